@@ -114,8 +114,14 @@ Params PinnedZoneParams(const float v[8]) {
 }  // namespace
 
 TEST_F(ColourPinned, PaletteAndSpectraEqualTheirDefinition) {
+    // No zone, one, three and seven zones moved, and every zone at its ends; rows not a multiple
+    // of the block width, and wide rows (207 = 3 x 64 + 15: steps of several blocks, single blocks
+    // and a plain tail), at every vector level, on 1 and 8 threads, in place and on two buffers.
     const float settings[][8] = {
+        {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
         {0.5f, 0.8f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+        {0.9f, 0.5f, 0.5f, 0.2f, 0.5f, 0.5f, 0.5f, 1.0f},
+        {0.1f, 0.9f, 0.3f, 0.7f, 0.2f, 0.8f, 0.5f, 1.0f},
         {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
         {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
         {0.1f, 0.9f, 0.3f, 0.7f, 0.2f, 0.8f, 0.45f, 1.0f},
@@ -128,14 +134,28 @@ TEST_F(ColourPinned, PaletteAndSpectraEqualTheirDefinition) {
     const Kind kinds[] = {{"palette", MP_calcPixelColorPalette, false, true},
                           {"spectrum", MP_calcPixelColorSpectrum, false, false},
                           {"extended spectrum", MP_calcPixelExtendedColorSpectrum, true, false}};
-    const int w = 67, h = 13;  // rows not a multiple of the block width
-    for (const std::vector<u16>& src : PinnedImages(w, h))
-        for (const Kind& k : kinds)
-            for (const auto& s : settings) {
-                const Params p = PinnedZoneParams(s);
-                EXPECT_EQ(RunDriver(k.d, w, h, src, p), PinnedZonesImage(src, p, k.extended, k.palette)) << k.what;
-            }
-    for (const Kind& k : kinds) ExpectDriverContract(k.d, PinnedZoneParams(settings[3]), 37, 150, 3);
+    const int sizes[][2] = {{67, 13}, {207, 5}};
+    for (const auto& size : sizes) {
+        const int w = size[0], h = size[1];
+        for (const std::vector<u16>& src : PinnedImages(w, h))
+            for (const Kind& k : kinds)
+                for (const auto& s : settings) {
+                    const Params p = PinnedZoneParams(s);
+                    const std::vector<u16> expected = PinnedZonesImage(src, p, k.extended, k.palette);
+                    for (MP_SimdLevel level : TestSimdLevels())
+                        for (int threads : TestThreadCounts({1, 8})) {
+                            MP_SimdLevelLimit = level;
+                            SetThreads(threads);
+                            EXPECT_EQ(RunDriver(k.d, w, h, src, p), expected)
+                                << k.what << " " << w << " " << s[0] << " level " << (int)level << " threads " << threads;
+                            EXPECT_EQ(RunDriverInPlace(k.d, w, h, src, p), expected)
+                                << k.what << " " << w << " " << s[0] << " in place";
+                        }
+                    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+                    SetThreads(8);
+                }
+    }
+    for (const Kind& k : kinds) ExpectDriverContract(k.d, PinnedZoneParams(settings[6]), 37, 150, 3);
 }
 
 namespace {
@@ -586,39 +606,3 @@ TEST_F(ColourPinned, HueSaturationWithoutMaskEqualsItsDefinition) {
         }
 }
 
-TEST_F(ColourPinned, PaletteAndSpectraOnWideRowsEqualTheirDefinition) {
-    // Wide rows (taken several blocks a step) with no zone, one, three and seven zones moved,
-    // at every vector level, on 1 and 8 threads, in place and on two buffers.
-    const float settings[][8] = {
-        {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
-        {0.5f, 0.8f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
-        {0.9f, 0.5f, 0.5f, 0.2f, 0.5f, 0.5f, 0.5f, 1.0f},
-        {0.1f, 0.9f, 0.3f, 0.7f, 0.2f, 0.8f, 0.5f, 1.0f},
-    };
-    struct Kind {
-        const char* what;
-        FilterDriver d;
-        bool extended, palette;
-    };
-    const Kind kinds[] = {{"palette", MP_calcPixelColorPalette, false, true},
-                          {"spectrum", MP_calcPixelColorSpectrum, false, false},
-                          {"extended spectrum", MP_calcPixelExtendedColorSpectrum, true, false}};
-    // 207 = 3 x 64 + 15: steps of several blocks, single blocks and a plain tail.
-    const int w = 207, h = 5;
-    for (const std::vector<u16>& src : PinnedImages(w, h))
-        for (const Kind& k : kinds)
-            for (const auto& s : settings) {
-                const Params p = PinnedZoneParams(s);
-                const std::vector<u16> expected = PinnedZonesImage(src, p, k.extended, k.palette);
-                for (MP_SimdLevel level : TestSimdLevels())
-                    for (int threads : TestThreadCounts({1, 8})) {
-                        MP_SimdLevelLimit = level;
-                        SetThreads(threads);
-                        EXPECT_EQ(RunDriver(k.d, w, h, src, p), expected)
-                            << k.what << " " << s[0] << " level " << (int)level << " threads " << threads;
-                        EXPECT_EQ(RunDriverInPlace(k.d, w, h, src, p), expected) << k.what << " " << s[0] << " in place";
-                    }
-                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-                SetThreads(8);
-            }
-}
