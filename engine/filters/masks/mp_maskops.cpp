@@ -249,48 +249,68 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     __m256i least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
     PendingPowers pending;
+    // With `unit`, each block's bases and the lanes to set aside are kept for the chunk of 64
+    // blocks; the blocks with such lanes are found after the chunk. A branch on the lanes in the
+    // block's own step would hang on its division and throw away the steps after it whenever it
+    // was mispredicted (about one block in twelve).
+    constexpr size_t kChunk = 64;
+    [[maybe_unused]] alignas(64) float bases[unit ? kChunk * 16 : 16];
+    [[maybe_unused]] alignas(64) u16 marks[kChunk];
     size_t x = 0;
-    for (; x + 16 <= n; x += 16) {
-        const u16* p = px + 3 * x;
-        const __m512i s0 = _mm512_loadu_si512(p), s1 = _mm512_maskz_loadu_epi16(0xFFFF, p + 32);
-        const __m512i r = _mm512_permutex2var_epi16(s0, iR, s1), g = _mm512_permutex2var_epi16(s0, iG, s1),
-                      b = _mm512_permutex2var_epi16(s0, iB, s1);
-        const __m256i mxI = _mm512_castsi512_si256(_mm512_max_epu16(_mm512_max_epu16(r, g), b));
-        const __m256i mnI = _mm512_castsi512_si256(_mm512_min_epu16(_mm512_min_epu16(r, g), b));
-        const __m512 mx = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(mxI)), scale);
-        const __m512 mn = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(mnI)), scale);
-        __m512 d = _mm512_sub_ps(mx, mn);
-        d = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, zero, _CMP_LE_OQ), d, small);
-        const __mmask16 lit = _mm512_cmp_ps_mask(mx, zero, _CMP_NEQ_OQ);
-        const __m512 v = _mm512_maskz_mov_ps(lit, _mm512_min_ps(_mm512_max_ps(_mm512_div_ps(d, mx), zero), one));
-        const __m512 base = _mm512_add_ps(floor, _mm512_mul_ps(rest, v));
-        __m512i m;
-        __mmask16 unsure = 0;
+    while (x + 16 <= n) {
+        const size_t x0 = x, blocks = std::min(kChunk, (n - x) / 16);
+        for (size_t k = 0; k < blocks; ++k, x += 16) {
+            const u16* p = px + 3 * x;
+            const __m512i s0 = _mm512_loadu_si512(p), s1 = _mm512_maskz_loadu_epi16(0xFFFF, p + 32);
+            const __m512i r = _mm512_permutex2var_epi16(s0, iR, s1), g = _mm512_permutex2var_epi16(s0, iG, s1),
+                          b = _mm512_permutex2var_epi16(s0, iB, s1);
+            const __m256i mxI = _mm512_castsi512_si256(_mm512_max_epu16(_mm512_max_epu16(r, g), b));
+            const __m256i mnI = _mm512_castsi512_si256(_mm512_min_epu16(_mm512_min_epu16(r, g), b));
+            const __m512 mx = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(mxI)), scale);
+            const __m512 mn = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(mnI)), scale);
+            __m512 d = _mm512_sub_ps(mx, mn);
+            d = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, zero, _CMP_LE_OQ), d, small);
+            const __mmask16 lit = _mm512_cmp_ps_mask(mx, zero, _CMP_NEQ_OQ);
+            const __m512 v = _mm512_maskz_mov_ps(lit, _mm512_min_ps(_mm512_max_ps(_mm512_div_ps(d, mx), zero), one));
+            const __m512 base = _mm512_add_ps(floor, _mm512_mul_ps(rest, v));
+            __m512i m;
+            __mmask16 unsure = 0;
+            if constexpr (unit) {
+                const __m512i bits = _mm512_castps_si512(base);
+                const __m512 below = _mm512_castsi512_ps(_mm512_sub_epi32(bits, one32)),
+                             above = _mm512_castsi512_ps(_mm512_add_epi32(bits, one32));
+                m = _mm512_cvttps_epi32(_mm512_mul_ps(below, full));
+                unsure = _mm512_cmpneq_epi32_mask(m, _mm512_cvttps_epi32(_mm512_mul_ps(above, full)));
+                _mm512_store_ps(bases + 16 * k, base);
+                marks[k] = (u16)unsure;
+            } else {
+                m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
+            }
+            if (a != 0.0f)
+                m = _mm512_add_epi32(m, luminanceTermLanes(a, _mm512_cvtepu16_epi32(_mm256_loadu_si256(
+                                                                  reinterpret_cast<const __m256i*>(L + x)))));
+            const __m256i o = _mm512_cvtepi32_epi16(_mm512_min_epi32(m, top));
+            least = _mm256_mask_min_epu16(least, (__mmask16)~unsure, least, o);
+            most = _mm256_mask_max_epu16(most, (__mmask16)~unsure, most, o);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), o);
+        }
         if constexpr (unit) {
-            const __m512i bits = _mm512_castps_si512(base);
-            const __m512 below = _mm512_castsi512_ps(_mm512_sub_epi32(bits, one32)),
-                         above = _mm512_castsi512_ps(_mm512_add_epi32(bits, one32));
-            m = _mm512_cvttps_epi32(_mm512_mul_ps(below, full));
-            unsure = _mm512_cmpneq_epi32_mask(m, _mm512_cvttps_epi32(_mm512_mul_ps(above, full)));
-            if (unsure) {
-                // Set aside with their pixels' places; their samples are written again below.
+            // Set aside with their pixels' places, after the chunk's stores, which the settled
+            // samples replace.
+            for (size_t k = blocks; k < kChunk; ++k) marks[k] = 0;
+            const __m512i m0 = _mm512_load_si512(marks), m1 = _mm512_load_si512(marks + 32);
+            u64 flagged = (u64)_mm512_test_epi16_mask(m0, m0) | (u64)_mm512_test_epi16_mask(m1, m1) << 32;
+            for (; flagged; flagged &= flagged - 1) {
+                const int k = __builtin_ctzll(flagged);
+                const __mmask16 unsure = marks[k];
+                const __m512 base = _mm512_load_ps(bases + 16 * k);
                 _mm512_storeu_ps(pending.base + pending.count, _mm512_maskz_compress_ps(unsure, base));
-                const __m512i at = _mm512_add_epi32(_mm512_set1_epi32((int)x), lane);
+                const __m512i at = _mm512_add_epi32(_mm512_set1_epi32((int)(x0 + 16 * (size_t)k)), lane);
                 _mm512_storeu_si512(pending.at + pending.count, _mm512_maskz_compress_epi32(unsure, at));
                 pending.count += __builtin_popcount(unsure);
+                if (pending.count >= 16) pending.settle(16, L, out, lo, hi);
             }
-        } else {
-            m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
         }
-        if (a != 0.0f)
-            m = _mm512_add_epi32(m, luminanceTermLanes(
-                                        a, _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + x)))));
-        const __m256i o = _mm512_cvtepi32_epi16(_mm512_min_epi32(m, top));
-        least = _mm256_mask_min_epu16(least, (__mmask16)~unsure, least, o);
-        most = _mm256_mask_max_epu16(most, (__mmask16)~unsure, most, o);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), o);
-        // After the store, which the settled samples replace.
-        if (unit && pending.count >= 16) pending.settle(16, L, out, lo, hi);
     }
     if (pending.count > 0) pending.settle(pending.count, L, out, lo, hi);
     if (x > 0) {
