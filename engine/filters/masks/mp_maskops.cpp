@@ -233,7 +233,7 @@ struct PendingPowers {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-template <bool unit>
+template <bool unit, bool term>
 struct SaturationLanes {
     const u16* px;
     const u16* L;
@@ -286,8 +286,9 @@ struct SaturationLanes {
 #pragma GCC unroll 4
         for (int j = 0; j < B; ++j) {
             const size_t xj = x + 16 * (size_t)j;
-            const __m512 base = _mm512_add_ps(
-                floor, _mm512_mul_ps(rest, _mm512_maskz_mov_ps(lit[j], _mm512_min_ps(_mm512_max_ps(v[j], zero), one))));
+            // d is above 0 and mx not below it, so the plain loop's limit at 0 changes nothing.
+            const __m512 base =
+                _mm512_add_ps(floor, _mm512_mul_ps(rest, _mm512_maskz_mov_ps(lit[j], _mm512_min_ps(v[j], one))));
             __m512i m;
             __mmask16 unsure = 0;
             if constexpr (unit) {
@@ -301,10 +302,12 @@ struct SaturationLanes {
             } else {
                 m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
             }
-            if (a != 0.0f)
+            if constexpr (term)
                 m = _mm512_add_epi32(m, luminanceTermLanes(a, _mm512_cvtepu16_epi32(_mm256_loadu_si256(
                                                                   reinterpret_cast<const __m256i*>(L + xj)))));
-            const __m256i o = _mm512_cvtepi32_epi16(_mm512_min_epi32(m, top));
+            // Without the term, the sample from below the base (at most 1) cannot pass 65535.
+            if constexpr (term || !unit) m = _mm512_min_epi32(m, top);
+            const __m256i o = _mm512_cvtepi32_epi16(m);
             least = _mm256_mask_min_epu16(least, (__mmask16)~unsure, least, o);
             most = _mm256_mask_max_epu16(most, (__mmask16)~unsure, most, o);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + xj), o);
@@ -312,7 +315,7 @@ struct SaturationLanes {
     }
 };
 
-template <bool unit>
+template <bool unit, bool term>
 MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* out, size_t n, u16* lo, u16* hi) {
     // With `unit`, each block's bases and the lanes to set aside are kept for a chunk of 64
     // blocks; the blocks with such lanes are found after the chunk. A branch on the lanes in the
@@ -322,7 +325,7 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
     [[maybe_unused]] alignas(64) float bases[unit ? kChunk * 16 : 16];
     [[maybe_unused]] alignas(64) u16 marks[kChunk];
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    SaturationLanes<unit> s(px, L, out);
+    SaturationLanes<unit, term> s(px, L, out);
     PendingPowers pending;
     size_t x = 0;
     while (x + 16 <= n) {
@@ -493,8 +496,11 @@ void maskWorker(TaskFuncParams t) {
             if (g_op.wide) {
                 u16* lo = &g_op.ranges.lo[t.jobindex];
                 u16* hi = &g_op.ranges.hi[t.jobindex];
-                x = g_op.exponent == 1.0f ? saturationRowAvx512<true>(px, L, out, n, lo, hi)
-                                          : saturationRowAvx512<false>(px, L, out, n, lo, hi);
+                const bool unit = g_op.exponent == 1.0f;
+                x = L ? (unit ? saturationRowAvx512<true, true>(px, L, out, n, lo, hi)
+                              : saturationRowAvx512<false, true>(px, L, out, n, lo, hi))
+                      : (unit ? saturationRowAvx512<true, false>(px, L, out, n, lo, hi)
+                              : saturationRowAvx512<false, false>(px, L, out, n, lo, hi));
             }
         const size_t done = x;
         for (px += 3 * x; x < n; ++x, px += 3) {
