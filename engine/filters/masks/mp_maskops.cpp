@@ -261,13 +261,14 @@ struct SaturationLanes {
 
     // Blocks k .. k + B - 1 of the chunk, pixels x on: each part of the way (up to the division's
     // operands, the divisions, the rest) for all B blocks before the next part, so that the
-    // divisions issue back to back; each lane's steps are those of one block.
+    // divisions issue back to back (eight blocks a step measured faster than four, four than one);
+    // each lane's steps are those of one block. With `unit`, their bases and the lanes to set
+    // aside go to bases and marks (by block of the chunk).
     template <int B>
-    // With `unit`, their bases and the lanes to set aside go to bases and marks (by block of the chunk).
     MP_SAMPLER_AVX512 inline void blocks(size_t k, size_t x, float* bases, u16* marks) {
         __m512 d[B], mx[B], v[B];
         __mmask16 lit[B];
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int j = 0; j < B; ++j) {
             const u16* p = px + 3 * (x + 16 * (size_t)j);
             const __m512i s0 = _mm512_loadu_si512(p), s1 = _mm512_maskz_loadu_epi16(0xFFFF, p + 32);
@@ -281,9 +282,9 @@ struct SaturationLanes {
             d[j] = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d[j], zero, _CMP_LE_OQ), d[j], small);
             lit[j] = _mm512_cmp_ps_mask(mx[j], zero, _CMP_NEQ_OQ);
         }
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int j = 0; j < B; ++j) v[j] = _mm512_div_ps(d[j], mx[j]);
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int j = 0; j < B; ++j) {
             const size_t xj = x + 16 * (size_t)j;
             // d is above 0 and mx not below it, so the plain loop's limit at 0 changes nothing.
@@ -331,7 +332,7 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
     while (x + 16 <= n) {
         const size_t x0 = x, blocks = std::min(kChunk, (n - x) / 16);
         size_t k = 0;
-        for (; k + 4 <= blocks; k += 4, x += 64) s.template blocks<4>(k, x, bases, marks);
+        for (; k + 8 <= blocks; k += 8, x += 128) s.template blocks<8>(k, x, bases, marks);
         for (; k < blocks; ++k, x += 16) s.template blocks<1>(k, x, bases, marks);
         if constexpr (unit) {
             // Set aside with their pixels' places, after the chunk's stores, which the settled
