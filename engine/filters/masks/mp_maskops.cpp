@@ -233,70 +233,130 @@ struct PendingPowers {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-template <bool unit>
+template <bool unit, bool term>
+struct SaturationLanes {
+    const u16* px;
+    const u16* L;
+    u16* out;
+    __m512i iR, iG, iB;
+    __m512 scale, zero, one, small, full, floor, rest, exponent;
+    float a;
+    __m512i top, one32;
+    __m256i least, most;
+
+    MP_SAMPLER_AVX512 SaturationLanes(const u16* px_, const u16* L_, u16* out_) : px(px_), L(L_), out(out_) {
+        alignas(64) static const short kIdx[3][32] = {
+            {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45},
+            {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46},
+            {2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 32, 35, 38, 41, 44, 47}};
+        iR = _mm512_load_si512(kIdx[0]), iG = _mm512_load_si512(kIdx[1]), iB = _mm512_load_si512(kIdx[2]);
+        scale = _mm512_set1_ps(MP_SAMPLE_SCALE), zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+        small = _mm512_set1_ps(0.001f), full = _mm512_set1_ps(65535.0f);
+        floor = _mm512_set1_ps(g_op.floor), rest = _mm512_set1_ps(1.0f - g_op.floor);
+        exponent = _mm512_set1_ps(g_op.exponent);
+        a = g_op.amount;
+        top = _mm512_set1_epi32(65535), one32 = _mm512_set1_epi32(1);
+        least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
+    }
+
+    // Blocks k .. k + B - 1 of the chunk, pixels x on: each part of the way (up to the division's
+    // operands, the divisions, the rest) for all B blocks before the next part, so that the
+    // divisions issue back to back (eight blocks a step measured faster than four, four than one);
+    // each lane's steps are those of one block. With `unit`, their bases and the lanes to set
+    // aside go to bases and marks (by block of the chunk).
+    template <int B>
+    MP_SAMPLER_AVX512 inline void blocks(size_t k, size_t x, float* bases, u16* marks) {
+        __m512 d[B], mx[B], v[B];
+        __mmask16 lit[B];
+#pragma GCC unroll 8
+        for (int j = 0; j < B; ++j) {
+            const u16* p = px + 3 * (x + 16 * (size_t)j);
+            const __m512i s0 = _mm512_loadu_si512(p), s1 = _mm512_maskz_loadu_epi16(0xFFFF, p + 32);
+            const __m512i r = _mm512_permutex2var_epi16(s0, iR, s1), g = _mm512_permutex2var_epi16(s0, iG, s1),
+                          b = _mm512_permutex2var_epi16(s0, iB, s1);
+            const __m256i mxI = _mm512_castsi512_si256(_mm512_max_epu16(_mm512_max_epu16(r, g), b));
+            const __m256i mnI = _mm512_castsi512_si256(_mm512_min_epu16(_mm512_min_epu16(r, g), b));
+            mx[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(mxI)), scale);
+            const __m512 mn = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(mnI)), scale);
+            d[j] = _mm512_sub_ps(mx[j], mn);
+            d[j] = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d[j], zero, _CMP_LE_OQ), d[j], small);
+            lit[j] = _mm512_cmp_ps_mask(mx[j], zero, _CMP_NEQ_OQ);
+        }
+#pragma GCC unroll 8
+        for (int j = 0; j < B; ++j) v[j] = _mm512_div_ps(d[j], mx[j]);
+#pragma GCC unroll 8
+        for (int j = 0; j < B; ++j) {
+            const size_t xj = x + 16 * (size_t)j;
+            // d is above 0 and mx not below it, so the plain loop's limit at 0 changes nothing.
+            const __m512 base =
+                _mm512_add_ps(floor, _mm512_mul_ps(rest, _mm512_maskz_mov_ps(lit[j], _mm512_min_ps(v[j], one))));
+            __m512i m;
+            __mmask16 unsure = 0;
+            if constexpr (unit) {
+                const __m512i bits = _mm512_castps_si512(base);
+                const __m512 below = _mm512_castsi512_ps(_mm512_sub_epi32(bits, one32)),
+                             above = _mm512_castsi512_ps(_mm512_add_epi32(bits, one32));
+                m = _mm512_cvttps_epi32(_mm512_mul_ps(below, full));
+                unsure = _mm512_cmpneq_epi32_mask(m, _mm512_cvttps_epi32(_mm512_mul_ps(above, full)));
+                _mm512_store_ps(bases + 16 * (k + (size_t)j), base);
+                marks[k + (size_t)j] = (u16)unsure;
+            } else {
+                m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
+            }
+            if constexpr (term)
+                m = _mm512_add_epi32(m, luminanceTermLanes(a, _mm512_cvtepu16_epi32(_mm256_loadu_si256(
+                                                                  reinterpret_cast<const __m256i*>(L + xj)))));
+            // Without the term, the sample from below the base (at most 1) cannot pass 65535.
+            if constexpr (term || !unit) m = _mm512_min_epi32(m, top);
+            const __m256i o = _mm512_cvtepi32_epi16(m);
+            least = _mm256_mask_min_epu16(least, (__mmask16)~unsure, least, o);
+            most = _mm256_mask_max_epu16(most, (__mmask16)~unsure, most, o);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + xj), o);
+        }
+    }
+};
+
+template <bool unit, bool term>
 MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* out, size_t n, u16* lo, u16* hi) {
-    alignas(64) static const short kIdx[3][32] = {
-        {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45},
-        {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46},
-        {2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 32, 35, 38, 41, 44, 47}};
-    const __m512i iR = _mm512_load_si512(kIdx[0]), iG = _mm512_load_si512(kIdx[1]), iB = _mm512_load_si512(kIdx[2]);
-    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
-    const __m512 small = _mm512_set1_ps(0.001f), full = _mm512_set1_ps(65535.0f);
-    const __m512 floor = _mm512_set1_ps(g_op.floor), rest = _mm512_set1_ps(1.0f - g_op.floor);
-    const __m512 exponent = _mm512_set1_ps(g_op.exponent);
-    const float a = g_op.amount;
-    const __m512i top = _mm512_set1_epi32(65535), one32 = _mm512_set1_epi32(1);
+    // With `unit`, each block's bases and the lanes to set aside are kept for a chunk of 64
+    // blocks; the blocks with such lanes are found after the chunk. A branch on the lanes in the
+    // block's own step would hang on its division and throw away the steps after it whenever it
+    // was mispredicted (about one block in twelve).
+    constexpr size_t kChunk = 64;
+    [[maybe_unused]] alignas(64) float bases[unit ? kChunk * 16 : 16];
+    [[maybe_unused]] alignas(64) u16 marks[kChunk];
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    __m256i least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
+    SaturationLanes<unit, term> s(px, L, out);
     PendingPowers pending;
     size_t x = 0;
-    for (; x + 16 <= n; x += 16) {
-        const u16* p = px + 3 * x;
-        const __m512i s0 = _mm512_loadu_si512(p), s1 = _mm512_maskz_loadu_epi16(0xFFFF, p + 32);
-        const __m512i r = _mm512_permutex2var_epi16(s0, iR, s1), g = _mm512_permutex2var_epi16(s0, iG, s1),
-                      b = _mm512_permutex2var_epi16(s0, iB, s1);
-        const __m256i mxI = _mm512_castsi512_si256(_mm512_max_epu16(_mm512_max_epu16(r, g), b));
-        const __m256i mnI = _mm512_castsi512_si256(_mm512_min_epu16(_mm512_min_epu16(r, g), b));
-        const __m512 mx = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(mxI)), scale);
-        const __m512 mn = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(mnI)), scale);
-        __m512 d = _mm512_sub_ps(mx, mn);
-        d = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, zero, _CMP_LE_OQ), d, small);
-        const __mmask16 lit = _mm512_cmp_ps_mask(mx, zero, _CMP_NEQ_OQ);
-        const __m512 v = _mm512_maskz_mov_ps(lit, _mm512_min_ps(_mm512_max_ps(_mm512_div_ps(d, mx), zero), one));
-        const __m512 base = _mm512_add_ps(floor, _mm512_mul_ps(rest, v));
-        __m512i m;
-        __mmask16 unsure = 0;
+    while (x + 16 <= n) {
+        const size_t x0 = x, blocks = std::min(kChunk, (n - x) / 16);
+        size_t k = 0;
+        for (; k + 8 <= blocks; k += 8, x += 128) s.template blocks<8>(k, x, bases, marks);
+        for (; k < blocks; ++k, x += 16) s.template blocks<1>(k, x, bases, marks);
         if constexpr (unit) {
-            const __m512i bits = _mm512_castps_si512(base);
-            const __m512 below = _mm512_castsi512_ps(_mm512_sub_epi32(bits, one32)),
-                         above = _mm512_castsi512_ps(_mm512_add_epi32(bits, one32));
-            m = _mm512_cvttps_epi32(_mm512_mul_ps(below, full));
-            unsure = _mm512_cmpneq_epi32_mask(m, _mm512_cvttps_epi32(_mm512_mul_ps(above, full)));
-            if (unsure) {
-                // Set aside with their pixels' places; their samples are written again below.
+            // Set aside with their pixels' places, after the chunk's stores, which the settled
+            // samples replace.
+            for (k = blocks; k < kChunk; ++k) marks[k] = 0;
+            const __m512i m0 = _mm512_load_si512(marks), m1 = _mm512_load_si512(marks + 32);
+            u64 flagged = (u64)_mm512_test_epi16_mask(m0, m0) | (u64)_mm512_test_epi16_mask(m1, m1) << 32;
+            for (; flagged; flagged &= flagged - 1) {
+                const int j = __builtin_ctzll(flagged);
+                const __mmask16 unsure = marks[j];
+                const __m512 base = _mm512_load_ps(bases + 16 * j);
                 _mm512_storeu_ps(pending.base + pending.count, _mm512_maskz_compress_ps(unsure, base));
-                const __m512i at = _mm512_add_epi32(_mm512_set1_epi32((int)x), lane);
+                const __m512i at = _mm512_add_epi32(_mm512_set1_epi32((int)(x0 + 16 * (size_t)j)), lane);
                 _mm512_storeu_si512(pending.at + pending.count, _mm512_maskz_compress_epi32(unsure, at));
                 pending.count += __builtin_popcount(unsure);
+                if (pending.count >= 16) pending.settle(16, L, out, lo, hi);
             }
-        } else {
-            m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
         }
-        if (a != 0.0f)
-            m = _mm512_add_epi32(m, luminanceTermLanes(
-                                        a, _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + x)))));
-        const __m256i o = _mm512_cvtepi32_epi16(_mm512_min_epi32(m, top));
-        least = _mm256_mask_min_epu16(least, (__mmask16)~unsure, least, o);
-        most = _mm256_mask_max_epu16(most, (__mmask16)~unsure, most, o);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), o);
-        // After the store, which the settled samples replace.
-        if (unit && pending.count >= 16) pending.settle(16, L, out, lo, hi);
     }
     if (pending.count > 0) pending.settle(pending.count, L, out, lo, hi);
     if (x > 0) {
         alignas(32) u16 a16[16], b16[16];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(a16), least);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(b16), most);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(a16), s.least);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(b16), s.most);
         for (int j = 0; j < 16; ++j) *lo = std::min(*lo, a16[j]), *hi = std::max(*hi, b16[j]);
     }
     return x;
@@ -437,8 +497,11 @@ void maskWorker(TaskFuncParams t) {
             if (g_op.wide) {
                 u16* lo = &g_op.ranges.lo[t.jobindex];
                 u16* hi = &g_op.ranges.hi[t.jobindex];
-                x = g_op.exponent == 1.0f ? saturationRowAvx512<true>(px, L, out, n, lo, hi)
-                                          : saturationRowAvx512<false>(px, L, out, n, lo, hi);
+                const bool unit = g_op.exponent == 1.0f;
+                x = L ? (unit ? saturationRowAvx512<true, true>(px, L, out, n, lo, hi)
+                              : saturationRowAvx512<false, true>(px, L, out, n, lo, hi))
+                      : (unit ? saturationRowAvx512<true, false>(px, L, out, n, lo, hi)
+                              : saturationRowAvx512<false, false>(px, L, out, n, lo, hi));
             }
         const size_t done = x;
         for (px += 3 * x; x < n; ++x, px += 3) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -109,5 +110,63 @@ TEST_F(MaskOperatorsPinned, SaturationAtTheMiddleEqualsThePlainLoops) {
         MaskPinEveryPath("Middle", MP_calcPixelMaskSaturation, w, h, src, p, &first, &firstInPlace);
         EXPECT_EQ(first, plain) << "amount " << amount;
         EXPECT_EQ(firstInPlace, plainInPlace) << "in place, amount " << amount;
+    }
+}
+
+// Colours whose mask value at the level's middle lies on a step of the 16-bit mask: their base
+// (the feature raised from the level's floor) and its neighbouring floats give different values,
+// so the vector rows must take their power.
+namespace {
+std::vector<u16> SaturationStepColours(size_t count) {
+    const float floor = ((1.0f - 0.5f) * 0.99f + 0.01f) * 0.0001f;
+    std::vector<u16> colours;
+    uint32_t r = 11u;
+    while (colours.size() < 3 * count) {
+        u16 c[3];
+        for (u16& v : c) v = (u16)((r = r * 1664525u + 1013904223u) >> 16);
+        const float mx = (float)std::max({c[0], c[1], c[2]}) * MP_SAMPLE_SCALE;
+        const float mn = (float)std::min({c[0], c[1], c[2]}) * MP_SAMPLE_SCALE;
+        if (mx == 0.0f || mx - mn <= 0.0f) continue;
+        const float base = floor + (1.0f - floor) * std::min((mx - mn) / mx, 1.0f);
+        if ((int)(std::nextafter(base, 0.0f) * 65535.0f) != (int)(std::nextafter(base, 2.0f) * 65535.0f))
+            colours.insert(colours.end(), c, c + 3);
+    }
+    return colours;
+}
+}  // namespace
+
+// The saturation operator's vector rows at the level's middle and below it, on pictures whose
+// runs end at every place of a step of four blocks and of a chunk of 64 (one pixel, a few blocks,
+// a chunk and a few blocks, two chunks and a pixel), every third pixel one whose value lies on a
+// step of the mask: every level, thread count and buffer layout gives the plain loops' picture and mask.
+TEST_F(MaskOperatorsPinned, SaturationRunsOfEveryLengthEqualThePlainLoops) {
+    struct Case {
+        int w, h;
+    };
+    const Case cases[] = {{1, 3}, {37, 3}, {83, 2}, {1093, 3}, {2049, 2}};
+    for (const Case& c : cases) {
+        // Random colours, every third pixel one on a step.
+        std::vector<u16> src((size_t)c.w * c.h * 3);
+        uint32_t r = 7u + (uint32_t)c.w;
+        for (u16& v : src) v = (u16)((r = r * 1664525u + 1013904223u) >> 16);
+        const std::vector<u16> steps = SaturationStepColours(97);
+        for (size_t i = 0; i < (size_t)c.w * c.h; i += 3) std::copy_n(&steps[3 * (i % 97)], 3, &src[3 * i]);
+        for (float level : {0.5f, 0.3f}) {
+            Params p = FilterParams();
+            p.previewscalingfactor = 0.1f;
+            p.p[0][0] = level;
+            p.p[1][0] = 0.0f;
+            p.p[2][0] = 0.8f;
+            p.p[4][0] = 0.7f;
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+            MP_FrameSetVectorPaths(false);
+            const std::vector<u16> plain = MaskPinRun(MP_calcPixelMaskSaturation, c.w, c.h, src, p, false);
+            const std::vector<u16> plainInPlace = MaskPinRun(MP_calcPixelMaskSaturation, c.w, c.h, src, p, true);
+            MP_FrameSetVectorPaths(true);
+            std::vector<u16> first, firstInPlace;
+            MaskPinEveryPath("Runs", MP_calcPixelMaskSaturation, c.w, c.h, src, p, &first, &firstInPlace);
+            EXPECT_EQ(first, plain) << c.w << " x " << c.h << ", level " << level;
+            EXPECT_EQ(firstInPlace, plainInPlace) << "in place, " << c.w << " x " << c.h << ", level " << level;
+        }
     }
 }
