@@ -477,6 +477,57 @@ void lnAdjustHslRows(TaskFuncParams job) {
     }
 }
 
+// The exponents of the eight zones' closeness powers.
+template <bool Palette>
+constexpr int kLnZoneExponent[8] = {Palette ? 4 : 7,  Palette ? 12 : 7, Palette ? 12 : 7, Palette ? 3 : 7,
+                                    7,                Palette ? 2 : 7,  Palette ? 12 : 7, Palette ? 12 : 7};
+
+// The lifted colour as a unit vector, as paletteCloseness starts.
+inline void lnUnitColour(LN_F s0, LN_F s1, LN_F s2, LN_F* v0, LN_F* v1, LN_F* v2) {
+    const LN_F lift = LN_SET1(0.001f);
+    const LN_F u0 = LN_ADD(s0, lift), u1 = LN_ADD(s1, lift), u2 = LN_ADD(s2, lift);
+    const LN_F n2 = LN_ADD(LN_ADD(LN_MUL(u0, u0), LN_MUL(u1, u1)), LN_MUL(u2, u2));
+    const LN_F inv = LN_DIV(LN_SET1(1.0f), LN_SQRT(n2));
+    *v0 = LN_MUL(u0, inv), *v1 = LN_MUL(u1, inv), *v2 = LN_MUL(u2, inv);
+}
+
+// The base of zone k's power: 1 less a third of the unit colour's distance from the zone's.
+inline LN_F lnZoneBase(int k, LN_F v0, LN_F v1, LN_F v2) {
+    const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
+    const float* ck = g_paletteReference.colour[k];
+    const LN_F a0 = LN_AND(LN_SUB(v0, LN_SET1(ck[0])), magnitude);
+    const LN_F a1 = LN_AND(LN_SUB(v1, LN_SET1(ck[1])), magnitude);
+    const LN_F a2 = LN_AND(LN_SUB(v2, LN_SET1(ck[2])), magnitude);
+    return LN_SUB(LN_SET1(1.0f), LN_MUL(LN_ADD(LN_ADD(a0, a1), a2), LN_SET1(0.3333f)));
+}
+
+// The closeness of N blocks from their unit colours over the zones in `moved` (some, not all
+// eight), each step taken for every block before the next: the powers are chains of products,
+// and the other blocks' products fill the wait. The same operations per lane in the same order
+// for any N.
+template <bool Palette, int N>
+inline void lnZoneSums(const MP_FilterJobContext& c, unsigned moved, const LN_F v0[], const LN_F v1[],
+                       const LN_F v2[], LN_F sum[]) {
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j) sum[j] = LN_ZERO();
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+        if (!(moved >> k & 1u)) continue;
+        LN_F b[N], a[N];
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j) {
+            b[j] = lnZoneBase(k, v0[j], v1[j], v2[j]);
+            a[j] = LN_SET1(1.0f);
+        }
+#pragma GCC unroll 12
+        for (int e = 0; e < kLnZoneExponent<Palette>[k]; ++e)
+#pragma GCC unroll 8
+            for (int j = 0; j < N; ++j) a[j] = LN_MUL(a[j], b[j]);
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j) sum[j] = LN_ADD(sum[j], LN_MUL(LN_SET1(c.f[k]), a[j]));
+    }
+}
+
 // The closeness of LN_W pixels side by side (one per lane), each lane with the operations of
 // paletteCloseness in the same order; square root and division are exact in the vector unit, so
 // every lane gives the bits of the one-pixel form. With every zone moved the eight powers are
@@ -486,98 +537,46 @@ void lnAdjustHslRows(TaskFuncParams job) {
 // gives +0.
 template <bool Palette>
 inline LN_F lnCloseness(const MP_FilterJobContext& c, LN_F s0, LN_F s1, LN_F s2) {
-    static constexpr int kExponent[8] = {Palette ? 4 : 7,  Palette ? 12 : 7, Palette ? 12 : 7, Palette ? 3 : 7,
-                                         7,                Palette ? 2 : 7,  Palette ? 12 : 7, Palette ? 12 : 7};
     const unsigned moved = (unsigned)c.i[0];
     if (moved == 0) return LN_ZERO();
-    const LN_F lift = LN_SET1(0.001f);
-    const LN_F u0 = LN_ADD(s0, lift), u1 = LN_ADD(s1, lift), u2 = LN_ADD(s2, lift);
-    const LN_F n2 = LN_ADD(LN_ADD(LN_MUL(u0, u0), LN_MUL(u1, u1)), LN_MUL(u2, u2));
-    const LN_F inv = LN_DIV(LN_SET1(1.0f), LN_SQRT(n2));
-    const LN_F v0 = LN_MUL(u0, inv), v1 = LN_MUL(u1, inv), v2 = LN_MUL(u2, inv);
-    const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
-    const LN_F one = LN_SET1(1.0f), third = LN_SET1(0.3333f);
-    const auto base = [&](int k) {
-        const float* ck = g_paletteReference.colour[k];
-        const LN_F a0 = LN_AND(LN_SUB(v0, LN_SET1(ck[0])), magnitude);
-        const LN_F a1 = LN_AND(LN_SUB(v1, LN_SET1(ck[1])), magnitude);
-        const LN_F a2 = LN_AND(LN_SUB(v2, LN_SET1(ck[2])), magnitude);
-        return LN_SUB(one, LN_MUL(LN_ADD(LN_ADD(a0, a1), a2), third));
-    };
-    LN_F sum = LN_ZERO();
+    LN_F v0, v1, v2;
+    lnUnitColour(s0, s1, s2, &v0, &v1, &v2);
+    LN_F sum;
     if (moved != 0xFFu) {
-#pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k) {
-            if (!(moved >> k & 1u)) continue;
-            const LN_F b = base(k);
-            LN_F a = one;
-            for (int e = 0; e < kExponent[k]; ++e) a = LN_MUL(a, b);
-            sum = LN_ADD(sum, LN_MUL(LN_SET1(c.f[k]), a));
-        }
+        lnZoneSums<Palette, 1>(c, moved, &v0, &v1, &v2, &sum);
         return sum;
     }
     LN_F b[8], a[8];
     for (int k = 0; k < 8; ++k) {
-        b[k] = base(k);
-        a[k] = one;
+        b[k] = lnZoneBase(k, v0, v1, v2);
+        a[k] = LN_SET1(1.0f);
     }
 #pragma GCC unroll 12
     for (int e = 0; e < 12; ++e)
 #pragma GCC unroll 8
         for (int k = 0; k < 8; ++k)
-            if (e < kExponent[k]) a[k] = LN_MUL(a[k], b[k]);
+            if (e < kLnZoneExponent<Palette>[k]) a[k] = LN_MUL(a[k], b[k]);
+    sum = LN_ZERO();
     for (int k = 0; k < 8; ++k) sum = LN_ADD(sum, LN_MUL(LN_SET1(c.f[k]), a[k]));
     return sum;
 }
 
-// lnCloseness of kLnHslBlocks blocks, each step taken for every block before the next (the
-// powers are chains of products: the other blocks' products fill the wait). The same
-// operations per lane in the same order. Every zone moved: block by block (lnCloseness).
+// lnCloseness of kLnHslBlocks blocks, each step taken for every block before the next
+// (lnZoneSums). Every zone or none moved: block by block (lnCloseness).
 template <bool Palette>
 inline void lnClosenessBlocks(const MP_FilterJobContext& c, const LN_F s0[], const LN_F s1[], const LN_F s2[],
                               LN_F sum[]) {
     constexpr int N = kLnHslBlocks;
-    static constexpr int kExponent[8] = {Palette ? 4 : 7,  Palette ? 12 : 7, Palette ? 12 : 7, Palette ? 3 : 7,
-                                         7,                Palette ? 2 : 7,  Palette ? 12 : 7, Palette ? 12 : 7};
     const unsigned moved = (unsigned)c.i[0];
     if (moved == 0 || moved == 0xFFu) {
 #pragma GCC unroll 8
         for (int j = 0; j < N; ++j) sum[j] = lnCloseness<Palette>(c, s0[j], s1[j], s2[j]);
         return;
     }
-    const LN_F lift = LN_SET1(0.001f);
-    const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
-    const LN_F one = LN_SET1(1.0f), third = LN_SET1(0.3333f);
     LN_F v0[N], v1[N], v2[N];
 #pragma GCC unroll 8
-    for (int j = 0; j < N; ++j) {
-        const LN_F u0 = LN_ADD(s0[j], lift), u1 = LN_ADD(s1[j], lift), u2 = LN_ADD(s2[j], lift);
-        const LN_F n2 = LN_ADD(LN_ADD(LN_MUL(u0, u0), LN_MUL(u1, u1)), LN_MUL(u2, u2));
-        const LN_F inv = LN_DIV(LN_SET1(1.0f), LN_SQRT(n2));
-        v0[j] = LN_MUL(u0, inv), v1[j] = LN_MUL(u1, inv), v2[j] = LN_MUL(u2, inv);
-        sum[j] = LN_ZERO();
-    }
-#pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) {
-        if (!(moved >> k & 1u)) continue;
-        const float* ck = g_paletteReference.colour[k];
-        const LN_F c0 = LN_SET1(ck[0]), c1 = LN_SET1(ck[1]), c2 = LN_SET1(ck[2]);
-        LN_F b[N], a[N];
-#pragma GCC unroll 8
-        for (int j = 0; j < N; ++j) {
-            const LN_F a0 = LN_AND(LN_SUB(v0[j], c0), magnitude);
-            const LN_F a1 = LN_AND(LN_SUB(v1[j], c1), magnitude);
-            const LN_F a2 = LN_AND(LN_SUB(v2[j], c2), magnitude);
-            b[j] = LN_SUB(one, LN_MUL(LN_ADD(LN_ADD(a0, a1), a2), third));
-            a[j] = one;
-        }
-#pragma GCC unroll 12
-        for (int e = 0; e < kExponent[k]; ++e)
-#pragma GCC unroll 8
-            for (int j = 0; j < N; ++j) a[j] = LN_MUL(a[j], b[j]);
-#pragma GCC unroll 8
-        for (int j = 0; j < N; ++j) sum[j] = LN_ADD(sum[j], LN_MUL(LN_SET1(c.f[k]), a[j]));
-    }
+    for (int j = 0; j < N; ++j) lnUnitColour(s0[j], s1[j], s2[j], &v0[j], &v1[j], &v2[j]);
+    lnZoneSums<Palette, N>(c, moved, v0, v1, v2, sum);
 }
 
 // MP_HueToChannel, lane by lane.
