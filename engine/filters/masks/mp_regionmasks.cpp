@@ -96,7 +96,7 @@ MP_REGION_INLINE __m512 powLanes(__m512 x, __mmask16 use, double g) {
 // Where the library-exact lanes match the running library, their power is powf's own and no lane
 // is unsure.
 template <class Value>
-MP_REGION_INLINE __m512i powValues(__m512 x, __mmask16 use, double g, Value value, __mmask16* unsure) {
+MP_REGION_INLINE __m512i exactPowValues(__m512 x, __mmask16 use, double g, Value value, __mmask16* unsure) {
     if (!use) return _mm512_setzero_si512();
     if (g_region.exactPow) {
         const __m512 p = MP_PowLanes16(_mm512_mask_blend_ps(use, _mm512_set1_ps(1.0f), x), _mm512_set1_ps((float)g));
@@ -108,6 +108,25 @@ MP_REGION_INLINE __m512i powValues(__m512 x, __mmask16 use, double g, Value valu
     const __m512i above = value(_mm512_castsi512_ps(_mm512_add_epi32(bits, one)));
     *unsure |= use & _mm512_cmpneq_epi32_mask(below, above);
     return _mm512_maskz_mov_epi32(use, value(p));
+}
+
+// powValues first bounds each power in float (MP_PowFloatBounds16, for the exponents it takes):
+// where both bounds give one value, powf's power gives it too; only the other lanes take the
+// exact lanes above. Most lanes are settled so: a step of the 16-bit scale spans a few hundred
+// floats and the bounds a few.
+template <class Value>
+MP_REGION_INLINE __m512i powValues(__m512 x, __mmask16 use, double g, Value value, __mmask16* unsure) {
+    if (!use) return _mm512_setzero_si512();
+    __mmask16 sure = 0;
+    __m512i bounded = _mm512_setzero_si512();
+    if (g >= 0x1p-10 && g <= 1.0) {
+        __m512 low, high;
+        const __mmask16 inRange = use & MP_PowFloatBounds16(x, _mm512_set1_ps((float)g), &low, &high);
+        bounded = value(low);
+        sure = inRange & _mm512_cmpeq_epi32_mask(bounded, value(high));
+        if (sure == use) return _mm512_maskz_mov_epi32(use, bounded);
+    }
+    return _mm512_mask_blend_epi32(sure, exactPowValues(x, use & (__mmask16)~sure, g, value, unsure), bounded);
 }
 
 // Lanes holding a positive normal float up to 2 (the powers' arguments the approximation takes).
