@@ -10,6 +10,9 @@
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"  // always inlined; no call crosses an ABI
+// GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 typedef double MP_PowD __attribute__((vector_size(64)));
 typedef long long MP_PowL __attribute__((vector_size(64)));
 typedef unsigned long long MP_PowUL __attribute__((vector_size(64)));

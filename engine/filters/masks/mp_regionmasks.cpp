@@ -69,6 +69,7 @@ inline u16 maskValue(float m) { return (u16)(int)std::clamp(m, 0.0f, 65535.0f); 
 #pragma GCC diagnostic ignored "-Wpsabi"  // the lane helpers are always inlined
 // GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #define MP_REGION_INLINE MP_REGION_AVX512 __attribute__((always_inline)) inline
 #define MP_REGION_INLINE_LAMBDA __attribute__((always_inline, target("avx512f,avx512bw,avx512vl,avx512dq")))
 
