@@ -67,7 +67,7 @@ MP_POW_INLINE void MP_PowLanes(const MP_PowD& x, double g, MP_PowD* out) {
 #define MP_POW_FLOAT_INLINE __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"), always_inline)) inline
 
 // Floats low <= powf(x, g) <= high for the lanes of x in [2^-124, 2] (the returned mask), for
-// 2^-10 <= g <= 1 (the same g in every lane). high / low is at most about 1 + 5.5 2^-24.
+// 2^-10 <= g <= 1 (the same g in every lane). high / low is below 1 + 12 2^-24.
 //
 // The way: x = 2^k z with z in [0.699, 1.398) in integer steps on the bits (k exact), z in one of
 // sixteen intervals of it picked by four bits, r = z / c - 1 = z invc - 1 in one fused step with
