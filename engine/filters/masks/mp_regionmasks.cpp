@@ -69,6 +69,7 @@ inline u16 maskValue(float m) { return (u16)(int)std::clamp(m, 0.0f, 65535.0f); 
 #pragma GCC diagnostic ignored "-Wpsabi"  // the lane helpers are always inlined
 // GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #define MP_REGION_INLINE MP_REGION_AVX512 __attribute__((always_inline)) inline
 #define MP_REGION_INLINE_LAMBDA __attribute__((always_inline, target("avx512f,avx512bw,avx512vl,avx512dq")))
 
@@ -96,7 +97,7 @@ MP_REGION_INLINE __m512 powLanes(__m512 x, __mmask16 use, double g) {
 // Where the library-exact lanes match the running library, their power is powf's own and no lane
 // is unsure.
 template <class Value>
-MP_REGION_INLINE __m512i powValues(__m512 x, __mmask16 use, double g, Value value, __mmask16* unsure) {
+MP_REGION_INLINE __m512i exactPowValues(__m512 x, __mmask16 use, double g, Value value, __mmask16* unsure) {
     if (!use) return _mm512_setzero_si512();
     if (g_region.exactPow) {
         const __m512 p = MP_PowLanes16(_mm512_mask_blend_ps(use, _mm512_set1_ps(1.0f), x), _mm512_set1_ps((float)g));
@@ -108,6 +109,71 @@ MP_REGION_INLINE __m512i powValues(__m512 x, __mmask16 use, double g, Value valu
     const __m512i above = value(_mm512_castsi512_ps(_mm512_add_epi32(bits, one)));
     *unsure |= use & _mm512_cmpneq_epi32_mask(below, above);
     return _mm512_maskz_mov_epi32(use, value(p));
+}
+
+// Whether MP_PowFloatBounds16 takes the exponent g.
+inline bool boundedExponent(double g) { return g >= 0x1p-10 && g <= 1.0; }
+
+// Lanes whose power the float bounds left open, with the column each value goes to. They take
+// the exact power together, sixteen at a time, once their blocks are stored: the blocks that
+// have one are few and cannot be foreseen, so a branch per block would be mispredicted after
+// the whole chain of the block, where these stores cost nothing.
+struct OpenPowers {
+    static constexpr int kCapacity = 256;  // settled beyond it; a step adds at most 64
+    alignas(64) float x[kCapacity + 64 + 16];
+    alignas(64) i32 at[kCapacity + 64 + 16];
+    int count;
+    bool nearlyFull() const { return count > kCapacity; }
+};
+
+// The open lanes `open` of x (columns at + lane) added to *o.
+MP_REGION_INLINE void keepOpen(OpenPowers* o, __m512 x, __mmask16 open, int at) {
+    const __m512i columns = _mm512_add_epi32(_mm512_set1_epi32(at), _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                                                                                        10, 11, 12, 13, 14, 15));
+    // Compressed in registers and stored whole (the compressing store is slow here); the
+    // buffers have room for the sixteen lanes past the last kept one.
+    _mm512_storeu_ps(o->x + o->count, _mm512_maskz_compress_ps(open, x));
+    _mm512_storeu_si512(o->at + o->count, _mm512_maskz_compress_epi32(open, columns));
+    o->count += __builtin_popcount(open);
+}
+
+// The 16-bit values `value(p)` of p = x^g (value monotonic in p) for the lanes of `use` (x a
+// positive normal float): settled by the float bounds (MP_PowFloatBounds16) where both give one
+// value, which powf's power then gives too; the lanes left open are 0 here and kept in *o for
+// settleOpen (and in *opened when given). Most lanes settle: a step of the 16-bit scale spans hundreds of floats and the
+// bounds a few. g must be a boundedExponent.
+template <class Value>
+MP_REGION_INLINE __m512i boundedPowValues(__m512 x, __mmask16 use, double g, Value value, OpenPowers* o, int at,
+                                          __mmask16* opened = nullptr) {
+    __m512 low, high;
+    const __mmask16 inRange = use & MP_PowFloatBounds16(x, _mm512_set1_ps((float)g), &low, &high);
+    __m512i bounded;
+    const __mmask16 sure = inRange & value.settles(low, high, &bounded);
+    keepOpen(o, x, use & (__mmask16)~sure, at);
+    if (opened) *opened = use & (__mmask16)~sure;
+    return _mm512_maskz_mov_epi32(sure, bounded);
+}
+
+// The open lanes of *o written into out (the values of the exact lanes, and for the lanes those
+// leave unsure of powf itself); *o is then empty.
+template <class Value>
+MP_REGION_INLINE void settleOpen(OpenPowers* o, double g, Value value, u16* out) {
+    for (int k = 0; k < o->count; k += 16) {
+        const int n = std::min(16, o->count - k);
+        const __mmask16 use = (__mmask16)((1u << n) - 1u);
+        const __m512 x = _mm512_maskz_loadu_ps(use, o->x + k);
+        __mmask16 unsure = 0;
+        alignas(64) i32 values[16];
+        _mm512_store_si512(values, exactPowValues(x, use, g, value, &unsure));
+        if (unsure) {
+            alignas(64) float p[16];
+            _mm512_store_ps(p, x);
+            for (int i = 0; i < 16; ++i) p[i] = unsure >> i & 1 ? powf(p[i], (float)g) : 0.0f;
+            _mm512_store_si512(values, _mm512_mask_blend_epi32(unsure, _mm512_load_si512(values), value(_mm512_load_ps(p))));
+        }
+        for (int i = 0; i < n; ++i) out[o->at[k + i]] = (u16)values[i];
+    }
+    o->count = 0;
 }
 
 // Lanes holding a positive normal float up to 2 (the powers' arguments the approximation takes).
@@ -166,9 +232,21 @@ inline u16 linePixel(const LineConstants& c, float u, float udx, float v) {
 // lineValue of the share min(p, 1) for sixteen powers p.
 struct LineLanes {
     __m512 one, f, keep, scale;
+    MP_REGION_INLINE __m512 share(__m512 p) const {
+        return _mm512_max_ps(_mm512_sub_ps(_mm512_sub_ps(one, _mm512_min_ps(one, p)), f), _mm512_setzero_ps());
+    }
     MP_REGION_INLINE __m512i operator()(__m512 p) const {
-        const __m512 t = _mm512_max_ps(_mm512_sub_ps(_mm512_sub_ps(one, _mm512_min_ps(one, p)), f), _mm512_setzero_ps());
-        return maskValues(_mm512_mul_ps(_mm512_div_ps(t, keep), scale));
+        return maskValues(_mm512_mul_ps(_mm512_div_ps(share(p), keep), scale));
+    }
+    // The values of the lanes whose powers low <= high give one value (*v the values of low).
+    // The value falls as the power grows, so a value not above that of high which equals that
+    // of low settles the lane: the quotient by keep rounded to nearest is at least the product
+    // with 1 / keep, both rounded down, and the steps after keep the order.
+    MP_REGION_INLINE __mmask16 settles(__m512 low, __m512 high, __m512i* v) const {
+        *v = (*this)(low);
+        const __m512 inverse = _mm512_div_round_ps(one, keep, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m512 below = _mm512_mul_round_ps(share(high), inverse, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        return _mm512_cmpeq_epi32_mask(*v, maskValues(_mm512_mul_ps(below, scale)));
     }
 };
 
@@ -189,6 +267,7 @@ MP_REGION_AVX512 int lineRowAvx512(const LineConstants& c, const float* u, const
                  dy = _mm512_set1_ps(c.dy), L2 = _mm512_set1_ps(c.L2), one = _mm512_set1_ps(1.0f);
     const __m512 va = _mm512_set1_ps(vAbove), vady = _mm512_set1_ps(vAbove * c.dy);
     const LineLanes value{one, _mm512_set1_ps(c.f), _mm512_set1_ps(1.0f - c.f), _mm512_set1_ps(65535.0f)};
+    const __m512i farValue = value(one), zeroValue = value(_mm512_setzero_ps());
     // The squared distance of columns x.. at the height v (its row's v * dy given).
     auto distance = [&](int x, __m512 v, __m512 vdy) MP_REGION_INLINE_LAMBDA {
         const __m512 U = _mm512_loadu_ps(u + x);
@@ -196,6 +275,13 @@ MP_REGION_AVX512 int lineRowAvx512(const LineConstants& c, const float* u, const
         const __m512 ex = _mm512_sub_ps(U, _mm512_mul_ps(tt, dx)), ey = _mm512_sub_ps(v, _mm512_mul_ps(tt, dy));
         return _mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey));
     };
+    // Powers the float bounds leave open are settled once their blocks are stored (the row above
+    // is whole before this one starts); a block that repeats the previous one's values repeats
+    // its open lanes too.
+    const bool bounded = boundedExponent(c.g);
+    OpenPowers open;
+    open.count = 0;
+    __mmask16 lastOpen = 0;
     __m512 lastD = _mm512_setzero_ps();
     __m512i lastR = _mm512_setzero_si512();
     bool haveLast = false;
@@ -205,16 +291,23 @@ MP_REGION_AVX512 int lineRowAvx512(const LineConstants& c, const float* u, const
         __m512i r;
         if (haveLast && sameLanes(d, lastD)) {
             r = lastR;
+            keepOpen(&open, d, lastOpen, x);
         } else if (above && sameLanes(d, distance(x, va, vady))) {
             r = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + x)));
+            lastOpen = 0;
         } else {
             const __mmask16 far = _mm512_cmp_ps_mask(d, one, _CMP_GE_OQ);
             const __mmask16 zero = _mm512_cmp_ps_mask(d, _mm512_setzero_ps(), _CMP_EQ_OQ);
             const __mmask16 use = powArguments(d) & ~far;
             __mmask16 unsure = (__mmask16) ~(far | zero | use);
-            r = powValues(d, use, c.g, value, &unsure);
-            r = _mm512_mask_blend_epi32(far, r, value(one));
-            r = _mm512_mask_blend_epi32(zero, r, value(_mm512_setzero_ps()));
+            lastOpen = 0;
+            if (bounded) {
+                r = boundedPowValues(d, use, c.g, value, &open, x, &lastOpen);
+            } else {
+                r = exactPowValues(d, use, c.g, value, &unsure);
+            }
+            r = _mm512_mask_blend_epi32(far, r, farValue);
+            r = _mm512_mask_blend_epi32(zero, r, zeroValue);
             if (unsure) {
                 alignas(64) float dl[16];
                 alignas(64) i32 rl[16];
@@ -229,7 +322,9 @@ MP_REGION_AVX512 int lineRowAvx512(const LineConstants& c, const float* u, const
         lastR = r;
         haveLast = true;
         storeMaskValues(out + x, r);
+        if (open.nearlyFull()) settleOpen(&open, c.g, value, out);
     }
+    settleOpen(&open, c.g, value, out);
     return x;
 }
 
@@ -607,6 +702,11 @@ struct ColourLanes {
     MP_REGION_INLINE __m512i operator()(__m512 p) const {
         return maskValues(_mm512_mul_ps(R == Region::Sky ? _mm512_mul_ps(weight, p) : p, scale));
     }
+    // The lanes whose powers low <= high give one value (*v the values of low).
+    MP_REGION_INLINE __mmask16 settles(__m512 low, __m512 high, __m512i* v) const {
+        *v = (*this)(low);
+        return _mm512_cmpeq_epi32_mask(*v, (*this)(high));
+    }
 };
 
 // Columns 0.. of a row, sixteen at a time (score = rowWeight x m^e); returns the first column not
@@ -616,6 +716,14 @@ template <Region R>
 MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& hb, float rowWeight, const u16* px,
                                      u16* out, int width, u8* marks) {
     const ColourLanes<R> value{setLanes(rowWeight), setLanes(65535.0f)};
+    // Powers the float bounds leave open are settled once their blocks are stored.
+    const bool bounded = boundedExponent(c.e);
+    OpenPowers open;
+    open.count = 0;
+    auto powers = [&](__m512 m, __mmask16 use, __mmask16* unsure, int x) MP_REGION_INLINE_LAMBDA {
+        if (!use) return _mm512_setzero_si512();
+        return bounded ? boundedPowValues(m, use, c.e, value, &open, x) : exactPowValues(m, use, c.e, value, unsure);
+    };
     // The scores of pixels x..x + 15 from their power's values r, the unsure lanes from the plain
     // pixel.
     auto finish = [&](int x, __m512i r, __mmask16 unsure) MP_REGION_INLINE_LAMBDA {
@@ -644,8 +752,8 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& 
                         zero1 = _mm512_cmp_ps_mask(m1, _mm512_setzero_ps(), _CMP_EQ_OQ);
         __mmask16 unsure0 = hsv0.inside & (__mmask16) ~(use0 | zero0),
                   unsure1 = hsv1.inside & (__mmask16) ~(use1 | zero1);
-        const __m512i r0 = powValues(m0, use0, c.e, value, &unsure0);
-        const __m512i r1 = powValues(m1, use1, c.e, value, &unsure1);
+        const __m512i r0 = powers(m0, use0, &unsure0, x0);
+        const __m512i r1 = powers(m1, use1, &unsure1, x1);
         finish(x0, r0, unsure0);
         finish(x1, r1, unsure1);
     };
@@ -669,7 +777,7 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& 
             unsure[k] = hsv[k].inside & (__mmask16) ~(use[k] | _mm512_cmp_ps_mask(m[k], _mm512_setzero_ps(), _CMP_EQ_OQ));
         }
 #pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) r[k] = powValues(m[k], use[k], c.e, value, &unsure[k]);
+        for (int k = 0; k < 4; ++k) r[k] = powers(m[k], use[k], &unsure[k], xs[k]);
 #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) finish(xs[k], r[k], unsure[k]);
     };
@@ -694,9 +802,16 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& 
             }
         }
         int k = 0;
-        for (; k + 4 <= count; k += 4) fourBlocks(list + k);
-        for (; k < count; k += 2) blocks(list[k], list[k + (k + 1 < count)]);
+        for (; k + 4 <= count; k += 4) {
+            fourBlocks(list + k);
+            if (open.nearlyFull()) settleOpen(&open, c.e, value, out);
+        }
+        for (; k < count; k += 2) {
+            blocks(list[k], list[k + (k + 1 < count)]);
+            if (open.nearlyFull()) settleOpen(&open, c.e, value, out);
+        }
     }
+    settleOpen(&open, c.e, value, out);
     return x;
 }
 

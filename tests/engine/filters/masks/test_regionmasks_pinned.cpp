@@ -4,7 +4,11 @@
 // builds run fewer of these; see TestThreadCounts and TestSimdLevels).
 #include <gtest/gtest.h>
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +18,8 @@
 #include "mask_pin_util.h"
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
+#include "core/mp_simd_level.h"
+#include "filters/masks/mp_mask_pow.h"
 #include "filters/masks/mp_regionmasks.h"
 #include "framework/mp_drivers.h"
 
@@ -457,4 +463,88 @@ TEST_F(RegionMasksPinned, EverySampleValueEqualsThePlainLoops) {
         EXPECT_GT(std::count_if(plain.end() - w * h, plain.end(), [](u16 m) { return m > 0; }), w * h / 2)
             << "channel " << c.largest;
     }
+}
+
+// Rows of one colour each, the colours stepping finely through the regions' windows, and rows
+// of a level line: a row whose power lies near a step of the 16-bit scale has that in every
+// block, so the vector rows settle many such lanes at once and more than once a row. Every
+// level gives the plain loops' masks.
+TEST_F(RegionMasksPinned, RowsOfOneValueEqualThePlainLoops) {
+    const int w = 600, h = 160;
+    std::vector<u16> src((size_t)w * h * 3);
+    for (int y = 0; y < h; ++y) {
+        float c[3];
+        const int kind = y % 3;  // skin, grass and sky hues in turn
+        const float hue = kind == 0 ? 0.09f : kind == 1 ? 0.31f : 0.6f;
+        MP_HSVToRGB(hue, 0.15f + 0.8f * (float)y / (float)h, 0.45f + 0.5f * (float)(y % 7) / 6.0f, &c[0], &c[1],
+                    &c[2]);
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k) src[((size_t)y * w + x) * 3 + k] = (u16)(c[k] * 65535.0f);
+    }
+    const FilterDriver drivers[] = {MP_calcPixelMaskSkin, MP_calcPixelMaskSky, MP_calcPixelMaskGrass};
+    for (FilterDriver driver : drivers)
+        for (float tolerance : {0.0f, 0.5f, 1.0f}) {
+            Params p = FilterParams();
+            regionPinColour(&p, tolerance, 0.0f, 1.0f);
+            p.p[3][0] = 0.0f;
+            expectRegionLevelsGivePlain(driver, w, h, src, p, tolerance);
+        }
+    for (float extent : {0.0f, 0.4f, 1.0f}) {
+        Params p = FilterParams();
+        regionPinLine(&p, extent, 0.1f, 0.5f, 0.9f, 0.5f);
+        p.p[2][0] = 0.0f;
+        expectRegionLevelsGivePlain(MP_calcPixelMaskGradient, w, h, src, p, extent);
+    }
+}
+
+namespace {
+// MP_PowFloatBounds16 of sixteen x and one g, as floats low and high per lane.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) __mmask16 regionPinPowBounds(const float* x, float g,
+                                                                                            float* low, float* high) {
+    __m512 lo, hi;
+    const __mmask16 in = MP_PowFloatBounds16(_mm512_loadu_ps(x), _mm512_set1_ps(g), &lo, &hi);
+    _mm512_storeu_ps(low, lo);
+    _mm512_storeu_ps(high, hi);
+    return in;
+}
+}  // namespace
+
+// The float bounds of x^g over floats x from 2^-124 to 2 (a dense sweep, and every float near
+// 1) for exponents over 2^-10..1: powf lies between them; against the double lanes (within
+// about 2^-28 of x^g) the lower bound's next float stays below x^g and the upper bound above it
+// with room for the argued error; and they are at most 16 units of 2^-24 apart.
+TEST(RegionMaskPowBounds, HoldPowfAndTheArguedError) {
+    if (!MP_CpuHasAVX512()) GTEST_SKIP() << "no AVX-512";
+    std::vector<float> xs;
+    for (uint32_t b = 0x01800000u; b <= 0x40000000u; b += 4099u) xs.push_back(std::bit_cast<float>(b));
+    for (uint32_t b = std::bit_cast<uint32_t>(0.999f); b <= std::bit_cast<uint32_t>(1.001f); ++b)
+        xs.push_back(std::bit_cast<float>(b));
+    xs.push_back(0x1p-124f), xs.push_back(2.0f), xs.push_back(1.0f), xs.push_back(0.5f);
+    while (xs.size() % 16) xs.push_back(1.0f);
+    int checked = 0;
+    for (float g : {0x1p-10f, 0.15f, 0.25f, 0.333f, 0.4375f, 0.625f, 0.7213f, 0.85f, 0.99999994f, 1.0f}) {
+        for (size_t i = 0; i < xs.size(); i += 16) {
+            float low[16], high[16];
+            ASSERT_EQ(regionPinPowBounds(&xs[i], g, low, high), 0xFFFF);
+            MP_PowD lo, hi;
+            MP_PowD x0, x1;
+            for (int k = 0; k < 8; ++k) x0[k] = xs[i + k], x1[k] = xs[i + 8 + k];
+            MP_PowLanes(x0, g, &lo);
+            MP_PowLanes(x1, g, &hi);
+            for (int k = 0; k < 16; ++k) {
+                const double ref = k < 8 ? lo[k] : hi[k - 8];
+                const float pf = powf(xs[i + k], g);
+                const double above = std::nextafter(low[k], INFINITY);
+                const bool ok = low[k] <= pf && pf <= high[k] && above <= ref * (1.0 - 0x1p-27) &&
+                                high[k] >= ref * (1.0 + 0x1p-24) && (double)high[k] <= (double)low[k] * (1.0 + 0x1p-20);
+                if (!ok) {
+                    ADD_FAILURE() << "x " << xs[i + k] << " g " << g << " low " << low[k] << " high " << high[k]
+                                  << " powf " << pf << " ref " << ref;
+                    return;
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000000);
 }
