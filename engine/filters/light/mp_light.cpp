@@ -285,9 +285,19 @@ struct TiltGamma : MP_PointFilterDefaults {
 void vignetteRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnVignetteRows, job); }
 void tiltColorRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnTiltColorRows, job); }
 void tiltGammaRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnTiltGammaRows, job); }
+// The log2 of every sample that centre light's sixteen-pixel rows read (lnFillCentreLog2): it
+// depends on nothing else, so it is filled once, by the first rows that need it (the others wait).
+alignas(64) double g_centreLog2[65536];
+
+const double* centreLog2Table() {
+    static const bool filled = (light_lanes_avx512::lnFillCentreLog2(g_centreLog2), true);
+    (void)filled;
+    return g_centreLog2;
+}
+
 void centerLightRows(TaskFuncParams job) {
     if (MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary())
-        light_lanes_avx512::lnCenterLightRows(job);
+        light_lanes_avx512::lnCenterLightRows(job, centreLog2Table());
     else
         lightFastRows<CenterLight>(job);
 }
