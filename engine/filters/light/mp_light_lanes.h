@@ -155,19 +155,34 @@ MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __m512i lnCentrePowers(c
     return _mm512_maskz_cvttps_epi32(lit, _mm512_mul_ps(_mm512_min_ps(v, _mm512_set1_ps(1.0f)), _mm512_set1_ps(65535.0f)));
 }
 
+// table[s] = the 16-bit power of sample s under the one exponent g in (0, 8], as the rows'
+// lnCentrePowers gives it, for the samples of blocks b0 .. b1 - 1 (16 samples each).
+MP_SAMPLER_AVX512 void lnFillCentreOuter(const double* logs, float g, u32 b0, u32 b1, u16* table) {
+    const __m512d gd = _mm512_cvtps_pd(_mm256_set1_ps(g));
+    const __m512i iota = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    alignas(64) u16 in[48] = {};
+    for (u32 b = b0; b < b1; ++b) {
+        for (int l = 0; l < 16; ++l) in[3 * l] = (u16)(16 * b + (u32)l);
+        const __m512 x = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32((int)(16 * b)), iota)),
+                                       _mm512_set1_ps(MP_SAMPLE_SCALE));
+        const __m512i o = lnCentrePowers(logs, in, gd, gd, x);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(table + 16 * b), _mm512_cvtepi32_epi16(o));
+    }
+}
+
 // Unmixed rows of centre light, sixteen pixels at a time: the exponents with the operations of
 // CenterLight::exponent in their order, each channel's powf from the library-exact lanes (called
 // only where MP_PowLanesMatchLibrary holds). Blocks whose exponents all lie in (0, 8] (sliders
 // within 0..1 give no others) take lnCentrePowers; other blocks the general lanes, where lanes
 // outside their range take the library, a black sample under a positive exponent gives +0 as
 // powf does and skips the lanes' library fallback, and at exponent 0 black keeps the library's 1.
-void lnCenterLightRows(TaskFuncParams job, const double* logs) {
+void lnCenterLightRows(TaskFuncParams job, const double* logs, const u16* outer) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
     const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), two = LN_SET1(2.0f), half = LN_SET1(0.5f);
     const LN_F full = LN_SET1(65535.0f), eight = LN_SET1(8.0f);
     const LN_F f6 = LN_SET1(c.f[6]), cx = LN_SET1(c.f[2]), sx = LN_SET1(c.f[4]);
-    const LN_F centre = LN_SET1(c.f[0]), edges = LN_SET1(c.f[1]);
+    const LN_F centre = LN_SET1(c.f[0]), edges = LN_SET1(c.f[1]), outerG = LN_SET1(c.f[8]);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
@@ -189,6 +204,11 @@ void lnCenterLightRows(TaskFuncParams job, const double* logs) {
                 // Exponent 1 in every lane (a zone whose slider sits at the middle): powf(x, 1)
                 // is x, and black stays black, so the samples are their own powers.
                 for (int k = 0; k < 3; ++k) o[k] = LN_CVTT(LN_MUL(lnClamp01(s[k]), full));
+            } else if (outer && _mm512_cmp_ps_mask(g, outerG, _CMP_EQ_OQ) == 0xFFFF) {
+                // Every lane in the outer zone: the powers are the table's (sample by sample, so
+                // in place is safe).
+                for (int i = 0; i < 48; ++i) out[i] = outer[in[i]];
+                continue;
             } else if ((positive & _mm512_cmp_ps_mask(g, eight, _CMP_LE_OQ)) == 0xFFFF) {
                 const __m512d gLo = _mm512_cvtps_pd(_mm512_castps512_ps256(g));
                 const __m512d gHi = _mm512_cvtps_pd(_mm512_extractf32x8_ps(g, 1));
