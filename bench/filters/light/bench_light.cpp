@@ -19,6 +19,10 @@ FILTER_BENCH(TiltColor, MP_calcPixelTiltColor,
 FILTER_BENCH(TiltGamma, MP_calcPixelTiltGamma,
              (p.p[0][0] = 0.25f, p.p[1][0] = 0.5f, p.p[2][0] = 0.1f, p.p[2][1] = 1.0f, p.p[2][2] = 0.9f,
               p.p[2][3] = 1.0f, combo(&p, 3)))
+// Centre light with the centre near a corner: the far side of the image lies in the outer zone,
+// where every pixel has the same exponent.
+FILTER_BENCH(CenterLightOffCentre, MP_calcPixelCenterLight,
+             (p.p[0][0] = 0.6f, p.p[1][0] = 0.4f, p.p[2][0] = 0.5f, p.p[3][0] = 0.1f, p.p[3][1] = 0.15f, combo(&p, 4)))
 }  // namespace filterbench
 
 BENCHMARK_MAIN();

@@ -126,10 +126,12 @@ struct Vignette : MP_PointFilterDefaults {
 // Unmixed rows of centre light: sixteen pixels at a time with the library-exact powf lanes where
 // the AVX-512 build runs and they give the library's bits, else pixel by pixel.
 void centerLightRows(TaskFuncParams job);
+int centreOuterTable(MP_FilterJobContext& c, Params* p);
 
 // Centre light: every channel raised to a power that moves with the distance from the centre,
 // 1 on the zone's border. Fields: f[0] c, f[1] e, f[2] centre x, f[3] centre y, f[4] sx,
-// f[5] sy, f[6] 1/W, f[7] 1/H.
+// f[5] sy, f[6] 1/W, f[7] 1/H, f[8] the outer zone's exponent; i[0] the outer zone's table is
+// ready.
 
 struct CenterLight : MP_PointFilterDefaults {
     static constexpr int comboSlot = 4, geometrySlot = 5;
@@ -143,7 +145,7 @@ struct CenterLight : MP_PointFilterDefaults {
         lightAspect(c, p->p[2][0], &c.f[4], &c.f[5]);
         c.f[6] = 1.0f / (float)c.width;
         c.f[7] = 1.0f / (float)c.height;
-        return MP_SUCCESS;
+        return centreOuterTable(c, p);
     }
     static float exponent(const MP_FilterJobContext& c, float x, float y) {
         const float dx = (x * c.f[6] - c.f[2]) * c.f[4], dy = (y * c.f[7] - c.f[3]) * c.f[5];
@@ -285,9 +287,66 @@ struct TiltGamma : MP_PointFilterDefaults {
 void vignetteRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnVignetteRows, job); }
 void tiltColorRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnTiltColorRows, job); }
 void tiltGammaRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnTiltGammaRows, job); }
+// The log2 of every sample that centre light's sixteen-pixel rows read (lnFillCentreLog2): it
+// depends on nothing else, so it is filled once, by the first rows that need it (the others wait).
+alignas(64) double g_centreLog2[65536];
+
+const double* centreLog2Table() {
+    static const bool filled = (light_lanes_avx512::lnFillCentreLog2(g_centreLog2), true);
+    (void)filled;
+    return g_centreLog2;
+}
+
+bool centreUsesLanes() {
+    return MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary();
+}
+
+// The 16-bit powers of every sample under the outer zone's exponent (distance 1 and beyond, where
+// every pixel has the same one), for the settings in the key; only this file writes them, and
+// the engine guard keeps runs apart.
+alignas(64) u16 g_centreOuter[65536];
+MP_KeptTableKey g_centreOuterKey;
+
+void centreOuterWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    light_lanes_avx512::lnFillCentreOuter(centreLog2Table(), c.f[8], job.ystart, job.yend, g_centreOuter);
+}
+
+// Fills the outer zone's table where the lane rows run, the exponent is one they compute (in
+// (0, 8], not 1) and a corner of the image lies in the zone; the rows use it for blocks whose
+// sixteen exponents all equal it, so the samples are the same either way.
+int centreOuterTable(MP_FilterJobContext& c, Params* p) {
+    c.i[0] = 0;
+    const float g1 = 1.0f + c.f[1];
+    const float g = g1 * g1 * g1;
+    c.f[8] = g;
+    if (!centreUsesLanes() || MP_FrameNeedsFullMix(p, c.blendMode, c.opacity) || !(g > 0.0f && g <= 8.0f) ||
+        g == 1.0f)
+        return MP_SUCCESS;
+    bool reaches = false;
+    for (const float y : {0.0f, (float)(c.height - 1)})
+        for (const float x : {0.0f, (float)(c.width - 1)}) {
+            const float dx = (x * c.f[6] - c.f[2]) * c.f[4], dy = (y * c.f[7] - c.f[3]) * c.f[5];
+            reaches = reaches || sqrtf(dx * dx + dy * dy) >= 1.0f;
+        }
+    if (!reaches) return MP_SUCCESS;
+    centreLog2Table();
+    const float key[1] = {g};
+    if (!g_centreOuterKey.matches(key, 1)) {
+        g_centreOuterKey.clear();
+        MP_JobContext = c;
+        const int rc = MP_FrameTablePass(centreOuterWorker, p, MP_FrameTableJobs(), 4096);
+        if (rc != MP_SUCCESS) return rc;
+        g_centreOuterKey.keep(key, 1);
+    }
+    c.i[0] = 1;
+    return MP_SUCCESS;
+}
+
 void centerLightRows(TaskFuncParams job) {
-    if (MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary())
-        light_lanes_avx512::lnCenterLightRows(job);
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (centreUsesLanes())
+        light_lanes_avx512::lnCenterLightRows(job, centreLog2Table(), c.i[0] ? g_centreOuter : nullptr);
     else
         lightFastRows<CenterLight>(job);
 }

@@ -72,21 +72,102 @@ void lnVignetteRows(TaskFuncParams job) {
 }
 
 #if LN_W == 16
+// The double log2 x that MP_PowLanes8 forms for eight positive normal floats x (their bits ix):
+// the same reduction, table and polynomial with the same fused steps, so the same bits.
+MP_SAMPLER_AVX512 inline __m512d lnCentreLog2Lanes8(__m256i ix) {
+    alignas(64) static const unsigned long long kLnCentreLog2C[16] = {
+        0xbfdefec65b963019ull, 0xbfdb0b6832d4fca4ull, 0xbfd7418b0a1fb77bull, 0xbfd39de91a6dcf7bull,
+        0xbfd01d9bf3f2b631ull, 0xbfc97c1d1b3b7af0ull, 0xbfc2f9e393af3c9full, 0xbfb960cbbf788d5cull,
+        0xbfaa6f9db6475fceull, 0x0000000000000000ull, 0x3fb338ca9f24f53dull, 0x3fc476a9543891baull,
+        0x3fce840b4ac4e4d2ull, 0x3fd40645f0c6651cull, 0x3fd88e9c2c1b9ff8ull, 0x3fdce0a44eb17bccull};
+    const auto d = MP_DoubleBits8;
+    const MP_LogReduction8 red = MP_LogReduce8(ix, kLnCentreLog2C);
+    const __m512d r = red.r;
+    const __m512d y0 = _mm512_add_pd(red.k, red.logc);
+    const __m512d a = _mm512_fmadd_pd(r, d(0x3fd27616c9496e0bull), d(0xbfd71969a075c67aull));
+    const __m512d b = _mm512_fmadd_pd(r, d(0x3fdec70a6ca7baddull), d(0xbfe7154748bef6c8ull));
+    const __m512d r2 = _mm512_mul_pd(r, r);
+    const __m512d q = _mm512_fmadd_pd(r2, b, _mm512_fmadd_pd(r, d(0x3ff71547652ab82bull), y0));
+    return _mm512_fmadd_pd(a, _mm512_mul_pd(r2, r2), q);
+}
+
+// The rest of MP_PowLanes8 from the double y log2 x of eight lanes: 2^(y log2 x) from the
+// 32-entry table of 2^(j/32) and a cubic with the same fused steps, rounded to float once.
+MP_SAMPLER_AVX512 inline __m256 lnCentreExp2Lanes8(__m512d ylogx) {
+    alignas(64) static const unsigned long long kLnCentreExp2[32] = {
+        0x3ff0000000000000ull, 0x3fefd9b0d3158574ull, 0x3fefb5586cf9890full, 0x3fef9301d0125b51ull,
+        0x3fef72b83c7d517bull, 0x3fef54873168b9aaull, 0x3fef387a6e756238ull, 0x3fef1e9df51fdee1ull,
+        0x3fef06fe0a31b715ull, 0x3feef1a7373aa9cbull, 0x3feedea64c123422ull, 0x3feece086061892dull,
+        0x3feebfdad5362a27ull, 0x3feeb42b569d4f82ull, 0x3feeab07dd485429ull, 0x3feea47eb03a5585ull,
+        0x3feea09e667f3bcdull, 0x3fee9f75e8ec5f74ull, 0x3feea11473eb0187ull, 0x3feea589994cce13ull,
+        0x3feeace5422aa0dbull, 0x3feeb737b0cdc5e5ull, 0x3feec49182a3f090ull, 0x3feed503b23e255dull,
+        0x3feee89f995ad3adull, 0x3feeff76f2fb5e47ull, 0x3fef199bdd85529cull, 0x3fef3720dcef9069ull,
+        0x3fef5818dcfba487ull, 0x3fef7c97337b9b5full, 0x3fefa4afa2a490daull, 0x3fefd0765b6e4540ull};
+    const auto d = MP_DoubleBits8;
+    const __m512d shift = d(0x42e8000000000000ull);
+    const __m512d kd = _mm512_add_pd(ylogx, shift);
+    const __m512i ki = _mm512_castpd_si512(kd);
+    const __m512d rr = _mm512_sub_pd(ylogx, _mm512_sub_pd(kd, shift));
+    const __m512i low =
+        _mm512_permutex2var_epi64(_mm512_load_si512(kLnCentreExp2), ki, _mm512_load_si512(kLnCentreExp2 + 8));
+    const __m512i upper =
+        _mm512_permutex2var_epi64(_mm512_load_si512(kLnCentreExp2 + 16), ki, _mm512_load_si512(kLnCentreExp2 + 24));
+    const __m512i t = _mm512_mask_blend_epi64(_mm512_test_epi64_mask(ki, _mm512_set1_epi64(16)), low, upper);
+    const __m512d sc = _mm512_castsi512_pd(_mm512_add_epi64(t, _mm512_slli_epi64(ki, 47)));
+    const __m512d zz = _mm512_fmadd_pd(rr, d(0x3fac6af84b912394ull), d(0x3fcebfce50fac4f3ull));
+    const __m512d yy = _mm512_fmadd_pd(rr, d(0x3fe62e42ff0c52d6ull), _mm512_set1_pd(1.0));
+    return _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_fmadd_pd(zz, _mm512_mul_pd(rr, rr), yy), sc));
+}
+
+// table[s] = the double log2 x of x = s / 65535 as the rows load it (s x MP_SAMPLE_SCALE in
+// float) for every sample s above 0; entry 0 (black, whose power the rows replace by 0) is 0.
+// The logarithm depends on the sample alone, so the rows read it instead of forming it per lane.
+MP_SAMPLER_AVX512 void lnFillCentreLog2(double* table) {
+    for (int s = 0; s < 65536; s += 8) {
+        const __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(s),
+                                                                           _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))),
+                                       _mm256_set1_ps(MP_SAMPLE_SCALE));
+        _mm512_storeu_pd(table + s, lnCentreLog2Lanes8(_mm256_castps_si256(x)));
+    }
+    table[0] = 0.0;
+}
+
 // Sixteen powers x^g of the centre light as 16-bit samples where every exponent lies in (0, 8]
-// and x = s / 65535 of samples s: MP_PowLanes8 on both halves without its range checks and
-// library fallback, which these operands never need where the sample counts. A sample above 0
-// makes x a positive normal float of at most 1, so |g log2 x| <= 8 x 16.0001 < 150: the
-// library's regular path, or, from 126 on (the lanes MP_PowLanes8 leaves to the library), a
-// power below 2^-126 on both sides, whose sample is 0. A black sample gives +0 as powf does
-// for a positive exponent; no power exceeds 1 nor is NaN, so the clamp is the minimum with 1.
-MP_SAMPLER_AVX512 inline __m512i lnCentrePowers(__m512 x, __m256 gLo, __m256 gHi) {
-    const __m512i ix = _mm512_castps_si512(x);
-    __mmask8 unused = 0xFF;
-    const __m256 lo = MP_PowLanes8(_mm512_castsi512_si256(ix), gLo, &unused);
-    const __m256 hi = MP_PowLanes8(_mm512_extracti64x4_epi64(ix, 1), gHi, &unused);
+// and x = s / 65535 of the samples s of one channel (in[0], in[3], .., in[45]): MP_PowLanes8's
+// steps on both halves without its range checks and library fallback, which these operands never
+// need where the sample counts, with log2 x read from logs (lnFillCentreLog2) and gLo, gHi the
+// exponents in double. A sample above 0 makes x a positive normal float of at most 1, so
+// |g log2 x| <= 8 x 16.0001 < 150: the library's regular path, or, from 126 on (the lanes
+// MP_PowLanes8 leaves to the library), a power below 2^-126 on both sides, whose sample is 0. A
+// black sample gives +0 as powf does for a positive exponent; no power exceeds 1 nor is NaN, so
+// the clamp is the minimum with 1.
+MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __m512i lnCentrePowers(const double* logs, const u16* in,
+                                                                              __m512d gLo, __m512d gHi,
+                                                                              __m512 x) {
+    const __m512d lLo = _mm512_setr_pd(logs[in[0]], logs[in[3]], logs[in[6]], logs[in[9]], logs[in[12]],
+                                       logs[in[15]], logs[in[18]], logs[in[21]]);
+    const __m512d lHi = _mm512_setr_pd(logs[in[24]], logs[in[27]], logs[in[30]], logs[in[33]], logs[in[36]],
+                                       logs[in[39]], logs[in[42]], logs[in[45]]);
+    const __m256 lo = lnCentreExp2Lanes8(_mm512_mul_pd(gLo, lLo));
+    const __m256 hi = lnCentreExp2Lanes8(_mm512_mul_pd(gHi, lHi));
     const __m512 v = _mm512_insertf32x8(_mm512_castps256_ps512(lo), hi, 1);
     const __mmask16 lit = _mm512_cmp_ps_mask(x, _mm512_setzero_ps(), _CMP_NEQ_UQ);
     return _mm512_maskz_cvttps_epi32(lit, _mm512_mul_ps(_mm512_min_ps(v, _mm512_set1_ps(1.0f)), _mm512_set1_ps(65535.0f)));
+}
+
+// table[s] = the 16-bit power of sample s under the one exponent g in (0, 8], as the rows'
+// lnCentrePowers gives it, for the samples of blocks b0 .. b1 - 1 (16 samples each).
+MP_SAMPLER_AVX512 void lnFillCentreOuter(const double* logs, float g, u32 b0, u32 b1, u16* table) {
+    const __m512d gd = _mm512_cvtps_pd(_mm256_set1_ps(g));
+    const __m512i iota = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    alignas(64) u16 in[48] = {};
+    for (u32 b = b0; b < b1; ++b) {
+        for (int l = 0; l < 16; ++l) in[3 * l] = (u16)(16 * b + (u32)l);
+        const __m512 x = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32((int)(16 * b)), iota)),
+                                       _mm512_set1_ps(MP_SAMPLE_SCALE));
+        const __m512i o = lnCentrePowers(logs, in, gd, gd, x);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(table + 16 * b), _mm512_cvtepi32_epi16(o));
+    }
 }
 
 // Unmixed rows of centre light, sixteen pixels at a time: the exponents with the operations of
@@ -95,13 +176,13 @@ MP_SAMPLER_AVX512 inline __m512i lnCentrePowers(__m512 x, __m256 gLo, __m256 gHi
 // within 0..1 give no others) take lnCentrePowers; other blocks the general lanes, where lanes
 // outside their range take the library, a black sample under a positive exponent gives +0 as
 // powf does and skips the lanes' library fallback, and at exponent 0 black keeps the library's 1.
-void lnCenterLightRows(TaskFuncParams job) {
+void lnCenterLightRows(TaskFuncParams job, const double* logs, const u16* outer) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
     const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), two = LN_SET1(2.0f), half = LN_SET1(0.5f);
     const LN_F full = LN_SET1(65535.0f), eight = LN_SET1(8.0f);
     const LN_F f6 = LN_SET1(c.f[6]), cx = LN_SET1(c.f[2]), sx = LN_SET1(c.f[4]);
-    const LN_F centre = LN_SET1(c.f[0]), edges = LN_SET1(c.f[1]);
+    const LN_F centre = LN_SET1(c.f[0]), edges = LN_SET1(c.f[1]), outerG = LN_SET1(c.f[8]);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
@@ -123,10 +204,16 @@ void lnCenterLightRows(TaskFuncParams job) {
                 // Exponent 1 in every lane (a zone whose slider sits at the middle): powf(x, 1)
                 // is x, and black stays black, so the samples are their own powers.
                 for (int k = 0; k < 3; ++k) o[k] = LN_CVTT(LN_MUL(lnClamp01(s[k]), full));
+            } else if (outer && _mm512_cmp_ps_mask(g, outerG, _CMP_EQ_OQ) == 0xFFFF) {
+                // Every lane in the outer zone: the powers are the table's (sample by sample, so
+                // in place is safe).
+                for (int i = 0; i < 48; ++i) out[i] = outer[in[i]];
+                continue;
             } else if ((positive & _mm512_cmp_ps_mask(g, eight, _CMP_LE_OQ)) == 0xFFFF) {
-                const __m256 gLo = _mm512_castps512_ps256(g), gHi = _mm512_extractf32x8_ps(g, 1);
+                const __m512d gLo = _mm512_cvtps_pd(_mm512_castps512_ps256(g));
+                const __m512d gHi = _mm512_cvtps_pd(_mm512_extractf32x8_ps(g, 1));
 #pragma GCC unroll 3
-                for (int k = 0; k < 3; ++k) o[k] = lnCentrePowers(s[k], gLo, gHi);
+                for (int k = 0; k < 3; ++k) o[k] = lnCentrePowers(logs, in + k, gLo, gHi, s[k]);
             } else {
                 for (int k = 0; k < 3; ++k) {
                     const __mmask16 black = _mm512_cmp_ps_mask(s[k], zero, _CMP_EQ_OQ) & positive;
