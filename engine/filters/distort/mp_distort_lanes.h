@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/mp_math_lanes.h"
 #include "core/mp_sampler_lanes.h"
@@ -120,43 +121,70 @@ MP_DISTORT_AVX512 inline __m512i MP_DistortBlendPairs16(const __m512i p[4], __m5
     return _mm512_add_epi32(_mm512_srai_epi32(_mm512_madd_epi16(ab, wxPair), 14), _mm512_set1_epi32(32768));
 }
 
-// The corners of the live lanes (at least one) of b where all of them read the same two rows
-// and columns within 21 pixels from two before the first live lane's: each row's window of 64
-// samples loaded once, and for each channel and column the corners of both rows picked as the
-// two words of a lane (row y0 low, y1 high) and blended as MP_DistortBlendPairs16 does. False,
-// with nothing read, where the lanes do not fit.
-MP_DISTORT_AVX512 inline bool MP_DistortSampleRowPair16(const u16* img, int W, int H, const MP_BilinearPairs16& b,
+// The corners of the live lanes (at least one) of b where all of them read within four rows from
+// the live lanes' first and columns within 21 pixels from two before the first live lane's: each
+// row's window of 64 samples loaded once, and for each channel and column the corners of a lane's
+// two rows picked as the two words of the lane (row y0 low, y1 high; each row's pick fills the
+// words that read that row) and blended as MP_DistortBlendPairs16 does. Sixteen pixels along a
+// slight slant (a shear, a small turn) span two or three rows this way. False, with nothing read,
+// where the lanes do not fit.
+MP_DISTORT_AVX512 __attribute__((always_inline)) inline bool MP_DistortSampleRowPair16(const u16* img, int W, int H, const MP_BilinearPairs16& b,
                                                         __mmask16 live, __m512i v[3], int from = 0, int to = 3) {
+    constexpr int kRows = 4;
+    const int top = _mm512_mask_reduce_min_epi32(live, b.y0);
+    const __m512i t = _mm512_set1_epi32(top);
+    // Per lane the rows from the top, y0 in the low word and y1 in the high one (0 for the
+    // lanes that are not live: they pick from the top row and come out 0).
+    const __m512i d0 = _mm512_sub_epi32(b.y0, t), d1 = _mm512_sub_epi32(b.y1, t);
+    if (_mm512_mask_cmpgt_epu32_mask(live, d1, _mm512_set1_epi32(kRows - 1))) return false;
     const __m512i first = _mm512_set1_epi32(__builtin_ctz(live));
-    const int top = _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(first, b.y0)));
-    const int bottom = _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(first, b.y1)));
-    if (_mm512_mask_cmpneq_epi32_mask(live, b.y0, _mm512_set1_epi32(top)) |
-        _mm512_mask_cmpneq_epi32_mask(live, b.y1, _mm512_set1_epi32(bottom)))
-        return false;
     const int left =
         std::max(_mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(first, b.x0))) - 2, 0);
     const __m512i l = _mm512_set1_epi32(left), reach = _mm512_set1_epi32(20);
     const __m512i c0 = _mm512_sub_epi32(b.x0, l), c1 = _mm512_sub_epi32(b.x1, l);
     if (_mm512_mask_cmpgt_epu32_mask(live, c0, reach) | _mm512_mask_cmpgt_epu32_mask(live, c1, reach)) return false;
-    __m512i w0[2], w1[2];
+    const __m512i d = _mm512_maskz_or_epi32(live, d0, _mm512_slli_epi32(d1, 16));
+    __mmask32 m[kRows];
+    int rows = 1;
+    for (int r = 0; r < kRows; ++r) {
+        m[r] = _mm512_cmpeq_epi16_mask(d, _mm512_set1_epi16((short)r));
+        if (m[r]) rows = r + 1;
+    }
     const size_t samples = (size_t)W * H * 3;
-    MP_LoadWindow64(img, samples, (top * W + left) * 3, w0);
-    MP_LoadWindow64(img, samples, (bottom * W + left) * 3, w1);
+    if (top + rows < H) {
+        const char* next = reinterpret_cast<const char*>(img + ((size_t)(top + rows) * W + left) * 3);
+        _mm_prefetch(next, _MM_HINT_T0);
+        _mm_prefetch(next + 64, _MM_HINT_T0);
+        _mm_prefetch(next + 127, _MM_HINT_T0);
+    }
     // Both words of a lane: the column's first sample in the window.
     const __m512i both = _mm512_set1_epi32(0x10001), flip = _mm512_set1_epi32((int)0x80008000u);
     const __m512i o0 = _mm512_mullo_epi32(c0, _mm512_set1_epi32(3 * 0x10001));
     const __m512i o1 = _mm512_mullo_epi32(c1, _mm512_set1_epi32(3 * 0x10001));
     const __m512i wx = MP_DistortWeightPairs16(b.wx), wy = MP_DistortWeightPairs16(b.wy);
-    const auto rows = [&](__m512i idx) MP_DISTORT_AVX512 {
-        const __m512i pair = _mm512_or_si512(_mm512_maskz_permutex2var_epi16(0x55555555u, w0[0], idx, w0[1]),
-                                             _mm512_maskz_permutex2var_epi16(0xAAAAAAAAu, w1[0], idx, w1[1]));
-        return _mm512_srai_epi32(_mm512_madd_epi16(_mm512_xor_si512(pair, flip), wy), 14);
+    const auto blend = [&](auto n) MP_DISTORT_AVX512 {
+        constexpr int R = decltype(n)::value;
+        __m512i w[R][2];
+        for (int r = 0; r < R; ++r) MP_LoadWindow64(img, samples, ((top + r) * W + left) * 3, w[r]);
+        const auto rowsOf = [&](__m512i idx) MP_DISTORT_AVX512 {
+            __m512i pair = _mm512_maskz_permutex2var_epi16(m[0], w[0][0], idx, w[0][1]);
+            for (int r = 1; r < R; ++r)
+                pair = _mm512_or_si512(pair, _mm512_maskz_permutex2var_epi16(m[r], w[r][0], idx, w[r][1]));
+            return _mm512_srai_epi32(_mm512_madd_epi16(_mm512_xor_si512(pair, flip), wy), 14);
+        };
+        for (int c = from; c < to; ++c) {
+            const __m512i k = _mm512_mullo_epi32(both, _mm512_set1_epi32(c));
+            const __m512i a = rowsOf(_mm512_add_epi32(o0, k)), bb = rowsOf(_mm512_add_epi32(o1, k));
+            const __m512i ab = _mm512_mask_blend_epi16(0xAAAAAAAAu, a, _mm512_slli_epi32(bb, 16));
+            v[c] = _mm512_maskz_add_epi32(live, _mm512_srai_epi32(_mm512_madd_epi16(ab, wx), 14),
+                                          _mm512_set1_epi32(32768));
+        }
     };
-    for (int c = from; c < to; ++c) {
-        const __m512i k = _mm512_mullo_epi32(both, _mm512_set1_epi32(c));
-        const __m512i a = rows(_mm512_add_epi32(o0, k)), bb = rows(_mm512_add_epi32(o1, k));
-        const __m512i ab = _mm512_mask_blend_epi16(0xAAAAAAAAu, a, _mm512_slli_epi32(bb, 16));
-        v[c] = _mm512_maskz_add_epi32(live, _mm512_srai_epi32(_mm512_madd_epi16(ab, wx), 14), _mm512_set1_epi32(32768));
+    switch (rows) {
+        case 1: blend(std::integral_constant<int, 1>()); break;
+        case 2: blend(std::integral_constant<int, 2>()); break;
+        case 3: blend(std::integral_constant<int, 3>()); break;
+        default: blend(std::integral_constant<int, 4>()); break;
     }
     return true;
 }
