@@ -128,8 +128,8 @@ MP_DISTORT_AVX512 inline __m512i MP_DistortBlendPairs16(const __m512i p[4], __m5
 // words that read that row) and blended as MP_DistortBlendPairs16 does. Sixteen pixels along a
 // slight slant (a shear, a small turn) span two or three rows this way. The first and the last
 // live lane give the rows; a lane between them outside those rows, or a column outside the
-// window, makes it false, with nothing read. Live lanes lie inside the picture, so their floors
-// need no clamping; the other lanes' picks are thrown away.
+// window, or a live lane outside the picture, makes it false, with nothing read. The floors of
+// lanes inside need no clamping; the other lanes' picks are thrown away.
 MP_DISTORT_AVX512 __attribute__((always_inline)) inline bool MP_DistortSampleRows16(const u16* img, int W, int H,
                                                                                    __m512 sx, __m512 sy,
                                                                                    __mmask16 live, __m512i v[3],
@@ -144,12 +144,14 @@ MP_DISTORT_AVX512 __attribute__((always_inline)) inline bool MP_DistortSampleRow
     asm("" : "+m"(ix), "+m"(iy));
     const int first = __builtin_ctz(live), last = 31 - __builtin_clz((unsigned)live);
     const int top = std::min(iy[first], iy[last]), spread = std::max(iy[first], iy[last]) - top;
-    if (spread > kRows - 2) return false;
+    if (spread > kRows - 2 || top < 0 || top + spread > H - 1) return false;
     const int left = std::max(ix[first] - 2, 0);
     const __m512i x0 = _mm512_load_si512(ix), y0 = _mm512_load_si512(iy);
     const __m512i c0 = _mm512_sub_epi32(x0, _mm512_set1_epi32(left)), d0 = _mm512_sub_epi32(y0, _mm512_set1_epi32(top));
-    // c0 <= 19 keeps the right column (c0 + 1 or, at the last column, c0) within 20.
-    if (_mm512_mask_cmpgt_epu32_mask(live, c0, _mm512_set1_epi32(19)) |
+    // Every live lane's floors inside the picture (callers may pass lanes outside it: those take
+    // the clamping paths), and c0 <= 19 keeps the right column (c0 + 1 or, at the last column,
+    // c0) within 20.
+    if (_mm512_mask_cmpgt_epu32_mask(live, c0, _mm512_set1_epi32(std::min(19, W - 1 - left))) |
         _mm512_mask_cmpgt_epu32_mask(live, d0, _mm512_set1_epi32(spread)))
         return false;
     const int rows = std::min(spread + 2, H - top);
