@@ -143,15 +143,19 @@ MP_DISTORT_AVX512 __attribute__((always_inline)) inline bool MP_DistortSampleRow
     // The floors are read back from memory, not taken out of the registers lane by lane.
     asm("" : "+m"(ix), "+m"(iy));
     const int first = __builtin_ctz(live), last = 31 - __builtin_clz((unsigned)live);
-    const int top = std::min(iy[first], iy[last]), spread = std::max(iy[first], iy[last]) - top;
-    if (spread > kRows - 2 || top < 0 || top + spread > H - 1) return false;
-    const int left = std::max(ix[first] - 2, 0);
+    // Both ends inside the picture and at most kRows - 2 rows apart (no overflow for the floors
+    // of far or NaN positions, which come out as the least int).
+    const int top = std::min(iy[first], iy[last]), bottom = std::max(iy[first], iy[last]);
+    if (top < 0 || bottom > H - 1 || bottom - top > kRows - 2) return false;
+    const int spread = bottom - top;
+    const int left = std::max(ix[first] - 2, 0), reach = std::min(19, W - 1 - left);
+    if (reach < 0) return false;
     const __m512i x0 = _mm512_load_si512(ix), y0 = _mm512_load_si512(iy);
     const __m512i c0 = _mm512_sub_epi32(x0, _mm512_set1_epi32(left)), d0 = _mm512_sub_epi32(y0, _mm512_set1_epi32(top));
     // Every live lane's floors inside the picture (callers may pass lanes outside it: those take
     // the clamping paths), and c0 <= 19 keeps the right column (c0 + 1 or, at the last column,
     // c0) within 20.
-    if (_mm512_mask_cmpgt_epu32_mask(live, c0, _mm512_set1_epi32(std::min(19, W - 1 - left))) |
+    if (_mm512_mask_cmpgt_epu32_mask(live, c0, _mm512_set1_epi32(reach)) |
         _mm512_mask_cmpgt_epu32_mask(live, d0, _mm512_set1_epi32(spread)))
         return false;
     const int rows = std::min(spread + 2, H - top);
