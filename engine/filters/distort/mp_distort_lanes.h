@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/mp_math_lanes.h"
 #include "core/mp_sampler_lanes.h"
@@ -120,61 +121,115 @@ MP_DISTORT_AVX512 inline __m512i MP_DistortBlendPairs16(const __m512i p[4], __m5
     return _mm512_add_epi32(_mm512_srai_epi32(_mm512_madd_epi16(ab, wxPair), 14), _mm512_set1_epi32(32768));
 }
 
-// The corners of the live lanes (at least one) of b where all of them read the same two rows
-// and columns within 21 pixels from two before the first live lane's: each row's window of 64
-// samples loaded once, and for each channel and column the corners of both rows picked as the
-// two words of a lane (row y0 low, y1 high) and blended as MP_DistortBlendPairs16 does. False,
-// with nothing read, where the lanes do not fit.
-MP_DISTORT_AVX512 inline bool MP_DistortSampleRowPair16(const u16* img, int W, int H, const MP_BilinearPairs16& b,
-                                                        __mmask16 live, __m512i v[3], int from = 0, int to = 3) {
-    const __m512i first = _mm512_set1_epi32(__builtin_ctz(live));
-    const int top = _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(first, b.y0)));
-    const int bottom = _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(first, b.y1)));
-    if (_mm512_mask_cmpneq_epi32_mask(live, b.y0, _mm512_set1_epi32(top)) |
-        _mm512_mask_cmpneq_epi32_mask(live, b.y1, _mm512_set1_epi32(bottom)))
+// MP_SampleBilinearRGB16Clamp16 of the live lanes (at least one) at sx, sy where their rows lie
+// within four and their columns within 21 pixels from two before the first live lane's: each
+// row's window of 64 samples loaded once, and for each channel and column the corners of a lane's
+// two rows picked as the two words of the lane (row y0 low, y1 high; each row's pick fills the
+// words that read that row) and blended as MP_DistortBlendPairs16 does. Sixteen pixels along a
+// slight slant (a shear, a small turn) span two or three rows this way. The first and the last
+// live lane give the rows; a lane between them outside those rows, or a column outside the
+// window, or a live lane outside the picture, makes it false, with nothing read. The floors of
+// lanes inside need no clamping; the other lanes' picks are thrown away.
+MP_DISTORT_AVX512 __attribute__((always_inline)) inline bool MP_DistortSampleRows16(const u16* img, int W, int H,
+                                                                                   __m512 sx, __m512 sy,
+                                                                                   __mmask16 live, __m512i v[3],
+                                                                                   int from, int to) {
+    constexpr int kRows = 4;
+    const __m512 fx = _mm512_roundscale_ps(sx, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512 fy = _mm512_roundscale_ps(sy, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    alignas(64) int ix[16], iy[16];
+    _mm512_store_si512(ix, _mm512_cvttps_epi32(fx));
+    _mm512_store_si512(iy, _mm512_cvttps_epi32(fy));
+    // The floors are read back from memory, not taken out of the registers lane by lane.
+    asm("" : "+m"(ix), "+m"(iy));
+    const int first = __builtin_ctz(live), last = 31 - __builtin_clz((unsigned)live);
+    // Both ends inside the picture and at most kRows - 2 rows apart (no overflow for the floors
+    // of far or NaN positions, which come out as the least int).
+    const int top = std::min(iy[first], iy[last]), bottom = std::max(iy[first], iy[last]);
+    if (top < 0 || bottom > H - 1 || bottom - top > kRows - 2) return false;
+    const int spread = bottom - top;
+    const int left = std::max(ix[first] - 2, 0), reach = std::min(19, W - 1 - left);
+    if (reach < 0) return false;
+    const __m512i x0 = _mm512_load_si512(ix), y0 = _mm512_load_si512(iy);
+    const __m512i c0 = _mm512_sub_epi32(x0, _mm512_set1_epi32(left)), d0 = _mm512_sub_epi32(y0, _mm512_set1_epi32(top));
+    // Every live lane's floors inside the picture (callers may pass lanes outside it: those take
+    // the clamping paths), and c0 <= 19 keeps the right column (c0 + 1 or, at the last column,
+    // c0) within 20.
+    if (_mm512_mask_cmpgt_epu32_mask(live, c0, _mm512_set1_epi32(reach)) |
+        _mm512_mask_cmpgt_epu32_mask(live, d0, _mm512_set1_epi32(spread)))
         return false;
-    const int left =
-        std::max(_mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(first, b.x0))) - 2, 0);
-    const __m512i l = _mm512_set1_epi32(left), reach = _mm512_set1_epi32(20);
-    const __m512i c0 = _mm512_sub_epi32(b.x0, l), c1 = _mm512_sub_epi32(b.x1, l);
-    if (_mm512_mask_cmpgt_epu32_mask(live, c0, reach) | _mm512_mask_cmpgt_epu32_mask(live, c1, reach)) return false;
-    __m512i w0[2], w1[2];
+    const int rows = std::min(spread + 2, H - top);
     const size_t samples = (size_t)W * H * 3;
-    MP_LoadWindow64(img, samples, (top * W + left) * 3, w0);
-    MP_LoadWindow64(img, samples, (bottom * W + left) * 3, w1);
-    // Both words of a lane: the column's first sample in the window.
-    const __m512i both = _mm512_set1_epi32(0x10001), flip = _mm512_set1_epi32((int)0x80008000u);
+    if (top + rows < H) {
+        // The row below the windows: the next output row's new one for maps that move down a row
+        // a row.
+        const char* next = reinterpret_cast<const char*>(img + ((size_t)(top + rows) * W + left) * 3);
+        _mm_prefetch(next, _MM_HINT_T0);
+        _mm_prefetch(next + 64, _MM_HINT_T0);
+        _mm_prefetch(next + 127, _MM_HINT_T0);
+    }
+    // Per lane the rows from the top, y0 in the low word and y1 in the high one (0 for the
+    // lanes that are not live: they pick from the top row and come out 0).
+    const __m512i d1 = _mm512_min_epi32(_mm512_add_epi32(d0, _mm512_set1_epi32(1)), _mm512_set1_epi32(H - 1 - top));
+    const __m512i d = _mm512_maskz_or_epi32(live, d0, _mm512_slli_epi32(d1, 16));
+    // Both words of a lane: the column's first sample in the window; the right column one pixel
+    // on but at the picture's last column.
     const __m512i o0 = _mm512_mullo_epi32(c0, _mm512_set1_epi32(3 * 0x10001));
-    const __m512i o1 = _mm512_mullo_epi32(c1, _mm512_set1_epi32(3 * 0x10001));
-    const __m512i wx = MP_DistortWeightPairs16(b.wx), wy = MP_DistortWeightPairs16(b.wy);
-    const auto rows = [&](__m512i idx) MP_DISTORT_AVX512 {
-        const __m512i pair = _mm512_or_si512(_mm512_maskz_permutex2var_epi16(0x55555555u, w0[0], idx, w0[1]),
-                                             _mm512_maskz_permutex2var_epi16(0xAAAAAAAAu, w1[0], idx, w1[1]));
-        return _mm512_srai_epi32(_mm512_madd_epi16(_mm512_xor_si512(pair, flip), wy), 14);
+    const __m512i o1 = _mm512_mask_add_epi32(o0, _mm512_cmplt_epi32_mask(x0, _mm512_set1_epi32(W - 1)), o0,
+                                             _mm512_set1_epi32(3 * 0x10001));
+    const __m512 q = _mm512_set1_ps(16384.0f);
+    const __m512i wx = MP_DistortWeightPairs16(_mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(sx, fx), q)));
+    const __m512i wy = MP_DistortWeightPairs16(_mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(sy, fy), q)));
+    const __m512i both = _mm512_set1_epi32(0x10001), flip = _mm512_set1_epi32((int)0x80008000u);
+    const auto blend = [&](auto n) MP_DISTORT_AVX512 __attribute__((always_inline)) {
+        constexpr int R = decltype(n)::value;
+        __m512i w[R][2];
+        __mmask32 m[R];
+        const u16* at = img + ((size_t)top * W + left) * 3;
+        if (((size_t)(top + R - 1) * W + left) * 3 + 64 <= samples) {
+            for (int r = 0; r < R; ++r) {
+                w[r][0] = _mm512_loadu_si512(at + (size_t)r * W * 3);
+                w[r][1] = _mm512_loadu_si512(at + (size_t)r * W * 3 + 32);
+            }
+        } else {
+            for (int r = 0; r < R; ++r) MP_LoadWindow64(img, samples, ((top + r) * W + left) * 3, w[r]);
+        }
+        for (int r = 0; r < R; ++r) m[r] = _mm512_cmpeq_epi16_mask(d, _mm512_set1_epi16((short)r));
+        const auto rowsOf = [&](__m512i idx) MP_DISTORT_AVX512 __attribute__((always_inline)) {
+            __m512i pair = _mm512_maskz_permutex2var_epi16(m[0], w[0][0], idx, w[0][1]);
+            for (int r = 1; r < R; ++r)
+                pair = _mm512_or_si512(pair, _mm512_maskz_permutex2var_epi16(m[r], w[r][0], idx, w[r][1]));
+            return _mm512_srai_epi32(_mm512_madd_epi16(_mm512_xor_si512(pair, flip), wy), 14);
+        };
+        for (int c = from; c < to; ++c) {
+            const __m512i k = _mm512_mullo_epi32(both, _mm512_set1_epi32(c));
+            const __m512i a = rowsOf(_mm512_add_epi32(o0, k)), bb = rowsOf(_mm512_add_epi32(o1, k));
+            const __m512i ab = _mm512_mask_blend_epi16(0xAAAAAAAAu, a, _mm512_slli_epi32(bb, 16));
+            v[c] = _mm512_maskz_add_epi32(live, _mm512_srai_epi32(_mm512_madd_epi16(ab, wx), 14),
+                                          _mm512_set1_epi32(32768));
+        }
     };
-    for (int c = from; c < to; ++c) {
-        const __m512i k = _mm512_mullo_epi32(both, _mm512_set1_epi32(c));
-        const __m512i a = rows(_mm512_add_epi32(o0, k)), bb = rows(_mm512_add_epi32(o1, k));
-        const __m512i ab = _mm512_mask_blend_epi16(0xAAAAAAAAu, a, _mm512_slli_epi32(bb, 16));
-        v[c] = _mm512_maskz_add_epi32(live, _mm512_srai_epi32(_mm512_madd_epi16(ab, wx), 14), _mm512_set1_epi32(32768));
+    switch (rows) {
+        case 1: blend(std::integral_constant<int, 1>()); break;
+        case 2: blend(std::integral_constant<int, 2>()); break;
+        case 3: blend(std::integral_constant<int, 3>()); break;
+        default: blend(std::integral_constant<int, 4>()); break;
     }
     return true;
 }
 
-// MP_SampleBilinearRGB16Clamp16 of the lanes `live` (the others come out 0): from two row
-// windows where the lanes read the same two rows close together (MP_DistortSampleRowPair16);
+// MP_SampleBilinearRGB16Clamp16 of the lanes `live` (the others come out 0): from row windows
+// where the lanes read a few rows close together (MP_DistortSampleRows16);
 // else, where every live lane's right column is its left one's neighbour, the corners by one
 // 16-byte load a lane and row (MP_BilinearPairsLoaded16), wherever the lanes read; else, and
 // where a load would pass the picture's end, through MP_SampleBilinearRGB16ClampNear16.
 // Only the channels [from, to) of v are written.
-MP_DISTORT_AVX512 inline void MP_DistortSample16(__m512 sx, __m512 sy, int W, int H, const u16* img, __mmask16 live,
-                                                 __m512i v[3], int from = 0, int to = 3) {
-    if (!live) {
-        for (int c = from; c < to; ++c) v[c] = _mm512_setzero_si512();
-        return;
-    }
+// The lanes that MP_DistortSampleRows16 does not take (out of line: the row windows are the
+// common case and stay in the caller's loop).
+MP_DISTORT_AVX512 __attribute__((noinline)) inline void MP_DistortSampleApart16(__m512 sx, __m512 sy, int W, int H,
+                                                                                const u16* img, __mmask16 live,
+                                                                                __m512i v[3], int from, int to) {
     const MP_BilinearPairs16 b = MP_BilinearClampPairs16(sx, sy, W, H);
-    if (MP_DistortSampleRowPair16(img, W, H, b, live, v, from, to)) return;
     const __mmask16 pairs = _mm512_cmpeq_epi32_mask(b.x1, _mm512_add_epi32(b.x0, _mm512_set1_epi32(1)));
     if ((__mmask16)(live & ~pairs) == 0) {
         const __m512i wv = _mm512_set1_epi32(W), three = _mm512_set1_epi32(3);
@@ -190,6 +245,17 @@ MP_DISTORT_AVX512 inline void MP_DistortSample16(__m512 sx, __m512 sy, int W, in
     __m512i all[3];
     MP_SampleBilinearRGB16ClampNear16(sx, sy, W, H, img, all);
     for (int c = from; c < to; ++c) v[c] = _mm512_maskz_mov_epi32(live, all[c]);
+}
+MP_DISTORT_AVX512 __attribute__((always_inline)) inline void MP_DistortSample16(__m512 sx, __m512 sy, int W, int H,
+                                                                                const u16* img, __mmask16 live,
+                                                                                __m512i v[3], int from = 0,
+                                                                                int to = 3) {
+    if (!live) {
+        for (int c = from; c < to; ++c) v[c] = _mm512_setzero_si512();
+        return;
+    }
+    if (!MP_DistortSampleRows16(img, W, H, sx, sy, live, v, from, to))
+        MP_DistortSampleApart16(sx, sy, W, H, img, live, v, from, to);
 }
 
 // A Map whose positions have terms that depend on the row alone says `struct Row` and

@@ -107,6 +107,20 @@ const DistortPinCase kDistortPinCases[] = {
      [](Params* p) { distortPinSliders(p, {0.5f, 0.7f, 0.2f, 0.5f}, -1, 0, 0, 4); }, 87, 59},
     {"TrapezFirstOnly", MP_calcPixelTrapez,
      [](Params* p) { distortPinSliders(p, {0.85f, 0.5f, 0.5f, 0.6f}, -1, 0, 0, 4); }, 79, 67},
+    // Sixteen pixels over three and four source rows (both slants), over the picture's last row
+    // and its sides, and small turns near the most rows a block may span.
+    {"ScissorSteep", MP_calcPixelScissor,
+     [](Params* p) { distortPinSliders(p, {0.9f, 0.0f, 0.0f}, 3, 0.4f, 0.6f, 4); }, 173, 53},
+    {"ScissorSteepBack", MP_calcPixelScissor,
+     [](Params* p) { distortPinSliders(p, {0.2f, 1.0f, 0.3f}, 3, 0.6f, 0.3f, 4); }, 211, 41},
+    {"ScissorWideEdges", MP_calcPixelScissor,
+     [](Params* p) { distortPinSliders(p, {0.45f, 0.3f, 0.0f}, 3, 0.3f, 0.2f, 4); }, 517, 37},
+    {"HorizonMost", MP_calcPixelHorizon, [](Params* p) { distortPinSliders(p, {1.0f, 0.0f}, 2, 0.5f, 0.5f, 3); },
+     211, 45},
+    {"HorizonMostBack", MP_calcPixelHorizon,
+     [](Params* p) { distortPinSliders(p, {0.0f, 0.2f}, 2, 0.3f, 0.7f, 3); }, 149, 39},
+    {"RotateSmall", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.5f - 5.0f / 360.0f, 0.5f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 163, 43},
 };
 constexpr size_t kDistortPinCount = sizeof(kDistortPinCases) / sizeof(kDistortPinCases[0]);
 
@@ -148,6 +162,12 @@ const uint64_t kDistortPinHashes[][2] = {
     {0x0c032d860c51d28bull, 0x0c032d860c51d28bull},  // ChromaticMoveSame
     {0x4e9c83d77625c87full, 0x4e9c83d77625c87full},  // TrapezSecondOnly
     {0x703e89a6748f67a5ull, 0x703e89a6748f67a5ull},  // TrapezFirstOnly
+    {0x294da4143cd5b1f4ull, 0x294da4143cd5b1f4ull},  // ScissorSteep
+    {0x699fd3d72c64a635ull, 0x699fd3d72c64a635ull},  // ScissorSteepBack
+    {0xc270e2558b54d492ull, 0xc270e2558b54d492ull},  // ScissorWideEdges
+    {0x49ec1c8728378707ull, 0x49ec1c8728378707ull},  // HorizonMost
+    {0x9f32f6159ca1185dull, 0x9f32f6159ca1185dull},  // HorizonMostBack
+    {0x2820635f6a23e00full, 0x2820635f6a23e00full},  // RotateSmall
 };
 
 class DistortPinned : public PinFixture {};
