@@ -144,11 +144,11 @@ MP_DISTORT_AVX512 __attribute__((always_inline)) inline bool MP_DistortSampleRow
     asm("" : "+m"(ix), "+m"(iy));
     const int first = __builtin_ctz(live), last = 31 - __builtin_clz((unsigned)live);
     // Both ends inside the picture and at most kRows - 2 rows apart (no overflow for the floors
-    // of far or NaN positions, which come out as the least int).
+    // of far or NaN positions, which come out as the least int; nor for the window's left end).
     const int top = std::min(iy[first], iy[last]), bottom = std::max(iy[first], iy[last]);
     if (top < 0 || bottom > H - 1 || bottom - top > kRows - 2) return false;
     const int spread = bottom - top;
-    const int left = std::max(ix[first] - 2, 0), reach = std::min(19, W - 1 - left);
+    const int left = std::max(ix[first], 2) - 2, reach = std::min(19, W - 1 - left);
     if (reach < 0) return false;
     const __m512i x0 = _mm512_load_si512(ix), y0 = _mm512_load_si512(iy);
     const __m512i c0 = _mm512_sub_epi32(x0, _mm512_set1_epi32(left)), d0 = _mm512_sub_epi32(y0, _mm512_set1_epi32(top));

@@ -293,3 +293,57 @@ TEST_F(Distort, LogLanesGiveTheLibrarysBits) {
     EXPECT_EQ(distortLogSweep(0x3f000000u, 0x40000000u, 1u), 0);
     EXPECT_EQ(distortLogSweep(0u, 0xffffffffu, 4099u), 0);
 }
+
+namespace {
+
+// MP_DistortSample16 of sixteen positions (x0 + k dx, y0 + k dy; lane `nanLane` NaN in x) and the
+// lanes `live`, against the clamped sampler: the number of samples that differ (lanes not live
+// must come out 0).
+MP_DISTORT_AVX512 int distortSampleCompare(const std::vector<u16>& img, int W, int H, float x0, float y0, float dx,
+                                           float dy, __mmask16 live, int nanLane) {
+    alignas(64) float xs[16], ys[16];
+    for (int k = 0; k < 16; ++k) {
+        xs[k] = k == nanLane ? std::nanf("") : x0 + dx * (float)k;
+        ys[k] = y0 + dy * (float)k;
+    }
+    const __m512 sx = _mm512_load_ps(xs), sy = _mm512_load_ps(ys);
+    __m512i got[3], want[3];
+    MP_DistortSample16(sx, sy, W, H, img.data(), live, got);
+    MP_SampleBilinearRGB16Clamp16(sx, sy, W, H, img.data(), want);
+    int bad = 0;
+    for (int c = 0; c < 3; ++c)
+        bad += __builtin_popcount(_mm512_cmpneq_epi32_mask(got[c], _mm512_maskz_mov_epi32(live, want[c])));
+    return bad;
+}
+
+}  // namespace
+
+// The distortions' sampler at and beyond the picture's edges, on an image of exactly W x H pixels
+// (the address sanitizer sees any read past it): blocks wholly or partly past the right side or
+// the last row, far and NaN positions, and some lanes not live give the clamped samples.
+TEST_F(Distort, SamplerBeyondThePictureGivesTheClampedSamples) {
+    if (!MP_CpuHasAVX512()) GTEST_SKIP() << "no AVX-512";
+    const int W = 37, H = 11;
+    std::vector<u16> img((size_t)W * H * 3);
+    for (size_t i = 0; i < img.size(); ++i) img[i] = (u16)((i * 2654435761u) >> 11);
+    struct Case {
+        float x0, y0, dx, dy;
+        __mmask16 live;
+        int nanLane;
+    };
+    const Case cases[] = {
+        {2.3f, 3.4f, 1.1f, 0.13f, 0xFFFF, -1},   // inside, across three rows
+        {30.6f, 9.2f, 0.9f, 0.05f, 0xFFFF, -1},  // over the right side and the last row
+        {38.5f, 4.5f, 1.0f, 0.0f, 0xFFFF, -1},   // wholly past the right side
+        {45.0f, 4.5f, 0.7f, 0.1f, 0x0FF0, -1},   // far past it, some lanes live
+        {3.5f, 10.6f, 1.0f, 0.02f, 0xFFFF, -1},  // on and below the last row
+        {3.5f, 14.0f, 1.0f, 0.0f, 0xFFFF, -1},   // wholly below
+        {1e10f, 2.5f, 1.0f, 0.0f, 0xFFFF, -1},   // far beyond any int
+        {-1e10f, 2.5f, 1.0f, 0.0f, 0x00F1, -1},
+        {4.2f, 2.5f, 1.0f, 0.0f, 0xFFFF, 0},     // the first lane NaN
+        {4.2f, 2.5f, 1.0f, 0.0f, 0x8001, 15},    // the last lane NaN
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(distortSampleCompare(img, W, H, c.x0, c.y0, c.dx, c.dy, c.live, c.nanLane), 0)
+            << c.x0 << ", " << c.y0 << " live " << c.live;
+}
