@@ -648,8 +648,8 @@ bool fogRowSquare(const MP_FilterJobContext& c, u32 y, float* square) {
 // The order in which the bands of a run on two buffers are worked through. The pool hands out
 // its bands in row order to the threads as they come free; a band's rows in the fog cost about
 // four times the copied ones, so a run whose fog lies at the bottom of the picture ended on its
-// dearest bands, one thread still busy with one while the other had nothing left (a tenth of
-// the fog of 2 MP on two threads). Job j of such a run does the rows of band band[j] instead:
+// dearest bands, one thread still busy with one while the other had nothing left (on 2 MP and
+// two threads the two last bands ended a fifteenth of the run apart on average). Job j of such a run does the rows of band band[j] instead:
 // the dearest first, the copies last, which fill the wait. Only a job of exactly the expected
 // layout (`jobs` bands of MP_BandEnd, job j with band j's rows) is turned; any other job does
 // its own rows.
