@@ -1,8 +1,10 @@
 // Bulges (magnet, airbag), mirrors and the wrap-around offset on the distortion frame.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <emmintrin.h>
@@ -492,11 +494,33 @@ void offsetRowWorker(TaskFuncParams job) {
     if (lanes) _mm_sfence();
 }
 
-int offsetPrepareTables(MP_FilterJobContext& c, void* extra) {
+// The storage of g_offsetTables, kept with the width and the offset it was made for: the next
+// run with the same ones (a picture shown again, a series) uses the tables as they are, whose
+// making took about a fiftieth of the offset of 2 MP on two threads.
+struct OffsetKept {
+    std::vector<int> ints;
+    MP_KeptTableKey key;
+    int rotation = -1;  // c.i[0] of the run they were made for
+};
+OffsetKept g_offsetKept;
+
+int offsetPrepareTables(MP_FilterJobContext& c, void*) {
     using namespace mp_sampler_detail;
     const int W = (int)c.width;
     OffsetTables& t = g_offsetTables;
-    t.x0 = static_cast<int*>(extra);
+    OffsetKept& kept = g_offsetKept;
+    const float key[] = {std::bit_cast<float>(W), c.f[OF_DX]};
+    if (kept.key.matches(key, 2)) {
+        c.i[0] = kept.rotation;
+        return MP_SUCCESS;
+    }
+    kept.key.clear();
+    try {
+        kept.ints.resize((size_t)W * 6 + 1);
+    } catch (const std::bad_alloc&) {
+        return MP_OUTOFMEMORY;
+    }
+    t.x0 = kept.ints.data();
     t.x1 = t.x0 + W;
     t.fx = t.x1 + W;
     t.start = t.fx + W;
@@ -522,6 +546,8 @@ int offsetPrepareTables(MP_FilterJobContext& c, void* extra) {
     }
     t.start[t.runs] = W;
     c.i[0] = rotation ? t.x0[0] : -1;
+    kept.rotation = c.i[0];
+    kept.key.keep(key, 2);
     return MP_SUCCESS;
 }
 
@@ -616,7 +642,5 @@ int MP_calcPixelVerMirror(int width, int height, u16* src, u16* dst, int, int, P
 
 int MP_calcPixelOffset(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     MP_EngineGuard guard;
-    return MP_RunRowDistortion<OffsetMap>(width, height, src, dst, params, offsetRowWorker,
-                                       ((size_t)width * 6 + 1) * sizeof(int),
-                                       offsetPrepareTables);
+    return MP_RunRowDistortion<OffsetMap>(width, height, src, dst, params, offsetRowWorker, 0, offsetPrepareTables);
 }

@@ -245,3 +245,31 @@ TEST_F(BulgeMirror, RunByNameThroughTheDispatcherAndTheManager) {
 }
 
 }  // namespace
+
+// The offset keeps its column tables for the next run of the same width and offset: each case
+// run again at once, and after runs with another offset, a whole-pixel one (a rotation) or
+// another width, gives the picture of a run whose tables were made anew.
+TEST_F(BulgeMirror, OffsetKeptTablesFollowTheWidthAndOffset) {
+    const int h = 9;
+    const auto run = [&](int w, float sx, float sy) {
+        Params p = BulgeParams(BulgeFind(MP_calcPixelOffset));
+        p.p[0][0] = sx, p.p[1][0] = sy;
+        return RunDriver(MP_calcPixelOffset, w, h, NoiseImage<u16>((size_t)w * h * 3, 31), p);
+    };
+    struct Case {
+        int w;
+        float sx, sy;  // sy 0.5: whole rows, where a rotation copies them
+    };
+    const Case cases[] = {{100, 0.3f, 0.5f}, {100, 0.7f, 0.3f}, {100, 0.25f, 0.5f}, {67, 0.3f, 0.5f}};
+    std::vector<std::vector<u16>> made;
+    for (const Case& c : cases) {
+        run(13, 0.4f, 0.5f);  // another width first: nothing is kept for the case
+        made.push_back(run(c.w, c.sx, c.sy));
+    }
+    EXPECT_NE(made[0], made[1]);
+    EXPECT_NE(made[0], made[2]);
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(cases); ++i)
+            for (int again = 0; again < 2; ++again)
+                EXPECT_EQ(run(cases[i].w, cases[i].sx, cases[i].sy), made[i]) << "case " << i << " round " << round;
+}
