@@ -22,8 +22,9 @@ namespace {
 // Radius of 16-bit window sums: (2r + 1) x 65535 must stay below 2^31.
 constexpr int kMaxIntRadius = 16383;
 
-// Largest radius whose map row windows are summed sample by sample (windowsDirectMap).
-constexpr int kDirectRadius = 2;
+// Largest radius whose map row windows are summed sample by sample (windowsDirectMap): beyond
+// it the prefix sums take fewer instructions.
+constexpr int kDirectRadius = 3;
 
 // Size up to which a 16-bit map is taken to stay in the last-level cache between passes.
 constexpr size_t kCachedPictureBytes = (size_t)8 << 20;
@@ -552,10 +553,15 @@ void windowsDirectMap(const u32* g, int at, u16* out, int m, int r, int wt) {
     if (r == 1) {
         if (at == 0) windowsDirectMapAvx512<1, 0>(g, out, m, wt);
         else windowsDirectMapAvx512<1, 1>(g, out, m, wt);
-    } else {
+    } else if (r == 2) {
         if (at == 0) windowsDirectMapAvx512<2, 0>(g, out, m, wt);
         else if (at == 1) windowsDirectMapAvx512<2, 1>(g, out, m, wt);
         else windowsDirectMapAvx512<2, 2>(g, out, m, wt);
+    } else {
+        if (at == 0) windowsDirectMapAvx512<3, 0>(g, out, m, wt);
+        else if (at == 1) windowsDirectMapAvx512<3, 1>(g, out, m, wt);
+        else if (at == 2) windowsDirectMapAvx512<3, 2>(g, out, m, wt);
+        else windowsDirectMapAvx512<3, 3>(g, out, m, wt);
     }
 }
 

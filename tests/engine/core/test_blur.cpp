@@ -664,7 +664,7 @@ TEST(BoxBlur, MapBlurOfShortRadiiEqualsItsDefinition) {
     const struct {
         int w, h, R;
     } cases[] = {{2, 5, 2},   {3, 4, 4},   {5, 1, 4},     {16, 3, 2},   {17, 9, 4},   {32, 5, 5},
-                 {64, 40, 4}, {250, 97, 3}, {517, 13, 2}, {517, 13, 5}, {1403, 6, 4}, {1403, 6, 6}};
+                 {64, 40, 4}, {250, 97, 3}, {517, 13, 2}, {517, 13, 5}, {1403, 6, 4}, {1403, 6, 6}, {4, 7, 6}, {33, 70, 7}};
     for (MP_SimdLevel level : TestSimdLevels())
         for (int threads : TestThreadCounts({1, 8})) {
             StartEngine(threads);
