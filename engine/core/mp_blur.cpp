@@ -1047,7 +1047,8 @@ void fusedMapLayout(int w, int h, int r1, int r2, int jobs, int* strips, int* st
     *stripW = (int)sw;
     *strips = (int)((w + sw - 1) / sw);
     const size_t e = (size_t)sw + 2 * (size_t)r2, in = e + 2 * (size_t)r1;
-    // Column sums of both passes, prefix sums, the rings and the input piece.
+    // Column sums of both passes, prefix sums (or the short windows' rows, 48 words around
+    // them), the rings and the input piece.
     const size_t halfWords = (size_t)std::min(h, 2 * r1 + 2) * e + (size_t)std::min(h, 2 * r2 + 2) * (size_t)sw +
                              (in + 32);
     const size_t words = e + (size_t)sw + in + 48 + (halfWords + 1) / 2;
@@ -1115,7 +1116,6 @@ void fusedMapWorker(TaskFuncParams job) {
         const u16* margins = p->margins + p->marginAt[s];
         auto slot1 = [&](int row) { return ring1 + (size_t)(row % p->ring1) * me; };
         auto slot2 = [&](int row) { return ring2 + (size_t)(row % p->ring2) * m; };
-        // Pass 1 across input row y: its own columns from the picture, the rest from the margins.
         // Pass 1's row blur of the input columns [i0, i1), which `in` holds.
         auto rowBlur1 = [&](const u16* in, int y) {
             if (r1 <= kDirectRadius) {
@@ -1126,6 +1126,7 @@ void fusedMapWorker(TaskFuncParams job) {
                 rowClampMapAvx512(in, slot1(y), w, r1, wt1, e0, e1, prefix);
             }
         };
+        // Pass 1 across input row y: its own columns from the picture, the rest from the margins.
         auto across1 = [&](int y) {
             const u16* own = p->inputRow(y, y0, y1, band) + c0;
             if (lw + rw == 0 && !p->load && inCache) {  // the strip is the whole row: read it in place
@@ -1154,8 +1155,8 @@ void fusedMapWorker(TaskFuncParams job) {
         auto down1 = [&] {
             const int y = next1++;
             if (y + r1 + 1 <= h - 1) across1(y + r1 + 1);
-            // Pass 2's row piece is pass 1's columns [e0, e1), so its prefix sums come straight
-            // from pass 1's output row.
+            // Pass 2's row piece is pass 1's columns [e0, e1), so its prefix sums (or, for short
+            // windows, its samples) come straight from pass 1's output row.
             const u16* a = slot1(std::min(y + r1 + 1, h - 1));
             const u16* b = slot1(std::max(y - r1, 0));
             if (r2 <= kDirectRadius) {
