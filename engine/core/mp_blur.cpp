@@ -8,6 +8,7 @@
 #include <immintrin.h>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include "core/mp_bands.h"
 #include "core/mp_buffers.h"
@@ -20,6 +21,10 @@ namespace {
 
 // Radius of 16-bit window sums: (2r + 1) x 65535 must stay below 2^31.
 constexpr int kMaxIntRadius = 16383;
+
+// Largest radius whose map row windows are summed sample by sample (windowsDirectMap): beyond
+// it the prefix sums take fewer instructions.
+constexpr int kDirectRadius = 3;
 
 // Size up to which a 16-bit map is taken to stay in the last-level cache between passes.
 constexpr size_t kCachedPictureBytes = (size_t)8 << 20;
@@ -506,6 +511,91 @@ void columnsPrefixMapAvx512(const u16* a, const u16* b, int* C, int m, int wt, u
     }
 }
 
+// Short windows (radius up to kDirectRadius) summed sample by sample instead of through prefix
+// sums, for the same integer sums. The row's samples lie from g - A on, g[i - A] being the first
+// sample of output i's clamped window (the row's end samples repeated where a window reaches past
+// them); g is where the vectors were stored, so each step loads one stored vector and takes the
+// 2R + 1 shifted copies from it and its two neighbours in registers.
+template <int O>
+inline __m512i shiftedLanes(__m512i prev, __m512i cur, __m512i next) {
+    if constexpr (O < 0) return _mm512_alignr_epi32(cur, prev, 16 + O);
+    else if constexpr (O == 0) return cur;
+    else return _mm512_alignr_epi32(next, cur, O);
+}
+
+template <int R, int A, int... K>
+inline __m512i windowSum(__m512i prev, __m512i cur, __m512i next, std::integer_sequence<int, K...>) {
+    __m512i s = shiftedLanes<-A>(prev, cur, next);
+    ((s = _mm512_add_epi32(s, shiftedLanes<K + 1 - A>(prev, cur, next))), ...);
+    return s;
+}
+
+template <int R, int A>
+void windowsDirectMapAvx512(const u32* g, u16* out, int m, int wt) {
+    const __m512i weight = _mm512_set1_epi32(wt);
+    __m512i prev = A > 0 ? _mm512_loadu_si512(g - 16) : _mm512_setzero_si512();
+    __m512i cur = _mm512_loadu_si512(g);
+    for (int j = 0; j < m; j += 16) {
+        const __m512i next = _mm512_loadu_si512(g + j + 16);
+        const __m512i s = windowSum<R, A>(prev, cur, next, std::make_integer_sequence<int, 2 * R>());
+        const __m512i v = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(s, 8), weight), 8);
+        if (m - j >= 16)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm512_cvtepi32_epi16(v));
+        else
+            _mm256_mask_storeu_epi16(out + j, (__mmask16)((1u << (m - j)) - 1u), _mm512_cvtepi32_epi16(v));
+        prev = cur;
+        cur = next;
+    }
+}
+
+// The m outputs of radius r <= kDirectRadius from the samples at g - at (at <= r).
+void windowsDirectMap(const u32* g, int at, u16* out, int m, int r, int wt) {
+    if (r == 1) {
+        if (at == 0) windowsDirectMapAvx512<1, 0>(g, out, m, wt);
+        else windowsDirectMapAvx512<1, 1>(g, out, m, wt);
+    } else if (r == 2) {
+        if (at == 0) windowsDirectMapAvx512<2, 0>(g, out, m, wt);
+        else if (at == 1) windowsDirectMapAvx512<2, 1>(g, out, m, wt);
+        else windowsDirectMapAvx512<2, 2>(g, out, m, wt);
+    } else {
+        if (at == 0) windowsDirectMapAvx512<3, 0>(g, out, m, wt);
+        else if (at == 1) windowsDirectMapAvx512<3, 1>(g, out, m, wt);
+        else if (at == 2) windowsDirectMapAvx512<3, 2>(g, out, m, wt);
+        else windowsDirectMapAvx512<3, 3>(g, out, m, wt);
+    }
+}
+
+// With the row's n samples at g[0, n): repeats g[0] into g[-at, 0) and g[n - 1] into
+// g[n, len - at), where the clamped windows reach past the row's ends.
+void padRow(u32* g, int at, int n, int len) {
+    for (int i = -at; i < 0; ++i) g[i] = g[0];
+    for (int i = n; i < len - at; ++i) g[i] = g[n - 1];
+}
+
+// The n samples of `in` widened into g[0, n), padded by padRow.
+void widenPaddedRow(const u16* in, int n, u32* g, int at, int len) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+        _mm512_storeu_si512(g + i, _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i))));
+    for (; i < n; ++i) g[i] = in[i];
+    padRow(g, at, n, len);
+}
+
+// columnsPrefixMapAvx512 with the m normalised outputs stored as they are into row[0, m)
+// (32-bit, for windowsDirectMap) instead of their prefix sums.
+void columnsRowMapAvx512(const u16* a, const u16* b, int* C, int m, int wt, u32* row) {
+    const __m512i weight = _mm512_set1_epi32(wt);
+    for (int i = 0; i < m; i += 16) {
+        const __mmask16 lanes = m - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (m - i)) - 1u);
+        const __m512i c = _mm512_maskz_loadu_epi32(lanes, C + i);
+        const __m512i v = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(c, 8), weight), 8);
+        const __m512i in = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, a + i));
+        const __m512i out = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, b + i));
+        _mm512_mask_storeu_epi32(C + i, lanes, _mm512_add_epi32(c, _mm512_sub_epi32(in, out)));
+        _mm512_mask_storeu_epi32(row + i, lanes, v);
+    }
+}
+
 // One output row of columnsClamp's 16-bit map strip, sixteen columns at a time: o = the
 // normalised column sums, then the sums move down by a row (a entering, b leaving).
 void columnsMapAvx512(const u16* a, const u16* b, u16* o, int* C, int m, int wt) {
@@ -957,10 +1047,11 @@ void fusedMapLayout(int w, int h, int r1, int r2, int jobs, int* strips, int* st
     *stripW = (int)sw;
     *strips = (int)((w + sw - 1) / sw);
     const size_t e = (size_t)sw + 2 * (size_t)r2, in = e + 2 * (size_t)r1;
-    // Column sums of both passes, prefix sums, the rings and the input piece.
+    // Column sums of both passes, prefix sums (or the short windows' rows, 48 words around
+    // them), the rings and the input piece.
     const size_t halfWords = (size_t)std::min(h, 2 * r1 + 2) * e + (size_t)std::min(h, 2 * r2 + 2) * (size_t)sw +
                              (in + 32);
-    const size_t words = e + (size_t)sw + in + 16 + (halfWords + 1) / 2;
+    const size_t words = e + (size_t)sw + in + 48 + (halfWords + 1) / 2;
     *perJob = (words + 15) & ~(size_t)15;
 }
 
@@ -1001,7 +1092,10 @@ void fusedMapWorker(TaskFuncParams job) {
     int* C1 = reinterpret_cast<int*>(block);
     int* C2 = C1 + eMax;
     u32* prefix = reinterpret_cast<u32*>(C2 + stripW);
-    u16* ring1 = reinterpret_cast<u16*>(prefix + inMax + 16);
+    // Sixteen words before the rows of windowsDirectMap and thirty-two after (a vector beyond the
+    // last one read whole).
+    u32* grid = prefix + 16;
+    u16* ring1 = reinterpret_cast<u16*>(prefix + inMax + 48);
     u16* ring2 = ring1 + (size_t)p->ring1 * eMax;
     u16* piece = ring2 + (size_t)p->ring2 * stripW;
     const int wt1 = Norm(r1).wt, wt2 = Norm(r2).wt;
@@ -1022,11 +1116,21 @@ void fusedMapWorker(TaskFuncParams job) {
         const u16* margins = p->margins + p->marginAt[s];
         auto slot1 = [&](int row) { return ring1 + (size_t)(row % p->ring1) * me; };
         auto slot2 = [&](int row) { return ring2 + (size_t)(row % p->ring2) * m; };
+        // Pass 1's row blur of the input columns [i0, i1), which `in` holds.
+        auto rowBlur1 = [&](const u16* in, int y) {
+            if (r1 <= kDirectRadius) {
+                const int at = i0 - (e0 - r1);
+                widenPaddedRow(in, i1 - i0, grid, at, me + 2 * r1);
+                windowsDirectMap(grid, at, slot1(y), me, r1, wt1);
+            } else {
+                rowClampMapAvx512(in, slot1(y), w, r1, wt1, e0, e1, prefix);
+            }
+        };
         // Pass 1 across input row y: its own columns from the picture, the rest from the margins.
         auto across1 = [&](int y) {
             const u16* own = p->inputRow(y, y0, y1, band) + c0;
             if (lw + rw == 0 && !p->load && inCache) {  // the strip is the whole row: read it in place
-                rowClampMapAvx512(own, slot1(y), w, r1, wt1, e0, e1, prefix);
+                rowBlur1(own, y);
                 return;
             }
             const u16* mg = margins + (size_t)y * (lw + rw);
@@ -1042,7 +1146,7 @@ void fusedMapWorker(TaskFuncParams job) {
                 std::memcpy(piece + lw + m, mg + lw, rw * sizeof(u16));
                 if (p->load) p->load(p->loadContext, piece, piece, lw + (size_t)m + rw);
             }
-            rowClampMapAvx512(piece, slot1(y), w, r1, wt1, e0, e1, prefix);
+            rowBlur1(piece, y);
         };
         // Pass 1's output rows in order, each blurred across by pass 2 into its ring.
         // Pass 1 starts at the first of its rows that pass 2's first output row needs.
@@ -1051,11 +1155,19 @@ void fusedMapWorker(TaskFuncParams job) {
         auto down1 = [&] {
             const int y = next1++;
             if (y + r1 + 1 <= h - 1) across1(y + r1 + 1);
-            // Pass 2's row piece is pass 1's columns [e0, e1), so its prefix sums come straight
-            // from pass 1's output row.
-            columnsPrefixMapAvx512(slot1(std::min(y + r1 + 1, h - 1)), slot1(std::max(y - r1, 0)), C1, me, wt1,
-                                   prefix);
-            windowsMapAvx512(prefix, slot2(y), w, r2, wt2, c0, c1);
+            // Pass 2's row piece is pass 1's columns [e0, e1), so its prefix sums (or, for short
+            // windows, its samples) come straight from pass 1's output row.
+            const u16* a = slot1(std::min(y + r1 + 1, h - 1));
+            const u16* b = slot1(std::max(y - r1, 0));
+            if (r2 <= kDirectRadius) {
+                const int at = e0 - (c0 - r2);
+                columnsRowMapAvx512(a, b, C1, me, wt1, grid);
+                padRow(grid, at, me, m + 2 * r2);
+                windowsDirectMap(grid, at, slot2(y), m, r2, wt2);
+            } else {
+                columnsPrefixMapAvx512(a, b, C1, me, wt1, prefix);
+                windowsMapAvx512(prefix, slot2(y), w, r2, wt2, c0, c1);
+            }
         };
         for (int y = std::max(p0 - r1, 0); y <= std::min(p0 + r1, h - 1); ++y) across1(y);
         startColumnSumsAt(C1, me, r1, p0, h, ring1, me, p->ring1);

@@ -654,3 +654,38 @@ TEST(BoxBlur, EveryKindPinnedInPlaceAndBetweenBuffers) {
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }
 }
+
+// The mask smoothing at the shortest radii (1 to 3 a pass), whose windows are summed sample by
+// sample: rows of one to a few samples (both ends repeated into one window), rows of whole and
+// partial vectors, several column strips at 8 threads (inner strips start inside the row), bands
+// of rows (heights not a multiple of the bands), in place and between two buffers, every vector
+// level, 1 and 8 threads.
+TEST(BoxBlur, MapBlurOfShortRadiiEqualsItsDefinition) {
+    const struct {
+        int w, h, R;
+    } cases[] = {{2, 5, 2},   {3, 4, 4},   {5, 1, 4},     {16, 3, 2},   {17, 9, 4},   {32, 5, 5},
+                 {64, 40, 4}, {250, 97, 3}, {517, 13, 2}, {517, 13, 5}, {1403, 6, 4}, {1403, 6, 6}, {4, 7, 6}, {33, 70, 7}};
+    for (MP_SimdLevel level : TestSimdLevels())
+        for (int threads : TestThreadCounts({1, 8})) {
+            StartEngine(threads);
+            MP_SimdLevelLimit = level;
+            for (const auto& k : cases) {
+                SCOPED_TRACE(testing::Message() << k.w << " x " << k.h << " R " << k.R << " level " << (int)level
+                                                << " threads " << threads);
+                const std::vector<u16> in = NoiseImage<u16>((size_t)k.w * k.h, 130 + k.w + k.R);
+                const std::vector<u16> once = MapBlurReference(in, k.w, k.h, k.R / 2);
+                const std::vector<u16> twice = MapBlurReference(once, k.w, k.h, k.R / 2);
+                std::vector<u16> same = in, out(in.size(), 5), temp(in.size(), 9);
+                ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(k.R, 2, k.w, k.h, same.data(), same.data(), 2, 2,
+                                                                    temp.data()),
+                          MP_SUCCESS);
+                EXPECT_EQ(same, twice);
+                ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(k.R, 2, k.w, k.h, in.data(), out.data(), 2, 2,
+                                                                    temp.data()),
+                          MP_SUCCESS);
+                EXPECT_EQ(out, once);
+            }
+        }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    StartEngine(8);
+}
