@@ -7,7 +7,6 @@
 // quadratically with the distance, structured by one of eight 8-bit fog textures (slots
 // 520..527) and held back on bright parts.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -300,20 +299,6 @@ bool fogSafeMix(const MP_FilterJobContext& c) {
 MP_SAMPLER_AVX512 bool fogMakeColumns(const MP_FilterJobContext& c) {
     FogColumns& k = g_FogColumns;
     const size_t w = c.width;
-    // The tables depend on the width, the line's x1, DX, DY and 1/length^2 and the texture's
-    // width and column scale: a run with the same ones keeps them (the width of a picture's
-    // column table took several microseconds to fill, a hundredth of the fog of 2 MP on two
-    // threads). Whether the mix is safe depends on more, and is found anew.
-    static MP_KeptTableKey kept;
-    static bool keptReady = false;
-    const float key[] = {std::bit_cast<float>(c.width), c.f[0], c.f[4], c.f[5], c.f[6], c.f[13],
-                         std::bit_cast<float>(c.i[0])};
-    if (kept.matches(key, 7)) {
-        k.ready = keptReady;
-        if (k.ready) k.safe = fogSafeMix(c);
-        return true;
-    }
-    kept.clear();
     k.ready = false;
     try {
         k.nx.resize(w);
@@ -371,8 +356,6 @@ MP_SAMPLER_AVX512 bool fogMakeColumns(const MP_FilterJobContext& c) {
         const __m512i weights = _mm512_or_si512(_mm512_sub_epi32(full, wx), _mm512_slli_epi32(wx, 16));
         _mm512_mask_storeu_epi32(k.weights.data() + x, m, weights);
     }
-    kept.keep(key, 7);
-    keptReady = false;
     if (bad) return true;
     k.exxMax = _mm512_reduce_max_ps(exxMax);
     k.separable = k.separable && notFinite == 0;
@@ -387,7 +370,7 @@ MP_SAMPLER_AVX512 bool fogMakeColumns(const MP_FilterJobContext& c) {
         k.windowed = _mm512_mask_cmpge_epi32_mask(m, _mm512_sub_epi32(last, first), reach) == 0;
     }
     k.safe = fogSafeMix(c);
-    k.ready = keptReady = true;
+    k.ready = true;
     return true;
 }
 
@@ -645,34 +628,10 @@ bool fogRowSquare(const MP_FilterJobContext& c, u32 y, float* square) {
     return true;
 }
 
-// The order in which the bands of a run on two buffers are worked through. The pool hands out
-// its bands in row order to the threads as they come free; a band's rows in the fog cost about
-// four times the copied ones, so a run whose fog lies at the bottom of the picture ended on its
-// dearest bands, one thread still busy with one while the other had nothing left (on 2 MP and
-// two threads the two last bands ended a fifteenth of the run apart on average). Job j of such a run does the rows of band band[j] instead:
-// the dearest first, the copies last, which fill the wait. Only a job of exactly the expected
-// layout (`jobs` bands of MP_BandEnd, job j with band j's rows) is turned; any other job does
-// its own rows.
-struct FogBandOrder {
-    int jobs = 0;  // 0: nothing turned (in place, or not made for the running fog)
-    std::vector<int> band;
-    std::vector<u32> start;  // band j's rows are [start[j], start[j + 1])
-    std::vector<size_t> cost;
-    MP_KeptTableKey kept;  // the settings the order was made for
-};
-FogBandOrder g_FogBandOrder;
-
 // Largest piece of rows outside the band copied at once, in samples (half a megabyte).
 constexpr size_t kFogCopyPiece = 256 * 1024;
 void fogRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const FogBandOrder& order = g_FogBandOrder;
-    if (order.jobs > 0 && (int)job.jobcount == order.jobs && (int)job.jobindex < order.jobs &&
-        job.ystart == order.start[job.jobindex] && job.yend == order.start[job.jobindex + 1]) {
-        const int b = order.band[job.jobindex];
-        job.ystart = order.start[b];
-        job.yend = order.start[b + 1];
-    }
     const FogColumns& k = g_FogColumns;
     const size_t w = c.width;
     const float col[3] = {c.f[10] * 65535.0f, c.f[11] * 65535.0f, c.f[12] * 65535.0f};
@@ -721,54 +680,6 @@ void fogRows(TaskFuncParams job) {
         for (size_t x = x0; x < hi; ++x) fogPixel(c, (float)x, (float)y, col, in + x * 3, out + x * 3);
     }
     if (c.destination != c.source) copyTo((size_t)job.yend * w * 3);
-}
-
-// Weight of a pixel in the fog's band against one copied (measured: about four).
-constexpr size_t kFogBandPixelCost = 4;
-
-// Fills g_FogBandOrder for a run on two buffers of the prepared context c in `jobs` bands (kept
-// from the last run with the same size and line); false when the memory is missing.
-bool fogOrderBands(const MP_FilterJobContext& c, int jobs) {
-    FogBandOrder& o = g_FogBandOrder;
-    const float key[] = {std::bit_cast<float>(c.width), std::bit_cast<float>(c.height), std::bit_cast<float>(jobs),
-                         c.f[0], c.f[1], c.f[4], c.f[5], c.f[7]};
-    if (o.kept.matches(key, 8)) {
-        o.jobs = jobs;
-        return true;
-    }
-    o.jobs = 0;
-    o.kept.clear();
-    const int H = (int)c.height, N = jobs;
-    try {
-        o.band.resize((size_t)N);
-        o.start.resize((size_t)N + 1);
-        o.cost.resize((size_t)N);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    o.start[0] = 0;
-    for (int j = 0; j < N; ++j) {
-        o.start[j + 1] = std::max(o.start[j], MP_BandEnd(j + 1, N, 0, 1, H));
-        // The band's first, middle and last rows stand for all of it (a row's span changes
-        // linearly with the row until it meets an edge of the picture).
-        const u32 a = o.start[j], e = o.start[j + 1];
-        size_t sum = 0;
-        if (e > a) {
-            for (const u32 y : {a, a + (e - a) / 2, e - 1}) {
-                size_t lo, hi;
-                fogRowSpan(c, y, &lo, &hi);
-                sum += hi - lo;
-            }
-        }
-        o.cost[j] = (size_t)(e - a) * (3 * c.width + sum * (kFogBandPixelCost - 1));
-        o.band[j] = j;
-    }
-    // The dearest first; equal ones in row order.
-    std::sort(o.band.begin(), o.band.end(),
-              [&](int a, int b) { return o.cost[a] != o.cost[b] ? o.cost[a] > o.cost[b] : a < b; });
-    o.kept.keep(key, 8);
-    o.jobs = N;
-    return true;
 }
 
 struct Fog : MP_PointFilterDefaults {
@@ -866,13 +777,6 @@ int MP_calcPixelTiltFog(int width, int height, u16* src, u16* dst, int, int, Par
     g.params = params;
     g_FogColumns.ready = false;
     if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && tw <= kFogLaneTexels && !fogMakeColumns(g))
-        return MP_OUTOFMEMORY;
-    // With two buffers the run is one pass of the point bands (in place it goes by row passes).
-    // One thread takes every band anyway: there the order changed only the walk through the
-    // memory, which measured a tenth slower on 2 MP.
-    g_FogBandOrder.jobs = 0;
-    if (src != dst && MP_UI_GetThreadCount() > 1 &&
-        !fogOrderBands(g, MP_FramePointBands(height, Fog::bandsPerThread)))
         return MP_OUTOFMEMORY;
     return MP_RunPointFilter<Fog>(width, height, src, dst, params);
 }

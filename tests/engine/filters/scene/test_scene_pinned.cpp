@@ -489,36 +489,3 @@ TEST_F(ScenePinned, KeptTablesGiveTheSamePictureAfterOtherRuns) {
         EXPECT_EQ(run(k.driver, k.first), first);
     }
 }
-
-// The fog keeps its column tables and band order for the next run of the same width and line:
-// runs with another line, another height, or only another colour (which decides whether the mix
-// needs its clamp) give each picture as a run whose tables were made anew does, in any order.
-TEST_F(ScenePinned, FogKeptTablesFollowTheSettings) {
-    const int w = 97;
-    const auto fog = [&](int h, float y1, float colour) {
-        Params p = FilterParams();
-        scenePinFogLine(&p, 0.5f, 0.1f, y1, 0.9f, 0.35f);
-        p.p[5][2] = colour;
-        scenePinTextures();
-        return RunDriver(MP_calcPixelTiltFog, w, h, scenePinPicture(w, h), p);
-    };
-    struct Case {
-        int h;
-        float y1, colour;
-    };
-    const Case cases[] = {{75, 0.85f, 0.9f}, {75, 0.2f, 0.9f}, {61, 0.85f, 0.9f}, {75, 0.85f, 1.6f}};
-    std::vector<std::vector<u16>> made;
-    for (const Case& c : cases) {
-        // A picture of another width first: nothing is kept for the case.
-        Params p = FilterParams();
-        scenePinFogLine(&p, 0.5f, 0.1f, 0.5f, 0.9f, 0.5f);
-        scenePinTextures();
-        RunDriver(MP_calcPixelTiltFog, 41, 23, scenePinPicture(41, 23), p);
-        made.push_back(fog(c.h, c.y1, c.colour));
-    }
-    EXPECT_NE(made[0], made[1]);
-    EXPECT_NE(made[0], made[3]);
-    for (int round = 0; round < 2; ++round)
-        for (size_t i = 0; i < std::size(cases); ++i)
-            EXPECT_EQ(fog(cases[i].h, cases[i].y1, cases[i].colour), made[i]) << "case " << i << " round " << round;
-}
