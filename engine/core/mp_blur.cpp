@@ -494,10 +494,12 @@ void rowClampMapAvx512(const u16* in, u16* out, int w, int r, int wt, int c0, in
     windowsMapAvx512(prefix, out, w, r, wt, c0, c1);
 }
 
-// One output row of columnsMapAvx512 (m columns) handed straight to the next row blur as its
-// prefix sums (prefix[i] = the sum of outputs 0..i) instead of being stored: the normalised
-// sums are below 2^16, so they are the samples the row blur would read back.
-void columnsPrefixMapAvx512(const u16* a, const u16* b, int* C, int m, int wt, u32* prefix) {
+// One output row of columnsMapAvx512 (m columns) handed straight to the next row blur instead of
+// being stored: the normalised sums are below 2^16, so they are the samples the row blur would
+// read back. With Prefix, as its prefix sums (out[i] = the sum of outputs 0..i); without, as
+// they are (32-bit, for windowsDirectMap).
+template <bool Prefix>
+void columnsHandOnMapAvx512(const u16* a, const u16* b, int* C, int m, int wt, u32* out) {
     const __m512i weight = _mm512_set1_epi32(wt);
     __m512i carry = _mm512_setzero_si512();
     for (int i = 0; i < m; i += 16) {
@@ -505,9 +507,10 @@ void columnsPrefixMapAvx512(const u16* a, const u16* b, int* C, int m, int wt, u
         const __m512i c = _mm512_maskz_loadu_epi32(lanes, C + i);
         const __m512i v = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(c, 8), weight), 8);
         const __m512i in = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, a + i));
-        const __m512i out = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, b + i));
-        _mm512_mask_storeu_epi32(C + i, lanes, _mm512_add_epi32(c, _mm512_sub_epi32(in, out)));
-        carry = scanPiece(v, carry, prefix + i, lanes);
+        const __m512i leaving = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, b + i));
+        _mm512_mask_storeu_epi32(C + i, lanes, _mm512_add_epi32(c, _mm512_sub_epi32(in, leaving)));
+        if constexpr (Prefix) carry = scanPiece(v, carry, out + i, lanes);
+        else _mm512_mask_storeu_epi32(out + i, lanes, v);
     }
 }
 
@@ -579,21 +582,6 @@ void widenPaddedRow(const u16* in, int n, u32* g, int at, int len) {
         _mm512_storeu_si512(g + i, _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i))));
     for (; i < n; ++i) g[i] = in[i];
     padRow(g, at, n, len);
-}
-
-// columnsPrefixMapAvx512 with the m normalised outputs stored as they are into row[0, m)
-// (32-bit, for windowsDirectMap) instead of their prefix sums.
-void columnsRowMapAvx512(const u16* a, const u16* b, int* C, int m, int wt, u32* row) {
-    const __m512i weight = _mm512_set1_epi32(wt);
-    for (int i = 0; i < m; i += 16) {
-        const __mmask16 lanes = m - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (m - i)) - 1u);
-        const __m512i c = _mm512_maskz_loadu_epi32(lanes, C + i);
-        const __m512i v = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(c, 8), weight), 8);
-        const __m512i in = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, a + i));
-        const __m512i out = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, b + i));
-        _mm512_mask_storeu_epi32(C + i, lanes, _mm512_add_epi32(c, _mm512_sub_epi32(in, out)));
-        _mm512_mask_storeu_epi32(row + i, lanes, v);
-    }
 }
 
 // One output row of columnsClamp's 16-bit map strip, sixteen columns at a time: o = the
@@ -1161,11 +1149,11 @@ void fusedMapWorker(TaskFuncParams job) {
             const u16* b = slot1(std::max(y - r1, 0));
             if (r2 <= kDirectRadius) {
                 const int at = e0 - (c0 - r2);
-                columnsRowMapAvx512(a, b, C1, me, wt1, grid);
+                columnsHandOnMapAvx512<false>(a, b, C1, me, wt1, grid);
                 padRow(grid, at, me, m + 2 * r2);
                 windowsDirectMap(grid, at, slot2(y), m, r2, wt2);
             } else {
-                columnsPrefixMapAvx512(a, b, C1, me, wt1, prefix);
+                columnsHandOnMapAvx512<true>(a, b, C1, me, wt1, prefix);
                 windowsMapAvx512(prefix, slot2(y), w, r2, wt2, c0, c1);
             }
         };

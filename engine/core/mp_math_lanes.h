@@ -219,16 +219,29 @@ MP_SAMPLER_AVX512 inline MP_LogReduction8 MP_LogReduce8(__m256i ix, const void* 
                                    _mm512_load_pd(static_cast<const char*>(logcTable) + 64))};
 }
 
-// powf(x, y) of eight lanes with x a positive normal float and y a non-zero finite one, and
-// |y log2 x| < 126 (*regular clears the other lanes): log2 x from the 16-entry table of 1/c and
-// log2 c and a polynomial in z/c - 1, then 2^(y log2 x) from the 32-entry table of 2^(j/32) and a
-// cubic, all in double with the library's fused steps, rounded to float once.
-MP_SAMPLER_AVX512 inline __m256 MP_PowLanes8(__m256i ix, __m256 y, __mmask8* regular) {
+// The first half of MP_PowLanes8: the double log2 x of eight positive normal floats (their bits
+// ix) from the 16-entry table of 1/c and log2 c and a polynomial in z/c - 1, with the library's
+// fused steps.
+MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __m512d MP_Log2Lanes8(__m256i ix) {
     alignas(64) static const unsigned long long kLog2C[16] = {
         0xbfdefec65b963019ull, 0xbfdb0b6832d4fca4ull, 0xbfd7418b0a1fb77bull, 0xbfd39de91a6dcf7bull,
         0xbfd01d9bf3f2b631ull, 0xbfc97c1d1b3b7af0ull, 0xbfc2f9e393af3c9full, 0xbfb960cbbf788d5cull,
         0xbfaa6f9db6475fceull, 0x0000000000000000ull, 0x3fb338ca9f24f53dull, 0x3fc476a9543891baull,
         0x3fce840b4ac4e4d2ull, 0x3fd40645f0c6651cull, 0x3fd88e9c2c1b9ff8ull, 0x3fdce0a44eb17bccull};
+    const auto d = MP_DoubleBits8;
+    const MP_LogReduction8 red = MP_LogReduce8(ix, kLog2C);
+    const __m512d r = red.r;
+    const __m512d y0 = _mm512_add_pd(red.k, red.logc);
+    const __m512d a = _mm512_fmadd_pd(r, d(0x3fd27616c9496e0bull), d(0xbfd71969a075c67aull));
+    const __m512d b = _mm512_fmadd_pd(r, d(0x3fdec70a6ca7baddull), d(0xbfe7154748bef6c8ull));
+    const __m512d r2 = _mm512_mul_pd(r, r);
+    const __m512d q = _mm512_fmadd_pd(r2, b, _mm512_fmadd_pd(r, d(0x3ff71547652ab82bull), y0));
+    return _mm512_fmadd_pd(a, _mm512_mul_pd(r2, r2), q);
+}
+
+// The second half of MP_PowLanes8: 2^(y log2 x) of eight lanes from their double y log2 x
+// (|y log2 x| < 126) by the 32-entry table of 2^(j/32) and a cubic, rounded to float once.
+MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __m256 MP_Exp2Lanes8(__m512d ylogx) {
     alignas(64) static const unsigned long long kExp2[32] = {
         0x3ff0000000000000ull, 0x3fefd9b0d3158574ull, 0x3fefb5586cf9890full, 0x3fef9301d0125b51ull,
         0x3fef72b83c7d517bull, 0x3fef54873168b9aaull, 0x3fef387a6e756238ull, 0x3fef1e9df51fdee1ull,
@@ -239,17 +252,6 @@ MP_SAMPLER_AVX512 inline __m256 MP_PowLanes8(__m256i ix, __m256 y, __mmask8* reg
         0x3feee89f995ad3adull, 0x3feeff76f2fb5e47ull, 0x3fef199bdd85529cull, 0x3fef3720dcef9069ull,
         0x3fef5818dcfba487ull, 0x3fef7c97337b9b5full, 0x3fefa4afa2a490daull, 0x3fefd0765b6e4540ull};
     const auto d = MP_DoubleBits8;
-    const MP_LogReduction8 red = MP_LogReduce8(ix, kLog2C);
-    const __m512d r = red.r;
-    const __m512d y0 = _mm512_add_pd(red.k, red.logc);
-    const __m512d a = _mm512_fmadd_pd(r, d(0x3fd27616c9496e0bull), d(0xbfd71969a075c67aull));
-    const __m512d b = _mm512_fmadd_pd(r, d(0x3fdec70a6ca7baddull), d(0xbfe7154748bef6c8ull));
-    const __m512d r2 = _mm512_mul_pd(r, r);
-    const __m512d q = _mm512_fmadd_pd(r2, b, _mm512_fmadd_pd(r, d(0x3ff71547652ab82bull), y0));
-    const __m512d logx = _mm512_fmadd_pd(a, _mm512_mul_pd(r2, r2), q);
-    const __m512d ylogx = _mm512_mul_pd(_mm512_cvtps_pd(y), logx);
-    const __m512i high = _mm512_and_si512(_mm512_srli_epi64(_mm512_castpd_si512(ylogx), 47), _mm512_set1_epi64(0xffff));
-    *regular &= _mm512_cmplt_epu64_mask(high, _mm512_set1_epi64(0x80bf));
     const __m512d shift = d(0x42e8000000000000ull);
     const __m512d kd = _mm512_add_pd(ylogx, shift);
     const __m512i ki = _mm512_castpd_si512(kd);
@@ -261,6 +263,17 @@ MP_SAMPLER_AVX512 inline __m256 MP_PowLanes8(__m256i ix, __m256 y, __mmask8* reg
     const __m512d zz = _mm512_fmadd_pd(rr, d(0x3fac6af84b912394ull), d(0x3fcebfce50fac4f3ull));
     const __m512d yy = _mm512_fmadd_pd(rr, d(0x3fe62e42ff0c52d6ull), _mm512_set1_pd(1.0));
     return _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_fmadd_pd(zz, _mm512_mul_pd(rr, rr), yy), sc));
+}
+
+// powf(x, y) of eight lanes with x a positive normal float and y a non-zero finite one, and
+// |y log2 x| < 126 (*regular clears the other lanes): log2 x (MP_Log2Lanes8), then 2^(y log2 x)
+// from the 32-entry table of 2^(j/32) and a cubic (MP_Exp2Lanes8), all in double with the
+// library's fused steps, rounded to float once.
+MP_SAMPLER_AVX512 inline __m256 MP_PowLanes8(__m256i ix, __m256 y, __mmask8* regular) {
+    const __m512d ylogx = _mm512_mul_pd(_mm512_cvtps_pd(y), MP_Log2Lanes8(ix));
+    const __m512i high = _mm512_and_si512(_mm512_srli_epi64(_mm512_castpd_si512(ylogx), 47), _mm512_set1_epi64(0xffff));
+    *regular &= _mm512_cmplt_epu64_mask(high, _mm512_set1_epi64(0x80bf));
+    return MP_Exp2Lanes8(ylogx);
 }
 
 // powf of sixteen pairs: MP_PowLanes8 on both halves, the library itself on the other lanes.

@@ -72,53 +72,6 @@ void lnVignetteRows(TaskFuncParams job) {
 }
 
 #if LN_W == 16
-// The double log2 x that MP_PowLanes8 forms for eight positive normal floats x (their bits ix):
-// the same reduction, table and polynomial with the same fused steps, so the same bits.
-MP_SAMPLER_AVX512 inline __m512d lnCentreLog2Lanes8(__m256i ix) {
-    alignas(64) static const unsigned long long kLnCentreLog2C[16] = {
-        0xbfdefec65b963019ull, 0xbfdb0b6832d4fca4ull, 0xbfd7418b0a1fb77bull, 0xbfd39de91a6dcf7bull,
-        0xbfd01d9bf3f2b631ull, 0xbfc97c1d1b3b7af0ull, 0xbfc2f9e393af3c9full, 0xbfb960cbbf788d5cull,
-        0xbfaa6f9db6475fceull, 0x0000000000000000ull, 0x3fb338ca9f24f53dull, 0x3fc476a9543891baull,
-        0x3fce840b4ac4e4d2ull, 0x3fd40645f0c6651cull, 0x3fd88e9c2c1b9ff8ull, 0x3fdce0a44eb17bccull};
-    const auto d = MP_DoubleBits8;
-    const MP_LogReduction8 red = MP_LogReduce8(ix, kLnCentreLog2C);
-    const __m512d r = red.r;
-    const __m512d y0 = _mm512_add_pd(red.k, red.logc);
-    const __m512d a = _mm512_fmadd_pd(r, d(0x3fd27616c9496e0bull), d(0xbfd71969a075c67aull));
-    const __m512d b = _mm512_fmadd_pd(r, d(0x3fdec70a6ca7baddull), d(0xbfe7154748bef6c8ull));
-    const __m512d r2 = _mm512_mul_pd(r, r);
-    const __m512d q = _mm512_fmadd_pd(r2, b, _mm512_fmadd_pd(r, d(0x3ff71547652ab82bull), y0));
-    return _mm512_fmadd_pd(a, _mm512_mul_pd(r2, r2), q);
-}
-
-// The rest of MP_PowLanes8 from the double y log2 x of eight lanes: 2^(y log2 x) from the
-// 32-entry table of 2^(j/32) and a cubic with the same fused steps, rounded to float once.
-MP_SAMPLER_AVX512 inline __m256 lnCentreExp2Lanes8(__m512d ylogx) {
-    alignas(64) static const unsigned long long kLnCentreExp2[32] = {
-        0x3ff0000000000000ull, 0x3fefd9b0d3158574ull, 0x3fefb5586cf9890full, 0x3fef9301d0125b51ull,
-        0x3fef72b83c7d517bull, 0x3fef54873168b9aaull, 0x3fef387a6e756238ull, 0x3fef1e9df51fdee1ull,
-        0x3fef06fe0a31b715ull, 0x3feef1a7373aa9cbull, 0x3feedea64c123422ull, 0x3feece086061892dull,
-        0x3feebfdad5362a27ull, 0x3feeb42b569d4f82ull, 0x3feeab07dd485429ull, 0x3feea47eb03a5585ull,
-        0x3feea09e667f3bcdull, 0x3fee9f75e8ec5f74ull, 0x3feea11473eb0187ull, 0x3feea589994cce13ull,
-        0x3feeace5422aa0dbull, 0x3feeb737b0cdc5e5ull, 0x3feec49182a3f090ull, 0x3feed503b23e255dull,
-        0x3feee89f995ad3adull, 0x3feeff76f2fb5e47ull, 0x3fef199bdd85529cull, 0x3fef3720dcef9069ull,
-        0x3fef5818dcfba487ull, 0x3fef7c97337b9b5full, 0x3fefa4afa2a490daull, 0x3fefd0765b6e4540ull};
-    const auto d = MP_DoubleBits8;
-    const __m512d shift = d(0x42e8000000000000ull);
-    const __m512d kd = _mm512_add_pd(ylogx, shift);
-    const __m512i ki = _mm512_castpd_si512(kd);
-    const __m512d rr = _mm512_sub_pd(ylogx, _mm512_sub_pd(kd, shift));
-    const __m512i low =
-        _mm512_permutex2var_epi64(_mm512_load_si512(kLnCentreExp2), ki, _mm512_load_si512(kLnCentreExp2 + 8));
-    const __m512i upper =
-        _mm512_permutex2var_epi64(_mm512_load_si512(kLnCentreExp2 + 16), ki, _mm512_load_si512(kLnCentreExp2 + 24));
-    const __m512i t = _mm512_mask_blend_epi64(_mm512_test_epi64_mask(ki, _mm512_set1_epi64(16)), low, upper);
-    const __m512d sc = _mm512_castsi512_pd(_mm512_add_epi64(t, _mm512_slli_epi64(ki, 47)));
-    const __m512d zz = _mm512_fmadd_pd(rr, d(0x3fac6af84b912394ull), d(0x3fcebfce50fac4f3ull));
-    const __m512d yy = _mm512_fmadd_pd(rr, d(0x3fe62e42ff0c52d6ull), _mm512_set1_pd(1.0));
-    return _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_fmadd_pd(zz, _mm512_mul_pd(rr, rr), yy), sc));
-}
-
 // table[s] = the double log2 x of x = s / 65535 as the rows load it (s x MP_SAMPLE_SCALE in
 // float) for every sample s above 0; entry 0 (black, whose power the rows replace by 0) is 0.
 // The logarithm depends on the sample alone, so the rows read it instead of forming it per lane.
@@ -127,7 +80,7 @@ MP_SAMPLER_AVX512 void lnFillCentreLog2(double* table) {
         const __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(s),
                                                                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))),
                                        _mm256_set1_ps(MP_SAMPLE_SCALE));
-        _mm512_storeu_pd(table + s, lnCentreLog2Lanes8(_mm256_castps_si256(x)));
+        _mm512_storeu_pd(table + s, MP_Log2Lanes8(_mm256_castps_si256(x)));
     }
     table[0] = 0.0;
 }
@@ -148,8 +101,8 @@ MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __m512i lnCentrePowers(c
                                        logs[in[15]], logs[in[18]], logs[in[21]]);
     const __m512d lHi = _mm512_setr_pd(logs[in[24]], logs[in[27]], logs[in[30]], logs[in[33]], logs[in[36]],
                                        logs[in[39]], logs[in[42]], logs[in[45]]);
-    const __m256 lo = lnCentreExp2Lanes8(_mm512_mul_pd(gLo, lLo));
-    const __m256 hi = lnCentreExp2Lanes8(_mm512_mul_pd(gHi, lHi));
+    const __m256 lo = MP_Exp2Lanes8(_mm512_mul_pd(gLo, lLo));
+    const __m256 hi = MP_Exp2Lanes8(_mm512_mul_pd(gHi, lHi));
     const __m512 v = _mm512_insertf32x8(_mm512_castps256_ps512(lo), hi, 1);
     const __mmask16 lit = _mm512_cmp_ps_mask(x, _mm512_setzero_ps(), _CMP_NEQ_UQ);
     return _mm512_maskz_cvttps_epi32(lit, _mm512_mul_ps(_mm512_min_ps(v, _mm512_set1_ps(1.0f)), _mm512_set1_ps(65535.0f)));
