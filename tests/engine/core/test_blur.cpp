@@ -522,11 +522,17 @@ TEST(BoxBlur, MapBlurEqualsItsDefinitionOnEveryLevel) {
 // wider than one column strip of a thread (the large radius), heights beyond a stripe of rows,
 // radii beyond the height, pictures tall enough for a band of rows per thread (the shortest such
 // bands too); every vector level, 1 and 8 threads. The blur without a temporary
-// (its own radius schedule, the remainder last) against the same definition.
+// (its own radius schedule, the remainder last) against the same definition. The shortest radii
+// (1 to 3 a pass), whose windows are summed sample by sample: rows of one to a few samples (both
+// ends repeated into one window), rows of whole and partial vectors, several column strips at 8
+// threads (inner strips start inside the row), bands of rows (heights not a multiple of the bands).
 TEST(BoxBlur, MapBlurOfTwoPassesInPlaceEqualsItsDefinition) {
     const struct {
         int w, h, R;
-    } cases[] = {{1, 5, 2}, {2, 3, 9}, {33, 7, 3}, {97, 300, 11}, {19, 131, 6}, {517, 13, 80}, {1403, 6, 200}, {41, 3, 60}};
+    } cases[] = {{1, 5, 2},    {2, 3, 9},    {33, 7, 3},    {97, 300, 11}, {19, 131, 6},  {517, 13, 80},
+                 {1403, 6, 200}, {41, 3, 60}, {2, 5, 2},    {3, 4, 4},     {5, 1, 4},     {16, 3, 2},
+                 {17, 9, 4},   {32, 5, 5},   {64, 40, 4},   {250, 97, 3},  {517, 13, 2},  {517, 13, 5},
+                 {1403, 6, 4}, {1403, 6, 6}, {4, 7, 6},     {33, 70, 7}};
     for (MP_SimdLevel level : TestSimdLevels())
         for (int threads : TestThreadCounts({1, 8})) {
             StartEngine(threads);
@@ -653,39 +659,4 @@ TEST(BoxBlur, EveryKindPinnedInPlaceAndBetweenBuffers) {
         }
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }
-}
-
-// The mask smoothing at the shortest radii (1 to 3 a pass), whose windows are summed sample by
-// sample: rows of one to a few samples (both ends repeated into one window), rows of whole and
-// partial vectors, several column strips at 8 threads (inner strips start inside the row), bands
-// of rows (heights not a multiple of the bands), in place and between two buffers, every vector
-// level, 1 and 8 threads.
-TEST(BoxBlur, MapBlurOfShortRadiiEqualsItsDefinition) {
-    const struct {
-        int w, h, R;
-    } cases[] = {{2, 5, 2},   {3, 4, 4},   {5, 1, 4},     {16, 3, 2},   {17, 9, 4},   {32, 5, 5},
-                 {64, 40, 4}, {250, 97, 3}, {517, 13, 2}, {517, 13, 5}, {1403, 6, 4}, {1403, 6, 6}, {4, 7, 6}, {33, 70, 7}};
-    for (MP_SimdLevel level : TestSimdLevels())
-        for (int threads : TestThreadCounts({1, 8})) {
-            StartEngine(threads);
-            MP_SimdLevelLimit = level;
-            for (const auto& k : cases) {
-                SCOPED_TRACE(testing::Message() << k.w << " x " << k.h << " R " << k.R << " level " << (int)level
-                                                << " threads " << threads);
-                const std::vector<u16> in = NoiseImage<u16>((size_t)k.w * k.h, 130 + k.w + k.R);
-                const std::vector<u16> once = MapBlurReference(in, k.w, k.h, k.R / 2);
-                const std::vector<u16> twice = MapBlurReference(once, k.w, k.h, k.R / 2);
-                std::vector<u16> same = in, out(in.size(), 5), temp(in.size(), 9);
-                ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(k.R, 2, k.w, k.h, same.data(), same.data(), 2, 2,
-                                                                    temp.data()),
-                          MP_SUCCESS);
-                EXPECT_EQ(same, twice);
-                ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(k.R, 2, k.w, k.h, in.data(), out.data(), 2, 2,
-                                                                    temp.data()),
-                          MP_SUCCESS);
-                EXPECT_EQ(out, once);
-            }
-        }
-    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-    StartEngine(8);
 }
