@@ -799,10 +799,10 @@ __attribute__((target("avx2"))) int shapeRowAvx2(const u16* r0, const u16* r1, c
 // at a time once their row's blocks are stored: which blocks have one cannot be foreseen, so a
 // branch per block would be mispredicted, where the compressed stores cost little.
 struct ShapeOpenLanes {
-    static constexpr int kCapacity = 256;  // settled beyond it; a block adds at most 16
-    alignas(64) float x[kCapacity + 32];
-    alignas(64) i32 column[kCapacity + 32];
-    alignas(64) i32 term[kCapacity + 32];
+    static constexpr int kCapacity = 256;  // settled beyond it; a step adds at most 64
+    alignas(64) float x[kCapacity + 64 + 16];
+    alignas(64) i32 column[kCapacity + 64 + 16];
+    alignas(64) i32 term[kCapacity + 64 + 16];
     int count;
 };
 
@@ -876,21 +876,32 @@ MP_MASK_AVX512 __attribute__((noinline)) void shapeSettleOpen(ShapeOpenLanes* o,
     o->count = 0;
 }
 
-// As shapeRowVectors with 0x1p-10 <= g <= 1: pixels 1.. of a row whose 3 x 3 neighbourhood lies
-// inside the row; returns the first pixel not done. The variance takes the plain loop's float
-// operations in the same order.
-MP_MASK_AVX512 int shapeRowBoundedAvx512(const u16* r0, const u16* r1, const u16* r2, u16* out, int width,
-                                         const ShapeConstants& k, ShapeKnownPowers* known) {
-    const u16* rows[3] = {r0, r1, r2};
-    const __m512 ninth = _mm512_set1_ps(0.11111111f), sixteenth = _mm512_set1_ps(0.0625f),
-                 norm = _mm512_set1_ps(k.norm), keep = _mm512_set1_ps(k.keep), q = _mm512_set1_ps(k.q),
-                 g = _mm512_set1_ps(k.g), scale = _mm512_set1_ps(65535.0f), amount = _mm512_set1_ps(k.amount);
-    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    ShapeOpenLanes lanesLeft;
-    ShapeOpenLanes* const open = &lanesLeft;
-    open->count = 0;
-    int x = 1;
-    for (; x + 17 <= width; x += 16) {
+// The constants of the bounded rows in registers, and their steps.
+struct ShapeBoundedRow {
+    const u16* rows[3];
+    u16* out;
+    const ShapeConstants& k;
+    ShapeOpenLanes* open;
+    ShapeKnownPowers* known;
+    __m512 ninth, sixteenth, norm, keep, q, g, scale, amount;
+    __m512i lanes;
+
+    MP_MASK_AVX512 ShapeBoundedRow(const u16* r0, const u16* r1, const u16* r2, u16* o, const ShapeConstants& c,
+                                   ShapeOpenLanes* left, ShapeKnownPowers* powers)
+        : rows{r0, r1, r2}, out(o), k(c), open(left), known(powers) {
+        ninth = _mm512_set1_ps(0.11111111f);
+        sixteenth = _mm512_set1_ps(0.0625f);
+        norm = _mm512_set1_ps(k.norm);
+        keep = _mm512_set1_ps(k.keep);
+        q = _mm512_set1_ps(k.q);
+        g = _mm512_set1_ps(k.g);
+        scale = _mm512_set1_ps(65535.0f);
+        amount = _mm512_set1_ps(k.amount);
+        lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    }
+
+    // The power's argument of pixels x..x + 15 and their centre samples.
+    MP_MASK_AVX512 __attribute__((always_inline)) void argument(int x, __m512* xin, __m512i* centre) const {
         __m512i a[9];
         for (int r = 0; r < 3; ++r)
             for (int d = 0; d < 3; ++d)
@@ -909,34 +920,65 @@ MP_MASK_AVX512 int shapeRowBoundedAvx512(const u16* r0, const u16* r1, const u16
             acc = i == 0 ? term : _mm512_add_ps(acc, term);
         }
         const __m512 V = _mm512_mul_ps(sixteenth, acc);
-        const __m512 xin = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(V, norm), keep), q);
-        __m512 low, high;
-        const __mmask16 inRange = MP_PowFloatBounds16(xin, g, &low, &high);
-        const __m512i value = _mm512_cvttps_epi32(_mm512_mul_ps(low, scale));
-        const __m512i highValue = _mm512_cvttps_epi32(_mm512_mul_ps(high, scale));
-        const __mmask16 sure = inRange & _mm512_cmpeq_epi32_mask(value, highValue);
-        // The luminance term of the centre sample (MP_MaskLuminanceTerm).
-        const __m512i L = a[4];
-        __m512i term = _mm512_setzero_si512();
+        *xin = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(V, norm), keep), q);
+        *centre = a[4];
+    }
+
+    // The luminance term of sixteen centre samples (MP_MaskLuminanceTerm).
+    MP_MASK_AVX512 __attribute__((always_inline)) __m512i term(__m512i L) const {
         if (k.mode > 0) {
             const __m512i d = _mm512_max_epi32(_mm512_sub_epi32(L, _mm512_set1_epi32(32768)), _mm512_setzero_si512());
-            term = _mm512_cvttps_epi32(_mm512_mul_ps(amount, _mm512_cvtepi32_ps(d)));
-        } else if (k.mode < 0) {
-            const __m512i d = _mm512_min_epi32(_mm512_sub_epi32(L, _mm512_set1_epi32(32767)), _mm512_setzero_si512());
-            term = _mm512_cvttps_epi32(_mm512_mul_ps(amount, _mm512_cvtepi32_ps(_mm512_add_epi32(d, d))));
+            return _mm512_cvttps_epi32(_mm512_mul_ps(amount, _mm512_cvtepi32_ps(d)));
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi32_epi16(shapeFinish(value, term, k.invert)));
-        // Compressed in registers and stored whole (the buffers have room for sixteen lanes past
-        // the last kept one).
-        const __mmask16 left = (__mmask16)~sure;
-        _mm512_storeu_ps(open->x + open->count, _mm512_maskz_compress_ps(left, xin));
-        _mm512_storeu_si512(open->column + open->count,
-                            _mm512_maskz_compress_epi32(left, _mm512_add_epi32(_mm512_set1_epi32(x), lanes)));
-        _mm512_storeu_si512(open->term + open->count, _mm512_maskz_compress_epi32(left, term));
-        open->count += __builtin_popcount((unsigned)left);
+        if (k.mode < 0) {
+            const __m512i d = _mm512_min_epi32(_mm512_sub_epi32(L, _mm512_set1_epi32(32767)), _mm512_setzero_si512());
+            return _mm512_cvttps_epi32(_mm512_mul_ps(amount, _mm512_cvtepi32_ps(_mm512_add_epi32(d, d))));
+        }
+        return _mm512_setzero_si512();
+    }
+
+    // B blocks of sixteen pixels from x, each part of the work done for every block before the
+    // next part (the chains of the blocks overlap), each lane's operations unchanged.
+    template <int B>
+    MP_MASK_AVX512 __attribute__((always_inline)) void blocks(int x) const {
+        __m512 xin[B], low[B], high[B];
+        __m512i L[B];
+        __mmask16 inRange[B];
+        for (int b = 0; b < B; ++b) argument(x + 16 * b, &xin[b], &L[b]);
+        for (int b = 0; b < B; ++b) inRange[b] = MP_PowFloatBounds16(xin[b], g, &low[b], &high[b]);
+        for (int b = 0; b < B; ++b) {
+            const __m512i value = _mm512_cvttps_epi32(_mm512_mul_ps(low[b], scale));
+            const __m512i highValue = _mm512_cvttps_epi32(_mm512_mul_ps(high[b], scale));
+            const __mmask16 sure = inRange[b] & _mm512_cmpeq_epi32_mask(value, highValue);
+            const __m512i t = term(L[b]);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 16 * b),
+                                _mm512_cvtepi32_epi16(shapeFinish(value, t, k.invert)));
+            // Compressed in registers and stored whole (the buffers have room for sixteen lanes
+            // past the last kept one).
+            const __mmask16 left = (__mmask16)~sure;
+            const int n = open->count;
+            _mm512_storeu_ps(open->x + n, _mm512_maskz_compress_ps(left, xin[b]));
+            _mm512_storeu_si512(open->column + n, _mm512_maskz_compress_epi32(
+                                                      left, _mm512_add_epi32(_mm512_set1_epi32(x + 16 * b), lanes)));
+            _mm512_storeu_si512(open->term + n, _mm512_maskz_compress_epi32(left, t));
+            open->count = n + __builtin_popcount((unsigned)left);
+        }
         if (open->count > ShapeOpenLanes::kCapacity) shapeSettleOpen(open, known, out, k);
     }
-    if (open->count) shapeSettleOpen(open, known, out, k);
+};
+
+// As shapeRowVectors with 0x1p-10 <= g <= 1: pixels 1.. of a row whose 3 x 3 neighbourhood lies
+// inside the row; returns the first pixel not done. The variance takes the plain loop's float
+// operations in the same order.
+MP_MASK_AVX512 int shapeRowBoundedAvx512(const u16* r0, const u16* r1, const u16* r2, u16* out, int width,
+                                         const ShapeConstants& k, ShapeKnownPowers* known) {
+    ShapeOpenLanes open;
+    open.count = 0;
+    const ShapeBoundedRow row(r0, r1, r2, out, k, &open, known);
+    int x = 1;
+    for (; x + 65 <= width; x += 64) row.blocks<4>(x);
+    for (; x + 17 <= width; x += 16) row.blocks<1>(x);
+    if (open.count) shapeSettleOpen(&open, known, out, k);
     return x;
 }
 #pragma GCC diagnostic pop
