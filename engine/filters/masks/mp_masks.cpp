@@ -978,6 +978,12 @@ MP_MASK_AVX512 int shapeRowBoundedAvx512(const u16* r0, const u16* r1, const u16
     int x = 1;
     for (; x + 65 <= width; x += 64) row.blocks<4>(x);
     for (; x + 17 <= width; x += 16) row.blocks<1>(x);
+    // The pixels left before the last column as one block ending there, over pixels already
+    // done (which it gives the same values).
+    if (x < width - 1 && width >= 18) {
+        row.blocks<1>(width - 17);
+        x = width - 1;
+    }
     if (open.count) shapeSettleOpen(&open, known, out, k);
     return x;
 }
