@@ -794,10 +794,11 @@ __attribute__((target("avx2"))) int shapeRowAvx2(const u16* r0, const u16* r1, c
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // The 16-bit value trunc(p 65535) only grows with the power p = powf(x, g), so where the two
 // float bounds of MP_PowFloatBounds16 give one value, powf's float (which lies between them)
-// gives it too. The other lanes (a few in a hundred: those whose bounds straddle a step of the
-// 16-bit scale) are kept with their column and luminance term and take the exact power sixteen
-// at a time once their row's blocks are stored: which blocks have one cannot be foreseen, so a
-// branch per block would be mispredicted, where the compressed stores cost little.
+// gives it too. The other lanes (those whose bounds straddle a step of the 16-bit scale: a few
+// in a hundred on noise, up to a quarter where a pattern repeats a neighbourhood that lands near
+// a step) are kept with their column and luminance term and take the exact power sixteen at a
+// time once their row's blocks are stored: which blocks have one cannot be foreseen, so a branch
+// per block would be mispredicted, where the compressed stores cost little.
 struct ShapeOpenLanes {
     static constexpr int kCapacity = 256;  // settled beyond it; a step adds at most 64
     alignas(64) float x[kCapacity + 64 + 16];
