@@ -786,6 +786,210 @@ __attribute__((target("avx2"))) int shapeRowAvx2(const u16* r0, const u16* r1, c
                                                  const ShapeConstants& k) {
     return shapeRowVectors<false>(r0, r1, r2, out, width, k);
 }
+
+// ---- Detail mask by the power's float bounds (AVX-512) -------------------------------------------
+// GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The 16-bit value trunc(p 65535) only grows with the power p = powf(x, g), so where the two
+// float bounds of MP_PowFloatBounds16 give one value, powf's float (which lies between them)
+// gives it too. The other lanes (those whose bounds straddle a step of the 16-bit scale: a few
+// in a hundred on noise, up to a quarter where a pattern repeats a neighbourhood that lands near
+// a step) are kept with their column and luminance term and take the exact power sixteen at a
+// time once their row's blocks are stored: which blocks have one cannot be foreseen, so a branch
+// per block would be mispredicted, where the compressed stores cost little.
+struct ShapeOpenLanes {
+    static constexpr int kCapacity = 256;  // settled beyond it; a step adds at most 64
+    alignas(64) float x[kCapacity + 64 + 16];
+    alignas(64) i32 column[kCapacity + 64 + 16];
+    alignas(64) i32 term[kCapacity + 64 + 16];
+    int count;
+};
+
+// Whether the bounded rows take the exponent g (the bounds are argued for 2^-10 <= g <= 1).
+inline bool shapeBoundedExponent(float g) { return g >= 0x1p-10f && g <= 1.0f; }
+
+// The mask values of sixteen 16-bit values v and luminance terms: min(v + term, 65535),
+// inverted with `invert` (both are never negative).
+MP_MASK_AVX512 __attribute__((always_inline)) inline __m512i shapeFinish(__m512i v, __m512i term, bool invert) {
+    const __m512i top = _mm512_set1_epi32(65535);
+    const __m512i r = _mm512_min_epi32(_mm512_add_epi32(v, term), top);
+    return invert ? _mm512_sub_epi32(top, r) : r;
+}
+
+// The last exact powers the settling took, by the low bits of a hash of their argument's bits:
+// a mask repeats neighbourhoods (flat areas, patterns), and so the arguments of its open lanes.
+// Each entry pairs an argument with its 16-bit value, or holds no positive float (empty).
+struct ShapeKnownPowers {
+    alignas(64) u32 x[32];
+    alignas(64) i32 value[32];
+    ShapeKnownPowers() {
+        std::fill(x, x + 32, 0xFFFFFFFFu);
+        std::fill(value, value + 32, 0);
+    }
+};
+
+// The kept lanes' values written into out (the row's mask); the buffer is then empty. Lanes
+// whose argument is known take its value; the others the library-exact power lanes with
+// `exact`, else powf lane by lane.
+MP_MASK_AVX512 __attribute__((noinline)) void shapeSettleOpen(ShapeOpenLanes* o, ShapeKnownPowers* known, u16* out,
+                                                              const ShapeConstants& k) {
+    const __m512 g = _mm512_set1_ps(k.g);
+    for (int i = 0; i < o->count; i += 16) {
+        const int n = std::min(16, o->count - i);
+        const __mmask16 use = (__mmask16)((1u << n) - 1u);
+        // Unused lanes take 1 (a regular argument whose power is cheap).
+        const __m512 x = _mm512_mask_loadu_ps(_mm512_set1_ps(1.0f), use, o->x + i);
+        const __m512i bits = _mm512_castps_si512(x);
+        // The permutes take the hash's low five bits.
+        const __m512i slot = _mm512_xor_si512(_mm512_xor_si512(bits, _mm512_srli_epi32(bits, 5)), _mm512_srli_epi32(bits, 13));
+        const __m512i knownX = _mm512_permutex2var_epi32(_mm512_load_si512(known->x), slot, _mm512_load_si512(known->x + 16));
+        __m512i value =
+            _mm512_permutex2var_epi32(_mm512_load_si512(known->value), slot, _mm512_load_si512(known->value + 16));
+        const __mmask16 miss = use & _mm512_cmpneq_epi32_mask(bits, knownX);
+        if (miss) {
+            __m512 p;
+            if (k.exact) {
+                p = MP_PowLanes16(x, g);
+            } else {
+                alignas(64) float v[16];
+                _mm512_store_ps(v, x);
+                for (int l = 0; l < 16; ++l) v[l] = miss >> l & 1 ? powf(v[l], k.g) : 0.0f;
+                p = _mm512_load_ps(v);
+            }
+            value = _mm512_mask_blend_epi32(miss, value, _mm512_cvttps_epi32(_mm512_mul_ps(p, _mm512_set1_ps(65535.0f))));
+            alignas(64) u32 xs[16], slots[16];
+            alignas(64) i32 vs[16];
+            _mm512_store_si512(xs, bits);
+            _mm512_store_si512(slots, slot);
+            _mm512_store_si512(vs, value);
+            for (unsigned m = miss; m; m &= m - 1) {
+                const int l = __builtin_ctz(m);
+                known->x[slots[l] & 31] = xs[l];
+                known->value[slots[l] & 31] = vs[l];
+            }
+        }
+        alignas(64) i32 r[16];
+        _mm512_store_si512(r, shapeFinish(value, _mm512_loadu_si512(o->term + i), k.invert));
+        for (int l = 0; l < n; ++l) out[o->column[i + l]] = (u16)r[l];
+    }
+    o->count = 0;
+}
+
+// The constants of the bounded rows in registers, and their steps.
+struct ShapeBoundedRow {
+    const u16* rows[3];
+    u16* out;
+    const ShapeConstants& k;
+    ShapeOpenLanes* open;
+    ShapeKnownPowers* known;
+    __m512 ninth, sixteenth, norm, keep, q, g, scale, amount;
+    __m512i lanes;
+
+    MP_MASK_AVX512 ShapeBoundedRow(const u16* r0, const u16* r1, const u16* r2, u16* o, const ShapeConstants& c,
+                                   ShapeOpenLanes* left, ShapeKnownPowers* powers)
+        : rows{r0, r1, r2}, out(o), k(c), open(left), known(powers) {
+        ninth = _mm512_set1_ps(0.11111111f);
+        sixteenth = _mm512_set1_ps(0.0625f);
+        norm = _mm512_set1_ps(k.norm);
+        keep = _mm512_set1_ps(k.keep);
+        q = _mm512_set1_ps(k.q);
+        g = _mm512_set1_ps(k.g);
+        scale = _mm512_set1_ps(65535.0f);
+        amount = _mm512_set1_ps(k.amount);
+        lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    }
+
+    // The power's argument of pixels x..x + 15 and their centre samples.
+    MP_MASK_AVX512 __attribute__((always_inline)) void argument(int x, __m512* xin, __m512i* centre) const {
+        __m512i a[9];
+        for (int r = 0; r < 3; ++r)
+            for (int d = 0; d < 3; ++d)
+                a[r * 3 + d] = _mm512_cvtepu16_epi32(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[r] + x - 1 + d)));
+        // The sum of the nine samples is an integer below 2^24: the integer sum is the float one.
+        __m512i sum = a[0];
+        for (int i = 1; i < 9; ++i) sum = _mm512_add_epi32(sum, a[i]);
+        const __m512 mean = _mm512_mul_ps(_mm512_cvtepi32_ps(sum), ninth);
+        // weight d d as (weight d) d, weights 1 2 1 / 2 4 2 / 1 2 1 (times 2 and 4 exact).
+        __m512 acc = _mm512_setzero_ps();
+        for (int i = 0; i < 9; ++i) {
+            const __m512 d = _mm512_sub_ps(mean, _mm512_cvtepi32_ps(a[i]));
+            const __m512 wd = i == 4 ? _mm512_mul_ps(d, _mm512_set1_ps(4.0f)) : (i & 1) ? _mm512_add_ps(d, d) : d;
+            const __m512 term = _mm512_mul_ps(wd, d);
+            acc = i == 0 ? term : _mm512_add_ps(acc, term);
+        }
+        const __m512 V = _mm512_mul_ps(sixteenth, acc);
+        *xin = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(V, norm), keep), q);
+        *centre = a[4];
+    }
+
+    // The luminance term of sixteen centre samples (MP_MaskLuminanceTerm).
+    MP_MASK_AVX512 __attribute__((always_inline)) __m512i term(__m512i L) const {
+        if (k.mode > 0) {
+            const __m512i d = _mm512_max_epi32(_mm512_sub_epi32(L, _mm512_set1_epi32(32768)), _mm512_setzero_si512());
+            return _mm512_cvttps_epi32(_mm512_mul_ps(amount, _mm512_cvtepi32_ps(d)));
+        }
+        if (k.mode < 0) {
+            const __m512i d = _mm512_min_epi32(_mm512_sub_epi32(L, _mm512_set1_epi32(32767)), _mm512_setzero_si512());
+            return _mm512_cvttps_epi32(_mm512_mul_ps(amount, _mm512_cvtepi32_ps(_mm512_add_epi32(d, d))));
+        }
+        return _mm512_setzero_si512();
+    }
+
+    // B blocks of sixteen pixels from x, each part of the work done for every block before the
+    // next part (the chains of the blocks overlap), each lane's operations unchanged.
+    template <int B>
+    MP_MASK_AVX512 __attribute__((always_inline)) void blocks(int x) const {
+        __m512 xin[B], low[B], high[B];
+        __m512i L[B];
+        __mmask16 inRange[B];
+        for (int b = 0; b < B; ++b) argument(x + 16 * b, &xin[b], &L[b]);
+        for (int b = 0; b < B; ++b) inRange[b] = MP_PowFloatBounds16(xin[b], g, &low[b], &high[b]);
+        for (int b = 0; b < B; ++b) {
+            const __m512i value = _mm512_cvttps_epi32(_mm512_mul_ps(low[b], scale));
+            const __m512i highValue = _mm512_cvttps_epi32(_mm512_mul_ps(high[b], scale));
+            const __mmask16 sure = inRange[b] & _mm512_cmpeq_epi32_mask(value, highValue);
+            const __m512i t = term(L[b]);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 16 * b),
+                                _mm512_cvtepi32_epi16(shapeFinish(value, t, k.invert)));
+            // Compressed in registers and stored whole (the buffers have room for sixteen lanes
+            // past the last kept one).
+            const __mmask16 left = (__mmask16)~sure;
+            const int n = open->count;
+            _mm512_storeu_ps(open->x + n, _mm512_maskz_compress_ps(left, xin[b]));
+            _mm512_storeu_si512(open->column + n, _mm512_maskz_compress_epi32(
+                                                      left, _mm512_add_epi32(_mm512_set1_epi32(x + 16 * b), lanes)));
+            _mm512_storeu_si512(open->term + n, _mm512_maskz_compress_epi32(left, t));
+            open->count = n + __builtin_popcount((unsigned)left);
+        }
+        if (open->count > ShapeOpenLanes::kCapacity) shapeSettleOpen(open, known, out, k);
+    }
+};
+
+// As shapeRowVectors with 0x1p-10 <= g <= 1: pixels 1.. of a row whose 3 x 3 neighbourhood lies
+// inside the row; returns the first pixel not done. The variance takes the plain loop's float
+// operations in the same order.
+MP_MASK_AVX512 int shapeRowBoundedAvx512(const u16* r0, const u16* r1, const u16* r2, u16* out, int width,
+                                         const ShapeConstants& k, ShapeKnownPowers* known) {
+    ShapeOpenLanes open;
+    open.count = 0;
+    const ShapeBoundedRow row(r0, r1, r2, out, k, &open, known);
+    int x = 1;
+    for (; x + 65 <= width; x += 64) row.blocks<4>(x);
+    for (; x + 17 <= width; x += 16) row.blocks<1>(x);
+    // The pixels left before the last column as one block ending there, over pixels already
+    // done (which it gives the same values).
+    if (x < width - 1 && width >= 18) {
+        row.blocks<1>(width - 17);
+        x = width - 1;
+    }
+    if (open.count) shapeSettleOpen(&open, known, out, k);
+    return x;
+}
+#pragma GCC diagnostic pop
+
 #pragma GCC diagnostic pop
 
 void shapeWorker(TaskFuncParams t) {
@@ -801,6 +1005,9 @@ void shapeWorker(TaskFuncParams t) {
     const ShapeConstants k{norm, 1.0f - q, q, g, j.amount > 0.0f ? j.amount * 2.0f : j.amount,
                            j.amount > 0.0f ? 1 : (j.amount < 0.0f ? -1 : 0), j.sign < 0.0f,
                            j.wide && MP_PowLanesMatchLibrary()};
+    // The AVX-512 rows take the power's float bounds where they are argued.
+    const bool bounded = vectors && j.wide && shapeBoundedExponent(g);
+    ShapeKnownPowers known;
     for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
         const u16* rows[3] = {j.source + (size_t)std::max(y - 1, 0) * W, j.source + (size_t)y * W,
                               j.source + (size_t)std::min(y + 1, H - 1) * W};
@@ -854,8 +1061,9 @@ void shapeWorker(TaskFuncParams t) {
         if (vectors) {
             pixel(0);
             u16* out = j.mask + (size_t)y * W;
-            x = j.wide ? shapeRowAvx512(rows[0], rows[1], rows[2], out, W, k)
-                       : shapeRowAvx2(rows[0], rows[1], rows[2], out, W, k);
+            x = bounded ? shapeRowBoundedAvx512(rows[0], rows[1], rows[2], out, W, k, &known)
+                : j.wide ? shapeRowAvx512(rows[0], rows[1], rows[2], out, W, k)
+                         : shapeRowAvx2(rows[0], rows[1], rows[2], out, W, k);
         }
         for (; x < W; ++x) pixel(x);
         if (j.keepRanges) g_mask.ranges.add(t.jobindex, j.mask + (size_t)y * W, (size_t)W, j.vectors);

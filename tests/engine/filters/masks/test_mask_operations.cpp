@@ -666,3 +666,37 @@ TEST_F(MaskOperations, NormaliseByEitherMultiplyMapsEveryValueOfItsRange) {
             EXPECT_EQ(out[0], out[1]) << threads << " threads, invert " << invert;
         }
 }
+
+// Rows long enough that the lanes whose power needs the exact path overflow the per-row store
+// of them, on a repeating pattern (few distinct neighbourhoods, many of them near a step of the
+// 16-bit scale: the remembered exact values are taken again) and on noise (many distinct ones,
+// so the remembered values are replaced), at detail values with their own exponents, 1 and 8
+// threads and each loop.
+TEST_F(MaskOperations, DetailMaskLongRowsEqualThePowfReference) {
+    const int W = 4133, H = 4;
+    const size_t n = (size_t)W * H;
+    std::vector<u16> pattern(n);
+    for (size_t i = 0; i < n; ++i) pattern[i] = (u16)(i * 7919 % 65536);
+    const std::vector<u16> planes[2] = {pattern, MopNoise(n, 313)};
+    for (const std::vector<u16>& plane : planes)
+        for (float s : {0.5f, 0.9f, 0.1f}) {
+            std::vector<u16> expected(n);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    expected[(size_t)y * W + x] = MopShapeRef(plane, W, H, x, y, s, 0.3f, -1.0f, false);
+            for (int threads : {1, 8}) {
+                StartEngine(threads);
+                for (MopLoops loops : kMopLoops) {
+                    std::vector<u16> out(n, 7);
+                    MopSelectLoops(loops);
+                    const int rc = MP_MT_ShapeMask(s, 0.3f, -1.0f, 0, W, H, plane.data(), out.data(), nullptr);
+                    MopSelectLoops(MopLoops::Wide);
+                    ASSERT_EQ(rc, MP_SUCCESS);
+                    size_t bad = 0;
+                    for (size_t i = 0; i < n; ++i) bad += out[i] != expected[i];
+                    EXPECT_EQ(bad, 0u) << "plane " << (&plane == &planes[0] ? "pattern" : "noise") << " s " << s
+                                       << " threads " << threads << " loops " << (int)loops;
+                }
+            }
+        }
+}
