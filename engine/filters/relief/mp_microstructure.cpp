@@ -273,68 +273,89 @@ struct MicroLanes {
     __m512 w[kLayers];
 };
 
-MP_SAMPLER_AVX512 inline void microLanes(const MP_FilterJobContext& c, const __m512 s[3], const float* const g[3],
+// Blocks b < N of sixteen pixels each from column x + 16 b, their samples s[b], each stage
+// for all blocks before the next, so that one block's chain of divisions and roots runs beside
+// the others'.
+template <int N>
+MP_SAMPLER_AVX512 inline void microLanes(const MP_FilterJobContext& c, const __m512 (*s)[3], const float* const g[3],
                                          int x, bool exactPow, MicroLanes* m) {
     const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), minus = _mm512_set1_ps(-1.0f);
-    const __m512 g0 = _mm512_loadu_ps(g[1] + 1 + x);
-    __m512 sq = zero;
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            if (i == 1 && j == 1) continue;
-            const __m512 d = _mm512_sub_ps(_mm512_loadu_ps(g[j] + x + i), g0);
-            sq = _mm512_add_ps(sq, _mm512_mul_ps(d, d));
-        }
-    // sq / 8: a power of two's reciprocal gives the same bits.
-    const __m512 sd = _mm512_sqrt_ps(_mm512_mul_ps(sq, _mm512_set1_ps(0.125f)));
-    const __m512 e = _mm512_sub_ps(
-        one, _mm512_mul_ps(_mm512_set1_ps(2.0f), _mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(0.5f), sd))));
-    m->kc = _mm512_sqrt_ps(_mm512_maskz_mov_ps(_mm512_cmp_ps_mask(e, zero, _CMP_GT_OQ), e));
-    // MP_RGBToHSV: the two swaps with their hue offsets K, then the chroma.
-    const __mmask16 gb = _mm512_cmp_ps_mask(s[1], s[2], _CMP_LT_OQ);
-    const __m512 g1 = _mm512_mask_blend_ps(gb, s[1], s[2]), b1 = _mm512_mask_blend_ps(gb, s[2], s[1]);
-    __m512 K = _mm512_maskz_mov_ps(gb, minus);
-    const __mmask16 rg = _mm512_cmp_ps_mask(s[0], g1, _CMP_LT_OQ);
-    const __m512 r2 = _mm512_mask_blend_ps(rg, s[0], g1), g2 = _mm512_mask_blend_ps(rg, g1, s[0]);
-    K = _mm512_mask_sub_ps(K, rg, _mm512_set1_ps(-0.33333334f), K);
-    const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
-    const __m512 tiny = _mm512_set1_ps(1e-20f);
-    const __m512 hh = _mm512_abs_ps(_mm512_add_ps(
-        K, _mm512_div_ps(_mm512_sub_ps(g2, b1), _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(6.0f), chroma), tiny))));
-    m->sat = _mm512_div_ps(chroma, _mm512_add_ps(r2, tiny));
-    m->val = r2;
-    m->Hd = _mm512_mul_ps(_mm512_set1_ps(360.0f), hh);
     const float A = c.f[0];
-    const __mmask16 active = A > 0.0f ? _mm512_cmp_ps_mask(m->kc, zero, _CMP_GT_OQ) &
-                                            _mm512_cmp_ps_mask(m->val, zero, _CMP_GT_OQ)
-                                      : 0;
-    for (__m512& w : m->w) w = minus;
-    if (!active) return;
-    const __m512 H = m->Hd, k55 = _mm512_set1_ps(55.0f);
-    if (c.f[2] != 0.0f) {
-        const __m512 p = microPow16(_mm512_mask_mov_ps(one, active, m->sat), _mm512_set1_ps(0.125f), exactPow);
-        m->w[0] = _mm512_mask_sub_ps(minus, active, one, p);
+    __mmask16 active[N];
+#pragma GCC unroll 4
+    for (int b = 0; b < N; ++b) {
+        const int xb = x + 16 * b;
+        const __m512 g0 = _mm512_loadu_ps(g[1] + 1 + xb);
+        __m512 sq = zero;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (i == 1 && j == 1) continue;
+                const __m512 d = _mm512_sub_ps(_mm512_loadu_ps(g[j] + xb + i), g0);
+                sq = _mm512_add_ps(sq, _mm512_mul_ps(d, d));
+            }
+        // sq / 8: a power of two's reciprocal gives the same bits.
+        const __m512 sd = _mm512_sqrt_ps(_mm512_mul_ps(sq, _mm512_set1_ps(0.125f)));
+        const __m512 e = _mm512_sub_ps(
+            one, _mm512_mul_ps(_mm512_set1_ps(2.0f), _mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(0.5f), sd))));
+        m[b].kc = _mm512_sqrt_ps(_mm512_maskz_mov_ps(_mm512_cmp_ps_mask(e, zero, _CMP_GT_OQ), e));
+        // MP_RGBToHSV: the two swaps with their hue offsets K, then the chroma.
+        const __m512* sb = s[b];
+        const __mmask16 gb = _mm512_cmp_ps_mask(sb[1], sb[2], _CMP_LT_OQ);
+        const __m512 g1 = _mm512_mask_blend_ps(gb, sb[1], sb[2]), b1 = _mm512_mask_blend_ps(gb, sb[2], sb[1]);
+        __m512 K = _mm512_maskz_mov_ps(gb, minus);
+        const __mmask16 rg = _mm512_cmp_ps_mask(sb[0], g1, _CMP_LT_OQ);
+        const __m512 r2 = _mm512_mask_blend_ps(rg, sb[0], g1), g2 = _mm512_mask_blend_ps(rg, g1, sb[0]);
+        K = _mm512_mask_sub_ps(K, rg, _mm512_set1_ps(-0.33333334f), K);
+        const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
+        const __m512 tiny = _mm512_set1_ps(1e-20f);
+        const __m512 hh = _mm512_abs_ps(_mm512_add_ps(
+            K, _mm512_div_ps(_mm512_sub_ps(g2, b1), _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(6.0f), chroma), tiny))));
+        m[b].sat = _mm512_div_ps(chroma, _mm512_add_ps(r2, tiny));
+        m[b].val = r2;
+        m[b].Hd = _mm512_mul_ps(_mm512_set1_ps(360.0f), hh);
+        active[b] = A > 0.0f ? _mm512_cmp_ps_mask(m[b].kc, zero, _CMP_GT_OQ) &
+                                   _mm512_cmp_ps_mask(m[b].val, zero, _CMP_GT_OQ)
+                             : 0;
+        for (__m512& w : m[b].w) w = minus;
     }
-    const __m512 rootSat = _mm512_sqrt_ps(m->sat), milli = _mm512_set1_ps(0.001f);
+    if (c.f[2] != 0.0f) {
+#pragma GCC unroll 4
+        for (int b = 0; b < N; ++b) {
+            if (!active[b]) continue;
+            const __m512 p = microPow16(_mm512_mask_mov_ps(one, active[b], m[b].sat), _mm512_set1_ps(0.125f), exactPow);
+            m[b].w[0] = _mm512_mask_sub_ps(minus, active[b], one, p);
+        }
+    }
+    const __m512 k55 = _mm512_set1_ps(55.0f), milli = _mm512_set1_ps(0.001f);
+    __m512 rootSat[N];
+#pragma GCC unroll 4
+    for (int b = 0; b < N; ++b) rootSat[b] = _mm512_sqrt_ps(m[b].sat);
     for (int k = 1; k < kLayers; ++k) {
         if (c.f[2 + k] == 0.0f) continue;
-        // hueWeight(k, H)
-        __m512 w;
-        if (k == 1) {
-            const __mmask16 low = _mm512_cmp_ps_mask(H, k55, _CMP_LT_OQ);
-            const __mmask16 high = ~low & _mm512_cmp_ps_mask(H, _mm512_set1_ps(305.0f), _CMP_GT_OQ);
-            if (!((low | high) & active)) continue;  // no lane in the layer's window
-            w = _mm512_maskz_sub_ps(high, one, _mm512_div_ps(_mm512_sub_ps(_mm512_set1_ps(360.0f), H), k55));
-            w = _mm512_mask_sub_ps(w, low, one, _mm512_div_ps(H, k55));
-        } else {
-            const float centre = 60.0f * (float)(k - 1);
-            const __mmask16 inside = _mm512_cmp_ps_mask(H, _mm512_set1_ps(centre - 55.0f), _CMP_GT_OQ) &
-                                     _mm512_cmp_ps_mask(H, _mm512_set1_ps(centre + 55.0f), _CMP_LT_OQ);
-            if (!(inside & active)) continue;
-            w = _mm512_maskz_sub_ps(inside, one,
-                                    _mm512_div_ps(_mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(centre), H)), k55));
+#pragma GCC unroll 4
+        for (int b = 0; b < N; ++b) {
+            if (!active[b]) continue;
+            const __m512 H = m[b].Hd;
+            // hueWeight(k, H)
+            __m512 w;
+            if (k == 1) {
+                const __mmask16 low = _mm512_cmp_ps_mask(H, k55, _CMP_LT_OQ);
+                const __mmask16 high = ~low & _mm512_cmp_ps_mask(H, _mm512_set1_ps(305.0f), _CMP_GT_OQ);
+                if (!((low | high) & active[b])) continue;  // no lane in the layer's window
+                // One division: H on the low lanes, 360 - H on the others.
+                const __m512 far = _mm512_mask_blend_ps(low, _mm512_sub_ps(_mm512_set1_ps(360.0f), H), H);
+                w = _mm512_maskz_sub_ps(low | high, one, _mm512_div_ps(far, k55));
+            } else {
+                const float centre = 60.0f * (float)(k - 1);
+                const __mmask16 inside = _mm512_cmp_ps_mask(H, _mm512_set1_ps(centre - 55.0f), _CMP_GT_OQ) &
+                                         _mm512_cmp_ps_mask(H, _mm512_set1_ps(centre + 55.0f), _CMP_LT_OQ);
+                if (!(inside & active[b])) continue;
+                w = _mm512_maskz_sub_ps(inside, one,
+                                        _mm512_div_ps(_mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(centre), H)), k55));
+            }
+            const __mmask16 used = active[b] & _mm512_cmp_ps_mask(w, milli, _CMP_GE_OQ);
+            m[b].w[k] = _mm512_mask_mul_ps(minus, used, w, rootSat[b]);
         }
-        const __mmask16 used = active & _mm512_cmp_ps_mask(w, milli, _CMP_GE_OQ);
-        m->w[k] = _mm512_mask_mul_ps(minus, used, w, rootSat);
     }
 }
 
@@ -514,19 +535,30 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                 line[k][m] = lines.data() + lineUsed;
                 lineUsed += (size_t)(cols.hi - cols.lo + 1) + MP_TextureLinePad;
             }
-        // Sixteen pixels from `from` (column x on) to `to`.
-        const auto block = [&](const u16* from, int x, u16* to) MP_SAMPLER_AVX512 {
-            __m512i px[3];
-            MP_LoadRGB48x16(from, px);
-            __m512 s[3];
-            for (int j = 0; j < 3; ++j) s[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[j]), scale);
-            MicroLanes m;
-            microLanes(c, s, g, x, exactPow, &m);
-            __m512 sum = _mm512_setzero_ps();
-            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+        // N blocks of sixteen pixels from `from` (column x on) to `to`, each stage for all of
+        // them before the next; each pixel's sum grows in layer order as in microWorker.
+        const auto block = [&]<int N>(const u16* from, int x, u16* to) MP_SAMPLER_AVX512 {
+            __m512 s[N][3];
+#pragma GCC unroll 4
+            for (int b = 0; b < N; ++b) {
+                __m512i px[3];
+                MP_LoadRGB48x16(from + (size_t)b * 48, px);
+                for (int j = 0; j < 3; ++j) s[b][j] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[j]), scale);
+            }
+            MicroLanes m[N];
+            microLanes<N>(c, s, g, x, exactPow, m);
+            __m512 sum[N];
+#pragma GCC unroll 4
+            for (int b = 0; b < N; ++b) sum[b] = _mm512_setzero_ps();
             for (int k = 0; k < kLayers; ++k) {
-                const __mmask16 used = _mm512_cmp_ps_mask(m.w[k], _mm512_setzero_ps(), _CMP_GE_OQ);
-                if (!used) continue;
+                __mmask16 used[N];
+                bool any = false;
+#pragma GCC unroll 4
+                for (int b = 0; b < N; ++b) {
+                    used[b] = _mm512_cmp_ps_mask(m[b].w[k], _mm512_setzero_ps(), _CMP_GE_OQ);
+                    any = any || used[b];
+                }
+                if (!any) continue;
                 if (!lineMade[k]) {
                     for (int j = 0; j < 3; ++j) {
                         if (!line[k][j]) continue;
@@ -541,43 +573,58 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                     }
                     lineMade[k] = true;
                 }
-                // The three samples less 32768 each: -98304 + their sum.
-                __m512i n = _mm512_setzero_si512();
-                for (int j = 0; j < 3; ++j) {
-                    const i32 start = line[k][j] ? g_records[k][j].starts[x >> 4] : -1;
-                    if (start >= 0) {
-                        // Both texels of each column from one permute of the biased line, both
-                        // weights in one multiply-add: a (16384 - f) + b f less 32768 x 16384,
-                        // so that the shift leaves the sample less 32768.
-                        const u8* record = g_records[k][j].blocks + (size_t)(x >> 4) * kMicroRecord;
-                        const u16* at = line[k][j] + start;
-                        const __m512i ab = _mm512_permutex2var_epi16(
-                            _mm512_loadu_si512(at), _mm512_load_si512(record), _mm512_loadu_si512(at + 32));
-                        n = _mm512_add_epi32(n, _mm512_srai_epi32(_mm512_madd_epi16(ab, _mm512_load_si512(record + 64)), 14));
-                    } else {
-                        // (float)x x tw x t x multiplier - u0, in that order.
-                        const __m512 u = _mm512_sub_ps(
-                            _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(fx, _mm512_set1_ps((float)tw)), _mm512_set1_ps(t)),
-                                          _mm512_set1_ps(kMultipliers[k][j])),
-                            vu0);
-                        const __m512i v = MP_SampleGreen8WrapRow16(g_layers[k], tw, u, ty0[k][j], ty1[k][j], tfy[k][j]);
-                        n = _mm512_add_epi32(n, _mm512_sub_epi32(v, _mm512_set1_epi32(32768)));
+                const __m512 strength = _mm512_set1_ps(c.f[2 + k]), vA = _mm512_set1_ps(A);
+#pragma GCC unroll 4
+                for (int b = 0; b < N; ++b) {
+                    if (!used[b]) continue;
+                    const int xb = x + 16 * b;
+                    // The three samples less 32768 each: -98304 + their sum.
+                    __m512i n = _mm512_setzero_si512();
+                    for (int j = 0; j < 3; ++j) {
+                        const i32 start = line[k][j] ? g_records[k][j].starts[xb >> 4] : -1;
+                        if (start >= 0) {
+                            // Both texels of each column from one permute of the biased line,
+                            // both weights in one multiply-add: a (16384 - f) + b f less
+                            // 32768 x 16384, so that the shift leaves the sample less 32768.
+                            const u8* record = g_records[k][j].blocks + (size_t)(xb >> 4) * kMicroRecord;
+                            const u16* at = line[k][j] + start;
+                            const __m512i ab = _mm512_permutex2var_epi16(
+                                _mm512_loadu_si512(at), _mm512_load_si512(record), _mm512_loadu_si512(at + 32));
+                            n = _mm512_add_epi32(
+                                n, _mm512_srai_epi32(_mm512_madd_epi16(ab, _mm512_load_si512(record + 64)), 14));
+                        } else {
+                            // (float)x x tw x t x multiplier - u0, in that order.
+                            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)xb), lanes);
+                            const __m512 u = _mm512_sub_ps(
+                                _mm512_mul_ps(
+                                    _mm512_mul_ps(_mm512_mul_ps(fx, _mm512_set1_ps((float)tw)), _mm512_set1_ps(t)),
+                                    _mm512_set1_ps(kMultipliers[k][j])),
+                                vu0);
+                            const __m512i v =
+                                MP_SampleGreen8WrapRow16(g_layers[k], tw, u, ty0[k][j], ty1[k][j], tfy[k][j]);
+                            n = _mm512_add_epi32(n, _mm512_sub_epi32(v, _mm512_set1_epi32(32768)));
+                        }
                     }
+                    const __m512 add =
+                        _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(n), m[b].w[k]), vA), strength);
+                    sum[b] = _mm512_mask_add_ps(sum[b], used[b], sum[b], add);
                 }
-                const __m512 add = _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(n), m.w[k]), _mm512_set1_ps(A)),
-                                                 _mm512_set1_ps(c.f[2 + k]));
-                sum = _mm512_mask_add_ps(sum, used, sum, add);
             }
-            microFinish16(m, sum, to);
+#pragma GCC unroll 4
+            for (int b = 0; b < N; ++b) microFinish16(m[b], sum[b], to + (size_t)b * 48);
         };
-        for (int x = 0; x < blocks; x += 16) block(in + (size_t)x * 3, x, out + (size_t)x * 3);
+        constexpr int kStep = 4;
+        int x = 0;
+        for (; x + 16 * kStep <= blocks; x += 16 * kStep)
+            block.template operator()<kStep>(in + (size_t)x * 3, x, out + (size_t)x * 3);
+        for (; x < blocks; x += 16) block.template operator()<1>(in + (size_t)x * 3, x, out + (size_t)x * 3);
         if (blocks < W) {
             // The row's last W mod 16 pixels as one block of black pixels past the end (a black
             // pixel adds no layer), through copies.
             alignas(64) u16 from[48] = {}, to[48];
             const size_t bytes = (size_t)(W - blocks) * 3 * sizeof(u16);
             std::memcpy(from, in + (size_t)blocks * 3, bytes);
-            block(from, blocks, to);
+            block.template operator()<1>(from, blocks, to);
             std::memcpy(out + (size_t)blocks * 3, to, bytes);
         }
     }
