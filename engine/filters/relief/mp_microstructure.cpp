@@ -322,7 +322,13 @@ MP_SAMPLER_AVX512 inline void microLanes(const MP_FilterJobContext& c, const __m
 #pragma GCC unroll 4
         for (int b = 0; b < N; ++b) {
             if (!active[b]) continue;
-            const __m512 p = microPow16(_mm512_mask_mov_ps(one, active[b], m[b].sat), _mm512_set1_ps(0.125f), exactPow);
+            // A grey pixel's saturation is +0 (chroma x - x), whose power is +0: its lanes skip
+            // the power (the lanes take positive normal values only and leave +0 to the
+            // library lane by lane), so that grey and clipped areas stay in lanes.
+            const __mmask16 grey = _mm512_cmp_ps_mask(m[b].sat, zero, _CMP_EQ_OQ);
+            const __mmask16 powered = active[b] & ~grey;
+            const __m512 p = _mm512_maskz_mov_ps(
+                powered, microPow16(_mm512_mask_mov_ps(one, powered, m[b].sat), _mm512_set1_ps(0.125f), exactPow));
             m[b].w[0] = _mm512_mask_sub_ps(minus, active[b], one, p);
         }
     }
