@@ -484,10 +484,26 @@ MP_SAMPLER_AVX512 void microGreenRows(TaskFuncParams job) {
     const MicroGreenPlanes& p = *static_cast<const MicroGreenPlanes*>(job.context);
     // Word 3 k + 1 of the texels' 48 bytes widened to words: the green of texel k.
     const __m512i green = _mm512_setr_epi32(1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46);
+    alignas(64) u16 wordOf[32], shiftOf[32];
+    for (int k = 0; k < 32; ++k) {
+        wordOf[k] = (u16)(k % 2 ? 3 * (k / 2) + 2 : 3 * (k / 2));
+        shiftOf[k] = (u16)(k % 2 ? 0 : 8);
+    }
+    const __m512i words = _mm512_load_si512(wordOf), shifts = _mm512_load_si512(shiftOf);
     for (u32 r = job.ystart; r < job.yend; ++r) {
         const u8* in = g_layers[r / p.th] + (size_t)(r % p.th) * p.tw * 3;
         u8* out = p.greens + (size_t)r * p.tw;
         int x = 0;
+        // Thirty-two texels (96 bytes as 48 words) a step: texel 2 m's green is the high byte
+        // of word 3 m, texel 2 m + 1's the low byte of word 3 m + 2.
+        for (; x + 32 <= p.tw; x += 32) {
+            const u8* at = in + (size_t)x * 3;
+            const __m512i g = _mm512_srlv_epi16(
+                _mm512_permutex2var_epi16(_mm512_loadu_si512(at), words,
+                                          _mm512_maskz_loadu_epi8(0xFFFFFFFFull, at + 64)),
+                shifts);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi16_epi8(g));
+        }
         for (; x + 16 <= p.tw; x += 16) {
             const __m512i v = _mm512_maskz_loadu_epi8(0xFFFFFFFFFFFFull, in + (size_t)x * 3);
             const __m512i w0 = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v));
