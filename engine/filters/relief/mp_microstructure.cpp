@@ -270,7 +270,9 @@ MP_SAMPLER_AVX512 inline __m512 microPow16(__m512 x, __m512 y, bool exact) {
 // neighbour greys from the grey rows gm, g0, gp (entry 1 + x is column x).
 struct MicroLanes {
     __m512 Hd, sat, val, kc;
+    // Layer k's weight on the lanes of used[k] (microPixel's w >= 0); the other lanes unset.
     __m512 w[kLayers];
+    __mmask16 used[kLayers];
 };
 
 // Blocks b < N of sixteen pixels each from column x + 16 b, their samples s[b], each stage
@@ -316,7 +318,7 @@ MP_SAMPLER_AVX512 inline void microLanes(const MP_FilterJobContext& c, const __m
         active[b] = A > 0.0f ? _mm512_cmp_ps_mask(m[b].kc, zero, _CMP_GT_OQ) &
                                    _mm512_cmp_ps_mask(m[b].val, zero, _CMP_GT_OQ)
                              : 0;
-        for (__m512& w : m[b].w) w = minus;
+        for (__mmask16& u : m[b].used) u = 0;
     }
     if (c.f[2] != 0.0f) {
 #pragma GCC unroll 4
@@ -329,7 +331,8 @@ MP_SAMPLER_AVX512 inline void microLanes(const MP_FilterJobContext& c, const __m
             const __mmask16 powered = active[b] & ~grey;
             const __m512 p = _mm512_maskz_mov_ps(
                 powered, microPow16(_mm512_mask_mov_ps(one, powered, m[b].sat), _mm512_set1_ps(0.125f), exactPow));
-            m[b].w[0] = _mm512_mask_sub_ps(minus, active[b], one, p);
+            m[b].w[0] = _mm512_sub_ps(one, p);
+            m[b].used[0] = active[b];
         }
     }
     const __m512 k55 = _mm512_set1_ps(55.0f), milli = _mm512_set1_ps(0.001f);
@@ -360,7 +363,8 @@ MP_SAMPLER_AVX512 inline void microLanes(const MP_FilterJobContext& c, const __m
                                         _mm512_div_ps(_mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(centre), H)), k55));
             }
             const __mmask16 used = active[b] & _mm512_cmp_ps_mask(w, milli, _CMP_GE_OQ);
-            m[b].w[k] = _mm512_mask_mul_ps(minus, used, w, rootSat[b]);
+            m[b].w[k] = _mm512_mul_ps(w, rootSat[b]);
+            m[b].used[k] = used;
         }
     }
 }
@@ -374,9 +378,9 @@ MP_SAMPLER_AVX512 inline void microFinish16(const MicroLanes& m, __m512 sum, u16
     const __m512 val1 = _mm512_add_ps(val, delta);
     const __m512 q = _mm512_sqrt_ps(_mm512_abs_ps(_mm512_sub_ps(val1, val)));
     __m512 v = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(one, q), val1), _mm512_mul_ps(q, val));
-    // MP_ClampF(v, 0, 1)
-    v = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(zero, v, _CMP_GT_OQ),
-                             _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, one, _CMP_GT_OQ), v, one), zero);
+    // MP_ClampF(v, 0, 1) but for -0 and NaN, which become +0 here: from either the output
+    // channels are not above 0 and clamp to 0 below, as from MP_ClampF's.
+    v = _mm512_min_ps(_mm512_max_ps(v, zero), one);
     // MP_HSVToRGB(Hd / 360, sat, v); a zero saturation gives p = q = t = v, as its grey branch.
     const __m512 h6 = _mm512_mul_ps(_mm512_set1_ps(6.0f), _mm512_div_ps(m.Hd, _mm512_set1_ps(360.0f)));
     const __m512 fl = _mm512_roundscale_ps(h6, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
@@ -405,9 +409,9 @@ MP_SAMPLER_AVX512 inline void microFinish16(const MicroLanes& m, __m512 sum, u16
     rgb[2] = _mm512_mask_blend_ps(is[0] | is[1], _mm512_mask_blend_ps(is[2], _mm512_mask_blend_ps(is[3] | is[4], qq, v), t), p);
     __m512i o[3];
     for (int j = 0; j < 3; ++j) {
-        // MP_FrameClamp01 x 65535, truncated.
-        const __m512 c01 = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(rgb[j], zero, _CMP_GT_OQ),
-                                               _mm512_mask_blend_ps(_mm512_cmp_ps_mask(rgb[j], one, _CMP_LT_OQ), one, rgb[j]));
+        // MP_FrameClamp01 x 65535, truncated: the maximum takes rgb where rgb > 0 (else +0, NaN
+        // too), the minimum where it is < 1 (else 1).
+        const __m512 c01 = _mm512_min_ps(_mm512_max_ps(rgb[j], zero), one);
         o[j] = _mm512_cvttps_epi32(_mm512_mul_ps(c01, _mm512_set1_ps(65535.0f)));
     }
     MP_StoreRGB48x16(out, o[0], o[1], o[2]);
@@ -577,7 +581,7 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                 bool any = false;
 #pragma GCC unroll 4
                 for (int b = 0; b < N; ++b) {
-                    used[b] = _mm512_cmp_ps_mask(m[b].w[k], _mm512_setzero_ps(), _CMP_GE_OQ);
+                    used[b] = m[b].used[k];
                     any = any || used[b];
                 }
                 if (!any) continue;
