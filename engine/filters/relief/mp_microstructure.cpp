@@ -48,8 +48,9 @@ MP_TextureColumns g_columns[kLayers][3];
 // its pad with its first entries, so the texture's last column pairs with the line's entry n):
 // one 128-byte record a block, per column the permute index of its pair (first entry in the low
 // half, second in the high, less the window start) and the pair's weights (16384 - f low, f
-// high) for one signed multiply-add; the window start per block apart, -1 for a block that reads
-// the texture through gathers instead.
+// high) for one signed multiply-add; the window start per block apart (a multiple of 32, so
+// that the window's two loads are aligned), -1 for a block that reads the texture through
+// gathers instead.
 constexpr size_t kMicroRecord = 128;
 struct MicroRecords {
     const u8* blocks = nullptr;  // 64-byte aligned
@@ -72,7 +73,8 @@ void microRecords(const MP_TextureColumns& t, int width, bool wrapped, u8* recor
             const bool next = t.i1[x] == t.i0[x] + 1 || (wrapped && t.i0[x] == n - 1 && t.i1[x] == 0);
             side = side && (wrapped || turns == 0) && next && t.f[x] >= 0 && t.f[x] <= 16384;
         }
-        const int lo = e[0];
+        // The window from a multiple of 32 entries: its two loads are aligned (the lines are).
+        const int lo = e[0] & ~31;
         side = side && e[x1 - 1 - 16 * b] + 1 - lo < 64;
         u32 idx[16], weights[16];
         for (int i = 0; i < 16; ++i) {
@@ -417,6 +419,12 @@ MP_SAMPLER_AVX512 inline void microFinish16(const MicroLanes& m, __m512 sum, u16
     MP_StoreRGB48x16(out, o[0], o[1], o[2]);
 }
 
+// The entries a line of table t takes in the rows' store: its own, the pad, and up to the next
+// multiple of 32.
+inline size_t microLineSpan(const MP_TextureColumns& t) {
+    return ((size_t)(t.hi - t.lo + 1) + MP_TextureLinePad + 31) / 32 * 32;
+}
+
 // The pad after a line of n entries: the line again from its start, so that a wrapped line's
 // last entry has its right neighbour at n.
 inline void microLinePad(u16* line, int n) {
@@ -536,8 +544,10 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
     size_t lineEntries = 0;
     for (int k = 0; k < kLayers; ++k)
         for (const MP_TextureColumns& cols : g_columns[k])
-            if (cols.i0) lineEntries += (size_t)(cols.hi - cols.lo + 1) + MP_TextureLinePad;
-    lines.resize(lineEntries);
+            if (cols.i0) lineEntries += microLineSpan(cols);
+    lines.resize(lineEntries + 32);
+    // Each line from a 64-byte boundary.
+    u16* const lineBase = lines.data() + (64 - (uintptr_t)lines.data() % 64) % 64 / sizeof(u16);
     const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), vu0 = _mm512_set1_ps(u0);
     const int blocks = W / 16 * 16;
@@ -558,8 +568,8 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                 wrapPair((float)y * (float)th * t * kMultipliers[k][m] - v0, th, &ty0[k][m], &ty1[k][m], &tfy[k][m]);
                 const MP_TextureColumns& cols = g_columns[k][m];
                 if (!cols.i0 || c.f[2 + k] == 0.0f || A <= 0.0f) continue;
-                line[k][m] = lines.data() + lineUsed;
-                lineUsed += (size_t)(cols.hi - cols.lo + 1) + MP_TextureLinePad;
+                line[k][m] = lineBase + lineUsed;
+                lineUsed += microLineSpan(cols);
             }
         // N blocks of sixteen pixels from `from` (column x on) to `to`, each stage for all of
         // them before the next; each pixel's sum grows in layer order as in microWorker.
@@ -615,7 +625,7 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                             const u8* record = g_records[k][j].blocks + (size_t)(xb >> 4) * kMicroRecord;
                             const u16* at = line[k][j] + start;
                             const __m512i ab = _mm512_permutex2var_epi16(
-                                _mm512_loadu_si512(at), _mm512_load_si512(record), _mm512_loadu_si512(at + 32));
+                                _mm512_load_si512(at), _mm512_load_si512(record), _mm512_load_si512(at + 32));
                             n = _mm512_add_epi32(
                                 n, _mm512_srai_epi32(_mm512_madd_epi16(ab, _mm512_load_si512(record + 64)), 14));
                         } else {
