@@ -48,8 +48,9 @@ MP_TextureColumns g_columns[kLayers][3];
 // its pad with its first entries, so the texture's last column pairs with the line's entry n):
 // one 128-byte record a block, per column the permute index of its pair (first entry in the low
 // half, second in the high, less the window start) and the pair's weights (16384 - f low, f
-// high) for one signed multiply-add; the window start per block apart, -1 for a block that reads
-// the texture through gathers instead.
+// high) for one signed multiply-add; the window start per block apart (a multiple of 32, so
+// that the window's two loads are aligned), -1 for a block that reads the texture through
+// gathers instead.
 constexpr size_t kMicroRecord = 128;
 struct MicroRecords {
     const u8* blocks = nullptr;  // 64-byte aligned
@@ -72,7 +73,8 @@ void microRecords(const MP_TextureColumns& t, int width, bool wrapped, u8* recor
             const bool next = t.i1[x] == t.i0[x] + 1 || (wrapped && t.i0[x] == n - 1 && t.i1[x] == 0);
             side = side && (wrapped || turns == 0) && next && t.f[x] >= 0 && t.f[x] <= 16384;
         }
-        const int lo = e[0];
+        // The window from a multiple of 32 entries: its two loads are aligned (the lines are).
+        const int lo = e[0] & ~31;
         side = side && e[x1 - 1 - 16 * b] + 1 - lo < 64;
         u32 idx[16], weights[16];
         for (int i = 0; i < 16; ++i) {
@@ -270,71 +272,102 @@ MP_SAMPLER_AVX512 inline __m512 microPow16(__m512 x, __m512 y, bool exact) {
 // neighbour greys from the grey rows gm, g0, gp (entry 1 + x is column x).
 struct MicroLanes {
     __m512 Hd, sat, val, kc;
+    // Layer k's weight on the lanes of used[k] (microPixel's w >= 0); the other lanes unset.
     __m512 w[kLayers];
+    __mmask16 used[kLayers];
 };
 
-MP_SAMPLER_AVX512 inline void microLanes(const MP_FilterJobContext& c, const __m512 s[3], const float* const g[3],
+// Blocks b < N of sixteen pixels each from column x + 16 b, their samples s[b], each stage
+// for all blocks before the next, so that one block's chain of divisions and roots runs beside
+// the others'.
+template <int N>
+MP_SAMPLER_AVX512 inline void microLanes(const MP_FilterJobContext& c, const __m512 (*s)[3], const float* const g[3],
                                          int x, bool exactPow, MicroLanes* m) {
     const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), minus = _mm512_set1_ps(-1.0f);
-    const __m512 g0 = _mm512_loadu_ps(g[1] + 1 + x);
-    __m512 sq = zero;
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            if (i == 1 && j == 1) continue;
-            const __m512 d = _mm512_sub_ps(_mm512_loadu_ps(g[j] + x + i), g0);
-            sq = _mm512_add_ps(sq, _mm512_mul_ps(d, d));
-        }
-    // sq / 8: a power of two's reciprocal gives the same bits.
-    const __m512 sd = _mm512_sqrt_ps(_mm512_mul_ps(sq, _mm512_set1_ps(0.125f)));
-    const __m512 e = _mm512_sub_ps(
-        one, _mm512_mul_ps(_mm512_set1_ps(2.0f), _mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(0.5f), sd))));
-    m->kc = _mm512_sqrt_ps(_mm512_maskz_mov_ps(_mm512_cmp_ps_mask(e, zero, _CMP_GT_OQ), e));
-    // MP_RGBToHSV: the two swaps with their hue offsets K, then the chroma.
-    const __mmask16 gb = _mm512_cmp_ps_mask(s[1], s[2], _CMP_LT_OQ);
-    const __m512 g1 = _mm512_mask_blend_ps(gb, s[1], s[2]), b1 = _mm512_mask_blend_ps(gb, s[2], s[1]);
-    __m512 K = _mm512_maskz_mov_ps(gb, minus);
-    const __mmask16 rg = _mm512_cmp_ps_mask(s[0], g1, _CMP_LT_OQ);
-    const __m512 r2 = _mm512_mask_blend_ps(rg, s[0], g1), g2 = _mm512_mask_blend_ps(rg, g1, s[0]);
-    K = _mm512_mask_sub_ps(K, rg, _mm512_set1_ps(-0.33333334f), K);
-    const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
-    const __m512 tiny = _mm512_set1_ps(1e-20f);
-    const __m512 hh = _mm512_abs_ps(_mm512_add_ps(
-        K, _mm512_div_ps(_mm512_sub_ps(g2, b1), _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(6.0f), chroma), tiny))));
-    m->sat = _mm512_div_ps(chroma, _mm512_add_ps(r2, tiny));
-    m->val = r2;
-    m->Hd = _mm512_mul_ps(_mm512_set1_ps(360.0f), hh);
     const float A = c.f[0];
-    const __mmask16 active = A > 0.0f ? _mm512_cmp_ps_mask(m->kc, zero, _CMP_GT_OQ) &
-                                            _mm512_cmp_ps_mask(m->val, zero, _CMP_GT_OQ)
-                                      : 0;
-    for (__m512& w : m->w) w = minus;
-    if (!active) return;
-    const __m512 H = m->Hd, k55 = _mm512_set1_ps(55.0f);
-    if (c.f[2] != 0.0f) {
-        const __m512 p = microPow16(_mm512_mask_mov_ps(one, active, m->sat), _mm512_set1_ps(0.125f), exactPow);
-        m->w[0] = _mm512_mask_sub_ps(minus, active, one, p);
+    __mmask16 active[N];
+#pragma GCC unroll 4
+    for (int b = 0; b < N; ++b) {
+        const int xb = x + 16 * b;
+        const __m512 g0 = _mm512_loadu_ps(g[1] + 1 + xb);
+        __m512 sq = zero;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (i == 1 && j == 1) continue;
+                const __m512 d = _mm512_sub_ps(_mm512_loadu_ps(g[j] + xb + i), g0);
+                sq = _mm512_add_ps(sq, _mm512_mul_ps(d, d));
+            }
+        // sq / 8: a power of two's reciprocal gives the same bits.
+        const __m512 sd = _mm512_sqrt_ps(_mm512_mul_ps(sq, _mm512_set1_ps(0.125f)));
+        const __m512 e = _mm512_sub_ps(
+            one, _mm512_mul_ps(_mm512_set1_ps(2.0f), _mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(0.5f), sd))));
+        m[b].kc = _mm512_sqrt_ps(_mm512_maskz_mov_ps(_mm512_cmp_ps_mask(e, zero, _CMP_GT_OQ), e));
+        // MP_RGBToHSV: the two swaps with their hue offsets K, then the chroma.
+        const __m512* sb = s[b];
+        const __mmask16 gb = _mm512_cmp_ps_mask(sb[1], sb[2], _CMP_LT_OQ);
+        const __m512 g1 = _mm512_mask_blend_ps(gb, sb[1], sb[2]), b1 = _mm512_mask_blend_ps(gb, sb[2], sb[1]);
+        __m512 K = _mm512_maskz_mov_ps(gb, minus);
+        const __mmask16 rg = _mm512_cmp_ps_mask(sb[0], g1, _CMP_LT_OQ);
+        const __m512 r2 = _mm512_mask_blend_ps(rg, sb[0], g1), g2 = _mm512_mask_blend_ps(rg, g1, sb[0]);
+        K = _mm512_mask_sub_ps(K, rg, _mm512_set1_ps(-0.33333334f), K);
+        const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
+        const __m512 tiny = _mm512_set1_ps(1e-20f);
+        const __m512 hh = _mm512_abs_ps(_mm512_add_ps(
+            K, _mm512_div_ps(_mm512_sub_ps(g2, b1), _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(6.0f), chroma), tiny))));
+        m[b].sat = _mm512_div_ps(chroma, _mm512_add_ps(r2, tiny));
+        m[b].val = r2;
+        m[b].Hd = _mm512_mul_ps(_mm512_set1_ps(360.0f), hh);
+        active[b] = A > 0.0f ? _mm512_cmp_ps_mask(m[b].kc, zero, _CMP_GT_OQ) &
+                                   _mm512_cmp_ps_mask(m[b].val, zero, _CMP_GT_OQ)
+                             : 0;
+        for (__mmask16& u : m[b].used) u = 0;
     }
-    const __m512 rootSat = _mm512_sqrt_ps(m->sat), milli = _mm512_set1_ps(0.001f);
+    if (c.f[2] != 0.0f) {
+#pragma GCC unroll 4
+        for (int b = 0; b < N; ++b) {
+            if (!active[b]) continue;
+            // A grey pixel's saturation is +0 (chroma x - x), whose power is +0: its lanes skip
+            // the power (the lanes take positive normal values only and leave +0 to the
+            // library lane by lane), so that grey and clipped areas stay in lanes.
+            const __mmask16 grey = _mm512_cmp_ps_mask(m[b].sat, zero, _CMP_EQ_OQ);
+            const __mmask16 powered = active[b] & ~grey;
+            const __m512 p = _mm512_maskz_mov_ps(
+                powered, microPow16(_mm512_mask_mov_ps(one, powered, m[b].sat), _mm512_set1_ps(0.125f), exactPow));
+            m[b].w[0] = _mm512_sub_ps(one, p);
+            m[b].used[0] = active[b];
+        }
+    }
+    const __m512 k55 = _mm512_set1_ps(55.0f), milli = _mm512_set1_ps(0.001f);
+    __m512 rootSat[N];
+#pragma GCC unroll 4
+    for (int b = 0; b < N; ++b) rootSat[b] = _mm512_sqrt_ps(m[b].sat);
     for (int k = 1; k < kLayers; ++k) {
         if (c.f[2 + k] == 0.0f) continue;
-        // hueWeight(k, H)
-        __m512 w;
-        if (k == 1) {
-            const __mmask16 low = _mm512_cmp_ps_mask(H, k55, _CMP_LT_OQ);
-            const __mmask16 high = ~low & _mm512_cmp_ps_mask(H, _mm512_set1_ps(305.0f), _CMP_GT_OQ);
-            if (!((low | high) & active)) continue;  // no lane in the layer's window
-            w = _mm512_maskz_sub_ps(high, one, _mm512_div_ps(_mm512_sub_ps(_mm512_set1_ps(360.0f), H), k55));
-            w = _mm512_mask_sub_ps(w, low, one, _mm512_div_ps(H, k55));
-        } else {
-            const float centre = 60.0f * (float)(k - 1);
-            const __mmask16 inside = _mm512_cmp_ps_mask(H, _mm512_set1_ps(centre - 55.0f), _CMP_GT_OQ) &
-                                     _mm512_cmp_ps_mask(H, _mm512_set1_ps(centre + 55.0f), _CMP_LT_OQ);
-            if (!(inside & active)) continue;
-            w = _mm512_maskz_sub_ps(inside, one,
-                                    _mm512_div_ps(_mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(centre), H)), k55));
+#pragma GCC unroll 4
+        for (int b = 0; b < N; ++b) {
+            if (!active[b]) continue;
+            const __m512 H = m[b].Hd;
+            // hueWeight(k, H)
+            __m512 w;
+            if (k == 1) {
+                const __mmask16 low = _mm512_cmp_ps_mask(H, k55, _CMP_LT_OQ);
+                const __mmask16 high = ~low & _mm512_cmp_ps_mask(H, _mm512_set1_ps(305.0f), _CMP_GT_OQ);
+                if (!((low | high) & active[b])) continue;  // no lane in the layer's window
+                // One division: H on the low lanes, 360 - H on the others.
+                const __m512 far = _mm512_mask_blend_ps(low, _mm512_sub_ps(_mm512_set1_ps(360.0f), H), H);
+                w = _mm512_maskz_sub_ps(low | high, one, _mm512_div_ps(far, k55));
+            } else {
+                const float centre = 60.0f * (float)(k - 1);
+                const __mmask16 inside = _mm512_cmp_ps_mask(H, _mm512_set1_ps(centre - 55.0f), _CMP_GT_OQ) &
+                                         _mm512_cmp_ps_mask(H, _mm512_set1_ps(centre + 55.0f), _CMP_LT_OQ);
+                if (!(inside & active[b])) continue;
+                w = _mm512_maskz_sub_ps(inside, one,
+                                        _mm512_div_ps(_mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(centre), H)), k55));
+            }
+            const __mmask16 used = active[b] & _mm512_cmp_ps_mask(w, milli, _CMP_GE_OQ);
+            m[b].w[k] = _mm512_mul_ps(w, rootSat[b]);
+            m[b].used[k] = used;
         }
-        const __mmask16 used = active & _mm512_cmp_ps_mask(w, milli, _CMP_GE_OQ);
-        m->w[k] = _mm512_mask_mul_ps(minus, used, w, rootSat);
     }
 }
 
@@ -347,9 +380,9 @@ MP_SAMPLER_AVX512 inline void microFinish16(const MicroLanes& m, __m512 sum, u16
     const __m512 val1 = _mm512_add_ps(val, delta);
     const __m512 q = _mm512_sqrt_ps(_mm512_abs_ps(_mm512_sub_ps(val1, val)));
     __m512 v = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(one, q), val1), _mm512_mul_ps(q, val));
-    // MP_ClampF(v, 0, 1)
-    v = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(zero, v, _CMP_GT_OQ),
-                             _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, one, _CMP_GT_OQ), v, one), zero);
+    // MP_ClampF(v, 0, 1) but for -0 and NaN, which become +0 here: from either the output
+    // channels are not above 0 and clamp to 0 below, as from MP_ClampF's.
+    v = _mm512_min_ps(_mm512_max_ps(v, zero), one);
     // MP_HSVToRGB(Hd / 360, sat, v); a zero saturation gives p = q = t = v, as its grey branch.
     const __m512 h6 = _mm512_mul_ps(_mm512_set1_ps(6.0f), _mm512_div_ps(m.Hd, _mm512_set1_ps(360.0f)));
     const __m512 fl = _mm512_roundscale_ps(h6, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
@@ -378,12 +411,18 @@ MP_SAMPLER_AVX512 inline void microFinish16(const MicroLanes& m, __m512 sum, u16
     rgb[2] = _mm512_mask_blend_ps(is[0] | is[1], _mm512_mask_blend_ps(is[2], _mm512_mask_blend_ps(is[3] | is[4], qq, v), t), p);
     __m512i o[3];
     for (int j = 0; j < 3; ++j) {
-        // MP_FrameClamp01 x 65535, truncated.
-        const __m512 c01 = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(rgb[j], zero, _CMP_GT_OQ),
-                                               _mm512_mask_blend_ps(_mm512_cmp_ps_mask(rgb[j], one, _CMP_LT_OQ), one, rgb[j]));
+        // MP_FrameClamp01 x 65535, truncated: the maximum takes rgb where rgb > 0 (else +0, NaN
+        // too), the minimum where it is < 1 (else 1).
+        const __m512 c01 = _mm512_min_ps(_mm512_max_ps(rgb[j], zero), one);
         o[j] = _mm512_cvttps_epi32(_mm512_mul_ps(c01, _mm512_set1_ps(65535.0f)));
     }
     MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+}
+
+// The entries a line of table t takes in the rows' store: its own, the pad, and up to the next
+// multiple of 32.
+inline size_t microLineSpan(const MP_TextureColumns& t) {
+    return ((size_t)(t.hi - t.lo + 1) + MP_TextureLinePad + 31) / 32 * 32;
 }
 
 // The pad after a line of n entries: the line again from its start, so that a wrapped line's
@@ -457,10 +496,26 @@ MP_SAMPLER_AVX512 void microGreenRows(TaskFuncParams job) {
     const MicroGreenPlanes& p = *static_cast<const MicroGreenPlanes*>(job.context);
     // Word 3 k + 1 of the texels' 48 bytes widened to words: the green of texel k.
     const __m512i green = _mm512_setr_epi32(1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46);
+    alignas(64) u16 wordOf[32], shiftOf[32];
+    for (int k = 0; k < 32; ++k) {
+        wordOf[k] = (u16)(k % 2 ? 3 * (k / 2) + 2 : 3 * (k / 2));
+        shiftOf[k] = (u16)(k % 2 ? 0 : 8);
+    }
+    const __m512i words = _mm512_load_si512(wordOf), shifts = _mm512_load_si512(shiftOf);
     for (u32 r = job.ystart; r < job.yend; ++r) {
         const u8* in = g_layers[r / p.th] + (size_t)(r % p.th) * p.tw * 3;
         u8* out = p.greens + (size_t)r * p.tw;
         int x = 0;
+        // Thirty-two texels (96 bytes as 48 words) a step: texel 2 m's green is the high byte
+        // of word 3 m, texel 2 m + 1's the low byte of word 3 m + 2.
+        for (; x + 32 <= p.tw; x += 32) {
+            const u8* at = in + (size_t)x * 3;
+            const __m512i g = _mm512_srlv_epi16(
+                _mm512_permutex2var_epi16(_mm512_loadu_si512(at), words,
+                                          _mm512_maskz_loadu_epi8(0xFFFFFFFFull, at + 64)),
+                shifts);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi16_epi8(g));
+        }
         for (; x + 16 <= p.tw; x += 16) {
             const __m512i v = _mm512_maskz_loadu_epi8(0xFFFFFFFFFFFFull, in + (size_t)x * 3);
             const __m512i w0 = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v));
@@ -489,8 +544,10 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
     size_t lineEntries = 0;
     for (int k = 0; k < kLayers; ++k)
         for (const MP_TextureColumns& cols : g_columns[k])
-            if (cols.i0) lineEntries += (size_t)(cols.hi - cols.lo + 1) + MP_TextureLinePad;
-    lines.resize(lineEntries);
+            if (cols.i0) lineEntries += microLineSpan(cols);
+    lines.resize(lineEntries + 32);
+    // Each line from a 64-byte boundary.
+    u16* const lineBase = lines.data() + (64 - (uintptr_t)lines.data() % 64) % 64 / sizeof(u16);
     const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), vu0 = _mm512_set1_ps(u0);
     const int blocks = W / 16 * 16;
@@ -511,22 +568,33 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                 wrapPair((float)y * (float)th * t * kMultipliers[k][m] - v0, th, &ty0[k][m], &ty1[k][m], &tfy[k][m]);
                 const MP_TextureColumns& cols = g_columns[k][m];
                 if (!cols.i0 || c.f[2 + k] == 0.0f || A <= 0.0f) continue;
-                line[k][m] = lines.data() + lineUsed;
-                lineUsed += (size_t)(cols.hi - cols.lo + 1) + MP_TextureLinePad;
+                line[k][m] = lineBase + lineUsed;
+                lineUsed += microLineSpan(cols);
             }
-        // Sixteen pixels from `from` (column x on) to `to`.
-        const auto block = [&](const u16* from, int x, u16* to) MP_SAMPLER_AVX512 {
-            __m512i px[3];
-            MP_LoadRGB48x16(from, px);
-            __m512 s[3];
-            for (int j = 0; j < 3; ++j) s[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[j]), scale);
-            MicroLanes m;
-            microLanes(c, s, g, x, exactPow, &m);
-            __m512 sum = _mm512_setzero_ps();
-            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+        // N blocks of sixteen pixels from `from` (column x on) to `to`, each stage for all of
+        // them before the next; each pixel's sum grows in layer order as in microWorker.
+        const auto block = [&]<int N>(const u16* from, int x, u16* to) MP_SAMPLER_AVX512 {
+            __m512 s[N][3];
+#pragma GCC unroll 4
+            for (int b = 0; b < N; ++b) {
+                __m512i px[3];
+                MP_LoadRGB48x16(from + (size_t)b * 48, px);
+                for (int j = 0; j < 3; ++j) s[b][j] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[j]), scale);
+            }
+            MicroLanes m[N];
+            microLanes<N>(c, s, g, x, exactPow, m);
+            __m512 sum[N];
+#pragma GCC unroll 4
+            for (int b = 0; b < N; ++b) sum[b] = _mm512_setzero_ps();
             for (int k = 0; k < kLayers; ++k) {
-                const __mmask16 used = _mm512_cmp_ps_mask(m.w[k], _mm512_setzero_ps(), _CMP_GE_OQ);
-                if (!used) continue;
+                __mmask16 used[N];
+                bool any = false;
+#pragma GCC unroll 4
+                for (int b = 0; b < N; ++b) {
+                    used[b] = m[b].used[k];
+                    any = any || used[b];
+                }
+                if (!any) continue;
                 if (!lineMade[k]) {
                     for (int j = 0; j < 3; ++j) {
                         if (!line[k][j]) continue;
@@ -541,43 +609,58 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                     }
                     lineMade[k] = true;
                 }
-                // The three samples less 32768 each: -98304 + their sum.
-                __m512i n = _mm512_setzero_si512();
-                for (int j = 0; j < 3; ++j) {
-                    const i32 start = line[k][j] ? g_records[k][j].starts[x >> 4] : -1;
-                    if (start >= 0) {
-                        // Both texels of each column from one permute of the biased line, both
-                        // weights in one multiply-add: a (16384 - f) + b f less 32768 x 16384,
-                        // so that the shift leaves the sample less 32768.
-                        const u8* record = g_records[k][j].blocks + (size_t)(x >> 4) * kMicroRecord;
-                        const u16* at = line[k][j] + start;
-                        const __m512i ab = _mm512_permutex2var_epi16(
-                            _mm512_loadu_si512(at), _mm512_load_si512(record), _mm512_loadu_si512(at + 32));
-                        n = _mm512_add_epi32(n, _mm512_srai_epi32(_mm512_madd_epi16(ab, _mm512_load_si512(record + 64)), 14));
-                    } else {
-                        // (float)x x tw x t x multiplier - u0, in that order.
-                        const __m512 u = _mm512_sub_ps(
-                            _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(fx, _mm512_set1_ps((float)tw)), _mm512_set1_ps(t)),
-                                          _mm512_set1_ps(kMultipliers[k][j])),
-                            vu0);
-                        const __m512i v = MP_SampleGreen8WrapRow16(g_layers[k], tw, u, ty0[k][j], ty1[k][j], tfy[k][j]);
-                        n = _mm512_add_epi32(n, _mm512_sub_epi32(v, _mm512_set1_epi32(32768)));
+                const __m512 strength = _mm512_set1_ps(c.f[2 + k]), vA = _mm512_set1_ps(A);
+#pragma GCC unroll 4
+                for (int b = 0; b < N; ++b) {
+                    if (!used[b]) continue;
+                    const int xb = x + 16 * b;
+                    // The three samples less 32768 each: -98304 + their sum.
+                    __m512i n = _mm512_setzero_si512();
+                    for (int j = 0; j < 3; ++j) {
+                        const i32 start = line[k][j] ? g_records[k][j].starts[xb >> 4] : -1;
+                        if (start >= 0) {
+                            // Both texels of each column from one permute of the biased line,
+                            // both weights in one multiply-add: a (16384 - f) + b f less
+                            // 32768 x 16384, so that the shift leaves the sample less 32768.
+                            const u8* record = g_records[k][j].blocks + (size_t)(xb >> 4) * kMicroRecord;
+                            const u16* at = line[k][j] + start;
+                            const __m512i ab = _mm512_permutex2var_epi16(
+                                _mm512_load_si512(at), _mm512_load_si512(record), _mm512_load_si512(at + 32));
+                            n = _mm512_add_epi32(
+                                n, _mm512_srai_epi32(_mm512_madd_epi16(ab, _mm512_load_si512(record + 64)), 14));
+                        } else {
+                            // (float)x x tw x t x multiplier - u0, in that order.
+                            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)xb), lanes);
+                            const __m512 u = _mm512_sub_ps(
+                                _mm512_mul_ps(
+                                    _mm512_mul_ps(_mm512_mul_ps(fx, _mm512_set1_ps((float)tw)), _mm512_set1_ps(t)),
+                                    _mm512_set1_ps(kMultipliers[k][j])),
+                                vu0);
+                            const __m512i v =
+                                MP_SampleGreen8WrapRow16(g_layers[k], tw, u, ty0[k][j], ty1[k][j], tfy[k][j]);
+                            n = _mm512_add_epi32(n, _mm512_sub_epi32(v, _mm512_set1_epi32(32768)));
+                        }
                     }
+                    const __m512 add =
+                        _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(n), m[b].w[k]), vA), strength);
+                    sum[b] = _mm512_mask_add_ps(sum[b], used[b], sum[b], add);
                 }
-                const __m512 add = _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(n), m.w[k]), _mm512_set1_ps(A)),
-                                                 _mm512_set1_ps(c.f[2 + k]));
-                sum = _mm512_mask_add_ps(sum, used, sum, add);
             }
-            microFinish16(m, sum, to);
+#pragma GCC unroll 4
+            for (int b = 0; b < N; ++b) microFinish16(m[b], sum[b], to + (size_t)b * 48);
         };
-        for (int x = 0; x < blocks; x += 16) block(in + (size_t)x * 3, x, out + (size_t)x * 3);
+        constexpr int kStep = 4;
+        int x = 0;
+        for (; x + 16 * kStep <= blocks; x += 16 * kStep)
+            block.template operator()<kStep>(in + (size_t)x * 3, x, out + (size_t)x * 3);
+        for (; x < blocks; x += 16) block.template operator()<1>(in + (size_t)x * 3, x, out + (size_t)x * 3);
         if (blocks < W) {
             // The row's last W mod 16 pixels as one block of black pixels past the end (a black
             // pixel adds no layer), through copies.
             alignas(64) u16 from[48] = {}, to[48];
             const size_t bytes = (size_t)(W - blocks) * 3 * sizeof(u16);
             std::memcpy(from, in + (size_t)blocks * 3, bytes);
-            block(from, blocks, to);
+            block.template operator()<1>(from, blocks, to);
             std::memcpy(out + (size_t)blocks * 3, to, bytes);
         }
     }
