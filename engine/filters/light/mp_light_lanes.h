@@ -243,19 +243,25 @@ void lnTiltColorRows(TaskFuncParams job) {
 #if LN_W == 16
 // Sixteen pixels of the brightness gradient's blend, the 48 samples in their interleaved order:
 // (T[s] x t + s x (16384 - t)) >> 14 in 32 bits with t the share of the sample's pixel, the low
-// half stored, as the one-pixel loop below computes it.
+// half stored, as the one-pixel loop below computes it. The sum is formed as s x 16384 +
+// (T[s] - s) x t, the same value modulo 2^32 (one product instead of two), and the table is read
+// by sixteen plain loads per part, which cost less here than a gather.
 alignas(64) inline const i32 kLnTiltPixelOfSample[3][16] = {
     {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5},
     {5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10},
     {10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15}};
 inline void lnTiltGammaBlend16(const i32* tf, const u16* in, u16* out) {
-    const __m512i t16 = _mm512_loadu_si512(tf), full = _mm512_set1_epi32(16384);
+    const __m512i t16 = _mm512_loadu_si512(tf);
     for (int part = 0; part < 3; ++part) {
-        const __m512i s = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16 * part)));
+        const u16* p = in + 16 * part;
+        const __m512i s = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
         const __m512i t = _mm512_permutexvar_epi32(_mm512_load_si512(kLnTiltPixelOfSample[part]), t16);
-        const __m512i T = _mm512_i32gather_epi32(s, MP_IntLevelTables, 4);
+        const i32* L = MP_IntLevelTables;
+        const __m256i lo = _mm256_setr_epi32(L[p[0]], L[p[1]], L[p[2]], L[p[3]], L[p[4]], L[p[5]], L[p[6]], L[p[7]]);
+        const __m256i hi = _mm256_setr_epi32(L[p[8]], L[p[9]], L[p[10]], L[p[11]], L[p[12]], L[p[13]], L[p[14]], L[p[15]]);
+        const __m512i T = _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
         const __m512i v = _mm512_srai_epi32(
-            _mm512_add_epi32(_mm512_mullo_epi32(T, t), _mm512_mullo_epi32(s, _mm512_sub_epi32(full, t))), 14);
+            _mm512_add_epi32(_mm512_slli_epi32(s, 14), _mm512_mullo_epi32(_mm512_sub_epi32(T, s), t)), 14);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * part), _mm512_cvtepi32_epi16(v));
     }
 }
