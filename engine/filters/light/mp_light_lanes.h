@@ -7,6 +7,18 @@
 
 #include "filters/frame/mp_lanes_helpers.h"
 
+// Three lanes of whole samples (0..65535) stored as LN_W RGB48 pixels.
+inline void lnStoreWhole(const LN_I o[3], u16* out) {
+#ifdef LN_RGB48_STORE
+    LN_RGB48_STORE(o, out);
+#else
+    alignas(32) i32 oo[3][LN_W];
+    for (int ch = 0; ch < 3; ++ch) LN_STOREI(oo[ch], o[ch]);
+    for (int lane = 0; lane < LN_W; ++lane)
+        for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)oo[ch][lane];
+#endif
+}
+
 // Unmixed rows of the vignetting, LN_W pixels at a time with the operations of Vignette::fast in
 // their order (the falloff looked up per lane).
 void lnVignetteRows(TaskFuncParams job) {
@@ -46,26 +58,15 @@ void lnVignetteRows(TaskFuncParams job) {
                     E[ch] = LN_ADD(LN_AND(LN_CMPNEQ(m, zero), LN_MUL(kf, m)), LN_MUL(rest, v[ch]));
                 }
             } else {
-                for (int ch = 0; ch < 3; ++ch)
-                    E[ch] = LN_ADD(LN_AND(LN_CMPNEQ(v[ch], zero), LN_MUL(kf, v[ch])),
-                                       LN_MUL(rest, v[ch]));
+                // The samples are at least 1 here, so the scaled term is never the zero case.
+                for (int ch = 0; ch < 3; ++ch) E[ch] = LN_ADD(LN_MUL(kf, v[ch]), LN_MUL(rest, v[ch]));
             }
+            // 0 at or below 0, 65535 at or above it, else truncated: the maximum with +0 (which
+            // also takes a NaN to 0, the value the truncation's low half gave it) and the
+            // minimum with 65535.
             LN_I o[3];
-            for (int ch = 0; ch < 3; ++ch) {
-                const LN_I t = LN_CVTT(E[ch]);
-                const LN_F low = LN_CMPLE(E[ch], zero), high = LN_CMPGE(E[ch], full);
-                const LN_I hi = LN_ANDI(LN_CASTFI(high), LN_SET1I(65535));
-                const LN_I mid = LN_ANDNOTI(LN_CASTFI(LN_OR(low, high)), t);
-                o[ch] = LN_ORI(hi, mid);
-            }
-#ifdef LN_RGB48_STORE
-            LN_RGB48_STORE(o, out);
-#else
-            alignas(32) i32 oo[3][LN_W];
-            for (int ch = 0; ch < 3; ++ch) LN_STOREI(oo[ch], o[ch]);
-            for (int lane = 0; lane < LN_W; ++lane)
-                for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)oo[ch][lane];
-#endif
+            for (int ch = 0; ch < 3; ++ch) o[ch] = LN_CVTT(LN_MIN(LN_MAX(E[ch], zero), full));
+            lnStoreWhole(o, out);
         }
         for (; x < w; ++x, in += 3, out += 3) Vignette::fast(c, (float)x, (float)y, in, out);
     }
@@ -209,7 +210,7 @@ void lnTiltColorRows(TaskFuncParams job) {
     const Params* p = c.params;
     const size_t w = c.width;
     const LN_F one = LN_SET1(1.0f), spread = LN_SET1(c.f[7]), k = LN_SET1(c.f[8]);
-    const LN_F keep = LN_SET1(1.0f - c.f[8]), tiny = LN_SET1(0.001f);
+    const LN_F keep = LN_SET1(1.0f - c.f[8]), tiny = LN_SET1(0.001f), full = LN_SET1(65535.0f);
     const LN_F lum[3] = {LN_SET1(p->lumr), LN_SET1(p->lumg), LN_SET1(p->lumb)};
     const LN_F tint[3] = {LN_SET1(c.f[9]), LN_SET1(c.f[10]), LN_SET1(c.f[11])};
     alignas(32) float d2[kLightBlock];
@@ -232,8 +233,12 @@ void lnTiltColorRows(TaskFuncParams job) {
                                                         LN_MUL(lum[2], E[2])),
                                              tiny);
                 const LN_F f = LN_ADD(LN_MUL(LN_DIV(Y, EY), k), keep);
-                for (int ch = 0; ch < 3; ++ch) E[ch] = LN_MIN(LN_MUL(E[ch], f), one);
-                lnStore(E, out);
+                // At most 1 and never NaN after the minimum, so lnStore's clamp to 0..1 is the
+                // maximum with +0 (-0 and below give +0 either way).
+                LN_I o[3];
+                for (int ch = 0; ch < 3; ++ch)
+                    o[ch] = LN_CVTT(LN_MUL(LN_MAX(LN_MIN(LN_MUL(E[ch], f), one), LN_ZERO()), full));
+                lnStoreWhole(o, out);
             }
             for (; j < n; ++j, in += 3, out += 3) TiltColor::fast(c, (float)(x0 + j), (float)y, in, out);
         }
