@@ -124,6 +124,12 @@ MP_SAMPLER_AVX512 void lnFillCentreOuter(const double* logs, float g, u32 b0, u3
     }
 }
 
+// lnClamp01 by the maximum with +0 and the minimum with 1: the same value for every input (a
+// NaN, -0 and below give +0, 1 and above 1) in two instructions instead of compares and selects.
+MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __m512 lnCentreClamp01(__m512 v) {
+    return _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(1.0f));
+}
+
 // Unmixed rows of centre light, sixteen pixels at a time: the exponents with the operations of
 // CenterLight::exponent in their order, each channel's powf from the library-exact lanes (called
 // only where MP_PowLanesMatchLibrary holds). Blocks whose exponents all lie in (0, 8] (sliders
@@ -147,8 +153,8 @@ void lnCenterLightRows(TaskFuncParams job, const double* logs, const u16* outer)
             const LN_F xs = LN_ADD(LN_SET1((float)x), LN_IOTA());
             const LN_F dx = LN_MUL(LN_SUB(LN_MUL(xs, f6), cx), sx);
             const LN_F d = LN_SQRT(LN_ADD(LN_MUL(dx, dx), dy2));
-            const LN_F inner = LN_SUB(one, LN_MUL(lnClamp01(LN_SUB(one, LN_MUL(two, d))), centre));
-            const LN_F g1 = LN_ADD(one, LN_MUL(lnClamp01(LN_SUB(LN_MUL(two, d), one)), edges));
+            const LN_F inner = LN_SUB(one, LN_MUL(lnCentreClamp01(LN_SUB(one, LN_MUL(two, d))), centre));
+            const LN_F g1 = LN_ADD(one, LN_MUL(lnCentreClamp01(LN_SUB(LN_MUL(two, d), one)), edges));
             const LN_F g = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, half, _CMP_LT_OQ), LN_MUL(LN_MUL(g1, g1), g1), inner);
             LN_F s[3];
             lnLoad(in, MP_SAMPLE_SCALE, s);
@@ -157,7 +163,7 @@ void lnCenterLightRows(TaskFuncParams job, const double* logs, const u16* outer)
             if (_mm512_cmp_ps_mask(g, one, _CMP_EQ_OQ) == 0xFFFF) {
                 // Exponent 1 in every lane (a zone whose slider sits at the middle): powf(x, 1)
                 // is x, and black stays black, so the samples are their own powers.
-                for (int k = 0; k < 3; ++k) o[k] = LN_CVTT(LN_MUL(lnClamp01(s[k]), full));
+                for (int k = 0; k < 3; ++k) o[k] = LN_CVTT(LN_MUL(lnCentreClamp01(s[k]), full));
             } else if (outer && _mm512_cmp_ps_mask(g, outerG, _CMP_EQ_OQ) == 0xFFFF) {
                 // Every lane in the outer zone: the powers are the table's (sample by sample, so
                 // in place is safe).
@@ -173,7 +179,7 @@ void lnCenterLightRows(TaskFuncParams job, const double* logs, const u16* outer)
                     const __mmask16 black = _mm512_cmp_ps_mask(s[k], zero, _CMP_EQ_OQ) & positive;
                     const __m512 base = _mm512_mask_mov_ps(s[k], black, one);
                     const __m512 v = _mm512_maskz_mov_ps((__mmask16)~black, MP_PowLanes16(base, g));
-                    o[k] = LN_CVTT(LN_MUL(lnClamp01(v), full));
+                    o[k] = LN_CVTT(LN_MUL(lnCentreClamp01(v), full));
                 }
             }
             LN_RGB48_STORE(o, out);
