@@ -49,6 +49,42 @@ inline void lightAspect(MP_FilterJobContext& c, float a, float* sx, float* sy) {
 inline float lightScaled(float gain, float v) { return v != 0.0f ? gain * v : 0.0f; }
 
 
+// Whether the tables of powers may take the library-exact sixteen-lane powf (the lane build
+// that runs is the AVX-512 one and the lanes give this library's bits).
+bool lightPowLanes() {
+    return MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary();
+}
+
+// table[i] = powf(i x MP_SAMPLE_SCALE, e), as a float or, for Whole, (i32)(power x 65535), for i
+// in [i0, i1): sixteen entries at a time by MP_PowLanes16 (call only where lightPowLanes()),
+// the entries before the first multiple of sixteen and after the last one by the library.
+// GCC 12 takes its own 512-bit intrinsics' undefined pass-through vectors for uninitialised values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+template <bool Whole, class T>
+MP_SAMPLER_AVX512 void lightPowTableLanes(T* table, float e, u32 i0, u32 i1) {
+    const auto one = [&](u32 i) {
+        const float v = powf((float)i * MP_SAMPLE_SCALE, e);
+        if constexpr (Whole) table[i] = (i32)(v * 65535.0f);
+        else table[i] = v;
+    };
+    const u32 a = (i0 + 15u) & ~15u;
+    u32 i = i0;
+    for (; i < i1 && i < a; ++i) one(i);
+    const __m512i iota = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512 ev = _mm512_set1_ps(e), scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
+    for (; i + 16 <= i1; i += 16) {
+        const __m512 x = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32((int)i), iota)), scale);
+        const __m512 v = MP_PowLanes16(x, ev);
+        if constexpr (Whole)
+            _mm512_storeu_si512(table + i, _mm512_cvttps_epi32(_mm512_mul_ps(v, _mm512_set1_ps(65535.0f))));
+        else
+            _mm512_storeu_ps(table + i, v);
+    }
+    for (; i < i1; ++i) one(i);
+}
+#pragma GCC diagnostic pop
+
 // ---------------------------------------------------------------------------------------------
 // Vignetting: cos-power falloff under a virtual lens, darkening or brightening, optional tint of
 // the outer zone. Fields: f[0] centre x, f[1] centre y, f[2] sx, f[3] sy, f[4] h, f[5] h^2,
@@ -57,6 +93,10 @@ inline float lightScaled(float gain, float v) { return v != 0.0f ? gain * v : 0.
 void vignetteTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float e = 3.0f * c.f[12];
+    if (lightPowLanes()) {
+        lightPowTableLanes<false>(MP_LevelTable, e, job.ystart, job.yend);
+        return;
+    }
     for (u32 i = job.ystart; i < job.yend; ++i) MP_LevelTable[i] = powf((float)i * MP_SAMPLE_SCALE, e);
 }
 
@@ -241,12 +281,20 @@ struct TiltColor : MP_PointFilterDefaults {
 void tiltGammaIntTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     // Entry 0 follows the formula at 0 (black stays black), as on the mixing path.
+    if (lightPowLanes()) {
+        lightPowTableLanes<true>(MP_IntLevelTables, c.f[12], job.ystart, job.yend);
+        return;
+    }
     for (u32 i = job.ystart; i < job.yend; ++i)
         MP_IntLevelTables[i] = (i32)(powf((float)i * MP_SAMPLE_SCALE, c.f[12]) * 65535.0f);
 }
 
 void tiltGammaFloatTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (lightPowLanes()) {
+        lightPowTableLanes<false>(MP_LevelTable, c.f[12], job.ystart, job.yend);
+        return;
+    }
     for (u32 i = job.ystart; i < job.yend; ++i) MP_LevelTable[i] = powf((float)i * MP_SAMPLE_SCALE, c.f[12]);
 }
 
@@ -297,9 +345,7 @@ const double* centreLog2Table() {
     return g_centreLog2;
 }
 
-bool centreUsesLanes() {
-    return MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary();
-}
+bool centreUsesLanes() { return lightPowLanes(); }
 
 // The 16-bit powers of every sample under the outer zone's exponent (distance 1 and beyond, where
 // every pixel has the same one), for the settings in the key; only this file writes them, and

@@ -7,6 +7,18 @@
 
 #include "filters/frame/mp_lanes_helpers.h"
 
+// Three lanes of whole samples (0..65535) stored as LN_W RGB48 pixels.
+inline void lnStoreWhole(const LN_I o[3], u16* out) {
+#ifdef LN_RGB48_STORE
+    LN_RGB48_STORE(o, out);
+#else
+    alignas(32) i32 oo[3][LN_W];
+    for (int ch = 0; ch < 3; ++ch) LN_STOREI(oo[ch], o[ch]);
+    for (int lane = 0; lane < LN_W; ++lane)
+        for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)oo[ch][lane];
+#endif
+}
+
 // Unmixed rows of the vignetting, LN_W pixels at a time with the operations of Vignette::fast in
 // their order (the falloff looked up per lane).
 void lnVignetteRows(TaskFuncParams job) {
@@ -46,26 +58,15 @@ void lnVignetteRows(TaskFuncParams job) {
                     E[ch] = LN_ADD(LN_AND(LN_CMPNEQ(m, zero), LN_MUL(kf, m)), LN_MUL(rest, v[ch]));
                 }
             } else {
-                for (int ch = 0; ch < 3; ++ch)
-                    E[ch] = LN_ADD(LN_AND(LN_CMPNEQ(v[ch], zero), LN_MUL(kf, v[ch])),
-                                       LN_MUL(rest, v[ch]));
+                // The samples are at least 1 here, so the scaled term is never the zero case.
+                for (int ch = 0; ch < 3; ++ch) E[ch] = LN_ADD(LN_MUL(kf, v[ch]), LN_MUL(rest, v[ch]));
             }
+            // 0 at or below 0, 65535 at or above it, else truncated: the maximum with +0 (which
+            // also takes a NaN to 0, the value the truncation's low half gave it) and the
+            // minimum with 65535.
             LN_I o[3];
-            for (int ch = 0; ch < 3; ++ch) {
-                const LN_I t = LN_CVTT(E[ch]);
-                const LN_F low = LN_CMPLE(E[ch], zero), high = LN_CMPGE(E[ch], full);
-                const LN_I hi = LN_ANDI(LN_CASTFI(high), LN_SET1I(65535));
-                const LN_I mid = LN_ANDNOTI(LN_CASTFI(LN_OR(low, high)), t);
-                o[ch] = LN_ORI(hi, mid);
-            }
-#ifdef LN_RGB48_STORE
-            LN_RGB48_STORE(o, out);
-#else
-            alignas(32) i32 oo[3][LN_W];
-            for (int ch = 0; ch < 3; ++ch) LN_STOREI(oo[ch], o[ch]);
-            for (int lane = 0; lane < LN_W; ++lane)
-                for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)oo[ch][lane];
-#endif
+            for (int ch = 0; ch < 3; ++ch) o[ch] = LN_CVTT(LN_MIN(LN_MAX(E[ch], zero), full));
+            lnStoreWhole(o, out);
         }
         for (; x < w; ++x, in += 3, out += 3) Vignette::fast(c, (float)x, (float)y, in, out);
     }
@@ -123,6 +124,12 @@ MP_SAMPLER_AVX512 void lnFillCentreOuter(const double* logs, float g, u32 b0, u3
     }
 }
 
+// lnClamp01 by the maximum with +0 and the minimum with 1: the same value for every input (a
+// NaN, -0 and below give +0, 1 and above 1) in two instructions instead of compares and selects.
+MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __m512 lnCentreClamp01(__m512 v) {
+    return _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(1.0f));
+}
+
 // Unmixed rows of centre light, sixteen pixels at a time: the exponents with the operations of
 // CenterLight::exponent in their order, each channel's powf from the library-exact lanes (called
 // only where MP_PowLanesMatchLibrary holds). Blocks whose exponents all lie in (0, 8] (sliders
@@ -146,8 +153,8 @@ void lnCenterLightRows(TaskFuncParams job, const double* logs, const u16* outer)
             const LN_F xs = LN_ADD(LN_SET1((float)x), LN_IOTA());
             const LN_F dx = LN_MUL(LN_SUB(LN_MUL(xs, f6), cx), sx);
             const LN_F d = LN_SQRT(LN_ADD(LN_MUL(dx, dx), dy2));
-            const LN_F inner = LN_SUB(one, LN_MUL(lnClamp01(LN_SUB(one, LN_MUL(two, d))), centre));
-            const LN_F g1 = LN_ADD(one, LN_MUL(lnClamp01(LN_SUB(LN_MUL(two, d), one)), edges));
+            const LN_F inner = LN_SUB(one, LN_MUL(lnCentreClamp01(LN_SUB(one, LN_MUL(two, d))), centre));
+            const LN_F g1 = LN_ADD(one, LN_MUL(lnCentreClamp01(LN_SUB(LN_MUL(two, d), one)), edges));
             const LN_F g = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, half, _CMP_LT_OQ), LN_MUL(LN_MUL(g1, g1), g1), inner);
             LN_F s[3];
             lnLoad(in, MP_SAMPLE_SCALE, s);
@@ -156,7 +163,7 @@ void lnCenterLightRows(TaskFuncParams job, const double* logs, const u16* outer)
             if (_mm512_cmp_ps_mask(g, one, _CMP_EQ_OQ) == 0xFFFF) {
                 // Exponent 1 in every lane (a zone whose slider sits at the middle): powf(x, 1)
                 // is x, and black stays black, so the samples are their own powers.
-                for (int k = 0; k < 3; ++k) o[k] = LN_CVTT(LN_MUL(lnClamp01(s[k]), full));
+                for (int k = 0; k < 3; ++k) o[k] = LN_CVTT(LN_MUL(lnCentreClamp01(s[k]), full));
             } else if (outer && _mm512_cmp_ps_mask(g, outerG, _CMP_EQ_OQ) == 0xFFFF) {
                 // Every lane in the outer zone: the powers are the table's (sample by sample, so
                 // in place is safe).
@@ -172,7 +179,7 @@ void lnCenterLightRows(TaskFuncParams job, const double* logs, const u16* outer)
                     const __mmask16 black = _mm512_cmp_ps_mask(s[k], zero, _CMP_EQ_OQ) & positive;
                     const __m512 base = _mm512_mask_mov_ps(s[k], black, one);
                     const __m512 v = _mm512_maskz_mov_ps((__mmask16)~black, MP_PowLanes16(base, g));
-                    o[k] = LN_CVTT(LN_MUL(lnClamp01(v), full));
+                    o[k] = LN_CVTT(LN_MUL(lnCentreClamp01(v), full));
                 }
             }
             LN_RGB48_STORE(o, out);
@@ -209,7 +216,7 @@ void lnTiltColorRows(TaskFuncParams job) {
     const Params* p = c.params;
     const size_t w = c.width;
     const LN_F one = LN_SET1(1.0f), spread = LN_SET1(c.f[7]), k = LN_SET1(c.f[8]);
-    const LN_F keep = LN_SET1(1.0f - c.f[8]), tiny = LN_SET1(0.001f);
+    const LN_F keep = LN_SET1(1.0f - c.f[8]), tiny = LN_SET1(0.001f), full = LN_SET1(65535.0f);
     const LN_F lum[3] = {LN_SET1(p->lumr), LN_SET1(p->lumg), LN_SET1(p->lumb)};
     const LN_F tint[3] = {LN_SET1(c.f[9]), LN_SET1(c.f[10]), LN_SET1(c.f[11])};
     alignas(32) float d2[kLightBlock];
@@ -232,8 +239,12 @@ void lnTiltColorRows(TaskFuncParams job) {
                                                         LN_MUL(lum[2], E[2])),
                                              tiny);
                 const LN_F f = LN_ADD(LN_MUL(LN_DIV(Y, EY), k), keep);
-                for (int ch = 0; ch < 3; ++ch) E[ch] = LN_MIN(LN_MUL(E[ch], f), one);
-                lnStore(E, out);
+                // At most 1 and never NaN after the minimum, so lnStore's clamp to 0..1 is the
+                // maximum with +0 (-0 and below give +0 either way).
+                LN_I o[3];
+                for (int ch = 0; ch < 3; ++ch)
+                    o[ch] = LN_CVTT(LN_MUL(LN_MAX(LN_MIN(LN_MUL(E[ch], f), one), LN_ZERO()), full));
+                lnStoreWhole(o, out);
             }
             for (; j < n; ++j, in += 3, out += 3) TiltColor::fast(c, (float)(x0 + j), (float)y, in, out);
         }
@@ -243,19 +254,25 @@ void lnTiltColorRows(TaskFuncParams job) {
 #if LN_W == 16
 // Sixteen pixels of the brightness gradient's blend, the 48 samples in their interleaved order:
 // (T[s] x t + s x (16384 - t)) >> 14 in 32 bits with t the share of the sample's pixel, the low
-// half stored, as the one-pixel loop below computes it.
+// half stored, as the one-pixel loop below computes it. The sum is formed as s x 16384 +
+// (T[s] - s) x t, the same value modulo 2^32 (one product instead of two), and the table is read
+// by sixteen plain loads per part, which cost less here than a gather.
 alignas(64) inline const i32 kLnTiltPixelOfSample[3][16] = {
     {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5},
     {5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10},
     {10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15}};
 inline void lnTiltGammaBlend16(const i32* tf, const u16* in, u16* out) {
-    const __m512i t16 = _mm512_loadu_si512(tf), full = _mm512_set1_epi32(16384);
+    const __m512i t16 = _mm512_loadu_si512(tf);
     for (int part = 0; part < 3; ++part) {
-        const __m512i s = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16 * part)));
+        const u16* p = in + 16 * part;
+        const __m512i s = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
         const __m512i t = _mm512_permutexvar_epi32(_mm512_load_si512(kLnTiltPixelOfSample[part]), t16);
-        const __m512i T = _mm512_i32gather_epi32(s, MP_IntLevelTables, 4);
+        const i32* L = MP_IntLevelTables;
+        const __m256i lo = _mm256_setr_epi32(L[p[0]], L[p[1]], L[p[2]], L[p[3]], L[p[4]], L[p[5]], L[p[6]], L[p[7]]);
+        const __m256i hi = _mm256_setr_epi32(L[p[8]], L[p[9]], L[p[10]], L[p[11]], L[p[12]], L[p[13]], L[p[14]], L[p[15]]);
+        const __m512i T = _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
         const __m512i v = _mm512_srai_epi32(
-            _mm512_add_epi32(_mm512_mullo_epi32(T, t), _mm512_mullo_epi32(s, _mm512_sub_epi32(full, t))), 14);
+            _mm512_add_epi32(_mm512_slli_epi32(s, 14), _mm512_mullo_epi32(_mm512_sub_epi32(T, s), t)), 14);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * part), _mm512_cvtepi32_epi16(v));
     }
 }

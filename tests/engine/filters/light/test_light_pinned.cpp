@@ -4,12 +4,14 @@
 // threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
 #include "core/mp_simd_level.h"
+#include "filters/colour/mp_colour.h"
 #include "test_simd_levels.h"
 
 namespace {
@@ -185,4 +187,47 @@ TEST_F(LightPinned, VignetteEqualsItsDefinition) {
                 << s[0] << " " << s[1] << " " << s[5] << " " << build;
             LightPinnedLaneBuild(2);
         }
+}
+
+// The tables of powers the vignetting and the brightness gradient fill (sixteen entries at a time
+// where the lanes give the library's bits) hold the library's powf of every entry, as a float or
+// times 65535 truncated, however the entries are split between the threads (three threads leave
+// parts that start and end between multiples of sixteen).
+TEST_F(LightPinned, PowerTablesHoldTheLibraryPowerOfEveryEntry) {
+    const int w = 17, h = 5;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 5);
+    const auto floatMismatches = [](float e) {
+        int bad = 0;
+        for (u32 i = 0; i < 65536; ++i) bad += MP_LevelTable[i] != powf((float)i * MP_SAMPLE_SCALE, e);
+        return bad;
+    };
+    // Entries left from an earlier fill would pass for the same exponent: each run starts on -1.
+    const auto clear = [] {
+        std::fill(MP_LevelTable, MP_LevelTable + 65536, -1.0f);
+        std::fill(MP_IntLevelTables, MP_IntLevelTables + 65536, -1);
+    };
+    for (const int threads : {1, 3, 8}) {
+        StartEngine(threads);
+        clear();
+        Params v = FilterParams();
+        v.p[0][0] = 0.3f, v.p[1][0] = 0.37f, v.p[2][0] = 0.5f, v.p[3][0] = v.p[3][1] = 0.5f;
+        v.p[4][2] = v.p[4][3] = v.p[4][4] = 1.0f, v.p[5][1] = 100.0f;
+        RunDriver(MP_calcPixelVignette, w, h, src, v);
+        const float q = 0.37f * 5.0f + 1.0f;
+        EXPECT_EQ(floatMismatches(3.0f * (q * q)), 0) << "vignetting, threads " << threads;
+        // Gamma 1.54^3, unmixed (the whole-number table), then at half opacity (the float table).
+        Params g = LightPinnedLine(0.2f, 0.5f, 0.1f, 1.0f, 0.9f, 1.0f, 3);
+        const float b = (1.0f - 0.2f) * 1.8f + 0.1f, gamma = b * b * b;
+        clear();
+        RunDriver(MP_calcPixelTiltGamma, w, h, src, g);
+        int bad = 0;
+        for (u32 i = 0; i < 65536; ++i)
+            bad += MP_IntLevelTables[i] != (i32)(powf((float)i * MP_SAMPLE_SCALE, gamma) * 65535.0f);
+        EXPECT_EQ(bad, 0) << "gradient, threads " << threads;
+        g.p[3][1] = 50.0f;
+        clear();
+        RunDriver(MP_calcPixelTiltGamma, w, h, src, g);
+        EXPECT_EQ(floatMismatches(gamma), 0) << "gradient mixed, threads " << threads;
+    }
+    StartEngine(8);
 }
