@@ -56,9 +56,46 @@ inline LN_F lnSubWhere(LnMask m, LN_F a, LN_F b) { return lnSelect(m, LN_SUB(a, 
 // from 1 on), else 0, as MP_FrameClamp01.
 inline LN_F lnUnit(LN_F v) { return lnOnly(lnGt(v, LN_ZERO()), LN_MIN(v, LN_SET1(1.0f))); }
 
+#if LN_W == 16
+// The AVX-512 build's own RGB48 moves (the shared ones widen and narrow each channel in a
+// separate step). In: each channel's 32-bit lanes picked straight out of the 48 loaded words,
+// the high word of each lane taken from the zero words 48..63 above the 256-bit load. Out: red
+// and green packed into one vector of words (in 128-bit lanes: four red, four green), blue read
+// as the low words of its 32-bit lanes, both permuted into the interleaved order. The packing
+// saturates to 0..65535 where the narrowing would cut the high word: the same for every value
+// the rows store (0..65535, or 0x80000000 from a NaN, which both give 0).
+alignas(64) inline const u16 kLnColourSpread[3][32] = {
+    {0, 48, 3, 48, 6, 48, 9, 48, 12, 48, 15, 48, 18, 48, 21, 48, 24, 48, 27, 48, 30, 48, 33, 48, 36, 48, 39, 48, 42, 48, 45, 48},
+    {1, 48, 4, 48, 7, 48, 10, 48, 13, 48, 16, 48, 19, 48, 22, 48, 25, 48, 28, 48, 31, 48, 34, 48, 37, 48, 40, 48, 43, 48, 46, 48},
+    {2, 48, 5, 48, 8, 48, 11, 48, 14, 48, 17, 48, 20, 48, 23, 48, 26, 48, 29, 48, 32, 48, 35, 48, 38, 48, 41, 48, 44, 48, 47, 48}};
+// Word j of the output: pixel j / 3's channel j % 3, red i at 8 (i / 4) + i % 4 of the packed
+// vector, green i four words later, blue i at 32 + 2 i (the low word of its lane).
+alignas(64) inline const u16 kLnColourWeave[2][32] = {
+    {0, 4, 32, 1, 5, 34, 2, 6, 36, 3, 7, 38, 8, 12, 40, 9, 13, 42, 10, 14, 44, 11, 15, 46, 16, 20, 48, 17, 21, 50, 18, 22},
+    {52, 19, 23, 54, 24, 28, 56, 25, 29, 58, 26, 30, 60, 27, 31, 62, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+
+__attribute__((always_inline)) inline void lnColourLoad(const u16* in, LN_F* r, LN_F* g, LN_F* b) {
+    const __m512i lo = _mm512_loadu_si512(in);
+    const __m512i hi = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+    const __m512 s = _mm512_set1_ps(MP_SAMPLE_SCALE);
+    LN_F* v[3] = {r, g, b};
+    for (int k = 0; k < 3; ++k)
+        *v[k] = _mm512_mul_ps(
+            _mm512_cvtepi32_ps(_mm512_permutex2var_epi16(lo, _mm512_load_si512(kLnColourSpread[k]), hi)), s);
+}
+#else
+inline void lnColourLoad(const u16* in, LN_F* r, LN_F* g, LN_F* b) { lnLoad(in, r, g, b); }
+#endif
+
 // The three channels' words of LN_W pixels, stored interleaved.
-inline void lnStoreWords(const LN_I w[3], u16* out) {
-#ifdef LN_RGB48_STORE
+__attribute__((always_inline)) inline void lnStoreWords(const LN_I w[3], u16* out) {
+#if LN_W == 16
+    const __m512i rg = _mm512_packus_epi32(w[0], w[1]);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kLnColourWeave[0]), w[2]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                        _mm512_castsi512_si256(_mm512_permutex2var_epi16(
+                            rg, _mm512_load_si512(kLnColourWeave[1]), w[2])));
+#elif defined(LN_RGB48_STORE)
     LN_RGB48_STORE(w, out);
 #else
     alignas(32) i32 o[3][LN_W];
@@ -66,6 +103,14 @@ inline void lnStoreWords(const LN_I w[3], u16* out) {
     for (int lane = 0; lane < LN_W; ++lane)
         for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
 #endif
+}
+
+// trunc(clamp01(f) x 65535) of LN_W pixels (NaN gives 0), as lnStore with this file's moves.
+inline void lnColourStore(const LN_F f[3], u16* out) {
+    const LN_F scale = LN_SET1(65535.0f);
+    const LN_I w[3] = {LN_CVTT(LN_MUL(lnClamp01(f[0]), scale)), LN_CVTT(LN_MUL(lnClamp01(f[1]), scale)),
+                       LN_CVTT(LN_MUL(lnClamp01(f[2]), scale))};
+    lnStoreWords(w, out);
 }
 
 // trunc(clamp01(f) x 65535) of LN_W pixels, as lnStore.
@@ -246,12 +291,12 @@ constexpr int kLnHslBlocks = LN_W == 16 ? 4 : 1;
 
 // The samples of kLnHslBlocks blocks read and taken to the HSV form in two parts: every block up
 // to its divisions, then every block's divisions.
-inline void lnLoadHsvBlocks(const u16* in, LN_F* r, LN_F* g, LN_F* b, LN_F* H, LN_F* Sat, LN_F* V) {
+__attribute__((always_inline)) inline void lnLoadHsvBlocks(const u16* in, LN_F* r, LN_F* g, LN_F* b, LN_F* H, LN_F* Sat, LN_F* V) {
     constexpr int N = kLnHslBlocks;
     LnHsvStart st[N];
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
-        lnLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+        lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
         st[k] = lnHSVStart(r[k], g[k], b[k]);
     }
 #pragma GCC unroll 8
@@ -321,8 +366,8 @@ void lnHslRowsOf(TaskFuncParams job) {
         if (kLnBlocksPerStep == 2)
             for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
                 LN_F r0, g0, b0, r1, g1, b1, f0[3], f1[3];
-                lnLoad(in, &r0, &g0, &b0);
-                lnLoad(in + 3 * LN_W, &r1, &g1, &b1);
+                lnColourLoad(in, &r0, &g0, &b0);
+                lnColourLoad(in + 3 * LN_W, &r1, &g1, &b1);
                 lnHslBlock<InRange>(set, r0, g0, b0, f0);
                 lnHslBlock<InRange>(set, r1, g1, b1, f1);
                 lnHslStore(set, f0, out);
@@ -330,7 +375,7 @@ void lnHslRowsOf(TaskFuncParams job) {
             }
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F r, g, b, f[3];
-            lnLoad(in, &r, &g, &b);
+            lnColourLoad(in, &r, &g, &b);
             lnHslBlock<InRange>(set, r, g, b, f);
             lnHslStore(set, f, out);
         }
@@ -455,8 +500,8 @@ void lnAdjustHslRows(TaskFuncParams job) {
         if (kLnBlocksPerStep == 2)
             for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
                 LN_F r0, g0, b0, r1, g1, b1, f0[3], f1[3];
-                lnLoad(in, &r0, &g0, &b0);
-                lnLoad(in + 3 * LN_W, &r1, &g1, &b1);
+                lnColourLoad(in, &r0, &g0, &b0);
+                lnColourLoad(in + 3 * LN_W, &r1, &g1, &b1);
                 lnAdjustHslBlock(set, r0, g0, b0, f0);
                 lnAdjustHslBlock(set, r1, g1, b1, f1);
                 lnStoreInUnit(f0, out);
@@ -464,7 +509,7 @@ void lnAdjustHslRows(TaskFuncParams job) {
             }
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F r, g, b, f[3];
-            lnLoad(in, &r, &g, &b);
+            lnColourLoad(in, &r, &g, &b);
             lnAdjustHslBlock(set, r, g, b, f);
             lnStoreInUnit(f, out);
         }
@@ -666,7 +711,7 @@ inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* ou
     constexpr int N = kLnHslBlocks;
     LN_F r[N], g[N], b[N], sg[N];
 #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) lnLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+    for (int k = 0; k < N; ++k) lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
     lnClosenessBlocks<Palette>(c, r, g, b, sg);
     if (!Palette) {
         LnSpectrumParts o[N];
@@ -721,7 +766,7 @@ void lnPaletteRows(TaskFuncParams job) {
                 lnPaletteBlocks<Palette>(c, in, out);
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F r, g, b;
-            lnLoad(in, &r, &g, &b);
+            lnColourLoad(in, &r, &g, &b);
             const LN_F sg = lnCloseness<Palette>(c, r, g, b);
             if (!Palette) {
                 LN_F E[3];
@@ -769,7 +814,7 @@ void lnBleachBypassRows(TaskFuncParams job) {
         size_t x = 0;
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F s[3];
-            lnLoad(in, &s[0], &s[1], &s[2]);
+            lnColourLoad(in, &s[0], &s[1], &s[2]);
             const LN_F Y = LN_ADD(LN_ADD(LN_MUL(lr, s[0]), LN_MUL(lg, s[1])), LN_MUL(lb, s[2]));
             const LN_F g = lnLookup(MP_LevelTable, Y);
             LN_F b[3];
@@ -781,7 +826,7 @@ void lnBleachBypassRows(TaskFuncParams job) {
             LN_F f[3];
             for (int k = 0; k < 3; ++k)
                 f[k] = LN_ADD(LN_MUL(rest, s[k]), LN_MUL(m, LN_ADD(LN_MUL(b[k], keep), Yb)));
-            lnStore(f, out);
+            lnColourStore(f, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             float s[3], f[3];
@@ -810,7 +855,7 @@ void lnHighlightProtectRows(TaskFuncParams job) {
         size_t x = 0;
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F v[3];
-            lnLoad(in, &v[0], &v[1], &v[2]);
+            lnColourLoad(in, &v[0], &v[1], &v[2]);
             const LN_F vR = v[0], vG = v[1], vB = v[2];
             const LN_F l = LN_ADD(LN_ADD(LN_MUL(vG, lg), LN_MUL(vR, lr)), LN_MUL(vB, lb));
             const LN_F white = LN_AND(LN_AND(LN_CMPEQ(vR, one), LN_CMPEQ(vG, one)), LN_CMPEQ(vB, one));
@@ -833,7 +878,7 @@ void lnHighlightProtectRows(TaskFuncParams job) {
                 const LN_F e = LN_ADD(LN_MUL(fk, v[k]), LN_MUL(LN_MIN(LN_MUL(t[k], ratio), one), k3));
                 E[k] = lnSelect(same, v[k], e);
             }
-            lnStore(E, out);
+            lnColourStore(E, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             float s[3], f[3];
