@@ -186,11 +186,43 @@ inline LnHsvSector lnHSVSector(LN_F H) {
     return s;
 }
 
-// The rest of MP_HSVFormToRGB from the sector (see lnHSVFormToRGB).
-template <bool InRange>
-inline void lnHSVSectorToRGB(const LnHsvSector& sec, LN_F S, LN_F V, LN_F E[3]) {
+#if LN_W >= 8
+// Each channel of MP_HSVFormToRGB is (1 - x S) V with x = 0 for V, 1 for p, f for q and 1 - f
+// for t (the same operations: x S is S x, 1 - 0 S is 1, 1 V is V and 1 S is S). x = a + b f with
+// a, b of the channel and sector: 0 + 0 f = +-0 and 1 + 0 f = 1 (f is finite), 0 + 1 f = f up to
+// the sign of a zero (f = -0 gives +0, and 1 - 0 S = 1 either way), 1 + (-1) f = 1 - f. The
+// tables: sectors 0..5 of red, green and blue; a in the first three, b in the last three.
+alignas(64) inline const float kLnSectorTerms[6][16] = {
+    {0, 0, 1, 1, 1, 0}, {1, 0, 0, 0, 1, 1}, {1, 1, 1, 0, 0, 0},
+    {0, 1, 0, 0, -1, 0}, {-1, 0, 0, 1, 0, 0}, {0, 0, -1, 0, 0, 1}};
+#if LN_W == 16
+__attribute__((always_inline)) inline LN_F lnSectorTerm(int k, LN_I i) {
+    return _mm512_permutexvar_ps(i, _mm512_load_ps(kLnSectorTerms[k]));
+}
+#else
+__attribute__((always_inline)) inline LN_F lnSectorTerm(int k, LN_I i) {
+    return _mm256_permutevar8x32_ps(_mm256_load_ps(kLnSectorTerms[k]), i);
+}
+#endif
+#endif
+
+// The rest of MP_HSVFormToRGB from the sector (see lnHSVFormToRGB). Terms: no saturation is
+// NaN (a NaN would reach the channels that take V in the definition, which keep V there), so
+// with every lane in one of the six sectors the channels may come from kLnSectorTerms.
+template <bool InRange, bool Terms = false>
+__attribute__((always_inline)) inline void lnHSVSectorToRGB(const LnHsvSector& sec, LN_F S, LN_F V, LN_F E[3]) {
     const LN_F one = LN_SET1(1.0f);
     const LN_F f = sec.f;
+#if LN_W >= 8
+    // Every lane in one of the six sectors: the channels' terms by the sector number.
+    if (InRange && Terms) {
+        for (int k = 0; k < 3; ++k) {
+            const LN_F x = LN_ADD(lnSectorTerm(k, sec.i), LN_MUL(lnSectorTerm(3 + k, sec.i), f));
+            E[k] = LN_MUL(LN_SUB(one, LN_MUL(x, S)), V);
+        }
+        return;
+    }
+#endif
     const LN_F p = LN_MUL(LN_SUB(one, S), V);
     const LN_F q = LN_MUL(LN_SUB(one, LN_MUL(f, S)), V);
     const LN_F t = LN_MUL(LN_SUB(one, LN_MUL(LN_SUB(one, f), S)), V);
@@ -216,9 +248,9 @@ inline void lnHSVSectorToRGB(const LnHsvSector& sec, LN_F S, LN_F V, LN_F E[3]) 
 // 0 <= f < 1, and each of p, q and t is V times a factor in 0..1 (lnStoreInUnit may store it).
 // InRange: every hue lies in -0 .. 360, so h = H x 0.016666666 lies in -0 .. 5.9999995, its floor
 // is its truncation and every lane falls in one of the six sectors (E is not read).
-template <bool InRange = false>
+template <bool InRange = false, bool Terms = false>
 inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
-    lnHSVSectorToRGB<InRange>(lnHSVSector<InRange>(H), S, V, E);
+    lnHSVSectorToRGB<InRange, Terms>(lnHSVSector<InRange>(H), S, V, E);
 }
 
 // The saturation limited to 0.001 .. 1 and the shifted hue H wrapped once into 0 .. 360, as the
@@ -234,10 +266,10 @@ inline void lnShiftedLimits(LN_F* H, LN_F* Sat) {
 // The way back of the hue shifts: lnShiftedLimits, then lnHSVFormToRGB. InRange: H lies in
 // -180 .. 540 (a hue of 0 .. 360 shifted by at most 180 either way), so the wrapped hue lies in
 // -0 .. 360.
-template <bool InRange = false>
+template <bool InRange = false, bool Terms = false>
 inline void lnShiftedToRGB(LN_F H, LN_F Sat, LN_F V, LN_F E[3]) {
     lnShiftedLimits(&H, &Sat);
-    lnHSVFormToRGB<InRange>(H, Sat, V, E);
+    lnHSVFormToRGB<InRange, Terms>(H, Sat, V, E);
 }
 
 // Two blocks per step in the AVX-512 build: the reads of both blocks, the two chains of
@@ -256,7 +288,7 @@ struct LnHslSettings {
 
 // The samples of one block of the hue/saturation filter, before the store: the HSV form, the
 // shifts, the way back and the masking curve with selects in place of branches.
-template <bool InRange>
+template <bool InRange, bool Terms>
 inline void lnHslBlock(const LnHslSettings& set, LN_F r, LN_F g, LN_F b, LN_F f[3]) {
     LN_F H, Sat, V;
     lnHSVForm(r, g, b, &H, &Sat, &V);
@@ -264,7 +296,7 @@ inline void lnHslBlock(const LnHslSettings& set, LN_F r, LN_F g, LN_F b, LN_F f[
     V = lnUnit(LN_ADD(V, set.dv));
     Sat = LN_ADD(Sat, set.ds);
     f[0] = r, f[1] = g, f[2] = b;
-    lnShiftedToRGB<InRange>(LN_ADD(H, set.dh), Sat, V, f);
+    lnShiftedToRGB<InRange, Terms>(LN_ADD(H, set.dh), Sat, V, f);
     if (set.flatOne) return;
     // Masking curve over the source luminance.
     LN_F m = set.flatCurve;
@@ -309,7 +341,7 @@ __attribute__((always_inline)) inline void lnLoadHsvBlocks(const u16* in, LN_F* 
 // shifts and the sector, the way back and the stores. A block's parts wait on each other
 // (divisions, conversions); the other blocks' parts between them keep the processor busy. In
 // place each store overwrites only its own block's samples, read in the first part.
-template <bool InRange>
+template <bool InRange, bool Terms>
 inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out) {
     constexpr int N = kLnHslBlocks;
     LN_F r[N], g[N], b[N], H[N], Sat[N], V[N];
@@ -331,7 +363,7 @@ inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         LN_F f[3] = {r[k], g[k], b[k]};
-        lnHSVSectorToRGB<InRange>(sec[k], Sat[k], V[k], f);
+        lnHSVSectorToRGB<InRange, Terms>(sec[k], Sat[k], V[k], f);
         lnStoreInUnit(f, out + 3 * LN_W * k);
     }
 }
@@ -341,7 +373,8 @@ inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out
 // in their order (floor of a non-negative hue by truncation, corrected for negative values), so
 // the samples equal those of the one-pixel form.
 // InRange: the hue shift lies in -180 .. 180 (a slider in 0..1; a preset may hold another).
-template <bool InRange>
+// Terms: the saturation shift is not NaN, so no saturation is (the form's lies in 0..1).
+template <bool InRange, bool Terms>
 void lnHslRowsOf(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
@@ -362,21 +395,21 @@ void lnHslRowsOf(TaskFuncParams job) {
         if (kLnHslBlocks > 1 && set.flatOne)
             for (; x + kLnHslBlocks * LN_W <= w;
                  x += kLnHslBlocks * LN_W, in += 3 * kLnHslBlocks * LN_W, out += 3 * kLnHslBlocks * LN_W)
-                lnHslFlatOneBlocks<InRange>(set, in, out);
+                lnHslFlatOneBlocks<InRange, Terms>(set, in, out);
         if (kLnBlocksPerStep == 2)
             for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
                 LN_F r0, g0, b0, r1, g1, b1, f0[3], f1[3];
                 lnColourLoad(in, &r0, &g0, &b0);
                 lnColourLoad(in + 3 * LN_W, &r1, &g1, &b1);
-                lnHslBlock<InRange>(set, r0, g0, b0, f0);
-                lnHslBlock<InRange>(set, r1, g1, b1, f1);
+                lnHslBlock<InRange, Terms>(set, r0, g0, b0, f0);
+                lnHslBlock<InRange, Terms>(set, r1, g1, b1, f1);
                 lnHslStore(set, f0, out);
                 lnHslStore(set, f1, out + 3 * LN_W);
             }
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F r, g, b, f[3];
             lnColourLoad(in, &r, &g, &b);
-            lnHslBlock<InRange>(set, r, g, b, f);
+            lnHslBlock<InRange, Terms>(set, r, g, b, f);
             lnHslStore(set, f, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
@@ -391,8 +424,10 @@ void lnHslRowsOf(TaskFuncParams job) {
 
 void lnHslRows(TaskFuncParams job) {
     const float dh = static_cast<const MP_FilterJobContext*>(job.context)->f[0];
-    if (dh >= -180.0f && dh <= 180.0f) lnHslRowsOf<true>(job);
-    else lnHslRowsOf<false>(job);
+    const float ds = static_cast<const MP_FilterJobContext*>(job.context)->f[1];
+    if (dh >= -180.0f && dh <= 180.0f && ds == ds) lnHslRowsOf<true, true>(job);
+    else if (dh >= -180.0f && dh <= 180.0f) lnHslRowsOf<true, false>(job);
+    else lnHslRowsOf<false, false>(job);
 }
 
 // The settings of the hue correction rows, as lanes.
@@ -418,7 +453,7 @@ inline void lnAdjustHslFromHsv(const LnAdjustHslSettings& set, LN_F r, LN_F g, L
     // Every lane at least `far` from the chosen hue: weight +-0 everywhere, which leaves the
     // value (in +0 .. 1, kept by the clamp), the saturation and the hue (in -0 .. 360) as they are.
     if (set.skipFar && lnAll(lnGe(delta, set.far))) {
-        lnShiftedToRGB<true>(H, Sat, V, f);
+        lnShiftedToRGB<true, true>(H, Sat, V, f);  // the form's saturation: not NaN
         return;
     }
     const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, set.c360)), set.tau);
@@ -471,7 +506,7 @@ inline void lnAdjustHslBlocks(const LnAdjustHslSettings& set, const u16* in, u16
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         LN_F f[3];
-        lnHSVSectorToRGB<true>(sec[k], Sat[k], V[k], f);
+        lnHSVSectorToRGB<true, true>(sec[k], Sat[k], V[k], f);
         lnStoreInUnit(f, out + 3 * LN_W * k);
     }
 }
@@ -706,7 +741,7 @@ inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
 // next: the reads, the closeness (lnClosenessBlocks), then for the palette the HSV form to its
 // divisions, the divisions, the saturation change and sector, the way back and the stores (the
 // operations of the block loop below per lane), for the spectra lnSpectrumApply's parts likewise.
-template <bool Palette>
+template <bool Palette, bool Terms>
 inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* out) {
     constexpr int N = kLnHslBlocks;
     LN_F r[N], g[N], b[N], sg[N];
@@ -744,16 +779,19 @@ inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* ou
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         LN_F E[3];
-        lnHSVSectorToRGB<true>(sec[k], Sat[k], V[k], E);
+        lnHSVSectorToRGB<true, Terms>(sec[k], Sat[k], V[k], E);
         const LnMask lit = lnGt(V[k], LN_ZERO());
         const LN_F shown[3] = {lnOnly(lit, E[0]), lnOnly(lit, E[1]), lnOnly(lit, E[2])};
         lnStoreInUnit(shown, out + 3 * LN_W * k);
     }
 }
 
-// Unmixed rows: the closeness LN_W pixels at a time, then each pixel's colour change.
-template <bool Palette>
-void lnPaletteRows(TaskFuncParams job) {
+// Unmixed rows: the closeness LN_W pixels at a time, then each pixel's colour change. Terms (the
+// palette only): every control at most 2^64 in magnitude. Then no changed saturation is NaN: a
+// power's base 1 - d x 0.3333 has d at most 6 (three differences of unit vectors' components),
+// so |sigma| < 8 x 2^64 x 3^12, and S + sqrt(S) sigma with S in 0..1 is finite.
+template <bool Palette, bool Terms>
+void lnPaletteRowsOf(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
     for (u32 y = job.ystart; y < job.yend; ++y) {
@@ -763,7 +801,7 @@ void lnPaletteRows(TaskFuncParams job) {
         if (kLnHslBlocks > 1)
             for (; x + kLnHslBlocks * LN_W <= w;
                  x += kLnHslBlocks * LN_W, in += 3 * kLnHslBlocks * LN_W, out += 3 * kLnHslBlocks * LN_W)
-                lnPaletteBlocks<Palette>(c, in, out);
+                lnPaletteBlocks<Palette, Terms>(c, in, out);
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F r, g, b;
             lnColourLoad(in, &r, &g, &b);
@@ -779,7 +817,7 @@ void lnPaletteRows(TaskFuncParams job) {
             lnHSVForm(r, g, b, &H, &Sat, &V);
             Sat = lnLimit(LN_ADD(Sat, LN_MUL(LN_SQRT(Sat), sg)));
             LN_F E[3] = {r, g, b};
-            lnHSVFormToRGB<true>(H, Sat, V, E);  // the hue of MP_HSVForm lies in 0 .. 360
+            lnHSVFormToRGB<true, Terms>(H, Sat, V, E);  // the hue of MP_HSVForm lies in 0 .. 360
             const LnMask lit = lnGt(V, LN_ZERO());
             const LN_F shown[3] = {lnOnly(lit, E[0]), lnOnly(lit, E[1]), lnOnly(lit, E[2])};
             // V = the largest sample (0..1), the saturation limited: every sample in 0..1.
@@ -792,6 +830,15 @@ void lnPaletteRows(TaskFuncParams job) {
             for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(E[k]);
         }
     }
+}
+
+template <bool Palette>
+void lnPaletteRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    bool bounded = Palette;
+    for (int k = 0; k < 8; ++k) bounded = bounded && fabsf(c.f[k]) <= 0x1p64f;
+    if (bounded) lnPaletteRowsOf<Palette, true>(job);
+    else lnPaletteRowsOf<Palette, false>(job);
 }
 
 // Table entries at the indices trunc(v x 65535) & 0xFFFF of the lanes.
