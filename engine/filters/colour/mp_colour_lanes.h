@@ -144,19 +144,25 @@ inline LnHsvStart lnHSVStart(LN_F r, LN_F g, LN_F b) {
     s.d = lnPick(lnLe(s.d, LN_ZERO()), LN_SET1(0.001f), s.d);
     const LnMask isR = lnEq(r, s.mx), isG = lnEq(g, s.mx);
     s.num = lnPick(isR, LN_SUB(g, b), lnPick(isG, LN_SUB(b, r), LN_SUB(r, g)));
+#if LN_W == 16
+    s.off = lnPick(isR, LN_ZERO(), lnPick(isG, LN_SET1(2.0f), LN_SET1(4.0f)));  // a select, no negated mask
+#else
     s.off = lnUnless(isR, lnPick(isG, LN_SET1(2.0f), LN_SET1(4.0f)));
+#endif
     return s;
 }
 
 // The rest of MP_HSVForm: its two divisions, the hue in degrees, black as 0, 0, 0. The samples
 // are loaded ones: u16 levels times MP_SAMPLE_SCALE, in +0 .. 1 (65535 x the scale rounds to 1).
+// The hue needs no case of its own for black: there every sample is +0, so red is the largest,
+// the spread 0.001 and the hue (+0 / 0.001 + +0) x 60 = +0. Every hue lies in +0 .. 360: the
+// quotient lies in -1 .. 1 (a rounded difference of two samples is at most the rounded spread).
 inline void lnHSVFinish(const LnHsvStart& s, LN_F* H, LN_F* S, LN_F* V) {
     const LN_F zero = LN_ZERO();
     const LnMask black = lnEq(s.mx, zero);
     LN_F h = LN_ADD(LN_DIV(s.num, s.d), s.off);
     h = LN_MUL(h, LN_SET1(60.0f));
-    h = lnAddWhere(lnLt(h, zero), h, LN_SET1(360.0f));
-    *H = lnUnless(black, h);
+    *H = lnAddWhere(lnLt(h, zero), h, LN_SET1(360.0f));
     *S = lnUnless(black, LN_DIV(s.d, s.mx));
     *V = s.mx;  // +0 where black: the samples are never -0
 }
@@ -217,7 +223,12 @@ __attribute__((always_inline)) inline void lnHSVSectorToRGB(const LnHsvSector& s
     // Every lane in one of the six sectors: the channels' terms by the sector number.
     if (InRange && Terms) {
         for (int k = 0; k < 3; ++k) {
+#if LN_W == 16
+            // b f is exact (b is 0, 1 or -1), so the fused form rounds a + b f as the sum does.
+            const LN_F x = _mm512_fmadd_ps(lnSectorTerm(3 + k, sec.i), f, lnSectorTerm(k, sec.i));
+#else
             const LN_F x = LN_ADD(lnSectorTerm(k, sec.i), LN_MUL(lnSectorTerm(3 + k, sec.i), f));
+#endif
             E[k] = LN_MUL(LN_SUB(one, LN_MUL(x, S)), V);
         }
         return;
@@ -255,10 +266,11 @@ inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
 
 // The saturation limited to 0.001 .. 1 and the shifted hue H wrapped once into 0 .. 360, as the
 // way back of the hue shifts takes them.
+// min(1, s) is 1 < s ? 1 : s and max(small, s) is small > s ? small : s, NaN kept.
+inline LN_F lnLimitSaturation(LN_F s) { return LN_MAX(LN_SET1(0.001f), LN_MIN(LN_SET1(1.0f), s)); }
 inline void lnShiftedLimits(LN_F* H, LN_F* Sat) {
-    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), c360 = LN_SET1(360.0f), small = LN_SET1(0.001f);
-    // min(1, s) is 1 < s ? 1 : s and max(small, s) is small > s ? small : s, NaN kept.
-    *Sat = LN_MAX(small, LN_MIN(one, *Sat));
+    const LN_F zero = LN_ZERO(), c360 = LN_SET1(360.0f);
+    *Sat = lnLimitSaturation(*Sat);
     *H = lnAddWhere(lnLt(*H, zero), *H, c360);
     *H = lnSubWhere(lnGe(*H, c360), *H, c360);
 }
@@ -284,6 +296,9 @@ constexpr int kLnBlocksPerStep = LN_W == 16 ? 2 : 1;
 struct LnHslSettings {
     LN_F one, dh, ds, dv, lr, lg, lb, flatCurve;
     bool flat, flatOne, moveV, moveS;
+    // The hue shift is not at least +-0: a shifted hue may lie below 0 (the hues of the HSV form
+    // lie in +0 .. 360, so with a shift of +-0 or more no sum does).
+    bool wrapBelow;
 };
 
 // The samples of one block of the hue/saturation filter, before the store: the HSV form, the
@@ -357,7 +372,15 @@ inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         H[k] = LN_ADD(H[k], set.dh);
-        lnShiftedLimits(&H[k], &Sat[k]);
+        Sat[k] = lnLimitSaturation(Sat[k]);
+    }
+    // lnShiftedLimits in two parts, the first only where a hue may lie below 0.
+    if (set.wrapBelow)
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) H[k] = lnAddWhere(lnLt(H[k], LN_ZERO()), H[k], LN_SET1(360.0f));
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        H[k] = lnSubWhere(lnGe(H[k], LN_SET1(360.0f)), H[k], LN_SET1(360.0f));
         sec[k] = lnHSVSector<InRange>(H[k]);
     }
 #pragma GCC unroll 8
@@ -383,6 +406,7 @@ void lnHslRowsOf(TaskFuncParams job) {
     set.one = LN_SET1(1.0f);
     set.dh = LN_SET1(c.f[0]), set.ds = LN_SET1(c.f[1]), set.dv = LN_SET1(c.f[2]);
     set.moveS = c.f[1] != 0.0f, set.moveV = c.f[2] != 0.0f;
+    set.wrapBelow = !(c.f[0] >= 0.0f);
     set.lr = LN_SET1(p->lumr), set.lg = LN_SET1(p->lumg), set.lb = LN_SET1(p->lumb);
     // A flat masking curve: its one entry, read once.
     set.flat = c.i[0] != 0;
@@ -500,7 +524,9 @@ inline void lnAdjustHslBlocks(const LnAdjustHslSettings& set, const u16* in, u16
     LnHsvSector sec[N];
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
-        lnShiftedLimits(&H[k], &Sat[k]);
+        // lnShiftedLimits of a hue of the HSV form (+0 .. 360): none lies below 0.
+        Sat[k] = lnLimitSaturation(Sat[k]);
+        H[k] = lnSubWhere(lnGe(H[k], LN_SET1(360.0f)), H[k], LN_SET1(360.0f));
         sec[k] = lnHSVSector<true>(H[k]);
     }
 #pragma GCC unroll 8
