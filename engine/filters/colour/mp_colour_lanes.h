@@ -685,12 +685,14 @@ inline void lnClosenessBlocks(const MP_FilterJobContext& c, const LN_F s0[], con
     lnZoneSums<Palette, N>(c, moved, v0, v1, v2, sum);
 }
 
-// MP_HueToChannel, lane by lane.
+// MP_HueToChannel, lane by lane. Below, Above: t may lie below 0 or above 1 (else the wrap that
+// would never apply is left out).
+template <bool Below = true, bool Above = true>
 inline LN_F lnHueToChannel(LN_F p, LN_F q, LN_F t) {
     const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f);
     const LN_F twoThirds = LN_SET1(0.6666667f);
-    t = lnAddWhere(lnLt(t, zero), t, one);
-    t = lnSubWhere(lnGt(t, one), t, one);
+    if (Below) t = lnAddWhere(lnLt(t, zero), t, one);
+    if (Above) t = lnSubWhere(lnGt(t, one), t, one);
     const LN_F qp = LN_SUB(q, p);
     const LN_F rise = LN_ADD(p, LN_MUL(LN_MUL(qp, LN_SET1(6.0f)), t));
     const LN_F fall = LN_ADD(p, LN_MUL(LN_MUL(qp, LN_SUB(twoThirds, t)), LN_SET1(6.0f)));
@@ -745,12 +747,16 @@ inline void lnSpectrumChange(LnSpectrumParts& o, LN_F sigma) {
     o.num = lnPick(lnLt(l, half), LN_MUL(l, LN_ADD(one, o.S)), LN_SUB(LN_ADD(l, o.S), LN_MUL(l, o.S)));
     o.den = LN_SUB(LN_MUL(two, l), o.num);
 }
+// The hue H lies in +0 .. 1: +0 for a grey, else (q + off) / 6 with the quotient q in -1 .. 1
+// (a rounded difference of two samples is at most the rounded spread) and off 6 only where q is
+// below 0. So red's t = H + 1/3 is never below 0, green's H never outside 0 .. 1, blue's
+// H - 1/3 never above 1.
 inline void lnSpectrumBack(const LnSpectrumParts& o, LN_F E[3]) {
     const LN_F third = LN_SET1(0.33333334f);
     const LnMask flat = lnEq(o.S, LN_ZERO());
-    E[0] = lnPick(flat, o.L, lnHueToChannel(o.den, o.num, LN_ADD(o.H, third)));
-    E[1] = lnPick(flat, o.L, lnHueToChannel(o.den, o.num, o.H));
-    E[2] = lnPick(flat, o.L, lnHueToChannel(o.den, o.num, LN_SUB(o.H, third)));
+    E[0] = lnPick(flat, o.L, lnHueToChannel<false, true>(o.den, o.num, LN_ADD(o.H, third)));
+    E[1] = lnPick(flat, o.L, lnHueToChannel<false, false>(o.den, o.num, o.H));
+    E[2] = lnPick(flat, o.L, lnHueToChannel<true, false>(o.den, o.num, LN_SUB(o.H, third)));
 }
 
 // paletteApply<false>, lane by lane: MP_RGBToHSL, the saturation and lightness changes and
