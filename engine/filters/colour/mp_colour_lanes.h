@@ -65,14 +65,19 @@ inline LN_F lnUnit(LN_F v) { return lnOnly(lnGt(v, LN_ZERO()), LN_MIN(v, LN_SET1
 // saturates to 0..65535 where the narrowing would cut the high word: the same for every value
 // the rows store (0..65535, or 0x80000000 from a NaN, which both give 0).
 alignas(64) inline const u16 kLnColourSpread[3][32] = {
-    {0, 48, 3, 48, 6, 48, 9, 48, 12, 48, 15, 48, 18, 48, 21, 48, 24, 48, 27, 48, 30, 48, 33, 48, 36, 48, 39, 48, 42, 48, 45, 48},
-    {1, 48, 4, 48, 7, 48, 10, 48, 13, 48, 16, 48, 19, 48, 22, 48, 25, 48, 28, 48, 31, 48, 34, 48, 37, 48, 40, 48, 43, 48, 46, 48},
-    {2, 48, 5, 48, 8, 48, 11, 48, 14, 48, 17, 48, 20, 48, 23, 48, 26, 48, 29, 48, 32, 48, 35, 48, 38, 48, 41, 48, 44, 48, 47, 48}};
+    {0, 48, 3, 48, 6, 48, 9, 48, 12, 48, 15, 48, 18, 48, 21, 48,
+     24, 48, 27, 48, 30, 48, 33, 48, 36, 48, 39, 48, 42, 48, 45, 48},
+    {1, 48, 4, 48, 7, 48, 10, 48, 13, 48, 16, 48, 19, 48, 22, 48,
+     25, 48, 28, 48, 31, 48, 34, 48, 37, 48, 40, 48, 43, 48, 46, 48},
+    {2, 48, 5, 48, 8, 48, 11, 48, 14, 48, 17, 48, 20, 48, 23, 48,
+     26, 48, 29, 48, 32, 48, 35, 48, 38, 48, 41, 48, 44, 48, 47, 48}};
 // Word j of the output: pixel j / 3's channel j % 3, red i at 8 (i / 4) + i % 4 of the packed
 // vector, green i four words later, blue i at 32 + 2 i (the low word of its lane).
 alignas(64) inline const u16 kLnColourWeave[2][32] = {
-    {0, 4, 32, 1, 5, 34, 2, 6, 36, 3, 7, 38, 8, 12, 40, 9, 13, 42, 10, 14, 44, 11, 15, 46, 16, 20, 48, 17, 21, 50, 18, 22},
-    {52, 19, 23, 54, 24, 28, 56, 25, 29, 58, 26, 30, 60, 27, 31, 62, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+    {0, 4, 32, 1, 5, 34, 2, 6, 36, 3, 7, 38, 8, 12, 40, 9,
+     13, 42, 10, 14, 44, 11, 15, 46, 16, 20, 48, 17, 21, 50, 18, 22},
+    {52, 19, 23, 54, 24, 28, 56, 25, 29, 58, 26, 30, 60, 27, 31, 62,
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
 
 __attribute__((always_inline)) inline void lnColourLoad(const u16* in, LN_F* r, LN_F* g, LN_F* b) {
     const __m512i lo = _mm512_loadu_si512(in);
@@ -264,10 +269,12 @@ inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
     lnHSVSectorToRGB<InRange, Terms>(lnHSVSector<InRange>(H), S, V, E);
 }
 
-// The saturation limited to 0.001 .. 1 and the shifted hue H wrapped once into 0 .. 360, as the
-// way back of the hue shifts takes them.
-// min(1, s) is 1 < s ? 1 : s and max(small, s) is small > s ? small : s, NaN kept.
+// The saturation limited to 0.001 .. 1: min(1, s) is 1 < s ? 1 : s and max(0.001, s) is
+// 0.001 > s ? 0.001 : s, NaN kept.
 inline LN_F lnLimitSaturation(LN_F s) { return LN_MAX(LN_SET1(0.001f), LN_MIN(LN_SET1(1.0f), s)); }
+
+// The saturation limited and the shifted hue H wrapped once into 0 .. 360, as the way back of
+// the hue shifts takes them.
 inline void lnShiftedLimits(LN_F* H, LN_F* Sat) {
     const LN_F zero = LN_ZERO(), c360 = LN_SET1(360.0f);
     *Sat = lnLimitSaturation(*Sat);
@@ -338,7 +345,8 @@ constexpr int kLnHslBlocks = LN_W == 16 ? 4 : 1;
 
 // The samples of kLnHslBlocks blocks read and taken to the HSV form in two parts: every block up
 // to its divisions, then every block's divisions.
-__attribute__((always_inline)) inline void lnLoadHsvBlocks(const u16* in, LN_F* r, LN_F* g, LN_F* b, LN_F* H, LN_F* Sat, LN_F* V) {
+__attribute__((always_inline)) inline void lnLoadHsvBlocks(const u16* in, LN_F* r, LN_F* g, LN_F* b, LN_F* H,
+                                                            LN_F* Sat, LN_F* V) {
     constexpr int N = kLnHslBlocks;
     LnHsvStart st[N];
 #pragma GCC unroll 8
