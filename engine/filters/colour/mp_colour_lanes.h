@@ -56,9 +56,51 @@ inline LN_F lnSubWhere(LnMask m, LN_F a, LN_F b) { return lnSelect(m, LN_SUB(a, 
 // from 1 on), else 0, as MP_FrameClamp01.
 inline LN_F lnUnit(LN_F v) { return lnOnly(lnGt(v, LN_ZERO()), LN_MIN(v, LN_SET1(1.0f))); }
 
+#if LN_W == 16
+// The AVX-512 build's own RGB48 moves (the shared ones widen and narrow each channel in a
+// separate step). In: each channel's 32-bit lanes picked straight out of the 48 loaded words,
+// the high word of each lane taken from the zero words 48..63 above the 256-bit load. Out: red
+// and green packed into one vector of words (in 128-bit lanes: four red, four green), blue read
+// as the low words of its 32-bit lanes, both permuted into the interleaved order. The packing
+// saturates to 0..65535 where the narrowing would cut the high word: the same for every value
+// the rows store (0..65535, or 0x80000000 from a NaN, which both give 0).
+alignas(64) inline const u16 kLnColourSpread[3][32] = {
+    {0, 48, 3, 48, 6, 48, 9, 48, 12, 48, 15, 48, 18, 48, 21, 48,
+     24, 48, 27, 48, 30, 48, 33, 48, 36, 48, 39, 48, 42, 48, 45, 48},
+    {1, 48, 4, 48, 7, 48, 10, 48, 13, 48, 16, 48, 19, 48, 22, 48,
+     25, 48, 28, 48, 31, 48, 34, 48, 37, 48, 40, 48, 43, 48, 46, 48},
+    {2, 48, 5, 48, 8, 48, 11, 48, 14, 48, 17, 48, 20, 48, 23, 48,
+     26, 48, 29, 48, 32, 48, 35, 48, 38, 48, 41, 48, 44, 48, 47, 48}};
+// Word j of the output: pixel j / 3's channel j % 3, red i at 8 (i / 4) + i % 4 of the packed
+// vector, green i four words later, blue i at 32 + 2 i (the low word of its lane).
+alignas(64) inline const u16 kLnColourWeave[2][32] = {
+    {0, 4, 32, 1, 5, 34, 2, 6, 36, 3, 7, 38, 8, 12, 40, 9,
+     13, 42, 10, 14, 44, 11, 15, 46, 16, 20, 48, 17, 21, 50, 18, 22},
+    {52, 19, 23, 54, 24, 28, 56, 25, 29, 58, 26, 30, 60, 27, 31, 62,
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+
+__attribute__((always_inline)) inline void lnColourLoad(const u16* in, LN_F* r, LN_F* g, LN_F* b) {
+    const __m512i lo = _mm512_loadu_si512(in);
+    const __m512i hi = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+    const __m512 s = _mm512_set1_ps(MP_SAMPLE_SCALE);
+    LN_F* v[3] = {r, g, b};
+    for (int k = 0; k < 3; ++k)
+        *v[k] = _mm512_mul_ps(
+            _mm512_cvtepi32_ps(_mm512_permutex2var_epi16(lo, _mm512_load_si512(kLnColourSpread[k]), hi)), s);
+}
+#else
+inline void lnColourLoad(const u16* in, LN_F* r, LN_F* g, LN_F* b) { lnLoad(in, r, g, b); }
+#endif
+
 // The three channels' words of LN_W pixels, stored interleaved.
-inline void lnStoreWords(const LN_I w[3], u16* out) {
-#ifdef LN_RGB48_STORE
+__attribute__((always_inline)) inline void lnStoreWords(const LN_I w[3], u16* out) {
+#if LN_W == 16
+    const __m512i rg = _mm512_packus_epi32(w[0], w[1]);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kLnColourWeave[0]), w[2]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                        _mm512_castsi512_si256(_mm512_permutex2var_epi16(
+                            rg, _mm512_load_si512(kLnColourWeave[1]), w[2])));
+#elif defined(LN_RGB48_STORE)
     LN_RGB48_STORE(w, out);
 #else
     alignas(32) i32 o[3][LN_W];
@@ -66,6 +108,14 @@ inline void lnStoreWords(const LN_I w[3], u16* out) {
     for (int lane = 0; lane < LN_W; ++lane)
         for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
 #endif
+}
+
+// trunc(clamp01(f) x 65535) of LN_W pixels (NaN gives 0), as lnStore with this file's moves.
+inline void lnColourStore(const LN_F f[3], u16* out) {
+    const LN_F scale = LN_SET1(65535.0f);
+    const LN_I w[3] = {LN_CVTT(LN_MUL(lnClamp01(f[0]), scale)), LN_CVTT(LN_MUL(lnClamp01(f[1]), scale)),
+                       LN_CVTT(LN_MUL(lnClamp01(f[2]), scale))};
+    lnStoreWords(w, out);
 }
 
 // trunc(clamp01(f) x 65535) of LN_W pixels, as lnStore.
@@ -99,19 +149,25 @@ inline LnHsvStart lnHSVStart(LN_F r, LN_F g, LN_F b) {
     s.d = lnPick(lnLe(s.d, LN_ZERO()), LN_SET1(0.001f), s.d);
     const LnMask isR = lnEq(r, s.mx), isG = lnEq(g, s.mx);
     s.num = lnPick(isR, LN_SUB(g, b), lnPick(isG, LN_SUB(b, r), LN_SUB(r, g)));
+#if LN_W == 16
+    s.off = lnPick(isR, LN_ZERO(), lnPick(isG, LN_SET1(2.0f), LN_SET1(4.0f)));  // a select, no negated mask
+#else
     s.off = lnUnless(isR, lnPick(isG, LN_SET1(2.0f), LN_SET1(4.0f)));
+#endif
     return s;
 }
 
 // The rest of MP_HSVForm: its two divisions, the hue in degrees, black as 0, 0, 0. The samples
 // are loaded ones: u16 levels times MP_SAMPLE_SCALE, in +0 .. 1 (65535 x the scale rounds to 1).
+// The hue needs no case of its own for black: there every sample is +0, so red is the largest,
+// the spread 0.001 and the hue (+0 / 0.001 + +0) x 60 = +0. Every hue lies in +0 .. 360: the
+// quotient lies in -1 .. 1 (a rounded difference of two samples is at most the rounded spread).
 inline void lnHSVFinish(const LnHsvStart& s, LN_F* H, LN_F* S, LN_F* V) {
     const LN_F zero = LN_ZERO();
     const LnMask black = lnEq(s.mx, zero);
     LN_F h = LN_ADD(LN_DIV(s.num, s.d), s.off);
     h = LN_MUL(h, LN_SET1(60.0f));
-    h = lnAddWhere(lnLt(h, zero), h, LN_SET1(360.0f));
-    *H = lnUnless(black, h);
+    *H = lnAddWhere(lnLt(h, zero), h, LN_SET1(360.0f));
     *S = lnUnless(black, LN_DIV(s.d, s.mx));
     *V = s.mx;  // +0 where black: the samples are never -0
 }
@@ -141,11 +197,48 @@ inline LnHsvSector lnHSVSector(LN_F H) {
     return s;
 }
 
-// The rest of MP_HSVFormToRGB from the sector (see lnHSVFormToRGB).
-template <bool InRange>
-inline void lnHSVSectorToRGB(const LnHsvSector& sec, LN_F S, LN_F V, LN_F E[3]) {
+#if LN_W >= 8
+// Each channel of MP_HSVFormToRGB is (1 - x S) V with x = 0 for V, 1 for p, f for q and 1 - f
+// for t (the same operations: x S is S x, 1 - 0 S is 1, 1 V is V and 1 S is S). x = a + b f with
+// a, b of the channel and sector: 0 + 0 f = +-0 and 1 + 0 f = 1 (f is finite), 0 + 1 f = f up to
+// the sign of a zero (f = -0 gives +0, and 1 - 0 S = 1 either way), 1 + (-1) f = 1 - f. The
+// tables: sectors 0..5 of red, green and blue; a in the first three, b in the last three.
+alignas(64) inline const float kLnSectorTerms[6][16] = {
+    {0, 0, 1, 1, 1, 0}, {1, 0, 0, 0, 1, 1}, {1, 1, 1, 0, 0, 0},
+    {0, 1, 0, 0, -1, 0}, {-1, 0, 0, 1, 0, 0}, {0, 0, -1, 0, 0, 1}};
+#if LN_W == 16
+__attribute__((always_inline)) inline LN_F lnSectorTerm(int k, LN_I i) {
+    return _mm512_permutexvar_ps(i, _mm512_load_ps(kLnSectorTerms[k]));
+}
+#else
+__attribute__((always_inline)) inline LN_F lnSectorTerm(int k, LN_I i) {
+    return _mm256_permutevar8x32_ps(_mm256_load_ps(kLnSectorTerms[k]), i);
+}
+#endif
+#endif
+
+// The rest of MP_HSVFormToRGB from the sector (see lnHSVFormToRGB). Terms: no saturation is
+// NaN (a NaN would reach the channels that take V in the definition, which keep V there), so
+// with every lane in one of the six sectors the channels may come from kLnSectorTerms.
+template <bool InRange, bool Terms = false>
+__attribute__((always_inline)) inline void lnHSVSectorToRGB(const LnHsvSector& sec, LN_F S, LN_F V, LN_F E[3]) {
     const LN_F one = LN_SET1(1.0f);
     const LN_F f = sec.f;
+#if LN_W >= 8
+    // Every lane in one of the six sectors: the channels' terms by the sector number.
+    if (InRange && Terms) {
+        for (int k = 0; k < 3; ++k) {
+#if LN_W == 16
+            // b f is exact (b is 0, 1 or -1), so the fused form rounds a + b f as the sum does.
+            const LN_F x = _mm512_fmadd_ps(lnSectorTerm(3 + k, sec.i), f, lnSectorTerm(k, sec.i));
+#else
+            const LN_F x = LN_ADD(lnSectorTerm(k, sec.i), LN_MUL(lnSectorTerm(3 + k, sec.i), f));
+#endif
+            E[k] = LN_MUL(LN_SUB(one, LN_MUL(x, S)), V);
+        }
+        return;
+    }
+#endif
     const LN_F p = LN_MUL(LN_SUB(one, S), V);
     const LN_F q = LN_MUL(LN_SUB(one, LN_MUL(f, S)), V);
     const LN_F t = LN_MUL(LN_SUB(one, LN_MUL(LN_SUB(one, f), S)), V);
@@ -171,17 +264,20 @@ inline void lnHSVSectorToRGB(const LnHsvSector& sec, LN_F S, LN_F V, LN_F E[3]) 
 // 0 <= f < 1, and each of p, q and t is V times a factor in 0..1 (lnStoreInUnit may store it).
 // InRange: every hue lies in -0 .. 360, so h = H x 0.016666666 lies in -0 .. 5.9999995, its floor
 // is its truncation and every lane falls in one of the six sectors (E is not read).
-template <bool InRange = false>
+template <bool InRange = false, bool Terms = false>
 inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
-    lnHSVSectorToRGB<InRange>(lnHSVSector<InRange>(H), S, V, E);
+    lnHSVSectorToRGB<InRange, Terms>(lnHSVSector<InRange>(H), S, V, E);
 }
 
-// The saturation limited to 0.001 .. 1 and the shifted hue H wrapped once into 0 .. 360, as the
-// way back of the hue shifts takes them.
+// The saturation limited to 0.001 .. 1: min(1, s) is 1 < s ? 1 : s and max(0.001, s) is
+// 0.001 > s ? 0.001 : s, NaN kept.
+inline LN_F lnLimitSaturation(LN_F s) { return LN_MAX(LN_SET1(0.001f), LN_MIN(LN_SET1(1.0f), s)); }
+
+// The saturation limited and the shifted hue H wrapped once into 0 .. 360, as the way back of
+// the hue shifts takes them.
 inline void lnShiftedLimits(LN_F* H, LN_F* Sat) {
-    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), c360 = LN_SET1(360.0f), small = LN_SET1(0.001f);
-    // min(1, s) is 1 < s ? 1 : s and max(small, s) is small > s ? small : s, NaN kept.
-    *Sat = LN_MAX(small, LN_MIN(one, *Sat));
+    const LN_F zero = LN_ZERO(), c360 = LN_SET1(360.0f);
+    *Sat = lnLimitSaturation(*Sat);
     *H = lnAddWhere(lnLt(*H, zero), *H, c360);
     *H = lnSubWhere(lnGe(*H, c360), *H, c360);
 }
@@ -189,10 +285,10 @@ inline void lnShiftedLimits(LN_F* H, LN_F* Sat) {
 // The way back of the hue shifts: lnShiftedLimits, then lnHSVFormToRGB. InRange: H lies in
 // -180 .. 540 (a hue of 0 .. 360 shifted by at most 180 either way), so the wrapped hue lies in
 // -0 .. 360.
-template <bool InRange = false>
+template <bool InRange = false, bool Terms = false>
 inline void lnShiftedToRGB(LN_F H, LN_F Sat, LN_F V, LN_F E[3]) {
     lnShiftedLimits(&H, &Sat);
-    lnHSVFormToRGB<InRange>(H, Sat, V, E);
+    lnHSVFormToRGB<InRange, Terms>(H, Sat, V, E);
 }
 
 // Two blocks per step in the AVX-512 build: the reads of both blocks, the two chains of
@@ -207,11 +303,14 @@ constexpr int kLnBlocksPerStep = LN_W == 16 ? 2 : 1;
 struct LnHslSettings {
     LN_F one, dh, ds, dv, lr, lg, lb, flatCurve;
     bool flat, flatOne, moveV, moveS;
+    // The hue shift is not at least +-0: a shifted hue may lie below 0 (the hues of the HSV form
+    // lie in +0 .. 360, so with a shift of +-0 or more no sum does).
+    bool wrapBelow;
 };
 
 // The samples of one block of the hue/saturation filter, before the store: the HSV form, the
 // shifts, the way back and the masking curve with selects in place of branches.
-template <bool InRange>
+template <bool InRange, bool Terms>
 inline void lnHslBlock(const LnHslSettings& set, LN_F r, LN_F g, LN_F b, LN_F f[3]) {
     LN_F H, Sat, V;
     lnHSVForm(r, g, b, &H, &Sat, &V);
@@ -219,7 +318,7 @@ inline void lnHslBlock(const LnHslSettings& set, LN_F r, LN_F g, LN_F b, LN_F f[
     V = lnUnit(LN_ADD(V, set.dv));
     Sat = LN_ADD(Sat, set.ds);
     f[0] = r, f[1] = g, f[2] = b;
-    lnShiftedToRGB<InRange>(LN_ADD(H, set.dh), Sat, V, f);
+    lnShiftedToRGB<InRange, Terms>(LN_ADD(H, set.dh), Sat, V, f);
     if (set.flatOne) return;
     // Masking curve over the source luminance.
     LN_F m = set.flatCurve;
@@ -246,12 +345,13 @@ constexpr int kLnHslBlocks = LN_W == 16 ? 4 : 1;
 
 // The samples of kLnHslBlocks blocks read and taken to the HSV form in two parts: every block up
 // to its divisions, then every block's divisions.
-inline void lnLoadHsvBlocks(const u16* in, LN_F* r, LN_F* g, LN_F* b, LN_F* H, LN_F* Sat, LN_F* V) {
+__attribute__((always_inline)) inline void lnLoadHsvBlocks(const u16* in, LN_F* r, LN_F* g, LN_F* b, LN_F* H,
+                                                            LN_F* Sat, LN_F* V) {
     constexpr int N = kLnHslBlocks;
     LnHsvStart st[N];
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
-        lnLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+        lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
         st[k] = lnHSVStart(r[k], g[k], b[k]);
     }
 #pragma GCC unroll 8
@@ -264,7 +364,7 @@ inline void lnLoadHsvBlocks(const u16* in, LN_F* r, LN_F* g, LN_F* b, LN_F* H, L
 // shifts and the sector, the way back and the stores. A block's parts wait on each other
 // (divisions, conversions); the other blocks' parts between them keep the processor busy. In
 // place each store overwrites only its own block's samples, read in the first part.
-template <bool InRange>
+template <bool InRange, bool Terms>
 inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out) {
     constexpr int N = kLnHslBlocks;
     LN_F r[N], g[N], b[N], H[N], Sat[N], V[N];
@@ -280,13 +380,21 @@ inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         H[k] = LN_ADD(H[k], set.dh);
-        lnShiftedLimits(&H[k], &Sat[k]);
+        Sat[k] = lnLimitSaturation(Sat[k]);
+    }
+    // lnShiftedLimits in two parts, the first only where a hue may lie below 0.
+    if (set.wrapBelow)
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) H[k] = lnAddWhere(lnLt(H[k], LN_ZERO()), H[k], LN_SET1(360.0f));
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        H[k] = lnSubWhere(lnGe(H[k], LN_SET1(360.0f)), H[k], LN_SET1(360.0f));
         sec[k] = lnHSVSector<InRange>(H[k]);
     }
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         LN_F f[3] = {r[k], g[k], b[k]};
-        lnHSVSectorToRGB<InRange>(sec[k], Sat[k], V[k], f);
+        lnHSVSectorToRGB<InRange, Terms>(sec[k], Sat[k], V[k], f);
         lnStoreInUnit(f, out + 3 * LN_W * k);
     }
 }
@@ -296,7 +404,8 @@ inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out
 // in their order (floor of a non-negative hue by truncation, corrected for negative values), so
 // the samples equal those of the one-pixel form.
 // InRange: the hue shift lies in -180 .. 180 (a slider in 0..1; a preset may hold another).
-template <bool InRange>
+// Terms: the saturation shift is not NaN, so no saturation is (the form's lies in 0..1).
+template <bool InRange, bool Terms>
 void lnHslRowsOf(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
@@ -305,6 +414,7 @@ void lnHslRowsOf(TaskFuncParams job) {
     set.one = LN_SET1(1.0f);
     set.dh = LN_SET1(c.f[0]), set.ds = LN_SET1(c.f[1]), set.dv = LN_SET1(c.f[2]);
     set.moveS = c.f[1] != 0.0f, set.moveV = c.f[2] != 0.0f;
+    set.wrapBelow = !(c.f[0] >= 0.0f);
     set.lr = LN_SET1(p->lumr), set.lg = LN_SET1(p->lumg), set.lb = LN_SET1(p->lumb);
     // A flat masking curve: its one entry, read once.
     set.flat = c.i[0] != 0;
@@ -317,21 +427,21 @@ void lnHslRowsOf(TaskFuncParams job) {
         if (kLnHslBlocks > 1 && set.flatOne)
             for (; x + kLnHslBlocks * LN_W <= w;
                  x += kLnHslBlocks * LN_W, in += 3 * kLnHslBlocks * LN_W, out += 3 * kLnHslBlocks * LN_W)
-                lnHslFlatOneBlocks<InRange>(set, in, out);
+                lnHslFlatOneBlocks<InRange, Terms>(set, in, out);
         if (kLnBlocksPerStep == 2)
             for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
                 LN_F r0, g0, b0, r1, g1, b1, f0[3], f1[3];
-                lnLoad(in, &r0, &g0, &b0);
-                lnLoad(in + 3 * LN_W, &r1, &g1, &b1);
-                lnHslBlock<InRange>(set, r0, g0, b0, f0);
-                lnHslBlock<InRange>(set, r1, g1, b1, f1);
+                lnColourLoad(in, &r0, &g0, &b0);
+                lnColourLoad(in + 3 * LN_W, &r1, &g1, &b1);
+                lnHslBlock<InRange, Terms>(set, r0, g0, b0, f0);
+                lnHslBlock<InRange, Terms>(set, r1, g1, b1, f1);
                 lnHslStore(set, f0, out);
                 lnHslStore(set, f1, out + 3 * LN_W);
             }
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F r, g, b, f[3];
-            lnLoad(in, &r, &g, &b);
-            lnHslBlock<InRange>(set, r, g, b, f);
+            lnColourLoad(in, &r, &g, &b);
+            lnHslBlock<InRange, Terms>(set, r, g, b, f);
             lnHslStore(set, f, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
@@ -346,8 +456,10 @@ void lnHslRowsOf(TaskFuncParams job) {
 
 void lnHslRows(TaskFuncParams job) {
     const float dh = static_cast<const MP_FilterJobContext*>(job.context)->f[0];
-    if (dh >= -180.0f && dh <= 180.0f) lnHslRowsOf<true>(job);
-    else lnHslRowsOf<false>(job);
+    const float ds = static_cast<const MP_FilterJobContext*>(job.context)->f[1];
+    if (dh >= -180.0f && dh <= 180.0f && ds == ds) lnHslRowsOf<true, true>(job);
+    else if (dh >= -180.0f && dh <= 180.0f) lnHslRowsOf<true, false>(job);
+    else lnHslRowsOf<false, false>(job);
 }
 
 // The settings of the hue correction rows, as lanes.
@@ -373,7 +485,7 @@ inline void lnAdjustHslFromHsv(const LnAdjustHslSettings& set, LN_F r, LN_F g, L
     // Every lane at least `far` from the chosen hue: weight +-0 everywhere, which leaves the
     // value (in +0 .. 1, kept by the clamp), the saturation and the hue (in -0 .. 360) as they are.
     if (set.skipFar && lnAll(lnGe(delta, set.far))) {
-        lnShiftedToRGB<true>(H, Sat, V, f);
+        lnShiftedToRGB<true, true>(H, Sat, V, f);  // the form's saturation: not NaN
         return;
     }
     const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, set.c360)), set.tau);
@@ -420,13 +532,15 @@ inline void lnAdjustHslBlocks(const LnAdjustHslSettings& set, const u16* in, u16
     LnHsvSector sec[N];
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
-        lnShiftedLimits(&H[k], &Sat[k]);
+        // lnShiftedLimits of a hue of the HSV form (+0 .. 360): none lies below 0.
+        Sat[k] = lnLimitSaturation(Sat[k]);
+        H[k] = lnSubWhere(lnGe(H[k], LN_SET1(360.0f)), H[k], LN_SET1(360.0f));
         sec[k] = lnHSVSector<true>(H[k]);
     }
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         LN_F f[3];
-        lnHSVSectorToRGB<true>(sec[k], Sat[k], V[k], f);
+        lnHSVSectorToRGB<true, true>(sec[k], Sat[k], V[k], f);
         lnStoreInUnit(f, out + 3 * LN_W * k);
     }
 }
@@ -455,8 +569,8 @@ void lnAdjustHslRows(TaskFuncParams job) {
         if (kLnBlocksPerStep == 2)
             for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
                 LN_F r0, g0, b0, r1, g1, b1, f0[3], f1[3];
-                lnLoad(in, &r0, &g0, &b0);
-                lnLoad(in + 3 * LN_W, &r1, &g1, &b1);
+                lnColourLoad(in, &r0, &g0, &b0);
+                lnColourLoad(in + 3 * LN_W, &r1, &g1, &b1);
                 lnAdjustHslBlock(set, r0, g0, b0, f0);
                 lnAdjustHslBlock(set, r1, g1, b1, f1);
                 lnStoreInUnit(f0, out);
@@ -464,7 +578,7 @@ void lnAdjustHslRows(TaskFuncParams job) {
             }
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F r, g, b, f[3];
-            lnLoad(in, &r, &g, &b);
+            lnColourLoad(in, &r, &g, &b);
             lnAdjustHslBlock(set, r, g, b, f);
             lnStoreInUnit(f, out);
         }
@@ -579,12 +693,14 @@ inline void lnClosenessBlocks(const MP_FilterJobContext& c, const LN_F s0[], con
     lnZoneSums<Palette, N>(c, moved, v0, v1, v2, sum);
 }
 
-// MP_HueToChannel, lane by lane.
+// MP_HueToChannel, lane by lane. Below, Above: t may lie below 0 or above 1 (else the wrap that
+// would never apply is left out).
+template <bool Below = true, bool Above = true>
 inline LN_F lnHueToChannel(LN_F p, LN_F q, LN_F t) {
     const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f);
     const LN_F twoThirds = LN_SET1(0.6666667f);
-    t = lnAddWhere(lnLt(t, zero), t, one);
-    t = lnSubWhere(lnGt(t, one), t, one);
+    if (Below) t = lnAddWhere(lnLt(t, zero), t, one);
+    if (Above) t = lnSubWhere(lnGt(t, one), t, one);
     const LN_F qp = LN_SUB(q, p);
     const LN_F rise = LN_ADD(p, LN_MUL(LN_MUL(qp, LN_SET1(6.0f)), t));
     const LN_F fall = LN_ADD(p, LN_MUL(LN_MUL(qp, LN_SUB(twoThirds, t)), LN_SET1(6.0f)));
@@ -639,12 +755,16 @@ inline void lnSpectrumChange(LnSpectrumParts& o, LN_F sigma) {
     o.num = lnPick(lnLt(l, half), LN_MUL(l, LN_ADD(one, o.S)), LN_SUB(LN_ADD(l, o.S), LN_MUL(l, o.S)));
     o.den = LN_SUB(LN_MUL(two, l), o.num);
 }
+// The hue H lies in +0 .. 1: +0 for a grey, else (q + off) / 6 with the quotient q in -1 .. 1
+// (a rounded difference of two samples is at most the rounded spread) and off 6 only where q is
+// below 0. So red's t = H + 1/3 is never below 0, green's H never outside 0 .. 1, blue's
+// H - 1/3 never above 1.
 inline void lnSpectrumBack(const LnSpectrumParts& o, LN_F E[3]) {
     const LN_F third = LN_SET1(0.33333334f);
     const LnMask flat = lnEq(o.S, LN_ZERO());
-    E[0] = lnPick(flat, o.L, lnHueToChannel(o.den, o.num, LN_ADD(o.H, third)));
-    E[1] = lnPick(flat, o.L, lnHueToChannel(o.den, o.num, o.H));
-    E[2] = lnPick(flat, o.L, lnHueToChannel(o.den, o.num, LN_SUB(o.H, third)));
+    E[0] = lnPick(flat, o.L, lnHueToChannel<false, true>(o.den, o.num, LN_ADD(o.H, third)));
+    E[1] = lnPick(flat, o.L, lnHueToChannel<false, false>(o.den, o.num, o.H));
+    E[2] = lnPick(flat, o.L, lnHueToChannel<true, false>(o.den, o.num, LN_SUB(o.H, third)));
 }
 
 // paletteApply<false>, lane by lane: MP_RGBToHSL, the saturation and lightness changes and
@@ -661,12 +781,12 @@ inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
 // next: the reads, the closeness (lnClosenessBlocks), then for the palette the HSV form to its
 // divisions, the divisions, the saturation change and sector, the way back and the stores (the
 // operations of the block loop below per lane), for the spectra lnSpectrumApply's parts likewise.
-template <bool Palette>
+template <bool Palette, bool Terms>
 inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* out) {
     constexpr int N = kLnHslBlocks;
     LN_F r[N], g[N], b[N], sg[N];
 #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) lnLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+    for (int k = 0; k < N; ++k) lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
     lnClosenessBlocks<Palette>(c, r, g, b, sg);
     if (!Palette) {
         LnSpectrumParts o[N];
@@ -699,16 +819,19 @@ inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* ou
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         LN_F E[3];
-        lnHSVSectorToRGB<true>(sec[k], Sat[k], V[k], E);
+        lnHSVSectorToRGB<true, Terms>(sec[k], Sat[k], V[k], E);
         const LnMask lit = lnGt(V[k], LN_ZERO());
         const LN_F shown[3] = {lnOnly(lit, E[0]), lnOnly(lit, E[1]), lnOnly(lit, E[2])};
         lnStoreInUnit(shown, out + 3 * LN_W * k);
     }
 }
 
-// Unmixed rows: the closeness LN_W pixels at a time, then each pixel's colour change.
-template <bool Palette>
-void lnPaletteRows(TaskFuncParams job) {
+// Unmixed rows: the closeness LN_W pixels at a time, then each pixel's colour change. Terms (the
+// palette only): every control at most 2^64 in magnitude. Then no changed saturation is NaN: a
+// power's base 1 - d x 0.3333 has d at most 6 (three differences of unit vectors' components),
+// so |sigma| < 8 x 2^64 x 3^12, and S + sqrt(S) sigma with S in 0..1 is finite.
+template <bool Palette, bool Terms>
+void lnPaletteRowsOf(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
     for (u32 y = job.ystart; y < job.yend; ++y) {
@@ -718,10 +841,10 @@ void lnPaletteRows(TaskFuncParams job) {
         if (kLnHslBlocks > 1)
             for (; x + kLnHslBlocks * LN_W <= w;
                  x += kLnHslBlocks * LN_W, in += 3 * kLnHslBlocks * LN_W, out += 3 * kLnHslBlocks * LN_W)
-                lnPaletteBlocks<Palette>(c, in, out);
+                lnPaletteBlocks<Palette, Terms>(c, in, out);
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F r, g, b;
-            lnLoad(in, &r, &g, &b);
+            lnColourLoad(in, &r, &g, &b);
             const LN_F sg = lnCloseness<Palette>(c, r, g, b);
             if (!Palette) {
                 LN_F E[3];
@@ -734,7 +857,7 @@ void lnPaletteRows(TaskFuncParams job) {
             lnHSVForm(r, g, b, &H, &Sat, &V);
             Sat = lnLimit(LN_ADD(Sat, LN_MUL(LN_SQRT(Sat), sg)));
             LN_F E[3] = {r, g, b};
-            lnHSVFormToRGB<true>(H, Sat, V, E);  // the hue of MP_HSVForm lies in 0 .. 360
+            lnHSVFormToRGB<true, Terms>(H, Sat, V, E);  // the hue of MP_HSVForm lies in 0 .. 360
             const LnMask lit = lnGt(V, LN_ZERO());
             const LN_F shown[3] = {lnOnly(lit, E[0]), lnOnly(lit, E[1]), lnOnly(lit, E[2])};
             // V = the largest sample (0..1), the saturation limited: every sample in 0..1.
@@ -747,6 +870,15 @@ void lnPaletteRows(TaskFuncParams job) {
             for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(E[k]);
         }
     }
+}
+
+template <bool Palette>
+void lnPaletteRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    bool bounded = Palette;
+    for (int k = 0; k < 8; ++k) bounded = bounded && fabsf(c.f[k]) <= 0x1p64f;
+    if (bounded) lnPaletteRowsOf<Palette, true>(job);
+    else lnPaletteRowsOf<Palette, false>(job);
 }
 
 // Table entries at the indices trunc(v x 65535) & 0xFFFF of the lanes.
@@ -769,7 +901,7 @@ void lnBleachBypassRows(TaskFuncParams job) {
         size_t x = 0;
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F s[3];
-            lnLoad(in, &s[0], &s[1], &s[2]);
+            lnColourLoad(in, &s[0], &s[1], &s[2]);
             const LN_F Y = LN_ADD(LN_ADD(LN_MUL(lr, s[0]), LN_MUL(lg, s[1])), LN_MUL(lb, s[2]));
             const LN_F g = lnLookup(MP_LevelTable, Y);
             LN_F b[3];
@@ -781,7 +913,7 @@ void lnBleachBypassRows(TaskFuncParams job) {
             LN_F f[3];
             for (int k = 0; k < 3; ++k)
                 f[k] = LN_ADD(LN_MUL(rest, s[k]), LN_MUL(m, LN_ADD(LN_MUL(b[k], keep), Yb)));
-            lnStore(f, out);
+            lnColourStore(f, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             float s[3], f[3];
@@ -810,7 +942,7 @@ void lnHighlightProtectRows(TaskFuncParams job) {
         size_t x = 0;
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F v[3];
-            lnLoad(in, &v[0], &v[1], &v[2]);
+            lnColourLoad(in, &v[0], &v[1], &v[2]);
             const LN_F vR = v[0], vG = v[1], vB = v[2];
             const LN_F l = LN_ADD(LN_ADD(LN_MUL(vG, lg), LN_MUL(vR, lr)), LN_MUL(vB, lb));
             const LN_F white = LN_AND(LN_AND(LN_CMPEQ(vR, one), LN_CMPEQ(vG, one)), LN_CMPEQ(vB, one));
@@ -833,7 +965,7 @@ void lnHighlightProtectRows(TaskFuncParams job) {
                 const LN_F e = LN_ADD(LN_MUL(fk, v[k]), LN_MUL(LN_MIN(LN_MUL(t[k], ratio), one), k3));
                 E[k] = lnSelect(same, v[k], e);
             }
-            lnStore(E, out);
+            lnColourStore(E, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             float s[3], f[3];

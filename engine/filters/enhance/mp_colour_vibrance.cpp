@@ -233,32 +233,35 @@ __attribute__((target("avx2"))) void boostRowsAvx2(const MP_FilterJobContext& c,
 // (the division's bits).
 #define MP_AVX512 __attribute__((target("avx512f,avx512bw"), always_inline)) inline
 
-// Positions of red, green and blue of pixels 0..15 among 48 interleaved samples, and the
-// interleaved order of red (0..15), green (16..31) and blue (32..47) for the stores.
+// Word positions of red, green and blue of pixels 0..15 among 48 interleaved samples, each
+// followed by word 48, a zero word above the 256-bit load: every channel comes out as 32-bit
+// lanes in one permute. And the interleaved order of the stores out of red and green packed
+// into words (in 128-bit lanes: four red, then four green) and blue as the low words of its
+// 32-bit lanes (at 32 + 2 i).
 alignas(64) constexpr u16 kDeinterleave[3][32] = {
-    {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45},
-    {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46},
-    {2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 32, 35, 38, 41, 44, 47}};
+    {0, 48, 3, 48, 6, 48, 9, 48, 12, 48, 15, 48, 18, 48, 21, 48, 24, 48, 27, 48, 30, 48, 33, 48, 36, 48, 39, 48,
+     42, 48, 45, 48},
+    {1, 48, 4, 48, 7, 48, 10, 48, 13, 48, 16, 48, 19, 48, 22, 48, 25, 48, 28, 48, 31, 48, 34, 48, 37, 48, 40, 48,
+     43, 48, 46, 48},
+    {2, 48, 5, 48, 8, 48, 11, 48, 14, 48, 17, 48, 20, 48, 23, 48, 26, 48, 29, 48, 32, 48, 35, 48, 38, 48, 41, 48,
+     44, 48, 47, 48}};
 alignas(64) constexpr u16 kInterleave[2][32] = {
-    {0, 16, 32, 1, 17, 33, 2, 18, 34, 3, 19, 35, 4, 20, 36, 5, 21, 37, 6, 22, 38, 7, 23, 39, 8, 24, 40, 9, 25, 41,
-     10, 26},
-    {42, 11, 27, 43, 12, 28, 44, 13, 29, 45, 14, 30, 46, 15, 31, 47}};
+    {0, 4, 32, 1, 5, 34, 2, 6, 36, 3, 7, 38, 8, 12, 40, 9, 13, 42, 10, 14, 44, 11, 15, 46, 16, 20, 48, 17, 21, 50,
+     18, 22},
+    {52, 19, 23, 54, 24, 28, 56, 25, 29, 58, 26, 30, 60, 27, 31, 62}};
 
 MP_AVX512 void load16(const u16* in, __m512i* r, __m512i* g, __m512i* b) {
     const __m512i lo = _mm512_loadu_si512(in);
     const __m512i hi = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
     __m512i* outs[3] = {r, g, b};
-    for (int k = 0; k < 3; ++k) {
-        const __m512i picked = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kDeinterleave[k]), hi);
-        *outs[k] = _mm512_cvtepu16_epi32(_mm512_castsi512_si256(picked));
-    }
+    for (int k = 0; k < 3; ++k) *outs[k] = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kDeinterleave[k]), hi);
 }
-// Integers 0..65535 of pixels 0..15 back to 48 interleaved samples.
+// Integers 0..65535 of pixels 0..15 back to 48 interleaved samples (the packing saturates to
+// 0..65535, which changes none of them).
 MP_AVX512 void store16(u16* out, __m512i r, __m512i g, __m512i b) {
-    const __m512i rg = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(r)), _mm512_cvtepi32_epi16(g), 1);
-    const __m512i bb = _mm512_zextsi256_si512(_mm512_cvtepi32_epi16(b));
-    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kInterleave[0]), bb));
-    const __m512i tail = _mm512_permutex2var_epi16(rg, _mm512_load_si512(kInterleave[1]), bb);
+    const __m512i rg = _mm512_packus_epi32(r, g);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kInterleave[0]), b));
+    const __m512i tail = _mm512_permutex2var_epi16(rg, _mm512_load_si512(kInterleave[1]), b);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm512_castsi512_si256(tail));
 }
 // b >= a ? a : b, a >= b ? a : b (MP_MinF, MP_MaxF).

@@ -606,3 +606,49 @@ TEST_F(ColourPinned, HueSaturationWithoutMaskEqualsItsDefinition) {
         }
 }
 
+
+TEST_F(ColourPinned, HueSaturationAndPaletteWithNonFiniteSettingsEqualTheirDefinition) {
+    // Settings a preset may hold that make a saturation NaN or push it past the limits: the rows
+    // then take the sector selects instead of the per-channel terms (a NaN saturation leaves the
+    // channels that take the value as they are). Without masking and under the diagonal curve;
+    // 207 = 3 x 64 + 15: a step of several blocks, single blocks and a plain tail.
+    const int w = 207, h = 5;
+    const float hsl[][3] = {{0.6f, NAN, 0.5f}, {0.6f, NAN, 0.3f}, {0.6f, INFINITY, 0.5f}, {0.4f, -INFINITY, 0.7f}};
+    const float zones[][8] = {{NAN, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+                              {0.5f, 0.5f, 1e30f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+                              {0.1f, 0.9f, 0.3f, 0.7f, INFINITY, 0.8f, 0.45f, 1.0f},
+                              {0.5f, -INFINITY, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}};
+    for (const std::vector<u16>& src : PinnedImages(w, h)) {
+        for (const auto& s : hsl)
+            for (bool diagonal : {false, true}) {
+                Params p = FilterParams();
+                p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2];
+                p.p[4][1] = 100.0f;
+                if (diagonal) DiagonalCurve(&p, 3);
+                else FlatCurve(&p, 3, 1.0f);
+                RunDriver(MP_calcPixelHSL, w, h, src, p);  // the curve table as the runs leave it
+                const std::vector<u16> expected = PinnedHslImage(src, p);
+                for (MP_SimdLevel level : TestSimdLevels())
+                    for (int threads : TestThreadCounts({1, 8})) {
+                        MP_SimdLevelLimit = level;
+                        SetThreads(threads);
+                        EXPECT_EQ(RunDriver(MP_calcPixelHSL, w, h, src, p), expected)
+                            << s[1] << " " << diagonal << " level " << (int)level << " threads " << threads;
+                        EXPECT_EQ(RunDriverInPlace(MP_calcPixelHSL, w, h, src, p), expected) << s[1] << " in place";
+                    }
+                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+                SetThreads(8);
+            }
+        for (const auto& z : zones) {
+            const Params p = PinnedZoneParams(z);
+            const std::vector<u16> expected = PinnedZonesImage(src, p, false, true);
+            for (MP_SimdLevel level : TestSimdLevels()) {
+                MP_SimdLevelLimit = level;
+                EXPECT_EQ(RunDriver(MP_calcPixelColorPalette, w, h, src, p), expected)
+                    << z[0] << " " << z[2] << " level " << (int)level;
+                EXPECT_EQ(RunDriverInPlace(MP_calcPixelColorPalette, w, h, src, p), expected) << z[0] << " in place";
+            }
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        }
+    }
+}
