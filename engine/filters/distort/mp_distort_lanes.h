@@ -526,6 +526,11 @@ MP_DISTORT_AVX512 inline void MP_RoundTripSamples16(const u16* in, u16* out, siz
 }
 #pragma GCC diagnostic pop
 
+// The turns' sine-table workers: MP_RotateSineTableWorker (Rotation) or MP_SineTableWorker,
+// the same entries, sixteen at a time with AVX-512 where the lanes give the library's sinf bits.
+template <bool Rotation>
+void MP_TurnSineTableWorker(TaskFuncParams job);
+
 // The plain worker of a Map with map16: sixteen pixels at a time when the processor (and the
 // level limit) allow AVX-512, else MP_DistortPlainWorker.
 template <class Map>

@@ -57,6 +57,41 @@ MP_DISTORT_AVX512 inline void turnedBy16(const MP_FilterJobContext& c, __m512 le
     *sy = vAdd(vMul(len, cosA), MP_V(c.f[CY]));
 }
 
+// Entries [from, to) of the turns' sine tables, sixteen at a time: the argument of each entry by
+// the scalar worker's float operations (the indexes are exact as floats), its sinf by
+// MP_SinCosLanes16; the entries of an unfinished sixteen by the library.
+template <bool Rotation>
+MP_DISTORT_AVX512 void sineTableLanes(u32 from, u32 to) {
+    const __m512 lanes = MP_LaneIndexPs();
+    u32 i = from;
+    for (; i + 16 <= to; i += 16) {
+        const __m512 k = vAdd(MP_V((float)i), lanes);
+        const __m512 a = Rotation ? vMul(k, MP_V(9.5875264e-5f))
+                                  : vMul(vMul(vMul(k, MP_V(MP_SAMPLE_SCALE)), MP_V(2.0f)), MP_V(kPi));
+        _mm512_storeu_ps(MP_ValueTable + i, MP_SinCosLanes16(a, false));
+    }
+    for (; i < to; ++i)
+        MP_ValueTable[i] = sinf(Rotation ? (float)i * 9.5875264e-5f : (((float)i * MP_SAMPLE_SCALE) * 2.0f) * kPi);
+}
+
+}  // namespace
+
+// The sine tables of MP_RotateSineTableWorker and MP_SineTableWorker with sixteen entries at a
+// time where the lanes give the library's sinf bits.
+template <bool Rotation>
+void MP_TurnSineTableWorker(TaskFuncParams job) {
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_SinCosLanesMatchLibrary()) {
+        sineTableLanes<Rotation>(job.ystart, std::min(job.yend, 65536u));
+        return;
+    }
+    if constexpr (Rotation) MP_RotateSineTableWorker(job);
+    else MP_SineTableWorker(job);
+}
+template void MP_TurnSineTableWorker<true>(TaskFuncParams);
+template void MP_TurnSineTableWorker<false>(TaskFuncParams);
+
+namespace {
+
 void readCentre(MP_FilterJobContext& c, const Params* p, int slot) {
     c.f[CX] = (float)c.width * p->p[slot][0];
     c.f[CY] = (float)c.height * p->p[slot][1];
@@ -75,7 +110,7 @@ struct Rotate : MP_DistortDefaults {
         c.f[IZOOM] = 1.0f / (p->p[2][0] + 1.0f);
         readCentre(c, p, 3);
         readAtanLanes(c);
-        return MP_FillSineTable(MP_RotateSineTableWorker, std::min(16, MP_UI_GetThreadCount()));
+        return MP_FillSineTable(MP_TurnSineTableWorker<true>, std::min(16, MP_UI_GetThreadCount()));
     }
     static void map(const MP_FilterJobContext& c, float x, float y, float* sx, float* sy) {
         const float dx = x - c.f[CX], dy = y - c.f[CY];
@@ -105,7 +140,7 @@ struct Horizon : MP_DistortDefaults {
         c.f[IZOOM] = 1.0f / (p->p[1][0] + 1.0f);
         readCentre(c, p, 2);
         readAtanLanes(c);
-        return MP_FillSineTable();
+        return MP_FillSineTable(MP_TurnSineTableWorker<false>);
     }
     static void map(const MP_FilterJobContext& c, float x, float y, float* sx, float* sy) {
         const float dx = x - c.f[CX], dy = y - c.f[CY];
@@ -135,7 +170,7 @@ struct Twirl : MP_DistortDefaults {
         readCentre(c, p, 3);
         c.f[6] = (float)std::min(c.width, c.height) * c.f[SIZE] * 0.5f;
         readAtanLanes(c);
-        return MP_FillSineTable();
+        return MP_FillSineTable(MP_TurnSineTableWorker<false>);
     }
     static void map(const MP_FilterJobContext& c, float x, float y, float* sx, float* sy) {
         const float dx = x - c.f[CX], dy = y - c.f[CY];
