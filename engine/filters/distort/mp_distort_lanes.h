@@ -330,17 +330,18 @@ MP_DISTORT_AVX512 void MP_DistortStrip16(const MP_FilterJobContext& c, u32 y0, u
 // index trunc(a x 10430.378), as MP_SinCosLookup16) say
 //   static void angle16(c, x, y, __m512* len, __m512* a)
 //   static void turn16(c, len, sinA, cosA, __m512* sx, __m512* sy)
-// and their rows go in two passes over up to eight blocks: first the lengths and the table
-// indexes of every block (square root and arc tangent, no memory read), then each block's table
-// reads, position and samples. In one pass the table reads of a block wait for its long chain of
-// arithmetic, and the arithmetic of the next block waits behind them; apart, the reads' addresses
-// are known early. Every position is computed as map16 computes it.
+// and their rows go in three passes over up to eight blocks: first the lengths and the table
+// indexes of every block (square root and arc tangent, no memory read), then every block's table
+// reads and position, then each block's samples. In one pass the table reads of a block wait for
+// its long chain of arithmetic, and the arithmetic of the next block waits behind them; apart,
+// the reads' addresses are known early and the reads of eight blocks overlap. Every position is
+// computed as map16 computes it.
 template <class Map>
 MP_DISTORT_AVX512 void MP_DistortPolarStrip16(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1) {
     constexpr int kChunk = 8;
     const int W = (int)c.width;
     const __m512 lanes = MP_LaneIndexPs();
-    alignas(64) float len[kChunk][16];
+    alignas(64) float len[kChunk][16], sy16[kChunk][16];
     alignas(64) int index[kChunk][16];
     for (u32 y = y0; y < y1; ++y) {
         u16* out = c.destination + (size_t)y * W * 3;
@@ -359,18 +360,24 @@ MP_DISTORT_AVX512 void MP_DistortPolarStrip16(const MP_FilterJobContext& c, u32 
                 _mm512_store_si512(index[j], _mm512_cvttps_epi32(v));
             }
             for (int j = 0; j < n; ++j) {
-                const int x = xc + 16 * j;
-                if (!(fits >> j & 1)) {
-                    for (int k = x; k < x + 16; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
-                    continue;
-                }
+                if (!(fits >> j & 1)) continue;
                 const __m512i i = _mm512_load_si512(index[j]), low = _mm512_set1_epi32(0xFFFF);
                 const __m512 sinA = _mm512_i32gather_ps(_mm512_and_si512(i, low), MP_ValueTable, 4);
                 const __m512 cosA = _mm512_i32gather_ps(
                     _mm512_and_si512(_mm512_add_epi32(i, _mm512_set1_epi32(16384)), low), MP_ValueTable, 4);
                 __m512 sx, sy;
                 Map::turn16(c, _mm512_load_ps(len[j]), sinA, cosA, &sx, &sy);
-                MP_DistortBlockOut16(c, x, y, _mm512_add_ps(_mm512_set1_ps((float)x), lanes), fy, sx, sy, out);
+                _mm512_store_ps(len[j], sx);
+                _mm512_store_ps(sy16[j], sy);
+            }
+            for (int j = 0; j < n; ++j) {
+                const int x = xc + 16 * j;
+                if (!(fits >> j & 1)) {
+                    for (int k = x; k < x + 16; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
+                    continue;
+                }
+                MP_DistortBlockOut16(c, x, y, _mm512_add_ps(_mm512_set1_ps((float)x), lanes), fy, _mm512_load_ps(len[j]),
+                                     _mm512_load_ps(sy16[j]), out);
             }
         }
     }
