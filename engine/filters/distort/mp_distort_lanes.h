@@ -88,18 +88,6 @@ MP_DISTORT_AVX512 inline __m512 MP_LogLanesExact16(__m512 x) {
     return MP_LogLanesMatchLibrary() ? MP_LogLanes16(x) : MP_ScalarLanes16(logf, x);
 }
 
-// MP_SinLookup and MP_CosLookup of sixteen angles; false when an index does not fit 32 bits
-// (the scalar conversion goes through 64 bits, whose low 16 bits the 32-bit one keeps).
-MP_DISTORT_AVX512 inline bool MP_SinCosLookup16(__m512 a, __m512* sinA, __m512* cosA) {
-    const __m512 v = _mm512_mul_ps(a, _mm512_set1_ps(10430.378f));
-    if (_mm512_cmp_ps_mask(_mm512_abs_ps(v), _mm512_set1_ps(2147483648.0f), _CMP_NLT_UQ)) return false;
-    const __m512i i = _mm512_cvttps_epi32(v), low = _mm512_set1_epi32(0xFFFF);
-    *sinA = _mm512_i32gather_ps(_mm512_and_si512(i, low), MP_ValueTable, 4);
-    *cosA = _mm512_i32gather_ps(_mm512_and_si512(_mm512_add_epi32(i, _mm512_set1_epi32(16384)), low),
-                                MP_ValueTable, 4);
-    return true;
-}
-
 // The weights (16384 - w, w) of sixteen lanes as one pair of words a lane, for MP_DistortBlendPairs16.
 MP_DISTORT_AVX512 inline __m512i MP_DistortWeightPairs16(__m512i w) {
     return _mm512_or_si512(_mm512_sub_epi32(_mm512_set1_epi32(16384), w), _mm512_slli_epi32(w, 16));
@@ -326,8 +314,8 @@ MP_DISTORT_AVX512 void MP_DistortStrip16(const MP_FilterJobContext& c, u32 y0, u
     }
 }
 
-// Polar maps whose position is a length and an angle turned through the sine table (its
-// index trunc(a x 10430.378), as MP_SinCosLookup16) say
+// Polar maps whose position is a length and an angle turned through the sine table (as
+// MP_SinLookup and MP_CosLookup: index trunc(a x 10430.378), its low 16 bits) say
 //   static void angle16(c, x, y, __m512* len, __m512* a)
 //   static void turn16(c, len, sinA, cosA, __m512* sx, __m512* sy)
 // and their rows go in three passes over up to eight blocks: first the lengths and the table
