@@ -88,18 +88,6 @@ MP_DISTORT_AVX512 inline __m512 MP_LogLanesExact16(__m512 x) {
     return MP_LogLanesMatchLibrary() ? MP_LogLanes16(x) : MP_ScalarLanes16(logf, x);
 }
 
-// MP_SinLookup and MP_CosLookup of sixteen angles; false when an index does not fit 32 bits
-// (the scalar conversion goes through 64 bits, whose low 16 bits the 32-bit one keeps).
-MP_DISTORT_AVX512 inline bool MP_SinCosLookup16(__m512 a, __m512* sinA, __m512* cosA) {
-    const __m512 v = _mm512_mul_ps(a, _mm512_set1_ps(10430.378f));
-    if (_mm512_cmp_ps_mask(_mm512_abs_ps(v), _mm512_set1_ps(2147483648.0f), _CMP_NLT_UQ)) return false;
-    const __m512i i = _mm512_cvttps_epi32(v), low = _mm512_set1_epi32(0xFFFF);
-    *sinA = _mm512_i32gather_ps(_mm512_and_si512(i, low), MP_ValueTable, 4);
-    *cosA = _mm512_i32gather_ps(_mm512_and_si512(_mm512_add_epi32(i, _mm512_set1_epi32(16384)), low),
-                                MP_ValueTable, 4);
-    return true;
-}
-
 // The weights (16384 - w, w) of sixteen lanes as one pair of words a lane, for MP_DistortBlendPairs16.
 MP_DISTORT_AVX512 inline __m512i MP_DistortWeightPairs16(__m512i w) {
     return _mm512_or_si512(_mm512_sub_epi32(_mm512_set1_epi32(16384), w), _mm512_slli_epi32(w, 16));
@@ -284,12 +272,31 @@ MP_DISTORT_AVX512 inline bool MP_DistortMap16(const MP_FilterJobContext& c,
     else return Map::map16(c, x, y, sx, sy);
 }
 
+// The block of sixteen pixels from x on in row y (out) of the positions sx, sy of the pixels fx,
+// fy: black outside the picture, as MP_DistortPixel.
+MP_DISTORT_AVX512 __attribute__((always_inline)) inline void MP_DistortBlockOut16(const MP_FilterJobContext& c, int x,
+                                                                                  u32 y, __m512 fx, __m512 fy,
+                                                                                  __m512 sx, __m512 sy, u16* out) {
+    const int W = (int)c.width, H = (int)c.height;
+    // Every lane on its own pixel: both weights 0, so the samples are the source's.
+    if ((_mm512_cmp_ps_mask(sx, fx, _CMP_EQ_OQ) & _mm512_cmp_ps_mask(sy, fy, _CMP_EQ_OQ)) == 0xFFFF) {
+        const u16* in = c.source + ((size_t)y * W + x) * 3;
+        _mm512_storeu_si512(out + (size_t)x * 3, _mm512_loadu_si512(in));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (size_t)x * 3 + 32),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+        return;
+    }
+    __m512i v[3];
+    MP_DistortSample16(sx, sy, W, H, c.source, MP_DistortInside16(sx, sy, W, H), v);
+    MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
+}
+
 // Columns [x0, x1) (whole blocks of sixteen) of rows [y0, y1) of a Map with static bool
 // map16(c, x, y, &sx, &sy) or its row form (false: the block goes the scalar way); black outside
 // the picture, as MP_DistortPixel.
 template <class Map>
 MP_DISTORT_AVX512 void MP_DistortStrip16(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1) {
-    const int W = (int)c.width, H = (int)c.height;
+    const int W = (int)c.width;
     const __m512 lanes = MP_LaneIndexPs();
     for (u32 y = y0; y < y1; ++y) {
         u16* out = c.destination + (size_t)y * W * 3;
@@ -302,22 +309,76 @@ MP_DISTORT_AVX512 void MP_DistortStrip16(const MP_FilterJobContext& c, u32 y0, u
                 for (int k = x; k < x + 16; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
                 continue;
             }
-            // Every lane on its own pixel: both weights 0, so the samples are the source's.
-            if ((_mm512_cmp_ps_mask(sx, fx, _CMP_EQ_OQ) & _mm512_cmp_ps_mask(sy, fy, _CMP_EQ_OQ)) == 0xFFFF) {
-                const u16* in = c.source + ((size_t)y * W + x) * 3;
-                _mm512_storeu_si512(out + (size_t)x * 3, _mm512_loadu_si512(in));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (size_t)x * 3 + 32),
-                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
-                continue;
-            }
-            __m512i v[3];
-            MP_DistortSample16(sx, sy, W, H, c.source, MP_DistortInside16(sx, sy, W, H), v);
-            MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
+            MP_DistortBlockOut16(c, x, y, fx, fy, sx, sy, out);
         }
     }
 }
 
-// Rows [y0, y1) of a Map with map16 (see MP_DistortStrip16), the last W mod 16 pixels of each
+// Polar maps whose position is a length and an angle turned through the sine table (as
+// MP_SinLookup and MP_CosLookup: index trunc(a x 10430.378), its low 16 bits) say
+//   static void angle16(c, x, y, __m512* len, __m512* a)
+//   static void turn16(c, len, sinA, cosA, __m512* sx, __m512* sy)
+// and their rows go in three passes over up to eight blocks: first the lengths and the table
+// indexes of every block (square root and arc tangent, no memory read), then every block's table
+// reads and position, then each block's samples. In one pass the table reads of a block wait for
+// its long chain of arithmetic, and the arithmetic of the next block waits behind them; apart,
+// the reads' addresses are known early and the reads of eight blocks overlap. Every position is
+// computed as map16 computes it.
+template <class Map>
+MP_DISTORT_AVX512 void MP_DistortPolarStrip16(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1) {
+    constexpr int kChunk = 8;
+    const int W = (int)c.width;
+    const __m512 lanes = MP_LaneIndexPs();
+    alignas(64) float len[kChunk][16], sy16[kChunk][16];
+    alignas(64) int index[kChunk][16];
+    for (u32 y = y0; y < y1; ++y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        const __m512 fy = _mm512_set1_ps((float)y);
+        for (int xc = x0; xc < x1; xc += 16 * kChunk) {
+            const int n = std::min(kChunk, (x1 - xc) / 16);
+            unsigned fits = 0;
+            for (int j = 0; j < n; ++j) {
+                __m512 l, a;
+                Map::angle16(c, _mm512_add_ps(_mm512_set1_ps((float)(xc + 16 * j)), lanes), fy, &l, &a);
+                const __m512 v = _mm512_mul_ps(a, _mm512_set1_ps(10430.378f));
+                // An index that does not fit 32 bits (the scalar conversion goes through 64): the
+                // block goes the scalar way.
+                if (!_mm512_cmp_ps_mask(_mm512_abs_ps(v), _mm512_set1_ps(2147483648.0f), _CMP_NLT_UQ)) fits |= 1u << j;
+                _mm512_store_ps(len[j], l);
+                _mm512_store_si512(index[j], _mm512_cvttps_epi32(v));
+            }
+            for (int j = 0; j < n; ++j) {
+                if (!(fits >> j & 1)) continue;
+                const __m512i i = _mm512_load_si512(index[j]), low = _mm512_set1_epi32(0xFFFF);
+                const __m512 sinA = _mm512_i32gather_ps(_mm512_and_si512(i, low), MP_ValueTable, 4);
+                const __m512 cosA = _mm512_i32gather_ps(
+                    _mm512_and_si512(_mm512_add_epi32(i, _mm512_set1_epi32(16384)), low), MP_ValueTable, 4);
+                __m512 sx, sy;
+                Map::turn16(c, _mm512_load_ps(len[j]), sinA, cosA, &sx, &sy);
+                _mm512_store_ps(len[j], sx);
+                _mm512_store_ps(sy16[j], sy);
+            }
+            for (int j = 0; j < n; ++j) {
+                const int x = xc + 16 * j;
+                if (!(fits >> j & 1)) {
+                    for (int k = x; k < x + 16; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
+                    continue;
+                }
+                MP_DistortBlockOut16(c, x, y, _mm512_add_ps(_mm512_set1_ps((float)x), lanes), fy, _mm512_load_ps(len[j]),
+                                     _mm512_load_ps(sy16[j]), out);
+            }
+        }
+    }
+}
+
+// MP_DistortPolarStrip16 for a polar Map, else MP_DistortStrip16.
+template <class Map>
+MP_DISTORT_AVX512 void MP_DistortAnyStrip16(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1) {
+    if constexpr (requires(__m512 v) { Map::angle16(c, v, v, &v, &v); }) MP_DistortPolarStrip16<Map>(c, y0, y1, x0, x1);
+    else MP_DistortStrip16<Map>(c, y0, y1, x0, x1);
+}
+
+// Rows [y0, y1) of a Map with map16 or a polar one (see MP_DistortStrip16, MP_DistortPolarStrip16), the last W mod 16 pixels of each
 // row the scalar way. A Map whose rows read the source along a slant (a turn) says
 // `static constexpr int stripColumns = n` (a multiple of 16): the band is then worked in strips
 // of n columns, each from its first row to its last. A whole output row of a turn by 30 degrees
@@ -334,11 +395,11 @@ MP_DISTORT_AVX512 void MP_DistortRows16(const MP_FilterJobContext& c, u32 y0, u3
     };
     if constexpr (requires { Map::stripColumns; }) {
         for (int x0 = 0; x0 < full; x0 += Map::stripColumns)
-            MP_DistortStrip16<Map>(c, y0, y1, x0, std::min(full, x0 + Map::stripColumns));
+            MP_DistortAnyStrip16<Map>(c, y0, y1, x0, std::min(full, x0 + Map::stripColumns));
         for (u32 y = y0; y < y1; ++y) rowEnd(y);
     } else {
         for (u32 y = y0; y < y1; ++y) {
-            MP_DistortStrip16<Map>(c, y, y + 1, 0, full);
+            MP_DistortAnyStrip16<Map>(c, y, y + 1, 0, full);
             rowEnd(y);
         }
     }
@@ -459,6 +520,11 @@ MP_DISTORT_AVX512 inline void MP_RoundTripSamples16(const u16* in, u16* out, siz
     }
 }
 #pragma GCC diagnostic pop
+
+// The turns' sine-table workers: MP_RotateSineTableWorker (Rotation) or MP_SineTableWorker,
+// the same entries, sixteen at a time with AVX-512 where the lanes give the library's sinf bits.
+template <bool Rotation>
+void MP_TurnSineTableWorker(TaskFuncParams job);
 
 // The plain worker of a Map with map16: sixteen pixels at a time when the processor (and the
 // level limit) allow AVX-512, else MP_DistortPlainWorker.

@@ -22,6 +22,25 @@ MP_DISTORT_AVX512 inline __m512 vDiv(__m512 a, __m512 b) { return _mm512_div_ps(
 
 // Context scalars of the polar mappings.
 enum { ANGLE, TWIST, SIZE, IZOOM, CX, CY };
+// Context integer of the polar mappings: whether MP_Atan2Lanes16 gives the library's atan2f bits,
+// looked up once a run (as a call in every block it costs the block its vector registers).
+enum { ATAN_LANES };
+
+void readAtanLanes(MP_FilterJobContext& c) { c.i[ATAN_LANES] = MP_Atan2LanesMatchLibrary() ? 1 : 0; }
+
+// atan2f(dy, dx) lane by lane through the library (out of line: the rare path).
+MP_DISTORT_AVX512 __attribute__((noinline)) __m512 libraryAtan2(__m512 dy, __m512 dx) {
+    return MP_ScalarLanes16(atan2f, dy, dx);
+}
+
+// atan2f(dy, dx) of sixteen pairs with the library's bits (as MP_Atan2LanesExact16).
+MP_DISTORT_AVX512 inline __m512 polarAngle16(const MP_FilterJobContext& c, __m512 dy, __m512 dx) {
+    const __m512i abs = _mm512_set1_epi32(0x7fffffff), inf = _mm512_set1_epi32(0x7f800000);
+    const __mmask16 finite = _mm512_cmplt_epi32_mask(_mm512_and_si512(_mm512_castps_si512(dx), abs), inf) &
+                             _mm512_cmplt_epi32_mask(_mm512_and_si512(_mm512_castps_si512(dy), abs), inf);
+    if (finite == 0xffff && c.i[ATAN_LANES]) return MP_Atan2Lanes16(dy, dx);
+    return libraryAtan2(dy, dx);
+}
 
 // Offsets from the centre and their length sqrtf(dx * dx + dy * dy), sixteen at a time.
 MP_DISTORT_AVX512 inline __m512 polarOffsets16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* dx,
@@ -32,13 +51,46 @@ MP_DISTORT_AVX512 inline __m512 polarOffsets16(const MP_FilterJobContext& c, __m
 }
 
 // The turned position (c - len sin a, len cos a + c) of the rotations, sixteen at a time.
-MP_DISTORT_AVX512 inline bool turned16(const MP_FilterJobContext& c, __m512 len, __m512 a, __m512* sx, __m512* sy) {
-    __m512 sinA, cosA;
-    if (!MP_SinCosLookup16(a, &sinA, &cosA)) return false;
+MP_DISTORT_AVX512 inline void turnedBy16(const MP_FilterJobContext& c, __m512 len, __m512 sinA, __m512 cosA, __m512* sx,
+                                         __m512* sy) {
     *sx = vSub(MP_V(c.f[CX]), vMul(len, sinA));
     *sy = vAdd(vMul(len, cosA), MP_V(c.f[CY]));
-    return true;
 }
+
+// Entries [from, to) of the turns' sine tables, sixteen at a time: the argument of each entry by
+// the scalar worker's float operations (the indexes are exact as floats), its sinf by
+// MP_SinCosLanes16; the entries of an unfinished sixteen by the library.
+template <bool Rotation>
+MP_DISTORT_AVX512 void sineTableLanes(u32 from, u32 to) {
+    const __m512 lanes = MP_LaneIndexPs();
+    u32 i = from;
+    for (; i + 16 <= to; i += 16) {
+        const __m512 k = vAdd(MP_V((float)i), lanes);
+        const __m512 a = Rotation ? vMul(k, MP_V(9.5875264e-5f))
+                                  : vMul(vMul(vMul(k, MP_V(MP_SAMPLE_SCALE)), MP_V(2.0f)), MP_V(kPi));
+        _mm512_storeu_ps(MP_ValueTable + i, MP_SinCosLanes16(a, false));
+    }
+    for (; i < to; ++i)
+        MP_ValueTable[i] = sinf(Rotation ? (float)i * 9.5875264e-5f : (((float)i * MP_SAMPLE_SCALE) * 2.0f) * kPi);
+}
+
+}  // namespace
+
+// The sine tables of MP_RotateSineTableWorker and MP_SineTableWorker with sixteen entries at a
+// time where the lanes give the library's sinf bits.
+template <bool Rotation>
+void MP_TurnSineTableWorker(TaskFuncParams job) {
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_SinCosLanesMatchLibrary()) {
+        sineTableLanes<Rotation>(job.ystart, std::min(job.yend, 65536u));
+        return;
+    }
+    if constexpr (Rotation) MP_RotateSineTableWorker(job);
+    else MP_SineTableWorker(job);
+}
+template void MP_TurnSineTableWorker<true>(TaskFuncParams);
+template void MP_TurnSineTableWorker<false>(TaskFuncParams);
+
+namespace {
 
 void readCentre(MP_FilterJobContext& c, const Params* p, int slot) {
     c.f[CX] = (float)c.width * p->p[slot][0];
@@ -57,7 +109,8 @@ struct Rotate : MP_DistortDefaults {
         c.f[TWIST] = (1.0f - p->p[1][0] - 0.5f) * 0.01f / p->previewscalingfactor;
         c.f[IZOOM] = 1.0f / (p->p[2][0] + 1.0f);
         readCentre(c, p, 3);
-        return MP_FillSineTable(MP_RotateSineTableWorker, std::min(16, MP_UI_GetThreadCount()));
+        readAtanLanes(c);
+        return MP_FillSineTable(MP_TurnSineTableWorker<true>, std::min(16, MP_UI_GetThreadCount()));
     }
     static void map(const MP_FilterJobContext& c, float x, float y, float* sx, float* sy) {
         const float dx = x - c.f[CX], dy = y - c.f[CY];
@@ -66,11 +119,15 @@ struct Rotate : MP_DistortDefaults {
         *sx = c.f[CX] - len * MP_SinLookup(a);
         *sy = len * MP_CosLookup(a) + c.f[CY];
     }
-    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+    // The length and the angle of map, sixteen at a time, and the turn by the angle's sine and cosine.
+    MP_DISTORT_AVX512 static void angle16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* len, __m512* a) {
         __m512 dx, dy;
-        const __m512 len = vMul(vMul(polarOffsets16(c, x, y, &dx, &dy), MP_V(c.f[IZOOM])), MP_V(0.9995f));
-        const __m512 a = vAdd(vAdd(MP_Atan2LanesExact16(dy, dx), MP_V(c.f[ANGLE])), vMul(len, MP_V(c.f[TWIST])));
-        return turned16(c, len, a, sx, sy);
+        *len = vMul(vMul(polarOffsets16(c, x, y, &dx, &dy), MP_V(c.f[IZOOM])), MP_V(0.9995f));
+        *a = vAdd(vAdd(polarAngle16(c, dy, dx), MP_V(c.f[ANGLE])), vMul(*len, MP_V(c.f[TWIST])));
+    }
+    MP_DISTORT_AVX512 static void turn16(const MP_FilterJobContext& c, __m512 len, __m512 sinA, __m512 cosA, __m512* sx,
+                                         __m512* sy) {
+        turnedBy16(c, len, sinA, cosA, sx, sy);
     }
 };
 
@@ -82,7 +139,8 @@ struct Horizon : MP_DistortDefaults {
         c.f[ANGLE] = (1.0f - delta + 0.5f - 0.75f) * 2.0f * kPi;
         c.f[IZOOM] = 1.0f / (p->p[1][0] + 1.0f);
         readCentre(c, p, 2);
-        return MP_FillSineTable();
+        readAtanLanes(c);
+        return MP_FillSineTable(MP_TurnSineTableWorker<false>);
     }
     static void map(const MP_FilterJobContext& c, float x, float y, float* sx, float* sy) {
         const float dx = x - c.f[CX], dy = y - c.f[CY];
@@ -91,10 +149,14 @@ struct Horizon : MP_DistortDefaults {
         *sx = c.f[CX] - len * MP_SinLookup(a);
         *sy = len * MP_CosLookup(a) + c.f[CY];
     }
-    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+    MP_DISTORT_AVX512 static void angle16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* len, __m512* a) {
         __m512 dx, dy;
-        const __m512 len = vMul(vMul(polarOffsets16(c, x, y, &dx, &dy), MP_V(c.f[IZOOM])), MP_V(0.9995f));
-        return turned16(c, len, vAdd(MP_Atan2LanesExact16(dy, dx), MP_V(c.f[ANGLE])), sx, sy);
+        *len = vMul(vMul(polarOffsets16(c, x, y, &dx, &dy), MP_V(c.f[IZOOM])), MP_V(0.9995f));
+        *a = vAdd(polarAngle16(c, dy, dx), MP_V(c.f[ANGLE]));
+    }
+    MP_DISTORT_AVX512 static void turn16(const MP_FilterJobContext& c, __m512 len, __m512 sinA, __m512 cosA, __m512* sx,
+                                         __m512* sy) {
+        turnedBy16(c, len, sinA, cosA, sx, sy);
     }
 };
 
@@ -107,7 +169,8 @@ struct Twirl : MP_DistortDefaults {
         c.f[IZOOM] = 1.0f / (p->p[2][0] + 1.0f);
         readCentre(c, p, 3);
         c.f[6] = (float)std::min(c.width, c.height) * c.f[SIZE] * 0.5f;
-        return MP_FillSineTable();
+        readAtanLanes(c);
+        return MP_FillSineTable(MP_TurnSineTableWorker<false>);
     }
     static void map(const MP_FilterJobContext& c, float x, float y, float* sx, float* sy) {
         const float dx = x - c.f[CX], dy = y - c.f[CY];
@@ -122,22 +185,22 @@ struct Twirl : MP_DistortDefaults {
         *sy = d * MP_CosLookup(a) * f + c.f[CY];
         *sx = -(d * MP_SinLookup(a)) * f + c.f[CX];
     }
-    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+    MP_DISTORT_AVX512 static void angle16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* d, __m512* a) {
         __m512 dx, dy;
-        const __m512 d = polarOffsets16(c, x, y, &dx, &dy);
+        *d = polarOffsets16(c, x, y, &dx, &dy);
         const float R = c.f[6];
-        __m512 a = vSub(MP_Atan2LanesExact16(dy, dx), MP_V(1.5707964f));
-        const __mmask16 inner = _mm512_cmp_ps_mask(d, MP_V(R), _CMP_LT_OQ);
+        *a = vSub(polarAngle16(c, dy, dx), MP_V(1.5707964f));
+        const __mmask16 inner = _mm512_cmp_ps_mask(*d, MP_V(R), _CMP_LT_OQ);
         if (inner) {
-            const __m512 t = vSub(MP_V(1.0f), vDiv(d, MP_V(R)));
-            a = _mm512_mask_add_ps(a, inner, a, vMul(vMul(d, MP_V(c.f[TWIST])), vMul(t, t)));
+            const __m512 t = vSub(MP_V(1.0f), vDiv(*d, MP_V(R)));
+            *a = _mm512_mask_add_ps(*a, inner, *a, vMul(vMul(*d, MP_V(c.f[TWIST])), vMul(t, t)));
         }
-        __m512 sinA, cosA;
-        if (!MP_SinCosLookup16(a, &sinA, &cosA)) return false;
+    }
+    MP_DISTORT_AVX512 static void turn16(const MP_FilterJobContext& c, __m512 d, __m512 sinA, __m512 cosA, __m512* sx,
+                                         __m512* sy) {
         const __m512 f = MP_V(c.f[IZOOM] * 0.9995f);
         *sy = vAdd(vMul(vMul(d, cosA), f), MP_V(c.f[CY]));
         *sx = vAdd(vMul(vSub(_mm512_setzero_ps(), vMul(d, sinA)), f), MP_V(c.f[CX]));
-        return true;
     }
 };
 

@@ -1,12 +1,14 @@
 // The distortion frame, its sine table and the polar and planar distortions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "../filter_test_util.h"
 #include "core/mp_simd_level.h"
+#include "test_simd_levels.h"
 #include "filters/distort/mp_distort.h"
 #include "filters/distort/mp_distort_lanes.h"
 #include "framework/mp_drivers.h"
@@ -346,4 +348,24 @@ TEST_F(Distort, SamplerBeyondThePictureGivesTheClampedSamples) {
     for (const Case& c : cases)
         EXPECT_EQ(distortSampleCompare(img, W, H, c.x0, c.y0, c.dx, c.dy, c.live, c.nanLane), 0)
             << c.x0 << ", " << c.y0 << " live " << c.live;
+}
+
+// The turns' sine-table workers give the frame's workers' entries bit for bit at every vector
+// level, on bands that split the sixteens (3 bands of 65536 entries).
+TEST_F(Distort, TurnSineTablesEqualTheScalarOnes) {
+    const MP_SimdLevel saved = MP_SimdLevelLimit;
+    float* t = MP_ValueTable;
+    for (const bool rotation : {false, true}) {
+        ASSERT_EQ(MP_FillSineTable(rotation ? MP_RotateSineTableWorker : MP_SineTableWorker, 1), MP_SUCCESS);
+        const std::vector<float> want(t, t + 65536);
+        for (const MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            std::fill(t, t + 65536, -2.0f);
+            ASSERT_EQ(MP_FillSineTable(rotation ? MP_TurnSineTableWorker<true> : MP_TurnSineTableWorker<false>, 3),
+                      MP_SUCCESS);
+            EXPECT_EQ(std::memcmp(t, want.data(), 65536 * sizeof(float)), 0)
+                << (rotation ? "rotation" : "one turn") << " at level " << (int)level;
+        }
+    }
+    MP_SimdLevelLimit = saved;
 }
