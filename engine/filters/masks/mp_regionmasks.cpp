@@ -238,15 +238,21 @@ struct LineLanes {
     MP_REGION_INLINE __m512i operator()(__m512 p) const {
         return maskValues(_mm512_mul_ps(_mm512_div_ps(share(p), keep), scale));
     }
+    // 1 / keep rounded down (settles' bound).
+    MP_REGION_INLINE __m512 inverseDown() const {
+        return _mm512_div_round_ps(one, keep, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    }
     // The values of the lanes whose powers low <= high give one value (*v the values of low).
     // The value falls as the power grows, so a value not above that of high which equals that
     // of low settles the lane: the quotient by keep rounded to nearest is at least the product
     // with 1 / keep, both rounded down, and the steps after keep the order.
-    MP_REGION_INLINE __mmask16 settles(__m512 low, __m512 high, __m512i* v) const {
+    MP_REGION_INLINE __mmask16 settles(__m512 low, __m512 high, __m512i* v, __m512 inverse) const {
         *v = (*this)(low);
-        const __m512 inverse = _mm512_div_round_ps(one, keep, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
         const __m512 below = _mm512_mul_round_ps(share(high), inverse, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
         return _mm512_cmpeq_epi32_mask(*v, maskValues(_mm512_mul_ps(below, scale)));
+    }
+    MP_REGION_INLINE __mmask16 settles(__m512 low, __m512 high, __m512i* v) const {
+        return settles(low, high, v, inverseDown());
     }
 };
 
@@ -281,11 +287,55 @@ MP_REGION_AVX512 int lineRowAvx512(const LineConstants& c, const float* u, const
     const bool bounded = boundedExponent(c.g);
     OpenPowers open;
     open.count = 0;
+    int x = 0;
+    // A slanted line (no row repeats the one above, and blocks repeat one another only by
+    // chance, which gives the same values): four blocks a step, each part of the way (the
+    // distances, the power bounds, the values, the stores) taken for all four before the next,
+    // so that four blocks' chains of divisions and powers overlap; each lane's operations stay
+    // those of its own block.
+    if (bounded && !above && c.dy != 0.0f) {
+        const __m512 g = _mm512_set1_ps(c.g), inverse = value.inverseDown();
+        for (; x + 64 <= width; x += 64) {
+            __m512 d[4], low[4], high[4];
+            __mmask16 far[4], zero[4], use[4], sure[4];
+            __m512i r[4];
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) d[k] = distance(x + 16 * k, vv, vdy);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                far[k] = _mm512_cmp_ps_mask(d[k], one, _CMP_GE_OQ);
+                zero[k] = _mm512_cmp_ps_mask(d[k], _mm512_setzero_ps(), _CMP_EQ_OQ);
+                use[k] = powArguments(d[k]) & ~far[k];
+                sure[k] = use[k] & MP_PowFloatBounds16(d[k], g, &low[k], &high[k]);
+            }
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) sure[k] &= value.settles(low[k], high[k], &r[k], inverse);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                keepOpen(&open, d[k], use[k] & (__mmask16)~sure[k], x + 16 * k);
+                r[k] = _mm512_maskz_mov_epi32(sure[k], r[k]);
+                r[k] = _mm512_mask_blend_epi32(far[k], r[k], farValue);
+                r[k] = _mm512_mask_blend_epi32(zero[k], r[k], zeroValue);
+                // NaN and distances below the smallest normal float take the plain pixel.
+                const __mmask16 unsure = (__mmask16) ~(far[k] | zero[k] | use[k]);
+                if (unsure) {
+                    alignas(64) float dl[16];
+                    alignas(64) i32 rl[16];
+                    _mm512_store_ps(dl, d[k]);
+                    _mm512_store_si512(rl, r[k]);
+                    for (int i = 0; i < 16; ++i)
+                        if (unsure >> i & 1) rl[i] = maskValue(lineValue(c, std::min(powf(dl[i], c.g), 1.0f)));
+                    r[k] = _mm512_load_si512(rl);
+                }
+                storeMaskValues(out + x + 16 * k, r[k]);
+            }
+            if (open.nearlyFull()) settleOpen(&open, c.g, value, out);
+        }
+    }
     __mmask16 lastOpen = 0;
     __m512 lastD = _mm512_setzero_ps();
     __m512i lastR = _mm512_setzero_si512();
     bool haveLast = false;
-    int x = 0;
     for (; x + 16 <= width; x += 16) {
         const __m512 d = distance(x, vv, vdy);
         __m512i r;
