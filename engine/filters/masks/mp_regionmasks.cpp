@@ -406,6 +406,14 @@ void lineWorker(TaskFuncParams t) {
         const bool upright = c.dx == 0.0f && y > t.ystart;
         const float vAbove = upright ? (float)(y - 1) / (float)j.height - j.y1 : 0.0f;
         int x = wide ? lineRowAvx512(c, j.u, j.udx, v, out, j.width, upright ? out - j.width : nullptr, vAbove) : 0;
+        // The last few columns as one block of sixteen over the tables' padding; only theirs are
+        // kept.
+        if (wide && x < j.width) {
+            alignas(64) u16 tailOut[16];
+            lineRowAvx512(c, j.u + x, j.udx + x, v, tailOut, 16, nullptr, 0.0f);
+            std::memcpy(out + x, tailOut, (size_t)(j.width - x) * 2);
+            x = j.width;
+        }
         for (; x < j.width; ++x) out[x] = linePixel(c, j.u[x], j.udx[x], v);
         commitMadeRows(y, y + 1);
     }
@@ -442,13 +450,14 @@ void vignetteWorker(TaskFuncParams t) {
 }
 
 // The column tables of a line band (kind 0) or vignette (1, 2 exponential); false when the
-// memory is missing.
+// memory is missing. The line band's u and udx run on for sixteen columns of padding (the last
+// column's values), which the vector rows' last block reads.
 bool fillColumns(int kind) {
     const RegionMaskJob& j = g_region;
-    const size_t w = (size_t)j.width;
+    const size_t w = (size_t)j.width, padded = w + 16;
     g_region.across2 = nullptr;
     try {
-        g_regionColumns.resize(kind == 0 ? 3 * w : w);
+        g_regionColumns.resize(kind == 0 ? 2 * padded + w : w);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -458,18 +467,19 @@ bool fillColumns(int kind) {
         float xr = 0.0f;
         for (size_t x = 0; x < w; ++x, xr += step) {
             col[x] = xr - j.x1;
-            col[w + x] = col[x] * dx;
+            col[padded + x] = col[x] * dx;
         }
+        for (size_t x = w; x < padded; ++x) col[x] = col[w - 1], col[padded + x] = col[padded + w - 1];
         g_region.u = col;
-        g_region.udx = col + w;
+        g_region.udx = col + padded;
         // A level line: the rows' tt is udx / L2 (adding v dy = +-0 changes at most the sign of a
         // zero, which the squares drop), and ey is v exactly where tt is finite.
         const LineConstants c = lineConstants(j);
         if (c.dy != 0.0f) return true;
-        float* across2 = col + 2 * w;
+        float* across2 = col + 2 * padded;
         float lo = INFINITY, hi = 0.0f;
         for (size_t x = 0; x < w; ++x) {
-            const float tt = col[w + x] / c.L2;
+            const float tt = col[padded + x] / c.L2;
             const float ex = col[x] - tt * c.dx;
             across2[x] = ex * ex;
             if (!std::isfinite(tt) || std::isnan(across2[x])) return true;
@@ -884,7 +894,20 @@ void colourWorker(TaskFuncParams t) {
             if (marks) std::memset(marks, 0, ((size_t)j.width + 15) / 16);
             continue;
         }
-        if (wide) x = colourRowAvx512<R>(c, hb, w, px, out, j.width, marks);
+        if (wide) {
+            x = colourRowAvx512<R>(c, hb, w, px, out, j.width, marks);
+            // The last few pixels as one block of sixteen, copied with black after them; only
+            // theirs are kept (each lane's value is its own pixel's).
+            if (x < j.width) {
+                const int n = j.width - x;
+                alignas(64) u16 tailPx[48] = {};
+                alignas(64) u16 tailOut[16];
+                std::memcpy(tailPx, px + 3 * (size_t)x, (size_t)n * 6);
+                colourRowAvx512<R>(c, hb, w, tailPx, tailOut, 16, nullptr);
+                std::memcpy(out + x, tailOut, (size_t)n * 2);
+                x = j.width;
+            }
+        }
         if (marks) std::memset(marks + x / 16, 1, ((size_t)j.width + 15) / 16 - (size_t)x / 16);
         for (; x < j.width; ++x) out[x] = maskValue(w * membership<R>(px + 3 * x, j.strength) * 65535.0f);
     }
@@ -909,18 +932,23 @@ struct MedianIntoJob {
 MedianIntoJob g_medianInto;
 std::vector<u8> g_regionMarks;
 
-// The median of nine samples.
-inline u16 medianOfNine(u16 (&v)[9]) {
-    std::nth_element(v, v + 4, v + 9);
-    return v[4];
-}
-
+// The median of the 3 x 3 samples of column x of three rows (edge columns repeated): the
+// largest of the rows' smallest, the middle of their middles and the smallest of their largest,
+// whose middle is the median (as MP_MaskMedian32 takes it).
 inline void medianIntoAt(const u16* const rows[3], u16* out, int x, int w, bool invert) {
     const int x0 = std::max(x - 1, 0), x2 = std::min(x + 1, w - 1);
-    u16 v[9];
-    for (int j = 0; j < 3; ++j) v[3 * j] = rows[j][x0], v[3 * j + 1] = rows[j][x], v[3 * j + 2] = rows[j][x2];
-    const u16 m = medianOfNine(v);
-    out[x] = std::min<u16>(invert ? (u16)(65535 - m) : m, out[x]);
+    u16 lo[3], mid[3], hi[3];
+    for (int j = 0; j < 3; ++j) {
+        const u16 a = rows[j][x0], b = rows[j][x], c = rows[j][x2];
+        const u16 mn = std::min(a, b), mx = std::max(a, b);
+        lo[j] = std::min(mn, c);
+        hi[j] = std::max(mx, c);
+        mid[j] = std::max(mn, std::min(mx, c));
+    }
+    const u16 l = std::max(std::max(lo[0], lo[1]), lo[2]), h = std::min(std::min(hi[0], hi[1]), hi[2]);
+    const u16 m = std::max(std::min(mid[0], mid[1]), std::min(std::max(mid[0], mid[1]), mid[2]));
+    const u16 med = std::max(std::min(l, m), std::min(std::max(l, m), h));
+    out[x] = std::min<u16>(invert ? (u16)(65535 - med) : med, out[x]);
 }
 
 // The marks of three blocks from b on (the rows' marks are padded by three bytes).
@@ -946,6 +974,16 @@ MP_REGION_AVX512 int medianIntoRowAvx512(const u16* const rows[3], const u8* con
         }
         const __m512i med = MP_MaskMedian32(rows, x);
         _mm512_storeu_si512(out + x, _mm512_min_epu16(_mm512_xor_si512(med, flip), _mm512_loadu_si512(out + x)));
+    }
+    // The columns left before the last one in one more step ending there, over columns already
+    // done: each takes the smaller of the same median and itself again, which changes nothing
+    // (a marked run stores 0 only where that median, as inverted, is 0).
+    if (x < w - 1 && w >= 34) {
+        const int last = w - 33;
+        const __m512i med = MP_MaskMedian32(rows, last);
+        _mm512_storeu_si512(out + last,
+                            _mm512_min_epu16(_mm512_xor_si512(med, flip), _mm512_loadu_si512(out + last)));
+        x = w - 1;
     }
     return x;
 }
