@@ -836,8 +836,25 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& 
             use[k] = hsv[k].inside & powArguments(m[k]);
             unsure[k] = hsv[k].inside & (__mmask16) ~(use[k] | _mm512_cmp_ps_mask(m[k], _mm512_setzero_ps(), _CMP_EQ_OQ));
         }
+        if (bounded) {
+            // The powers' bounds, their values and the open lanes each for all four in turn
+            // (boundedPowValues taken apart), so that the four chains overlap here too.
+            __m512 low[4], high[4];
+            __mmask16 sure[4];
+            const __m512 g = setLanes(c.e);
 #pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) r[k] = powers(m[k], use[k], &unsure[k], xs[k]);
+            for (int k = 0; k < 4; ++k) sure[k] = use[k] & MP_PowFloatBounds16(m[k], g, &low[k], &high[k]);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) sure[k] &= value.settles(low[k], high[k], &r[k]);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                keepOpen(&open, m[k], use[k] & (__mmask16)~sure[k], xs[k]);
+                r[k] = _mm512_maskz_mov_epi32(sure[k], r[k]);
+            }
+        } else {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) r[k] = powers(m[k], use[k], &unsure[k], xs[k]);
+        }
 #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) finish(xs[k], r[k], unsure[k]);
     };
