@@ -254,6 +254,21 @@ struct LineLanes {
     MP_REGION_INLINE __mmask16 settles(__m512 low, __m512 high, __m512i* v) const {
         return settles(low, high, v, inverseDown());
     }
+    // 1 / keep rounded up.
+    MP_REGION_INLINE __m512 inverseUp() const {
+        return _mm512_div_round_ps(one, keep, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+    }
+    // settles without the division: the quotient by keep of a share s lies between s times
+    // 1 / keep rounded down and s times 1 / keep rounded up, each product rounded the same way,
+    // so a value of high's share from below that equals the value of low's share from above is
+    // every power's between them, powf's included (*v).
+    MP_REGION_INLINE __mmask16 settlesBetween(__m512 low, __m512 high, __m512i* v, __m512 inverseDown,
+                                              __m512 inverseUp) const {
+        *v = maskValues(_mm512_mul_ps(
+            _mm512_mul_round_ps(share(low), inverseUp, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC), scale));
+        const __m512 below = _mm512_mul_round_ps(share(high), inverseDown, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        return _mm512_cmpeq_epi32_mask(*v, maskValues(_mm512_mul_ps(below, scale)));
+    }
 };
 
 // Whether two float vectors hold the same bits in every lane.
@@ -294,7 +309,7 @@ MP_REGION_AVX512 int lineRowAvx512(const LineConstants& c, const float* u, const
     // so that four blocks' chains of divisions and powers overlap; each lane's operations stay
     // those of its own block.
     if (bounded && !above && c.dy != 0.0f) {
-        const __m512 g = _mm512_set1_ps(c.g), inverse = value.inverseDown();
+        const __m512 g = _mm512_set1_ps(c.g), inverse = value.inverseDown(), inverseUp = value.inverseUp();
         for (; x + 64 <= width; x += 64) {
             __m512 d[4], low[4], high[4];
             __mmask16 far[4], zero[4], use[4], sure[4];
@@ -305,18 +320,20 @@ MP_REGION_AVX512 int lineRowAvx512(const LineConstants& c, const float* u, const
             for (int k = 0; k < 4; ++k) {
                 far[k] = _mm512_cmp_ps_mask(d[k], one, _CMP_GE_OQ);
                 zero[k] = _mm512_cmp_ps_mask(d[k], _mm512_setzero_ps(), _CMP_EQ_OQ);
-                use[k] = powArguments(d[k]) & ~far[k];
+                // The power bounds' own range (the same comparisons, made once), short of 1.
+                use[k] = _mm512_cmp_ps_mask(d[k], _mm512_set1_ps(0x1p-124f), _CMP_GE_OQ) &
+                         _mm512_cmp_ps_mask(d[k], _mm512_set1_ps(2.0f), _CMP_LE_OQ) & ~far[k];
                 sure[k] = use[k] & MP_PowFloatBounds16(d[k], g, &low[k], &high[k]);
             }
 #pragma GCC unroll 4
-            for (int k = 0; k < 4; ++k) sure[k] &= value.settles(low[k], high[k], &r[k], inverse);
+            for (int k = 0; k < 4; ++k) sure[k] &= value.settlesBetween(low[k], high[k], &r[k], inverse, inverseUp);
 #pragma GCC unroll 4
             for (int k = 0; k < 4; ++k) {
                 keepOpen(&open, d[k], use[k] & (__mmask16)~sure[k], x + 16 * k);
                 r[k] = _mm512_maskz_mov_epi32(sure[k], r[k]);
                 r[k] = _mm512_mask_blend_epi32(far[k], r[k], farValue);
                 r[k] = _mm512_mask_blend_epi32(zero[k], r[k], zeroValue);
-                // NaN and distances below the smallest normal float take the plain pixel.
+                // NaN and distances below 2^-124 take the plain pixel.
                 const __mmask16 unsure = (__mmask16) ~(far[k] | zero[k] | use[k]);
                 if (unsure) {
                     alignas(64) float dl[16];
