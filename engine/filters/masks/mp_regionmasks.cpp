@@ -238,14 +238,35 @@ struct LineLanes {
     MP_REGION_INLINE __m512i operator()(__m512 p) const {
         return maskValues(_mm512_mul_ps(_mm512_div_ps(share(p), keep), scale));
     }
+    // 1 / keep rounded down (settles' bound).
+    MP_REGION_INLINE __m512 inverseDown() const {
+        return _mm512_div_round_ps(one, keep, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    }
     // The values of the lanes whose powers low <= high give one value (*v the values of low).
     // The value falls as the power grows, so a value not above that of high which equals that
     // of low settles the lane: the quotient by keep rounded to nearest is at least the product
     // with 1 / keep, both rounded down, and the steps after keep the order.
-    MP_REGION_INLINE __mmask16 settles(__m512 low, __m512 high, __m512i* v) const {
+    MP_REGION_INLINE __mmask16 settles(__m512 low, __m512 high, __m512i* v, __m512 inverse) const {
         *v = (*this)(low);
-        const __m512 inverse = _mm512_div_round_ps(one, keep, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
         const __m512 below = _mm512_mul_round_ps(share(high), inverse, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        return _mm512_cmpeq_epi32_mask(*v, maskValues(_mm512_mul_ps(below, scale)));
+    }
+    MP_REGION_INLINE __mmask16 settles(__m512 low, __m512 high, __m512i* v) const {
+        return settles(low, high, v, inverseDown());
+    }
+    // 1 / keep rounded up.
+    MP_REGION_INLINE __m512 inverseUp() const {
+        return _mm512_div_round_ps(one, keep, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+    }
+    // settles without the division: the quotient by keep of a share s lies between s times
+    // 1 / keep rounded down and s times 1 / keep rounded up, each product rounded the same way,
+    // so a value of high's share from below that equals the value of low's share from above is
+    // every power's between them, powf's included (*v).
+    MP_REGION_INLINE __mmask16 settlesBetween(__m512 low, __m512 high, __m512i* v, __m512 inverseDown,
+                                              __m512 inverseUp) const {
+        *v = maskValues(_mm512_mul_ps(
+            _mm512_mul_round_ps(share(low), inverseUp, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC), scale));
+        const __m512 below = _mm512_mul_round_ps(share(high), inverseDown, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
         return _mm512_cmpeq_epi32_mask(*v, maskValues(_mm512_mul_ps(below, scale)));
     }
 };
@@ -281,11 +302,57 @@ MP_REGION_AVX512 int lineRowAvx512(const LineConstants& c, const float* u, const
     const bool bounded = boundedExponent(c.g);
     OpenPowers open;
     open.count = 0;
+    int x = 0;
+    // A slanted line (no row repeats the one above, and blocks repeat one another only by
+    // chance, which gives the same values): four blocks a step, each part of the way (the
+    // distances, the power bounds, the values, the stores) taken for all four before the next,
+    // so that four blocks' chains of divisions and powers overlap; each lane's operations stay
+    // those of its own block.
+    if (bounded && !above && c.dy != 0.0f) {
+        const __m512 g = _mm512_set1_ps(c.g), inverse = value.inverseDown(), inverseUp = value.inverseUp();
+        for (; x + 64 <= width; x += 64) {
+            __m512 d[4], low[4], high[4];
+            __mmask16 far[4], zero[4], use[4], sure[4];
+            __m512i r[4];
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) d[k] = distance(x + 16 * k, vv, vdy);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                far[k] = _mm512_cmp_ps_mask(d[k], one, _CMP_GE_OQ);
+                zero[k] = _mm512_cmp_ps_mask(d[k], _mm512_setzero_ps(), _CMP_EQ_OQ);
+                // The power bounds' own range (the same comparisons, made once), short of 1.
+                use[k] = _mm512_cmp_ps_mask(d[k], _mm512_set1_ps(0x1p-124f), _CMP_GE_OQ) &
+                         _mm512_cmp_ps_mask(d[k], _mm512_set1_ps(2.0f), _CMP_LE_OQ) & ~far[k];
+                sure[k] = use[k] & MP_PowFloatBounds16(d[k], g, &low[k], &high[k]);
+            }
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) sure[k] &= value.settlesBetween(low[k], high[k], &r[k], inverse, inverseUp);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                keepOpen(&open, d[k], use[k] & (__mmask16)~sure[k], x + 16 * k);
+                r[k] = _mm512_maskz_mov_epi32(sure[k], r[k]);
+                r[k] = _mm512_mask_blend_epi32(far[k], r[k], farValue);
+                r[k] = _mm512_mask_blend_epi32(zero[k], r[k], zeroValue);
+                // NaN and distances below 2^-124 take the plain pixel.
+                const __mmask16 unsure = (__mmask16) ~(far[k] | zero[k] | use[k]);
+                if (unsure) {
+                    alignas(64) float dl[16];
+                    alignas(64) i32 rl[16];
+                    _mm512_store_ps(dl, d[k]);
+                    _mm512_store_si512(rl, r[k]);
+                    for (int i = 0; i < 16; ++i)
+                        if (unsure >> i & 1) rl[i] = maskValue(lineValue(c, std::min(powf(dl[i], c.g), 1.0f)));
+                    r[k] = _mm512_load_si512(rl);
+                }
+                storeMaskValues(out + x + 16 * k, r[k]);
+            }
+            if (open.nearlyFull()) settleOpen(&open, c.g, value, out);
+        }
+    }
     __mmask16 lastOpen = 0;
     __m512 lastD = _mm512_setzero_ps();
     __m512i lastR = _mm512_setzero_si512();
     bool haveLast = false;
-    int x = 0;
     for (; x + 16 <= width; x += 16) {
         const __m512 d = distance(x, vv, vdy);
         __m512i r;
@@ -356,6 +423,14 @@ void lineWorker(TaskFuncParams t) {
         const bool upright = c.dx == 0.0f && y > t.ystart;
         const float vAbove = upright ? (float)(y - 1) / (float)j.height - j.y1 : 0.0f;
         int x = wide ? lineRowAvx512(c, j.u, j.udx, v, out, j.width, upright ? out - j.width : nullptr, vAbove) : 0;
+        // The last few columns as one block of sixteen over the tables' padding; only theirs are
+        // kept.
+        if (wide && x < j.width) {
+            alignas(64) u16 tailOut[16];
+            lineRowAvx512(c, j.u + x, j.udx + x, v, tailOut, 16, nullptr, 0.0f);
+            std::memcpy(out + x, tailOut, (size_t)(j.width - x) * 2);
+            x = j.width;
+        }
         for (; x < j.width; ++x) out[x] = linePixel(c, j.u[x], j.udx[x], v);
         commitMadeRows(y, y + 1);
     }
@@ -392,13 +467,14 @@ void vignetteWorker(TaskFuncParams t) {
 }
 
 // The column tables of a line band (kind 0) or vignette (1, 2 exponential); false when the
-// memory is missing.
+// memory is missing. The line band's u and udx run on for sixteen columns of padding (the last
+// column's values), which the vector rows' last block reads.
 bool fillColumns(int kind) {
     const RegionMaskJob& j = g_region;
-    const size_t w = (size_t)j.width;
+    const size_t w = (size_t)j.width, padded = w + 16;
     g_region.across2 = nullptr;
     try {
-        g_regionColumns.resize(kind == 0 ? 3 * w : w);
+        g_regionColumns.resize(kind == 0 ? 2 * padded + w : w);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -408,18 +484,19 @@ bool fillColumns(int kind) {
         float xr = 0.0f;
         for (size_t x = 0; x < w; ++x, xr += step) {
             col[x] = xr - j.x1;
-            col[w + x] = col[x] * dx;
+            col[padded + x] = col[x] * dx;
         }
+        for (size_t x = w; x < padded; ++x) col[x] = col[w - 1], col[padded + x] = col[padded + w - 1];
         g_region.u = col;
-        g_region.udx = col + w;
+        g_region.udx = col + padded;
         // A level line: the rows' tt is udx / L2 (adding v dy = +-0 changes at most the sign of a
         // zero, which the squares drop), and ey is v exactly where tt is finite.
         const LineConstants c = lineConstants(j);
         if (c.dy != 0.0f) return true;
-        float* across2 = col + 2 * w;
+        float* across2 = col + 2 * padded;
         float lo = INFINITY, hi = 0.0f;
         for (size_t x = 0; x < w; ++x) {
-            const float tt = col[w + x] / c.L2;
+            const float tt = col[padded + x] / c.L2;
             const float ex = col[x] - tt * c.dx;
             across2[x] = ex * ex;
             if (!std::isfinite(tt) || std::isnan(across2[x])) return true;
@@ -776,8 +853,25 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& 
             use[k] = hsv[k].inside & powArguments(m[k]);
             unsure[k] = hsv[k].inside & (__mmask16) ~(use[k] | _mm512_cmp_ps_mask(m[k], _mm512_setzero_ps(), _CMP_EQ_OQ));
         }
+        if (bounded) {
+            // The powers' bounds, their values and the open lanes each for all four in turn
+            // (boundedPowValues taken apart), so that the four chains overlap here too.
+            __m512 low[4], high[4];
+            __mmask16 sure[4];
+            const __m512 g = setLanes(c.e);
 #pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) r[k] = powers(m[k], use[k], &unsure[k], xs[k]);
+            for (int k = 0; k < 4; ++k) sure[k] = use[k] & MP_PowFloatBounds16(m[k], g, &low[k], &high[k]);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) sure[k] &= value.settles(low[k], high[k], &r[k]);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                keepOpen(&open, m[k], use[k] & (__mmask16)~sure[k], xs[k]);
+                r[k] = _mm512_maskz_mov_epi32(sure[k], r[k]);
+            }
+        } else {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) r[k] = powers(m[k], use[k], &unsure[k], xs[k]);
+        }
 #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) finish(xs[k], r[k], unsure[k]);
     };
@@ -834,7 +928,20 @@ void colourWorker(TaskFuncParams t) {
             if (marks) std::memset(marks, 0, ((size_t)j.width + 15) / 16);
             continue;
         }
-        if (wide) x = colourRowAvx512<R>(c, hb, w, px, out, j.width, marks);
+        if (wide) {
+            x = colourRowAvx512<R>(c, hb, w, px, out, j.width, marks);
+            // The last few pixels as one block of sixteen, copied with black after them; only
+            // theirs are kept (each lane's value is its own pixel's).
+            if (x < j.width) {
+                const int n = j.width - x;
+                alignas(64) u16 tailPx[48] = {};
+                alignas(64) u16 tailOut[16];
+                std::memcpy(tailPx, px + 3 * (size_t)x, (size_t)n * 6);
+                colourRowAvx512<R>(c, hb, w, tailPx, tailOut, 16, nullptr);
+                std::memcpy(out + x, tailOut, (size_t)n * 2);
+                x = j.width;
+            }
+        }
         if (marks) std::memset(marks + x / 16, 1, ((size_t)j.width + 15) / 16 - (size_t)x / 16);
         for (; x < j.width; ++x) out[x] = maskValue(w * membership<R>(px + 3 * x, j.strength) * 65535.0f);
     }
@@ -859,18 +966,23 @@ struct MedianIntoJob {
 MedianIntoJob g_medianInto;
 std::vector<u8> g_regionMarks;
 
-// The median of nine samples.
-inline u16 medianOfNine(u16 (&v)[9]) {
-    std::nth_element(v, v + 4, v + 9);
-    return v[4];
-}
-
+// The median of the 3 x 3 samples of column x of three rows (edge columns repeated): the
+// largest of the rows' smallest, the middle of their middles and the smallest of their largest,
+// whose middle is the median (as MP_MaskMedian32 takes it).
 inline void medianIntoAt(const u16* const rows[3], u16* out, int x, int w, bool invert) {
     const int x0 = std::max(x - 1, 0), x2 = std::min(x + 1, w - 1);
-    u16 v[9];
-    for (int j = 0; j < 3; ++j) v[3 * j] = rows[j][x0], v[3 * j + 1] = rows[j][x], v[3 * j + 2] = rows[j][x2];
-    const u16 m = medianOfNine(v);
-    out[x] = std::min<u16>(invert ? (u16)(65535 - m) : m, out[x]);
+    u16 lo[3], mid[3], hi[3];
+    for (int j = 0; j < 3; ++j) {
+        const u16 a = rows[j][x0], b = rows[j][x], c = rows[j][x2];
+        const u16 mn = std::min(a, b), mx = std::max(a, b);
+        lo[j] = std::min(mn, c);
+        hi[j] = std::max(mx, c);
+        mid[j] = std::max(mn, std::min(mx, c));
+    }
+    const u16 l = std::max(std::max(lo[0], lo[1]), lo[2]), h = std::min(std::min(hi[0], hi[1]), hi[2]);
+    const u16 m = std::max(std::min(mid[0], mid[1]), std::min(std::max(mid[0], mid[1]), mid[2]));
+    const u16 med = std::max(std::min(l, m), std::min(std::max(l, m), h));
+    out[x] = std::min<u16>(invert ? (u16)(65535 - med) : med, out[x]);
 }
 
 // The marks of three blocks from b on (the rows' marks are padded by three bytes).
@@ -896,6 +1008,16 @@ MP_REGION_AVX512 int medianIntoRowAvx512(const u16* const rows[3], const u8* con
         }
         const __m512i med = MP_MaskMedian32(rows, x);
         _mm512_storeu_si512(out + x, _mm512_min_epu16(_mm512_xor_si512(med, flip), _mm512_loadu_si512(out + x)));
+    }
+    // The columns left before the last one in one more step ending there, over columns already
+    // done: each takes the smaller of the same median and itself again, which changes nothing
+    // (a marked run stores 0 only where that median, as inverted, is 0).
+    if (x < w - 1 && w >= 34) {
+        const int last = w - 33;
+        const __m512i med = MP_MaskMedian32(rows, last);
+        _mm512_storeu_si512(out + last,
+                            _mm512_min_epu16(_mm512_xor_si512(med, flip), _mm512_loadu_si512(out + last)));
+        x = w - 1;
     }
     return x;
 }
