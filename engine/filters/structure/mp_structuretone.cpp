@@ -168,9 +168,12 @@ struct ToneLanes {
 // the pulls); a pixel under a zero curve keeps its samples. Each step is taken for all N blocks
 // before the next, so the blocks' chains overlap. Whole: the curve is 1 everywhere, where 1 x the
 // toned value plus 0 x the sample is the toned value (also -0 and NaN clamp the same), so the
-// curve's mix is left out. Terms: the hue shift is finite and the saturation shift not NaN (the
-// way back by toneFromHSV16Terms).
-template <int N, bool Whole, bool Terms>
+// curve's mix is left out. Back 1: the hue shift is finite and the saturation shift not NaN (the
+// way back by toneFromHSV16Terms); 2: besides, the hue shift is not below 0, so no shifted hue
+// is below 0 (toneToHSV16's hues are not: 60 q + 0, 120 or 240 with the quotient q in -1 .. 1, as
+// a rounded difference of two samples is at most their rounded spread, and 360 added where
+// below 0) and its wrap below 0 is left out.
+template <int N, bool Whole, int Back>
 MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u16* out, int x) {
     const Params* p = e.p;
     const MP_FilterJobContext& c = *e.c;
@@ -244,13 +247,17 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
         sat[b] = _mm512_add_ps(sat[b], _mm512_set1_ps(c.f[2]));
         sat[b] = _mm512_min_ps(one, _mm512_max_ps(milli, sat[b]));
         h[b] = _mm512_add_ps(h[b], _mm512_set1_ps(c.f[1]));
+        if (Back == 2) {
+            h[b] = _mm512_mask_sub_ps(h[b], _mm512_cmp_ps_mask(h[b], deg, _CMP_GE_OQ), h[b], deg);
+            continue;
+        }
         const __mmask16 neg = _mm512_cmp_ps_mask(h[b], zero, _CMP_LT_OQ);
         const __mmask16 over = ~neg & _mm512_cmp_ps_mask(h[b], deg, _CMP_GE_OQ);
         h[b] = _mm512_mask_add_ps(h[b], neg, h[b], deg);
         h[b] = _mm512_mask_sub_ps(h[b], over, h[b], deg);
     }
     for (int b = 0; b < N; ++b) {
-        if (Terms) toneFromHSV16Terms(h[b], sat[b], val[b], t[b]);
+        if (Back > 0) toneFromHSV16Terms(h[b], sat[b], val[b], t[b]);
         else MP_TextureFromHSV16(h[b], sat[b], val[b], t[b]);
         for (__m512& e3 : t[b]) e3 = _mm512_mul_ps(e3, L[b]);
     }
@@ -285,7 +292,7 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
 
 // The plain rows, four blocks of sixteen pixels a step (toneBlocks16), then two, then one; rows
 // narrower than sixteen pixels go the scalar way.
-template <bool Whole, bool Terms>
+template <bool Whole, int Back>
 MP_SAMPLER_AVX512 void toneRowsOf16(const MP_FilterJobContext& c, int y0, int y1) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float k = c.f[5];
@@ -316,9 +323,9 @@ MP_SAMPLER_AVX512 void toneRowsOf16(const MP_FilterJobContext& c, int y0, int y1
             std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
         }
         int x = 0;
-        for (; x + 64 <= W; x += 64) toneBlocks16<4, Whole, Terms>(e, in, out, x);
-        for (; x + 32 <= W; x += 32) toneBlocks16<2, Whole, Terms>(e, in, out, x);
-        if (x + 16 <= W) toneBlocks16<1, Whole, Terms>(e, in, out, x), x += 16;
+        for (; x + 64 <= W; x += 64) toneBlocks16<4, Whole, Back>(e, in, out, x);
+        for (; x + 32 <= W; x += 32) toneBlocks16<2, Whole, Back>(e, in, out, x);
+        if (x + 16 <= W) toneBlocks16<1, Whole, Back>(e, in, out, x), x += 16;
         if (x == W) continue;
         if (W < 16) {
             toneRow<false>(c, y, x);
@@ -330,16 +337,23 @@ MP_SAMPLER_AVX512 void toneRowsOf16(const MP_FilterJobContext& c, int y0, int y1
         // sixteen: this block samples the texture directly.
         ToneLanes tail = e;
         tail.cols.i0 = nullptr;
-        toneBlocks16<1, Whole, Terms>(tail, in, out, W - 16);
+        toneBlocks16<1, Whole, Back>(tail, in, out, W - 16);
     }
 }
 MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) {
     // Under a flat masking curve every pixel has the curve's one value.
     const bool whole = c.i[2] != 0 && MP_CurveLUT[0] == 1.0f;
     // The way back by sector terms where no saturation can be NaN and no f infinite or NaN.
-    const bool terms = std::isfinite(c.f[1]) && c.f[2] == c.f[2];
-    if (whole) terms ? toneRowsOf16<true, true>(c, y0, y1) : toneRowsOf16<true, false>(c, y0, y1);
-    else terms ? toneRowsOf16<false, true>(c, y0, y1) : toneRowsOf16<false, false>(c, y0, y1);
+    const int back = !(std::isfinite(c.f[1]) && c.f[2] == c.f[2]) ? 0 : c.f[1] >= 0.0f ? 2 : 1;
+    if (whole) {
+        if (back == 2) toneRowsOf16<true, 2>(c, y0, y1);
+        else if (back == 1) toneRowsOf16<true, 1>(c, y0, y1);
+        else toneRowsOf16<true, 0>(c, y0, y1);
+    } else {
+        if (back == 2) toneRowsOf16<false, 2>(c, y0, y1);
+        else if (back == 1) toneRowsOf16<false, 1>(c, y0, y1);
+        else toneRowsOf16<false, 0>(c, y0, y1);
+    }
 }
 #pragma GCC diagnostic pop
 
