@@ -251,8 +251,11 @@ MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __mmask16 lightLanes16(c
         k.deg);
     __m512 sat = _mm512_div_ps(chroma, _mm512_add_ps(r, k.tiny));
     const __m512 val = r;
-    // Within 0.001 .. 1 (sat is never NaN: the chroma is at most r).
-    sat = _mm512_min_ps(_mm512_max_ps(Unshifted ? sat : _mm512_add_ps(sat, k.sigma), k.minSat), k.one);
+    // Within 0.001 .. 1 (sat is never NaN: the chroma is at most r). Unshifted, sat is at most
+    // 1 already: the samples are +0 .. 1, so the chroma r - min(g, b) is at most r, and r + 1e-20
+    // is r (r is 0 or at least 1 / 65535) or 1e-20 where r and the chroma are +0.
+    sat = Unshifted ? _mm512_max_ps(sat, k.minSat)
+                    : _mm512_min_ps(_mm512_max_ps(_mm512_add_ps(sat, k.sigma), k.minSat), k.one);
     if (Unshifted) {
         hue = _mm512_mask_sub_ps(hue, _mm512_cmp_ps_mask(hue, k.deg, _CMP_GE_OQ), hue, k.deg);
     } else {
