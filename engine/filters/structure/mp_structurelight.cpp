@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -214,6 +215,12 @@ MP_SAMPLER_AVX512 inline void lightColumnsAt16(const u16* line, const MP_Texture
     }
 }
 
+// The way back's terms by sector 0..6 (6 is 0): a of red, green and blue in the first three
+// rows, b in the last three (see lightLanes16).
+alignas(64) const float kLightSectorTerms[6][16] = {
+    {0, 0, 1, 1, 1, 0, 0}, {1, 0, 0, 0, 1, 1, 1}, {1, 1, 1, 0, 0, 0, 1},
+    {0, 1, 0, 0, -1, 0, 0}, {-1, 0, 0, 1, 0, 0, -1}, {0, 0, -1, 0, 0, 1, 0}};
+
 // The run's numbers as lanes.
 struct LightLanes {
     __m512 zero, one, scale, inv, full, deg, tiny, six, third, minSat, lumr, lumg, lumb, sigma, shift, I, keep, w;
@@ -244,8 +251,11 @@ MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __mmask16 lightLanes16(c
         k.deg);
     __m512 sat = _mm512_div_ps(chroma, _mm512_add_ps(r, k.tiny));
     const __m512 val = r;
-    // Within 0.001 .. 1 (sat is never NaN: the chroma is at most r).
-    sat = _mm512_min_ps(_mm512_max_ps(Unshifted ? sat : _mm512_add_ps(sat, k.sigma), k.minSat), k.one);
+    // Within 0.001 .. 1 (sat is never NaN: the chroma is at most r). Unshifted, sat is at most
+    // 1 already: the samples are +0 .. 1, so the chroma r - min(g, b) is at most r, and r + 1e-20
+    // is r (r is 0 or at least 1 / 65535) or 1e-20 where r and the chroma are +0.
+    sat = Unshifted ? _mm512_max_ps(sat, k.minSat)
+                    : _mm512_min_ps(_mm512_max_ps(_mm512_add_ps(sat, k.sigma), k.minSat), k.one);
     if (Unshifted) {
         hue = _mm512_mask_sub_ps(hue, _mm512_cmp_ps_mask(hue, k.deg, _CMP_GE_OQ), hue, k.deg);
     } else {
@@ -263,19 +273,18 @@ MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __mmask16 lightLanes16(c
     const __mmask16 bad = _mm512_cmpgt_epu32_mask(sector, _mm512_set1_epi32(6));
     // The sector is whole and within 0..6, so fl is its float. Sector 6 is sector 0.
     const __m512 f = _mm512_sub_ps(sixH, fl);
-    // The sectors as bits: a lane's sector is in a set when its bit is in the set's mask.
-    const __m512i bit = _mm512_sllv_epi32(_mm512_set1_epi32(1), sector);
-    const auto in = [&](int set) MP_SAMPLER_AVX512 { return _mm512_test_epi32_mask(bit, _mm512_set1_epi32(set)); };
-    const __m512 pp = _mm512_mul_ps(val, _mm512_sub_ps(k.one, sat));
-    // An odd sector takes q = v (1 - s f), an even one t = v (1 - s (1 - f)): x is the one it takes.
-    const __m512 fx = _mm512_mask_blend_ps(in(0x2A), _mm512_sub_ps(k.one, f), f);
-    const __m512 x = _mm512_mul_ps(val, _mm512_sub_ps(k.one, _mm512_mul_ps(sat, fx)));
+    // Each channel of MP_HSVToRGB is v (1 - s x) with x = 0 for v, 1 for p, f for q and 1 - f for
+    // t (the same operations: s 0 = +0 and 1 - +0 = 1, v 1 = v; s 1 = s). x = a + b f with a and
+    // b of the channel and sector from kLightSectorTerms; b f is exact (b is 0, 1 or -1), so the
+    // fused a + b f rounds as the sum: 0 + 0 f = +0 and 1 + 0 f = 1 (f is finite), 0 + 1 f = f,
+    // 1 + (-1) f = 1 - f. The saturation is never NaN and f is finite in the lanes kept (sector
+    // 0..6); the others' channels are not used.
     __m512 t[3];
-    // Red: v in 0 and 5, x in 1 and 4, p in 2 and 3; green: x in 0 and 3, v in 1 and 2, p in 4
-    // and 5; blue: p in 0 and 1, x in 2 and 5, v in 3 and 4.
-    t[0] = _mm512_mask_blend_ps(in(0x12), _mm512_mask_blend_ps(in(0x0C), val, pp), x);
-    t[1] = _mm512_mask_blend_ps(in(0x49), _mm512_mask_blend_ps(in(0x06), pp, val), x);
-    t[2] = _mm512_mask_blend_ps(in(0x24), _mm512_mask_blend_ps(in(0x18), pp, val), x);
+    for (int j = 0; j < 3; ++j) {
+        const __m512 a = _mm512_permutexvar_ps(sector, _mm512_load_ps(kLightSectorTerms[j]));
+        const __m512 bj = _mm512_permutexvar_ps(sector, _mm512_load_ps(kLightSectorTerms[3 + j]));
+        t[j] = _mm512_mul_ps(val, _mm512_sub_ps(k.one, _mm512_mul_ps(sat, _mm512_fmadd_ps(bj, f, a))));
+    }
     if (Bright) {
         // Bright parts of the texture keep their own colour.
         const __m512 m = _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(smp[0], smp[1]), smp[2]), _mm512_set1_ps(0.33333f));
@@ -290,7 +299,11 @@ MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __mmask16 lightLanes16(c
         const __m512 lit = _mm512_add_ps(_mm512_mul_ps(k.I, t[j]), s[j]);
         const __m512 mix =
             WholeCurve ? lit : _mm512_add_ps(_mm512_mul_ps(keep, s[j]), _mm512_mul_ps(Curve ? w : k.w, lit));
-        const __m512 ok = _mm512_max_ps(_mm512_min_ps(k.one, mix), k.zero);
+        // A whole curve runs only with an intensity finite and not below 0, where the mix
+        // (I t + s with s in +0 .. 1 and the light t not below 0: v (1 - s x) with v, s and x in
+        // 0..1, for bright parts blended with the texture samples by 1 - m > 0 and m) is not
+        // below 0 nor NaN: the clamp at 0 is left out.
+        const __m512 ok = WholeCurve ? _mm512_min_ps(k.one, mix) : _mm512_max_ps(_mm512_min_ps(k.one, mix), k.zero);
         o[j] = _mm512_cvttps_epi32(_mm512_mul_ps(ok, k.full));
     }
     return bad;
@@ -425,7 +438,10 @@ template <bool Windowed>
 MP_SAMPLER_AVX512 void lightRowsWindowed(const MP_FilterJobContext& c, int y0, int y1) {
     const bool curve = !c.i[5];
     if (curve) lightRowsShifted<true, false, Windowed>(c, y0, y1);
-    else if (MP_CurveLUT[0] == 1.0f) lightRowsShifted<false, true, Windowed>(c, y0, y1);
+    // The whole curve's form (no mix, no clamp at 0) for an intensity finite and not below 0;
+    // others mix 0 s + 1 (I t + s) under the flat curve, which clamps as I t + s does (the sum
+    // differs only for -0, which the clamp takes to +0 either way).
+    else if (MP_CurveLUT[0] == 1.0f && c.f[0] >= 0.0f && c.f[0] <= FLT_MAX) lightRowsShifted<false, true, Windowed>(c, y0, y1);
     else lightRowsShifted<false, false, Windowed>(c, y0, y1);
 }
 MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1) {

@@ -95,6 +95,63 @@ MP_SAMPLER_AVX512 inline __m512 toneLuminance16(const Params* p, const __m512 v[
 // hold the engine guard): the sixteen-lane rows read the table only with them.
 const u32* tonePackedOfRun = nullptr;
 
+// MP_TextureToHSV16 for the toning's texture samples, which are read ones: whole numbers 0..65535
+// times kInv65535, so +0 .. 1 (65535 x kInv65535 rounds to 1), never -0 nor NaN. On them the same
+// values come out with fewer steps:
+// - The case differences as the last of them that applies wins: r - g, then b - r where green is
+//   the largest, then g - b where red is (red before green, as the form takes them).
+// - The offset as one select (2 where green is the largest, else 4) added where red is not the
+//   largest; the red lanes keep their quotient as it is.
+// - No black case for the hue and the value: black is r = g = b = +0, where red is the largest,
+//   the chroma 0.001, the quotient +0 / 0.001 = +0 and the hue 60 x +0 = +0, not below 0; the
+//   value is the largest sample, +0. The saturation keeps it (0.001 / 0 is not 0).
+// The value is the largest sample, in +0 .. 1: the toning's clamp of it to 0..1 changes nothing.
+MP_SAMPLER_AVX512 inline void toneToHSV16(__m512 r, __m512 g, __m512 b, __m512* h, __m512* s, __m512* v) {
+    const __m512 zero = _mm512_setzero_ps();
+    const __m512 mx = _mm512_max_ps(r, _mm512_max_ps(g, b)), mn = _mm512_min_ps(r, _mm512_min_ps(g, b));
+    __m512 c = _mm512_sub_ps(mx, mn);
+    c = _mm512_mask_mov_ps(c, _mm512_cmp_ps_mask(c, zero, _CMP_LE_OQ), _mm512_set1_ps(0.001f));
+    const __mmask16 lit = _mm512_cmp_ps_mask(mx, zero, _CMP_NEQ_UQ);
+    const __mmask16 isR = _mm512_cmp_ps_mask(r, mx, _CMP_EQ_OQ), notR = _mm512_cmp_ps_mask(r, mx, _CMP_NEQ_UQ);
+    const __mmask16 isG = _mm512_cmp_ps_mask(g, mx, _CMP_EQ_OQ);
+    __m512 d = _mm512_sub_ps(r, g);
+    d = _mm512_mask_sub_ps(d, isG, b, r);
+    d = _mm512_mask_sub_ps(d, isR, g, b);
+    __m512 q = _mm512_div_ps(d, c);
+    q = _mm512_mask_add_ps(q, notR, q, _mm512_mask_blend_ps(isG, _mm512_set1_ps(4.0f), _mm512_set1_ps(2.0f)));
+    const __m512 hue = _mm512_mul_ps(_mm512_set1_ps(60.0f), q);
+    *h = _mm512_mask_add_ps(hue, _mm512_cmp_ps_mask(hue, zero, _CMP_LT_OQ), hue, _mm512_set1_ps(360.0f));
+    *s = _mm512_maskz_mov_ps(lit, _mm512_div_ps(c, mx));
+    *v = mx;
+}
+
+// MP_TextureFromHSV16's channels as (1 - x s) v with x = a + b f, a and b of the channel and
+// sector read from kToneSectorTerms: x is 0 for v, 1 for p, f for q and 1 - f for t, the same
+// operations (x s is s x; 1 - 0 s is 1 and 1 v is v; 1 s is s; b f is exact, as b is 0, 1 or
+// -1, so the fused a + b f rounds as the sum: 0 + 0 f = +0 and 1 + 0 f = 1 for a finite f,
+// 0 + 1 f = f, 1 + (-1) f = 1 - f). Valid only where no saturation is NaN (a NaN would reach the
+// channels that take v) and f is finite (0 f would be NaN): the saturation shift not NaN and the
+// hue shift finite. Sectors 0..5 of red, green and blue (a in the first three rows, b in the last
+// three); entry 6 is the form's "any other" sector (v p q, as 5), which every sector number past
+// 5 or below 0 is limited to.
+alignas(64) const float kToneSectorTerms[6][16] = {
+    {0, 0, 1, 1, 1, 0, 0}, {1, 0, 0, 0, 1, 1, 1}, {1, 1, 1, 0, 0, 0, 0},
+    {0, 1, 0, 0, -1, 0, 0}, {-1, 0, 0, 1, 0, 0, 0}, {0, 0, -1, 0, 0, 1, 1}};
+MP_SAMPLER_AVX512 inline void toneFromHSV16Terms(__m512 h, __m512 s, __m512 v, __m512 out[3]) {
+    const __m512 one = _mm512_set1_ps(1.0f);
+    const __m512 h60 = _mm512_div_ps(h, _mm512_set1_ps(60.0f));
+    const __m512 sector = _mm512_roundscale_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512 f = _mm512_sub_ps(h60, sector);
+    // Below 0 (and the lowest integer of a conversion out of range) reads as a large unsigned number.
+    const __m512i i = _mm512_min_epu32(_mm512_cvttps_epi32(sector), _mm512_set1_epi32(6));
+    for (int k = 0; k < 3; ++k) {
+        const __m512 a = _mm512_permutexvar_ps(i, _mm512_load_ps(kToneSectorTerms[k]));
+        const __m512 bb = _mm512_permutexvar_ps(i, _mm512_load_ps(kToneSectorTerms[3 + k]));
+        const __m512 x = _mm512_fmadd_ps(bb, f, a);
+        out[k] = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(s, x)));
+    }
+}
+
 // What toneBlocks16 reads for every block of a run.
 struct ToneLanes {
     const Params* p;
@@ -111,8 +168,12 @@ struct ToneLanes {
 // the pulls); a pixel under a zero curve keeps its samples. Each step is taken for all N blocks
 // before the next, so the blocks' chains overlap. Whole: the curve is 1 everywhere, where 1 x the
 // toned value plus 0 x the sample is the toned value (also -0 and NaN clamp the same), so the
-// curve's mix is left out.
-template <int N, bool Whole>
+// curve's mix is left out. Back 1: the hue shift is finite and the saturation shift not NaN (the
+// way back by toneFromHSV16Terms); 2: besides, the hue shift is not below 0, so no shifted hue
+// is below 0 (toneToHSV16's hues are not: 60 q + 0, 120 or 240 with the quotient q in -1 .. 1, as
+// a rounded difference of two samples is at most their rounded spread, and 360 added where
+// below 0) and its wrap below 0 is left out.
+template <int N, bool Whole, int Back>
 MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u16* out, int x) {
     const Params* p = e.p;
     const MP_FilterJobContext& c = *e.c;
@@ -178,22 +239,26 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
         for (int i = 0; i < 3; ++i) t[b][i] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[i]), inv);
     }
     __m512 h[N], sat[N], val[N];
-    for (int b = 0; b < N; ++b) MP_TextureToHSV16(t[b][0], t[b][1], t[b][2], &h[b], &sat[b], &val[b]);
+    for (int b = 0; b < N; ++b) toneToHSV16(t[b][0], t[b][1], t[b][2], &h[b], &sat[b], &val[b]);
     for (int b = 0; b < N; ++b) {
-        // The clamps and shifts.
+        // The clamps and shifts (the value's clamp to 0..1 is left out: see toneToHSV16).
         // max(a, b) is a > b ? a : b and min(a, b) a < b ? a : b, also for NaN and zeros of
-        // either sign: the clamp to 0..1 (NaN to 0) and the one to 0.001..1 (NaN kept).
-        val[b] = _mm512_min_ps(_mm512_max_ps(val[b], zero), one);
+        // either sign: the clamp to 0.001..1 keeps NaN.
         sat[b] = _mm512_add_ps(sat[b], _mm512_set1_ps(c.f[2]));
         sat[b] = _mm512_min_ps(one, _mm512_max_ps(milli, sat[b]));
         h[b] = _mm512_add_ps(h[b], _mm512_set1_ps(c.f[1]));
+        if (Back == 2) {
+            h[b] = _mm512_mask_sub_ps(h[b], _mm512_cmp_ps_mask(h[b], deg, _CMP_GE_OQ), h[b], deg);
+            continue;
+        }
         const __mmask16 neg = _mm512_cmp_ps_mask(h[b], zero, _CMP_LT_OQ);
         const __mmask16 over = ~neg & _mm512_cmp_ps_mask(h[b], deg, _CMP_GE_OQ);
         h[b] = _mm512_mask_add_ps(h[b], neg, h[b], deg);
         h[b] = _mm512_mask_sub_ps(h[b], over, h[b], deg);
     }
     for (int b = 0; b < N; ++b) {
-        MP_TextureFromHSV16(h[b], sat[b], val[b], t[b]);
+        if (Back > 0) toneFromHSV16Terms(h[b], sat[b], val[b], t[b]);
+        else MP_TextureFromHSV16(h[b], sat[b], val[b], t[b]);
         for (__m512& e3 : t[b]) e3 = _mm512_mul_ps(e3, L[b]);
     }
     __m512 m[N][3], L2[N];
@@ -227,7 +292,7 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
 
 // The plain rows, four blocks of sixteen pixels a step (toneBlocks16), then two, then one; rows
 // narrower than sixteen pixels go the scalar way.
-template <bool Whole>
+template <bool Whole, int Back>
 MP_SAMPLER_AVX512 void toneRowsOf16(const MP_FilterJobContext& c, int y0, int y1) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float k = c.f[5];
@@ -258,9 +323,9 @@ MP_SAMPLER_AVX512 void toneRowsOf16(const MP_FilterJobContext& c, int y0, int y1
             std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
         }
         int x = 0;
-        for (; x + 64 <= W; x += 64) toneBlocks16<4, Whole>(e, in, out, x);
-        for (; x + 32 <= W; x += 32) toneBlocks16<2, Whole>(e, in, out, x);
-        if (x + 16 <= W) toneBlocks16<1, Whole>(e, in, out, x), x += 16;
+        for (; x + 64 <= W; x += 64) toneBlocks16<4, Whole, Back>(e, in, out, x);
+        for (; x + 32 <= W; x += 32) toneBlocks16<2, Whole, Back>(e, in, out, x);
+        if (x + 16 <= W) toneBlocks16<1, Whole, Back>(e, in, out, x), x += 16;
         if (x == W) continue;
         if (W < 16) {
             toneRow<false>(c, y, x);
@@ -272,13 +337,23 @@ MP_SAMPLER_AVX512 void toneRowsOf16(const MP_FilterJobContext& c, int y0, int y1
         // sixteen: this block samples the texture directly.
         ToneLanes tail = e;
         tail.cols.i0 = nullptr;
-        toneBlocks16<1, Whole>(tail, in, out, W - 16);
+        toneBlocks16<1, Whole, Back>(tail, in, out, W - 16);
     }
 }
 MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) {
     // Under a flat masking curve every pixel has the curve's one value.
-    if (c.i[2] != 0 && MP_CurveLUT[0] == 1.0f) toneRowsOf16<true>(c, y0, y1);
-    else toneRowsOf16<false>(c, y0, y1);
+    const bool whole = c.i[2] != 0 && MP_CurveLUT[0] == 1.0f;
+    // The way back by sector terms where no saturation can be NaN and no f infinite or NaN.
+    const int back = !(std::isfinite(c.f[1]) && c.f[2] == c.f[2]) ? 0 : c.f[1] >= 0.0f ? 2 : 1;
+    if (whole) {
+        if (back == 2) toneRowsOf16<true, 2>(c, y0, y1);
+        else if (back == 1) toneRowsOf16<true, 1>(c, y0, y1);
+        else toneRowsOf16<true, 0>(c, y0, y1);
+    } else {
+        if (back == 2) toneRowsOf16<false, 2>(c, y0, y1);
+        else if (back == 1) toneRowsOf16<false, 1>(c, y0, y1);
+        else toneRowsOf16<false, 0>(c, y0, y1);
+    }
 }
 #pragma GCC diagnostic pop
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "core/mp_simd_level.h"
 #include "filters/structure/mp_lightoverlay.h"
+#include "test_simd_levels.h"
 
 namespace {
 
@@ -212,4 +214,37 @@ TEST_F(Structure, RunByName) {
         EXPECT_EQ(MP_ExecuteKernelCPU(c.name, w, h, src.data(), a.data(), 6, 6, &q, -1, 0.0f, 1.0f), MP_SUCCESS);
         EXPECT_EQ(a, direct);
     }
+}
+
+// The wide toning rows against the plain ones for hue and saturation shifts far outside the
+// sliders (sectors past the last, a NaN or infinite shift) and within them, on a texture of
+// greys, black texels and tied channels.
+TEST_F(Structure, ToneWideRowsEqualThePlainOnesForAnyShift) {
+    const int w = 70, h = 9;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 41);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float hues[] = {0.5f, 0.97f, 0.02f, 5.0f, -3.0f, 1e30f, nan, inf};
+    const float sats[] = {0.5f, 0.9f, 0.1f, nan, -inf};
+    for (float hue : hues)
+        for (float sat : sats) {
+            SCOPED_TRACE(std::to_string(hue) + " " + std::to_string(sat));
+            StructureFillSlot(140, 40, 40, 6, [](int x, int y, int c) {
+                const int kind = (x + 2 * y) % 5;
+                const int a = (x * 1733 + y * 977) % 65536, b = (x * 311 + y * 4099 + 17) % 65536;
+                if (kind == 0) return a;                       // grey
+                if (kind == 1) return 0;                       // black
+                if (kind == 2) return c == 2 ? b : a;          // red = green
+                return c == 0 ? a : c == 1 ? b : (a + b) / 2;  // noise
+            });
+            Params p = Tone(0.0f, 0.7f, 1.0f);
+            p.p[3][0] = hue;
+            p.p[4][0] = sat;
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+            const std::vector<u16> plain = RunDriver(MP_calcPixelStructureTone, w, h, src, p);
+            for (MP_SimdLevel level : TestSimdLevels()) {
+                MP_SimdLevelLimit = level;
+                EXPECT_EQ(RunDriver(MP_calcPixelStructureTone, w, h, src, p), plain) << (int)level;
+            }
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        }
 }

@@ -259,3 +259,38 @@ TEST_F(StructureLight, PinnedAtEveryLevel) {
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }
 }
+
+// Under a flat curve of 1 the lit sum goes out without its mix; intensities below 0 (a dark
+// light), 0 and beyond 1 pinned there too (hashes from the code before the lit sum's lower clamp
+// was left out for intensities known not to be below 0).
+TEST_F(StructureLight, PinnedUnderAWholeCurveAtAnyIntensity) {
+    const struct {
+        float intensity, hue, saturation;
+        uint64_t hash;
+    } cases[] = {
+        {-0.6f, 0.5f, 0.5f, 0x476dd01e14c159faull},
+        {-0.3f, 0.8f, 0.7f, 0x9dff96910059e17eull},
+        {0.0f, 0.5f, 0.5f, 0xd54c770af667898bull},
+        {2.5f, 0.3f, 0.2f, 0x9d8b210d88ac1535ull},
+    };
+    const int w = 83, h = 13;
+    const std::vector<u16> src = PinGradientPicture(w, h, 29u);
+    for (const auto& k : cases) {
+        Params p = LightParams(k.intensity, k.saturation);
+        p.p[2][0] = k.hue;
+        p.p[4][0] = 0.37f, p.p[4][1] = 0.58f;
+        for (MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            for (int threads : TestThreadCounts({1, 8})) {
+                StartEngine(threads);
+                StructureLightPinTexture(512, 512);
+                const uint64_t got = PinSampleHash(RunDriver(MP_calcPixelStructureLight, w, h, src, p));
+                EXPECT_EQ(got, k.hash) << k.intensity << " level " << (int)level << ", " << threads << std::hex
+                                       << " 0x" << got;
+                EXPECT_EQ(PinSampleHash(RunDriverInPlace(MP_calcPixelStructureLight, w, h, src, p)), k.hash)
+                    << k.intensity << " in place";
+            }
+        }
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    }
+}
