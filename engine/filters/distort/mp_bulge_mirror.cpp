@@ -574,14 +574,7 @@ MP_DISTORT_AVX512 void bulgeRows16(const MP_FilterJobContext& c, u32 y0, u32 y1)
                 for (int k = x; k < x + 16; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
                 return;
             }
-            // Every lane on its own pixel: both weights 0, so the samples are the source's.
-            if ((_mm512_cmp_ps_mask(sx, fx, _CMP_EQ_OQ) & _mm512_cmp_ps_mask(sy, fy, _CMP_EQ_OQ)) == 0xFFFF) {
-                const u16* in = c.source + ((size_t)y * W + x) * 3;
-                _mm512_storeu_si512(out + (size_t)x * 3, _mm512_loadu_si512(in));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (size_t)x * 3 + 32),
-                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
-                return;
-            }
+            if (MP_DistortCopyIfOwnPixels16(c, x, y, fx, fy, sx, sy, out)) return;
             __m512i v[3];
             const __mmask16 live = MP_DistortInside16(sx, sy, W, H);
             MP_PrefetchRowsBelow16(c.source, W, H, sx, sy, live);

@@ -272,20 +272,28 @@ MP_DISTORT_AVX512 inline bool MP_DistortMap16(const MP_FilterJobContext& c,
     else return Map::map16(c, x, y, sx, sy);
 }
 
+// Where every lane of the block of sixteen pixels from x on in row y sits on its own pixel (sx, sy
+// equal to fx, fy), both weights are 0 and the samples are the source's: copies them to out and
+// says so; otherwise leaves out alone.
+MP_DISTORT_AVX512 __attribute__((always_inline)) inline bool MP_DistortCopyIfOwnPixels16(const MP_FilterJobContext& c,
+                                                                                         int x, u32 y, __m512 fx,
+                                                                                         __m512 fy, __m512 sx,
+                                                                                         __m512 sy, u16* out) {
+    if ((_mm512_cmp_ps_mask(sx, fx, _CMP_EQ_OQ) & _mm512_cmp_ps_mask(sy, fy, _CMP_EQ_OQ)) != 0xFFFF) return false;
+    const u16* in = c.source + ((size_t)y * c.width + x) * 3;
+    _mm512_storeu_si512(out + (size_t)x * 3, _mm512_loadu_si512(in));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (size_t)x * 3 + 32),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+    return true;
+}
+
 // The block of sixteen pixels from x on in row y (out) of the positions sx, sy of the pixels fx,
 // fy: black outside the picture, as MP_DistortPixel.
 MP_DISTORT_AVX512 __attribute__((always_inline)) inline void MP_DistortBlockOut16(const MP_FilterJobContext& c, int x,
                                                                                   u32 y, __m512 fx, __m512 fy,
                                                                                   __m512 sx, __m512 sy, u16* out) {
     const int W = (int)c.width, H = (int)c.height;
-    // Every lane on its own pixel: both weights 0, so the samples are the source's.
-    if ((_mm512_cmp_ps_mask(sx, fx, _CMP_EQ_OQ) & _mm512_cmp_ps_mask(sy, fy, _CMP_EQ_OQ)) == 0xFFFF) {
-        const u16* in = c.source + ((size_t)y * W + x) * 3;
-        _mm512_storeu_si512(out + (size_t)x * 3, _mm512_loadu_si512(in));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (size_t)x * 3 + 32),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
-        return;
-    }
+    if (MP_DistortCopyIfOwnPixels16(c, x, y, fx, fy, sx, sy, out)) return;
     __m512i v[3];
     MP_DistortSample16(sx, sy, W, H, c.source, MP_DistortInside16(sx, sy, W, H), v);
     MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);

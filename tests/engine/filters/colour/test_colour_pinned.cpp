@@ -184,6 +184,24 @@ std::vector<u16> PinnedHslImage(const std::vector<u16>& src, const Params& p) {
     return out;
 }
 
+// Hue/saturation of src (w x h) under p, with the curve table as a run leaves it, against its
+// definition at every vector level, on 1 and 8 threads, in place and on two buffers.
+void ExpectHslEqualsItsDefinitionOnEveryPath(int w, int h, const std::vector<u16>& src, const Params& p,
+                                             const std::string& label) {
+    RunDriver(MP_calcPixelHSL, w, h, src, p);  // the curve table as the runs leave it
+    const std::vector<u16> expected = PinnedHslImage(src, p);
+    for (MP_SimdLevel level : TestSimdLevels())
+        for (int threads : TestThreadCounts({1, 8})) {
+            MP_SimdLevelLimit = level;
+            SetThreads(threads);
+            EXPECT_EQ(RunDriver(MP_calcPixelHSL, w, h, src, p), expected)
+                << label << " level " << (int)level << " threads " << threads;
+            EXPECT_EQ(RunDriverInPlace(MP_calcPixelHSL, w, h, src, p), expected) << label << " in place";
+        }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    SetThreads(8);
+}
+
 }  // namespace
 
 TEST_F(ColourPinned, HueSaturationEqualsItsDefinition) {
@@ -591,21 +609,10 @@ TEST_F(ColourPinned, HueSaturationWithoutMaskEqualsItsDefinition) {
             p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2];
             p.p[4][1] = 100.0f;
             FlatCurve(&p, 3, 1.0f);
-            RunDriver(MP_calcPixelHSL, w, h, src, p);  // the curve table as the runs leave it
-            const std::vector<u16> expected = PinnedHslImage(src, p);
-            for (MP_SimdLevel level : TestSimdLevels())
-                for (int threads : TestThreadCounts({1, 8})) {
-                    MP_SimdLevelLimit = level;
-                    SetThreads(threads);
-                    EXPECT_EQ(RunDriver(MP_calcPixelHSL, w, h, src, p), expected)
-                        << s[0] << " " << s[1] << " " << s[2] << " level " << (int)level << " threads " << threads;
-                    EXPECT_EQ(RunDriverInPlace(MP_calcPixelHSL, w, h, src, p), expected) << s[0] << " in place";
-                }
-            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-            SetThreads(8);
+            ExpectHslEqualsItsDefinitionOnEveryPath(
+                w, h, src, p, std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]));
         }
 }
-
 
 TEST_F(ColourPinned, HueSaturationAndPaletteWithNonFiniteSettingsEqualTheirDefinition) {
     // Settings a preset may hold that make a saturation NaN or push it past the limits: the rows
@@ -626,18 +633,8 @@ TEST_F(ColourPinned, HueSaturationAndPaletteWithNonFiniteSettingsEqualTheirDefin
                 p.p[4][1] = 100.0f;
                 if (diagonal) DiagonalCurve(&p, 3);
                 else FlatCurve(&p, 3, 1.0f);
-                RunDriver(MP_calcPixelHSL, w, h, src, p);  // the curve table as the runs leave it
-                const std::vector<u16> expected = PinnedHslImage(src, p);
-                for (MP_SimdLevel level : TestSimdLevels())
-                    for (int threads : TestThreadCounts({1, 8})) {
-                        MP_SimdLevelLimit = level;
-                        SetThreads(threads);
-                        EXPECT_EQ(RunDriver(MP_calcPixelHSL, w, h, src, p), expected)
-                            << s[1] << " " << diagonal << " level " << (int)level << " threads " << threads;
-                        EXPECT_EQ(RunDriverInPlace(MP_calcPixelHSL, w, h, src, p), expected) << s[1] << " in place";
-                    }
-                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-                SetThreads(8);
+                ExpectHslEqualsItsDefinitionOnEveryPath(w, h, src, p,
+                                                        std::to_string(s[1]) + " " + std::to_string(diagonal));
             }
         for (const auto& z : zones) {
             const Params p = PinnedZoneParams(z);

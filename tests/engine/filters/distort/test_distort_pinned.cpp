@@ -121,6 +121,26 @@ const DistortPinCase kDistortPinCases[] = {
      [](Params* p) { distortPinSliders(p, {0.0f, 0.2f}, 2, 0.3f, 0.7f, 3); }, 149, 39},
     {"RotateSmall", MP_calcPixelRotate,
      [](Params* p) { distortPinSliders(p, {0.5f - 5.0f / 360.0f, 0.5f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 163, 43},
+    // Turns whose sixteen consecutive pixels read more source rows than a row block's windows take,
+    // at angles either side of the small turns and of the quarter turns, with and without twist, on
+    // odd sizes whose rows and columns do not split into whole blocks (hashes from the row blocks'
+    // implementation).
+    {"Rotate45", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.5f - 45.0f / 360.0f, 0.5f, 0.0f}, 3, 0.45f, 0.55f, 4); }, 101, 67},
+    {"Rotate60Zoom", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.5f - 60.0f / 360.0f, 0.5f, 0.2f}, 3, 0.5f, 0.5f, 4); }, 77, 93},
+    {"Rotate120", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.5f - 120.0f / 360.0f, 0.5f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 89, 71},
+    {"RotateBack30", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.5f + 30.0f / 360.0f, 0.5f, 0.1f}, 3, 0.6f, 0.4f, 4); }, 95, 61},
+    {"Rotate30Twist", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.5f - 30.0f / 360.0f, 0.55f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 83, 79},
+    {"Rotate17", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.5f - 17.0f / 360.0f, 0.5f, 0.0f}, 3, 0.3f, 0.7f, 4); }, 111, 45},
+    {"Rotate80", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.5f - 80.0f / 360.0f, 0.5f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 67, 97},
+    {"Rotate200Wide", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.5f - 200.0f / 360.0f, 0.5f, 0.3f}, 3, 0.4f, 0.5f, 4); }, 237, 35},
 };
 constexpr size_t kDistortPinCount = sizeof(kDistortPinCases) / sizeof(kDistortPinCases[0]);
 
@@ -168,6 +188,14 @@ const uint64_t kDistortPinHashes[][2] = {
     {0x49ec1c8728378707ull, 0x49ec1c8728378707ull},  // HorizonMost
     {0x9f32f6159ca1185dull, 0x9f32f6159ca1185dull},  // HorizonMostBack
     {0x2820635f6a23e00full, 0x2820635f6a23e00full},  // RotateSmall
+    {0x24e1b7620a6159fdull, 0x24e1b7620a6159fdull},  // Rotate45
+    {0x4ea43a64b94c5204ull, 0x4ea43a64b94c5204ull},  // Rotate60Zoom
+    {0x49a6135b36d6d82aull, 0x49a6135b36d6d82aull},  // Rotate120
+    {0x62f2dc2082e1bcb1ull, 0x62f2dc2082e1bcb1ull},  // RotateBack30
+    {0x9a7012c5056278b4ull, 0x9a7012c5056278b4ull},  // Rotate30Twist
+    {0xd6487d318fd9c829ull, 0xd6487d318fd9c829ull},  // Rotate17
+    {0x3978be64f464786dull, 0x3978be64f464786dull},  // Rotate80
+    {0x64b57207ff660148ull, 0x64b57207ff660148ull},  // Rotate200Wide
 };
 
 class DistortPinned : public PinFixture {};
@@ -216,58 +244,5 @@ TEST_F(DistortPinned, RegionsApplyWhenTheDriverIsCalledDirectly) {
         Params whole = p;
         std::fill_n(whole.p[d.slot], 8, 0.0f);
         EXPECT_NE(direct, RunDriver(d.driver, w, h, src, whole)) << d.name << " without the region";
-    }
-}
-
-namespace {
-
-// Turns whose sixteen consecutive pixels read more source rows than a row block's windows take,
-// at angles either side of the small turns and of the quarter turns, with and without twist, on
-// odd sizes whose rows and columns do not split into whole blocks.
-const DistortPinCase kRotationPinCases[] = {
-    {"Rotate45", MP_calcPixelRotate,
-     [](Params* p) { distortPinSliders(p, {0.5f - 45.0f / 360.0f, 0.5f, 0.0f}, 3, 0.45f, 0.55f, 4); }, 101, 67},
-    {"Rotate60Zoom", MP_calcPixelRotate,
-     [](Params* p) { distortPinSliders(p, {0.5f - 60.0f / 360.0f, 0.5f, 0.2f}, 3, 0.5f, 0.5f, 4); }, 77, 93},
-    {"Rotate120", MP_calcPixelRotate,
-     [](Params* p) { distortPinSliders(p, {0.5f - 120.0f / 360.0f, 0.5f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 89, 71},
-    {"RotateBack30", MP_calcPixelRotate,
-     [](Params* p) { distortPinSliders(p, {0.5f + 30.0f / 360.0f, 0.5f, 0.1f}, 3, 0.6f, 0.4f, 4); }, 95, 61},
-    {"Rotate30Twist", MP_calcPixelRotate,
-     [](Params* p) { distortPinSliders(p, {0.5f - 30.0f / 360.0f, 0.55f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 83, 79},
-    {"Rotate17", MP_calcPixelRotate,
-     [](Params* p) { distortPinSliders(p, {0.5f - 17.0f / 360.0f, 0.5f, 0.0f}, 3, 0.3f, 0.7f, 4); }, 111, 45},
-    {"Rotate80", MP_calcPixelRotate,
-     [](Params* p) { distortPinSliders(p, {0.5f - 80.0f / 360.0f, 0.5f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 67, 97},
-    {"Rotate200Wide", MP_calcPixelRotate,
-     [](Params* p) { distortPinSliders(p, {0.5f - 200.0f / 360.0f, 0.5f, 0.3f}, 3, 0.4f, 0.5f, 4); }, 237, 35},
-};
-constexpr size_t kRotationPinCount = sizeof(kRotationPinCases) / sizeof(kRotationPinCases[0]);
-
-// Recorded hashes (two buffers, in place), in table order, taken from the row blocks' implementation.
-const uint64_t kRotationPinHashes[][2] = {
-    {0x24e1b7620a6159fdull, 0x24e1b7620a6159fdull},  // Rotate45
-    {0x4ea43a64b94c5204ull, 0x4ea43a64b94c5204ull},  // Rotate60Zoom
-    {0x49a6135b36d6d82aull, 0x49a6135b36d6d82aull},  // Rotate120
-    {0x62f2dc2082e1bcb1ull, 0x62f2dc2082e1bcb1ull},  // RotateBack30
-    {0x9a7012c5056278b4ull, 0x9a7012c5056278b4ull},  // Rotate30Twist
-    {0xd6487d318fd9c829ull, 0xd6487d318fd9c829ull},  // Rotate17
-    {0x3978be64f464786dull, 0x3978be64f464786dull},  // Rotate80
-    {0x64b57207ff660148ull, 0x64b57207ff660148ull},  // Rotate200Wide
-};
-
-}  // namespace
-
-TEST_F(DistortPinned, TurnsAcrossManyRowsEqualTheRecordedOnes) {
-    PinHashTable hashes(kRotationPinHashes, kRotationPinCount);
-    for (size_t k = 0; k < kRotationPinCount; ++k) {
-        const auto& pc = kRotationPinCases[k];
-        const std::vector<u16> src = distortPinPicture(pc.w, pc.h);
-        Params p = FilterParams();
-        pc.setup(&p);
-        std::vector<u16> first, firstInPlace;
-        ASSERT_TRUE(PinRunEveryPath(pc.name, pc.driver, pc.w, pc.h, src, p, nullptr, &first, &firstInPlace));
-        EXPECT_NE(first, src) << pc.name << " must change the picture";
-        hashes.Check(k, pc.name, first, firstInPlace);
     }
 }

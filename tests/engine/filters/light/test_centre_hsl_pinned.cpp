@@ -228,36 +228,19 @@ TEST_F(CentreHslPinned, CentreLightAtTheEndsOfItsExponentRange) {
         {"EdgesBrightEverywhere", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 0.5f, 1.0f, 0.5f, -2.0f, 3.0f); }},
         {"CentreFullAndEdgesDark", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 1.0f, 0.0f, 1.0f, 0.6f, 0.4f); }},
         {"SlidersBeyondRange", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 1.6f, -0.7f, 0.5f, 0.5f, 0.5f); }},
+        // The zone's centre on a corner of the picture: the ring between the zones runs the whole
+        // exponent range above 1 within blocks of sixteen (up to the edges' 8 next to the outer zone,
+        // whose blocks read the one-exponent table), and a full centre runs from 0 up, over every
+        // 16-bit value; the hashes were taken from the rows that form every power in double.
+        {"EdgesDarkFromCorner", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f); }},
+        {"BothFullFromCorner", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f); }},
+        {"EdgesHalfFromCorner", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 0.3f, 0.2f, 0.6f, 0.0f, 1.0f); }},
     };
     const uint64_t hashes[][2] = {
         {0x7ccd955196020002ull, 0x7ccd955196020002ull},  // EdgesDarkEverywhere
         {0x8ee2dd4b1ff9f1adull, 0x8ee2dd4b1ff9f1adull},  // EdgesBrightEverywhere
         {0x645a61282d897586ull, 0x645a61282d897586ull},  // CentreFullAndEdgesDark
         {0x230118b19689c9dbull, 0x230118b19689c9dbull},  // SlidersBeyondRange
-    };
-    PinHashTable table(hashes, sizeof cases / sizeof cases[0]);
-    const std::vector<u16>& src = centreHslPicture();
-    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
-        Params p = FilterParams();
-        cases[k].setup(&p);
-        std::vector<u16> first, firstInPlace;
-        ASSERT_TRUE(PinRunEveryPath(cases[k].name, cases[k].driver, kCentreHslW, kCentreHslH, src, p, nullptr, &first,
-                                    &firstInPlace));
-        table.Check(k, cases[k].name, first, firstInPlace);
-    }
-}
-
-// Centre light with the zone's centre on a corner of the picture: the ring between the zones
-// runs the whole exponent range above 1 within blocks of sixteen (up to the edges' 8 next to the
-// outer zone, whose blocks read the one-exponent table), and a full centre runs from 0 up, over
-// every 16-bit value; the hashes were taken from the rows that form every power in double.
-TEST_F(CentreHslPinned, CentreLightRingFromACorner) {
-    const CentreHslCase cases[] = {
-        {"EdgesDarkFromCorner", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f); }},
-        {"BothFullFromCorner", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f); }},
-        {"EdgesHalfFromCorner", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 0.3f, 0.2f, 0.6f, 0.0f, 1.0f); }},
-    };
-    const uint64_t hashes[][2] = {
         {0x414b7c9c250ce1edull, 0x414b7c9c250ce1edull},  // EdgesDarkFromCorner
         {0x25fcff68f8149297ull, 0x25fcff68f8149297ull},  // BothFullFromCorner
         {0x3806b61c3317a496ull, 0x3806b61c3317a496ull},  // EdgesHalfFromCorner
