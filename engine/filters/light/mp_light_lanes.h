@@ -19,6 +19,50 @@ inline void lnStoreWhole(const LN_I o[3], u16* out) {
 #endif
 }
 
+// table[i] per lane, as lnGather. The sixteen-lane gather merges into its destination, so the
+// library's form (an undefined pass-through the compiler maps onto the previous gather's register)
+// chains every gather of a row to the one before it; a zeroed pass-through breaks that chain. The
+// empty asm hides the full mask from the compiler, which otherwise drops the pass-through again.
+inline LN_F lnLightGather(const float* table, LN_I i) {
+#if LN_W == 16
+    __mmask16 all = 0xFFFF;
+    __asm__("" : "+k"(all));
+    return _mm512_mask_i32gather_ps(_mm512_setzero_ps(), all, i, table, 4);
+#else
+    return lnGather(table, i);
+#endif
+}
+
+// The vignetting's falloff table[i] per lane. Sixteen neighbouring columns read neighbouring
+// entries (the index falls away from the centre, so within a block it rises then falls and its
+// least value is at an end): where every index lies within 32 (or 128) entries of the smaller
+// end's, the entries come from that window of the table by plain loads and word permutes, which
+// cost a fraction of a gather; any other block (a steep falloff, an image only a few blocks
+// wide) takes the gather. The checks are on the indices themselves, so every lane reads the entry
+// its index names whatever the shape of the block.
+inline LN_F lnVignetteFalloff(const float* table, LN_I i) {
+#if LN_W == 16
+    const __m512i ends = _mm512_min_epu32(_mm512_permutexvar_epi32(_mm512_set1_epi32(15), i),
+                                          _mm512_broadcastd_epi32(_mm512_castsi512_si128(i)));
+    // The window starts at most 128 entries before the table's end.
+    const __m512i lo = _mm512_min_epu32(ends, _mm512_set1_epi32(65536 - 128));
+    const __m512i d = _mm512_sub_epi32(i, lo);
+    const float* t = table + _mm_cvtsi128_si32(_mm512_castsi512_si128(lo));
+    if (_mm512_cmplt_epu32_mask(d, _mm512_set1_epi32(32)) == 0xFFFF)
+        return _mm512_permutex2var_ps(_mm512_loadu_ps(t), d, _mm512_loadu_ps(t + 16));
+    if (_mm512_cmplt_epu32_mask(d, _mm512_set1_epi32(128)) == 0xFFFF) {
+        const __m512 a = _mm512_permutex2var_ps(_mm512_loadu_ps(t), d, _mm512_loadu_ps(t + 16));
+        const __m512 b = _mm512_permutex2var_ps(_mm512_loadu_ps(t + 32), d, _mm512_loadu_ps(t + 48));
+        const __m512 e = _mm512_permutex2var_ps(_mm512_loadu_ps(t + 64), d, _mm512_loadu_ps(t + 80));
+        const __m512 f = _mm512_permutex2var_ps(_mm512_loadu_ps(t + 96), d, _mm512_loadu_ps(t + 112));
+        const __mmask16 b5 = _mm512_test_epi32_mask(d, _mm512_set1_epi32(32));
+        const __mmask16 b6 = _mm512_test_epi32_mask(d, _mm512_set1_epi32(64));
+        return _mm512_mask_blend_ps(b6, _mm512_mask_blend_ps(b5, a, b), _mm512_mask_blend_ps(b5, e, f));
+    }
+#endif
+    return lnLightGather(table, i);
+}
+
 // Unmixed rows of the vignetting, LN_W pixels at a time with the operations of Vignette::fast in
 // their order (the falloff looked up per lane).
 void lnVignetteRows(TaskFuncParams job) {
@@ -42,7 +86,7 @@ void lnVignetteRows(TaskFuncParams job) {
             const LN_F xs = LN_ADD(LN_SET1((float)x), LN_IOTA());
             const LN_F dx = LN_MUL(LN_SUB(LN_MUL(xs, f10), cx), sx);
             const LN_F r = LN_SQRT(LN_ADD(LN_ADD(LN_MUL(dx, dx), dy2), h2));
-            const LN_F f0 = lnGather(MP_LevelTable, LN_ANDI(LN_CVTT(LN_MUL(LN_DIV(hh, r), full)), LN_SET1I(0xFFFF)));
+            const LN_F f0 = lnVignetteFalloff(MP_LevelTable, LN_ANDI(LN_CVTT(LN_MUL(LN_DIV(hh, r), full)), LN_SET1I(0xFFFF)));
             const LN_F kf = LN_MUL(k, brightens ? LN_DIV(one, f0) : f0);
             LN_F v[3], E[3];
             lnLoad(in, 1.0f, v);
