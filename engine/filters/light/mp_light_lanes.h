@@ -19,6 +19,50 @@ inline void lnStoreWhole(const LN_I o[3], u16* out) {
 #endif
 }
 
+// table[i] per lane, as lnGather. The sixteen-lane gather merges into its destination, so the
+// library's form (an undefined pass-through the compiler maps onto the previous gather's register)
+// chains every gather of a row to the one before it; a zeroed pass-through breaks that chain. The
+// empty asm hides the full mask from the compiler, which otherwise drops the pass-through again.
+inline LN_F lnLightGather(const float* table, LN_I i) {
+#if LN_W == 16
+    __mmask16 all = 0xFFFF;
+    __asm__("" : "+k"(all));
+    return _mm512_mask_i32gather_ps(_mm512_setzero_ps(), all, i, table, 4);
+#else
+    return lnGather(table, i);
+#endif
+}
+
+// The vignetting's falloff table[i] per lane. Sixteen neighbouring columns read neighbouring
+// entries (the index falls away from the centre, so within a block it rises then falls and its
+// least value is at an end): where every index lies within 32 (or 128) entries of the smaller
+// end's, the entries come from that window of the table by plain loads and word permutes, which
+// cost a fraction of a gather; any other block (a steep falloff, an image only a few blocks
+// wide) takes the gather. The checks are on the indices themselves, so every lane reads the entry
+// its index names whatever the shape of the block.
+inline LN_F lnVignetteFalloff(const float* table, LN_I i) {
+#if LN_W == 16
+    const __m512i ends = _mm512_min_epu32(_mm512_permutexvar_epi32(_mm512_set1_epi32(15), i),
+                                          _mm512_broadcastd_epi32(_mm512_castsi512_si128(i)));
+    // The window starts at most 128 entries before the table's end.
+    const __m512i lo = _mm512_min_epu32(ends, _mm512_set1_epi32(65536 - 128));
+    const __m512i d = _mm512_sub_epi32(i, lo);
+    const float* t = table + _mm_cvtsi128_si32(_mm512_castsi512_si128(lo));
+    if (_mm512_cmplt_epu32_mask(d, _mm512_set1_epi32(32)) == 0xFFFF)
+        return _mm512_permutex2var_ps(_mm512_loadu_ps(t), d, _mm512_loadu_ps(t + 16));
+    if (_mm512_cmplt_epu32_mask(d, _mm512_set1_epi32(128)) == 0xFFFF) {
+        const __m512 a = _mm512_permutex2var_ps(_mm512_loadu_ps(t), d, _mm512_loadu_ps(t + 16));
+        const __m512 b = _mm512_permutex2var_ps(_mm512_loadu_ps(t + 32), d, _mm512_loadu_ps(t + 48));
+        const __m512 e = _mm512_permutex2var_ps(_mm512_loadu_ps(t + 64), d, _mm512_loadu_ps(t + 80));
+        const __m512 f = _mm512_permutex2var_ps(_mm512_loadu_ps(t + 96), d, _mm512_loadu_ps(t + 112));
+        const __mmask16 b5 = _mm512_test_epi32_mask(d, _mm512_set1_epi32(32));
+        const __mmask16 b6 = _mm512_test_epi32_mask(d, _mm512_set1_epi32(64));
+        return _mm512_mask_blend_ps(b6, _mm512_mask_blend_ps(b5, a, b), _mm512_mask_blend_ps(b5, e, f));
+    }
+#endif
+    return lnLightGather(table, i);
+}
+
 // Unmixed rows of the vignetting, LN_W pixels at a time with the operations of Vignette::fast in
 // their order (the falloff looked up per lane).
 void lnVignetteRows(TaskFuncParams job) {
@@ -32,43 +76,57 @@ void lnVignetteRows(TaskFuncParams job) {
     const LN_F lum[3] = {LN_SET1(p->lumr), LN_SET1(p->lumg), LN_SET1(p->lumb)};
     const LN_F tint[3] = {LN_SET1(c.f[7]), LN_SET1(c.f[8]), LN_SET1(c.f[9])};
     const bool brightens = c.i[0] != 0, tinted = c.i[1] != 0;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
+    // One block of LN_W pixels of a row given the squares of its columns' and its row's offsets.
+    const auto block = [&](const u16* in, u16* out, LN_F dx2, LN_F dy2) {
+        const LN_F r = LN_SQRT(LN_ADD(LN_ADD(dx2, dy2), h2));
+        const LN_F f0 = lnVignetteFalloff(MP_LevelTable, LN_ANDI(LN_CVTT(LN_MUL(LN_DIV(hh, r), full)), LN_SET1I(0xFFFF)));
+        const LN_F kf = LN_MUL(k, brightens ? LN_DIV(one, f0) : f0);
+        LN_F v[3], E[3];
+        lnLoad(in, 1.0f, v);
+        for (int ch = 0; ch < 3; ++ch) v[ch] = LN_MAX(v[ch], one);
+        if (tinted) {
+            LN_F t = LN_MUL(LN_SUB(f0, quarter), two);
+            t = lnSelect(LN_CMPLT(t, zero), zero, lnSelect(LN_CMPGT(t, one), one, t));
+            const LN_F Y = LN_ADD(LN_ADD(LN_MUL(v[0], lum[0]), LN_MUL(v[1], lum[1])),
+                                        LN_MUL(v[2], lum[2]));
+            const LN_F u = LN_SUB(one, t);
+            for (int ch = 0; ch < 3; ++ch) {
+                const LN_F m = LN_ADD(LN_MUL(LN_MUL(Y, tint[ch]), u), LN_MUL(v[ch], t));
+                E[ch] = LN_ADD(LN_AND(LN_CMPNEQ(m, zero), LN_MUL(kf, m)), LN_MUL(rest, v[ch]));
+            }
+        } else {
+            // The samples are at least 1 here, so the scaled term is never the zero case.
+            for (int ch = 0; ch < 3; ++ch) E[ch] = LN_ADD(LN_MUL(kf, v[ch]), LN_MUL(rest, v[ch]));
+        }
+        // 0 at or below 0, 65535 at or above it, else truncated: the maximum with +0 (which
+        // also takes a NaN to 0, the value the truncation's low half gave it) and the
+        // minimum with 65535.
+        LN_I o[3];
+        for (int ch = 0; ch < 3; ++ch) o[ch] = LN_CVTT(LN_MIN(LN_MAX(E[ch], zero), full));
+        lnStoreWhole(o, out);
+    };
+    // Rows two at a time: the columns' offsets serve both.
+    for (u32 y = job.ystart; y < job.yend; y += 2) {
+        const u32 rows = y + 1 < job.yend ? 2u : 1u;
+        LN_F dy2[2];
+        for (u32 j = 0; j < rows; ++j) {
+            const float dy = ((float)(y + j) * c.f[11] - c.f[1]) * c.f[3];
+            dy2[j] = LN_SET1(dy * dy);
+        }
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
-        const float dy = ((float)y * c.f[11] - c.f[1]) * c.f[3];
-        const LN_F dy2 = LN_SET1(dy * dy);
+        const size_t stride = w * 3;
         size_t x = 0;
-        for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
+        for (; x + LN_W <= w; x += LN_W) {
             const LN_F xs = LN_ADD(LN_SET1((float)x), LN_IOTA());
             const LN_F dx = LN_MUL(LN_SUB(LN_MUL(xs, f10), cx), sx);
-            const LN_F r = LN_SQRT(LN_ADD(LN_ADD(LN_MUL(dx, dx), dy2), h2));
-            const LN_F f0 = lnGather(MP_LevelTable, LN_ANDI(LN_CVTT(LN_MUL(LN_DIV(hh, r), full)), LN_SET1I(0xFFFF)));
-            const LN_F kf = LN_MUL(k, brightens ? LN_DIV(one, f0) : f0);
-            LN_F v[3], E[3];
-            lnLoad(in, 1.0f, v);
-            for (int ch = 0; ch < 3; ++ch) v[ch] = LN_MAX(v[ch], one);
-            if (tinted) {
-                LN_F t = LN_MUL(LN_SUB(f0, quarter), two);
-                t = lnSelect(LN_CMPLT(t, zero), zero, lnSelect(LN_CMPGT(t, one), one, t));
-                const LN_F Y = LN_ADD(LN_ADD(LN_MUL(v[0], lum[0]), LN_MUL(v[1], lum[1])),
-                                            LN_MUL(v[2], lum[2]));
-                const LN_F u = LN_SUB(one, t);
-                for (int ch = 0; ch < 3; ++ch) {
-                    const LN_F m = LN_ADD(LN_MUL(LN_MUL(Y, tint[ch]), u), LN_MUL(v[ch], t));
-                    E[ch] = LN_ADD(LN_AND(LN_CMPNEQ(m, zero), LN_MUL(kf, m)), LN_MUL(rest, v[ch]));
-                }
-            } else {
-                // The samples are at least 1 here, so the scaled term is never the zero case.
-                for (int ch = 0; ch < 3; ++ch) E[ch] = LN_ADD(LN_MUL(kf, v[ch]), LN_MUL(rest, v[ch]));
-            }
-            // 0 at or below 0, 65535 at or above it, else truncated: the maximum with +0 (which
-            // also takes a NaN to 0, the value the truncation's low half gave it) and the
-            // minimum with 65535.
-            LN_I o[3];
-            for (int ch = 0; ch < 3; ++ch) o[ch] = LN_CVTT(LN_MIN(LN_MAX(E[ch], zero), full));
-            lnStoreWhole(o, out);
+            const LN_F dx2 = LN_MUL(dx, dx);
+            block(in + 3 * x, out + 3 * x, dx2, dy2[0]);
+            if (rows == 2) block(in + stride + 3 * x, out + stride + 3 * x, dx2, dy2[1]);
         }
-        for (; x < w; ++x, in += 3, out += 3) Vignette::fast(c, (float)x, (float)y, in, out);
+        for (u32 j = 0; j < rows; ++j)
+            for (size_t t = x; t < w; ++t)
+                Vignette::fast(c, (float)t, (float)(y + j), in + j * stride + 3 * t, out + j * stride + 3 * t);
     }
 }
 

@@ -231,3 +231,36 @@ TEST_F(LightPinned, PowerTablesHoldTheLibraryPowerOfEveryEntry) {
     }
     StartEngine(8);
 }
+
+// Wide rows, where sixteen neighbouring columns read neighbouring falloff entries: a gentle
+// falloff keeps a block within 32 entries, the usual one within 128, a steep one or a centre far
+// off the image beyond them (the gather), each block taking its own way along a row; every lane
+// build, 1 and 8 threads, in place and on two buffers, against the definition.
+TEST_F(LightPinned, VignetteWideRowsEqualTheirDefinition) {
+    // strength, sharpness, aspect, centre x, centre y, tint (r, g, b)
+    // Aspect 1 keeps the columns' scale that of a photo however flat the strip.
+    const float settings[][8] = {{0.49f, 0.3f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 1.0f},
+                                 {0.45f, 0.1f, 1.0f, 0.4f, 0.5f, 1.0f, 1.0f, 1.0f},
+                                 {0.0f, 0.6f, 1.0f, 0.5f, 0.2f, 1.0f, 1.0f, 1.0f},
+                                 {0.8f, 0.2f, 1.0f, 1.7f, -0.5f, 1.0f, 1.0f, 1.0f},
+                                 {0.3f, 0.5f, 1.0f, 0.55f, 0.5f, 0.9f, 0.5f, 0.2f}};
+    const int w = 1501, h = 5;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 78);
+    for (int build : {2, 1, 0})
+        for (const auto& s : settings) {
+            if (!TestSimdLevelRuns((MP_SimdLevel)build)) continue;
+            LightPinnedLaneBuild(build);
+            Params p = FilterParams();
+            p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2], p.p[3][0] = s[3], p.p[3][1] = s[4];
+            p.p[4][2] = s[5], p.p[4][3] = s[6], p.p[4][4] = s[7];
+            p.p[5][1] = 100.0f;
+            const std::vector<u16> expected = LightPinnedVignette(src, w, h, p);
+            for (int threads : {1, 8}) {
+                StartEngine(threads);
+                EXPECT_EQ(RunDriver(MP_calcPixelVignette, w, h, src, p), expected)
+                    << s[0] << " " << s[3] << " build " << build << " threads " << threads;
+            }
+            EXPECT_EQ(RunDriverInPlace(MP_calcPixelVignette, w, h, src, p), expected) << s[0] << " " << build;
+            LightPinnedLaneBuild(2);
+        }
+}
