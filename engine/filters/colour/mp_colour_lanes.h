@@ -418,8 +418,8 @@ void lnHslRowsOf(TaskFuncParams job) {
     set.lr = LN_SET1(p->lumr), set.lg = LN_SET1(p->lumg), set.lb = LN_SET1(p->lumb);
     // A flat masking curve: its one entry, read once.
     set.flat = c.i[0] != 0;
-    set.flatCurve = LN_SET1(MP_CurveLUT[0]);
-    set.flatOne = set.flat && MP_CurveLUT[0] == 1.0f;
+    set.flatCurve = LN_SET1(c.f[3]);
+    set.flatOne = set.flat && c.f[3] == 1.0f;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
@@ -448,7 +448,7 @@ void lnHslRowsOf(TaskFuncParams job) {
             float s[3], f[3];
             HueSatExposure::source(in, s);
             HueSatExposure::effect(c, s, in, f);
-            const float m = MP_FrameCurveAt(s, c);
+            const float m = set.flat ? c.f[3] : MP_FrameCurveAt(s, c);
             for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample((1.0f - m) * s[k] + m * f[k]);
         }
     }

@@ -71,24 +71,36 @@ inline float colourWrapHue(float h) {
 // processor has it.
 void hslRows(TaskFuncParams job);
 
-// Points of the masking curve last found to give the same entry everywhere: a run with the same
-// points knows its curve (filled by the frame before `prepare`) is flat without scanning it.
+// Points of the masking curve last found to give the same entry everywhere, and that entry: a
+// run with the same points knows its curve is flat, and which value it holds, without filling
+// the 65536 entries (a fill depends on the points alone) or scanning them.
 MP_KeptTableKey g_hslFlatCurveKey;
+float g_hslFlatCurveEntry = 1.0f;
 
 struct HueSatExposure : MP_PointFilterDefaults {
-    static constexpr int comboSlot = 4, geometrySlot = 5, curveSlot = 3;
+    // The masking curve's slot is kMaskSlot; the frame is given none (curveSlot -1) so that
+    // `prepare` fills the curve itself, and only where a run reads it.
+    static constexpr int comboSlot = 4, geometrySlot = 5, curveSlot = -1, kMaskSlot = 3;
     static constexpr MP_TaskFunc simpleWorker = hslRows;
-    // c.i[0]: the masking curve has the same entry everywhere (the rows then read entry 0 once
-    // instead of looking each pixel's up).
+    // c.i[0]: the masking curve has the same entry everywhere, c.f[3]: entry 0. The unmixed rows
+    // then take c.f[3] for every pixel and never read MP_CurveLUT, so a flat curve seen before
+    // is not filled for them; the mixing worker reads the table, which is then always filled.
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = (p->p[0][0] - 0.5f) * 360.0f;
         c.f[1] = 2.0f * p->p[1][0] - 1.0f;
         c.f[2] = 2.0f * p->p[2][0] - 1.0f;
+        c.curveSlot = kMaskSlot;
         c.i[0] = 1;
-        if (g_hslFlatCurveKey.matches(p->p[curveSlot], 12)) return MP_SUCCESS;
+        c.f[3] = g_hslFlatCurveEntry;
+        if (!MP_FrameNeedsFullMix(p, c.blendMode, c.opacity) && g_hslFlatCurveKey.matches(p->p[kMaskSlot], 12))
+            return MP_SUCCESS;
+        const int rc = MP_FrameFillCurve(p, kMaskSlot);
+        if (rc != MP_SUCCESS) return rc;
+        c.f[3] = MP_CurveLUT[0];
+        if (g_hslFlatCurveKey.matches(p->p[kMaskSlot], 12)) return MP_SUCCESS;
         g_hslFlatCurveKey.clear();
         c.i[0] = MP_FrameCurveFlat() ? 1 : 0;
-        if (c.i[0]) g_hslFlatCurveKey.keep(p->p[curveSlot], 12);
+        if (c.i[0]) g_hslFlatCurveKey.keep(p->p[kMaskSlot], 12), g_hslFlatCurveEntry = c.f[3];
         return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {

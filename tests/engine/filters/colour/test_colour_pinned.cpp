@@ -163,6 +163,11 @@ namespace {
 // Hue, saturation and value shifts under the masking curve of slot 3, as MP_CurveLUT holds it
 // after the driver's run.
 std::vector<u16> PinnedHslImage(const std::vector<u16>& src, const Params& p) {
+    // The masking curve of slot 3, filled here (a run whose flat curve it has seen before does
+    // not fill the table).
+    Params q = p;
+    EXPECT_EQ(MP_FrameFillCurve(&q, 3), MP_SUCCESS);
+    const std::vector<float> curve(MP_CurveLUT, MP_CurveLUT + MP_CURVELUT_SIZE);
     const float dh = (p.p[0][0] - 0.5f) * 360.0f, ds = 2.0f * p.p[1][0] - 1.0f, dv = 2.0f * p.p[2][0] - 1.0f;
     std::vector<u16> out(src.size());
     for (size_t i = 0; i < src.size(); i += 3) {
@@ -178,17 +183,16 @@ std::vector<u16> PinnedHslImage(const std::vector<u16>& src, const Params& p) {
         if (H >= 360.0f) H -= 360.0f;
         if (!MP_HSVFormToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
         const float L = MP_FrameClamp01(p.lumr * s[0] + p.lumg * s[1] + p.lumb * s[2]);
-        const float m = MP_CurveLUT[(int)(L * 65535.0f)];
+        const float m = curve[(int)(L * 65535.0f)];
         for (int k = 0; k < 3; ++k) out[i + k] = PinnedSample((1.0f - m) * s[k] + m * f[k]);
     }
     return out;
 }
 
-// Hue/saturation of src (w x h) under p, with the curve table as a run leaves it, against its
+// Hue/saturation of src (w x h) under p against its
 // definition at every vector level, on 1 and 8 threads, in place and on two buffers.
 void ExpectHslEqualsItsDefinitionOnEveryPath(int w, int h, const std::vector<u16>& src, const Params& p,
                                              const std::string& label) {
-    RunDriver(MP_calcPixelHSL, w, h, src, p);  // the curve table as the runs leave it
     const std::vector<u16> expected = PinnedHslImage(src, p);
     for (MP_SimdLevel level : TestSimdLevels())
         for (int threads : TestThreadCounts({1, 8})) {
@@ -648,4 +652,31 @@ TEST_F(ColourPinned, HueSaturationAndPaletteWithNonFiniteSettingsEqualTheirDefin
             MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         }
     }
+}
+
+TEST_F(ColourPinned, HueSaturationUnderAFlatCurveSeenBeforeEqualsItsDefinition) {
+    // A flat masking curve seen before is not filled again for the unmixed rows, which take its
+    // kept entry: the table as another filter's run left it must reach neither them (nor the
+    // plain tail of a row: 207 = 3 x 64 + 15) nor, mixed at half opacity, the mixing worker,
+    // which reads the table and so must have it filled.
+    const int w = 207, h = 5;
+    const std::vector<u16> src = PinnedImages(w, h)[3];
+    for (float entry : {1.0f, 0.5f, 0.0f})
+        for (float opacity : {100.0f, 50.0f}) {
+            Params p = FilterParams();
+            p.p[0][0] = 0.6f, p.p[1][0] = 0.7f, p.p[2][0] = 0.4f;
+            p.p[4][1] = opacity;
+            FlatCurve(&p, 3, entry);
+            const std::vector<u16> first = RunDriver(MP_calcPixelHSL, w, h, src, p);
+            if (opacity == 100.0f) EXPECT_EQ(first, PinnedHslImage(src, p)) << entry;
+            for (MP_SimdLevel level : TestSimdLevels()) {
+                MP_SimdLevelLimit = level;
+                std::fill(MP_CurveLUT, MP_CurveLUT + MP_CURVELUT_SIZE, 0.25f);
+                MP_CurveLUT[1000] = 0.75f;
+                EXPECT_EQ(RunDriver(MP_calcPixelHSL, w, h, src, p), first) << entry << " " << opacity;
+                std::fill(MP_CurveLUT, MP_CurveLUT + MP_CURVELUT_SIZE, 0.25f);
+                EXPECT_EQ(RunDriverInPlace(MP_calcPixelHSL, w, h, src, p), first) << entry << " in place";
+            }
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        }
 }
