@@ -135,6 +135,16 @@ void LightPinnedLaneBuild(int build) {
     MP_SimdLevelLimit = build == 1 ? MP_SimdLevel::AVX2 : MP_SimdLevel::AVX512;
 }
 
+// The vignetting's parameters from strength, sharpness, aspect, centre x, centre y and tint
+// (r, g, b), unmixed.
+Params LightPinnedVignetteParams(const float s[8]) {
+    Params p = FilterParams();
+    p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2], p.p[3][0] = s[3], p.p[3][1] = s[4];
+    p.p[4][2] = s[5], p.p[4][3] = s[6], p.p[4][4] = s[7];
+    p.p[5][1] = 100.0f;
+    return p;
+}
+
 }  // namespace
 
 TEST_F(LightPinned, GradientsEqualTheirDefinition) {
@@ -179,10 +189,7 @@ TEST_F(LightPinned, VignetteEqualsItsDefinition) {
         for (const auto& s : settings) {
             if (!TestSimdLevelRuns((MP_SimdLevel)build)) continue;
             LightPinnedLaneBuild(build);
-            Params p = FilterParams();
-            p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2], p.p[3][0] = s[3], p.p[3][1] = s[4];
-            p.p[4][2] = s[5], p.p[4][3] = s[6], p.p[4][4] = s[7];
-            p.p[5][1] = 100.0f;
+            const Params p = LightPinnedVignetteParams(s);
             EXPECT_EQ(RunDriver(MP_calcPixelVignette, w, h, src, p), LightPinnedVignette(src, w, h, p))
                 << s[0] << " " << s[1] << " " << s[5] << " " << build;
             LightPinnedLaneBuild(2);
@@ -250,10 +257,7 @@ TEST_F(LightPinned, VignetteWideRowsEqualTheirDefinition) {
         for (const auto& s : settings) {
             if (!TestSimdLevelRuns((MP_SimdLevel)build)) continue;
             LightPinnedLaneBuild(build);
-            Params p = FilterParams();
-            p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2], p.p[3][0] = s[3], p.p[3][1] = s[4];
-            p.p[4][2] = s[5], p.p[4][3] = s[6], p.p[4][4] = s[7];
-            p.p[5][1] = 100.0f;
+            const Params p = LightPinnedVignetteParams(s);
             const std::vector<u16> expected = LightPinnedVignette(src, w, h, p);
             for (int threads : {1, 8}) {
                 StartEngine(threads);
