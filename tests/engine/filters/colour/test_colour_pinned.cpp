@@ -668,7 +668,9 @@ TEST_F(ColourPinned, HueSaturationUnderAFlatCurveSeenBeforeEqualsItsDefinition) 
             p.p[4][1] = opacity;
             FlatCurve(&p, 3, entry);
             const std::vector<u16> first = RunDriver(MP_calcPixelHSL, w, h, src, p);
-            if (opacity == 100.0f) EXPECT_EQ(first, PinnedHslImage(src, p)) << entry;
+            if (opacity == 100.0f) {
+                EXPECT_EQ(first, PinnedHslImage(src, p)) << entry;
+            }
             for (MP_SimdLevel level : TestSimdLevels()) {
                 MP_SimdLevelLimit = level;
                 std::fill(MP_CurveLUT, MP_CurveLUT + MP_CURVELUT_SIZE, 0.25f);
