@@ -4,7 +4,8 @@
 // in an AVX-512 build (LN_W = 16). Every lane performs the operations of the one-pixel form in
 // their order (no fused multiply-add), so all builds give the same bits.
 // No include guard; the one include is the shared lane helpers. The including file defines the
-// LN_ macros and the names the rows call before each inclusion.
+// LN_ macros and the names the rows call before each inclusion, and includes
+// filters/frame/mp_hsv_sector_terms.h outside its lane namespaces.
 
 #include "filters/frame/mp_lanes_helpers.h"
 
@@ -198,28 +199,21 @@ inline LnHsvSector lnHSVSector(LN_F H) {
 }
 
 #if LN_W >= 8
-// Each channel of MP_HSVFormToRGB is (1 - x S) V with x = 0 for V, 1 for p, f for q and 1 - f
-// for t (the same operations: x S is S x, 1 - 0 S is 1, 1 V is V and 1 S is S). x = a + b f with
-// a, b of the channel and sector: 0 + 0 f = +-0 and 1 + 0 f = 1 (f is finite), 0 + 1 f = f up to
-// the sign of a zero (f = -0 gives +0, and 1 - 0 S = 1 either way), 1 + (-1) f = 1 - f. The
-// tables: sectors 0..5 of red, green and blue; a in the first three, b in the last three.
-alignas(64) inline const float kLnSectorTerms[6][16] = {
-    {0, 0, 1, 1, 1, 0}, {1, 0, 0, 0, 1, 1}, {1, 1, 1, 0, 0, 0},
-    {0, 1, 0, 0, -1, 0}, {-1, 0, 0, 1, 0, 0}, {0, 0, -1, 0, 0, 1}};
+// Each channel of MP_HSVFormToRGB by the sector's terms (MP_HsvSectorTerms, sectors 0..5).
 #if LN_W == 16
 __attribute__((always_inline)) inline LN_F lnSectorTerm(int k, LN_I i) {
-    return _mm512_permutexvar_ps(i, _mm512_load_ps(kLnSectorTerms[k]));
+    return _mm512_permutexvar_ps(i, _mm512_load_ps(MP_HsvSectorTerms[k]));
 }
 #else
 __attribute__((always_inline)) inline LN_F lnSectorTerm(int k, LN_I i) {
-    return _mm256_permutevar8x32_ps(_mm256_load_ps(kLnSectorTerms[k]), i);
+    return _mm256_permutevar8x32_ps(_mm256_load_ps(MP_HsvSectorTerms[k]), i);
 }
 #endif
 #endif
 
 // The rest of MP_HSVFormToRGB from the sector (see lnHSVFormToRGB). Terms: no saturation is
 // NaN (a NaN would reach the channels that take V in the definition, which keep V there), so
-// with every lane in one of the six sectors the channels may come from kLnSectorTerms.
+// with every lane in one of the six sectors the channels may come from MP_HsvSectorTerms.
 template <bool InRange, bool Terms = false>
 __attribute__((always_inline)) inline void lnHSVSectorToRGB(const LnHsvSector& sec, LN_F S, LN_F V, LN_F E[3]) {
     const LN_F one = LN_SET1(1.0f);

@@ -15,6 +15,7 @@
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_hsv_sector_terms.h"
 #include "filters/frame/mp_lanes_call.h"
 #include "framework/mp_drivers.h"
 

@@ -22,6 +22,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
+#include "filters/frame/mp_hsv_sector_terms.h"
 #include "filters/structure/mp_structurelight.h"
 #include "filters/structure/mp_texture_columns_kept.h"
 #include "filters/structure/mp_texture_lines.h"
@@ -215,12 +216,6 @@ MP_SAMPLER_AVX512 inline void lightColumnsAt16(const u16* line, const MP_Texture
     }
 }
 
-// The way back's terms by sector 0..6 (6 is 0): a of red, green and blue in the first three
-// rows, b in the last three (see lightLanes16).
-alignas(64) const float kLightSectorTerms[6][16] = {
-    {0, 0, 1, 1, 1, 0, 0}, {1, 0, 0, 0, 1, 1, 1}, {1, 1, 1, 0, 0, 0, 1},
-    {0, 1, 0, 0, -1, 0, 0}, {-1, 0, 0, 1, 0, 0, -1}, {0, 0, -1, 0, 0, 1, 0}};
-
 // The run's numbers as lanes.
 struct LightLanes {
     __m512 zero, one, scale, inv, full, deg, tiny, six, third, minSat, lumr, lumg, lumb, sigma, shift, I, keep, w;
@@ -273,16 +268,13 @@ MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __mmask16 lightLanes16(c
     const __mmask16 bad = _mm512_cmpgt_epu32_mask(sector, _mm512_set1_epi32(6));
     // The sector is whole and within 0..6, so fl is its float. Sector 6 is sector 0.
     const __m512 f = _mm512_sub_ps(sixH, fl);
-    // Each channel of MP_HSVToRGB is v (1 - s x) with x = 0 for v, 1 for p, f for q and 1 - f for
-    // t (the same operations: s 0 = +0 and 1 - +0 = 1, v 1 = v; s 1 = s). x = a + b f with a and
-    // b of the channel and sector from kLightSectorTerms; b f is exact (b is 0, 1 or -1), so the
-    // fused a + b f rounds as the sum: 0 + 0 f = +0 and 1 + 0 f = 1 (f is finite), 0 + 1 f = f,
-    // 1 + (-1) f = 1 - f. The saturation is never NaN and f is finite in the lanes kept (sector
-    // 0..6); the others' channels are not used.
+    // Each channel of MP_HSVToRGB is v (1 - s x) with x = a + b f from MP_HsvSectorTerms (sector
+    // 6, a whole turn, is sector 0 there). The saturation is never NaN and f is finite in the
+    // lanes kept (sector 0..6); the others' channels are not used.
     __m512 t[3];
     for (int j = 0; j < 3; ++j) {
-        const __m512 a = _mm512_permutexvar_ps(sector, _mm512_load_ps(kLightSectorTerms[j]));
-        const __m512 bj = _mm512_permutexvar_ps(sector, _mm512_load_ps(kLightSectorTerms[3 + j]));
+        const __m512 a = _mm512_permutexvar_ps(sector, _mm512_load_ps(MP_HsvSectorTerms[j]));
+        const __m512 bj = _mm512_permutexvar_ps(sector, _mm512_load_ps(MP_HsvSectorTerms[3 + j]));
         t[j] = _mm512_mul_ps(val, _mm512_sub_ps(k.one, _mm512_mul_ps(sat, _mm512_fmadd_ps(bj, f, a))));
     }
     if (Bright) {

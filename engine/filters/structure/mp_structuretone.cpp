@@ -16,6 +16,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
+#include "filters/frame/mp_hsv_sector_terms.h"
 #include "filters/structure/mp_lightoverlay.h"
 #include "filters/structure/mp_texture_hsv.h"
 #include "filters/structure/mp_texture_lines.h"
@@ -125,28 +126,22 @@ MP_SAMPLER_AVX512 inline void toneToHSV16(__m512 r, __m512 g, __m512 b, __m512* 
     *v = mx;
 }
 
-// MP_TextureFromHSV16's channels as (1 - x s) v with x = a + b f, a and b of the channel and
-// sector read from kToneSectorTerms: x is 0 for v, 1 for p, f for q and 1 - f for t, the same
-// operations (x s is s x; 1 - 0 s is 1 and 1 v is v; 1 s is s; b f is exact, as b is 0, 1 or
-// -1, so the fused a + b f rounds as the sum: 0 + 0 f = +0 and 1 + 0 f = 1 for a finite f,
-// 0 + 1 f = f, 1 + (-1) f = 1 - f). Valid only where no saturation is NaN (a NaN would reach the
-// channels that take v) and f is finite (0 f would be NaN): the saturation shift not NaN and the
-// hue shift finite. Sectors 0..5 of red, green and blue (a in the first three rows, b in the last
-// three); entry 6 is the form's "any other" sector (v p q, as 5), which every sector number past
-// 5 or below 0 is limited to.
-alignas(64) const float kToneSectorTerms[6][16] = {
-    {0, 0, 1, 1, 1, 0, 0}, {1, 0, 0, 0, 1, 1, 1}, {1, 1, 1, 0, 0, 0, 0},
-    {0, 1, 0, 0, -1, 0, 0}, {-1, 0, 0, 1, 0, 0, 0}, {0, 0, -1, 0, 0, 1, 1}};
+// MP_TextureFromHSV16's channels as v (1 - s x) with x = a + b f from MP_HsvSectorTerms (s x is
+// x s, v y is y v). Valid only where no saturation is NaN and f is finite: the saturation shift
+// not NaN and the hue shift finite. Every sector number past 5 or below 0 takes the form's "any
+// other" sector (v p q, as 5), column 7 of the terms.
 MP_SAMPLER_AVX512 inline void toneFromHSV16Terms(__m512 h, __m512 s, __m512 v, __m512 out[3]) {
     const __m512 one = _mm512_set1_ps(1.0f);
     const __m512 h60 = _mm512_div_ps(h, _mm512_set1_ps(60.0f));
     const __m512 sector = _mm512_roundscale_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
     const __m512 f = _mm512_sub_ps(h60, sector);
     // Below 0 (and the lowest integer of a conversion out of range) reads as a large unsigned number.
-    const __m512i i = _mm512_min_epu32(_mm512_cvttps_epi32(sector), _mm512_set1_epi32(6));
+    const __m512i whole = _mm512_cvttps_epi32(sector);
+    const __m512i i = _mm512_mask_mov_epi32(whole, _mm512_cmpgt_epu32_mask(whole, _mm512_set1_epi32(5)),
+                                            _mm512_set1_epi32(7));
     for (int k = 0; k < 3; ++k) {
-        const __m512 a = _mm512_permutexvar_ps(i, _mm512_load_ps(kToneSectorTerms[k]));
-        const __m512 bb = _mm512_permutexvar_ps(i, _mm512_load_ps(kToneSectorTerms[3 + k]));
+        const __m512 a = _mm512_permutexvar_ps(i, _mm512_load_ps(MP_HsvSectorTerms[k]));
+        const __m512 bb = _mm512_permutexvar_ps(i, _mm512_load_ps(MP_HsvSectorTerms[3 + k]));
         const __m512 x = _mm512_fmadd_ps(bb, f, a);
         out[k] = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(s, x)));
     }
