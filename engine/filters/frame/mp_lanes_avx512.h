@@ -49,7 +49,16 @@
 #define LN_ANDNOTI _mm512_andnot_si512
 #define LN_ORI _mm512_or_si512
 #define LN_CASTFI _mm512_castps_si512
-#define LN_GATHER(table, i) _mm512_i32gather_ps(i, table, 4)
+// table[i] per lane. The sixteen-lane gather merges into its destination, so the library's form
+// (an undefined pass-through the compiler maps onto the previous gather's register) chains every
+// gather of a loop to the one before it; a zeroed pass-through breaks that chain. The empty asm
+// hides the full mask from the compiler, which otherwise drops the pass-through again.
+#define LN_GATHER(table, i)                                                   \
+    ({                                                                        \
+        __mmask16 lnGatherAll_ = 0xFFFF;                                      \
+        __asm__("" : "+k"(lnGatherAll_));                                     \
+        _mm512_mask_i32gather_ps(_mm512_setzero_ps(), lnGatherAll_, i, table, 4); \
+    })
 
 // Sixteen RGB48 pixels (48 words) into three lanes of samples times `scale`, and three lanes of
 // 32-bit values back into 48 interleaved words (their low halves, as the narrower builds store

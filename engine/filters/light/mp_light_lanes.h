@@ -19,20 +19,6 @@ inline void lnStoreWhole(const LN_I o[3], u16* out) {
 #endif
 }
 
-// table[i] per lane, as lnGather. The sixteen-lane gather merges into its destination, so the
-// library's form (an undefined pass-through the compiler maps onto the previous gather's register)
-// chains every gather of a row to the one before it; a zeroed pass-through breaks that chain. The
-// empty asm hides the full mask from the compiler, which otherwise drops the pass-through again.
-inline LN_F lnLightGather(const float* table, LN_I i) {
-#if LN_W == 16
-    __mmask16 all = 0xFFFF;
-    __asm__("" : "+k"(all));
-    return _mm512_mask_i32gather_ps(_mm512_setzero_ps(), all, i, table, 4);
-#else
-    return lnGather(table, i);
-#endif
-}
-
 // The vignetting's falloff table[i] per lane. Sixteen neighbouring columns read neighbouring
 // entries (the index falls away from the centre, so within a block it rises then falls and its
 // least value is at an end): where every index lies within 32 (or 128) entries of the smaller
@@ -60,7 +46,7 @@ inline LN_F lnVignetteFalloff(const float* table, LN_I i) {
         return _mm512_mask_blend_ps(b6, _mm512_mask_blend_ps(b5, a, b), _mm512_mask_blend_ps(b5, e, f));
     }
 #endif
-    return lnLightGather(table, i);
+    return lnGather(table, i);
 }
 
 // Unmixed rows of the vignetting, LN_W pixels at a time with the operations of Vignette::fast in
