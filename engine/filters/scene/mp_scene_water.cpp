@@ -250,6 +250,13 @@ inline void fogPixel(const MP_FilterJobContext& c, float x, float y, const float
 // Texture widths the lanes take (their texel row lives on the stack).
 constexpr int kFogLaneTexels = 4096;
 
+// Largest source and destination together (bytes) whose band rows take four blocks of sixteen
+// pixels a step. Where both pictures stay in the shared cache (2 MP) the rows are bound by the
+// chains of dependent float steps, and four chains side by side went about a twentieth faster on
+// two threads; on pictures streamed from memory (24 MP) two blocks a step measured as fast or
+// faster.
+constexpr size_t kFogFourBlockBytes = 32u << 20;
+
 // Column tables of the AVX-512 rows, made once per run by the driver (fogMakeColumns): a row's
 // float steps on the column alone come from these instead of being redone on every row.
 struct FogColumns {
@@ -265,6 +272,8 @@ struct FogColumns {
     bool windowed = false;
     // The settings keep every mix in [0, 65536): no clamp (see fogSafeMix).
     bool safe = false;
+    // Four blocks of sixteen pixels a step instead of two (see kFogFourBlockBytes).
+    bool fourBlocks = false;
     // Made for the running fog (else its rows go the plain way).
     bool ready = false;
 };
@@ -370,6 +379,7 @@ MP_SAMPLER_AVX512 bool fogMakeColumns(const MP_FilterJobContext& c) {
         k.windowed = _mm512_mask_cmpge_epi32_mask(m, _mm512_sub_epi32(last, first), reach) == 0;
     }
     k.safe = fogSafeMix(c);
+    k.fourBlocks = (size_t)c.width * c.height * 12 <= kFogFourBlockBytes;
     k.ready = true;
     return true;
 }
@@ -463,7 +473,8 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
     // The 48 output samples of the K blocks of sixteen pixels from column bx, interleaved (the
     // first 32 and the last 16 of each); false, with nothing made, when all of them lie outside
     // the band. Two blocks a step keep two independent chains of dependent float steps side by
-    // side, which the core overlaps better than one block's long chain after another's. A block
+    // side (four on pictures that stay in the cache), which the core overlaps better than one
+    // block's long chain after another's. A block
     // wholly outside the band beside one inside goes through the mix too: its fog is 0 (safe) or
     // its own samples are kept, so it gives back its pixels unchanged.
     const auto compute = [&]<int K>(size_t bx, __m512i* first, __m256i* rest) MP_SAMPLER_AVX512 {
@@ -569,6 +580,8 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 48 * b + 32), rest[b]);
         }
     };
+    if (k.fourBlocks)
+        for (; x + 64 <= end; x += 64) block.template operator()<4>(x);
     for (; x + 32 <= end; x += 32) block.template operator()<2>(x);
     for (; x + 16 <= end; x += 16) block.template operator()<1>(x);
     // With two buffers a last block ending at `end` may repeat pixels of the one before: it reads
@@ -581,31 +594,55 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
 }
 #pragma GCC diagnostic pop
 
-// The columns [*lo, *hi) of row y that may lie in the band: the pixels outside are at least a
-// hundredth of the band's half width beyond its edge (in exact arithmetic the distance from a
-// line is an affine function of x along a row; the margin covers the float rounding of
-// fogDistance many times over), so they keep their value. The whole row when the line is too
-// short or too far out for that bound.
-void fogRowSpan(const MP_FilterJobContext& c, u32 y, size_t* lo, size_t* hi) {
+// The line's terms of fogRowSpan, made once per run by the driver (fogMakeSpan).
+struct FogSpan {
+    bool bounded = false;  // else every row is taken whole
+    bool flat = false;     // the distance does not change along a row: A alone decides
+    double cy = 0.0, cx = 0.0, invHeight = 0.0, y1 = 0.0, invB = 0.0, r = 0.0;
+};
+FogSpan g_FogSpan;
+
+// Fills g_FogSpan for the prepared context c.
+void fogMakeSpan(const MP_FilterJobContext& c) {
+    FogSpan& s = g_FogSpan;
+    s = FogSpan{};
     const size_t w = c.width;
-    *lo = 0;
-    *hi = w;
     const double x1 = c.f[0], y1 = c.f[1], DX = c.f[4], DY = c.f[5], band = c.f[7];
     const double len2 = DX * DX + DY * DY;
     if (!(band > 0.0) || !(len2 >= 1e-6) || !(std::fabs(x1) <= 4.0 && std::fabs(y1) <= 4.0 &&
                                                 std::fabs(DX) <= 8.0 && std::fabs(DY) <= 8.0))
         return;
-    // Signed distance A + B x in picture units, and the distance beyond which a pixel is surely
-    // outside.
+    // Signed distance A + B x in picture units with A = cx + (y / height - y1) cy, and the
+    // distance beyond which a pixel is surely outside.
     const double len = std::sqrt(len2);
     const double B = -DY / (len * (double)w);
-    const double A = (x1 * DY + ((double)y / (double)c.height - y1) * DX) / len;
-    const double r = 1.01 / band;
-    if (std::fabs(B) * (double)w < 1e-9) {
-        if (std::fabs(A) >= r + 1e-6) *hi = 0;
+    s.bounded = true;
+    s.cx = x1 * DY / len;
+    s.cy = DX / len;
+    s.invHeight = 1.0 / (double)c.height;
+    s.y1 = y1;
+    s.r = 1.01 / band;
+    s.flat = std::fabs(B) * (double)w < 1e-9;
+    if (!s.flat) s.invB = 1.0 / B;
+}
+
+// The columns [*lo, *hi) of row y that may lie in the band: the pixels outside are at least a
+// hundredth of the band's half width beyond its edge (in exact arithmetic the distance from a
+// line is an affine function of x along a row; the margin covers the float rounding of
+// fogDistance, and the few rounding steps of the terms here, many times over), so they keep
+// their value. The whole row when the line is too short or too far out for that bound.
+void fogRowSpan(const MP_FilterJobContext& c, u32 y, size_t* lo, size_t* hi) {
+    const FogSpan& s = g_FogSpan;
+    const size_t w = c.width;
+    *lo = 0;
+    *hi = w;
+    if (!s.bounded) return;
+    const double A = s.cx + ((double)y * s.invHeight - s.y1) * s.cy;
+    if (s.flat) {
+        if (std::fabs(A) >= s.r + 1e-6) *hi = 0;
         return;
     }
-    double a = (-r - A) / B, b = (r - A) / B;
+    double a = (-s.r - A) * s.invB, b = (s.r - A) * s.invB;
     if (a > b) std::swap(a, b);
     const double first = std::floor(a) - 1.0, last = std::ceil(b) + 2.0;
     *lo = first <= 0.0 ? 0 : (first >= (double)w ? w : (size_t)first);
@@ -775,6 +812,7 @@ int MP_calcPixelTiltFog(int width, int height, u16* src, u16* dst, int, int, Par
     g.width = (u32)width;
     g.height = (u32)height;
     g.params = params;
+    fogMakeSpan(g);
     g_FogColumns.ready = false;
     if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && tw <= kFogLaneTexels && !fogMakeColumns(g))
         return MP_OUTOFMEMORY;
