@@ -75,16 +75,24 @@ inline float reflectionSample(const ReflectionRows& r, size_t i) {
 // `count` (at most 32) count and are all it may read. The samples up to the output's first 64-byte
 // boundary are stored as usual, the whole blocks after it are streamed past the caches (the row is
 // not read again by this run, and the buffer copy writes the same way), the last ones masked.
-template <class Block>
+// Pairs: two blocks a step, both made before either is stored, so that their chains of dependent
+// steps overlap.
+template <bool Pairs = false, class Block>
 MP_DISTORT_AVX512 inline void waterStreamRow(u16* out, size_t n, Block&& block) {
     const auto part = [](size_t count) { return (__mmask32)(count >= 32 ? ~0u : (1u << count) - 1); };
     size_t i = std::min(n, (size_t)((64 - ((uintptr_t)out & 63)) & 63) >> 1);
     if (i > 0) _mm512_mask_storeu_epi16(out, part(i), block(0, i));
-    for (; i + 32 <= n; i += 32) {
-        const __m512i v = block(i, 32);
-        if (((uintptr_t)(out + i) & 63) == 0) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), v);
-        else _mm512_storeu_si512(out + i, v);
-    }
+    const auto put = [&](size_t at, __m512i v) MP_DISTORT_AVX512 {
+        if (((uintptr_t)(out + at) & 63) == 0) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + at), v);
+        else _mm512_storeu_si512(out + at, v);
+    };
+    if constexpr (Pairs)
+        for (; i + 64 <= n; i += 64) {
+            const __m512i v0 = block(i, 32), v1 = block(i + 32, 32);
+            put(i, v0);
+            put(i + 32, v1);
+        }
+    for (; i + 32 <= n; i += 32) put(i, block(i, 32));
     if (i < n) _mm512_mask_storeu_epi16(out + i, part(n - i), block(i, n - i));
 }
 
@@ -120,7 +128,8 @@ MP_DISTORT_AVX512 void reflectionRoundTripRow(const u16* in, u16* out, size_t n)
 // and multiplied with the row weights as one pair product (vpmaddwd), which gives the blend's sum
 // less 2^29, so the shift by 14 gives the blend less 32768. The pairing splits each 128-bit lane
 // into a low and a high half, the own samples are split the same way, and the final pack undoes it.
-// The own row and both mirrored rows are fetched 2 KB ahead.
+// The own row and both mirrored rows are fetched 2 KB ahead. Two blocks a step (runs alternated in
+// one process: a few hundredths faster on 2 MP and 24 MP).
 MP_DISTORT_AVX512 void reflectionSamples32(const u16* in, const ReflectionRows& r, float I, float fade, u16* out,
                                            size_t n) {
     const __m512 keep = _mm512_set1_ps(1.0f - I), fd = _mm512_set1_ps(fade);
@@ -134,7 +143,7 @@ MP_DISTORT_AVX512 void reflectionSamples32(const u16* in, const ReflectionRows& 
         const __m512 e = _mm512_add_ps(o, _mm512_mul_ps(fd, _mm512_mul_ps(_mm512_cvtepi32_ps(b), inv)));
         return _mm512_cvttps_epi32(_mm512_mul_ps(e, k));
     };
-    waterStreamRow(out, n, [&](size_t i, size_t count) MP_DISTORT_AVX512 {
+    waterStreamRow<true>(out, n, [&](size_t i, size_t count) MP_DISTORT_AVX512 {
         _mm_prefetch(reinterpret_cast<const char*>(r.r0 + i + 1024), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(r.r1 + i + 1024), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(in + i + 1024), _MM_HINT_T0);
@@ -148,6 +157,8 @@ MP_DISTORT_AVX512 void reflectionSamples32(const u16* in, const ReflectionRows& 
     });
 }
 #pragma GCC diagnostic pop
+
+constexpr int kReflectionBandsPerThread = 16;
 
 void reflectionRowsWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -250,13 +261,6 @@ inline void fogPixel(const MP_FilterJobContext& c, float x, float y, const float
 // Texture widths the lanes take (their texel row lives on the stack).
 constexpr int kFogLaneTexels = 4096;
 
-// Largest source and destination together (bytes) whose band rows take four blocks of sixteen
-// pixels a step. Where both pictures stay in the shared cache (2 MP) the rows are bound by the
-// chains of dependent float steps, and four chains side by side went about a twentieth faster on
-// two threads; on pictures streamed from memory (24 MP) two blocks a step measured as fast or
-// faster.
-constexpr size_t kFogFourBlockBytes = 32u << 20;
-
 // Column tables of the AVX-512 rows, made once per run by the driver (fogMakeColumns): a row's
 // float steps on the column alone come from these instead of being redone on every row.
 struct FogColumns {
@@ -272,8 +276,6 @@ struct FogColumns {
     bool windowed = false;
     // The settings keep every mix in [0, 65536): no clamp (see fogSafeMix).
     bool safe = false;
-    // Four blocks of sixteen pixels a step instead of two (see kFogFourBlockBytes).
-    bool fourBlocks = false;
     // Made for the running fog (else its rows go the plain way).
     bool ready = false;
 };
@@ -379,7 +381,6 @@ MP_SAMPLER_AVX512 bool fogMakeColumns(const MP_FilterJobContext& c) {
         k.windowed = _mm512_mask_cmpge_epi32_mask(m, _mm512_sub_epi32(last, first), reach) == 0;
     }
     k.safe = fogSafeMix(c);
-    k.fourBlocks = (size_t)c.width * c.height * 12 <= kFogFourBlockBytes;
     k.ready = true;
     return true;
 }
@@ -472,9 +473,10 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
     const __m512 rowFade = _mm512_sub_ps(one, _mm512_mul_ps(rowDistance, rowDistance));
     // The 48 output samples of the K blocks of sixteen pixels from column bx, interleaved (the
     // first 32 and the last 16 of each); false, with nothing made, when all of them lie outside
-    // the band. Two blocks a step keep two independent chains of dependent float steps side by
-    // side (four on pictures that stay in the cache), which the core overlaps better than one
-    // block's long chain after another's. A block
+    // the band. Four blocks a step keep four independent chains of dependent float steps side by
+    // side, which the core overlaps better than one block's long chain after another's (runs
+    // alternated in one process: the band rows of 2 MP took about a twentieth less time than with
+    // two blocks a step, those of 24 MP the same). A block
     // wholly outside the band beside one inside goes through the mix too: its fog is 0 (safe) or
     // its own samples are kept, so it gives back its pixels unchanged.
     const auto compute = [&]<int K>(size_t bx, __m512i* first, __m256i* rest) MP_SAMPLER_AVX512 {
@@ -580,8 +582,7 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 48 * b + 32), rest[b]);
         }
     };
-    if (k.fourBlocks)
-        for (; x + 64 <= end; x += 64) block.template operator()<4>(x);
+    for (; x + 64 <= end; x += 64) block.template operator()<4>(x);
     for (; x + 32 <= end; x += 32) block.template operator()<2>(x);
     for (; x + 16 <= end; x += 16) block.template operator()<1>(x);
     // With two buffers a last block ending at `end` may repeat pixels of the one before: it reads
@@ -770,7 +771,10 @@ int MP_calcPixelReflection(int width, int height, u16* src, u16* dst, int, int, 
     MP_JobContext = c;
     const MP_TaskFunc worker =
         MP_FrameNeedsFullMix(params, c.blendMode, c.opacity) ? reflectionBlendWorker : reflectionRowsWorker;
-    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 8);
+    // Sixteen bands per thread: the mirrored rows below the horizon cost about twice the rows
+    // above it, and with four bands per thread one thread was often left with a whole dear band
+    // at the end (2 MP on two threads: a tenth of the run).
+    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 8, kReflectionBandsPerThread);
     rc = MP_FrameRowPasses(worker, params, height, 8);
     return MP_FrameFinish(rc, out, dst, width, height);
 }
