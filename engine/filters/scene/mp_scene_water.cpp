@@ -129,7 +129,7 @@ MP_DISTORT_AVX512 void reflectionRoundTripRow(const u16* in, u16* out, size_t n)
 // less 2^29, so the shift by 14 gives the blend less 32768. The pairing splits each 128-bit lane
 // into a low and a high half, the own samples are split the same way, and the final pack undoes it.
 // The own row and both mirrored rows are fetched 2 KB ahead. Two blocks a step (runs alternated in
-// one process: a few hundredths faster on 2 MP and 24 MP).
+// one process: the rows' time a few hundredths less on 2 MP and 24 MP than with one block a step).
 MP_DISTORT_AVX512 void reflectionSamples32(const u16* in, const ReflectionRows& r, float I, float fade, u16* out,
                                            size_t n) {
     const __m512 keep = _mm512_set1_ps(1.0f - I), fd = _mm512_set1_ps(fade);
@@ -772,8 +772,10 @@ int MP_calcPixelReflection(int width, int height, u16* src, u16* dst, int, int, 
     const MP_TaskFunc worker =
         MP_FrameNeedsFullMix(params, c.blendMode, c.opacity) ? reflectionBlendWorker : reflectionRowsWorker;
     // Sixteen bands per thread: the mirrored rows below the horizon cost about twice the rows
-    // above it, and with four bands per thread one thread was often left with a whole dear band
-    // at the end (2 MP on two threads: a tenth of the run).
+    // above it, and with four bands per thread a thread slowed by other work on the machine
+    // could leave the other one waiting for a whole dear band at the end (runs alternated in one
+    // process, 2 MP on two threads: up to a tenth faster while other cores were busy, within a
+    // hundredth on a quiet machine).
     if (direct) return MP_FrameCompletePasses(worker, params, height, false, 8, kReflectionBandsPerThread);
     rc = MP_FrameRowPasses(worker, params, height, 8);
     return MP_FrameFinish(rc, out, dst, width, height);
