@@ -75,16 +75,24 @@ inline float reflectionSample(const ReflectionRows& r, size_t i) {
 // `count` (at most 32) count and are all it may read. The samples up to the output's first 64-byte
 // boundary are stored as usual, the whole blocks after it are streamed past the caches (the row is
 // not read again by this run, and the buffer copy writes the same way), the last ones masked.
-template <class Block>
+// Pairs: two blocks a step, both made before either is stored, so that their chains of dependent
+// steps overlap.
+template <bool Pairs = false, class Block>
 MP_DISTORT_AVX512 inline void waterStreamRow(u16* out, size_t n, Block&& block) {
     const auto part = [](size_t count) { return (__mmask32)(count >= 32 ? ~0u : (1u << count) - 1); };
     size_t i = std::min(n, (size_t)((64 - ((uintptr_t)out & 63)) & 63) >> 1);
     if (i > 0) _mm512_mask_storeu_epi16(out, part(i), block(0, i));
-    for (; i + 32 <= n; i += 32) {
-        const __m512i v = block(i, 32);
-        if (((uintptr_t)(out + i) & 63) == 0) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), v);
-        else _mm512_storeu_si512(out + i, v);
-    }
+    const auto put = [&](size_t at, __m512i v) MP_DISTORT_AVX512 {
+        if (((uintptr_t)(out + at) & 63) == 0) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + at), v);
+        else _mm512_storeu_si512(out + at, v);
+    };
+    if constexpr (Pairs)
+        for (; i + 64 <= n; i += 64) {
+            const __m512i v0 = block(i, 32), v1 = block(i + 32, 32);
+            put(i, v0);
+            put(i + 32, v1);
+        }
+    for (; i + 32 <= n; i += 32) put(i, block(i, 32));
     if (i < n) _mm512_mask_storeu_epi16(out + i, part(n - i), block(i, n - i));
 }
 
@@ -120,7 +128,8 @@ MP_DISTORT_AVX512 void reflectionRoundTripRow(const u16* in, u16* out, size_t n)
 // and multiplied with the row weights as one pair product (vpmaddwd), which gives the blend's sum
 // less 2^29, so the shift by 14 gives the blend less 32768. The pairing splits each 128-bit lane
 // into a low and a high half, the own samples are split the same way, and the final pack undoes it.
-// The own row and both mirrored rows are fetched 2 KB ahead.
+// The own row and both mirrored rows are fetched 2 KB ahead. Two blocks a step (runs alternated in
+// one process: the rows' time a few hundredths less on 2 MP and 24 MP than with one block a step).
 MP_DISTORT_AVX512 void reflectionSamples32(const u16* in, const ReflectionRows& r, float I, float fade, u16* out,
                                            size_t n) {
     const __m512 keep = _mm512_set1_ps(1.0f - I), fd = _mm512_set1_ps(fade);
@@ -134,7 +143,7 @@ MP_DISTORT_AVX512 void reflectionSamples32(const u16* in, const ReflectionRows& 
         const __m512 e = _mm512_add_ps(o, _mm512_mul_ps(fd, _mm512_mul_ps(_mm512_cvtepi32_ps(b), inv)));
         return _mm512_cvttps_epi32(_mm512_mul_ps(e, k));
     };
-    waterStreamRow(out, n, [&](size_t i, size_t count) MP_DISTORT_AVX512 {
+    waterStreamRow<true>(out, n, [&](size_t i, size_t count) MP_DISTORT_AVX512 {
         _mm_prefetch(reinterpret_cast<const char*>(r.r0 + i + 1024), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(r.r1 + i + 1024), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(in + i + 1024), _MM_HINT_T0);
@@ -148,6 +157,8 @@ MP_DISTORT_AVX512 void reflectionSamples32(const u16* in, const ReflectionRows& 
     });
 }
 #pragma GCC diagnostic pop
+
+constexpr int kReflectionBandsPerThread = 16;
 
 void reflectionRowsWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -462,8 +473,10 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
     const __m512 rowFade = _mm512_sub_ps(one, _mm512_mul_ps(rowDistance, rowDistance));
     // The 48 output samples of the K blocks of sixteen pixels from column bx, interleaved (the
     // first 32 and the last 16 of each); false, with nothing made, when all of them lie outside
-    // the band. Two blocks a step keep two independent chains of dependent float steps side by
-    // side, which the core overlaps better than one block's long chain after another's. A block
+    // the band. Four blocks a step keep four independent chains of dependent float steps side by
+    // side, which the core overlaps better than one block's long chain after another's (runs
+    // alternated in one process: the band rows of 2 MP took about a twentieth less time than with
+    // two blocks a step, those of 24 MP the same). A block
     // wholly outside the band beside one inside goes through the mix too: its fog is 0 (safe) or
     // its own samples are kept, so it gives back its pixels unchanged.
     const auto compute = [&]<int K>(size_t bx, __m512i* first, __m256i* rest) MP_SAMPLER_AVX512 {
@@ -569,6 +582,7 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 48 * b + 32), rest[b]);
         }
     };
+    for (; x + 64 <= end; x += 64) block.template operator()<4>(x);
     for (; x + 32 <= end; x += 32) block.template operator()<2>(x);
     for (; x + 16 <= end; x += 16) block.template operator()<1>(x);
     // With two buffers a last block ending at `end` may repeat pixels of the one before: it reads
@@ -581,31 +595,55 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
 }
 #pragma GCC diagnostic pop
 
-// The columns [*lo, *hi) of row y that may lie in the band: the pixels outside are at least a
-// hundredth of the band's half width beyond its edge (in exact arithmetic the distance from a
-// line is an affine function of x along a row; the margin covers the float rounding of
-// fogDistance many times over), so they keep their value. The whole row when the line is too
-// short or too far out for that bound.
-void fogRowSpan(const MP_FilterJobContext& c, u32 y, size_t* lo, size_t* hi) {
+// The line's terms of fogRowSpan, made once per run by the driver (fogMakeSpan).
+struct FogSpan {
+    bool bounded = false;  // else every row is taken whole
+    bool flat = false;     // the distance does not change along a row: A alone decides
+    double cy = 0.0, cx = 0.0, invHeight = 0.0, y1 = 0.0, invB = 0.0, r = 0.0;
+};
+FogSpan g_FogSpan;
+
+// Fills g_FogSpan for the prepared context c.
+void fogMakeSpan(const MP_FilterJobContext& c) {
+    FogSpan& s = g_FogSpan;
+    s = FogSpan{};
     const size_t w = c.width;
-    *lo = 0;
-    *hi = w;
     const double x1 = c.f[0], y1 = c.f[1], DX = c.f[4], DY = c.f[5], band = c.f[7];
     const double len2 = DX * DX + DY * DY;
     if (!(band > 0.0) || !(len2 >= 1e-6) || !(std::fabs(x1) <= 4.0 && std::fabs(y1) <= 4.0 &&
                                                 std::fabs(DX) <= 8.0 && std::fabs(DY) <= 8.0))
         return;
-    // Signed distance A + B x in picture units, and the distance beyond which a pixel is surely
-    // outside.
+    // Signed distance A + B x in picture units with A = cx + (y / height - y1) cy, and the
+    // distance beyond which a pixel is surely outside.
     const double len = std::sqrt(len2);
     const double B = -DY / (len * (double)w);
-    const double A = (x1 * DY + ((double)y / (double)c.height - y1) * DX) / len;
-    const double r = 1.01 / band;
-    if (std::fabs(B) * (double)w < 1e-9) {
-        if (std::fabs(A) >= r + 1e-6) *hi = 0;
+    s.bounded = true;
+    s.cx = x1 * DY / len;
+    s.cy = DX / len;
+    s.invHeight = 1.0 / (double)c.height;
+    s.y1 = y1;
+    s.r = 1.01 / band;
+    s.flat = std::fabs(B) * (double)w < 1e-9;
+    if (!s.flat) s.invB = 1.0 / B;
+}
+
+// The columns [*lo, *hi) of row y that may lie in the band: the pixels outside are at least a
+// hundredth of the band's half width beyond its edge (in exact arithmetic the distance from a
+// line is an affine function of x along a row; the margin covers the float rounding of
+// fogDistance, and the few rounding steps of the terms here, many times over), so they keep
+// their value. The whole row when the line is too short or too far out for that bound.
+void fogRowSpan(const MP_FilterJobContext& c, u32 y, size_t* lo, size_t* hi) {
+    const FogSpan& s = g_FogSpan;
+    const size_t w = c.width;
+    *lo = 0;
+    *hi = w;
+    if (!s.bounded) return;
+    const double A = s.cx + ((double)y * s.invHeight - s.y1) * s.cy;
+    if (s.flat) {
+        if (std::fabs(A) >= s.r + 1e-6) *hi = 0;
         return;
     }
-    double a = (-r - A) / B, b = (r - A) / B;
+    double a = (-s.r - A) * s.invB, b = (s.r - A) * s.invB;
     if (a > b) std::swap(a, b);
     const double first = std::floor(a) - 1.0, last = std::ceil(b) + 2.0;
     *lo = first <= 0.0 ? 0 : (first >= (double)w ? w : (size_t)first);
@@ -733,7 +771,12 @@ int MP_calcPixelReflection(int width, int height, u16* src, u16* dst, int, int, 
     MP_JobContext = c;
     const MP_TaskFunc worker =
         MP_FrameNeedsFullMix(params, c.blendMode, c.opacity) ? reflectionBlendWorker : reflectionRowsWorker;
-    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 8);
+    // Sixteen bands per thread: the mirrored rows below the horizon cost about twice the rows
+    // above it, and with four bands per thread a thread slowed by other work on the machine
+    // could leave the other one waiting for a whole dear band at the end (runs alternated in one
+    // process, 2 MP on two threads: up to a tenth faster while other cores were busy, within a
+    // hundredth on a quiet machine).
+    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 8, kReflectionBandsPerThread);
     rc = MP_FrameRowPasses(worker, params, height, 8);
     return MP_FrameFinish(rc, out, dst, width, height);
 }
@@ -775,6 +818,7 @@ int MP_calcPixelTiltFog(int width, int height, u16* src, u16* dst, int, int, Par
     g.width = (u32)width;
     g.height = (u32)height;
     g.params = params;
+    fogMakeSpan(g);
     g_FogColumns.ready = false;
     if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && tw <= kFogLaneTexels && !fogMakeColumns(g))
         return MP_OUTOFMEMORY;
