@@ -40,6 +40,7 @@ struct MaskJob {
     float factor, offset;  // mask strength: v f + (1 - f) 65535
     MP_MaskBandRanges ranges;
     bool keepRanges;  // the mask makers fold their rows into `ranges`
+    bool termTable;   // the detail mask's plain pixels read g_termTable (else the term itself)
     // Finishing chain: the steps of its first pass, the second pass's output.
     bool normalise, invert, strength;
     u16* out;
@@ -1048,16 +1049,23 @@ MP_MASK_AVX512 void shapeBandBoundedAvx512(const u16* source, u16* mask, int wid
 
 #pragma GCC diagnostic pop
 
+// The detail mask's power floor and exponent for a detail value, and whether the vector rows
+// take the bulk of each row (the powers they are made for: detail values 0..1).
+inline float shapeFloor(float level) { return ((1.0f - level) * 0.99f + 0.01f) * 0.0001f; }
+inline float shapeExponent(float level) { return 0.8f - 0.799f * sqrtf(level); }
+inline bool shapeVectorRows(float level) {
+    const float q = shapeFloor(level), g = shapeExponent(level);
+    return q > 0.0f && g >= 0.0f && g <= 1.0f;
+}
+
 void shapeWorker(TaskFuncParams t) {
     const MaskJob& j = g_mask;
     const int W = j.width, H = j.height;
     const bool pano = MP_UI_GetPanoramaMode() != 0;
-    const float q = ((1.0f - j.level) * 0.99f + 0.01f) * 0.0001f;
-    const float g = 0.8f - 0.799f * sqrtf(j.level);
+    const float q = shapeFloor(j.level), g = shapeExponent(j.level);
     const float norm = MP_SAMPLE_SCALE * MP_SAMPLE_SCALE;
     static const int kWeight[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
-    // The vector rows for the powers they are made for (detail values 0..1).
-    const bool vectors = j.vectors && q > 0.0f && g >= 0.0f && g <= 1.0f;
+    const bool vectors = j.vectors && shapeVectorRows(j.level);
     const ShapeConstants k{norm, 1.0f - q, q, g, j.amount > 0.0f ? j.amount * 2.0f : j.amount,
                            j.amount > 0.0f ? 1 : (j.amount < 0.0f ? -1 : 0), j.sign < 0.0f,
                            j.wide && MP_PowLanesMatchLibrary()};
@@ -1112,7 +1120,8 @@ void shapeWorker(TaskFuncParams t) {
                 V = acc / (float)wsum;
             }
             const float value = powf(V * norm * (1.0f - q) + q, g) * 65535.0f;
-            finishValue(j.mask + (size_t)y * W + x, (int)value, g_termTable[rows[1][x]]);
+            finishValue(j.mask + (size_t)y * W + x, (int)value,
+                        j.termTable ? g_termTable[rows[1][x]] : MP_MaskLuminanceTerm(j.amount, rows[1][x]));
         };
         int x = 0;
         if (bounded) {
@@ -1476,7 +1485,10 @@ int MP_MT_ShapeMask(float detail, float amount, float sign, int threads, int wid
     g_mask.level = detail;
     g_mask.amount = amount;
     g_mask.sign = sign;
-    fillTermTable(amount);
+    // The table only where the plain loop takes whole rows: the vector rows leave it two pixels
+    // a row, not worth 65,536 entries.
+    g_mask.termTable = !(g_mask.vectors && shapeVectorRows(detail));
+    if (g_mask.termTable) fillTermTable(amount);
     g_mask.keepRanges = range != nullptr;
     g_mask.ranges.reset();
     runBands(shapeWorker, height, cappedBands(threads > 0 ? threads : MP_UI_GetThreadCount(), width, height),
