@@ -40,6 +40,7 @@ struct MaskJob {
     float factor, offset;  // mask strength: v f + (1 - f) 65535
     MP_MaskBandRanges ranges;
     bool keepRanges;  // the mask makers fold their rows into `ranges`
+    bool termTable;   // the detail mask's plain pixels read g_termTable (else the term itself)
     // Finishing chain: the steps of its first pass, the second pass's output.
     bool normalise, invert, strength;
     u16* out;
@@ -877,9 +878,23 @@ MP_MASK_AVX512 __attribute__((noinline)) void shapeSettleOpen(ShapeOpenLanes* o,
     o->count = 0;
 }
 
-// The constants of the bounded rows in registers, and their steps.
+// The samples of a strip of columns as floats: the three source rows of an output row (each
+// source row converted once as the strip goes down the band) and their sums by column (integers
+// below 2^24, so the float sums are exact in any order and equal the integer sums).
+constexpr int kShapeStrip = 1024;  // output columns; a last piece under 16 joins the strip before
+constexpr int kShapeStripFloats = kShapeStrip + 16 + 2 + 14;  // + piece joined + both sides, 16s
+struct ShapeStrip {
+    alignas(64) float row[3][kShapeStripFloats];
+    alignas(64) float sum[kShapeStripFloats];
+    int source[3];  // the source row each holds, or -1
+};
+
+// The constants of the bounded rows in registers, and their steps. The float rows start at
+// column `first` - 1.
 struct ShapeBoundedRow {
-    const u16* rows[3];
+    const float* rows[3];
+    const float* sums;
+    int first;
     u16* out;
     const ShapeConstants& k;
     ShapeOpenLanes* open;
@@ -887,9 +902,9 @@ struct ShapeBoundedRow {
     __m512 ninth, sixteenth, norm, keep, q, g, scale, amount;
     __m512i lanes;
 
-    MP_MASK_AVX512 ShapeBoundedRow(const u16* r0, const u16* r1, const u16* r2, u16* o, const ShapeConstants& c,
-                                   ShapeOpenLanes* left, ShapeKnownPowers* powers)
-        : rows{r0, r1, r2}, out(o), k(c), open(left), known(powers) {
+    MP_MASK_AVX512 ShapeBoundedRow(const float* const f[3], const float* columnSums, int x0, u16* o,
+                                   const ShapeConstants& c, ShapeOpenLanes* left, ShapeKnownPowers* powers)
+        : rows{f[0], f[1], f[2]}, sums(columnSums), first(x0), out(o), k(c), open(left), known(powers) {
         ninth = _mm512_set1_ps(0.11111111f);
         sixteenth = _mm512_set1_ps(0.0625f);
         norm = _mm512_set1_ps(k.norm);
@@ -901,39 +916,35 @@ struct ShapeBoundedRow {
         lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     }
 
-    // The power's argument of pixels x..x + 15 and their centre samples.
-    MP_MASK_AVX512 __attribute__((always_inline)) void argument(int x, __m512* xin, __m512i* centre) const {
-        __m512i a[9];
-        for (int r = 0; r < 3; ++r)
-            for (int d = 0; d < 3; ++d)
-                a[r * 3 + d] = _mm512_cvtepu16_epi32(
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[r] + x - 1 + d)));
-        // The sum of the nine samples is an integer below 2^24: the integer sum is the float one.
-        __m512i sum = a[0];
-        for (int i = 1; i < 9; ++i) sum = _mm512_add_epi32(sum, a[i]);
-        const __m512 mean = _mm512_mul_ps(_mm512_cvtepi32_ps(sum), ninth);
+    // The power's argument of pixels x..x + 15 and their centre samples (as floats).
+    MP_MASK_AVX512 __attribute__((always_inline)) void argument(int x, __m512* xin, __m512* centre) const {
+        const int i = x - first;  // the float of column x - 1 + d is at i + d
+        const __m512 sum = _mm512_add_ps(_mm512_add_ps(_mm512_loadu_ps(sums + i), _mm512_loadu_ps(sums + i + 1)),
+                                         _mm512_loadu_ps(sums + i + 2));
+        const __m512 mean = _mm512_mul_ps(sum, ninth);
         // weight d d as (weight d) d, weights 1 2 1 / 2 4 2 / 1 2 1 (times 2 and 4 exact).
         __m512 acc = _mm512_setzero_ps();
-        for (int i = 0; i < 9; ++i) {
-            const __m512 d = _mm512_sub_ps(mean, _mm512_cvtepi32_ps(a[i]));
-            const __m512 wd = i == 4 ? _mm512_mul_ps(d, _mm512_set1_ps(4.0f)) : (i & 1) ? _mm512_add_ps(d, d) : d;
+        for (int a = 0; a < 9; ++a) {
+            const __m512 d = _mm512_sub_ps(mean, _mm512_loadu_ps(rows[a / 3] + i + a % 3));
+            const __m512 wd = a == 4 ? _mm512_mul_ps(d, _mm512_set1_ps(4.0f)) : (a & 1) ? _mm512_add_ps(d, d) : d;
             const __m512 term = _mm512_mul_ps(wd, d);
-            acc = i == 0 ? term : _mm512_add_ps(acc, term);
+            acc = a == 0 ? term : _mm512_add_ps(acc, term);
         }
         const __m512 V = _mm512_mul_ps(sixteenth, acc);
         *xin = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(V, norm), keep), q);
-        *centre = a[4];
+        *centre = _mm512_loadu_ps(rows[1] + i + 1);
     }
 
-    // The luminance term of sixteen centre samples (MP_MaskLuminanceTerm).
-    MP_MASK_AVX512 __attribute__((always_inline)) __m512i term(__m512i L) const {
+    // The luminance term of sixteen centre samples (MP_MaskLuminanceTerm), on their floats: the
+    // differences, limits and doubling are exact, so the product is the one of the integers.
+    MP_MASK_AVX512 __attribute__((always_inline)) __m512i term(__m512 L) const {
         if (k.mode > 0) {
-            const __m512i d = _mm512_max_epi32(_mm512_sub_epi32(L, _mm512_set1_epi32(32768)), _mm512_setzero_si512());
-            return _mm512_cvttps_epi32(_mm512_mul_ps(amount, _mm512_cvtepi32_ps(d)));
+            const __m512 d = _mm512_max_ps(_mm512_sub_ps(L, _mm512_set1_ps(32768.0f)), _mm512_setzero_ps());
+            return _mm512_cvttps_epi32(_mm512_mul_ps(amount, d));
         }
         if (k.mode < 0) {
-            const __m512i d = _mm512_min_epi32(_mm512_sub_epi32(L, _mm512_set1_epi32(32767)), _mm512_setzero_si512());
-            return _mm512_cvttps_epi32(_mm512_mul_ps(amount, _mm512_cvtepi32_ps(_mm512_add_epi32(d, d))));
+            const __m512 d = _mm512_min_ps(_mm512_sub_ps(L, _mm512_set1_ps(32767.0f)), _mm512_setzero_ps());
+            return _mm512_cvttps_epi32(_mm512_mul_ps(amount, _mm512_add_ps(d, d)));
         }
         return _mm512_setzero_si512();
     }
@@ -942,8 +953,7 @@ struct ShapeBoundedRow {
     // next part (the chains of the blocks overlap), each lane's operations unchanged.
     template <int B>
     MP_MASK_AVX512 __attribute__((always_inline)) void blocks(int x) const {
-        __m512 xin[B], low[B], high[B];
-        __m512i L[B];
+        __m512 xin[B], low[B], high[B], L[B];
         __mmask16 inRange[B];
         for (int b = 0; b < B; ++b) argument(x + 16 * b, &xin[b], &L[b]);
         for (int b = 0; b < B; ++b) inRange[b] = MP_PowFloatBounds16(xin[b], g, &low[b], &high[b]);
@@ -968,46 +978,101 @@ struct ShapeBoundedRow {
     }
 };
 
-// As shapeRowVectors with 0x1p-10 <= g <= 1: pixels 1.. of a row whose 3 x 3 neighbourhood lies
-// inside the row; returns the first pixel not done. The variance takes the plain loop's float
-// operations in the same order.
-MP_MASK_AVX512 int shapeRowBoundedAvx512(const u16* r0, const u16* r1, const u16* r2, u16* out, int width,
-                                         const ShapeConstants& k, ShapeKnownPowers* known) {
+// The floats of a source row's columns x0 - 1 .. x0 - 1 + n - 1 (n <= kShapeStripFloats, a
+// multiple of 16; past the row's end zeros, never read). `next` is the row the strip converts
+// next (or null): its columns are fetched into the cache meanwhile, as the strip's rows are no
+// stream the processor foresees.
+MP_MASK_AVX512 void shapeStripRow(const u16* row, const u16* next, int x0, int n, int width, float* f) {
+    const u16* p = row + x0 - 1;
+    const int full = std::min(n, (width - (x0 - 1)) & ~15);
+    int i = 0;
+    for (; i < full; i += 16) {
+        if (next && (i & 31) == 0) _mm_prefetch(reinterpret_cast<const char*>(next + x0 - 1 + i), _MM_HINT_T0);
+        _mm512_store_ps(f + i, _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i)))));
+    }
+    for (; i < n; i += 16) {
+        const int left = std::max(width - (x0 - 1) - i, 0);
+        const __mmask16 m = (__mmask16)((1u << left) - 1u);  // left < 16
+        _mm512_store_ps(f + i, _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(m, p + i))));
+    }
+}
+
+// As shapeRowVectors with 0x1p-10 <= g <= 1, for the rows y0..y1 - 1 of a picture at least 18
+// wide: pixels 1..width - 2 (the neighbourhoods inside the row), in strips of columns down the
+// band. The variance takes the plain loop's float operations in the same order.
+MP_MASK_AVX512 void shapeBandBoundedAvx512(const u16* source, u16* mask, int width, int height, int y0, int y1,
+                                           const ShapeConstants& k, ShapeKnownPowers* known) {
+    ShapeStrip strip;
     ShapeOpenLanes open;
     open.count = 0;
-    const ShapeBoundedRow row(r0, r1, r2, out, k, &open, known);
-    int x = 1;
-    for (; x + 65 <= width; x += 64) row.blocks<4>(x);
-    for (; x + 17 <= width; x += 16) row.blocks<1>(x);
-    // The pixels left before the last column as one block ending there, over pixels already
-    // done (which it gives the same values).
-    if (x < width - 1 && width >= 18) {
-        row.blocks<1>(width - 17);
-        x = width - 1;
+    for (int xs = 1; xs < width - 1;) {
+        int xe = std::min(xs + kShapeStrip, width - 1);
+        if (width - 1 - xe < 16) xe = width - 1;
+        const int n = (xe - xs + 2 + 15) & ~15;
+        strip.source[0] = strip.source[1] = strip.source[2] = -1;
+        for (int y = y0; y < y1; ++y) {
+            const int need[3] = {std::max(y - 1, 0), y, std::min(y + 1, height - 1)};
+            const float* f[3];
+            for (int r = 0; r < 3; ++r) {
+                int slot = 0;
+                while (slot < 3 && strip.source[slot] != need[r]) ++slot;
+                if (slot == 3) {
+                    // A slot holding none of the rows needed now.
+                    slot = 0;
+                    while (strip.source[slot] == need[0] || strip.source[slot] == need[1] ||
+                           strip.source[slot] == need[2])
+                        ++slot;
+                    const int after = need[r] + 1 < height ? need[r] + 1 : -1;
+                    shapeStripRow(source + (size_t)need[r] * width, after >= 0 && after < y1 + 1 ? source + (size_t)after * width : nullptr,
+                                  xs, n, width, strip.row[slot]);
+                    strip.source[slot] = need[r];
+                }
+                f[r] = strip.row[slot];
+            }
+            for (int i = 0; i < n; i += 16)
+                _mm512_store_ps(strip.sum + i, _mm512_add_ps(_mm512_add_ps(_mm512_load_ps(f[0] + i), _mm512_load_ps(f[1] + i)),
+                                                             _mm512_load_ps(f[2] + i)));
+            u16* out = mask + (size_t)y * width;
+            const ShapeBoundedRow row(f, strip.sum, xs, out, k, &open, known);
+            int x = xs;
+            for (; x + 64 <= xe; x += 64) row.blocks<4>(x);
+            for (; x + 16 <= xe; x += 16) row.blocks<1>(x);
+            // The pixels left before the strip's end as one block ending there, over pixels
+            // already done (which it gives the same values).
+            if (x < xe) row.blocks<1>(xe - 16);
+            if (open.count) shapeSettleOpen(&open, known, out, k);
+        }
+        xs = xe;
     }
-    if (open.count) shapeSettleOpen(&open, known, out, k);
-    return x;
 }
 #pragma GCC diagnostic pop
 
 #pragma GCC diagnostic pop
 
+// The detail mask's power floor and exponent for a detail value, and whether the vector rows
+// take the bulk of each row (the powers they are made for: detail values 0..1).
+inline float shapeFloor(float level) { return ((1.0f - level) * 0.99f + 0.01f) * 0.0001f; }
+inline float shapeExponent(float level) { return 0.8f - 0.799f * sqrtf(level); }
+inline bool shapeVectorRows(float level) {
+    const float q = shapeFloor(level), g = shapeExponent(level);
+    return q > 0.0f && g >= 0.0f && g <= 1.0f;
+}
+
 void shapeWorker(TaskFuncParams t) {
     const MaskJob& j = g_mask;
     const int W = j.width, H = j.height;
     const bool pano = MP_UI_GetPanoramaMode() != 0;
-    const float q = ((1.0f - j.level) * 0.99f + 0.01f) * 0.0001f;
-    const float g = 0.8f - 0.799f * sqrtf(j.level);
+    const float q = shapeFloor(j.level), g = shapeExponent(j.level);
     const float norm = MP_SAMPLE_SCALE * MP_SAMPLE_SCALE;
     static const int kWeight[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
-    // The vector rows for the powers they are made for (detail values 0..1).
-    const bool vectors = j.vectors && q > 0.0f && g >= 0.0f && g <= 1.0f;
+    const bool vectors = j.vectors && shapeVectorRows(j.level);
     const ShapeConstants k{norm, 1.0f - q, q, g, j.amount > 0.0f ? j.amount * 2.0f : j.amount,
                            j.amount > 0.0f ? 1 : (j.amount < 0.0f ? -1 : 0), j.sign < 0.0f,
                            j.wide && MP_PowLanesMatchLibrary()};
     // The AVX-512 rows take the power's float bounds where they are argued.
-    const bool bounded = vectors && j.wide && shapeBoundedExponent(g);
+    const bool bounded = vectors && j.wide && shapeBoundedExponent(g) && W >= 18;
     ShapeKnownPowers known;
+    if (bounded) shapeBandBoundedAvx512(j.source, j.mask, W, H, (int)t.ystart, (int)t.yend, k, &known);
     for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
         const u16* rows[3] = {j.source + (size_t)std::max(y - 1, 0) * W, j.source + (size_t)y * W,
                               j.source + (size_t)std::min(y + 1, H - 1) * W};
@@ -1055,15 +1120,18 @@ void shapeWorker(TaskFuncParams t) {
                 V = acc / (float)wsum;
             }
             const float value = powf(V * norm * (1.0f - q) + q, g) * 65535.0f;
-            finishValue(j.mask + (size_t)y * W + x, (int)value, g_termTable[rows[1][x]]);
+            finishValue(j.mask + (size_t)y * W + x, (int)value,
+                        j.termTable ? g_termTable[rows[1][x]] : MP_MaskLuminanceTerm(j.amount, rows[1][x]));
         };
         int x = 0;
-        if (vectors) {
+        if (bounded) {
+            pixel(0);
+            x = W - 1;
+        } else if (vectors) {
             pixel(0);
             u16* out = j.mask + (size_t)y * W;
-            x = bounded ? shapeRowBoundedAvx512(rows[0], rows[1], rows[2], out, W, k, &known)
-                : j.wide ? shapeRowAvx512(rows[0], rows[1], rows[2], out, W, k)
-                         : shapeRowAvx2(rows[0], rows[1], rows[2], out, W, k);
+            x = j.wide ? shapeRowAvx512(rows[0], rows[1], rows[2], out, W, k)
+                       : shapeRowAvx2(rows[0], rows[1], rows[2], out, W, k);
         }
         for (; x < W; ++x) pixel(x);
         if (j.keepRanges) g_mask.ranges.add(t.jobindex, j.mask + (size_t)y * W, (size_t)W, j.vectors);
@@ -1417,7 +1485,10 @@ int MP_MT_ShapeMask(float detail, float amount, float sign, int threads, int wid
     g_mask.level = detail;
     g_mask.amount = amount;
     g_mask.sign = sign;
-    fillTermTable(amount);
+    // The table only where the plain loop takes whole rows: the vector rows leave it two pixels
+    // a row, not worth 65,536 entries.
+    g_mask.termTable = !(g_mask.vectors && shapeVectorRows(detail));
+    if (g_mask.termTable) fillTermTable(amount);
     g_mask.keepRanges = range != nullptr;
     g_mask.ranges.reset();
     runBands(shapeWorker, height, cappedBands(threads > 0 ? threads : MP_UI_GetThreadCount(), width, height),

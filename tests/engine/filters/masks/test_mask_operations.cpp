@@ -700,3 +700,41 @@ TEST_F(MaskOperations, DetailMaskLongRowsEqualThePowfReference) {
             }
         }
 }
+
+// Rows that the AVX-512 loops take in strips of columns: widths that end 0..17 columns past a
+// strip of 1024 (a remainder shorter than a block of sixteen joins the strip before it) and rows
+// of several strips, heights whose bands start and end on the clamped top and bottom rows, with
+// luminance terms of both signs, panorama edges, 1 and 8 threads and each loop.
+TEST_F(MaskOperations, DetailMaskRowsAcrossColumnStripsEqualThePowfReference) {
+    struct Setting {
+        float s, a, sign;
+        int pano;
+    } settings[] = {{0.5f, 0.3f, -1.0f, 0}, {0.9f, -0.7f, 1.0f, 1}};
+    for (int W : {1025, 1026, 1027, 1034, 1041, 1042, 1043, 2067, 3091}) {
+        const int H = W < 2000 ? 3 : 7;
+        const size_t n = (size_t)W * H;
+        std::vector<u16> plane = MopNoise(n, 500 + (uint32_t)W);
+        for (size_t i = 0; i < n; i += 5) plane[i] = (u16)(30000 + i % 7);  // small variances too
+        for (const Setting& c : settings) {
+            std::vector<u16> expected(n);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    expected[(size_t)y * W + x] = MopShapeRef(plane, W, H, x, y, c.s, c.a, c.sign, c.pano != 0);
+            for (int threads : {1, 8}) {
+                StartEngine(threads);  // which leaves panorama mode off
+                MP_UI_SetPanoramaMode(c.pano);
+                for (MopLoops loops : kMopLoops) {
+                    std::vector<u16> out(n, 7);
+                    MopSelectLoops(loops);
+                    const int rc = MP_MT_ShapeMask(c.s, c.a, c.sign, 0, W, H, plane.data(), out.data(), nullptr);
+                    MopSelectLoops(MopLoops::Wide);
+                    ASSERT_EQ(rc, MP_SUCCESS);
+                    size_t bad = 0;
+                    for (size_t i = 0; i < n; ++i) bad += out[i] != expected[i];
+                    EXPECT_EQ(bad, 0u) << W << "x" << H << " s " << c.s << " threads " << threads << " loops "
+                                       << (int)loops;
+                }
+            }
+        }
+    }
+}
