@@ -126,8 +126,8 @@ MP_SAMPLER_AVX512 inline __m512 vignetteFactors16(const u16* line, const MP_Text
         ab = _mm512_permutex2var_epi16(_mm512_loadu_si512(line + base), k, _mm512_loadu_si512(line + base + 32));
     } else {
         const __m512i low = _mm512_set1_epi32(0xFFFF);
-        const __m512i a = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_and_si512(k, low), line, 2), low);
-        const __m512i b = _mm512_i32gather_epi32(_mm512_srli_epi32(k, 16), line, 2);
+        const __m512i a = _mm512_and_si512(MP_TextureGather32<2>(line, _mm512_and_si512(k, low)), low);
+        const __m512i b = MP_TextureGather32<2>(line, _mm512_srli_epi32(k, 16));
         ab = _mm512_or_si512(a, _mm512_slli_epi32(b, 16));
     }
     const __m512i gi = MP_TextureBlendBiased16(
@@ -419,8 +419,8 @@ MP_SAMPLER_AVX512 int filmframeRowSamplesAVX512(const u16* line, const FilmSampl
         } else {
             for (int h = 0; h < 2; ++h) {
                 const __m512i k = _mm512_loadu_si512(t.pairs + 32 * m + 16 * h);
-                const __m512i a = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_and_si512(k, low), line, 2), low);
-                const __m512i bb = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_srli_epi32(k, 16), line, 2), low);
+                const __m512i a = _mm512_and_si512(MP_TextureGather32<2>(line, _mm512_and_si512(k, low)), low);
+                const __m512i bb = _mm512_and_si512(MP_TextureGather32<2>(line, _mm512_srli_epi32(k, 16)), low);
                 o[h] = filmMix16(_mm512_or_si512(a, _mm512_slli_epi32(bb, 16)),
                                  _mm512_loadu_si512(t.weights + 32 * m + 16 * h), s[h], Iv, rest);
             }
@@ -528,7 +528,7 @@ MP_SAMPLER_AVX512 int doubleRowAVX512(const u16* line, const MP_TextureColumns& 
         const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(lumr, sv[0]), _mm512_mul_ps(lumg, sv[1])),
                                        _mm512_mul_ps(lumb, sv[2]));
         const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, top)), _mm512_set1_epi32(0xFFFF));
-        const __m512 m = _mm512_i32gather_ps(li, MP_CurveLUT, 4), m1 = _mm512_sub_ps(one, m);
+        const __m512 m = MP_TextureGatherFloats(MP_CurveLUT, li), m1 = _mm512_sub_ps(one, m);
         __m512 h, sat, val;
         MP_TextureToHSV16(tv[0], tv[1], tv[2], &h, &sat, &val);
         // MP_ClampF(sat + shift, 0.001, 1)

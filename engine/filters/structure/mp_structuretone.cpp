@@ -190,7 +190,7 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
         if (!e.flat) {
             const __m512i li =
                 _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L[b], full)), _mm512_set1_epi32(0xFFFF));
-            w[b] = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+            w[b] = MP_TextureGatherFloats(MP_CurveLUT, li);
         }
         toned[b] = _mm512_cmp_ps_mask(w[b], zero, _CMP_GT_OQ);
         any |= toned[b];
@@ -217,8 +217,8 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
                 const __m512i i0 = _mm512_and_si512(kk, low), i1 = _mm512_srli_epi32(kk, 16);
                 for (int j = 0; j < 3; ++j) {
                     const __m512i dj = _mm512_set1_epi32(j);
-                    const __m512i a0 = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i0, dj), e.line, 2), low);
-                    const __m512i a1 = _mm512_i32gather_epi32(_mm512_add_epi32(i1, dj), e.line, 2);
+                    const __m512i a0 = _mm512_and_si512(MP_TextureGather32<2>(e.line, _mm512_add_epi32(i0, dj)), low);
+                    const __m512i a1 = MP_TextureGather32<2>(e.line, _mm512_add_epi32(i1, dj));
                     tx[j] = MP_TextureBlendBiased16(_mm512_or_si512(a0, _mm512_slli_epi32(a1, 16)), wp);
                 }
             }
