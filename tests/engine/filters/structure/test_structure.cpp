@@ -248,3 +248,38 @@ TEST_F(Structure, ToneWideRowsEqualThePlainOnesForAnyShift) {
             MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         }
 }
+
+// The toning's sixteen-lane rows under a masking curve that is not flat (each pixel's weight
+// read from the curve, zero weights keeping the pixel) against the plain loop: a texture whose
+// 16-column groups read one window of the line and one so wide that they are gathered, every
+// vector level, 1 and 8 threads, two buffers and in place.
+TEST_F(Structure, ToneWideRowsEqualThePlainOnesUnderACurve) {
+    const int h = 7;
+    for (int w : {37, 70}) {
+        const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 43 + w);
+        for (int tw : {40, 1500}) {
+            SCOPED_TRACE(std::to_string(w) + " " + std::to_string(tw));
+            const auto fill = [tw] {
+                StructureFillSlot(140, tw, 12, 6, [](int x, int y, int c) { return (x * 2971 + y * 613 + c * 20011) % 65536; });
+            };
+            Params p = Tone(0.0f, 0.7f, 1.0f);
+            const float curve[6] = {0.0f, 0.0f, 0.35f, 0.9f, 1.0f, 0.45f};
+            for (int k = 0; k < 6; ++k) p.p[7][2 * k + 1] = curve[k];
+            SetThreads(1);
+            fill();
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+            const std::vector<u16> plain = RunDriver(MP_calcPixelStructureTone, w, h, src, p);
+            ASSERT_NE(plain, RoundTrip(src));
+            for (int threads : {1, 8}) {
+                SetThreads(threads);
+                fill();
+                for (MP_SimdLevel level : TestSimdLevels()) {
+                    MP_SimdLevelLimit = level;
+                    EXPECT_EQ(RunDriver(MP_calcPixelStructureTone, w, h, src, p), plain) << threads << " " << (int)level;
+                    EXPECT_EQ(RunDriverInPlace(MP_calcPixelStructureTone, w, h, src, p), plain) << threads << " " << (int)level;
+                }
+            }
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        }
+    }
+}
