@@ -57,6 +57,17 @@ void structureLight(Params* p) {
 FILTER_BENCH_TEXTURED(StructureDust, MP_calcPixelStructureDust, dust(&p), textures)
 FILTER_BENCH_TEXTURED(StructureLight, MP_calcPixelStructureLight, structureLight(&p), textures)
 
+// The same two under a masking curve that is not flat: every pixel reads its curve weight.
+void risingCurve(Params* p, int slot) {
+    for (int k = 0; k < 6; ++k) {
+        p->p[slot][2 * k] = 0.2f * (float)k;
+        p->p[slot][2 * k + 1] = 0.3f + 0.14f * (float)k;
+    }
+}
+FILTER_BENCH_TEXTURED(StructureToneCurve, MP_calcPixelStructureTone, (tone(&p), risingCurve(&p, 7)), textures)
+FILTER_BENCH_TEXTURED(StructureLightCurve, MP_calcPixelStructureLight, (structureLight(&p), risingCurve(&p, 5)),
+                      textures)
+
 void BM_RotateRGB48(benchmark::State& state) {
     const int s = (int)state.range(0);
     start(state.range(1) == 1 ? 1 : QThread::idealThreadCount());

@@ -19,6 +19,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/structure/mp_texture_hsv.h"
+#include "filters/structure/mp_texture_lines.h"
 
 namespace {
 
@@ -333,15 +334,15 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightRowsAVX5
             const __m512 L0 = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(lumr, sv[0]), _mm512_mul_ps(lumg, sv[1])),
                                             _mm512_mul_ps(lumb, sv[2]));
             const __m512i wi = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L0, k65535)), _mm512_set1_epi32(0xFFFF));
-            const __m512 w = _mm512_i32gather_ps(wi, MP_CurveLUT, 4);
+            const __m512 w = MP_TextureGatherFloats(MP_CurveLUT, wi);
             const __m512 w1 = _mm512_sub_ps(one, w);
             __m256i res[3];
             for (int k = 0; k < 3; ++k) {
                 const __m512 L = _mm512_mul_ps(t[k], intensity);
-                const __m512 vt = _mm512_i32gather_ps(_mm512_cvttps_epi32(_mm512_mul_ps(sv[k], k65535)), MP_ValueTable, 4);
+                const __m512 vt = MP_TextureGatherFloats(MP_ValueTable, _mm512_cvttps_epi32(_mm512_mul_ps(sv[k], k65535)));
                 __m512 rest = sv[k];  // the light window darkens the unlit part through MP_ShapeTable
                 if (Form == MP_LightFormWindow)
-                    rest = _mm512_i32gather_ps(_mm512_cvttps_epi32(_mm512_mul_ps(sv[k], k65535)), MP_ShapeTable, 4);
+                    rest = MP_TextureGatherFloats(MP_ShapeTable, _mm512_cvttps_epi32(_mm512_mul_ps(sv[k], k65535)));
                 const __m512 e = _mm512_add_ps(
                     _mm512_add_ps(_mm512_mul_ps(L, vt), _mm512_mul_ps(_mm512_sub_ps(one, L), rest)), L);
                 const __m512 f = _mm512_min_ps(_mm512_add_ps(_mm512_mul_ps(w1, sv[k]), _mm512_mul_ps(w, e)), one);

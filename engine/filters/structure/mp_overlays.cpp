@@ -126,8 +126,8 @@ MP_SAMPLER_AVX512 inline __m512 vignetteFactors16(const u16* line, const MP_Text
         ab = _mm512_permutex2var_epi16(_mm512_loadu_si512(line + base), k, _mm512_loadu_si512(line + base + 32));
     } else {
         const __m512i low = _mm512_set1_epi32(0xFFFF);
-        const __m512i a = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_and_si512(k, low), line, 2), low);
-        const __m512i b = _mm512_i32gather_epi32(_mm512_srli_epi32(k, 16), line, 2);
+        const __m512i a = _mm512_and_si512(MP_TextureGather32<2>(line, _mm512_and_si512(k, low)), low);
+        const __m512i b = MP_TextureGather32<2>(line, _mm512_srli_epi32(k, 16));
         ab = _mm512_or_si512(a, _mm512_slli_epi32(b, 16));
     }
     const __m512i gi = MP_TextureBlendBiased16(
@@ -389,21 +389,21 @@ MP_SAMPLER_AVX512 inline __m512i filmMix16(__m512i ab, __m512i wp, __m512 s, __m
     return _mm512_cvttps_epi32(_mm512_mul_ps(e, _mm512_set1_ps(65535.0f)));
 }
 
-// The row's pixels in whole groups of 16 through the sample table and the biased line. The clamp to 0..1 before
-// the scaling is left to the pack's saturation: the mix stays within 0 .. 1 and a little (not
-// a number truncates to the lowest integer, which saturates to 0 as the clamp gives it). Each of
-// the first aheadLines loads asks for the next 64 bytes from `ahead` (filmTextureAhead).
+// The whole row through the sample table and the biased line, its last load masked to the
+// row's samples (the table covers them: samples past the row's end read entry 0 at weight 0,
+// and masked lanes are neither read nor written). The clamp to 0..1 before the scaling is left
+// to the pack's saturation: the mix stays within 0 .. 1 and a little (not a number truncates to
+// the lowest integer, which saturates to 0 as the clamp gives it). Each of the first aheadLines
+// loads asks for the next 64 bytes from `ahead` (filmTextureAhead).
 MP_SAMPLER_AVX512 int filmframeRowSamplesAVX512(const u16* line, const FilmSampleColumns& t, const u16* in, u16* out,
                                                 int W, float I, const char* ahead, size_t aheadLines) {
-    const int W16 = W & ~15;
-    const size_t loads = (size_t)W16 * 3 / 32;  // whole loads; a group of 16 leaves half of one
+    const size_t samples = (size_t)W * 3, loads = (samples + 31) / 32;
     const __m512 Iv = _mm512_set1_ps(I), rest = _mm512_set1_ps(1.0f - I), scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
     const __m512i zero = _mm512_setzero_si512(), low = _mm512_set1_epi32(0xFFFF);
-    for (size_t m = 0; m <= loads; ++m) {
-        const bool half = m == loads;
-        if (half && (size_t)W16 * 3 % 32 == 0) break;
-        const __m512i v = half ? _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * m)))
-                               : _mm512_loadu_si512(in + 32 * m);
+    for (size_t m = 0; m < loads; ++m) {
+        const size_t n = std::min<size_t>(32, samples - 32 * m);
+        const __mmask32 part = n == 32 ? ~(__mmask32)0 : (((__mmask32)1 << n) - 1);
+        const __m512i v = n == 32 ? _mm512_loadu_si512(in + 32 * m) : _mm512_maskz_loadu_epi16(part, in + 32 * m);
         overlayReadAhead(in + 32 * m, out + 32 * m);
         if (m < aheadLines) _mm_prefetch(ahead + 64 * m, _MM_HINT_T0);
         const __m512 s[2] = {_mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpacklo_epi16(v, zero)), scale),
@@ -419,17 +419,17 @@ MP_SAMPLER_AVX512 int filmframeRowSamplesAVX512(const u16* line, const FilmSampl
         } else {
             for (int h = 0; h < 2; ++h) {
                 const __m512i k = _mm512_loadu_si512(t.pairs + 32 * m + 16 * h);
-                const __m512i a = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_and_si512(k, low), line, 2), low);
-                const __m512i bb = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_srli_epi32(k, 16), line, 2), low);
+                const __m512i a = _mm512_and_si512(MP_TextureGather32<2>(line, _mm512_and_si512(k, low)), low);
+                const __m512i bb = _mm512_and_si512(MP_TextureGather32<2>(line, _mm512_srli_epi32(k, 16)), low);
                 o[h] = filmMix16(_mm512_or_si512(a, _mm512_slli_epi32(bb, 16)),
                                  _mm512_loadu_si512(t.weights + 32 * m + 16 * h), s[h], Iv, rest);
             }
         }
         const __m512i r = _mm512_packus_epi32(o[0], o[1]);
-        if (half) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * m), _mm512_castsi512_si256(r));
-        else _mm512_storeu_si512(out + 32 * m, r);
+        if (n == 32) _mm512_storeu_si512(out + 32 * m, r);
+        else _mm512_mask_storeu_epi16(out + 32 * m, part, r);
     }
-    return W16;
+    return W;
 }
 
 // The texture row that row y + 1 (next) reads and row y (r) does not, asked for a line at a time
@@ -528,7 +528,7 @@ MP_SAMPLER_AVX512 int doubleRowAVX512(const u16* line, const MP_TextureColumns& 
         const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(lumr, sv[0]), _mm512_mul_ps(lumg, sv[1])),
                                        _mm512_mul_ps(lumb, sv[2]));
         const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, top)), _mm512_set1_epi32(0xFFFF));
-        const __m512 m = _mm512_i32gather_ps(li, MP_CurveLUT, 4), m1 = _mm512_sub_ps(one, m);
+        const __m512 m = MP_TextureGatherFloats(MP_CurveLUT, li), m1 = _mm512_sub_ps(one, m);
         __m512 h, sat, val;
         MP_TextureToHSV16(tv[0], tv[1], tv[2], &h, &sat, &val);
         // MP_ClampF(sat + shift, 0.001, 1)

@@ -23,6 +23,7 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
 #include "filters/frame/mp_hsv_sector_terms.h"
+#include "filters/structure/mp_structure_curve.h"
 #include "filters/structure/mp_structurelight.h"
 #include "filters/structure/mp_texture_columns_kept.h"
 #include "filters/structure/mp_texture_lines.h"
@@ -196,8 +197,8 @@ MP_SAMPLER_AVX512 inline void lightColumns16(const u16* line, const MP_TextureCo
     }
     for (int j = 0; j < 3; ++j) {
         const __m512i pr = _mm512_loadu_si512(pairs + (size_t)j * W + x);
-        const __m512i a = _mm512_i32gather_epi32(_mm512_and_si512(pr, _mm512_set1_epi32(0xFFFF)), line, 2);
-        const __m512i b = _mm512_i32gather_epi32(_mm512_srli_epi32(pr, 16), line, 2);
+        const __m512i a = MP_TextureGather32<2>(line, _mm512_and_si512(pr, _mm512_set1_epi32(0xFFFF)));
+        const __m512i b = MP_TextureGather32<2>(line, _mm512_srli_epi32(pr, 16));
         smp[j] = lightColumnSample(_mm512_mask_blend_epi16(0xAAAAAAAAu, a, _mm512_slli_epi32(b, 16)), wp, inv);
     }
 }
@@ -210,8 +211,8 @@ MP_SAMPLER_AVX512 inline void lightColumnsAt16(const u16* line, const MP_Texture
     const __m512i wp = _mm512_loadu_si512(weights + x);
     for (int j = 0; j < 3; ++j) {
         const __m512i dj = _mm512_set1_epi32(j);
-        const __m512i a = _mm512_i32gather_epi32(_mm512_add_epi32(i0, dj), line, 2);
-        const __m512i b = _mm512_i32gather_epi32(_mm512_add_epi32(i1, dj), line, 2);
+        const __m512i a = MP_TextureGather32<2>(line, _mm512_add_epi32(i0, dj));
+        const __m512i b = MP_TextureGather32<2>(line, _mm512_add_epi32(i1, dj));
         smp[j] = lightColumnSample(_mm512_mask_blend_epi16(0xAAAAAAAAu, a, _mm512_slli_epi32(b, 16)), wp, inv);
     }
 }
@@ -364,7 +365,7 @@ MP_SAMPLER_AVX512 void lightRowsOf(const MP_FilterJobContext& c, int y0, int y1)
                     const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(k.lumr, s[b][0]), _mm512_mul_ps(k.lumg, s[b][1])),
                                                    _mm512_mul_ps(k.lumb, s[b][2]));
                     const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, k.full)), _mm512_set1_epi32(0xFFFF));
-                    w[b] = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+                    w[b] = MP_TextureGatherFloats(MP_CurveLUT, li);
                 }
                 if (lines && aligned) {
                     lightColumns16<Windowed>(line, columns, pairs, weights, W, x[b], k.inv, smp[b]);
@@ -488,7 +489,7 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         c.i[2] = (int)(lr * 16384.0f);
         c.i[3] = (int)(lg * 16384.0f);
         c.i[4] = (int)(lb * 16384.0f);
-        c.i[5] = MP_FrameCurveFlat() ? 1 : 0;
+        c.i[5] = MP_StructureCurveFlat() ? 1 : 0;
         g_lumMin = kLitLumStartMin;
         g_lumMax = 0;
         MP_JobContext = c;

@@ -18,6 +18,7 @@
 #include "filters/frame/mp_frame_wide.h"
 #include "filters/frame/mp_hsv_sector_terms.h"
 #include "filters/structure/mp_lightoverlay.h"
+#include "filters/structure/mp_structure_curve.h"
 #include "filters/structure/mp_texture_hsv.h"
 #include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
@@ -190,7 +191,7 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
         if (!e.flat) {
             const __m512i li =
                 _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L[b], full)), _mm512_set1_epi32(0xFFFF));
-            w[b] = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+            w[b] = MP_TextureGatherFloats(MP_CurveLUT, li);
         }
         toned[b] = _mm512_cmp_ps_mask(w[b], zero, _CMP_GT_OQ);
         any |= toned[b];
@@ -217,8 +218,8 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
                 const __m512i i0 = _mm512_and_si512(kk, low), i1 = _mm512_srli_epi32(kk, 16);
                 for (int j = 0; j < 3; ++j) {
                     const __m512i dj = _mm512_set1_epi32(j);
-                    const __m512i a0 = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i0, dj), e.line, 2), low);
-                    const __m512i a1 = _mm512_i32gather_epi32(_mm512_add_epi32(i1, dj), e.line, 2);
+                    const __m512i a0 = _mm512_and_si512(MP_TextureGather32<2>(e.line, _mm512_add_epi32(i0, dj)), low);
+                    const __m512i a1 = MP_TextureGather32<2>(e.line, _mm512_add_epi32(i1, dj));
                     tx[j] = MP_TextureBlendBiased16(_mm512_or_si512(a0, _mm512_slli_epi32(a1, 16)), wp);
                 }
             }
@@ -411,7 +412,7 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
         c.f[2] = 2.0f * params->p[4][0] - 1.0f;
         c.f[3] = params->p[5][0];
         c.f[4] = params->p[6][0];
-        c.i[2] = MP_FrameCurveFlat() ? 1 : 0;
+        c.i[2] = MP_StructureCurveFlat() ? 1 : 0;
         c.f[5] = 0.95f - 0.85f * (0.5f - std::fabs(0.5f - 4.0f * fmodf(std::fabs(0.5f - params->p[2][0]), 0.25f)));
         MP_JobContext = c;
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);

@@ -69,6 +69,23 @@ MP_TextureColumns MP_TextureColumnTable(int width, int tw, int per, i32* buffer,
     return t;
 }
 
+// Sixteen 32-bit entries base[idx] (idx in units of Scale bytes). The sixteen-lane gather merges
+// into its destination; left to the library's form (an undefined pass-through) the compiler
+// reuses the previous gather's register for it, and every gather of a loop then waits on the
+// one before. A zeroed pass-through breaks that chain; the empty asm hides the full mask, with
+// which the compiler would otherwise drop the pass-through again.
+template <int Scale>
+MP_SAMPLER_AVX512 inline __m512i MP_TextureGather32(const void* base, __m512i idx) {
+    __mmask16 all = 0xFFFF;
+    __asm__("" : "+k"(all));
+    return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), all, idx, base, Scale);
+}
+MP_SAMPLER_AVX512 inline __m512 MP_TextureGatherFloats(const float* table, __m512i idx) {
+    __mmask16 all = 0xFFFF;
+    __asm__("" : "+k"(all));
+    return _mm512_mask_i32gather_ps(_mm512_setzero_ps(), all, idx, table, 4);
+}
+
 // Line entries may be kept biased: each holds its value minus 32768 as a signed 16-bit number
 // (the value with its top bit flipped), the form a signed 16-bit multiply-add reads whole.
 inline constexpr u16 MP_TextureLineBias = 0x8000;
@@ -219,8 +236,8 @@ MP_SAMPLER_AVX512 inline void MP_TextureColumns16(const u16* line, const MP_Text
         const __m512i low = _mm512_set1_epi32(0xFFFF);
         for (int j = 0; j < n; ++j) {
             const __m512i dj = _mm512_set1_epi32(j * step);
-            a[j] = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i0, dj), line, 2), low);
-            b[j] = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i1, dj), line, 2), low);
+            a[j] = _mm512_and_si512(MP_TextureGather32<2>(line, _mm512_add_epi32(i0, dj)), low);
+            b[j] = _mm512_and_si512(MP_TextureGather32<2>(line, _mm512_add_epi32(i1, dj)), low);
         }
     }
     for (int j = 0; j < n; ++j)

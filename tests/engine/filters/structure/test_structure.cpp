@@ -1,12 +1,16 @@
 // Structure toning, glow and laser light overlays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "../filter_test_util.h"
 #include "core/mp_simd_level.h"
 #include "filters/structure/mp_lightoverlay.h"
+#include "filters/structure/mp_structure_curve.h"
 #include "test_simd_levels.h"
 
 namespace {
@@ -247,4 +251,65 @@ TEST_F(Structure, ToneWideRowsEqualThePlainOnesForAnyShift) {
             }
             MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         }
+}
+
+// The toning's sixteen-lane rows under a masking curve that is not flat (each pixel's weight
+// read from the curve, zero weights keeping the pixel) against the plain loop: a texture whose
+// 16-column groups read one window of the line and one so wide that they are gathered, every
+// vector level, 1 and 8 threads, two buffers and in place.
+TEST_F(Structure, ToneWideRowsEqualThePlainOnesUnderACurve) {
+    const int h = 7;
+    for (int w : {37, 70}) {
+        const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 43 + w);
+        for (int tw : {40, 1500}) {
+            SCOPED_TRACE(std::to_string(w) + " " + std::to_string(tw));
+            const auto fill = [tw] {
+                StructureFillSlot(140, tw, 12, 6, [](int x, int y, int c) { return (x * 2971 + y * 613 + c * 20011) % 65536; });
+            };
+            Params p = Tone(0.0f, 0.7f, 1.0f);
+            const float curve[6] = {0.0f, 0.0f, 0.35f, 0.9f, 1.0f, 0.45f};
+            for (int k = 0; k < 6; ++k) p.p[7][2 * k + 1] = curve[k];
+            SetThreads(1);
+            fill();
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+            const std::vector<u16> plain = RunDriver(MP_calcPixelStructureTone, w, h, src, p);
+            ASSERT_NE(plain, RoundTrip(src));
+            for (int threads : {1, 8}) {
+                SetThreads(threads);
+                fill();
+                for (MP_SimdLevel level : TestSimdLevels()) {
+                    MP_SimdLevelLimit = level;
+                    EXPECT_EQ(RunDriver(MP_calcPixelStructureTone, w, h, src, p), plain) << threads << " " << (int)level;
+                    EXPECT_EQ(RunDriverInPlace(MP_calcPixelStructureTone, w, h, src, p), plain) << threads << " " << (int)level;
+                }
+            }
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        }
+    }
+}
+
+// The overlays' flat-curve scan says what MP_FrameCurveFlat says at every level: one value bit
+// for bit everywhere (also NaN), or an entry apart anywhere, even -0 beside +0.
+TEST_F(Structure, CurveFlatScanAgreesWithTheFrame) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float fill;
+        int at;  // entry set apart, -1 for none
+        float apart;
+    };
+    const Case cases[] = {{0.5f, -1, 0.0f}, {nan, -1, 0.0f}, {0.5f, 65535, 0.25f}, {0.5f, 1, 0.75f},
+                          {0.0f, 40000, -0.0f}, {1.0f, 63, 0.999f}, {1.0f, 64, 0.999f}};
+    std::vector<float> kept(MP_CurveLUT, MP_CurveLUT + MP_CURVELUT_SIZE);
+    for (const Case& k : cases) {
+        std::fill(MP_CurveLUT, MP_CurveLUT + MP_CURVELUT_SIZE, k.fill);
+        if (k.at >= 0) MP_CurveLUT[k.at] = k.apart;
+        const bool want = MP_FrameCurveFlat();
+        EXPECT_EQ(want, k.at < 0) << k.at;
+        for (MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            EXPECT_EQ(MP_StructureCurveFlat(), want) << k.at << " " << (int)level;
+        }
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    }
+    std::copy(kept.begin(), kept.end(), MP_CurveLUT);
 }
