@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "core/mp_bands.h"
 #include "core/mp_bandworkers.h"
 #include "core/mp_image.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "core/mp_tables.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -186,7 +189,25 @@ int MP_FrameFillCurve(Params* params, int slot) {
                                MP_CURVELUT_SIZE);
 }
 
+namespace {
+// 64 entries a step: the scan runs on the calling thread before every run's row passes.
+__attribute__((target("avx512f"))) bool curveFlatAvx512() {
+    static_assert(MP_CURVELUT_SIZE % 64 == 0, "whole steps of 64 entries");
+    const __m512i first = _mm512_castps_si512(_mm512_set1_ps(MP_CurveLUT[0]));
+    const int* e = reinterpret_cast<const int*>(MP_CurveLUT);
+    for (int i = 0; i < MP_CURVELUT_SIZE; i += 64) {
+        const __mmask16 d = _mm512_cmpneq_epi32_mask(_mm512_loadu_si512(e + i), first) |
+                            _mm512_cmpneq_epi32_mask(_mm512_loadu_si512(e + i + 16), first) |
+                            _mm512_cmpneq_epi32_mask(_mm512_loadu_si512(e + i + 32), first) |
+                            _mm512_cmpneq_epi32_mask(_mm512_loadu_si512(e + i + 48), first);
+        if (d) return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool MP_FrameCurveFlat() {
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) return curveFlatAvx512();
     for (int i = 1; i < MP_CURVELUT_SIZE; ++i)
         if (std::memcmp(&MP_CurveLUT[i], &MP_CurveLUT[0], sizeof(float)) != 0) return false;
     return true;

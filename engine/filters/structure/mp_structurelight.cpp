@@ -23,7 +23,6 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
 #include "filters/frame/mp_hsv_sector_terms.h"
-#include "filters/structure/mp_structure_curve.h"
 #include "filters/structure/mp_structurelight.h"
 #include "filters/structure/mp_texture_columns_kept.h"
 #include "filters/structure/mp_texture_lines.h"
@@ -489,7 +488,7 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         c.i[2] = (int)(lr * 16384.0f);
         c.i[3] = (int)(lg * 16384.0f);
         c.i[4] = (int)(lb * 16384.0f);
-        c.i[5] = MP_StructureCurveFlat() ? 1 : 0;
+        c.i[5] = MP_FrameCurveFlat() ? 1 : 0;
         g_lumMin = kLitLumStartMin;
         g_lumMax = 0;
         MP_JobContext = c;

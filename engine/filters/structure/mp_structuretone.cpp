@@ -18,7 +18,6 @@
 #include "filters/frame/mp_frame_wide.h"
 #include "filters/frame/mp_hsv_sector_terms.h"
 #include "filters/structure/mp_lightoverlay.h"
-#include "filters/structure/mp_structure_curve.h"
 #include "filters/structure/mp_texture_hsv.h"
 #include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
@@ -412,7 +411,7 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
         c.f[2] = 2.0f * params->p[4][0] - 1.0f;
         c.f[3] = params->p[5][0];
         c.f[4] = params->p[6][0];
-        c.i[2] = MP_StructureCurveFlat() ? 1 : 0;
+        c.i[2] = MP_FrameCurveFlat() ? 1 : 0;
         c.f[5] = 0.95f - 0.85f * (0.5f - std::fabs(0.5f - 4.0f * fmodf(std::fabs(0.5f - params->p[2][0]), 0.25f)));
         MP_JobContext = c;
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);

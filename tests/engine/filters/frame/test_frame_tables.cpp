@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "framework/mp_spline.h"
+#include "test_simd_levels.h"
 
 namespace {
 
@@ -132,4 +135,28 @@ TEST_F(FrameTables, PointBandsPerThread) {
     SetThreads(8);  // the default: four per thread
     EXPECT_EQ(MP_FramePointBands(1155), 32);
     EXPECT_EQ(MP_FramePointBands(200), 12);
+}
+
+// A curve is flat when every entry equals the first bit for bit (also NaN), at every level; one
+// entry apart anywhere, even -0 beside +0, makes it not flat.
+TEST_F(FrameTables, CurveFlatAtEveryLevel) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float fill;
+        int at;  // entry set apart, -1 for none
+        float apart;
+    };
+    const Case cases[] = {{0.5f, -1, 0.0f}, {nan, -1, 0.0f}, {0.5f, 65535, 0.25f}, {0.5f, 1, 0.75f},
+                          {0.0f, 40000, -0.0f}, {1.0f, 63, 0.999f}, {1.0f, 64, 0.999f}};
+    std::vector<float> kept(MP_CurveLUT, MP_CurveLUT + MP_CURVELUT_SIZE);
+    for (const Case& k : cases) {
+        std::fill(MP_CurveLUT, MP_CurveLUT + MP_CURVELUT_SIZE, k.fill);
+        if (k.at >= 0) MP_CurveLUT[k.at] = k.apart;
+        for (MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            EXPECT_EQ(MP_FrameCurveFlat(), k.at < 0) << k.at << " " << (int)level;
+        }
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    }
+    std::copy(kept.begin(), kept.end(), MP_CurveLUT);
 }

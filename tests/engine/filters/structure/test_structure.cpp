@@ -10,7 +10,6 @@
 #include "../filter_test_util.h"
 #include "core/mp_simd_level.h"
 #include "filters/structure/mp_lightoverlay.h"
-#include "filters/structure/mp_structure_curve.h"
 #include "test_simd_levels.h"
 
 namespace {
@@ -286,30 +285,4 @@ TEST_F(Structure, ToneWideRowsEqualThePlainOnesUnderACurve) {
             MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         }
     }
-}
-
-// The overlays' flat-curve scan says what MP_FrameCurveFlat says at every level: one value bit
-// for bit everywhere (also NaN), or an entry apart anywhere, even -0 beside +0.
-TEST_F(Structure, CurveFlatScanAgreesWithTheFrame) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case {
-        float fill;
-        int at;  // entry set apart, -1 for none
-        float apart;
-    };
-    const Case cases[] = {{0.5f, -1, 0.0f}, {nan, -1, 0.0f}, {0.5f, 65535, 0.25f}, {0.5f, 1, 0.75f},
-                          {0.0f, 40000, -0.0f}, {1.0f, 63, 0.999f}, {1.0f, 64, 0.999f}};
-    std::vector<float> kept(MP_CurveLUT, MP_CurveLUT + MP_CURVELUT_SIZE);
-    for (const Case& k : cases) {
-        std::fill(MP_CurveLUT, MP_CurveLUT + MP_CURVELUT_SIZE, k.fill);
-        if (k.at >= 0) MP_CurveLUT[k.at] = k.apart;
-        const bool want = MP_FrameCurveFlat();
-        EXPECT_EQ(want, k.at < 0) << k.at;
-        for (MP_SimdLevel level : TestSimdLevels()) {
-            MP_SimdLevelLimit = level;
-            EXPECT_EQ(MP_StructureCurveFlat(), want) << k.at << " " << (int)level;
-        }
-        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-    }
-    std::copy(kept.begin(), kept.end(), MP_CurveLUT);
 }
