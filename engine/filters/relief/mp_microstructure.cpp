@@ -650,9 +650,15 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
             for (int b = 0; b < N; ++b) microFinish16(m[b], sum[b], to + (size_t)b * 48);
         };
         constexpr int kStep = 4;
+        // The source row whose greys the next row makes, fetched alongside this row's blocks:
+        // the greys would otherwise wait on its reads from memory.
+        const char* ahead = y + 2 < H ? reinterpret_cast<const char*>(c.source + (size_t)(y + 2) * W * 3) : nullptr;
         int x = 0;
-        for (; x + 16 * kStep <= blocks; x += 16 * kStep)
+        for (; x + 16 * kStep <= blocks; x += 16 * kStep) {
+            if (ahead)
+                for (int l = 0; l < 16 * kStep * 6; l += 64) __builtin_prefetch(ahead + (size_t)x * 6 + l);
             block.template operator()<kStep>(in + (size_t)x * 3, x, out + (size_t)x * 3);
+        }
         for (; x < blocks; x += 16) block.template operator()<1>(in + (size_t)x * 3, x, out + (size_t)x * 3);
         if (blocks < W) {
             // The row's last W mod 16 pixels as one block of black pixels past the end (a black
