@@ -49,9 +49,38 @@ inline LN_F lnVignetteFalloff(const float* table, LN_I i) {
     return lnGather(table, i);
 }
 
+#if LN_W == 16
+// The pixel of each of the 48 samples of sixteen RGB48 pixels, by sixteen samples in memory order.
+alignas(64) inline const i32 kLnPixelOfSample[3][16] = {
+    {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5},
+    {5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10},
+    {10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15}};
+
+// The untinted vignetting of sixteen pixels, gain kf per pixel: every sample v = max(s, 1) gives
+// kf v + rest v as the one-pixel form has it, so the samples stay in their interleaved order (the
+// pixel's gain spread over its three samples) instead of being split into channels and joined
+// again. 0 at or below 0 (and for NaN: the maximum with +0 returns +0), else truncated, the
+// unsigned conversion giving 2^32 - 1 for any value it cannot hold and the saturating narrowing
+// 65535 for everything from 65535 on: the bits of the clamp to 0..65535 and truncation.
+MP_SAMPLER_AVX512 __attribute__((always_inline)) inline void lnVignetteScale16(__m512 kf, __m512 rest, const u16* in,
+                                                                               u16* out) {
+    const __m512 one = _mm512_set1_ps(1.0f);
+    for (int part = 0; part < 3; ++part) {
+        const __m512 g = _mm512_permutexvar_ps(_mm512_load_si512(kLnPixelOfSample[part]), kf);
+        const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16 * part));
+        const __m512 v = _mm512_max_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(words)), one);
+        const __m512 E = _mm512_add_ps(_mm512_mul_ps(g, v), _mm512_mul_ps(rest, v));
+        const __m512i o = _mm512_cvttps_epu32(_mm512_max_ps(E, _mm512_setzero_ps()));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * part), _mm512_cvtusepi32_epi16(o));
+    }
+}
+#endif
+
 // Unmixed rows of the vignetting, LN_W pixels at a time with the operations of Vignette::fast in
 // their order (the falloff looked up per lane).
-void lnVignetteRows(TaskFuncParams job) {
+// Instantiated per tint and direction, so that each loop keeps only its own constants in registers.
+template <bool tinted, bool brightens>
+void lnVignetteRowsOf(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
     const size_t w = c.width;
@@ -61,16 +90,25 @@ void lnVignetteRows(TaskFuncParams job) {
     const LN_F rest = LN_SET1(1.0f - c.f[6]), quarter = LN_SET1(0.25f), two = LN_SET1(2.0f);
     const LN_F lum[3] = {LN_SET1(p->lumr), LN_SET1(p->lumg), LN_SET1(p->lumb)};
     const LN_F tint[3] = {LN_SET1(c.f[7]), LN_SET1(c.f[8]), LN_SET1(c.f[9])};
-    const bool brightens = c.i[0] != 0, tinted = c.i[1] != 0;
-    // One block of LN_W pixels of a row given the squares of its columns' and its row's offsets.
-    const auto block = [&](const u16* in, u16* out, LN_F dx2, LN_F dy2) {
+    // The falloff table's index of LN_W pixels of a row given the squares of their columns' and
+    // their row's offsets.
+    const auto index = [&](LN_F dx2, LN_F dy2) {
         const LN_F r = LN_SQRT(LN_ADD(LN_ADD(dx2, dy2), h2));
-        const LN_F f0 = lnVignetteFalloff(MP_LevelTable, LN_ANDI(LN_CVTT(LN_MUL(LN_DIV(hh, r), full)), LN_SET1I(0xFFFF)));
+        return LN_ANDI(LN_CVTT(LN_MUL(LN_DIV(hh, r), full)), LN_SET1I(0xFFFF));
+    };
+    // One block of LN_W pixels given their falloff.
+    const auto block = [&](const u16* in, u16* out, LN_F f0) {
         const LN_F kf = LN_MUL(k, brightens ? LN_DIV(one, f0) : f0);
+#if LN_W == 16
+        if constexpr (!tinted) {
+            lnVignetteScale16(kf, rest, in, out);
+            return;
+        }
+#endif
         LN_F v[3], E[3];
         lnLoad(in, 1.0f, v);
         for (int ch = 0; ch < 3; ++ch) v[ch] = LN_MAX(v[ch], one);
-        if (tinted) {
+        if constexpr (tinted) {
             LN_F t = LN_MUL(LN_SUB(f0, quarter), two);
             t = lnSelect(LN_CMPLT(t, zero), zero, lnSelect(LN_CMPGT(t, one), one, t));
             const LN_F Y = LN_ADD(LN_ADD(LN_MUL(v[0], lum[0]), LN_MUL(v[1], lum[1])),
@@ -102,18 +140,47 @@ void lnVignetteRows(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         const size_t stride = w * 3;
-        size_t x = 0;
-        for (; x + LN_W <= w; x += LN_W) {
-            const LN_F xs = LN_ADD(LN_SET1((float)x), LN_IOTA());
+        const auto columns = [&](size_t x0) {
+            const LN_F xs = LN_ADD(LN_SET1((float)x0), LN_IOTA());
             const LN_F dx = LN_MUL(LN_SUB(LN_MUL(xs, f10), cx), sx);
-            const LN_F dx2 = LN_MUL(dx, dx);
-            block(in + 3 * x, out + 3 * x, dx2, dy2[0]);
-            if (rows == 2) block(in + stride + 3 * x, out + stride + 3 * x, dx2, dy2[1]);
+            return LN_MUL(dx, dx);
+        };
+        size_t x = 0;
+        // Four blocks a step, each part (the indices with their root and division, the table
+        // reads, the blends) for all four before the next, so that the long chain from a block's
+        // offsets to its falloff overlaps the other blocks' instead of stalling the blends.
+        for (; x + 4 * LN_W <= w; x += 4 * LN_W) {
+            LN_F dx2[4];
+            for (int b = 0; b < 4; ++b) dx2[b] = columns(x + (size_t)b * LN_W);
+            for (u32 j = 0; j < rows; ++j) {
+                LN_I i[4];
+                LN_F f0[4];
+                for (int b = 0; b < 4; ++b) i[b] = index(dx2[b], dy2[j]);
+                for (int b = 0; b < 4; ++b) f0[b] = lnVignetteFalloff(MP_LevelTable, i[b]);
+                for (int b = 0; b < 4; ++b) {
+                    const size_t o = j * stride + 3 * (x + (size_t)b * LN_W);
+                    block(in + o, out + o, f0[b]);
+                }
+            }
+        }
+        for (; x + LN_W <= w; x += LN_W) {
+            const LN_F dx2 = columns(x);
+            for (u32 j = 0; j < rows; ++j)
+                block(in + j * stride + 3 * x, out + j * stride + 3 * x,
+                      lnVignetteFalloff(MP_LevelTable, index(dx2, dy2[j])));
         }
         for (u32 j = 0; j < rows; ++j)
             for (size_t t = x; t < w; ++t)
                 Vignette::fast(c, (float)t, (float)(y + j), in + j * stride + 3 * t, out + j * stride + 3 * t);
     }
+}
+
+void lnVignetteRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (c.i[1] != 0)
+        c.i[0] != 0 ? lnVignetteRowsOf<true, true>(job) : lnVignetteRowsOf<true, false>(job);
+    else
+        c.i[0] != 0 ? lnVignetteRowsOf<false, true>(job) : lnVignetteRowsOf<false, false>(job);
 }
 
 #if LN_W == 16
