@@ -319,6 +319,42 @@ void lnLineDistance2Block(const MP_FilterJobContext& c, size_t x0, u32 y, size_t
     for (; j < n; ++j) d2[j] = lightLineDistance2(c, (float)(x0 + j), (float)y);
 }
 
+#if LN_W == 16
+// For each channel, the word of each of sixteen RGB48 pixels in the even words of a 32-word
+// vector (the odd words, zeroed by the mask, make the samples whole 32-bit lanes).
+alignas(64) inline const u16 kLnLightChannelWords[3][32] = {
+    {0, 0, 3, 0, 6, 0, 9, 0, 12, 0, 15, 0, 18, 0, 21, 0, 24, 0, 27, 0, 30, 0, 33, 0, 36, 0, 39, 0, 42, 0, 45, 0},
+    {1, 0, 4, 0, 7, 0, 10, 0, 13, 0, 16, 0, 19, 0, 22, 0, 25, 0, 28, 0, 31, 0, 34, 0, 37, 0, 40, 0, 43, 0, 46, 0},
+    {2, 0, 5, 0, 8, 0, 11, 0, 14, 0, 17, 0, 20, 0, 23, 0, 26, 0, 29, 0, 32, 0, 35, 0, 38, 0, 41, 0, 44, 0, 47, 0}};
+
+// lnLoad of sixteen pixels: the samples of each channel as whole 32-bit lanes straight from one
+// masked word permute, times `scale`.
+MP_SAMPLER_AVX512 __attribute__((always_inline)) inline void lnLightLoad16(const u16* in, float scale, __m512 v[3]) {
+    const __m512i lo = _mm512_loadu_si512(in);
+    const __m512i hi = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+    for (int k = 0; k < 3; ++k) {
+        const __m512i s = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_load_si512(kLnLightChannelWords[k]), hi);
+        v[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(s), _mm512_set1_ps(scale));
+    }
+}
+
+// Sixteen pixels stored from channel values m = x * 65535, where the one-pixel form stores
+// (u16)(min(max(min(x, 1), 0)... ) * 65535): the maximum of +0 and m (a NaN m passes, as the
+// minimum with 1 took a NaN x to 1), the unsigned truncation (2^32 - 1 for NaN and anything it
+// cannot hold) and the saturating narrowing give 0 below 0, 65535 from 65535 on (x >= 1 makes
+// m >= 65535) and NaN, else the truncation of the same product.
+MP_SAMPLER_AVX512 __attribute__((always_inline)) inline void lnLightStoreUnit16(const __m512 m[3], u16* out) {
+    __m256i w[3];
+    for (int k = 0; k < 3; ++k)
+        w[k] = _mm512_cvtusepi32_epi16(_mm512_cvttps_epu32(_mm512_max_ps(_mm512_setzero_ps(), m[k])));
+    const __m512i rg = _mm512_inserti64x4(_mm512_castsi256_si512(w[0]), w[1], 1);
+    const __m512i b = _mm512_castsi256_si512(w[2]);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kLnRgb48Interleave[0]), b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                        _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, _mm512_load_si512(kLnRgb48Interleave[1]), b)));
+}
+#endif
+
 // Unmixed rows of the colour gradient: the distances of a block, then LN_W pixels at a time with
 // the operations of TiltColor::apply in their order (the minima have no NaN to meet: the
 // luminance correction divides by at least 0.001).
@@ -337,25 +373,54 @@ void lnTiltColorRows(TaskFuncParams job) {
         for (size_t x0 = 0; x0 < w; x0 += kLightBlock) {
             const size_t n = w - x0 < kLightBlock ? w - x0 : kLightBlock;
             lnLineDistance2Block(c, x0, y, n, d2);
-            size_t j = 0;
-            for (; j + LN_W <= n; j += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
-                LN_F S[3], E[3];
-                lnLoad(in, MP_SAMPLE_SCALE, S);
-                const LN_F t = LN_MIN(LN_MUL(LN_SQRT(LN_LOAD(d2 + j)), spread), one);
-                const LN_F Y = LN_ADD(LN_ADD(LN_MUL(lum[0], S[0]), LN_MUL(lum[1], S[1])),
-                                            LN_MUL(lum[2], S[2]));
-                const LN_F u = LN_SUB(one, t), tY = LN_MUL(t, Y);
-                for (int ch = 0; ch < 3; ++ch) E[ch] = LN_ADD(LN_MUL(u, S[ch]), LN_MUL(tY, tint[ch]));
-                const LN_F EY = LN_ADD(LN_ADD(LN_ADD(LN_MUL(lum[0], E[0]), LN_MUL(lum[1], E[1])),
-                                                        LN_MUL(lum[2], E[2])),
-                                             tiny);
-                const LN_F f = LN_ADD(LN_MUL(LN_DIV(Y, EY), k), keep);
+            // The first part of a block: its samples, share, luminance, tinted colour and that
+            // colour's luminance (the divisor); the second: the factor and the stores.
+            struct Part {
+                LN_F E[3], Y, EY;
+            };
+            const auto form = [&](const u16* src, const float* dist, Part& q) {
+                LN_F S[3];
+#if LN_W == 16
+                lnLightLoad16(src, MP_SAMPLE_SCALE, S);
+#else
+                lnLoad(src, MP_SAMPLE_SCALE, S);
+#endif
+                const LN_F t = LN_MIN(LN_MUL(LN_SQRT(LN_LOAD(dist)), spread), one);
+                q.Y = LN_ADD(LN_ADD(LN_MUL(lum[0], S[0]), LN_MUL(lum[1], S[1])), LN_MUL(lum[2], S[2]));
+                const LN_F u = LN_SUB(one, t), tY = LN_MUL(t, q.Y);
+                for (int ch = 0; ch < 3; ++ch) q.E[ch] = LN_ADD(LN_MUL(u, S[ch]), LN_MUL(tY, tint[ch]));
+                q.EY = LN_ADD(LN_ADD(LN_ADD(LN_MUL(lum[0], q.E[0]), LN_MUL(lum[1], q.E[1])), LN_MUL(lum[2], q.E[2])),
+                              tiny);
+            };
+            const auto finish = [&](const Part& q, LN_F quotient, u16* dst) {
+                const LN_F f = LN_ADD(LN_MUL(quotient, k), keep);
+#if LN_W == 16
+                __m512 m[3];
+                for (int ch = 0; ch < 3; ++ch) m[ch] = LN_MUL(LN_MUL(q.E[ch], f), full);
+                lnLightStoreUnit16(m, dst);
+                return;
+#endif
                 // At most 1 and never NaN after the minimum, so lnStore's clamp to 0..1 is the
                 // maximum with +0 (-0 and below give +0 either way).
                 LN_I o[3];
                 for (int ch = 0; ch < 3; ++ch)
-                    o[ch] = LN_CVTT(LN_MUL(LN_MAX(LN_MIN(LN_MUL(E[ch], f), one), LN_ZERO()), full));
-                lnStoreWhole(o, out);
+                    o[ch] = LN_CVTT(LN_MUL(LN_MAX(LN_MIN(LN_MUL(q.E[ch], f), one), LN_ZERO()), full));
+                lnStoreWhole(o, dst);
+            };
+            size_t j = 0;
+            // Four blocks a step, part by part, so that the four divisions overlap. The four
+            // blocks' samples are all read before any is written (in place is safe).
+            for (; j + 4 * LN_W <= n; j += 4 * LN_W, in += 12 * LN_W, out += 12 * LN_W) {
+                Part q[4];
+                LN_F quotient[4];
+                for (int b = 0; b < 4; ++b) form(in + 3 * LN_W * b, d2 + j + (size_t)LN_W * b, q[b]);
+                for (int b = 0; b < 4; ++b) quotient[b] = LN_DIV(q[b].Y, q[b].EY);
+                for (int b = 0; b < 4; ++b) finish(q[b], quotient[b], out + 3 * LN_W * b);
+            }
+            for (; j + LN_W <= n; j += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
+                Part q;
+                form(in, d2 + j, q);
+                finish(q, LN_DIV(q.Y, q.EY), out);
             }
             for (; j < n; ++j, in += 3, out += 3) TiltColor::fast(c, (float)(x0 + j), (float)y, in, out);
         }

@@ -268,3 +268,33 @@ TEST_F(LightPinned, VignetteWideRowsEqualTheirDefinition) {
             LightPinnedLaneBuild(2);
         }
 }
+
+// Rows wider than the gradients' blocks of distances (256 pixels), where the colour gradient
+// takes four groups of sixteen pixels a step, single groups and single pixels along a row; tints
+// within 0..1 and outside it (channels below 0 and above 1 before the clamp), every lane build,
+// 1 and 8 threads, in place and on two buffers, against the definition.
+TEST_F(LightPinned, ColourGradientWideRowsEqualTheirDefinition) {
+    // (spread, strength, line, tint r, g, b)
+    const float settings[][9] = {{0.5f, 0.5f, 0.1f, 0.4f, 0.9f, 0.6f, 0.9f, 0.8f, 0.45f},
+                                 {0.9f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},
+                                 {0.2f, 0.7f, 0.5f, 0.0f, 0.5f, 1.0f, -0.5f, 2.0f, 0.3f},
+                                 {1.0f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 1.5f, 1.2f, -0.2f}};
+    const int w = 601, h = 3;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 80);
+    for (int build : {2, 1, 0})
+        for (const auto& s : settings) {
+            if (!TestSimdLevelRuns((MP_SimdLevel)build)) continue;
+            LightPinnedLaneBuild(build);
+            Params p = LightPinnedLine(s[0], s[1], s[2], s[3], s[4], s[5], 4);
+            p.p[3][2] = s[6], p.p[3][3] = s[7], p.p[3][4] = s[8];
+            const std::vector<u16> expected = LightPinnedTiltColor(src, w, h, p);
+            for (int threads : {1, 8}) {
+                StartEngine(threads);
+                EXPECT_EQ(RunDriver(MP_calcPixelTiltColor, w, h, src, p), expected)
+                    << s[0] << " " << s[6] << " build " << build << " threads " << threads;
+            }
+            EXPECT_EQ(RunDriverInPlace(MP_calcPixelTiltColor, w, h, src, p), expected) << s[0] << " " << build;
+            LightPinnedLaneBuild(2);
+        }
+    StartEngine(8);
+}
