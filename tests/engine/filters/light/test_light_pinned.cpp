@@ -221,7 +221,19 @@ TEST_F(LightPinned, PowerTablesHoldTheLibraryPowerOfEveryEntry) {
         v.p[4][2] = v.p[4][3] = v.p[4][4] = 1.0f, v.p[5][1] = 100.0f;
         RunDriver(MP_calcPixelVignette, w, h, src, v);
         const float q = 0.37f * 5.0f + 1.0f;
-        EXPECT_EQ(floatMismatches(3.0f * (q * q)), 0) << "vignetting, threads " << threads;
+        // The vignetting fills the entries from the least index its pixels read (a corner's).
+        const float s = (0.3f - 0.5f) * 3.9f, hh = 2.0f - fabsf(s), m = (float)std::min(w, h);
+        const float sx = ((float)w / m) * 0.5f + 0.5f, sy = ((float)h / m) * 0.5f + 0.5f;
+        u32 least = 65535;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float dx = ((float)x * (1.0f / (float)w) - 0.5f) * sx, dy = ((float)y * (1.0f / (float)h) - 0.5f) * sy;
+                least = std::min(least, (u32)(int)((hh / sqrtf(dx * dx + dy * dy + hh * hh)) * 65535.0f) & 0xFFFFu);
+            }
+        EXPECT_GT(least, 30000u);
+        int badFalloff = 0;
+        for (u32 i = least; i < 65536; ++i) badFalloff += MP_LevelTable[i] != powf((float)i * MP_SAMPLE_SCALE, 3.0f * (q * q));
+        EXPECT_EQ(badFalloff, 0) << "vignetting, threads " << threads;
         // Gamma 1.54^3, unmixed (the whole-number table), then at half opacity (the float table).
         Params g = LightPinnedLine(0.2f, 0.5f, 0.1f, 1.0f, 0.9f, 1.0f, 3);
         const float b = (1.0f - 0.2f) * 1.8f + 0.1f, gamma = b * b * b;
