@@ -303,15 +303,22 @@ struct TiltColor : MP_PointFilterDefaults {
 
 // Brightness gradient: a gamma curve faded in with the distance from the line; f[7] softness
 // exponent e, f[12] gamma (read by the table workers).
+
+// The unmixed rows' whole-number powers of every sample under the gamma in the key, kept between
+// runs (moving the line or the softness leaves the gamma alone); only this file writes them, and
+// the engine guard keeps runs apart.
+alignas(64) i32 g_tiltGammaInt[65536];
+MP_KeptTableKey g_tiltGammaKey;
+
 void tiltGammaIntTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     // Entry 0 follows the formula at 0 (black stays black), as on the mixing path.
     if (lightPowLanes()) {
-        lightPowTableLanes<true>(MP_IntLevelTables, c.f[12], job.ystart, job.yend);
+        lightPowTableLanes<true>(g_tiltGammaInt, c.f[12], job.ystart, job.yend);
         return;
     }
     for (u32 i = job.ystart; i < job.yend; ++i)
-        MP_IntLevelTables[i] = (i32)(powf((float)i * MP_SAMPLE_SCALE, c.f[12]) * 65535.0f);
+        g_tiltGammaInt[i] = (i32)(powf((float)i * MP_SAMPLE_SCALE, c.f[12]) * 65535.0f);
 }
 
 void tiltGammaFloatTableWorker(TaskFuncParams job) {
@@ -334,9 +341,14 @@ struct TiltGamma : MP_PointFilterDefaults {
         c.f[12] = b <= 1.0f ? b : b * b * b;
         c.f[7] = (p->p[1][0] * 2.0f + 1.0f) * 0.5f;
         MP_JobContext = c;
-        const bool full = MP_FrameNeedsFullMix(p, c.blendMode, c.opacity);
-        return MP_FrameTablePass(full ? tiltGammaFloatTableWorker : tiltGammaIntTableWorker, p,
-                                 MP_FrameAllThreadJobs());
+        if (MP_FrameNeedsFullMix(p, c.blendMode, c.opacity))
+            return MP_FrameTablePass(tiltGammaFloatTableWorker, p, MP_FrameAllThreadJobs());
+        const float key[1] = {c.f[12]};
+        if (g_tiltGammaKey.matches(key, 1)) return MP_SUCCESS;
+        g_tiltGammaKey.clear();
+        const int rc = MP_FrameTablePass(tiltGammaIntTableWorker, p, MP_FrameAllThreadJobs());
+        if (rc == MP_SUCCESS) g_tiltGammaKey.keep(key, 1);
+        return rc;
     }
     static float share(const MP_FilterJobContext& c, float x, float y) {
         return MP_MinF(powf(lightLineDistance2(c, x, y), c.f[7]), 1.0f);

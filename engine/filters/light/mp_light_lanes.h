@@ -443,7 +443,7 @@ inline void lnTiltGammaBlend16(const i32* tf, const u16* in, u16* out) {
         const u16* p = in + 16 * part;
         const __m512i s = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
         const __m512i t = _mm512_permutexvar_epi32(_mm512_load_si512(kLnTiltPixelOfSample[part]), t16);
-        const i32* L = MP_IntLevelTables;
+        const i32* L = g_tiltGammaInt;
         const __m256i lo = _mm256_setr_epi32(L[p[0]], L[p[1]], L[p[2]], L[p[3]], L[p[4]], L[p[5]], L[p[6]], L[p[7]]);
         const __m256i hi = _mm256_setr_epi32(L[p[8]], L[p[9]], L[p[10]], L[p[11]], L[p[12]], L[p[13]], L[p[14]], L[p[15]]);
         const __m512i T = _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
@@ -490,9 +490,9 @@ void lnTiltGammaRows(TaskFuncParams job) {
 #endif
             for (; j < n; ++j, in += 3, out += 3) {
                 const i32 t = tf[j], u = 16384 - t;
-                out[0] = (u16)((MP_IntLevelTables[in[0]] * t + (i32)in[0] * u) >> 14);
-                out[1] = (u16)((MP_IntLevelTables[in[1]] * t + (i32)in[1] * u) >> 14);
-                out[2] = (u16)((MP_IntLevelTables[in[2]] * t + (i32)in[2] * u) >> 14);
+                out[0] = (u16)((g_tiltGammaInt[in[0]] * t + (i32)in[0] * u) >> 14);
+                out[1] = (u16)((g_tiltGammaInt[in[1]] * t + (i32)in[1] * u) >> 14);
+                out[2] = (u16)((g_tiltGammaInt[in[2]] * t + (i32)in[2] * u) >> 14);
             }
         }
     }

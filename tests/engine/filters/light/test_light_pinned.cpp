@@ -234,15 +234,23 @@ TEST_F(LightPinned, PowerTablesHoldTheLibraryPowerOfEveryEntry) {
         int badFalloff = 0;
         for (u32 i = least; i < 65536; ++i) badFalloff += MP_LevelTable[i] != powf((float)i * MP_SAMPLE_SCALE, 3.0f * (q * q));
         EXPECT_EQ(badFalloff, 0) << "vignetting, threads " << threads;
-        // Gamma 1.54^3, unmixed (the whole-number table), then at half opacity (the float table).
+        // Unmixed (the whole-number table, kept between runs of one gamma: a gamma of its own
+        // for each thread count), on every sample with the line far off (the share 1, so each
+        // output sample is its table entry); then gamma 1.54^3 at half opacity (the float table).
+        {
+            const float a = 0.2f + 0.01f * (float)threads, ba = (1.0f - a) * 1.8f + 0.1f, ga = ba * ba * ba;
+            const int ew = 256, eh = 86;
+            std::vector<u16> every((size_t)ew * eh * 3);
+            for (size_t i = 0; i < every.size(); ++i) every[i] = (u16)(i & 0xFFFFu);
+            const std::vector<u16> out =
+                RunDriver(MP_calcPixelTiltGamma, ew, eh, every, LightPinnedLine(a, 0.5f, 5.0f, 5.0f, 5.0f, 6.0f, 3));
+            int bad = 0;
+            for (size_t i = 0; i < 65536; ++i)
+                bad += out[i] != (u16)(i32)(powf((float)i * MP_SAMPLE_SCALE, ga) * 65535.0f);
+            EXPECT_EQ(bad, 0) << "gradient, threads " << threads;
+        }
         Params g = LightPinnedLine(0.2f, 0.5f, 0.1f, 1.0f, 0.9f, 1.0f, 3);
         const float b = (1.0f - 0.2f) * 1.8f + 0.1f, gamma = b * b * b;
-        clear();
-        RunDriver(MP_calcPixelTiltGamma, w, h, src, g);
-        int bad = 0;
-        for (u32 i = 0; i < 65536; ++i)
-            bad += MP_IntLevelTables[i] != (i32)(powf((float)i * MP_SAMPLE_SCALE, gamma) * 65535.0f);
-        EXPECT_EQ(bad, 0) << "gradient, threads " << threads;
         g.p[3][1] = 50.0f;
         clear();
         RunDriver(MP_calcPixelTiltGamma, w, h, src, g);
