@@ -3,6 +3,7 @@
 // the image.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/mp_math_lanes.h"
@@ -90,14 +91,40 @@ MP_SAMPLER_AVX512 void lightPowTableLanes(T* table, float e, u32 i0, u32 i1) {
 // the outer zone. Fields: f[0] centre x, f[1] centre y, f[2] sx, f[3] sy, f[4] h, f[5] h^2,
 // f[6] k, f[7..9] tint, f[10] 1/W, f[11] 1/H; i[0] brightens, i[1] tints.
 
+// The falloff entries from c.i[2] on (the least index the image reads) up to the last.
 void vignetteTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float e = 3.0f * c.f[12];
+    const u32 i0 = (u32)c.i[2] + job.ystart, i1 = (u32)c.i[2] + job.yend;
     if (lightPowLanes()) {
-        lightPowTableLanes<false>(MP_LevelTable, e, job.ystart, job.yend);
+        lightPowTableLanes<false>(MP_LevelTable, e, i0, i1);
         return;
     }
-    for (u32 i = job.ystart; i < job.yend; ++i) MP_LevelTable[i] = powf((float)i * MP_SAMPLE_SCALE, e);
+    for (u32 i = i0; i < i1; ++i) MP_LevelTable[i] = powf((float)i * MP_SAMPLE_SCALE, e);
+}
+
+// The falloff table's index of pixel (x, y) (fields as set by Vignette::prepare).
+inline u32 vignetteIndex(const MP_FilterJobContext& c, float x, float y) {
+    const float dx = (x * c.f[10] - c.f[0]) * c.f[2], dy = (y * c.f[11] - c.f[1]) * c.f[3];
+    const float r = sqrtf(dx * dx + dy * dy + c.f[5]);
+    return (u32)(int)((c.f[4] / r) * 65535.0f) & 0xFFFFu;
+}
+
+// The least falloff index any pixel reads. With finite fields and h at least 2^-20 (h^2 a normal
+// float), every index is the truncation of a quotient in [0, 65535.01] (the root is at least
+// h's, to rounding; an infinite square gives 0), so the mask changes nothing, and each operation
+// from a column's or row's offset to the index is monotone: the index falls as either square
+// grows, and the squares are largest at the first or last column and row (the offsets are
+// monotone along a row and a column). So the least index is a corner's. Other fields read the
+// whole table: 0.
+u32 vignetteLeastIndex(const MP_FilterJobContext& c) {
+    for (int i = 0; i < 6; ++i)
+        if (!std::isfinite(c.f[i])) return 0;
+    if (!(c.f[4] >= 0x1p-20f) || !std::isfinite(c.f[10]) || !std::isfinite(c.f[11])) return 0;
+    u32 least = 65535;
+    for (const float y : {0.0f, (float)(c.height - 1)})
+        for (const float x : {0.0f, (float)(c.width - 1)}) least = std::min(least, vignetteIndex(c, x, y));
+    return least;
 }
 
 void vignetteRows(TaskFuncParams job);
@@ -110,9 +137,6 @@ struct Vignette : MP_PointFilterDefaults {
         const float s = (p->p[0][0] - 0.5f) * 3.9f;
         const float q = p->p[1][0] * 5.0f + 1.0f;
         c.f[12] = q * q;
-        MP_JobContext = c;
-        const int rc = MP_FrameTablePass(vignetteTableWorker, p, MP_FrameTableJobs());
-        if (rc != MP_SUCCESS) return rc;
         c.f[0] = p->p[3][0];
         c.f[1] = p->p[3][1];
         lightAspect(c, p->p[2][0], &c.f[2], &c.f[3]);
@@ -126,13 +150,14 @@ struct Vignette : MP_PointFilterDefaults {
         c.f[11] = 1.0f / (float)c.height;
         c.i[0] = s > 0.0f;
         c.i[1] = !(c.f[7] == c.f[8] && c.f[8] == c.f[9]);
-        return MP_SUCCESS;
+        // Only the entries the image reads.
+        c.i[2] = (int)vignetteLeastIndex(c);
+        MP_JobContext = c;
+        return MP_FrameTablePass(vignetteTableWorker, p, MP_FrameTableJobs(), 65536 - c.i[2]);
     }
     // E for the colour v (in any unit) at (x, y).
     static void apply(const MP_FilterJobContext& c, float x, float y, const float v[3], float E[3]) {
-        const float dx = (x * c.f[10] - c.f[0]) * c.f[2], dy = (y * c.f[11] - c.f[1]) * c.f[3];
-        const float r = sqrtf(dx * dx + dy * dy + c.f[5]);
-        const float f0 = MP_LevelTable[(u32)(int)((c.f[4] / r) * 65535.0f) & 0xFFFFu];
+        const float f0 = MP_LevelTable[vignetteIndex(c, x, y)];
         const float f = c.i[0] ? 1.0f / f0 : f0;
         const float k = c.f[6];
         if (c.i[1]) {
@@ -278,15 +303,22 @@ struct TiltColor : MP_PointFilterDefaults {
 
 // Brightness gradient: a gamma curve faded in with the distance from the line; f[7] softness
 // exponent e, f[12] gamma (read by the table workers).
+
+// The unmixed rows' whole-number powers of every sample under the gamma in the key, kept between
+// runs (moving the line or the softness leaves the gamma alone); only this file writes them, and
+// the engine guard keeps runs apart.
+alignas(64) i32 g_tiltGammaInt[65536];
+MP_KeptTableKey g_tiltGammaKey;
+
 void tiltGammaIntTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     // Entry 0 follows the formula at 0 (black stays black), as on the mixing path.
     if (lightPowLanes()) {
-        lightPowTableLanes<true>(MP_IntLevelTables, c.f[12], job.ystart, job.yend);
+        lightPowTableLanes<true>(g_tiltGammaInt, c.f[12], job.ystart, job.yend);
         return;
     }
     for (u32 i = job.ystart; i < job.yend; ++i)
-        MP_IntLevelTables[i] = (i32)(powf((float)i * MP_SAMPLE_SCALE, c.f[12]) * 65535.0f);
+        g_tiltGammaInt[i] = (i32)(powf((float)i * MP_SAMPLE_SCALE, c.f[12]) * 65535.0f);
 }
 
 void tiltGammaFloatTableWorker(TaskFuncParams job) {
@@ -309,9 +341,14 @@ struct TiltGamma : MP_PointFilterDefaults {
         c.f[12] = b <= 1.0f ? b : b * b * b;
         c.f[7] = (p->p[1][0] * 2.0f + 1.0f) * 0.5f;
         MP_JobContext = c;
-        const bool full = MP_FrameNeedsFullMix(p, c.blendMode, c.opacity);
-        return MP_FrameTablePass(full ? tiltGammaFloatTableWorker : tiltGammaIntTableWorker, p,
-                                 MP_FrameAllThreadJobs());
+        if (MP_FrameNeedsFullMix(p, c.blendMode, c.opacity))
+            return MP_FrameTablePass(tiltGammaFloatTableWorker, p, MP_FrameAllThreadJobs());
+        const float key[1] = {c.f[12]};
+        if (g_tiltGammaKey.matches(key, 1)) return MP_SUCCESS;
+        g_tiltGammaKey.clear();
+        const int rc = MP_FrameTablePass(tiltGammaIntTableWorker, p, MP_FrameAllThreadJobs());
+        if (rc == MP_SUCCESS) g_tiltGammaKey.keep(key, 1);
+        return rc;
     }
     static float share(const MP_FilterJobContext& c, float x, float y) {
         return MP_MinF(powf(lightLineDistance2(c, x, y), c.f[7]), 1.0f);

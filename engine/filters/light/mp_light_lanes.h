@@ -49,9 +49,38 @@ inline LN_F lnVignetteFalloff(const float* table, LN_I i) {
     return lnGather(table, i);
 }
 
+#if LN_W == 16
+// The pixel of each of the 48 samples of sixteen RGB48 pixels, by sixteen samples in memory order.
+alignas(64) inline const i32 kLnPixelOfSample[3][16] = {
+    {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5},
+    {5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10},
+    {10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15}};
+
+// The untinted vignetting of sixteen pixels, gain kf per pixel: every sample v = max(s, 1) gives
+// kf v + rest v as the one-pixel form has it, so the samples stay in their interleaved order (the
+// pixel's gain spread over its three samples) instead of being split into channels and joined
+// again. 0 at or below 0 (and for NaN: the maximum with +0 returns +0), else truncated, the
+// unsigned conversion giving 2^32 - 1 for any value it cannot hold and the saturating narrowing
+// 65535 for everything from 65535 on: the bits of the clamp to 0..65535 and truncation.
+MP_SAMPLER_AVX512 __attribute__((always_inline)) inline void lnVignetteScale16(__m512 kf, __m512 rest, const u16* in,
+                                                                               u16* out) {
+    const __m512 one = _mm512_set1_ps(1.0f);
+    for (int part = 0; part < 3; ++part) {
+        const __m512 g = _mm512_permutexvar_ps(_mm512_load_si512(kLnPixelOfSample[part]), kf);
+        const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16 * part));
+        const __m512 v = _mm512_max_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(words)), one);
+        const __m512 E = _mm512_add_ps(_mm512_mul_ps(g, v), _mm512_mul_ps(rest, v));
+        const __m512i o = _mm512_cvttps_epu32(_mm512_max_ps(E, _mm512_setzero_ps()));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * part), _mm512_cvtusepi32_epi16(o));
+    }
+}
+#endif
+
 // Unmixed rows of the vignetting, LN_W pixels at a time with the operations of Vignette::fast in
 // their order (the falloff looked up per lane).
-void lnVignetteRows(TaskFuncParams job) {
+// Instantiated per tint and direction, so that each loop keeps only its own constants in registers.
+template <bool tinted, bool brightens>
+void lnVignetteRowsOf(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
     const size_t w = c.width;
@@ -61,16 +90,25 @@ void lnVignetteRows(TaskFuncParams job) {
     const LN_F rest = LN_SET1(1.0f - c.f[6]), quarter = LN_SET1(0.25f), two = LN_SET1(2.0f);
     const LN_F lum[3] = {LN_SET1(p->lumr), LN_SET1(p->lumg), LN_SET1(p->lumb)};
     const LN_F tint[3] = {LN_SET1(c.f[7]), LN_SET1(c.f[8]), LN_SET1(c.f[9])};
-    const bool brightens = c.i[0] != 0, tinted = c.i[1] != 0;
-    // One block of LN_W pixels of a row given the squares of its columns' and its row's offsets.
-    const auto block = [&](const u16* in, u16* out, LN_F dx2, LN_F dy2) {
+    // The falloff table's index of LN_W pixels of a row given the squares of their columns' and
+    // their row's offsets.
+    const auto index = [&](LN_F dx2, LN_F dy2) {
         const LN_F r = LN_SQRT(LN_ADD(LN_ADD(dx2, dy2), h2));
-        const LN_F f0 = lnVignetteFalloff(MP_LevelTable, LN_ANDI(LN_CVTT(LN_MUL(LN_DIV(hh, r), full)), LN_SET1I(0xFFFF)));
+        return LN_ANDI(LN_CVTT(LN_MUL(LN_DIV(hh, r), full)), LN_SET1I(0xFFFF));
+    };
+    // One block of LN_W pixels given their falloff.
+    const auto block = [&](const u16* in, u16* out, LN_F f0) {
         const LN_F kf = LN_MUL(k, brightens ? LN_DIV(one, f0) : f0);
+#if LN_W == 16
+        if constexpr (!tinted) {
+            lnVignetteScale16(kf, rest, in, out);
+            return;
+        }
+#endif
         LN_F v[3], E[3];
         lnLoad(in, 1.0f, v);
         for (int ch = 0; ch < 3; ++ch) v[ch] = LN_MAX(v[ch], one);
-        if (tinted) {
+        if constexpr (tinted) {
             LN_F t = LN_MUL(LN_SUB(f0, quarter), two);
             t = lnSelect(LN_CMPLT(t, zero), zero, lnSelect(LN_CMPGT(t, one), one, t));
             const LN_F Y = LN_ADD(LN_ADD(LN_MUL(v[0], lum[0]), LN_MUL(v[1], lum[1])),
@@ -102,18 +140,47 @@ void lnVignetteRows(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         const size_t stride = w * 3;
-        size_t x = 0;
-        for (; x + LN_W <= w; x += LN_W) {
-            const LN_F xs = LN_ADD(LN_SET1((float)x), LN_IOTA());
+        const auto columns = [&](size_t x0) {
+            const LN_F xs = LN_ADD(LN_SET1((float)x0), LN_IOTA());
             const LN_F dx = LN_MUL(LN_SUB(LN_MUL(xs, f10), cx), sx);
-            const LN_F dx2 = LN_MUL(dx, dx);
-            block(in + 3 * x, out + 3 * x, dx2, dy2[0]);
-            if (rows == 2) block(in + stride + 3 * x, out + stride + 3 * x, dx2, dy2[1]);
+            return LN_MUL(dx, dx);
+        };
+        size_t x = 0;
+        // Four blocks a step, each part (the indices with their root and division, the table
+        // reads, the blends) for all four before the next, so that the long chain from a block's
+        // offsets to its falloff overlaps the other blocks' instead of stalling the blends.
+        for (; x + 4 * LN_W <= w; x += 4 * LN_W) {
+            LN_F dx2[4];
+            for (int b = 0; b < 4; ++b) dx2[b] = columns(x + (size_t)b * LN_W);
+            for (u32 j = 0; j < rows; ++j) {
+                LN_I i[4];
+                LN_F f0[4];
+                for (int b = 0; b < 4; ++b) i[b] = index(dx2[b], dy2[j]);
+                for (int b = 0; b < 4; ++b) f0[b] = lnVignetteFalloff(MP_LevelTable, i[b]);
+                for (int b = 0; b < 4; ++b) {
+                    const size_t o = j * stride + 3 * (x + (size_t)b * LN_W);
+                    block(in + o, out + o, f0[b]);
+                }
+            }
+        }
+        for (; x + LN_W <= w; x += LN_W) {
+            const LN_F dx2 = columns(x);
+            for (u32 j = 0; j < rows; ++j)
+                block(in + j * stride + 3 * x, out + j * stride + 3 * x,
+                      lnVignetteFalloff(MP_LevelTable, index(dx2, dy2[j])));
         }
         for (u32 j = 0; j < rows; ++j)
             for (size_t t = x; t < w; ++t)
                 Vignette::fast(c, (float)t, (float)(y + j), in + j * stride + 3 * t, out + j * stride + 3 * t);
     }
+}
+
+void lnVignetteRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (c.i[1] != 0)
+        c.i[0] != 0 ? lnVignetteRowsOf<true, true>(job) : lnVignetteRowsOf<true, false>(job);
+    else
+        c.i[0] != 0 ? lnVignetteRowsOf<false, true>(job) : lnVignetteRowsOf<false, false>(job);
 }
 
 #if LN_W == 16
@@ -252,6 +319,42 @@ void lnLineDistance2Block(const MP_FilterJobContext& c, size_t x0, u32 y, size_t
     for (; j < n; ++j) d2[j] = lightLineDistance2(c, (float)(x0 + j), (float)y);
 }
 
+#if LN_W == 16
+// For each channel, the word of each of sixteen RGB48 pixels in the even words of a 32-word
+// vector (the odd words, zeroed by the mask, make the samples whole 32-bit lanes).
+alignas(64) inline const u16 kLnLightChannelWords[3][32] = {
+    {0, 0, 3, 0, 6, 0, 9, 0, 12, 0, 15, 0, 18, 0, 21, 0, 24, 0, 27, 0, 30, 0, 33, 0, 36, 0, 39, 0, 42, 0, 45, 0},
+    {1, 0, 4, 0, 7, 0, 10, 0, 13, 0, 16, 0, 19, 0, 22, 0, 25, 0, 28, 0, 31, 0, 34, 0, 37, 0, 40, 0, 43, 0, 46, 0},
+    {2, 0, 5, 0, 8, 0, 11, 0, 14, 0, 17, 0, 20, 0, 23, 0, 26, 0, 29, 0, 32, 0, 35, 0, 38, 0, 41, 0, 44, 0, 47, 0}};
+
+// lnLoad of sixteen pixels: the samples of each channel as whole 32-bit lanes straight from one
+// masked word permute, times `scale`.
+MP_SAMPLER_AVX512 __attribute__((always_inline)) inline void lnLightLoad16(const u16* in, float scale, __m512 v[3]) {
+    const __m512i lo = _mm512_loadu_si512(in);
+    const __m512i hi = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+    for (int k = 0; k < 3; ++k) {
+        const __m512i s = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_load_si512(kLnLightChannelWords[k]), hi);
+        v[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(s), _mm512_set1_ps(scale));
+    }
+}
+
+// Sixteen pixels stored from channel values m = x * 65535, where the one-pixel form stores
+// (u16)(min(max(min(x, 1), 0)... ) * 65535): the maximum of +0 and m (a NaN m passes, as the
+// minimum with 1 took a NaN x to 1), the unsigned truncation (2^32 - 1 for NaN and anything it
+// cannot hold) and the saturating narrowing give 0 below 0, 65535 from 65535 on (x >= 1 makes
+// m >= 65535) and NaN, else the truncation of the same product.
+MP_SAMPLER_AVX512 __attribute__((always_inline)) inline void lnLightStoreUnit16(const __m512 m[3], u16* out) {
+    __m256i w[3];
+    for (int k = 0; k < 3; ++k)
+        w[k] = _mm512_cvtusepi32_epi16(_mm512_cvttps_epu32(_mm512_max_ps(_mm512_setzero_ps(), m[k])));
+    const __m512i rg = _mm512_inserti64x4(_mm512_castsi256_si512(w[0]), w[1], 1);
+    const __m512i b = _mm512_castsi256_si512(w[2]);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kLnRgb48Interleave[0]), b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                        _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, _mm512_load_si512(kLnRgb48Interleave[1]), b)));
+}
+#endif
+
 // Unmixed rows of the colour gradient: the distances of a block, then LN_W pixels at a time with
 // the operations of TiltColor::apply in their order (the minima have no NaN to meet: the
 // luminance correction divides by at least 0.001).
@@ -270,25 +373,54 @@ void lnTiltColorRows(TaskFuncParams job) {
         for (size_t x0 = 0; x0 < w; x0 += kLightBlock) {
             const size_t n = w - x0 < kLightBlock ? w - x0 : kLightBlock;
             lnLineDistance2Block(c, x0, y, n, d2);
-            size_t j = 0;
-            for (; j + LN_W <= n; j += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
-                LN_F S[3], E[3];
-                lnLoad(in, MP_SAMPLE_SCALE, S);
-                const LN_F t = LN_MIN(LN_MUL(LN_SQRT(LN_LOAD(d2 + j)), spread), one);
-                const LN_F Y = LN_ADD(LN_ADD(LN_MUL(lum[0], S[0]), LN_MUL(lum[1], S[1])),
-                                            LN_MUL(lum[2], S[2]));
-                const LN_F u = LN_SUB(one, t), tY = LN_MUL(t, Y);
-                for (int ch = 0; ch < 3; ++ch) E[ch] = LN_ADD(LN_MUL(u, S[ch]), LN_MUL(tY, tint[ch]));
-                const LN_F EY = LN_ADD(LN_ADD(LN_ADD(LN_MUL(lum[0], E[0]), LN_MUL(lum[1], E[1])),
-                                                        LN_MUL(lum[2], E[2])),
-                                             tiny);
-                const LN_F f = LN_ADD(LN_MUL(LN_DIV(Y, EY), k), keep);
+            // The first part of a block: its samples, share, luminance, tinted colour and that
+            // colour's luminance (the divisor); the second: the factor and the stores.
+            struct Part {
+                LN_F E[3], Y, EY;
+            };
+            const auto form = [&](const u16* src, const float* dist, Part& q) {
+                LN_F S[3];
+#if LN_W == 16
+                lnLightLoad16(src, MP_SAMPLE_SCALE, S);
+#else
+                lnLoad(src, MP_SAMPLE_SCALE, S);
+#endif
+                const LN_F t = LN_MIN(LN_MUL(LN_SQRT(LN_LOAD(dist)), spread), one);
+                q.Y = LN_ADD(LN_ADD(LN_MUL(lum[0], S[0]), LN_MUL(lum[1], S[1])), LN_MUL(lum[2], S[2]));
+                const LN_F u = LN_SUB(one, t), tY = LN_MUL(t, q.Y);
+                for (int ch = 0; ch < 3; ++ch) q.E[ch] = LN_ADD(LN_MUL(u, S[ch]), LN_MUL(tY, tint[ch]));
+                q.EY = LN_ADD(LN_ADD(LN_ADD(LN_MUL(lum[0], q.E[0]), LN_MUL(lum[1], q.E[1])), LN_MUL(lum[2], q.E[2])),
+                              tiny);
+            };
+            const auto finish = [&](const Part& q, LN_F quotient, u16* dst) {
+                const LN_F f = LN_ADD(LN_MUL(quotient, k), keep);
+#if LN_W == 16
+                __m512 m[3];
+                for (int ch = 0; ch < 3; ++ch) m[ch] = LN_MUL(LN_MUL(q.E[ch], f), full);
+                lnLightStoreUnit16(m, dst);
+                return;
+#endif
                 // At most 1 and never NaN after the minimum, so lnStore's clamp to 0..1 is the
                 // maximum with +0 (-0 and below give +0 either way).
                 LN_I o[3];
                 for (int ch = 0; ch < 3; ++ch)
-                    o[ch] = LN_CVTT(LN_MUL(LN_MAX(LN_MIN(LN_MUL(E[ch], f), one), LN_ZERO()), full));
-                lnStoreWhole(o, out);
+                    o[ch] = LN_CVTT(LN_MUL(LN_MAX(LN_MIN(LN_MUL(q.E[ch], f), one), LN_ZERO()), full));
+                lnStoreWhole(o, dst);
+            };
+            size_t j = 0;
+            // Four blocks a step, part by part, so that the four divisions overlap. The four
+            // blocks' samples are all read before any is written (in place is safe).
+            for (; j + 4 * LN_W <= n; j += 4 * LN_W, in += 12 * LN_W, out += 12 * LN_W) {
+                Part q[4];
+                LN_F quotient[4];
+                for (int b = 0; b < 4; ++b) form(in + 3 * LN_W * b, d2 + j + (size_t)LN_W * b, q[b]);
+                for (int b = 0; b < 4; ++b) quotient[b] = LN_DIV(q[b].Y, q[b].EY);
+                for (int b = 0; b < 4; ++b) finish(q[b], quotient[b], out + 3 * LN_W * b);
+            }
+            for (; j + LN_W <= n; j += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
+                Part q;
+                form(in, d2 + j, q);
+                finish(q, LN_DIV(q.Y, q.EY), out);
             }
             for (; j < n; ++j, in += 3, out += 3) TiltColor::fast(c, (float)(x0 + j), (float)y, in, out);
         }
@@ -311,7 +443,7 @@ inline void lnTiltGammaBlend16(const i32* tf, const u16* in, u16* out) {
         const u16* p = in + 16 * part;
         const __m512i s = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
         const __m512i t = _mm512_permutexvar_epi32(_mm512_load_si512(kLnTiltPixelOfSample[part]), t16);
-        const i32* L = MP_IntLevelTables;
+        const i32* L = g_tiltGammaInt;
         const __m256i lo = _mm256_setr_epi32(L[p[0]], L[p[1]], L[p[2]], L[p[3]], L[p[4]], L[p[5]], L[p[6]], L[p[7]]);
         const __m256i hi = _mm256_setr_epi32(L[p[8]], L[p[9]], L[p[10]], L[p[11]], L[p[12]], L[p[13]], L[p[14]], L[p[15]]);
         const __m512i T = _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
@@ -358,9 +490,9 @@ void lnTiltGammaRows(TaskFuncParams job) {
 #endif
             for (; j < n; ++j, in += 3, out += 3) {
                 const i32 t = tf[j], u = 16384 - t;
-                out[0] = (u16)((MP_IntLevelTables[in[0]] * t + (i32)in[0] * u) >> 14);
-                out[1] = (u16)((MP_IntLevelTables[in[1]] * t + (i32)in[1] * u) >> 14);
-                out[2] = (u16)((MP_IntLevelTables[in[2]] * t + (i32)in[2] * u) >> 14);
+                out[0] = (u16)((g_tiltGammaInt[in[0]] * t + (i32)in[0] * u) >> 14);
+                out[1] = (u16)((g_tiltGammaInt[in[1]] * t + (i32)in[1] * u) >> 14);
+                out[2] = (u16)((g_tiltGammaInt[in[2]] * t + (i32)in[2] * u) >> 14);
             }
         }
     }

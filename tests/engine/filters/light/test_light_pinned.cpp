@@ -221,16 +221,36 @@ TEST_F(LightPinned, PowerTablesHoldTheLibraryPowerOfEveryEntry) {
         v.p[4][2] = v.p[4][3] = v.p[4][4] = 1.0f, v.p[5][1] = 100.0f;
         RunDriver(MP_calcPixelVignette, w, h, src, v);
         const float q = 0.37f * 5.0f + 1.0f;
-        EXPECT_EQ(floatMismatches(3.0f * (q * q)), 0) << "vignetting, threads " << threads;
-        // Gamma 1.54^3, unmixed (the whole-number table), then at half opacity (the float table).
+        // The vignetting fills the entries from the least index its pixels read (a corner's).
+        const float s = (0.3f - 0.5f) * 3.9f, hh = 2.0f - fabsf(s), m = (float)std::min(w, h);
+        const float sx = ((float)w / m) * 0.5f + 0.5f, sy = ((float)h / m) * 0.5f + 0.5f;
+        u32 least = 65535;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float dx = ((float)x * (1.0f / (float)w) - 0.5f) * sx, dy = ((float)y * (1.0f / (float)h) - 0.5f) * sy;
+                least = std::min(least, (u32)(int)((hh / sqrtf(dx * dx + dy * dy + hh * hh)) * 65535.0f) & 0xFFFFu);
+            }
+        EXPECT_GT(least, 30000u);
+        int badFalloff = 0;
+        for (u32 i = least; i < 65536; ++i) badFalloff += MP_LevelTable[i] != powf((float)i * MP_SAMPLE_SCALE, 3.0f * (q * q));
+        EXPECT_EQ(badFalloff, 0) << "vignetting, threads " << threads;
+        // Unmixed (the whole-number table, kept between runs of one gamma: a gamma of its own
+        // for each thread count), on every sample with the line far off (the share 1, so each
+        // output sample is its table entry); then gamma 1.54^3 at half opacity (the float table).
+        {
+            const float a = 0.2f + 0.01f * (float)threads, ba = (1.0f - a) * 1.8f + 0.1f, ga = ba * ba * ba;
+            const int ew = 256, eh = 86;
+            std::vector<u16> every((size_t)ew * eh * 3);
+            for (size_t i = 0; i < every.size(); ++i) every[i] = (u16)(i & 0xFFFFu);
+            const std::vector<u16> out =
+                RunDriver(MP_calcPixelTiltGamma, ew, eh, every, LightPinnedLine(a, 0.5f, 5.0f, 5.0f, 5.0f, 6.0f, 3));
+            int bad = 0;
+            for (size_t i = 0; i < 65536; ++i)
+                bad += out[i] != (u16)(i32)(powf((float)i * MP_SAMPLE_SCALE, ga) * 65535.0f);
+            EXPECT_EQ(bad, 0) << "gradient, threads " << threads;
+        }
         Params g = LightPinnedLine(0.2f, 0.5f, 0.1f, 1.0f, 0.9f, 1.0f, 3);
         const float b = (1.0f - 0.2f) * 1.8f + 0.1f, gamma = b * b * b;
-        clear();
-        RunDriver(MP_calcPixelTiltGamma, w, h, src, g);
-        int bad = 0;
-        for (u32 i = 0; i < 65536; ++i)
-            bad += MP_IntLevelTables[i] != (i32)(powf((float)i * MP_SAMPLE_SCALE, gamma) * 65535.0f);
-        EXPECT_EQ(bad, 0) << "gradient, threads " << threads;
         g.p[3][1] = 50.0f;
         clear();
         RunDriver(MP_calcPixelTiltGamma, w, h, src, g);
@@ -267,4 +287,34 @@ TEST_F(LightPinned, VignetteWideRowsEqualTheirDefinition) {
             EXPECT_EQ(RunDriverInPlace(MP_calcPixelVignette, w, h, src, p), expected) << s[0] << " " << build;
             LightPinnedLaneBuild(2);
         }
+}
+
+// Rows wider than the gradients' blocks of distances (256 pixels), where the colour gradient
+// takes four groups of sixteen pixels a step, single groups and single pixels along a row; tints
+// within 0..1 and outside it (channels below 0 and above 1 before the clamp), every lane build,
+// 1 and 8 threads, in place and on two buffers, against the definition.
+TEST_F(LightPinned, ColourGradientWideRowsEqualTheirDefinition) {
+    // (spread, strength, line, tint r, g, b)
+    const float settings[][9] = {{0.5f, 0.5f, 0.1f, 0.4f, 0.9f, 0.6f, 0.9f, 0.8f, 0.45f},
+                                 {0.9f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},
+                                 {0.2f, 0.7f, 0.5f, 0.0f, 0.5f, 1.0f, -0.5f, 2.0f, 0.3f},
+                                 {1.0f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 1.5f, 1.2f, -0.2f}};
+    const int w = 601, h = 3;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 80);
+    for (int build : {2, 1, 0})
+        for (const auto& s : settings) {
+            if (!TestSimdLevelRuns((MP_SimdLevel)build)) continue;
+            LightPinnedLaneBuild(build);
+            Params p = LightPinnedLine(s[0], s[1], s[2], s[3], s[4], s[5], 4);
+            p.p[3][2] = s[6], p.p[3][3] = s[7], p.p[3][4] = s[8];
+            const std::vector<u16> expected = LightPinnedTiltColor(src, w, h, p);
+            for (int threads : {1, 8}) {
+                StartEngine(threads);
+                EXPECT_EQ(RunDriver(MP_calcPixelTiltColor, w, h, src, p), expected)
+                    << s[0] << " " << s[6] << " build " << build << " threads " << threads;
+            }
+            EXPECT_EQ(RunDriverInPlace(MP_calcPixelTiltColor, w, h, src, p), expected) << s[0] << " " << build;
+            LightPinnedLaneBuild(2);
+        }
+    StartEngine(8);
 }
