@@ -952,12 +952,12 @@ void colourWorker(TaskFuncParams t) {
 }
 
 // ---- Median into the current mask -------------------------------------------------------------
-// The 3 x 3 median of the work mask (edge rows and columns repeated), inverted as the operator
-// says, meets the current mask (the smaller stays). Most of a colour region's mask is 0, and the
-// median of nine zeros is 0 (of nine 65535, the protection's complement of 0, 65535): runs of 32
-// whose neighbourhoods lie in blocks of sixteen the colour pass marked all 0 skip the loads and
-// the sorting, and where that median, inverted or not, is 0 store 0 without reading the current
-// mask (65535 leaves it as it is).
+// The 3 x 3 median of the colour scores (edge rows and columns repeated), inverted as the
+// operator says, meets the current mask (the smaller stays). Most of a colour region's mask is 0,
+// and the median of nine zeros is 0: runs of 32 whose neighbourhoods lie in blocks of sixteen the
+// colour rows marked all 0 skip the loads and the sorting, and where that median, inverted or
+// not, is 0 store 0 without reading the current mask (65535 leaves it as it is).
+
 // The median of the 3 x 3 samples of column x of three rows (edge columns repeated): the
 // largest of the rows' smallest, the middle of their middles and the smallest of their largest,
 // whose middle is the median (as MP_MaskMedian32 takes it).
