@@ -1,8 +1,9 @@
 // Texture, geometric and colour-region mask operators, and the operator that removes the mask.
 // Like the tonal operators, each computes its mask into the cache's work mask, intersects it
 // with the current mask there and copies the result into the current mask only after every step
-// ran, so an abort or a failure leaves the current mask and the destination as they were. The
-// picture changes only when "Maske anzeigen" shows the mask.
+// ran, so an abort or a failure leaves the current mask and the destination as they were; where
+// one last pass makes the mask and meets the current one at once, that pass runs to its end
+// once started. The picture changes only when "Maske anzeigen" shows the mask.
 #include "filters/masks/mp_regionmasks.h"
 
 #include <immintrin.h>
@@ -54,10 +55,6 @@ struct RegionMaskJob {
     const float* across2;
     float across2Min, across2Max;
     bool commitRows;  // the workers commit each row into the current mask (g_commit) once made
-    // Colour regions: when not null, a byte per sixteen columns of each row (rows markStride
-    // apart, three bytes of padding after each), 0 only where those scores are all 0, else 1.
-    u8* marks;
-    size_t markStride;
 };
 RegionMaskJob g_region;
 std::vector<float> g_regionColumns;
@@ -909,62 +906,57 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& 
     return x;
 }
 
+// The scores of row y into out and, when not null, its marks: a byte per sixteen columns, 0 only
+// where those scores are all 0, else 1.
+template <Region R>
+void colourRow(const RegionMaskJob& j, const ColourConstants& c, const HueBounds& hb, bool wide, u32 y, u16* out,
+               u8* marks) {
+    const u16* px = j.source + (size_t)y * j.width * 3;
+    const float w = R == Region::Sky ? skyWeight(j, y) : 1.0f;
+    int x = 0;
+    if (R == Region::Sky && w == 0.0f) {
+        // 0 x m^e is 0 (or NaN, which gives 0 too).
+        std::memset(out, 0, (size_t)j.width * 2);
+        if (marks) std::memset(marks, 0, ((size_t)j.width + 15) / 16);
+        return;
+    }
+    if (wide) {
+        x = colourRowAvx512<R>(c, hb, w, px, out, j.width, marks);
+        // The last few pixels as one block of sixteen, copied with black after them; only
+        // theirs are kept (each lane's value is its own pixel's).
+        if (x < j.width) {
+            const int n = j.width - x;
+            alignas(64) u16 tailPx[48] = {};
+            alignas(64) u16 tailOut[16];
+            std::memcpy(tailPx, px + 3 * (size_t)x, (size_t)n * 6);
+            colourRowAvx512<R>(c, hb, w, tailPx, tailOut, 16, nullptr);
+            std::memcpy(out + x, tailOut, (size_t)n * 2);
+            x = j.width;
+        }
+    }
+    if (marks) std::memset(marks + x / 16, 1, ((size_t)j.width + 15) / 16 - (size_t)x / 16);
+    for (; x < j.width; ++x) out[x] = maskValue(w * membership<R>(px + 3 * x, j.strength) * 65535.0f);
+}
+
+// The power lanes are made for exponents in (0, 1] (tolerance 0..1).
+inline bool colourWide(const RegionMaskJob& j, const ColourConstants& c) { return j.wide && c.e > 0.0f && c.e <= 1.0f; }
+
 template <Region R>
 void colourWorker(TaskFuncParams t) {
     const RegionMaskJob& j = g_region;
     const ColourConstants c = colourConstants<R>(j.strength);
-    // The power lanes are made for exponents in (0, 1] (tolerance 0..1).
-    const bool wide = j.wide && c.e > 0.0f && c.e <= 1.0f;
+    const bool wide = colourWide(j, c);
     const HueBounds hb = wide ? hueBounds<R>(c) : HueBounds{};
-    for (u32 y = t.ystart; y < t.yend; ++y) {
-        const u16* px = j.source + (size_t)y * j.width * 3;
-        u16* out = j.work + (size_t)y * j.width;
-        u8* marks = j.marks ? j.marks + (size_t)y * j.markStride : nullptr;
-        const float w = R == Region::Sky ? skyWeight(j, y) : 1.0f;
-        int x = 0;
-        if (R == Region::Sky && w == 0.0f) {
-            // 0 x m^e is 0 (or NaN, which gives 0 too).
-            std::memset(out, 0, (size_t)j.width * 2);
-            if (marks) std::memset(marks, 0, ((size_t)j.width + 15) / 16);
-            continue;
-        }
-        if (wide) {
-            x = colourRowAvx512<R>(c, hb, w, px, out, j.width, marks);
-            // The last few pixels as one block of sixteen, copied with black after them; only
-            // theirs are kept (each lane's value is its own pixel's).
-            if (x < j.width) {
-                const int n = j.width - x;
-                alignas(64) u16 tailPx[48] = {};
-                alignas(64) u16 tailOut[16];
-                std::memcpy(tailPx, px + 3 * (size_t)x, (size_t)n * 6);
-                colourRowAvx512<R>(c, hb, w, tailPx, tailOut, 16, nullptr);
-                std::memcpy(out + x, tailOut, (size_t)n * 2);
-                x = j.width;
-            }
-        }
-        if (marks) std::memset(marks + x / 16, 1, ((size_t)j.width + 15) / 16 - (size_t)x / 16);
-        for (; x < j.width; ++x) out[x] = maskValue(w * membership<R>(px + 3 * x, j.strength) * 65535.0f);
-    }
+    for (u32 y = t.ystart; y < t.yend; ++y)
+        colourRow<R>(j, c, hb, wide, y, j.work + (size_t)y * j.width, nullptr);
 }
 
 // ---- Median into the current mask -------------------------------------------------------------
-// The 3 x 3 median of the work mask (edge rows and columns repeated), inverted as the operator
-// says, meets the current mask (the smaller stays). Most of a colour region's mask is 0, and the
-// median of nine zeros is 0 (of nine 65535, the protection's complement of 0, 65535): runs of 32
-// whose neighbourhoods lie in blocks of sixteen the colour pass marked all 0 skip the loads and
-// the sorting, and where that median, inverted or not, is 0 store 0 without reading the current
-// mask (65535 leaves it as it is).
-struct MedianIntoJob {
-    const u16* in;
-    u16* current;
-    int width, height;
-    bool invert;
-    const u8* marks;  // RegionMaskJob's
-    size_t markStride;
-    bool storeZeros;  // the median of marked runs, inverted or not, is 0 (else 65535)
-};
-MedianIntoJob g_medianInto;
-std::vector<u8> g_regionMarks;
+// The 3 x 3 median of the colour scores (edge rows and columns repeated), inverted as the
+// operator says, meets the current mask (the smaller stays). Most of a colour region's mask is 0,
+// and the median of nine zeros is 0: runs of 32 whose neighbourhoods lie in blocks of sixteen the
+// colour rows marked all 0 skip the loads and the sorting, and where that median, inverted or
+// not, is 0 store 0 without reading the current mask (65535 leaves it as it is).
 
 // The median of the 3 x 3 samples of column x of three rows (edge columns repeated): the
 // largest of the rows' smallest, the middle of their middles and the smallest of their largest,
@@ -1022,19 +1014,53 @@ MP_REGION_AVX512 int medianIntoRowAvx512(const u16* const rows[3], const u8* con
     return x;
 }
 
-void medianIntoWorker(TaskFuncParams t) {
-    const MedianIntoJob& j = g_medianInto;
+// ---- Colour rows and their median in one pass ---------------------------------------------
+// Each band makes its colour rows, and the rows just above and below it, into a ring of three
+// rows of its own and takes each row's median into the current mask as soon as the row below it
+// is made: the scores never go out to the work mask and back, and the median reads them while
+// they are still in the cache. The median of the complemented scores (the protection) is the
+// complement of their median, so the ring keeps the scores as made and the median flips once.
+struct RingJob {
+    u16* rows;   // three rows of rowStride samples per job
+    u8* marks;   // three rows of markStride marks per job (colourRow's, three bytes of padding after each)
+    size_t rowStride, markStride;
+    u16* current;
+    bool flip;        // the median taken as 65535 - median
+    bool storeZeros;  // the median of marked runs, flipped or not, is 0 (else 65535)
+};
+RingJob g_ring;
+std::vector<u16> g_regionRing;
+std::vector<u8> g_regionRingMarks;
+
+template <Region R>
+void colourMedianWorker(TaskFuncParams t) {
+    const RegionMaskJob& j = g_region;
+    const RingJob& g = g_ring;
+    const ColourConstants c = colourConstants<R>(j.strength);
+    const bool wide = colourWide(j, c);
+    const HueBounds hb = wide ? hueBounds<R>(c) : HueBounds{};
     const int w = j.width, h = j.height;
-    for (u32 y = t.ystart; y < t.yend; ++y) {
-        const size_t y0 = (size_t)std::max((int)y - 1, 0), y2 = (size_t)std::min((int)y + 1, h - 1);
-        const u16* rows[3] = {j.in + y0 * w, j.in + (size_t)y * w, j.in + y2 * w};
-        const u8* marks[3] = {j.marks + y0 * j.markStride, j.marks + y * j.markStride, j.marks + y2 * j.markStride};
-        u16* out = j.current + (size_t)y * w;
-        medianIntoAt(rows, out, 0, w, j.invert);
-        int x = medianIntoRowAvx512(rows, marks, out, w, j.invert, j.storeZeros);
-        for (x = std::max(x, 1); x < w; ++x) medianIntoAt(rows, out, x, w, j.invert);
+    u16* ring = g.rows + (size_t)t.jobindex * 3 * g.rowStride;
+    u8* ringMarks = g.marks + (size_t)t.jobindex * 3 * g.markStride;
+    auto row = [&](int y) { return ring + (size_t)(y % 3) * g.rowStride; };
+    auto mark = [&](int y) { return ringMarks + (size_t)(y % 3) * g.markStride; };
+    int made = (int)t.ystart - 2;  // the last row made
+    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
+        const int y0 = std::max(y - 1, 0), y2 = std::min(y + 1, h - 1);
+        made = std::max(made, y0 - 1);
+        while (made < y2) {
+            ++made;
+            colourRow<R>(j, c, hb, wide, (u32)made, row(made), mark(made));
+        }
+        const u16* rows[3] = {row(y0), row(y), row(y2)};
+        const u8* marks[3] = {mark(y0), mark(y), mark(y2)};
+        u16* out = g.current + (size_t)y * w;
+        medianIntoAt(rows, out, 0, w, g.flip);
+        int x = medianIntoRowAvx512(rows, marks, out, w, g.flip, g.storeZeros);
+        for (x = std::max(x, 1); x < w; ++x) medianIntoAt(rows, out, x, w, g.flip);
     }
 }
+
 #pragma GCC diagnostic pop
 
 // The current and work mask of the cache, both null when the cache is missing or made for a
@@ -1114,6 +1140,7 @@ struct RegionOperator {
     bool protect;      // complement of the score before the median pass
     bool median;
     int columns = -1;  // column tables of fillColumns, -1 for none
+    MP_TaskFunc ringWorker = nullptr;  // colour rows and median in one pass, null for none
 };
 
 int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* dst, Params* params) {
@@ -1128,7 +1155,6 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
     g_region.wide = MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     g_region.exactPow = g_region.wide && MP_PowLanesMatchLibrary();
     g_region.commitRows = false;
-    g_region.marks = nullptr;
     if (op.columns >= 0 && !fillColumns(op.columns)) return MP_OUTOFMEMORY;
     TaskFuncParams t{};
     t.params = params;
@@ -1146,30 +1172,36 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
         g_region.commitRows = false;
         return MP_SUCCESS;
     }
-    // The colour pass marks its blocks of zeros for the median taken straight into the current
-    // mask below (without the memory for the marks the shared median runs).
-    const bool medianInto = op.median && !(r >= 1.0f) && op.strength < 0 && show < 3;
-    if (medianInto && g_region.wide) {
-        const size_t stride = ((size_t)width + 15) / 16 + 3;
+    // Median, invert and intersection straight into the current mask when no smoothing, strength
+    // or shown mask comes between (one pass instead of four; the median needs no scratch plane
+    // there, but where the plane is missing the steps below leave the median out as they would).
+    const bool medianInto = op.median && !(r >= 1.0f) && op.strength < 0 && show < 3 &&
+                            MP_GetScratchBuffer((u64)width * (u64)height * 2);
+    // With AVX-512 rows the colour rows and the median run in one pass (colourMedianWorker);
+    // without the memory for its rings the passes below run.
+    if (medianInto && g_region.wide && op.ringWorker) {
+        const int jobs = MP_BandJobs();
+        const size_t rowStride = ((size_t)width + 31) & ~(size_t)31, markStride = ((size_t)width + 15) / 16 + 3;
+        bool rings = true;
         try {
-            g_regionMarks.resize(stride * (size_t)height);
-            g_region.marks = g_regionMarks.data();
-            g_region.markStride = stride;
+            g_regionRing.resize((size_t)jobs * 3 * rowStride);
+            g_regionRingMarks.resize((size_t)jobs * 3 * markStride);
         } catch (const std::bad_alloc&) {
+            rings = false;
+        }
+        if (rings) {
+            if (MP_UI_GetAbort()) return MP_ABORTED;
+            const bool flip = op.protect != (invert != 0);
+            g_ring = {g_regionRing.data(), g_regionRingMarks.data(), rowStride, markStride, current, flip, !flip};
+            MP_RunBandsComplete(op.ringWorker, t, height, MP_PassesOf64Rows(height), jobs);
+            return MP_SUCCESS;
         }
     }
     if (MP_RunBands(op.worker, t, height, MP_PassesOf64Rows(height), 0, false) != MP_SUCCESS) return MP_ABORTED;
     if (op.protect) MP_MT_InvertMask(work, width, height, 1, params);
-    // Median, invert and intersection straight into the current mask when no smoothing, strength
-    // or shown mask comes between (one pass instead of four; the median needs no scratch plane
-    // there, but where the plane is missing the steps below leave the median out as they would).
-    if (medianInto && MP_GetScratchBuffer((u64)width * (u64)height * 2)) {
+    if (medianInto) {
         if (MP_UI_GetAbort()) return MP_ABORTED;
-        if (!g_region.marks) return MP_MT_MedianMaskInto(work, current, invert != 0, width, height);
-        g_medianInto = {work, current, width, height, invert != 0, g_region.marks, g_region.markStride,
-                        op.protect == (invert != 0)};
-        MP_RunBandsComplete(medianIntoWorker, t, height);
-        return MP_SUCCESS;
+        return MP_MT_MedianMaskInto(work, current, invert != 0, width, height);
     }
     // Without its scratch plane the median pass leaves the mask as it is.
     if (op.median) (void)MP_MT_CalcGrey16MaskPass(1, width, height, work);
@@ -1209,7 +1241,8 @@ template <Region R>
 int colourRegion(bool protect, int width, int height, u16* src, u16* dst, Params* params) {
     g_region.strength = powf(std::max(params->p[0][0], 0.0f), 0.75f);
     if (R == Region::Sky) g_region.horizon = std::max(0.001f, params->p[4][1]);
-    return runRegion({colourWorker<R>, 2, 3, 1, -1, protect, true}, width, height, src, dst, params);
+    return runRegion({colourWorker<R>, 2, 3, 1, -1, protect, true, -1, colourMedianWorker<R>}, width, height, src, dst,
+                     params);
 }
 
 }  // namespace
@@ -1284,5 +1317,6 @@ int MP_calcPixelMaskGrass(int width, int height, u16* src, u16* dst, int, int, P
 void MP_RegionMasksReleaseTables() {
     MP_EngineGuard guard;
     std::vector<float>().swap(g_regionColumns);
-    std::vector<u8>().swap(g_regionMarks);
+    std::vector<u16>().swap(g_regionRing);
+    std::vector<u8>().swap(g_regionRingMarks);
 }
