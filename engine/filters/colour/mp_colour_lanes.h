@@ -337,17 +337,17 @@ inline void lnHslStore(const LnHslSettings& set, const LN_F f[3], u16* out) {
 // faster than four). The narrower builds have too few registers: one block a step.
 constexpr int kLnHslBlocks = LN_W == 16 ? 4 : 1;
 
-// The samples of kLnHslBlocks blocks read and taken to the HSV form in two parts: every block up
-// to its divisions, then every block's divisions.
+// The samples of kLnHslBlocks blocks read and taken to the HSV form in three parts: every block's
+// reads, every block up to its divisions, then every block's divisions (the reads first let the
+// later blocks' loads start before the first block's arithmetic; measured about 3 % faster).
 __attribute__((always_inline)) inline void lnLoadHsvBlocks(const u16* in, LN_F* r, LN_F* g, LN_F* b, LN_F* H,
                                                             LN_F* Sat, LN_F* V) {
     constexpr int N = kLnHslBlocks;
     LnHsvStart st[N];
 #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) {
-        lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
-        st[k] = lnHSVStart(r[k], g[k], b[k]);
-    }
+    for (int k = 0; k < N; ++k) lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) st[k] = lnHSVStart(r[k], g[k], b[k]);
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) lnHSVFinish(st[k], &H[k], &Sat[k], &V[k]);
 }
