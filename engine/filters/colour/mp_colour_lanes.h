@@ -337,17 +337,17 @@ inline void lnHslStore(const LnHslSettings& set, const LN_F f[3], u16* out) {
 // faster than four). The narrower builds have too few registers: one block a step.
 constexpr int kLnHslBlocks = LN_W == 16 ? 4 : 1;
 
-// The samples of kLnHslBlocks blocks read and taken to the HSV form in two parts: every block up
-// to its divisions, then every block's divisions.
+// The samples of kLnHslBlocks blocks read and taken to the HSV form in three parts: every block's
+// reads, every block up to its divisions, then every block's divisions (the reads first let the
+// later blocks' loads start before the first block's arithmetic; measured about 3 % faster).
 __attribute__((always_inline)) inline void lnLoadHsvBlocks(const u16* in, LN_F* r, LN_F* g, LN_F* b, LN_F* H,
                                                             LN_F* Sat, LN_F* V) {
     constexpr int N = kLnHslBlocks;
     LnHsvStart st[N];
 #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) {
-        lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
-        st[k] = lnHSVStart(r[k], g[k], b[k]);
-    }
+    for (int k = 0; k < N; ++k) lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) st[k] = lnHSVStart(r[k], g[k], b[k]);
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) lnHSVFinish(st[k], &H[k], &Sat[k], &V[k]);
 }
@@ -358,12 +358,14 @@ __attribute__((always_inline)) inline void lnLoadHsvBlocks(const u16* in, LN_F* 
 // shifts and the sector, the way back and the stores. A block's parts wait on each other
 // (divisions, conversions); the other blocks' parts between them keep the processor busy. In
 // place each store overwrites only its own block's samples, read in the first part.
+// The rest of kLnHslBlocks blocks of the hue/saturation filter with a flat masking curve at 1
+// from their HSV form (lnLoadHsvBlocks): the shifts and the sector, the way back and the stores.
+// r, g, b: the samples, read only where a hue may lie outside the six sectors (not InRange).
 template <bool InRange, bool Terms>
-inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out) {
+__attribute__((always_inline)) inline void lnHslFlatOneBack(const LnHslSettings& set, const LN_F* r, const LN_F* g,
+                                                             const LN_F* b, LN_F* H, LN_F* Sat, LN_F* V, u16* out) {
     constexpr int N = kLnHslBlocks;
-    LN_F r[N], g[N], b[N], H[N], Sat[N], V[N];
     LnHsvSector sec[N];
-    lnLoadHsvBlocks(in, r, g, b, H, Sat, V);
     // Tested once for the four blocks (per block the compiler tests the settings again).
     if (set.moveV)
 #pragma GCC unroll 8
@@ -393,6 +395,44 @@ inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out
     }
 }
 
+// kLnHslBlocks blocks of the hue/saturation filter with a flat masking curve at 1 (lnHslBlock
+// and lnHslStore, the same operations per lane), each part of the way taken for every block
+// before the next part: the reads and the HSV form up to its divisions, the divisions, the
+// shifts and the sector, the way back and the stores. A block's parts wait on each other
+// (divisions, conversions); the other blocks' parts between them keep the processor busy. In
+// place each store overwrites only its own block's samples, read in the first part.
+template <bool InRange, bool Terms>
+inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out) {
+    constexpr int N = kLnHslBlocks;
+    LN_F r[N], g[N], b[N], H[N], Sat[N], V[N];
+    lnLoadHsvBlocks(in, r, g, b, H, Sat, V);
+    lnHslFlatOneBack<InRange, Terms>(set, r, g, b, H, Sat, V, out);
+}
+
+// The steps of kLnHslBlocks blocks of a row from `x` on with a flat masking curve at 1, where
+// every hue lies in the six sectors (InRange; the samples are then not kept for the way back):
+// each step reads the next blocks and takes them to their HSV form (the divisions) before the
+// way back of the blocks read in the step before, so the divisions' long wait overlaps work
+// that is ready. In place the next blocks' samples are read before any store of the step, and
+// each store overwrites only samples read a step earlier. Returns the first pixel left.
+template <bool Terms>
+inline size_t lnHslFlatOneSteps(const LnHslSettings& set, const u16* in, u16* out, size_t x, size_t w) {
+    constexpr int N = kLnHslBlocks;
+    constexpr size_t step = (size_t)N * LN_W;
+    if (x + step > w) return x;
+    LN_F r[N], g[N], b[N], H[N], Sat[N], V[N];
+    lnLoadHsvBlocks(in, r, g, b, H, Sat, V);
+    for (x += step; x + step <= w; x += step, in += 3 * step, out += 3 * step) {
+        LN_F H2[N], Sat2[N], V2[N];
+        lnLoadHsvBlocks(in + 3 * step, r, g, b, H2, Sat2, V2);
+        lnHslFlatOneBack<true, Terms>(set, r, g, b, H, Sat, V, out);
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) H[k] = H2[k], Sat[k] = Sat2[k], V[k] = V2[k];
+    }
+    lnHslFlatOneBack<true, Terms>(set, r, g, b, H, Sat, V, out);
+    return x;
+}
+
 // Unmixed rows of the hue/saturation filter, LN_W pixels side by side (lnHslBlock). Every lane
 // performs the operations of MP_HSVForm, the effect, MP_HSVFormToRGB and the frame's curve step
 // in their order (floor of a non-negative hue by truncation, corrected for negative values), so
@@ -418,7 +458,10 @@ void lnHslRowsOf(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
-        if (kLnHslBlocks > 1 && set.flatOne)
+        if (kLnHslBlocks > 1 && set.flatOne && InRange) {
+            const size_t done = lnHslFlatOneSteps<Terms>(set, in, out, x, w);
+            in += 3 * (done - x), out += 3 * (done - x), x = done;
+        } else if (kLnHslBlocks > 1 && set.flatOne)
             for (; x + kLnHslBlocks * LN_W <= w;
                  x += kLnHslBlocks * LN_W, in += 3 * kLnHslBlocks * LN_W, out += 3 * kLnHslBlocks * LN_W)
                 lnHslFlatOneBlocks<InRange, Terms>(set, in, out);
