@@ -352,12 +352,6 @@ __attribute__((always_inline)) inline void lnLoadHsvBlocks(const u16* in, LN_F* 
     for (int k = 0; k < N; ++k) lnHSVFinish(st[k], &H[k], &Sat[k], &V[k]);
 }
 
-// kLnHslBlocks blocks of the hue/saturation filter with a flat masking curve at 1 (lnHslBlock
-// and lnHslStore, the same operations per lane), each part of the way taken for every block
-// before the next part: the reads and the HSV form up to its divisions, the divisions, the
-// shifts and the sector, the way back and the stores. A block's parts wait on each other
-// (divisions, conversions); the other blocks' parts between them keep the processor busy. In
-// place each store overwrites only its own block's samples, read in the first part.
 // The rest of kLnHslBlocks blocks of the hue/saturation filter with a flat masking curve at 1
 // from their HSV form (lnLoadHsvBlocks): the shifts and the sector, the way back and the stores.
 // r, g, b: the samples, read only where a hue may lie outside the six sectors (not InRange).
