@@ -146,23 +146,8 @@ void lnVignetteRowsOf(TaskFuncParams job) {
             return LN_MUL(dx, dx);
         };
         size_t x = 0;
-        // Four blocks a step, each part (the indices with their root and division, the table
-        // reads, the blends) for all four before the next, so that the long chain from a block's
-        // offsets to its falloff overlaps the other blocks' instead of stalling the blends.
-        for (; x + 4 * LN_W <= w; x += 4 * LN_W) {
-            LN_F dx2[4];
-            for (int b = 0; b < 4; ++b) dx2[b] = columns(x + (size_t)b * LN_W);
-            for (u32 j = 0; j < rows; ++j) {
-                LN_I i[4];
-                LN_F f0[4];
-                for (int b = 0; b < 4; ++b) i[b] = index(dx2[b], dy2[j]);
-                for (int b = 0; b < 4; ++b) f0[b] = lnVignetteFalloff(MP_LevelTable, i[b]);
-                for (int b = 0; b < 4; ++b) {
-                    const size_t o = j * stride + 3 * (x + (size_t)b * LN_W);
-                    block(in + o, out + o, f0[b]);
-                }
-            }
-        }
+        // One block a step: four blocks a step, part by part, were faster on pictures that stay
+        // in the cache but about 10 % slower on large ones.
         for (; x + LN_W <= w; x += LN_W) {
             const LN_F dx2 = columns(x);
             for (u32 j = 0; j < rows; ++j)
