@@ -6,6 +6,8 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
+
 #include "filters/enhance/mp_point_raw.h"
 
 namespace {
@@ -40,22 +42,45 @@ MP_STRETCH_AVX512 inline void stretchStep(const __m512 lo[2], const __m512 scale
     _mm512_mask_storeu_epi16(out, m, t);
 }
 
-// Step q of thirty-two samples: half h, lane j holds the channel of sample 32 q + 8 (j / 4) +
-// 4 h + j % 4, mod 3; three steps make the pattern repeat (96 samples).
+// Lane j of half h of step q, for a run starting at a sample of channel r: the channel of
+// sample r + 32 q + 8 (j / 4) + 4 h + j % 4, mod 3; three steps make the pattern repeat (96
+// samples).
+struct StretchLanePattern {
+    int channel[3][3][2][16];
+};
+constexpr StretchLanePattern makeStretchLanePattern() {
+    StretchLanePattern p{};
+    for (int r = 0; r < 3; ++r)
+        for (int q = 0; q < 3; ++q)
+            for (int h = 0; h < 2; ++h)
+                for (int j = 0; j < 16; ++j) p.channel[r][q][h][j] = (r + 32 * q + 8 * (j / 4) + 4 * h + j % 4) % 3;
+    return p;
+}
+constexpr StretchLanePattern kStretchLanePattern = makeStretchLanePattern();
+
+MP_STRETCH_AVX512 inline void stretchLanesOf(__m512 lo3, __m512 k3, int r, int q, __m512 lo[2], __m512 k[2]) {
+    for (int h = 0; h < 2; ++h) {
+        const __m512i c = _mm512_loadu_si512(kStretchLanePattern.channel[r][q][h]);
+        lo[h] = _mm512_permutex2var_ps(lo3, c, lo3);
+        k[h] = _mm512_permutex2var_ps(k3, c, k3);
+    }
+}
+
+// The samples before the first 64-byte boundary of the output go first, so that every full step
+// stores one whole cache line (a store split over two lines costs bandwidth on large pictures);
+// the rest starts at channel h mod 3.
 MP_STRETCH_AVX512 void stretchRowAVX512(const float lo[3], const float scale[3], bool half, const u16* in, u16* out,
                                        size_t n) {
+    const __m512 lo3 = _mm512_maskz_loadu_ps(0x7, lo), k3 = _mm512_maskz_loadu_ps(0x7, scale);
     __m512 vlo[3][2], vk[3][2];
-    for (int q = 0; q < 3; ++q)
-        for (int h = 0; h < 2; ++h) {
-            alignas(64) float a[16], b[16];
-            for (int j = 0; j < 16; ++j) {
-                const int k = (32 * q + 8 * (j / 4) + 4 * h + j % 4) % 3;
-                a[j] = lo[k], b[j] = scale[k];
-            }
-            vlo[q][h] = _mm512_load_ps(a);
-            vk[q][h] = _mm512_load_ps(b);
-        }
-    size_t i = 0;
+    size_t h = (size_t)((0u - (uintptr_t)out) & 63u) / 2;
+    if (h > n) h = n;
+    if (h) {
+        stretchLanesOf(lo3, k3, 0, 0, vlo[0], vk[0]);
+        stretchStep(vlo[0], vk[0], half, in, out, tailMask(h));
+    }
+    for (int q = 0; q < 3; ++q) stretchLanesOf(lo3, k3, (int)(h % 3), q, vlo[q], vk[q]);
+    size_t i = h;
     for (; i + 96 <= n; i += 96)
         for (int q = 0; q < 3; ++q) stretchStep(vlo[q], vk[q], half, in + i + 32 * q, out + i + 32 * q, 0xFFFFFFFFu);
     for (int q = 0; i < n; i += 32, ++q) stretchStep(vlo[q], vk[q], half, in + i, out + i, tailMask(n - i));

@@ -5,6 +5,7 @@
 // sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -209,12 +210,21 @@ TEST(PointTablesExact, StretchRowEqualsThePlainFormAtEveryLength) {
                     const u16 t = (u16)(TblClamp(((float)src[i] * kTblScale - s[k]) * s[3 + k]) * 65535.0f);
                     expect[i] = half ? (u16)(((u32)t + src[i]) >> 1) : t;
                 }
-                std::vector<u16> out(n + 1, 12345);
-                MP_PointStretchRow(s, s + 3, half, src.data(), out.data(), n);
-                ASSERT_EQ(std::vector<u16>(out.begin(), out.begin() + (long)n), expect) << n << " half " << half;
-                ASSERT_EQ(out[n], 12345) << "written past the row at " << n;
-                std::vector<u16> in(src.begin(), src.begin() + (long)n);
-                MP_PointStretchRow(s, s + 3, half, in.data(), in.data(), n);
-                ASSERT_EQ(in, expect) << "in place, " << n << " half " << half;
+                // The rows start at several offsets from a cache line (the first samples up to
+                // a 64-byte boundary go separately).
+                for (size_t off : {0, 1, 7, 19, 31}) {
+                    std::vector<u16> out(n + 64, 12345);
+                    MP_PointStretchRow(s, s + 3, half, src.data(), out.data() + off, n);
+                    ASSERT_EQ(std::vector<u16>(out.begin() + (long)off, out.begin() + (long)(off + n)), expect)
+                        << n << " half " << half << " offset " << off;
+                    for (size_t i = 0; i < out.size(); ++i) {
+                        if (i < off || i >= off + n) ASSERT_EQ(out[i], 12345) << "written outside the row at " << n;
+                    }
+                    std::vector<u16> in(n + 64);
+                    std::copy(src.begin(), src.begin() + (long)n, in.begin() + (long)off);
+                    MP_PointStretchRow(s, s + 3, half, in.data() + off, in.data() + off, n);
+                    ASSERT_EQ(std::vector<u16>(in.begin() + (long)off, in.begin() + (long)(off + n)), expect)
+                        << "in place, " << n << " half " << half << " offset " << off;
+                }
             }
 }
