@@ -218,7 +218,9 @@ TEST(PointTablesExact, StretchRowEqualsThePlainFormAtEveryLength) {
                     ASSERT_EQ(std::vector<u16>(out.begin() + (long)off, out.begin() + (long)(off + n)), expect)
                         << n << " half " << half << " offset " << off;
                     for (size_t i = 0; i < out.size(); ++i) {
-                        if (i < off || i >= off + n) ASSERT_EQ(out[i], 12345) << "written outside the row at " << n;
+                        if (i < off || i >= off + n) {
+                            ASSERT_EQ(out[i], 12345) << "written outside the row at " << n;
+                        }
                     }
                     std::vector<u16> in(n + 64);
                     std::copy(src.begin(), src.begin() + (long)n, in.begin() + (long)off);
