@@ -101,6 +101,11 @@ void setStretch(MP_FilterJobContext& c, float lo, float hi) {
     for (int k = 0; k < 3; ++k) setStretch(c, k, lo, hi, true);
 }
 
+// Entries of the stretch table the run reads: the full mix looks every pixel up, and so do the
+// row workers below AVX-512; the AVX-512 rows compute their samples, so the table stays unfilled
+// (the fill's abort check still runs).
+int stretchTableEntries(bool fullMix) { return fullMix || !MP_PointUseAVX512() ? 65536 : 0; }
+
 // Rows of the stretch. With AVX-512 the samples are computed from the context's black points
 // and scales (the table's own expression: a computed sample costs less than a look-up); else
 // they are looked up in c.table (three tables with PerChannel).
@@ -167,7 +172,8 @@ struct ManualBW : MP_PointFilterDefaults, TableEffect {
         setStretch(c, p->lummin, p->lummax);
         c.table = static_cast<u16*>(extra);
         MP_JobContext = c;
-        return MP_FrameTableInline(MP_BWPointTableWorker, p);
+        return MP_FrameTableInline(MP_BWPointTableWorker, p,
+                                   stretchTableEntries(MP_FrameNeedsFullMix(p, c.blendMode, c.opacity)));
     }
 };
 
@@ -180,7 +186,8 @@ struct AutoBW : MP_PointFilterDefaults, TableEffect {
         setStretch(c, p->lummin, p->lummax);
         c.table = static_cast<u16*>(extra);
         MP_JobContext = c;
-        return MP_FrameTableInline(MP_BWPointTableWorker, p);
+        return MP_FrameTableInline(MP_BWPointTableWorker, p,
+                                   stretchTableEntries(MP_FrameNeedsFullMix(p, c.blendMode, c.opacity)));
     }
 };
 
@@ -191,13 +198,14 @@ struct ManualRGB : MP_PointFilterDefaults {
     static constexpr MP_TaskFunc simpleWorker = stretchRows<false, true>;
     static int prepare(MP_FilterJobContext& c, Params* p, void* extra) {
         u16* tables = static_cast<u16*>(extra);
+        const int entries = stretchTableEntries(MP_FrameNeedsFullMix(p, c.blendMode, c.opacity));
         for (int ch = 0; ch < 3; ++ch) {
             p->lummin = p->p[2 * ch][0] * 0.499f;
             p->lummax = p->p[2 * ch + 1][0] * 0.499f + 0.501f;
             setStretch(c, ch, p->lummin, p->lummax, false);
             c.table = tables + ch * 65536;
             MP_JobContext = c;
-            const int rc = MP_FrameTableInline(MP_ManualRGBPointTableWorker, p);
+            const int rc = MP_FrameTableInline(MP_ManualRGBPointTableWorker, p, entries);
             if (rc != MP_SUCCESS) return rc;
         }
         c.table = tables;
@@ -229,7 +237,7 @@ int runStretch(int width, int height, u16* src, u16* dst, Params* params, u16* t
     c.table = table;
     setStretch(c, params->lummin, params->lummax);
     MP_JobContext = c;
-    int rc = MP_FrameTableInline(MP_BWPointTableWorker, params);
+    int rc = MP_FrameTableInline(MP_BWPointTableWorker, params, stretchTableEntries(false));
     if (rc != MP_SUCCESS) return rc;
     MP_JobContext.source = src;
     MP_JobContext.destination = out;
