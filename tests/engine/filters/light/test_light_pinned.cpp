@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "../filter_byname.h"
@@ -133,6 +134,17 @@ Params LightPinnedLine(float a, float b, float x1, float y1, float x2, float y2,
 void LightPinnedLaneBuild(int build) {
     MP_FrameSetVectorPaths(build > 0);
     MP_SimdLevelLimit = build == 1 ? MP_SimdLevel::AVX2 : MP_SimdLevel::AVX512;
+}
+
+// A driver's output on 1 and 8 threads and in place against the definition's.
+void LightPinnedWideRows(int (*driver)(int, int, u16*, u16*, int, int, Params*), int w, int h,
+                         const std::vector<u16>& src, const Params& p, const std::vector<u16>& expected,
+                         const std::string& what) {
+    for (int threads : {1, 8}) {
+        StartEngine(threads);
+        EXPECT_EQ(RunDriver(driver, w, h, src, p), expected) << what << " threads " << threads;
+    }
+    EXPECT_EQ(RunDriverInPlace(driver, w, h, src, p), expected) << what << " in place";
 }
 
 // The vignetting's parameters from strength, sharpness, aspect, centre x, centre y and tint
@@ -278,13 +290,8 @@ TEST_F(LightPinned, VignetteWideRowsEqualTheirDefinition) {
             if (!TestSimdLevelRuns((MP_SimdLevel)build)) continue;
             LightPinnedLaneBuild(build);
             const Params p = LightPinnedVignetteParams(s);
-            const std::vector<u16> expected = LightPinnedVignette(src, w, h, p);
-            for (int threads : {1, 8}) {
-                StartEngine(threads);
-                EXPECT_EQ(RunDriver(MP_calcPixelVignette, w, h, src, p), expected)
-                    << s[0] << " " << s[3] << " build " << build << " threads " << threads;
-            }
-            EXPECT_EQ(RunDriverInPlace(MP_calcPixelVignette, w, h, src, p), expected) << s[0] << " " << build;
+            LightPinnedWideRows(MP_calcPixelVignette, w, h, src, p, LightPinnedVignette(src, w, h, p),
+                                std::to_string(s[0]) + " " + std::to_string(s[3]) + " build " + std::to_string(build));
             LightPinnedLaneBuild(2);
         }
 }
@@ -307,13 +314,8 @@ TEST_F(LightPinned, ColourGradientWideRowsEqualTheirDefinition) {
             LightPinnedLaneBuild(build);
             Params p = LightPinnedLine(s[0], s[1], s[2], s[3], s[4], s[5], 4);
             p.p[3][2] = s[6], p.p[3][3] = s[7], p.p[3][4] = s[8];
-            const std::vector<u16> expected = LightPinnedTiltColor(src, w, h, p);
-            for (int threads : {1, 8}) {
-                StartEngine(threads);
-                EXPECT_EQ(RunDriver(MP_calcPixelTiltColor, w, h, src, p), expected)
-                    << s[0] << " " << s[6] << " build " << build << " threads " << threads;
-            }
-            EXPECT_EQ(RunDriverInPlace(MP_calcPixelTiltColor, w, h, src, p), expected) << s[0] << " " << build;
+            LightPinnedWideRows(MP_calcPixelTiltColor, w, h, src, p, LightPinnedTiltColor(src, w, h, p),
+                                std::to_string(s[0]) + " " + std::to_string(s[6]) + " build " + std::to_string(build));
             LightPinnedLaneBuild(2);
         }
     StartEngine(8);
