@@ -141,6 +141,53 @@ const DistortPinCase kDistortPinCases[] = {
      [](Params* p) { distortPinSliders(p, {0.5f - 80.0f / 360.0f, 0.5f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 67, 97},
     {"Rotate200Wide", MP_calcPixelRotate,
      [](Params* p) { distortPinSliders(p, {0.5f - 200.0f / 360.0f, 0.5f, 0.3f}, 3, 0.4f, 0.5f, 4); }, 237, 35},
+    // Turns whose offsets from the centre meet the arc tangent's hard places: a centre on a pixel (a zero
+    // offset in a row and a column, an offset of exactly one), on the picture's corner and outside it, a
+    // centre so close to the left edge that the offsets of the first column make quotients beyond 2^60 and
+    // so close to the top that those of the first row make quotients below 2^-60, and a twist so strong
+    // that some angles do not fit the sine table's index (those blocks go the scalar way); sizes big
+    // enough that many lanes sit next to a change of the sine table's index (hashes from the
+    // implementation that computed every arc tangent with the library's bits).
+    {"RotateOnPixel", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.5f - 23.0f / 360.0f, 0.5f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 96, 74},
+    {"RotateTwistOnPixel", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.7f, 0.8f, 0.1f}, 3, 0.25f, 0.5f, 4); }, 128, 50},
+    {"HorizonOnPixel", MP_calcPixelHorizon,
+     [](Params* p) { distortPinSliders(p, {0.9f, 0.0f}, 2, 0.5f, 0.5f, 3); }, 160, 62},
+    {"TwirlOnPixel", MP_calcPixelTwirl,
+     [](Params* p) { distortPinSliders(p, {0.6f, 0.9f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 96, 74},
+    {"RotateCorner", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.4f, 0.5f, 0.0f}, 3, 0.0f, 0.0f, 4); }, 83, 45},
+    {"HorizonFarCorner", MP_calcPixelHorizon,
+     [](Params* p) { distortPinSliders(p, {0.2f, 0.1f}, 2, 1.0f, 1.0f, 3); }, 79, 41},
+    {"TwirlOutside", MP_calcPixelTwirl,
+     [](Params* p) { distortPinSliders(p, {0.9f, 0.2f, 0.1f}, 3, -0.5f, 1.5f, 4); }, 71, 39},
+    {"RotateSteep", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.45f, 0.5f, 0.0f}, 3, 1.0e-32f, 0.5f, 4); }, 67, 35},
+    {"TwirlSteep", MP_calcPixelTwirl,
+     [](Params* p) { distortPinSliders(p, {0.8f, 0.1f, 0.0f}, 3, 1.0e-32f, 0.3f, 4); }, 53, 37},
+    {"HorizonFlat", MP_calcPixelHorizon,
+     [](Params* p) { distortPinSliders(p, {0.7f, 0.0f}, 2, 0.5f, 1.0e-32f, 3); }, 45, 29},
+    {"RotateFlatBack", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.3f, 0.5f, 0.1f}, 3, 0.6f, 1.0e-32f, 4); }, 45, 29},
+    {"RotateHugeTwist", MP_calcPixelRotate,
+     [](Params* p) {
+         distortPinSliders(p, {0.5f, 0.2f, 0.0f}, 3, 0.5f, 0.5f, 4);
+         p->previewscalingfactor = 1.0e-8f;
+     },
+     77, 51},
+    {"TwirlHugeTwist", MP_calcPixelTwirl,
+     [](Params* p) {
+         distortPinSliders(p, {0.9f, 0.0f, 0.0f}, 3, 0.4f, 0.6f, 4);
+         p->previewscalingfactor = 1.0e-8f;
+     },
+     77, 51},
+    {"RotateLarge", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.5f - 7.0f / 360.0f, 0.4f, 0.1f}, 3, 0.37f, 0.61f, 4); }, 509, 131},
+    {"HorizonLarge", MP_calcPixelHorizon,
+     [](Params* p) { distortPinSliders(p, {0.35f, 0.05f}, 2, 0.52f, 0.43f, 3); }, 517, 127},
+    {"TwirlLarge", MP_calcPixelTwirl,
+     [](Params* p) { distortPinSliders(p, {0.7f, 0.75f, 0.05f}, 3, 0.48f, 0.55f, 4); }, 503, 133},
 };
 constexpr size_t kDistortPinCount = sizeof(kDistortPinCases) / sizeof(kDistortPinCases[0]);
 
@@ -196,6 +243,22 @@ const uint64_t kDistortPinHashes[][2] = {
     {0xd6487d318fd9c829ull, 0xd6487d318fd9c829ull},  // Rotate17
     {0x3978be64f464786dull, 0x3978be64f464786dull},  // Rotate80
     {0x64b57207ff660148ull, 0x64b57207ff660148ull},  // Rotate200Wide
+    {0xb8e7c187889fb06aull, 0xb8e7c187889fb06aull},  // RotateOnPixel
+    {0xc8e9b349cc483499ull, 0xc8e9b349cc483499ull},  // RotateTwistOnPixel
+    {0x2cac6b7a05e2978dull, 0x2cac6b7a05e2978dull},  // HorizonOnPixel
+    {0x8bb0363d1e6e980dull, 0x8bb0363d1e6e980dull},  // TwirlOnPixel
+    {0xe879791b32224094ull, 0xe879791b32224094ull},  // RotateCorner
+    {0xafb80a8d76efe403ull, 0xafb80a8d76efe403ull},  // HorizonFarCorner
+    {0xfaa7bb0cd27277eaull, 0xfaa7bb0cd27277eaull},  // TwirlOutside
+    {0x279a97deb0fd6671ull, 0x279a97deb0fd6671ull},  // RotateSteep
+    {0x29e93e17fcd3790dull, 0x29e93e17fcd3790dull},  // TwirlSteep
+    {0xd1a7afc545b7b03eull, 0xd1a7afc545b7b03eull},  // HorizonFlat
+    {0x2057dacc3ed3dc70ull, 0x2057dacc3ed3dc70ull},  // RotateFlatBack
+    {0xe6ce5046cc1e0a10ull, 0xe6ce5046cc1e0a10ull},  // RotateHugeTwist
+    {0xc7b6eab5b46c6687ull, 0xc7b6eab5b46c6687ull},  // TwirlHugeTwist
+    {0x31dabffc95c5f7f4ull, 0x31dabffc95c5f7f4ull},  // RotateLarge
+    {0xd28694f5fd974ca7ull, 0xd28694f5fd974ca7ull},  // HorizonLarge
+    {0xf246b762a215f7c8ull, 0xf246b762a215f7c8ull},  // TwirlLarge
 };
 
 class DistortPinned : public PinFixture {};
@@ -244,78 +307,5 @@ TEST_F(DistortPinned, RegionsApplyWhenTheDriverIsCalledDirectly) {
         Params whole = p;
         std::fill_n(whole.p[d.slot], 8, 0.0f);
         EXPECT_NE(direct, RunDriver(d.driver, w, h, src, whole)) << d.name << " without the region";
-    }
-}
-
-namespace {
-
-// Turns whose offsets from the centre meet the arc tangent's hard places: a centre on a pixel
-// (a zero offset in a row and a column, an offset of exactly one), on the picture's corner and
-// outside it, a centre so close to the left edge that the offsets of the first column make
-// quotients beyond 2^60 and so close to the top that those of the first row make quotients below
-// 2^-60, and a twist so
-// strong that some angles do not fit the sine table's index (those blocks go the scalar way);
-// sizes big enough that many lanes sit next to a change of the sine table's index (hashes from
-// the implementation that computed every arc tangent with the library's bits).
-struct TurnPinCase {
-    const char* name;
-    FilterDriver driver;
-    std::initializer_list<float> sliders;
-    int position, combo;
-    float px, py, preview;
-    int w, h;
-};
-const TurnPinCase kTurnPinCases[] = {
-    {"RotateOnPixel", MP_calcPixelRotate, {0.5f - 23.0f / 360.0f, 0.5f, 0.0f}, 3, 4, 0.5f, 0.5f, 1.0f, 96, 74},
-    {"RotateTwistOnPixel", MP_calcPixelRotate, {0.7f, 0.8f, 0.1f}, 3, 4, 0.25f, 0.5f, 1.0f, 128, 50},
-    {"HorizonOnPixel", MP_calcPixelHorizon, {0.9f, 0.0f}, 2, 3, 0.5f, 0.5f, 1.0f, 160, 62},
-    {"TwirlOnPixel", MP_calcPixelTwirl, {0.6f, 0.9f, 0.0f}, 3, 4, 0.5f, 0.5f, 1.0f, 96, 74},
-    {"RotateCorner", MP_calcPixelRotate, {0.4f, 0.5f, 0.0f}, 3, 4, 0.0f, 0.0f, 1.0f, 83, 45},
-    {"HorizonFarCorner", MP_calcPixelHorizon, {0.2f, 0.1f}, 2, 3, 1.0f, 1.0f, 1.0f, 79, 41},
-    {"TwirlOutside", MP_calcPixelTwirl, {0.9f, 0.2f, 0.1f}, 3, 4, -0.5f, 1.5f, 1.0f, 71, 39},
-    {"RotateSteep", MP_calcPixelRotate, {0.45f, 0.5f, 0.0f}, 3, 4, 1.0e-32f, 0.5f, 1.0f, 67, 35},
-    {"TwirlSteep", MP_calcPixelTwirl, {0.8f, 0.1f, 0.0f}, 3, 4, 1.0e-32f, 0.3f, 1.0f, 53, 37},
-    {"HorizonFlat", MP_calcPixelHorizon, {0.7f, 0.0f}, 2, 3, 0.5f, 1.0e-32f, 1.0f, 45, 29},
-    {"RotateFlatBack", MP_calcPixelRotate, {0.3f, 0.5f, 0.1f}, 3, 4, 0.6f, 1.0e-32f, 1.0f, 45, 29},
-    {"RotateHugeTwist", MP_calcPixelRotate, {0.5f, 0.2f, 0.0f}, 3, 4, 0.5f, 0.5f, 1.0e-8f, 77, 51},
-    {"TwirlHugeTwist", MP_calcPixelTwirl, {0.9f, 0.0f, 0.0f}, 3, 4, 0.4f, 0.6f, 1.0e-8f, 77, 51},
-    {"RotateLarge", MP_calcPixelRotate, {0.5f - 7.0f / 360.0f, 0.4f, 0.1f}, 3, 4, 0.37f, 0.61f, 1.0f, 509, 131},
-    {"HorizonLarge", MP_calcPixelHorizon, {0.35f, 0.05f}, 2, 3, 0.52f, 0.43f, 1.0f, 517, 127},
-    {"TwirlLarge", MP_calcPixelTwirl, {0.7f, 0.75f, 0.05f}, 3, 4, 0.48f, 0.55f, 1.0f, 503, 133},
-};
-constexpr size_t kTurnPinCount = sizeof(kTurnPinCases) / sizeof(kTurnPinCases[0]);
-
-const uint64_t kTurnPinHashes[][2] = {
-    {0xb8e7c187889fb06aull, 0xb8e7c187889fb06aull},  // RotateOnPixel
-    {0xc8e9b349cc483499ull, 0xc8e9b349cc483499ull},  // RotateTwistOnPixel
-    {0x2cac6b7a05e2978dull, 0x2cac6b7a05e2978dull},  // HorizonOnPixel
-    {0x8bb0363d1e6e980dull, 0x8bb0363d1e6e980dull},  // TwirlOnPixel
-    {0xe879791b32224094ull, 0xe879791b32224094ull},  // RotateCorner
-    {0xafb80a8d76efe403ull, 0xafb80a8d76efe403ull},  // HorizonFarCorner
-    {0xfaa7bb0cd27277eaull, 0xfaa7bb0cd27277eaull},  // TwirlOutside
-    {0x279a97deb0fd6671ull, 0x279a97deb0fd6671ull},  // RotateSteep
-    {0x29e93e17fcd3790dull, 0x29e93e17fcd3790dull},  // TwirlSteep
-    {0xd1a7afc545b7b03eull, 0xd1a7afc545b7b03eull},  // HorizonFlat
-    {0x2057dacc3ed3dc70ull, 0x2057dacc3ed3dc70ull},  // RotateFlatBack
-    {0xe6ce5046cc1e0a10ull, 0xe6ce5046cc1e0a10ull},  // RotateHugeTwist
-    {0xc7b6eab5b46c6687ull, 0xc7b6eab5b46c6687ull},  // TwirlHugeTwist
-    {0x31dabffc95c5f7f4ull, 0x31dabffc95c5f7f4ull},  // RotateLarge
-    {0xd28694f5fd974ca7ull, 0xd28694f5fd974ca7ull},  // HorizonLarge
-    {0xf246b762a215f7c8ull, 0xf246b762a215f7c8ull},  // TwirlLarge
-};
-
-}  // namespace
-
-TEST_F(DistortPinned, TurnsAtTheArcTangentsHardPlacesEqualTheRecordedOnes) {
-    PinHashTable hashes(kTurnPinHashes, kTurnPinCount);
-    for (size_t k = 0; k < kTurnPinCount; ++k) {
-        const TurnPinCase& tc = kTurnPinCases[k];
-        const std::vector<u16> src = distortPinPicture(tc.w, tc.h);
-        Params p = FilterParams();
-        distortPinSliders(&p, tc.sliders, tc.position, tc.px, tc.py, tc.combo);
-        p.previewscalingfactor = tc.preview;
-        std::vector<u16> first, firstInPlace;
-        ASSERT_TRUE(PinRunEveryPath(tc.name, tc.driver, tc.w, tc.h, src, p, nullptr, &first, &firstInPlace));
-        hashes.Check(k, tc.name, first, firstInPlace);
     }
 }
