@@ -58,40 +58,21 @@ inline LN_F lnSubWhere(LnMask m, LN_F a, LN_F b) { return lnSelect(m, LN_SUB(a, 
 inline LN_F lnUnit(LN_F v) { return lnOnly(lnGt(v, LN_ZERO()), LN_MIN(v, LN_SET1(1.0f))); }
 
 #if LN_W == 16
-// The AVX-512 build's own RGB48 moves (the shared ones widen and narrow each channel in a
-// separate step). In: each channel's 32-bit lanes picked straight out of the 48 loaded words,
-// the high word of each lane taken from the zero words 48..63 above the 256-bit load. Out: red
-// and green packed into one vector of words (in 128-bit lanes: four red, four green), blue read
-// as the low words of its 32-bit lanes, both permuted into the interleaved order. The packing
-// saturates to 0..65535 where the narrowing would cut the high word: the same for every value
-// the rows store (0..65535, or 0x80000000 from a NaN, which both give 0).
-alignas(64) inline const u16 kLnColourSpread[3][32] = {
-    {0, 48, 3, 48, 6, 48, 9, 48, 12, 48, 15, 48, 18, 48, 21, 48,
-     24, 48, 27, 48, 30, 48, 33, 48, 36, 48, 39, 48, 42, 48, 45, 48},
-    {1, 48, 4, 48, 7, 48, 10, 48, 13, 48, 16, 48, 19, 48, 22, 48,
-     25, 48, 28, 48, 31, 48, 34, 48, 37, 48, 40, 48, 43, 48, 46, 48},
-    {2, 48, 5, 48, 8, 48, 11, 48, 14, 48, 17, 48, 20, 48, 23, 48,
-     26, 48, 29, 48, 32, 48, 35, 48, 38, 48, 41, 48, 44, 48, 47, 48}};
-// Word j of the output: pixel j / 3's channel j % 3, red i at 8 (i / 4) + i % 4 of the packed
-// vector, green i four words later, blue i at 32 + 2 i (the low word of its lane).
+// The AVX-512 build's own RGB48 store: red and green packed into one vector of words (in
+// 128-bit lanes: four red, four green), blue read as the low words of its 32-bit lanes, both
+// permuted into the interleaved order. The packing saturates to 0..65535 where the narrowing
+// would cut the high word: the same for every value the rows store (0..65535, or 0x80000000
+// from a NaN, which both give 0). Word j of the output: pixel j / 3's channel j % 3, red i at
+// 8 (i / 4) + i % 4 of the packed vector, green i four words later, blue i at 32 + 2 i (the low
+// word of its lane).
 alignas(64) inline const u16 kLnColourWeave[2][32] = {
     {0, 4, 32, 1, 5, 34, 2, 6, 36, 3, 7, 38, 8, 12, 40, 9,
      13, 42, 10, 14, 44, 11, 15, 46, 16, 20, 48, 17, 21, 50, 18, 22},
     {52, 19, 23, 54, 24, 28, 56, 25, 29, 58, 26, 30, 60, 27, 31, 62,
      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
-
-__attribute__((always_inline)) inline void lnColourLoad(const u16* in, LN_F* r, LN_F* g, LN_F* b) {
-    const __m512i lo = _mm512_loadu_si512(in);
-    const __m512i hi = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
-    const __m512 s = _mm512_set1_ps(MP_SAMPLE_SCALE);
-    LN_F* v[3] = {r, g, b};
-    for (int k = 0; k < 3; ++k)
-        *v[k] = _mm512_mul_ps(
-            _mm512_cvtepi32_ps(_mm512_permutex2var_epi16(lo, _mm512_load_si512(kLnColourSpread[k]), hi)), s);
-}
-#else
-inline void lnColourLoad(const u16* in, LN_F* r, LN_F* g, LN_F* b) { lnLoad(in, r, g, b); }
 #endif
+
+__attribute__((always_inline)) inline void lnColourLoad(const u16* in, LN_F* r, LN_F* g, LN_F* b) { lnLoad(in, r, g, b); }
 
 // The three channels' words of LN_W pixels, stored interleaved.
 __attribute__((always_inline)) inline void lnStoreWords(const LN_I w[3], u16* out) {

@@ -67,26 +67,30 @@
 // the interleaved output out of red and green (0..31) and blue (32..47).
 #define LN_RGB48_LOAD lnRgb48Load16
 #define LN_RGB48_STORE lnRgb48Store16
+// Each channel's 32-bit lanes picked straight out of the 48 loaded words, the high word of each
+// lane taken from the zero words 48..63 above the 256-bit load.
 alignas(64) inline const u16 kLnRgb48Channel[3][32] = {
-    {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 32, 35, 38, 41, 44, 47, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+    {0, 48, 3, 48, 6, 48, 9, 48, 12, 48, 15, 48, 18, 48, 21, 48, 24, 48, 27, 48, 30, 48, 33, 48, 36, 48, 39, 48, 42, 48, 45, 48},
+    {1, 48, 4, 48, 7, 48, 10, 48, 13, 48, 16, 48, 19, 48, 22, 48, 25, 48, 28, 48, 31, 48, 34, 48, 37, 48, 40, 48, 43, 48, 46, 48},
+    {2, 48, 5, 48, 8, 48, 11, 48, 14, 48, 17, 48, 20, 48, 23, 48, 26, 48, 29, 48, 32, 48, 35, 48, 38, 48, 41, 48, 44, 48, 47, 48}};
 alignas(64) inline const u16 kLnRgb48Interleave[2][32] = {
     {0, 16, 32, 1, 17, 33, 2, 18, 34, 3, 19, 35, 4, 20, 36, 5, 21, 37, 6, 22, 38, 7, 23, 39, 8, 24, 40, 9, 25, 41, 10, 26},
     {42, 11, 27, 43, 12, 28, 44, 13, 29, 45, 14, 30, 46, 15, 31, 47, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
-inline void lnRgb48Load16(const u16* in, float scale, __m512 v[3]) {
+__attribute__((always_inline)) inline void lnRgb48Load16(const u16* in, float scale, __m512 v[3]) {
     const __m512i lo = _mm512_loadu_si512(in);
     const __m512i hi = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
     const __m512 s = _mm512_set1_ps(scale);
-    for (int k = 0; k < 3; ++k) {
-        const __m512i words = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kLnRgb48Channel[k]), hi);
-        v[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(words))), s);
-    }
+    for (int k = 0; k < 3; ++k)
+        v[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_permutex2var_epi16(lo, _mm512_load_si512(kLnRgb48Channel[k]), hi)), s);
+}
+// Sixteen pixels' red, green and blue words stored interleaved.
+__attribute__((always_inline)) inline void lnRgb48StoreWords16(__m256i r, __m256i g, __m256i b, u16* out) {
+    const __m512i rg = _mm512_inserti64x4(_mm512_castsi256_si512(r), g, 1);
+    const __m512i bb = _mm512_castsi256_si512(b);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kLnRgb48Interleave[0]), bb));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                        _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, _mm512_load_si512(kLnRgb48Interleave[1]), bb)));
 }
 inline void lnRgb48Store16(const __m512i o[3], u16* out) {
-    const __m512i rg = _mm512_inserti64x4(_mm512_zextsi256_si512(_mm512_cvtepi32_epi16(o[0])), _mm512_cvtepi32_epi16(o[1]), 1);
-    const __m512i b = _mm512_zextsi256_si512(_mm512_cvtepi32_epi16(o[2]));
-    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kLnRgb48Interleave[0]), b));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
-                        _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, _mm512_load_si512(kLnRgb48Interleave[1]), b)));
+    lnRgb48StoreWords16(_mm512_cvtepi32_epi16(o[0]), _mm512_cvtepi32_epi16(o[1]), _mm512_cvtepi32_epi16(o[2]), out);
 }

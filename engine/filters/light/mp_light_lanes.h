@@ -305,24 +305,6 @@ void lnLineDistance2Block(const MP_FilterJobContext& c, size_t x0, u32 y, size_t
 }
 
 #if LN_W == 16
-// For each channel, the word of each of sixteen RGB48 pixels in the even words of a 32-word
-// vector (the odd words, zeroed by the mask, make the samples whole 32-bit lanes).
-alignas(64) inline const u16 kLnLightChannelWords[3][32] = {
-    {0, 0, 3, 0, 6, 0, 9, 0, 12, 0, 15, 0, 18, 0, 21, 0, 24, 0, 27, 0, 30, 0, 33, 0, 36, 0, 39, 0, 42, 0, 45, 0},
-    {1, 0, 4, 0, 7, 0, 10, 0, 13, 0, 16, 0, 19, 0, 22, 0, 25, 0, 28, 0, 31, 0, 34, 0, 37, 0, 40, 0, 43, 0, 46, 0},
-    {2, 0, 5, 0, 8, 0, 11, 0, 14, 0, 17, 0, 20, 0, 23, 0, 26, 0, 29, 0, 32, 0, 35, 0, 38, 0, 41, 0, 44, 0, 47, 0}};
-
-// lnLoad of sixteen pixels: the samples of each channel as whole 32-bit lanes straight from one
-// masked word permute, times `scale`.
-MP_SAMPLER_AVX512 __attribute__((always_inline)) inline void lnLightLoad16(const u16* in, float scale, __m512 v[3]) {
-    const __m512i lo = _mm512_loadu_si512(in);
-    const __m512i hi = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
-    for (int k = 0; k < 3; ++k) {
-        const __m512i s = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_load_si512(kLnLightChannelWords[k]), hi);
-        v[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(s), _mm512_set1_ps(scale));
-    }
-}
-
 // Sixteen pixels stored from channel values m = x * 65535, where the one-pixel form stores
 // (u16)(min(max(min(x, 1), 0)... ) * 65535): the maximum of +0 and m (a NaN m passes, as the
 // minimum with 1 took a NaN x to 1), the unsigned truncation (2^32 - 1 for NaN and anything it
@@ -332,11 +314,7 @@ MP_SAMPLER_AVX512 __attribute__((always_inline)) inline void lnLightStoreUnit16(
     __m256i w[3];
     for (int k = 0; k < 3; ++k)
         w[k] = _mm512_cvtusepi32_epi16(_mm512_cvttps_epu32(_mm512_max_ps(_mm512_setzero_ps(), m[k])));
-    const __m512i rg = _mm512_inserti64x4(_mm512_castsi256_si512(w[0]), w[1], 1);
-    const __m512i b = _mm512_castsi256_si512(w[2]);
-    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kLnRgb48Interleave[0]), b));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
-                        _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, _mm512_load_si512(kLnRgb48Interleave[1]), b)));
+    lnRgb48StoreWords16(w[0], w[1], w[2], out);
 }
 #endif
 
@@ -365,11 +343,7 @@ void lnTiltColorRows(TaskFuncParams job) {
             };
             const auto form = [&](const u16* src, const float* dist, Part& q) {
                 LN_F S[3];
-#if LN_W == 16
-                lnLightLoad16(src, MP_SAMPLE_SCALE, S);
-#else
                 lnLoad(src, MP_SAMPLE_SCALE, S);
-#endif
                 const LN_F t = LN_MIN(LN_MUL(LN_SQRT(LN_LOAD(dist)), spread), one);
                 q.Y = LN_ADD(LN_ADD(LN_MUL(lum[0], S[0]), LN_MUL(lum[1], S[1])), LN_MUL(lum[2], S[2]));
                 const LN_F u = LN_SUB(one, t), tY = LN_MUL(t, q.Y);
