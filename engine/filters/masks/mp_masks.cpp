@@ -293,6 +293,35 @@ __attribute__((target("avx2"))) size_t normaliseRunAvx2(const u16* m, u16* out, 
     return mapRunAvx2(m, out, i0, i1, lanes);
 }
 
+// The first pass of the finishing chain without strength with AVX2 (finishRunAvx512's steps),
+// sixteen samples a step: normalised by NormaliseLanes for mn..mn + d (when `normalise`),
+// inverted (when `invert`), the smaller of that and the other mask's written back and the
+// smallest and largest of them folded into *lo and *hi. Returns the first sample not done.
+__attribute__((target("avx2"))) size_t finishRunAvx2(u16* work, const u16* other, size_t i0, size_t i1,
+                                                     bool normalise, int mn, int d, bool invert, u16* lo, u16* hi) {
+    const NormaliseLanes lanes{_mm256_set1_epi32(mn), _mm256_set1_epi32(d), _mm256_set1_epi32(d - 1),
+                               _mm256_set1_ps(1.0f / (float)d)};
+    const __m256i flip = invert ? _mm256_set1_epi16(-1) : _mm256_setzero_si256();
+    __m256i least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
+    size_t i = i0;
+    for (; i + 16 <= i1; i += 16) {
+        __m256i v = loadSamples(work + i);
+        if (normalise)
+            v = _mm256_permute4x64_epi64(_mm256_packus_epi32(lanes(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(v))),
+                                                             lanes(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(v, 1)))),
+                                         0xD8);
+        v = _mm256_min_epu16(_mm256_xor_si256(v, flip), loadSamples(other + i));
+        least = _mm256_min_epu16(least, v);
+        most = _mm256_max_epu16(most, v);
+        storeSamples(work + i, v);
+    }
+    alignas(32) u16 a[16], b[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a), least);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(b), most);
+    for (int k = 0; k < 16; ++k) *lo = std::min(*lo, a[k]), *hi = std::max(*hi, b[k]);
+    return i;
+}
+
 // The same normalisation with AVX-512, 32 samples a step, by a multiply instead of a division:
 // n = (v - mn) 16383 is below 2^30, and with l = ceil(log2 d) and m = ceil(2^(30 + l) / d)
 // (below 2^32) trunc(n / d) = (n m) >> (30 + l) for every n below 2^30 (the product lies within
@@ -599,6 +628,9 @@ void finishFirstWorker(TaskFuncParams t) {
     } else if (g_mask.wide && !g_mask.strength) {
         const NormaliseMagic first = normaliseMagic(g_mask.mn, std::max(g_mask.mx - g_mask.mn, 1));
         start = finishRunAvx512(m, other, start, rowEnd(t), g_mask.normalise, first, g_mask.invert, &lo, &hi);
+    } else if (g_mask.vectors && !g_mask.strength) {
+        start = finishRunAvx2(m, other, start, rowEnd(t), g_mask.normalise, g_mask.mn,
+                              std::max(g_mask.mx - g_mask.mn, 1), g_mask.invert, &lo, &hi);
     }
     for (size_t i0 = start, end = rowEnd(t); i0 < end; i0 += kRun) {
         const size_t i1 = std::min(i0 + kRun, end);
@@ -1315,6 +1347,21 @@ int MP_BlurNormalisedMask(u16* mask, int width, int height, float radius, u16* w
         if (normalise) fillNormTable();
         return MP_MT_BlurMapFused(half, half, width, height, mask, normalise ? normaliseLoad : nullptr, nullptr,
                                   &range[0], &range[1]);
+    }
+    // Likewise where the AVX2 passes run in row bands: blurMask's passes with the normalisation
+    // on their reading of each row and the range taken from the rows they write.
+    const int passes = radius > 1.0f ? 2 : 1;
+    if (radius >= 1.0f && mask && work && range && width >= 1 && height >= 1 && !MP_UI_GetPanoramaMode() &&
+        MP_MapBlurBanded((int)radius, passes, width, height)) {
+        MP_EngineGuard guard;
+        if (aborted()) return MP_ABORTED;
+        setSize(width, height);
+        g_mask.mn = mn;
+        g_mask.mx = mx;
+        const bool normalise = mx > mn;
+        if (normalise) fillNormTable();
+        return MP_MT_BlurMapBanded((int)radius, passes, width, height, mask, work, normalise ? normaliseLoad : nullptr,
+                                   nullptr, &range[0], &range[1]);
     }
     if (const int rc = checkArgs(width, height, {mask, range})) return rc;
     (void)MP_MT_NormalizeMaskInRange(mask, width, height, mn, mx, params);
