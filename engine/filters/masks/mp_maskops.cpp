@@ -28,6 +28,10 @@ namespace {
 // returns the first pixel not done.
 using LinearRow = size_t (*)(const u16* px, u16* out, size_t n, u16* lo, u16* hi, bool stream);
 
+// A piece of the tonal operators' mask pass from its luminances (n of them at L) where the table
+// is linear: the entries computed, the smallest and largest folded into *lo and *hi.
+using LinearPiece = void (*)(const u16* L, u16* out, size_t n, u16* lo, u16* hi);
+
 // Context of the operator band workers.
 struct MaskOpJob {
     int width;
@@ -43,6 +47,7 @@ struct MaskOpJob {
     bool avx512;        // and AVX-512 is in use
     bool fused;         // the table's worker makes the luminance itself (no plane)
     bool avx2Rows;      // the saturation operator's AVX2 rows run where the AVX-512 ones do not
+    LinearPiece linearPiece;  // the fused pass's pieces where the table is linear without AVX-512 (null: read it)
     LinearRow linearRow;  // its rows where the table is linear (null: read the table)
     bool stream;          // the mask pass's AVX-512 rows store past the caches (a large mask)
     int lumWeights[3];  // its integer weights
@@ -151,6 +156,75 @@ MP_SAMPLER_AVX512 bool tableIsLinear() {
     return differ == 0;
 }
 #pragma GCC diagnostic pop
+
+// LinearEntries with AVX2: the table's entries of eight luminances, the feature's float steps in
+// the plain order and the base itself in place of the power.
+template <float (*F)(float)>
+__attribute__((target("avx2"), always_inline)) inline __m256i linearEntries8(__m256i L, __m256 floor, __m256 rest,
+                                                                             float a) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
+    const __m256 l = _mm256_mul_ps(_mm256_cvtepi32_ps(L), _mm256_set1_ps(MP_SAMPLE_SCALE));
+    __m256 v = l;
+    if constexpr (F == fHighlights) v = _mm256_max_ps(_mm256_sub_ps(_mm256_mul_ps(two, l), one), zero);
+    if constexpr (F == fMidtones) {
+        const __m256 diff = _mm256_sub_ps(_mm256_set1_ps(0.5f), l);
+        const __m256 abs = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), diff);
+        v = _mm256_sub_ps(one, _mm256_mul_ps(two, abs));
+    }
+    if constexpr (F == fShadows) v = _mm256_max_ps(_mm256_sub_ps(_mm256_mul_ps(two, _mm256_sub_ps(one, l)), one), zero);
+    __m256i m = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(floor, _mm256_mul_ps(rest, v)), _mm256_set1_ps(65535.0f)));
+    if (a != 0.0f) {
+        const __m256i arg = a > 0.0f ? _mm256_max_epi32(_mm256_sub_epi32(L, _mm256_set1_epi32(32768)), _mm256_setzero_si256())
+                                     : _mm256_sub_epi32(_mm256_slli_epi32(_mm256_min_epi32(L, _mm256_set1_epi32(32767)), 1),
+                                                        _mm256_set1_epi32(65534));
+        m = _mm256_add_epi32(
+            m, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_set1_ps(a > 0.0f ? a * 2.0f : a), _mm256_cvtepi32_ps(arg))));
+    }
+    return _mm256_min_epi32(m, _mm256_set1_epi32(65535));
+}
+
+// Whether the filled table equals linearEntries8 at every one of its 65,536 luminances.
+template <float (*F)(float)>
+__attribute__((target("avx2"))) bool tableIsLinearAvx2() {
+    const __m256 floor = _mm256_set1_ps(g_op.floor), rest = _mm256_set1_ps(1.0f - g_op.floor);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i differ = _mm256_setzero_si256();
+    for (int i = 0; i < 65536; i += 8) {
+        const __m256i L = _mm256_add_epi32(_mm256_set1_epi32(i), lane);
+        const __m256i table = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(g_op.lut + i)));
+        differ = _mm256_or_si256(differ, _mm256_xor_si256(linearEntries8<F>(L, floor, rest, g_op.amount), table));
+    }
+    return _mm256_testz_si256(differ, differ) != 0;
+}
+
+// The LinearPiece of feature F: sixteen luminances a step, the rest from the table.
+template <float (*F)(float)>
+__attribute__((target("avx2"))) void linearPieceAvx2(const u16* L, u16* out, size_t n, u16* lo, u16* hi) {
+    const __m256 floor = _mm256_set1_ps(g_op.floor), rest = _mm256_set1_ps(1.0f - g_op.floor);
+    const float a = g_op.amount;
+    __m256i least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
+    size_t x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + x));
+        const __m256i e0 = linearEntries8<F>(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(l)), floor, rest, a);
+        const __m256i e1 = linearEntries8<F>(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(l, 1)), floor, rest, a);
+        const __m256i m = _mm256_permute4x64_epi64(_mm256_packus_epi32(e0, e1), 0xD8);
+        least = _mm256_min_epu16(least, m);
+        most = _mm256_max_epu16(most, m);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), m);
+    }
+    alignas(32) u16 a16[16], b16[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a16), least);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(b16), most);
+    u16 l = *lo, h = *hi;
+    for (int j = 0; j < 16; ++j) l = std::min(l, a16[j]), h = std::max(h, b16[j]);
+    for (; x < n; ++x) out[x] = g_op.lut[L[x]], l = std::min(l, out[x]), h = std::max(h, out[x]);
+    *lo = l, *hi = h;
+}
+template <float (*F)(float)>
+LinearPiece linearPieceIfExact() {
+    return tableIsLinearAvx2<F>() ? linearPieceAvx2<F> : nullptr;
+}
 
 template <float (*F)(float)>
 void lutShapedWorker(TaskFuncParams t) {
@@ -531,9 +605,13 @@ void lutMaskWorker(TaskFuncParams t) {
         for (size_t x0 = i0; x0 < i1; x0 += kPiece) {
             const size_t n = std::min(kPiece, i1 - x0);
             MP_MaskLuminanceRun(g_op.source + 3 * x0, piece, g_op.lumWeights, n);
+            if (g_op.linearPiece) {
+                g_op.linearPiece(piece, g_op.work + x0, n, lo, hi);
+                continue;
+            }
             for (size_t x = 0; x < n; ++x) g_op.work[x0 + x] = lut[piece[x]];
         }
-        g_op.ranges.add(t.jobindex, g_op.work + i0, i1 - i0, g_op.vectors);
+        if (!g_op.linearPiece) g_op.ranges.add(t.jobindex, g_op.work + i0, i1 - i0, g_op.vectors);
     };
     if (g_op.fused && g_op.avx512) {
         // The whole band as one run: from the first pixel whose mask sample starts a 64-byte
@@ -610,6 +688,9 @@ struct MaskOperator {
     int window;  // slot of the black point (white point in the next), -1 for none
     int curve;   // slot of the luminance curve, -1 for none
     int colour;  // slot of the target colour, -1 for none
+    // The fused pass's pieces with the entries computed (AVX2) when they equal the shaped feature
+    // without the power (null: not then, or never for this operator).
+    LinearPiece (*linearPiece)() = nullptr;
 };
 
 // What the table in g_op.lut was filled for. A run whose operator and settings give the same
@@ -623,6 +704,8 @@ struct KeptTable {
     bool wide = false;
     bool linearKnown = false;
     LinearRow linear = nullptr;
+    bool pieceKnown = false;
+    LinearPiece piece = nullptr;
     static bool keepable(const MaskOperator& op) { return op.curve < 0; }
     // Compares the settings bit for bit: the same floats give the same entries.
     bool holds(const MaskOperator& op) const {
@@ -638,6 +721,8 @@ struct KeptTable {
         wide = g_op.wide;
         linearKnown = false;
         linear = nullptr;
+        pieceKnown = false;
+        piece = nullptr;
     }
 };
 KeptTable g_table;
@@ -710,6 +795,13 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
         if (!g_table.linearKnown) g_table.linear = op.linearRow(), g_table.linearKnown = true;
         g_op.linearRow = g_table.linear;
     }
+    // Likewise with AVX2 where the AVX-512 rows do not run.
+    g_op.linearPiece = nullptr;
+    if (op.linearPiece && g_op.fused && !g_op.avx512 && g_op.vectors && MP_SimdLevelInUse() != MP_SimdLevel::Scalar &&
+        g_op.exponent == 1.0f) {
+        if (!g_table.pieceKnown) g_table.piece = op.linearPiece(), g_table.pieceKnown = true;
+        g_op.linearPiece = g_table.piece;
+    }
     g_op.ranges.reset();
     if ((rc = runStage(op.worker, height, params)) != MP_SUCCESS) return rc;
     int mn, mx;
@@ -732,13 +824,17 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
 }
 
 constexpr MaskOperator kLuminance{lutShapedWorker<fLuminance>, lutMaskWorker, linearRowIfExact<fLuminance>,
-                                  0, 1, 2, 3, 4, -1, -1, -1};
+                                  0, 1, 2, 3, 4, -1, -1, -1,
+                                  linearPieceIfExact<fLuminance>};
 constexpr MaskOperator kHighlights{lutShapedWorker<fHighlights>, lutMaskWorker, linearRowIfExact<fHighlights>,
-                                   0, 1, 2, 3, 4, -1, -1, -1};
+                                   0, 1, 2, 3, 4, -1, -1, -1,
+                                   linearPieceIfExact<fHighlights>};
 constexpr MaskOperator kMidtones{lutShapedWorker<fMidtones>, lutMaskWorker, linearRowIfExact<fMidtones>,
-                                 0, 1, 2, 3, 4, -1, -1, -1};
+                                 0, 1, 2, 3, 4, -1, -1, -1,
+                                 linearPieceIfExact<fMidtones>};
 constexpr MaskOperator kShadows{lutShapedWorker<fShadows>, lutMaskWorker, linearRowIfExact<fShadows>,
-                                0, 1, 2, 3, 4, -1, -1, -1};
+                                0, 1, 2, 3, 4, -1, -1, -1,
+                                linearPieceIfExact<fShadows>};
 constexpr MaskOperator kSaturation{nullptr, maskWorker<SaturationValue>, nullptr, 0, 1, 2, 3, 4, -1, -1, -1};
 constexpr MaskOperator kColour{nullptr, maskWorker<ColourValue>, nullptr, 0, 1, 2, 3, 4, -1, -1, 5};
 constexpr MaskOperator kShareR{nullptr, maskWorker<ShareValue<0>>, nullptr, 0, 1, 2, 3, 4, -1, -1, -1};
