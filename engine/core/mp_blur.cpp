@@ -651,11 +651,37 @@ __attribute__((target("avx2"), always_inline)) inline __m256i mapPackAvx2(__m256
 // and eight after.
 inline size_t mapAvx2RowWords(int w, int r) { return (size_t)w + 2 * (size_t)r + 9; }
 
+// rowClampMapAvx2's windows of radius R up to kDirectRadius summed sample by sample from the
+// widened row e (output x: e[x] + ... + e[x + 2R]) instead of through prefix sums: the same
+// integer sums without the scan's chain from vector to vector.
+template <int R>
+__attribute__((target("avx2"))) void windowsDirectAvx2(const u32* e, u16* out, int w, int wt) {
+    const __m256i weight = _mm256_set1_epi32(wt);
+    int x = 0;
+    for (; x + 16 <= w; x += 16) {
+        __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + x));
+        __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + x + 8));
+#pragma GCC unroll 6
+        for (int k = 1; k <= 2 * R; ++k) {
+            s0 = _mm256_add_epi32(s0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + x + k)));
+            s1 = _mm256_add_epi32(s1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + x + 8 + k)));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            mapPackAvx2(mapNormaliseAvx2(s0, weight), mapNormaliseAvx2(s1, weight)));
+    }
+    for (; x < w; ++x) {
+        int sum = 0;
+        for (int k = 0; k <= 2 * R; ++k) sum += (int)e[x + k];
+        out[x] = (u16)(((sum >> 8) * wt) >> 8);
+    }
+}
+
 // The 16-bit map row of rowClamp with AVX2 (1 <= r <= w - 1), the same samples: the row widened
 // to 32-bit words in g[1..] with its end samples repeated r times beyond either end (the clamped
 // windows), their prefix sums in place after a 0 in g[0] (exact modulo 2^32 like the running sum,
 // every window sum being below 2^31), and each window sum as the difference of two of them, with
-// the same normalisation, sixteen samples at a time. g has room for mapAvx2RowWords(w, r).
+// the same normalisation, sixteen samples at a time; windows up to kDirectRadius are summed
+// directly instead. g has room for mapAvx2RowWords(w, r).
 __attribute__((target("avx2"))) void rowClampMapAvx2(const u16* v, u16* out, int w, int r, int wt, u32* g) {
     const int n = w + 2 * r;
     u32* e = g + 1;
@@ -667,6 +693,12 @@ __attribute__((target("avx2"))) void rowClampMapAvx2(const u16* v, u16* out, int
                             _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i))));
     for (; i < w; ++i) e[r + i] = v[i];
     for (int k = r + w; k < n; ++k) e[k] = v[w - 1];
+    if (r <= kDirectRadius) {
+        if (r == 1) windowsDirectAvx2<1>(e, out, w, wt);
+        else if (r == 2) windowsDirectAvx2<2>(e, out, w, wt);
+        else windowsDirectAvx2<3>(e, out, w, wt);
+        return;
+    }
     // The scan: within each 128-bit half, then the low half's total into the high half, then the
     // carry of the vectors before.
     __m256i carry = _mm256_setzero_si256();
