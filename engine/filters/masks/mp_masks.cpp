@@ -269,47 +269,56 @@ __attribute__((target("avx2"))) size_t mapRunAvx2(u16* m, size_t i0, size_t i1, 
     return mapRunAvx2(m, m, i0, i1, f);
 }
 
-// trunc((v - mn) 16383 / d) x 4 for mn <= v <= mn + d: the single-precision quotient is within
-// 0.003 of the true one (below 16384), so one step of the integer remainder either way makes
-// it exact.
-struct NormaliseLanes {
-    __m256i mn, d, dLess1;
-    __m256 reciprocal;
-    MP_AVX2 __m256i operator()(__m256i x) const {
-        const __m256i v = _mm256_sub_epi32(x, mn);
-        const __m256i n = _mm256_sub_epi32(_mm256_slli_epi32(v, 14), v);
-        __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), reciprocal));
-        const __m256i r = _mm256_sub_epi32(n, _mm256_mullo_epi32(q, d));
-        q = _mm256_sub_epi32(q, _mm256_cmpgt_epi32(r, dLess1));
-        q = _mm256_add_epi32(q, _mm256_cmpgt_epi32(_mm256_setzero_si256(), r));
-        return _mm256_slli_epi32(q, 2);
+// trunc((v - mn) 16383 / d) x 4 for mn <= v <= mn + d, sixteen samples at a time in 16-bit lanes,
+// by a multiply instead of a division: with n = v - mn, l = ceil(log2 d) and
+// M = ceil(16383 x 2^(16 + l) / d) (below 2^31), trunc(n 16383 / d) = (n M) >> (16 + l) for every
+// n up to 65535 with n <= d (n M / 2^(16 + l) exceeds n 16383 / d by less than n / 2^(16 + l)
+// <= 1 / d, while the fraction of n 16383 / d is a multiple of 1/d, at most 1 - 1/d; checked for
+// every d and n). With M = Mh 2^16 + Ml, (n M) >> 16 = n Mh + ((n Ml) >> 16), below 2^32, is made
+// as a low and a high word with the carry between them, and shifted right by l across the two.
+struct NormaliseWords {
+    __m256i low, mh, ml;
+    __m128i left, right;  // 16 - l, l
+    MP_AVX2 __m256i operator()(__m256i v) const {
+        const __m256i n = _mm256_sub_epi16(v, low);
+        const __m256i c = _mm256_mulhi_epu16(n, ml);
+        const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(n, mh), c);
+        // All ones where the low word's sum did not wrap (lo >= c): the high word gains 1 elsewhere.
+        const __m256i kept = _mm256_cmpeq_epi16(_mm256_max_epu16(lo, c), lo);
+        const __m256i hi = _mm256_add_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(n, mh), _mm256_set1_epi16(1)), kept);
+        const __m256i q = _mm256_or_si256(_mm256_sll_epi16(hi, left), _mm256_srl_epi16(lo, right));
+        return _mm256_slli_epi16(q, 2);
     }
 };
+MP_AVX2 NormaliseWords normaliseWords(int mn, int d) {
+    int l = 0;
+    while ((1 << l) < d) ++l;
+    const u64 M = ((16383ull << (16 + l)) + (u64)d - 1) / (u64)d;
+    return {_mm256_set1_epi16((short)mn), _mm256_set1_epi16((short)(M >> 16)), _mm256_set1_epi16((short)(M & 0xFFFF)),
+            _mm_cvtsi32_si128(16 - l), _mm_cvtsi32_si128(l)};
+}
 
 __attribute__((target("avx2"))) size_t normaliseRunAvx2(const u16* m, u16* out, size_t i0, size_t i1, int mn,
                                                         int d) {
-    const NormaliseLanes lanes{_mm256_set1_epi32(mn), _mm256_set1_epi32(d), _mm256_set1_epi32(d - 1),
-                               _mm256_set1_ps(1.0f / (float)d)};
-    return mapRunAvx2(m, out, i0, i1, lanes);
+    const NormaliseWords words = normaliseWords(mn, d);
+    size_t i = i0;
+    for (; i + 16 <= i1; i += 16) storeSamples(out + i, words(loadSamples(m + i)));
+    return i;
 }
 
 // The first pass of the finishing chain without strength with AVX2 (finishRunAvx512's steps),
-// sixteen samples a step: normalised by NormaliseLanes for mn..mn + d (when `normalise`),
+// sixteen samples a step: normalised by NormaliseWords for mn..mn + d (when `normalise`),
 // inverted (when `invert`), the smaller of that and the other mask's written back and the
 // smallest and largest of them folded into *lo and *hi. Returns the first sample not done.
 __attribute__((target("avx2"))) size_t finishRunAvx2(u16* work, const u16* other, size_t i0, size_t i1,
                                                      bool normalise, int mn, int d, bool invert, u16* lo, u16* hi) {
-    const NormaliseLanes lanes{_mm256_set1_epi32(mn), _mm256_set1_epi32(d), _mm256_set1_epi32(d - 1),
-                               _mm256_set1_ps(1.0f / (float)d)};
+    const NormaliseWords words = normaliseWords(mn, d);
     const __m256i flip = invert ? _mm256_set1_epi16(-1) : _mm256_setzero_si256();
     __m256i least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
     size_t i = i0;
     for (; i + 16 <= i1; i += 16) {
         __m256i v = loadSamples(work + i);
-        if (normalise)
-            v = _mm256_permute4x64_epi64(_mm256_packus_epi32(lanes(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(v))),
-                                                             lanes(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(v, 1)))),
-                                         0xD8);
+        if (normalise) v = words(v);
         v = _mm256_min_epu16(_mm256_xor_si256(v, flip), loadSamples(other + i));
         least = _mm256_min_epu16(least, v);
         most = _mm256_max_epu16(most, v);
