@@ -635,13 +635,159 @@ void columnsMapRangeAvx512(const u16* a, const u16* b, u16* o, int* C, int m, in
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
 
+// Whether the 16-bit map's AVX2 row and column passes run (AVX2 or wider in use).
+inline bool mapAvx2() { return MP_SimdLevelInUse() != MP_SimdLevel::Scalar; }
+
+// ((s >> 8) wt) >> 8 of eight window or column sums.
+__attribute__((target("avx2"), always_inline)) inline __m256i mapNormaliseAvx2(__m256i s, __m256i weight) {
+    return _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(s, 8), weight), 8);
+}
+// Sixteen results 0..65535 (eight in each) as sixteen samples in order.
+__attribute__((target("avx2"), always_inline)) inline __m256i mapPackAvx2(__m256i a, __m256i b) {
+    return _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
+}
+
+// Words of rowClampMapAvx2's row: the widened row with r samples either side, one word before it
+// and eight after.
+inline size_t mapAvx2RowWords(int w, int r) { return (size_t)w + 2 * (size_t)r + 9; }
+
+// rowClampMapAvx2's windows of radius R up to kDirectRadius summed sample by sample from the
+// widened row e (output x: e[x] + ... + e[x + 2R]) instead of through prefix sums: the same
+// integer sums without the scan's chain from vector to vector.
+template <int R>
+__attribute__((target("avx2"))) void windowsDirectAvx2(const u32* e, u16* out, int w, int wt) {
+    const __m256i weight = _mm256_set1_epi32(wt);
+    int x = 0;
+    for (; x + 16 <= w; x += 16) {
+        __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + x));
+        __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + x + 8));
+#pragma GCC unroll 6
+        for (int k = 1; k <= 2 * R; ++k) {
+            s0 = _mm256_add_epi32(s0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + x + k)));
+            s1 = _mm256_add_epi32(s1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + x + 8 + k)));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            mapPackAvx2(mapNormaliseAvx2(s0, weight), mapNormaliseAvx2(s1, weight)));
+    }
+    for (; x < w; ++x) {
+        int sum = 0;
+        for (int k = 0; k <= 2 * R; ++k) sum += (int)e[x + k];
+        out[x] = (u16)(((sum >> 8) * wt) >> 8);
+    }
+}
+
+// The 16-bit map row of rowClamp with AVX2 (1 <= r <= w - 1), the same samples: the row widened
+// to 32-bit words in g[1..] with its end samples repeated r times beyond either end (the clamped
+// windows), their prefix sums in place after a 0 in g[0] (exact modulo 2^32 like the running sum,
+// every window sum being below 2^31), and each window sum as the difference of two of them, with
+// the same normalisation, sixteen samples at a time; windows up to kDirectRadius are summed
+// directly instead. g has room for mapAvx2RowWords(w, r).
+__attribute__((target("avx2"))) void rowClampMapAvx2(const u16* v, u16* out, int w, int r, int wt, u32* g) {
+    const int n = w + 2 * r;
+    u32* e = g + 1;
+    g[0] = 0;
+    for (int k = 0; k < r; ++k) e[k] = v[0];
+    int i = 0;
+    for (; i + 8 <= w; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(e + r + i),
+                            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i))));
+    for (; i < w; ++i) e[r + i] = v[i];
+    for (int k = r + w; k < n; ++k) e[k] = v[w - 1];
+    if (r <= kDirectRadius) {
+        if (r == 1) windowsDirectAvx2<1>(e, out, w, wt);
+        else if (r == 2) windowsDirectAvx2<2>(e, out, w, wt);
+        else windowsDirectAvx2<3>(e, out, w, wt);
+        return;
+    }
+    // The scan: within each 128-bit half, then the low half's total into the high half, then the
+    // carry of the vectors before.
+    __m256i carry = _mm256_setzero_si256();
+    const __m256i last = _mm256_set1_epi32(7);
+    i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + i));
+        x = _mm256_add_epi32(x, _mm256_slli_si256(x, 4));
+        x = _mm256_add_epi32(x, _mm256_slli_si256(x, 8));
+        const __m256i low = _mm256_shuffle_epi32(x, 0xFF);
+        x = _mm256_add_epi32(x, _mm256_permute2x128_si256(low, low, 0x08));
+        x = _mm256_add_epi32(x, carry);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(e + i), x);
+        carry = _mm256_permutevar8x32_epi32(x, last);
+    }
+    for (u32 run = g[i]; i < n; ++i) e[i] = run += e[i];
+    // Output x: g[x + 2r + 1] - g[x].
+    const __m256i weight = _mm256_set1_epi32(wt);
+    const u32* ahead = g + 2 * r + 1;
+    int x = 0;
+    for (; x + 16 <= w; x += 16) {
+        const __m256i s0 = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ahead + x)),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + x)));
+        const __m256i s1 = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ahead + x + 8)),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + x + 8)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            mapPackAvx2(mapNormaliseAvx2(s0, weight), mapNormaliseAvx2(s1, weight)));
+    }
+    for (; x < w; ++x) out[x] = (u16)((((int)(g[x + 2 * r + 1] - g[x]) >> 8) * wt) >> 8);
+}
+
+// foldRowRange's vector steps, sixteen samples at a time; returns the first sample not done.
+__attribute__((target("avx2"))) int foldRowRangeAvx2(const u16* row, int n, u16* lo, u16* hi) {
+    __m256i mn = _mm256_set1_epi16(-1), mx = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        mn = _mm256_min_epu16(mn, v);
+        mx = _mm256_max_epu16(mx, v);
+    }
+    alignas(32) u16 a[16], b[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a), mn);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(b), mx);
+    for (int k = 0; k < 16; ++k) *lo = std::min(*lo, a[k]), *hi = std::max(*hi, b[k]);
+    return i;
+}
+
+// One output row of columnsClamp's 16-bit map strip with AVX2, sixteen columns at a time: o = the
+// normalised column sums, then the sums move down by a row (a entering, b leaving).
+__attribute__((target("avx2"))) void columnsMapAvx2(const u16* a, const u16* b, u16* o, int* C, int m, int wt) {
+    const __m256i weight = _mm256_set1_epi32(wt);
+    int i = 0;
+    for (; i + 16 <= m; i += 16) {
+        const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(C + i));
+        const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(C + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + i),
+                            mapPackAvx2(mapNormaliseAvx2(c0, weight), mapNormaliseAvx2(c1, weight)));
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i out = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        const __m256i d0 = _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(in)),
+                                            _mm256_cvtepu16_epi32(_mm256_castsi256_si128(out)));
+        const __m256i d1 = _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(in, 1)),
+                                            _mm256_cvtepu16_epi32(_mm256_extracti128_si256(out, 1)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(C + i), _mm256_add_epi32(c0, d0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(C + i + 8), _mm256_add_epi32(c1, d1));
+    }
+    for (; i < m; ++i) {
+        o[i] = (u16)(((C[i] >> 8) * wt) >> 8);
+        C[i] += (int)a[i] - (int)b[i];
+    }
+}
+
+// The smallest and largest of the n samples of a row folded into *lo and *hi.
+void foldRowRange(const u16* row, int n, u16* lo, u16* hi) {
+    u16 l = *lo, h = *hi;
+    int i = 0;
+    if (mapAvx2()) i = foldRowRangeAvx2(row, n, &l, &h);
+    for (; i < n; ++i) l = std::min(l, row[i]), h = std::max(h, row[i]);
+    *lo = l, *hi = h;
+}
+
 // Elements of one job's row of running sums for rows of w pixels at radii up to r: a row, or for
-// RGB48 room for its vector row pass too.
+// RGB48 room for its vector row pass too, for the 16-bit map room for its AVX2 row pass.
 template <class K>
 size_t rowSumElems(int w, int r) {
     const size_t rowLen = (size_t)w * K::stride;
     if constexpr (std::is_same_v<K, KindRGB48> || std::is_same_v<K, KindGlow>)
         return std::max(rowLen, rgb48RowWords(w, r));
+    if constexpr (std::is_same_v<K, KindU16>) return std::max(rowLen, mapAvx2RowWords(w, r));
     return rowLen;
 }
 
@@ -675,6 +821,7 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
     const int m = c1 - c0;
     auto rowAt = [&](int i) { return t + (size_t)i % ringRows * rowLen + (size_t)c0 * st; };
     [[maybe_unused]] const bool wide = std::is_same_v<K, KindU16> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    [[maybe_unused]] const bool avx2 = std::is_same_v<K, KindU16> && mapAvx2();
     [[maybe_unused]] const bool wideRGB48 =
         std::is_same_v<K, KindRGB48> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     [[maybe_unused]] const bool wideGlow = std::is_same_v<K, KindGlow> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
@@ -702,6 +849,10 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
         if constexpr (std::is_same_v<K, KindU16>) {
             if (wide) {
                 columnsMapAvx512(a, b, o, C, m, nm.wt);
+                continue;
+            }
+            if (avx2) {
+                columnsMapAvx2(a, b, o, C, m, nm.wt);
                 continue;
             }
         }
@@ -834,6 +985,13 @@ void rowWorker(TaskFuncParams job) {
             if (wide && rs) {
                 rowGlowAvx512(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm.wt,
                               reinterpret_cast<u32*>(rs), j + 1 < job.yend ? b->in + (y + 1) * rowLen : nullptr);
+                continue;
+            }
+        }
+        if constexpr (std::is_same_v<K, KindU16>) {
+            if (rs && mapAvx2()) {
+                rowClampMapAvx2(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm.wt,
+                                reinterpret_cast<u32*>(rs));
                 continue;
             }
         }
@@ -1384,6 +1542,11 @@ struct BandPass {
     int keep;          // rows kept either side of a boundary: r + 1
     E* kept;           // in place, per boundary b (the first row B of band b + 1): rows
                        // [B - keep, B + keep) as they were before the run; otherwise null
+    MP_MapLoad load;   // 16-bit maps: applied to each input row of the pass first, or null
+    const void* loadContext;
+    E* loadRows;       // per band: the loaded row (w samples)
+    bool ranges;       // 16-bit maps: each band keeps the range of the rows it writes
+    mutable u16 lo[256], hi[256];
     int bandStart(int b) const { return bandStartOf(b, h, bands); }
     const E* inputRow(int y, int y0, int y1, int band) const {
         return rowBeforeRun<E>(in, kept, (size_t)w * K::stride, h, bands, keep, y, y0, y1, band);
@@ -1413,6 +1576,20 @@ void bandWorker(TaskFuncParams job) {
     S* rs = C + (size_t)w * n;
     auto slot = [&](int row) { return ring + (size_t)(row % p->ringRows) * rowLen; };
     auto across = [&](int y) {
+        if constexpr (std::is_same_v<K, KindU16>) {
+            const E* row = p->inputRow(y, y0, y1, band);
+            if (p->load) {
+                E* loaded = p->loadRows + (size_t)band * w;
+                p->load(p->loadContext, row, loaded, (size_t)w);
+                row = loaded;
+            }
+            if (mapAvx2()) {
+                rowClampMapAvx2(row, slot(y), w, r, nm.wt, reinterpret_cast<u32*>(rs));
+                return;
+            }
+            rowClamp<K>(row, slot(y), w, r, nm, rs, wide);
+            return;
+        }
         if constexpr (std::is_same_v<K, KindRGB48>) {
             if (wide) {
                 rowRGB48Avx512(p->inputRow(y, y0, y1, band), slot(y), w, r, nm.wt24, reinterpret_cast<u32*>(rs),
@@ -1435,6 +1612,8 @@ void bandWorker(TaskFuncParams job) {
     for (int y = y0; y < y1; ++y) {
         if (y + r + 1 <= h - 1) across(y + r + 1);
         columnsClamp<K>(ring, (size_t)p->ringRows, p->out, w, h, r, 0, w, y, y + 1, C, nm);
+        if constexpr (std::is_same_v<K, KindU16>)
+            if (p->ranges) foldRowRange(p->out + (size_t)y * w, w, &p->lo[band], &p->hi[band]);
     }
 }
 
@@ -1479,9 +1658,13 @@ private:
 // The passes firstPass..lastActive of an integer kind as BandPass runs in `bands` row bands (1:
 // the whole picture as one band on one job); the same samples as the row and column stages.
 // Passes before the first write into dst may be aborted; from it on the run completes.
+// For 16-bit maps, `load` is applied to every input sample of the first pass and with `range` the
+// smallest and largest sample the last pass writes land in range[0] and range[1] (at most 256
+// bands).
 template <class K>
 int bandPasses(const Schedule& sch, int firstPass, int lastActive, int maxR, int bands, int w, int h,
-               const typename K::E* src, typename K::E* dst, typename K::E* callerTemp, int* ran) {
+               const typename K::E* src, typename K::E* dst, typename K::E* callerTemp, int* ran,
+               MP_MapLoad load = nullptr, const void* loadContext = nullptr, int* range = nullptr) {
     using E = typename K::E;
     using S = typename K::S;
     const size_t rowLen = (size_t)w * K::stride;
@@ -1500,11 +1683,13 @@ int bandPasses(const Schedule& sch, int firstPass, int lastActive, int maxR, int
     // Column sums and a row of running sums.
     pass.sumElems = (size_t)w * K::nch + rowSumElems<K>(w, maxR);
     S* sums = block ? new (std::nothrow) S[(size_t)bands * pass.sumElems] : nullptr;
+    E* loadRows = sums && load ? new (std::nothrow) E[(size_t)bands * rowLen] : nullptr;
     auto release = [&] {
         if (!inTemp) delete[] block;
         delete[] sums;
+        delete[] loadRows;
     };
-    if (!block || !sums) {
+    if (!block || !sums || (load && !loadRows)) {
         release();
         return MP_OUTOFMEMORY;
     }
@@ -1527,6 +1712,11 @@ int bandPasses(const Schedule& sch, int firstPass, int lastActive, int maxR, int
         pass.out = dst;
         pass.keep = r + 1;
         pass.kept = bands > 1 && pass.in == dst ? block + (size_t)bands * ringElems : nullptr;
+        pass.load = *ran == 0 ? load : nullptr;
+        pass.loadContext = loadContext;
+        pass.loadRows = loadRows;
+        pass.ranges = range && k == lastActive;
+        for (int b = 0; b < 256; ++b) pass.lo[b] = 65535, pass.hi[b] = 0;
         if (pass.kept) {
             const int rows = (bands - 1) * 2 * pass.keep;
             if (committed) {
@@ -1545,6 +1735,11 @@ int bandPasses(const Schedule& sch, int firstPass, int lastActive, int maxR, int
         }
         MP_RunBandsComplete(bandWorker<K>, t, bands, 1, bands);
         ++*ran;
+        if (pass.ranges) {
+            range[0] = 65535, range[1] = 0;
+            for (int b = 0; b < bands; ++b)
+                range[0] = std::min<int>(range[0], pass.lo[b]), range[1] = std::max<int>(range[1], pass.hi[b]);
+        }
     }
     release();
     return rc;
@@ -1879,6 +2074,46 @@ int MP_BoxBlurMask16(int width, int height, const u16* src, u16* dst, int, int, 
 
 int MP_BlurFloatBuffer(int R, int n, int width, int height, const float* src, float* dst, int, int) {
     return stBlur<KindFloat, false>(Schedule::quotient(R, n), width, height, src, dst);
+}
+
+namespace {
+// Whether blurPasses runs the in-place passes of the schedule in row bands with the AVX2 map
+// passes, and their band count.
+bool mapBanded(const Schedule& sch, int w, int h, int* bands) {
+    if (!mapAvx2() || MP_SimdLevelInUse() == MP_SimdLevel::AVX512) return false;
+    int maxR = 0;
+    for (int k = 0; k < sch.n; ++k) maxR = std::max(maxR, sch.at(k, w, true));
+    if (maxR < 1) return false;
+    const int jobs = MP_BandJobs();
+    const int b = (int)std::min<long long>(jobs, h / (2LL * (maxR + 1)));
+    *bands = std::max(b, 1);
+    return (jobs == 1 || b >= 2) && *bands <= 256;
+}
+}  // namespace
+
+bool MP_MapBlurBanded(int R, int n, int width, int height) {
+    int bands;
+    return R >= 1 && n >= 1 && width >= 1 && height >= 1 && mapBanded(Schedule::quotient(R, n), width, height, &bands);
+}
+
+int MP_MT_BlurMapBanded(int R, int n, int width, int height, u16* map, u16* temp, MP_MapLoad load, const void* context,
+                        int* mn, int* mx) {
+    MP_EngineGuard guard;
+    if (width < 1 || height < 1) return MP_INVALIDBUFFERSIZE;
+    if (!map || !temp || !mn || !mx) return MP_ZEROPOINTER;
+    const Schedule sch = Schedule::quotient(R, n);
+    int bands;
+    if (R < 1 || n < 1 || !mapBanded(sch, width, height, &bands)) return MP_INVALIDBUFFERSIZE;
+    int lastActive = -1, maxR = 0;
+    for (int k = 0; k < sch.n; ++k) {
+        const int r = sch.at(k, width, true);
+        if (r > 0) lastActive = k, maxR = std::max(maxR, r);
+    }
+    int ran = 0, range[2] = {65535, 0};
+    const int rc = bandPasses<KindU16>(sch, 0, lastActive, maxR, bands, width, height, map, map, temp, &ran, load,
+                                       context, range);
+    if (rc == MP_SUCCESS) *mn = range[0], *mx = range[1];
+    return rc;
 }
 
 bool MP_MapBlurFusable(int r1, int r2, int width) {

@@ -43,6 +43,16 @@ using MP_MapLoad = void (*)(const void* context, const u16* in, u16* out, size_t
 [[nodiscard]] int MP_MT_BlurMapFused(int r1, int r2, int width, int height, u16* map, MP_MapLoad load,
                                      const void* context, int* mn, int* mx);
 
+// The same where the AVX2 map passes run in row bands (MP_MapBlurBanded: AVX2 in use without
+// AVX-512, a picture tall enough for a band per thread), for the passes of
+// MP_MT_BlurUnsignedShortBufferKernelSizeEx(R, n) in place through the caller's temporary `temp`
+// (a whole image): `load` (null: none) on the first pass's reading of every row, the range of
+// the last pass's output in *mn and *mx. Otherwise MP_INVALIDBUFFERSIZE and nothing done.
+// MP_ABORTED, map untouched, when aborted before it starts.
+[[nodiscard]] bool MP_MapBlurBanded(int R, int n, int width, int height);
+[[nodiscard]] int MP_MT_BlurMapBanded(int R, int n, int width, int height, u16* map, u16* temp, MP_MapLoad load,
+                                      const void* context, int* mn, int* mx);
+
 // Single-threaded. The Params routines read the radius from p[0][0] and the pass count from
 // p[1][0]; MP_BoxBlurWithParams and MP_BoxBlurMask16 wrap around the edges (panoramas).
 [[nodiscard]] int MP_BoxBlurShortBuffer(int width, int height, const i16* src, i16* dst, int sizeA, int size,

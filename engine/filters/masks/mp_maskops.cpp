@@ -28,6 +28,10 @@ namespace {
 // returns the first pixel not done.
 using LinearRow = size_t (*)(const u16* px, u16* out, size_t n, u16* lo, u16* hi, bool stream);
 
+// A piece of the tonal operators' mask pass from its luminances (n of them at L) where the table
+// is linear: the entries computed, the smallest and largest folded into *lo and *hi.
+using LinearPiece = void (*)(const u16* L, u16* out, size_t n, u16* lo, u16* hi);
+
 // Context of the operator band workers.
 struct MaskOpJob {
     int width;
@@ -42,6 +46,8 @@ struct MaskOpJob {
     bool vectors;       // the engine's vector loops are on
     bool avx512;        // and AVX-512 is in use
     bool fused;         // the table's worker makes the luminance itself (no plane)
+    bool avx2Rows;      // the saturation operator's AVX2 rows run where the AVX-512 ones do not
+    LinearPiece linearPiece;  // the fused pass's pieces where the table is linear without AVX-512 (null: read it)
     LinearRow linearRow;  // its rows where the table is linear (null: read the table)
     bool stream;          // the mask pass's AVX-512 rows store past the caches (a large mask)
     int lumWeights[3];  // its integer weights
@@ -150,6 +156,75 @@ MP_SAMPLER_AVX512 bool tableIsLinear() {
     return differ == 0;
 }
 #pragma GCC diagnostic pop
+
+// LinearEntries with AVX2: the table's entries of eight luminances, the feature's float steps in
+// the plain order and the base itself in place of the power.
+template <float (*F)(float)>
+__attribute__((target("avx2"), always_inline)) inline __m256i linearEntries8(__m256i L, __m256 floor, __m256 rest,
+                                                                             float a) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
+    const __m256 l = _mm256_mul_ps(_mm256_cvtepi32_ps(L), _mm256_set1_ps(MP_SAMPLE_SCALE));
+    __m256 v = l;
+    if constexpr (F == fHighlights) v = _mm256_max_ps(_mm256_sub_ps(_mm256_mul_ps(two, l), one), zero);
+    if constexpr (F == fMidtones) {
+        const __m256 diff = _mm256_sub_ps(_mm256_set1_ps(0.5f), l);
+        const __m256 abs = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), diff);
+        v = _mm256_sub_ps(one, _mm256_mul_ps(two, abs));
+    }
+    if constexpr (F == fShadows) v = _mm256_max_ps(_mm256_sub_ps(_mm256_mul_ps(two, _mm256_sub_ps(one, l)), one), zero);
+    __m256i m = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(floor, _mm256_mul_ps(rest, v)), _mm256_set1_ps(65535.0f)));
+    if (a != 0.0f) {
+        const __m256i arg = a > 0.0f ? _mm256_max_epi32(_mm256_sub_epi32(L, _mm256_set1_epi32(32768)), _mm256_setzero_si256())
+                                     : _mm256_sub_epi32(_mm256_slli_epi32(_mm256_min_epi32(L, _mm256_set1_epi32(32767)), 1),
+                                                        _mm256_set1_epi32(65534));
+        m = _mm256_add_epi32(
+            m, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_set1_ps(a > 0.0f ? a * 2.0f : a), _mm256_cvtepi32_ps(arg))));
+    }
+    return _mm256_min_epi32(m, _mm256_set1_epi32(65535));
+}
+
+// Whether the filled table equals linearEntries8 at every one of its 65,536 luminances.
+template <float (*F)(float)>
+__attribute__((target("avx2"))) bool tableIsLinearAvx2() {
+    const __m256 floor = _mm256_set1_ps(g_op.floor), rest = _mm256_set1_ps(1.0f - g_op.floor);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i differ = _mm256_setzero_si256();
+    for (int i = 0; i < 65536; i += 8) {
+        const __m256i L = _mm256_add_epi32(_mm256_set1_epi32(i), lane);
+        const __m256i table = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(g_op.lut + i)));
+        differ = _mm256_or_si256(differ, _mm256_xor_si256(linearEntries8<F>(L, floor, rest, g_op.amount), table));
+    }
+    return _mm256_testz_si256(differ, differ) != 0;
+}
+
+// The LinearPiece of feature F: sixteen luminances a step, the rest from the table.
+template <float (*F)(float)>
+__attribute__((target("avx2"))) void linearPieceAvx2(const u16* L, u16* out, size_t n, u16* lo, u16* hi) {
+    const __m256 floor = _mm256_set1_ps(g_op.floor), rest = _mm256_set1_ps(1.0f - g_op.floor);
+    const float a = g_op.amount;
+    __m256i least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
+    size_t x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + x));
+        const __m256i e0 = linearEntries8<F>(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(l)), floor, rest, a);
+        const __m256i e1 = linearEntries8<F>(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(l, 1)), floor, rest, a);
+        const __m256i m = _mm256_permute4x64_epi64(_mm256_packus_epi32(e0, e1), 0xD8);
+        least = _mm256_min_epu16(least, m);
+        most = _mm256_max_epu16(most, m);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), m);
+    }
+    alignas(32) u16 a16[16], b16[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a16), least);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(b16), most);
+    u16 l = *lo, h = *hi;
+    for (int j = 0; j < 16; ++j) l = std::min(l, a16[j]), h = std::max(h, b16[j]);
+    for (; x < n; ++x) out[x] = g_op.lut[L[x]], l = std::min(l, out[x]), h = std::max(h, out[x]);
+    *lo = l, *hi = h;
+}
+template <float (*F)(float)>
+LinearPiece linearPieceIfExact() {
+    return tableIsLinearAvx2<F>() ? linearPieceAvx2<F> : nullptr;
+}
 
 template <float (*F)(float)>
 void lutShapedWorker(TaskFuncParams t) {
@@ -363,6 +438,87 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
 }
 #pragma GCC diagnostic pop
 
+// The luminance term of the eight luminances at L, as MP_MaskLuminanceTerm (a not 0).
+__attribute__((target("avx2"), always_inline)) inline __m256i luminanceTermAvx2(float a, const u16* L) {
+    const __m256i l = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L)));
+    const __m256i arg = a > 0.0f ? _mm256_max_epi32(_mm256_sub_epi32(l, _mm256_set1_epi32(32768)), _mm256_setzero_si256())
+                                 : _mm256_sub_epi32(_mm256_slli_epi32(_mm256_min_epi32(l, _mm256_set1_epi32(32767)), 1),
+                                                    _mm256_set1_epi32(65534));
+    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_set1_ps(a > 0.0f ? a * 2.0f : a), _mm256_cvtepi32_ps(arg)));
+}
+
+// The low words of the 64-bit groups of a0 (pixels 0 1 | 4 5) and a1 (2 3 | 6 7) as the 32-bit
+// lanes of pixels 0..7: 0 2 1 3 | 4 6 5 7 by the blend, in order by the shuffle.
+__attribute__((target("avx2"), always_inline)) inline __m256i groupLanesAvx2(__m256i a0, __m256i a1) {
+    const __m256i v = _mm256_and_si256(_mm256_blend_epi32(a0, _mm256_slli_epi64(a1, 32), 0xAA), _mm256_set1_epi32(0xFFFF));
+    return _mm256_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// Pixels [0, n) of a saturation row at an exponent of 1 with AVX2, eight at a time: the plain
+// loop's float steps in the same order up to the power's base, and the power left out where both
+// neighbouring floats of the base give the same 16-bit value (as the AVX-512 rows with `unit`);
+// the other pixels (about one in 180) by the plain loop's own value. Each 128-bit half of a load
+// takes two pixels as R G B B (reading two samples past them, so the run stops one pixel before
+// its end), and the maximum and minimum of each such group come out in its low word. The
+// smallest and largest value written are folded into *lo and *hi; returns the first pixel not done.
+template <bool term>
+__attribute__((target("avx2"))) size_t saturationRowAvx2(const u16* px, const u16* L, u16* out, size_t n, u16* lo,
+                                                         u16* hi) {
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 4, 5, 6, 7, 8, 9, 10, 11, 10, 11,  //
+                                            0, 1, 2, 3, 4, 5, 4, 5, 6, 7, 8, 9, 10, 11, 10, 11);
+    const __m256i top = _mm256_set1_epi32(65535), one32 = _mm256_set1_epi32(1);
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 small = _mm256_set1_ps(0.001f), full = _mm256_set1_ps(65535.0f);
+    const __m256 floor = _mm256_set1_ps(g_op.floor), rest = _mm256_set1_ps(1.0f - g_op.floor);
+    const float a = g_op.amount;
+    __m256i least = top, most = _mm256_setzero_si256();
+    u16 l = *lo, h = *hi;
+    size_t x = 0;
+    for (; x + 9 <= n; x += 8) {
+        const u16* p = px + 3 * x;
+        // Groups of pixels 0 1 | 4 5 and 2 3 | 6 7.
+        const __m256i g0 = _mm256_shuffle_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12),
+                                                                   reinterpret_cast<const __m128i*>(p)),
+                                               spread);
+        const __m256i g1 = _mm256_shuffle_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 18),
+                                                                   reinterpret_cast<const __m128i*>(p + 6)),
+                                               spread);
+        __m256i mx0 = _mm256_max_epu16(g0, _mm256_srli_epi64(g0, 16)), mx1 = _mm256_max_epu16(g1, _mm256_srli_epi64(g1, 16));
+        __m256i mn0 = _mm256_min_epu16(g0, _mm256_srli_epi64(g0, 16)), mn1 = _mm256_min_epu16(g1, _mm256_srli_epi64(g1, 16));
+        mx0 = _mm256_max_epu16(mx0, _mm256_srli_epi64(mx0, 32)), mx1 = _mm256_max_epu16(mx1, _mm256_srli_epi64(mx1, 32));
+        mn0 = _mm256_min_epu16(mn0, _mm256_srli_epi64(mn0, 32)), mn1 = _mm256_min_epu16(mn1, _mm256_srli_epi64(mn1, 32));
+        const __m256 mx = _mm256_mul_ps(_mm256_cvtepi32_ps(groupLanesAvx2(mx0, mx1)), scale);
+        const __m256 mn = _mm256_mul_ps(_mm256_cvtepi32_ps(groupLanesAvx2(mn0, mn1)), scale);
+        __m256 d = _mm256_sub_ps(mx, mn);
+        d = _mm256_blendv_ps(d, small, _mm256_cmp_ps(d, zero, _CMP_LE_OQ));
+        // d is above 0 and mx not below it: the limit at 0 changes nothing; mx = 0 gives 0.
+        const __m256 v =
+            _mm256_and_ps(_mm256_min_ps(_mm256_div_ps(d, mx), one), _mm256_cmp_ps(mx, zero, _CMP_NEQ_OQ));
+        const __m256i bits = _mm256_castps_si256(_mm256_add_ps(floor, _mm256_mul_ps(rest, v)));
+        __m256i m = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_castsi256_ps(_mm256_sub_epi32(bits, one32)), full));
+        const __m256i sure = _mm256_cmpeq_epi32(
+            m, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_castsi256_ps(_mm256_add_epi32(bits, one32)), full)));
+        // Without the term, the sample from below the base (at most 1) cannot pass 65535.
+        if constexpr (term) m = _mm256_min_epi32(_mm256_add_epi32(m, luminanceTermAvx2(a, L + x)), top);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi32(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1)));
+        least = _mm256_min_epi32(least, _mm256_blendv_epi8(top, m, sure));
+        most = _mm256_max_epi32(most, _mm256_and_si256(m, sure));
+        for (int unsure = ~_mm256_movemask_ps(_mm256_castsi256_ps(sure)) & 0xFF; unsure; unsure &= unsure - 1) {
+            const size_t i = x + (size_t)__builtin_ctz(unsure);
+            const int value = SaturationValue::value(px + 3 * i, 0) + (term ? MP_MaskLuminanceTerm(a, L[i]) : 0);
+            out[i] = (u16)std::min(value, 65535);
+            l = std::min(l, out[i]), h = std::max(h, out[i]);
+        }
+    }
+    alignas(32) int a8[8], b8[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a8), least);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(b8), most);
+    for (int j = 0; j < 8; ++j) l = std::min(l, (u16)a8[j]), h = std::max(h, (u16)b8[j]);
+    *lo = l, *hi = h;
+    return x;
+}
+
 // The work mask of a run of n pixels, 32 pixels a step with AVX-512: the luminance as
 // MP_MaskLuminanceRun (each pixel's red and green and its blue as two pairs of a multiply-add,
 // the samples moved into the signed range, which moves the sum by 32768 K; the sum of the three
@@ -449,9 +605,13 @@ void lutMaskWorker(TaskFuncParams t) {
         for (size_t x0 = i0; x0 < i1; x0 += kPiece) {
             const size_t n = std::min(kPiece, i1 - x0);
             MP_MaskLuminanceRun(g_op.source + 3 * x0, piece, g_op.lumWeights, n);
+            if (g_op.linearPiece) {
+                g_op.linearPiece(piece, g_op.work + x0, n, lo, hi);
+                continue;
+            }
             for (size_t x = 0; x < n; ++x) g_op.work[x0 + x] = lut[piece[x]];
         }
-        g_op.ranges.add(t.jobindex, g_op.work + i0, i1 - i0, g_op.vectors);
+        if (!g_op.linearPiece) g_op.ranges.add(t.jobindex, g_op.work + i0, i1 - i0, g_op.vectors);
     };
     if (g_op.fused && g_op.avx512) {
         // The whole band as one run: from the first pixel whose mask sample starts a 64-byte
@@ -493,7 +653,7 @@ void maskWorker(TaskFuncParams t) {
         const u16* L = g_op.amount != 0.0f ? g_op.plane + i0 : nullptr;
         u16* out = g_op.work + i0;
         size_t x = 0;
-        if constexpr (std::is_same_v<V, SaturationValue>)
+        if constexpr (std::is_same_v<V, SaturationValue>) {
             if (g_op.wide) {
                 u16* lo = &g_op.ranges.lo[t.jobindex];
                 u16* hi = &g_op.ranges.hi[t.jobindex];
@@ -502,7 +662,12 @@ void maskWorker(TaskFuncParams t) {
                               : saturationRowAvx512<false, true>(px, L, out, n, lo, hi))
                       : (unit ? saturationRowAvx512<true, false>(px, L, out, n, lo, hi)
                               : saturationRowAvx512<false, false>(px, L, out, n, lo, hi));
+            } else if (g_op.avx2Rows && g_op.exponent == 1.0f) {
+                u16* lo = &g_op.ranges.lo[t.jobindex];
+                u16* hi = &g_op.ranges.hi[t.jobindex];
+                x = L ? saturationRowAvx2<true>(px, L, out, n, lo, hi) : saturationRowAvx2<false>(px, L, out, n, lo, hi);
             }
+        }
         const size_t done = x;
         for (px += 3 * x; x < n; ++x, px += 3) {
             const int m = V::value(px, 0) + (L ? MP_MaskLuminanceTerm(g_op.amount, L[x]) : 0);
@@ -523,6 +688,9 @@ struct MaskOperator {
     int window;  // slot of the black point (white point in the next), -1 for none
     int curve;   // slot of the luminance curve, -1 for none
     int colour;  // slot of the target colour, -1 for none
+    // The fused pass's pieces with the entries computed (AVX2) when they equal the shaped feature
+    // without the power (null: not then, or never for this operator).
+    LinearPiece (*linearPiece)() = nullptr;
 };
 
 // What the table in g_op.lut was filled for. A run whose operator and settings give the same
@@ -536,6 +704,8 @@ struct KeptTable {
     bool wide = false;
     bool linearKnown = false;
     LinearRow linear = nullptr;
+    bool pieceKnown = false;
+    LinearPiece piece = nullptr;
     static bool keepable(const MaskOperator& op) { return op.curve < 0; }
     // Compares the settings bit for bit: the same floats give the same entries.
     bool holds(const MaskOperator& op) const {
@@ -551,6 +721,8 @@ struct KeptTable {
         wide = g_op.wide;
         linearKnown = false;
         linear = nullptr;
+        pieceKnown = false;
+        piece = nullptr;
     }
 };
 KeptTable g_table;
@@ -602,6 +774,7 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     // its writes skip them instead of reading each line in first.
     g_op.stream = pixels * 2 >= MP_MaskStreamBytes;
     g_op.wide = g_op.vectors && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary();
+    g_op.avx2Rows = g_op.vectors && MP_SimdLevelInUse() != MP_SimdLevel::Scalar;
     if (op.level >= 0) setLevel(params->p[op.level][0]);
     if (op.colour >= 0)
         for (int k = 0; k < 3; ++k) g_op.colour[k] = params->p[op.colour][2 + k];
@@ -621,6 +794,13 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     if (op.linearRow && g_op.fused && g_op.avx512 && g_op.exponent == 1.0f) {
         if (!g_table.linearKnown) g_table.linear = op.linearRow(), g_table.linearKnown = true;
         g_op.linearRow = g_table.linear;
+    }
+    // Likewise with AVX2 where the AVX-512 rows do not run.
+    g_op.linearPiece = nullptr;
+    if (op.linearPiece && g_op.fused && !g_op.avx512 && g_op.vectors && MP_SimdLevelInUse() != MP_SimdLevel::Scalar &&
+        g_op.exponent == 1.0f) {
+        if (!g_table.pieceKnown) g_table.piece = op.linearPiece(), g_table.pieceKnown = true;
+        g_op.linearPiece = g_table.piece;
     }
     g_op.ranges.reset();
     if ((rc = runStage(op.worker, height, params)) != MP_SUCCESS) return rc;
@@ -644,13 +824,17 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
 }
 
 constexpr MaskOperator kLuminance{lutShapedWorker<fLuminance>, lutMaskWorker, linearRowIfExact<fLuminance>,
-                                  0, 1, 2, 3, 4, -1, -1, -1};
+                                  0, 1, 2, 3, 4, -1, -1, -1,
+                                  linearPieceIfExact<fLuminance>};
 constexpr MaskOperator kHighlights{lutShapedWorker<fHighlights>, lutMaskWorker, linearRowIfExact<fHighlights>,
-                                   0, 1, 2, 3, 4, -1, -1, -1};
+                                   0, 1, 2, 3, 4, -1, -1, -1,
+                                   linearPieceIfExact<fHighlights>};
 constexpr MaskOperator kMidtones{lutShapedWorker<fMidtones>, lutMaskWorker, linearRowIfExact<fMidtones>,
-                                 0, 1, 2, 3, 4, -1, -1, -1};
+                                 0, 1, 2, 3, 4, -1, -1, -1,
+                                 linearPieceIfExact<fMidtones>};
 constexpr MaskOperator kShadows{lutShapedWorker<fShadows>, lutMaskWorker, linearRowIfExact<fShadows>,
-                                0, 1, 2, 3, 4, -1, -1, -1};
+                                0, 1, 2, 3, 4, -1, -1, -1,
+                                linearPieceIfExact<fShadows>};
 constexpr MaskOperator kSaturation{nullptr, maskWorker<SaturationValue>, nullptr, 0, 1, 2, 3, 4, -1, -1, -1};
 constexpr MaskOperator kColour{nullptr, maskWorker<ColourValue>, nullptr, 0, 1, 2, 3, 4, -1, -1, 5};
 constexpr MaskOperator kShareR{nullptr, maskWorker<ShareValue<0>>, nullptr, 0, 1, 2, 3, 4, -1, -1, -1};

@@ -269,28 +269,66 @@ __attribute__((target("avx2"))) size_t mapRunAvx2(u16* m, size_t i0, size_t i1, 
     return mapRunAvx2(m, m, i0, i1, f);
 }
 
-// trunc((v - mn) 16383 / d) x 4 for mn <= v <= mn + d: the single-precision quotient is within
-// 0.003 of the true one (below 16384), so one step of the integer remainder either way makes
-// it exact.
-struct NormaliseLanes {
-    __m256i mn, d, dLess1;
-    __m256 reciprocal;
-    MP_AVX2 __m256i operator()(__m256i x) const {
-        const __m256i v = _mm256_sub_epi32(x, mn);
-        const __m256i n = _mm256_sub_epi32(_mm256_slli_epi32(v, 14), v);
-        __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), reciprocal));
-        const __m256i r = _mm256_sub_epi32(n, _mm256_mullo_epi32(q, d));
-        q = _mm256_sub_epi32(q, _mm256_cmpgt_epi32(r, dLess1));
-        q = _mm256_add_epi32(q, _mm256_cmpgt_epi32(_mm256_setzero_si256(), r));
-        return _mm256_slli_epi32(q, 2);
+// trunc((v - mn) 16383 / d) x 4 for mn <= v <= mn + d, sixteen samples at a time in 16-bit lanes,
+// by a multiply instead of a division: with n = v - mn, l = ceil(log2 d) and
+// M = ceil(16383 x 2^(16 + l) / d) (below 2^31), trunc(n 16383 / d) = (n M) >> (16 + l) for every
+// n up to 65535 with n <= d (n M / 2^(16 + l) exceeds n 16383 / d by less than n / 2^(16 + l)
+// <= 1 / d, while the fraction of n 16383 / d is a multiple of 1/d, at most 1 - 1/d; checked for
+// every d and n). With M = Mh 2^16 + Ml, (n M) >> 16 = n Mh + ((n Ml) >> 16), below 2^32, is made
+// as a low and a high word with the carry between them, and shifted right by l across the two.
+struct NormaliseWords {
+    __m256i low, mh, ml;
+    __m128i left, right;  // 16 - l, l
+    MP_AVX2 __m256i operator()(__m256i v) const {
+        const __m256i n = _mm256_sub_epi16(v, low);
+        const __m256i c = _mm256_mulhi_epu16(n, ml);
+        const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(n, mh), c);
+        // All ones where the low word's sum did not wrap (lo >= c): the high word gains 1 elsewhere.
+        const __m256i kept = _mm256_cmpeq_epi16(_mm256_max_epu16(lo, c), lo);
+        const __m256i hi = _mm256_add_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(n, mh), _mm256_set1_epi16(1)), kept);
+        const __m256i q = _mm256_or_si256(_mm256_sll_epi16(hi, left), _mm256_srl_epi16(lo, right));
+        return _mm256_slli_epi16(q, 2);
     }
 };
+MP_AVX2 NormaliseWords normaliseWords(int mn, int d) {
+    int l = 0;
+    while ((1 << l) < d) ++l;
+    const u64 M = ((16383ull << (16 + l)) + (u64)d - 1) / (u64)d;
+    return {_mm256_set1_epi16((short)mn), _mm256_set1_epi16((short)(M >> 16)), _mm256_set1_epi16((short)(M & 0xFFFF)),
+            _mm_cvtsi32_si128(16 - l), _mm_cvtsi32_si128(l)};
+}
 
 __attribute__((target("avx2"))) size_t normaliseRunAvx2(const u16* m, u16* out, size_t i0, size_t i1, int mn,
                                                         int d) {
-    const NormaliseLanes lanes{_mm256_set1_epi32(mn), _mm256_set1_epi32(d), _mm256_set1_epi32(d - 1),
-                               _mm256_set1_ps(1.0f / (float)d)};
-    return mapRunAvx2(m, out, i0, i1, lanes);
+    const NormaliseWords words = normaliseWords(mn, d);
+    size_t i = i0;
+    for (; i + 16 <= i1; i += 16) storeSamples(out + i, words(loadSamples(m + i)));
+    return i;
+}
+
+// The first pass of the finishing chain without strength with AVX2 (finishRunAvx512's steps),
+// sixteen samples a step: normalised by NormaliseWords for mn..mn + d (when `normalise`),
+// inverted (when `invert`), the smaller of that and the other mask's written back and the
+// smallest and largest of them folded into *lo and *hi. Returns the first sample not done.
+__attribute__((target("avx2"))) size_t finishRunAvx2(u16* work, const u16* other, size_t i0, size_t i1,
+                                                     bool normalise, int mn, int d, bool invert, u16* lo, u16* hi) {
+    const NormaliseWords words = normaliseWords(mn, d);
+    const __m256i flip = invert ? _mm256_set1_epi16(-1) : _mm256_setzero_si256();
+    __m256i least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
+    size_t i = i0;
+    for (; i + 16 <= i1; i += 16) {
+        __m256i v = loadSamples(work + i);
+        if (normalise) v = words(v);
+        v = _mm256_min_epu16(_mm256_xor_si256(v, flip), loadSamples(other + i));
+        least = _mm256_min_epu16(least, v);
+        most = _mm256_max_epu16(most, v);
+        storeSamples(work + i, v);
+    }
+    alignas(32) u16 a[16], b[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a), least);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(b), most);
+    for (int k = 0; k < 16; ++k) *lo = std::min(*lo, a[k]), *hi = std::max(*hi, b[k]);
+    return i;
 }
 
 // The same normalisation with AVX-512, 32 samples a step, by a multiply instead of a division:
@@ -599,6 +637,9 @@ void finishFirstWorker(TaskFuncParams t) {
     } else if (g_mask.wide && !g_mask.strength) {
         const NormaliseMagic first = normaliseMagic(g_mask.mn, std::max(g_mask.mx - g_mask.mn, 1));
         start = finishRunAvx512(m, other, start, rowEnd(t), g_mask.normalise, first, g_mask.invert, &lo, &hi);
+    } else if (g_mask.vectors && !g_mask.strength) {
+        start = finishRunAvx2(m, other, start, rowEnd(t), g_mask.normalise, g_mask.mn,
+                              std::max(g_mask.mx - g_mask.mn, 1), g_mask.invert, &lo, &hi);
     }
     for (size_t i0 = start, end = rowEnd(t); i0 < end; i0 += kRun) {
         const size_t i1 = std::min(i0 + kRun, end);
@@ -1315,6 +1356,21 @@ int MP_BlurNormalisedMask(u16* mask, int width, int height, float radius, u16* w
         if (normalise) fillNormTable();
         return MP_MT_BlurMapFused(half, half, width, height, mask, normalise ? normaliseLoad : nullptr, nullptr,
                                   &range[0], &range[1]);
+    }
+    // Likewise where the AVX2 passes run in row bands: blurMask's passes with the normalisation
+    // on their reading of each row and the range taken from the rows they write.
+    const int passes = radius > 1.0f ? 2 : 1;
+    if (radius >= 1.0f && mask && work && range && width >= 1 && height >= 1 && !MP_UI_GetPanoramaMode() &&
+        MP_MapBlurBanded((int)radius, passes, width, height)) {
+        MP_EngineGuard guard;
+        if (aborted()) return MP_ABORTED;
+        setSize(width, height);
+        g_mask.mn = mn;
+        g_mask.mx = mx;
+        const bool normalise = mx > mn;
+        if (normalise) fillNormTable();
+        return MP_MT_BlurMapBanded((int)radius, passes, width, height, mask, work, normalise ? normaliseLoad : nullptr,
+                                   nullptr, &range[0], &range[1]);
     }
     if (const int rc = checkArgs(width, height, {mask, range})) return rc;
     (void)MP_MT_NormalizeMaskInRange(mask, width, height, mn, mx, params);

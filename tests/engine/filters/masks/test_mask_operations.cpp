@@ -487,12 +487,19 @@ TEST_F(MaskOperations, PointOperationsMatchTheirFormulasAtAnyWidthThreadCountAnd
     }
 }
 
-// Every value of ranges of several widths, so that the quotient meets every remainder: the
-// vector loops' division (AVX2) and multiply (AVX-512) and the plain loop's table agree with the
-// integer formula.
+// Every value of ranges of many widths (every width up to 300, then widths spread over the rest
+// with the powers of two and their neighbours), so that the quotient meets every remainder: the
+// vector loops' multiplies (AVX2 in 16-bit words, AVX-512) and the plain loop's table agree with
+// the integer formula.
 TEST_F(MaskOperations, NormaliseMapsEveryValueOfItsRange) {
     StartEngine(1);
-    for (int d : {1, 2, 3, 5, 255, 1000, 16382, 16383, 16384, 32767, 32768, 40000, 65534, 65535})
+    std::vector<int> widths;
+    for (int d = 1; d <= 300; ++d) widths.push_back(d);
+    for (int d = 301; d < 65536; d += 1237) widths.push_back(d);
+    for (int p = 9; p <= 16; ++p)
+        for (int e : {-1, 0, 1}) widths.push_back(std::min((1 << p) + e, 65535));
+    for (int d : {16382, 16383, 16384, 32767, 32768, 40000, 65534}) widths.push_back(d);
+    for (int d : widths)
         for (MP_SimdLevel level : TestSimdLevels()) {
             // The plain loop with the vector paths off, the vector loops up to the level.
             const bool vectors = level != MP_SimdLevel::Scalar;
