@@ -1076,28 +1076,72 @@ struct ColourLanes8 {
     }
 };
 
+// nearHueWindow for sixteen pixels in two halves of eight (16-bit lanes; bits 2i and 2i + 1 of
+// the result for pixel i): the same sectors, fractions and tests. lo and hi hold HueBounds'
+// fractions by sector code in both halves.
+MP_REGION_INLINE8 u32 nearHueWindow16(const u16* px, __m256i lo, __m256i hi, bool grey) {
+    auto halves = [px](int at) __attribute__((always_inline, target("avx2,fma"))) {
+        return _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + at))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 24 + at)), 1);
+    };
+    const __m256i A = halves(0), B = halves(8), C = halves(16);
+    // Channel k of pixel i is word 3i + k: words 0..7 of each half in A, 8..15 in B, 16..23 in C.
+    const __m256i ra = _mm256_setr_epi8(0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 6, 7, 12, 13,
+                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i rb = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                        -1, 2, 3, 8, 9, 14, 15, -1, -1, -1, -1);
+    const __m256i rc = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, 10, 11, -1, -1, -1, -1,
+                                        -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, 10, 11);
+    const __m256i ga = _mm256_setr_epi8(2, 3, 8, 9, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15,
+                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i gb = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, 4, 5, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                        -1, -1, 4, 5, 10, 11, -1, -1, -1, -1, -1, -1);
+    const __m256i gc = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1,
+                                        -1, -1, -1, -1, -1, 0, 1, 6, 7, 12, 13);
+    const __m256i ba = _mm256_setr_epi8(4, 5, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, 10, 11, -1,
+                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i bb = _mm256_setr_epi8(-1, -1, -1, -1, 0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
+                                        1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1);
+    const __m256i bc = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15, -1, -1, -1, -1, -1,
+                                        -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15);
+    auto gather = [&](__m256i a, __m256i b, __m256i c) __attribute__((always_inline, target("avx2,fma"))) {
+        return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(A, a), _mm256_shuffle_epi8(B, b)),
+                               _mm256_shuffle_epi8(C, c));
+    };
+    const __m256i r = gather(ra, rb, rc), g = gather(ga, gb, gc), b = gather(ba, bb, bc);
+    const __m256i mx = _mm256_max_epu16(_mm256_max_epu16(r, g), b), mn = _mm256_min_epu16(_mm256_min_epu16(r, g), b);
+    const __m256i chroma = _mm256_sub_epi16(mx, mn);
+    const __m256i a = _mm256_sub_epi16(_mm256_sub_epi16(_mm256_add_epi16(_mm256_add_epi16(r, g), b), mx),
+                                       _mm256_add_epi16(mn, mn));
+    // x >= y unsigned, as all ones.
+    auto ge = [](__m256i x, __m256i y) __attribute__((always_inline, target("avx2,fma"))) {
+        return _mm256_cmpeq_epi16(_mm256_max_epu16(x, y), x);
+    };
+    // Twice the code (1 for r >= g, 2 for g >= b, 4 for r >= b): the byte offset of its entry.
+    const __m256i code2 = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(ge(r, g), _mm256_set1_epi16(2)),
+                                                          _mm256_and_si256(ge(g, b), _mm256_set1_epi16(4))),
+                                          _mm256_and_si256(ge(r, b), _mm256_set1_epi16(8)));
+    const __m256i idx = _mm256_add_epi16(_mm256_or_si256(code2, _mm256_slli_epi16(code2, 8)), _mm256_set1_epi16(0x0100));
+    const __m256i low = _mm256_mulhi_epu16(chroma, _mm256_shuffle_epi8(lo, idx));
+    const __m256i high = _mm256_add_epi16(_mm256_mulhi_epu16(chroma, _mm256_shuffle_epi8(hi, idx)), _mm256_set1_epi16(1));
+    __m256i near = _mm256_and_si256(ge(a, low), _mm256_cmpeq_epi16(_mm256_min_epu16(a, high), a));
+    if (!grey) near = _mm256_andnot_si256(_mm256_cmpeq_epi16(chroma, _mm256_setzero_si256()), near);
+    return (u32)_mm256_movemask_epi8(near);
+}
+
 // colourRowAvx512 in eight lanes (without the marks): columns 0.. of a row, eight at a time;
-// returns the first column not done. Pixels outside the hue window give 0 and eight such
-// pixels take no further work.
+// returns the first column not done. Blocks of eight whose pixels all lie outside the hue
+// window by nearHueWindow16 score 0 at once; the others are listed, up to 64 at a time, and
+// made four at a time, each part of the way for all four before the next (the last one to three
+// one at a time).
 template <Region R>
-MP_REGION_AVX2 int colourRowAvx2(const ColourConstants& c, float rowWeight, const u16* px, u16* out, int width) {
+MP_REGION_AVX2 int colourRowAvx2(const ColourConstants& c, const HueBounds& hb, float rowWeight, const u16* px,
+                                 u16* out, int width) {
     const ColourLanes8<R> value{set8(rowWeight), set8(65535.0f)};
-    int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        __m256 rgb[3];
-        loadRgb48x8(px + 3 * x, rgb);
-        const ColourHsv8 hsv = colourHsv8<R>(rgb, c);
-        if (_mm256_testz_ps(hsv.inside, hsv.inside)) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_setzero_si128());
-            continue;
-        }
-        const __m256 m = colourArgument8<R>(hsv, c);
-        // Lanes outside the window score 0; of those inside, powers of 0 give 0, and arguments
-        // the power lanes do not take are unsure.
-        const __m256 use = _mm256_and_ps(hsv.inside, powArguments8(m));
-        const __m256 zero = _mm256_cmp_ps(m, _mm256_setzero_ps(), _CMP_EQ_OQ);
-        __m256i unsure = _mm256_castps_si256(_mm256_andnot_ps(_mm256_or_ps(use, zero), hsv.inside));
-        __m256i r = _mm256_movemask_ps(use) ? powValues8(m, use, c.e, value, &unsure) : _mm256_setzero_si256();
+    // The scores of pixels x..x + 7 from their power's values r, the unsure lanes from the plain
+    // pixel.
+    auto finish = [&](int x, __m256i r, __m256i unsure) __attribute__((always_inline, target("avx2,fma"))) {
         const int u = _mm256_movemask_ps(_mm256_castsi256_ps(unsure));
         if (u) {
             alignas(32) i32 rl[8];
@@ -1107,6 +1151,54 @@ MP_REGION_AVX2 int colourRowAvx2(const ColourConstants& c, float rowWeight, cons
             r = _mm256_load_si256(reinterpret_cast<const __m256i*>(rl));
         }
         storeMaskValues8(out + x, r);
+    };
+    // K blocks at xs: the HSV form, the argument, the powers and the scores, each for all K.
+    auto blocks = [&]<int K>(const int* xs) __attribute__((always_inline, target("avx2,fma"))) {
+        __m256 rgb[K][3], m[K], use[K];
+        ColourHsv8 hsv[K];
+        __m256i unsure[K], r[K];
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) loadRgb48x8(px + 3 * xs[k], rgb[k]);
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) hsv[k] = colourHsv8<R>(rgb[k], c);
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) m[k] = colourArgument8<R>(hsv[k], c);
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) {
+            // Lanes outside the window score 0; of those inside, powers of 0 give 0, and
+            // arguments the power lanes do not take are unsure.
+            use[k] = _mm256_and_ps(hsv[k].inside, powArguments8(m[k]));
+            const __m256 zero = _mm256_cmp_ps(m[k], _mm256_setzero_ps(), _CMP_EQ_OQ);
+            unsure[k] = _mm256_castps_si256(_mm256_andnot_ps(_mm256_or_ps(use[k], zero), hsv[k].inside));
+        }
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) r[k] = powValues8(m[k], use[k], c.e, value, &unsure[k]);
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) finish(xs[k], r[k], unsure[k]);
+    };
+    const __m256i lo = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(hb.lo)));
+    const __m256i hi = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(hb.hi)));
+    int list[64];
+    int x = 0;
+    while (x + 8 <= width) {
+        int count = 0;
+        for (; x + 16 <= width && count <= 62; x += 16) {
+            const u32 near = nearHueWindow16(px + 3 * x, lo, hi, hb.grey);
+            for (int half = 0; half < 2; ++half) {
+                if (near >> 16 * half & 0xFFFF)
+                    list[count++] = x + 8 * half;
+                else
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 8 * half), _mm_setzero_si128());
+            }
+        }
+        // A last block of eight goes on untested.
+        if (x + 16 > width && x + 8 <= width && count <= 63) {
+            list[count++] = x;
+            x += 8;
+        }
+        int k = 0;
+        for (; k + 4 <= count; k += 4) blocks.template operator()<4>(list + k);
+        for (; k < count; ++k) blocks.template operator()<1>(list + k);
     }
     return x;
 }
@@ -1213,14 +1305,14 @@ void colourRow(const RegionMaskJob& j, const ColourConstants& c, const HueBounds
             x = j.width;
         }
     } else if (j.avx2 && c.e > 0.0f && c.e <= 1.0f) {
-        x = colourRowAvx2<R>(c, w, px, out, j.width);
+        x = colourRowAvx2<R>(c, hb, w, px, out, j.width);
         // The last few pixels as one block of eight, as above.
         if (x < j.width) {
             const int n = j.width - x;
             alignas(32) u16 tailPx[24] = {};
             alignas(32) u16 tailOut[8];
             std::memcpy(tailPx, px + 3 * (size_t)x, (size_t)n * 6);
-            colourRowAvx2<R>(c, w, tailPx, tailOut, 8);
+            colourRowAvx2<R>(c, hb, w, tailPx, tailOut, 8);
             std::memcpy(out + x, tailOut, (size_t)n * 2);
             x = j.width;
         }
@@ -1239,7 +1331,7 @@ void colourWorker(TaskFuncParams t) {
     const RegionMaskJob& j = g_region;
     const ColourConstants c = colourConstants<R>(j.strength);
     const bool wide = colourWide(j, c);
-    const HueBounds hb = wide ? hueBounds<R>(c) : HueBounds{};
+    const HueBounds hb = wide || j.avx2 ? hueBounds<R>(c) : HueBounds{};
     for (u32 y = t.ystart; y < t.yend; ++y)
         colourRow<R>(j, c, hb, wide, y, j.work + (size_t)y * j.width, nullptr);
 }
@@ -1384,7 +1476,7 @@ void colourMedianWorker(TaskFuncParams t) {
     const RingJob& g = g_ring;
     const ColourConstants c = colourConstants<R>(j.strength);
     const bool wide = colourWide(j, c);
-    const HueBounds hb = wide ? hueBounds<R>(c) : HueBounds{};
+    const HueBounds hb = wide || j.avx2 ? hueBounds<R>(c) : HueBounds{};
     const int w = j.width, h = j.height;
     u16* ring = g.rows + (size_t)t.jobindex * 3 * g.rowStride;
     u8* ringMarks = g.marks + (size_t)t.jobindex * 3 * g.markStride;
