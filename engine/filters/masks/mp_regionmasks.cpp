@@ -28,6 +28,7 @@
 #include "filters/masks/mp_mask_pow.h"
 #include "filters/masks/mp_masks.h"
 #include "filters/masks/mp_median_lanes.h"
+#include "filters/masks/mp_regionmasks_lanes.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -980,6 +981,55 @@ MP_REGION_INLINE8 __m256i powValues8(__m256 x, __m256 use, double g, Value value
     return _mm256_and_si256(useI, value(p));
 }
 
+// The open lanes `open` (bits) of x, columns at + lane, added to *o.
+MP_REGION_INLINE8 void keepOpen8(OpenPowers* o, __m256 x, int open, int at) {
+    alignas(32) float xs[8];
+    _mm256_store_ps(xs, x);
+    for (; open; open &= open - 1) {
+        const int i = __builtin_ctz(open);
+        o->x[o->count] = xs[i];
+        o->at[o->count++] = at + i;
+    }
+}
+
+// boundedPowValues in eight lanes: the values of the lanes of `use` that the float bounds
+// settle (value(low) == value(high), which powf's power between them then gives too); the other
+// lanes of `use` are 0 here and kept in *o for settleOpen8. g must be a boundedExponent.
+template <class Value>
+MP_REGION_INLINE8 __m256i boundedPowValues8(__m256 x, __m256 use, float g, Value value, OpenPowers* o, int at) {
+    __m256 low, high;
+    const __m256 inRange = _mm256_and_ps(use, MP_RegionPowFloatBounds8(x, _mm256_set1_ps(g), &low, &high));
+    const __m256i v = value(low);
+    const __m256i sure = _mm256_and_si256(_mm256_castps_si256(inRange), _mm256_cmpeq_epi32(v, value(high)));
+    const int open = _mm256_movemask_ps(_mm256_andnot_ps(_mm256_castsi256_ps(sure), use));
+    if (open) keepOpen8(o, x, open, at);
+    return _mm256_and_si256(sure, v);
+}
+
+// The open lanes of *o written into out: the values of the double lanes, and for the lanes
+// those leave unsure of powf itself; *o is then empty.
+template <class Value>
+MP_REGION_INLINE8 void settleOpen8(OpenPowers* o, double g, Value value, u16* out) {
+    for (int k = 0; k < o->count; k += 8) {
+        const int n = std::min(8, o->count - k);
+        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256 x = _mm256_maskload_ps(o->x + k, lanes);
+        __m256i unsure = _mm256_setzero_si256();
+        alignas(32) i32 values[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(values), powValues8(x, _mm256_castsi256_ps(lanes), g, value, &unsure));
+        if (const int u = _mm256_movemask_ps(_mm256_castsi256_ps(unsure))) {
+            alignas(32) float p[8];
+            _mm256_store_ps(p, x);
+            for (int i = 0; i < 8; ++i) p[i] = u >> i & 1 ? powf(p[i], (float)g) : 0.0f;
+            const __m256i exact = value(_mm256_load_ps(p));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(values),
+                               _mm256_blendv_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(values)), exact, unsure));
+        }
+        for (int i = 0; i < n; ++i) out[o->at[k + i]] = (u16)values[i];
+    }
+    o->count = 0;
+}
+
 // Eight RGB48 pixels as three lanes of samples (floats).
 MP_REGION_INLINE8 void loadRgb48x8(const u16* px, __m256 rgb[3]) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
@@ -1139,6 +1189,10 @@ template <Region R>
 MP_REGION_AVX2 int colourRowAvx2(const ColourConstants& c, const HueBounds& hb, float rowWeight, const u16* px,
                                  u16* out, int width) {
     const ColourLanes8<R> value{set8(rowWeight), set8(65535.0f)};
+    // Powers the float bounds leave open are settled once their blocks are stored.
+    const bool bounded = boundedExponent(c.e);
+    OpenPowers open;
+    open.count = 0;
     // The scores of pixels x..x + 7 from their power's values r, the unsure lanes from the plain
     // pixel.
     auto finish = [&](int x, __m256i r, __m256i unsure) __attribute__((always_inline, target("avx2,fma"))) {
@@ -1171,10 +1225,16 @@ MP_REGION_AVX2 int colourRowAvx2(const ColourConstants& c, const HueBounds& hb, 
             const __m256 zero = _mm256_cmp_ps(m[k], _mm256_setzero_ps(), _CMP_EQ_OQ);
             unsure[k] = _mm256_castps_si256(_mm256_andnot_ps(_mm256_or_ps(use[k], zero), hsv[k].inside));
         }
+        if (bounded) {
 #pragma GCC unroll 4
-        for (int k = 0; k < K; ++k) r[k] = powValues8(m[k], use[k], c.e, value, &unsure[k]);
+            for (int k = 0; k < K; ++k) r[k] = boundedPowValues8(m[k], use[k], c.e, value, &open, xs[k]);
+        } else {
+#pragma GCC unroll 4
+            for (int k = 0; k < K; ++k) r[k] = powValues8(m[k], use[k], c.e, value, &unsure[k]);
+        }
 #pragma GCC unroll 4
         for (int k = 0; k < K; ++k) finish(xs[k], r[k], unsure[k]);
+        if (open.nearlyFull()) settleOpen8(&open, c.e, value, out);
     };
     const __m256i lo = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(hb.lo)));
     const __m256i hi = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(hb.hi)));
@@ -1200,6 +1260,7 @@ MP_REGION_AVX2 int colourRowAvx2(const ColourConstants& c, const HueBounds& hb, 
         for (; k + 4 <= count; k += 4) blocks.template operator()<4>(list + k);
         for (; k < count; ++k) blocks.template operator()<1>(list + k);
     }
+    settleOpen8(&open, c.e, value, out);
     return x;
 }
 
@@ -1238,10 +1299,62 @@ MP_REGION_AVX2 int lineRowAvx2(const LineConstants& c, const float* u, const flo
     auto same = [](__m256 a, __m256 b) __attribute__((always_inline, target("avx2,fma"))) {
         return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_castps_si256(a), _mm256_castps_si256(b))) == -1;
     };
+    // Lanes that need the plain pixel (NaN, and distances below the power lanes' range).
+    auto plain = [&](__m256 d, __m256i r, int un) __attribute__((always_inline, target("avx2,fma"))) {
+        alignas(32) float dl[8];
+        alignas(32) i32 rl[8];
+        _mm256_store_ps(dl, d);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(rl), r);
+        for (int i = 0; i < 8; ++i)
+            if (un >> i & 1) rl[i] = maskValue(lineValue(c, std::min(powf(dl[i], c.g), 1.0f)));
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(rl));
+    };
+    int x = 0;
+    // A slanted line (no row repeats the one above, and blocks repeat one another only by
+    // chance): four blocks a step, each part (the distances, the power bounds, the values, the
+    // stores) for all four before the next, so that their divisions and powers overlap; the
+    // powers the float bounds leave open are settled once the row's blocks are stored.
+    if (!above && c.dy != 0.0f && boundedExponent(c.g)) {
+        OpenPowers open;
+        open.count = 0;
+        const __m256 g = set8(c.g), tiny = set8(0x1p-124f), two = set8(2.0f);
+        for (; x + 32 <= width; x += 32) {
+            __m256 d[4], low[4], high[4], far[4], zero[4], use[4];
+            __m256i r[4];
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) d[k] = distance(x + 8 * k, vv, vdy);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                far[k] = _mm256_cmp_ps(d[k], one, _CMP_GE_OQ);
+                zero[k] = _mm256_cmp_ps(d[k], _mm256_setzero_ps(), _CMP_EQ_OQ);
+                // The power bounds' own range, short of 1.
+                use[k] = _mm256_andnot_ps(far[k], _mm256_and_ps(_mm256_cmp_ps(d[k], tiny, _CMP_GE_OQ),
+                                                                _mm256_cmp_ps(d[k], two, _CMP_LE_OQ)));
+                (void)MP_RegionPowFloatBounds8(d[k], g, &low[k], &high[k]);
+            }
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                const __m256i v = value(low[k]);
+                const __m256i sure = _mm256_and_si256(_mm256_castps_si256(use[k]), _mm256_cmpeq_epi32(v, value(high[k])));
+                if (const int o = _mm256_movemask_ps(_mm256_andnot_ps(_mm256_castsi256_ps(sure), use[k])))
+                    keepOpen8(&open, d[k], o, x + 8 * k);
+                r[k] = _mm256_and_si256(sure, v);
+            }
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                r[k] = _mm256_blendv_epi8(r[k], farValue, _mm256_castps_si256(far[k]));
+                r[k] = _mm256_blendv_epi8(r[k], zeroValue, _mm256_castps_si256(zero[k]));
+                const int un = ~_mm256_movemask_ps(_mm256_or_ps(_mm256_or_ps(far[k], zero[k]), use[k])) & 0xFF;
+                if (un) r[k] = plain(d[k], r[k], un);
+                storeMaskValues8(out + x + 8 * k, r[k]);
+            }
+            if (open.nearlyFull()) settleOpen8(&open, c.g, value, out);
+        }
+        settleOpen8(&open, c.g, value, out);
+    }
     __m256 lastD = _mm256_setzero_ps();
     __m256i lastR = _mm256_setzero_si256();
     bool haveLast = false;
-    int x = 0;
     for (; x + 8 <= width; x += 8) {
         const __m256 d = distance(x, vv, vdy);
         __m256i r;
@@ -1258,16 +1371,7 @@ MP_REGION_AVX2 int lineRowAvx2(const LineConstants& c, const float* u, const flo
             r = _mm256_movemask_ps(use) ? powValues8(d, use, c.g, value, &unsure) : _mm256_setzero_si256();
             r = _mm256_blendv_epi8(r, farValue, _mm256_castps_si256(far));
             r = _mm256_blendv_epi8(r, zeroValue, _mm256_castps_si256(zero));
-            const int un = _mm256_movemask_ps(_mm256_castsi256_ps(unsure));
-            if (un) {
-                alignas(32) float dl[8];
-                alignas(32) i32 rl[8];
-                _mm256_store_ps(dl, d);
-                _mm256_store_si256(reinterpret_cast<__m256i*>(rl), r);
-                for (int i = 0; i < 8; ++i)
-                    if (un >> i & 1) rl[i] = maskValue(lineValue(c, std::min(powf(dl[i], c.g), 1.0f)));
-                r = _mm256_load_si256(reinterpret_cast<const __m256i*>(rl));
-            }
+            if (const int un = _mm256_movemask_ps(_mm256_castsi256_ps(unsure))) r = plain(d, r, un);
         }
         lastD = d;
         lastR = r;
