@@ -203,6 +203,18 @@ MP_REGION_AVX512 void commitRowsAvx512(const u16* work, u16* current, size_t n, 
     for (; i < n; ++i) current[i] = std::min<u16>(invert ? (u16)(65535 - work[i]) : work[i], current[i]);
 }
 
+__attribute__((target("avx2"))) void commitRowsAvx2(const u16* work, u16* current, size_t n, bool invert) {
+    const __m256i flip = invert ? _mm256_set1_epi16(-1) : _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m256i* c = reinterpret_cast<__m256i*>(current + i);
+        _mm256_storeu_si256(c, _mm256_min_epu16(_mm256_xor_si256(
+                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(work + i)), flip),
+                               _mm256_loadu_si256(c)));
+    }
+    for (; i < n; ++i) current[i] = std::min<u16>(invert ? (u16)(65535 - work[i]) : work[i], current[i]);
+}
+
 // The commit of rows y0..y1 just made in the work mask, while they are still in the cache.
 inline void commitMadeRows(u32 y0, u32 y1) {
     if (!g_region.commitRows) return;
@@ -210,6 +222,10 @@ inline void commitMadeRows(u32 y0, u32 y1) {
     const size_t begin = (size_t)y0 * j.width, n = (size_t)(y1 - y0) * j.width;
     if (g_region.wide) {
         commitRowsAvx512(j.work + begin, j.current + begin, n, j.invert);
+        return;
+    }
+    if (g_region.avx2) {
+        commitRowsAvx2(j.work + begin, j.current + begin, n, j.invert);
         return;
     }
     for (size_t i = begin; i < begin + n; ++i)
@@ -471,6 +487,20 @@ MP_REGION_AVX512 int vignetteRowAvx512(const float* across, float down, u16* out
     return x;
 }
 
+// vignetteRowAvx512 in eight lanes.
+MP_REGION_AVX2 int vignetteRowAvx2(const float* across, float down, u16* out, int width) {
+    const __m256 b = _mm256_set1_ps(down), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(65535.0f);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256 d = _mm256_add_ps(_mm256_loadu_ps(across + x), b);
+        const __m256 m = _mm256_mul_ps(_mm256_sub_ps(one, _mm256_sqrt_ps(_mm256_min_ps(one, d))), scale);
+        const __m256i v = _mm256_cvttps_epi32(_mm256_max_ps(_mm256_min_ps(scale, m), _mm256_setzero_ps()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+    }
+    return x;
+}
+
 template <bool Exp>
 void vignetteWorker(TaskFuncParams t) {
     const RegionMaskJob& j = g_region;
@@ -479,7 +509,9 @@ void vignetteWorker(TaskFuncParams t) {
         u16* out = j.work + (size_t)y * j.width;
         const float b = ((float)y / (float)j.height - j.y1) * k;
         const float down = Exp ? powf(fabsf(b), j.exponent) : b * b;
-        int x = j.wide ? vignetteRowAvx512(j.across, down, out, j.width) : 0;
+        int x = j.wide ? vignetteRowAvx512(j.across, down, out, j.width)
+                : j.avx2 ? vignetteRowAvx2(j.across, down, out, j.width)
+                         : 0;
         for (; x < j.width; ++x) out[x] = vignettePixel(j.across[x] + down);
         commitMadeRows(y, y + 1);
     }
