@@ -28,6 +28,7 @@
 #include "filters/masks/mp_mask_pow.h"
 #include "filters/masks/mp_masks.h"
 #include "filters/masks/mp_median_lanes.h"
+#include "filters/masks/mp_regionmasks_lanes.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -45,6 +46,7 @@ struct RegionMaskJob {
     float horizon;         // sky: relative height of the horizon
     bool wide;             // AVX-512 rows
     bool exactPow;         // their powers from the library-exact lanes (MP_PowLanes16)
+    bool avx2;             // AVX2 rows with FMA (where the AVX-512 rows are not taken)
     // Column tables of the run: the line band's u = x / width - x1 (summed step by step as the
     // definition does) and u dx; the vignettes' horizontal term.
     const float* u;
@@ -69,6 +71,9 @@ inline u16 maskValue(float m) { return (u16)(int)std::clamp(m, 0.0f, 65535.0f); 
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #define MP_REGION_INLINE MP_REGION_AVX512 __attribute__((always_inline)) inline
 #define MP_REGION_INLINE_LAMBDA __attribute__((always_inline, target("avx512f,avx512bw,avx512vl,avx512dq")))
+// The eight-lane rows for processors without AVX-512.
+#define MP_REGION_AVX2 __attribute__((target("avx2,fma")))
+#define MP_REGION_INLINE8 MP_REGION_AVX2 __attribute__((always_inline)) inline
 
 // maskValue of sixteen lanes as 32-bit integers (min and max with the bound first give the
 // clamp's value for NaN too: 0).
@@ -198,6 +203,18 @@ MP_REGION_AVX512 void commitRowsAvx512(const u16* work, u16* current, size_t n, 
     for (; i < n; ++i) current[i] = std::min<u16>(invert ? (u16)(65535 - work[i]) : work[i], current[i]);
 }
 
+__attribute__((target("avx2"))) void commitRowsAvx2(const u16* work, u16* current, size_t n, bool invert) {
+    const __m256i flip = invert ? _mm256_set1_epi16(-1) : _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m256i* c = reinterpret_cast<__m256i*>(current + i);
+        _mm256_storeu_si256(c, _mm256_min_epu16(_mm256_xor_si256(
+                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(work + i)), flip),
+                               _mm256_loadu_si256(c)));
+    }
+    for (; i < n; ++i) current[i] = std::min<u16>(invert ? (u16)(65535 - work[i]) : work[i], current[i]);
+}
+
 // The commit of rows y0..y1 just made in the work mask, while they are still in the cache.
 inline void commitMadeRows(u32 y0, u32 y1) {
     if (!g_region.commitRows) return;
@@ -205,6 +222,10 @@ inline void commitMadeRows(u32 y0, u32 y1) {
     const size_t begin = (size_t)y0 * j.width, n = (size_t)(y1 - y0) * j.width;
     if (g_region.wide) {
         commitRowsAvx512(j.work + begin, j.current + begin, n, j.invert);
+        return;
+    }
+    if (g_region.avx2) {
+        commitRowsAvx2(j.work + begin, j.current + begin, n, j.invert);
         return;
     }
     for (size_t i = begin; i < begin + n; ++i)
@@ -392,6 +413,13 @@ MP_REGION_AVX512 int lineRowAvx512(const LineConstants& c, const float* u, const
     return x;
 }
 
+// lineRowAvx512's block by block loop in eight lanes (its helpers are defined further up for the
+// colour rows' eight lanes too): columns 0.. of a row, eight at a time; returns the first column
+// not done. Distances repeating the previous block's, or those of the row above (`above`, at
+// height vAbove), take their values.
+MP_REGION_AVX2 int lineRowAvx2(const LineConstants& c, const float* u, const float* udx, float v, u16* out, int width,
+                               const u16* above, float vAbove);
+
 LineConstants lineConstants(const RegionMaskJob& j) {
     const float dx = j.x2 - j.x1, dy = j.y2 - j.y1;
     float L2 = dx * dx + dy * dy;
@@ -405,6 +433,7 @@ void lineWorker(TaskFuncParams t) {
     const LineConstants c = lineConstants(j);
     // The power lanes are made for exponents up to 1 (extent up to 1).
     const bool wide = j.wide && c.g <= 1.0f;
+    const bool avx2 = j.avx2 && c.g <= 1.0f;
     for (u32 y = t.ystart; y < t.yend; ++y) {
         u16* out = j.work + (size_t)y * j.width;
         const float v = (float)y / (float)j.height - j.y1;
@@ -428,6 +457,15 @@ void lineWorker(TaskFuncParams t) {
             std::memcpy(out + x, tailOut, (size_t)(j.width - x) * 2);
             x = j.width;
         }
+        if (avx2) {
+            x = lineRowAvx2(c, j.u, j.udx, v, out, j.width, upright ? out - j.width : nullptr, vAbove);
+            if (x < j.width) {
+                alignas(32) u16 tailOut[8];
+                lineRowAvx2(c, j.u + x, j.udx + x, v, tailOut, 8, nullptr, 0.0f);
+                std::memcpy(out + x, tailOut, (size_t)(j.width - x) * 2);
+                x = j.width;
+            }
+        }
         for (; x < j.width; ++x) out[x] = linePixel(c, j.u[x], j.udx[x], v);
         commitMadeRows(y, y + 1);
     }
@@ -449,6 +487,20 @@ MP_REGION_AVX512 int vignetteRowAvx512(const float* across, float down, u16* out
     return x;
 }
 
+// vignetteRowAvx512 in eight lanes.
+MP_REGION_AVX2 int vignetteRowAvx2(const float* across, float down, u16* out, int width) {
+    const __m256 b = _mm256_set1_ps(down), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(65535.0f);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256 d = _mm256_add_ps(_mm256_loadu_ps(across + x), b);
+        const __m256 m = _mm256_mul_ps(_mm256_sub_ps(one, _mm256_sqrt_ps(_mm256_min_ps(one, d))), scale);
+        const __m256i v = _mm256_cvttps_epi32(_mm256_max_ps(_mm256_min_ps(scale, m), _mm256_setzero_ps()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+    }
+    return x;
+}
+
 template <bool Exp>
 void vignetteWorker(TaskFuncParams t) {
     const RegionMaskJob& j = g_region;
@@ -457,7 +509,9 @@ void vignetteWorker(TaskFuncParams t) {
         u16* out = j.work + (size_t)y * j.width;
         const float b = ((float)y / (float)j.height - j.y1) * k;
         const float down = Exp ? powf(fabsf(b), j.exponent) : b * b;
-        int x = j.wide ? vignetteRowAvx512(j.across, down, out, j.width) : 0;
+        int x = j.wide ? vignetteRowAvx512(j.across, down, out, j.width)
+                : j.avx2 ? vignetteRowAvx2(j.across, down, out, j.width)
+                         : 0;
         for (; x < j.width; ++x) out[x] = vignettePixel(j.across[x] + down);
         commitMadeRows(y, y + 1);
     }
@@ -906,6 +960,459 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& 
     return x;
 }
 
+// ---- Eight-lane rows (AVX2 with FMA) ----------------------------------------------------------
+// The same operations as the sixteen-lane rows, lane for lane: the samples' and the memberships'
+// constant divisions by the fused correction (its bits are the quotient's over the same ranges),
+// the powers from the double lanes (mp_mask_pow.h) where both neighbours of their float give one
+// 16-bit value, else the plain pixel.
+
+MP_REGION_INLINE8 __m256 set8(float v) { return _mm256_set1_ps(v); }
+MP_REGION_INLINE8 __m256 abs8(__m256 v) { return _mm256_and_ps(v, _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF))); }
+// mask ? b : a lane by lane.
+MP_REGION_INLINE8 __m256 pick8(__m256 mask, __m256 a, __m256 b) { return _mm256_blendv_ps(a, b, mask); }
+MP_REGION_INLINE8 __m256 divideByConstant8(__m256 x, float d) {
+    const __m256 vd = set8(d), vr = set8(1.0f / d);
+    const __m256 q = _mm256_mul_ps(x, vr);
+    return _mm256_fmadd_ps(_mm256_fnmadd_ps(q, vd, x), vr, q);
+}
+// maskValue of eight lanes as 32-bit integers (NaN gives 0, as maskValues).
+MP_REGION_INLINE8 __m256i maskValues8(__m256 m) {
+    return _mm256_cvttps_epi32(_mm256_max_ps(_mm256_min_ps(set8(65535.0f), m), _mm256_setzero_ps()));
+}
+MP_REGION_INLINE8 void storeMaskValues8(u16* out, __m256i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+}
+// Lanes holding a positive normal float up to 2 (powArguments).
+MP_REGION_INLINE8 __m256 powArguments8(__m256 x) {
+    return _mm256_and_ps(_mm256_cmp_ps(x, set8(1.17549435e-38f), _CMP_GE_OQ), _mm256_cmp_ps(x, set8(2.0f), _CMP_LE_OQ));
+}
+// x^g of eight floats by the double lanes, rounded to float; lanes outside `use` take 1.
+MP_REGION_INLINE8 __m256 powLanes8(__m256 x, __m256 use, double g) {
+    x = pick8(use, set8(1.0f), x);
+    alignas(64) double d[8];
+    _mm256_store_pd(d, _mm256_cvtps_pd(_mm256_castps256_ps128(x)));
+    _mm256_store_pd(d + 4, _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)));
+    MP_PowD xd, p;
+    std::memcpy(&xd, d, sizeof xd);
+    MP_PowLanes(xd, g, &p);
+    std::memcpy(d, &p, sizeof p);
+    return _mm256_set_m128(_mm256_cvtpd_ps(_mm256_load_pd(d + 4)), _mm256_cvtpd_ps(_mm256_load_pd(d)));
+}
+// The 16-bit values `value(p)` of p = x^g (value monotonic in p) for the lanes of `use` (x a
+// positive normal float, 0 <= g <= 1), 0 elsewhere; lanes where powf's float (the double lanes'
+// float or one of its neighbours) could give another value are added to *unsure.
+template <class Value>
+MP_REGION_INLINE8 __m256i powValues8(__m256 x, __m256 use, double g, Value value, __m256i* unsure) {
+    const __m256 p = powLanes8(x, use, g);
+    const __m256i bits = _mm256_castps_si256(p), one = _mm256_set1_epi32(1);
+    const __m256i below = value(_mm256_castsi256_ps(_mm256_sub_epi32(bits, one)));
+    const __m256i above = value(_mm256_castsi256_ps(_mm256_add_epi32(bits, one)));
+    const __m256i useI = _mm256_castps_si256(use);
+    *unsure = _mm256_or_si256(*unsure, _mm256_andnot_si256(_mm256_cmpeq_epi32(below, above), useI));
+    return _mm256_and_si256(useI, value(p));
+}
+
+// The open lanes `open` (bits) of x, columns at + lane, added to *o.
+MP_REGION_INLINE8 void keepOpen8(OpenPowers* o, __m256 x, int open, int at) {
+    alignas(32) float xs[8];
+    _mm256_store_ps(xs, x);
+    for (; open; open &= open - 1) {
+        const int i = __builtin_ctz(open);
+        o->x[o->count] = xs[i];
+        o->at[o->count++] = at + i;
+    }
+}
+
+// boundedPowValues in eight lanes: the values of the lanes of `use` that the float bounds
+// settle (value(low) == value(high), which powf's power between them then gives too); the other
+// lanes of `use` are 0 here and kept in *o for settleOpen8. g must be a boundedExponent.
+template <class Value>
+MP_REGION_INLINE8 __m256i boundedPowValues8(__m256 x, __m256 use, float g, Value value, OpenPowers* o, int at) {
+    __m256 low, high;
+    const __m256 inRange = _mm256_and_ps(use, MP_RegionPowFloatBounds8(x, _mm256_set1_ps(g), &low, &high));
+    const __m256i v = value(low);
+    const __m256i sure = _mm256_and_si256(_mm256_castps_si256(inRange), _mm256_cmpeq_epi32(v, value(high)));
+    const int open = _mm256_movemask_ps(_mm256_andnot_ps(_mm256_castsi256_ps(sure), use));
+    if (open) keepOpen8(o, x, open, at);
+    return _mm256_and_si256(sure, v);
+}
+
+// The open lanes of *o written into out: the values of the double lanes, and for the lanes
+// those leave unsure of powf itself; *o is then empty.
+template <class Value>
+MP_REGION_INLINE8 void settleOpen8(OpenPowers* o, double g, Value value, u16* out) {
+    for (int k = 0; k < o->count; k += 8) {
+        const int n = std::min(8, o->count - k);
+        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256 x = _mm256_maskload_ps(o->x + k, lanes);
+        __m256i unsure = _mm256_setzero_si256();
+        alignas(32) i32 values[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(values), powValues8(x, _mm256_castsi256_ps(lanes), g, value, &unsure));
+        if (const int u = _mm256_movemask_ps(_mm256_castsi256_ps(unsure))) {
+            alignas(32) float p[8];
+            _mm256_store_ps(p, x);
+            for (int i = 0; i < 8; ++i) p[i] = u >> i & 1 ? powf(p[i], (float)g) : 0.0f;
+            const __m256i exact = value(_mm256_load_ps(p));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(values),
+                               _mm256_blendv_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(values)), exact, unsure));
+        }
+        for (int i = 0; i < n; ++i) out[o->at[k + i]] = (u16)values[i];
+    }
+    o->count = 0;
+}
+
+// Eight RGB48 pixels as three lanes of samples (floats).
+MP_REGION_INLINE8 void loadRgb48x8(const u16* px, __m256 rgb[3]) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 8));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 16));
+    // Channel k of pixel i is word 3i + k: words 0..7 in a, 8..15 in b, 16..23 in c.
+    const __m128i ra = _mm_setr_epi8(0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i rb = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15, -1, -1, -1, -1);
+    const __m128i rc = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, 10, 11);
+    const __m128i ga = _mm_setr_epi8(2, 3, 8, 9, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i gb = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 4, 5, 10, 11, -1, -1, -1, -1, -1, -1);
+    const __m128i gc = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 6, 7, 12, 13);
+    const __m128i ba = _mm_setr_epi8(4, 5, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i bb = _mm_setr_epi8(-1, -1, -1, -1, 0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1);
+    const __m128i bc = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15);
+    const __m128i r = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, ra), _mm_shuffle_epi8(b, rb)), _mm_shuffle_epi8(c, rc));
+    const __m128i g = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, ga), _mm_shuffle_epi8(b, gb)), _mm_shuffle_epi8(c, gc));
+    const __m128i bl = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, ba), _mm_shuffle_epi8(b, bb)), _mm_shuffle_epi8(c, bc));
+    rgb[0] = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(r));
+    rgb[1] = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(g));
+    rgb[2] = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(bl));
+}
+
+// colourHsv of eight pixels.
+struct ColourHsv8 {
+    __m256 h, s, v, inside;
+};
+template <Region R>
+MP_REGION_INLINE8 ColourHsv8 colourHsv8(const __m256 rgb[3], const ColourConstants& c) {
+    const __m256 one = set8(1.0f);
+    const __m256 r = divideByConstant8(rgb[0], 65535.0f), g = divideByConstant8(rgb[1], 65535.0f),
+                 b = divideByConstant8(rgb[2], 65535.0f);
+    const __m256 gb = _mm256_cmp_ps(g, b, _CMP_LT_OQ);
+    __m256 K = _mm256_and_ps(gb, set8(-1.0f));
+    const __m256 g1 = pick8(gb, g, b), b1 = pick8(gb, b, g);
+    const __m256 rg = _mm256_cmp_ps(r, g1, _CMP_LT_OQ);
+    K = pick8(rg, K, _mm256_sub_ps(set8(-0.33333334f), K));
+    const __m256 r2 = pick8(rg, r, g1), g2 = pick8(rg, g1, r);
+    const __m256 chroma = _mm256_sub_ps(r2, _mm256_min_ps(g2, b1));
+    ColourHsv8 o;
+    o.h = abs8(_mm256_add_ps(
+        K, _mm256_div_ps(_mm256_sub_ps(g2, b1), _mm256_add_ps(_mm256_mul_ps(set8(6.0f), chroma), set8(1e-20f)))));
+    o.s = _mm256_div_ps(chroma, _mm256_add_ps(r2, set8(1e-20f)));
+    o.v = r2;
+    if (R == Region::Skin) {
+        const __m256 hs = _mm256_add_ps(o.h, set8(0.03f));
+        o.h = pick8(_mm256_cmp_ps(hs, one, _CMP_GE_OQ), hs, _mm256_sub_ps(hs, one));
+    }
+    o.inside = _mm256_andnot_ps(
+        _mm256_or_ps(_mm256_cmp_ps(o.h, set8(c.lowHue), _CMP_LT_OQ), _mm256_cmp_ps(o.h, set8(c.highHue), _CMP_GT_OQ)),
+        _mm256_castsi256_ps(_mm256_set1_epi32(-1)));
+    return o;
+}
+
+// colourArgument of eight pixels.
+template <Region R>
+MP_REGION_INLINE8 __m256 colourArgument8(const ColourHsv8& p, const ColourConstants& c) {
+    const __m256 one = set8(1.0f), zero = _mm256_setzero_ps();
+    const __m256 h = p.h, s = p.s, v = p.v, w = set8(c.w);
+    if (R == Region::Skin) {
+        __m256 m = _mm256_sub_ps(one, _mm256_div_ps(abs8(_mm256_sub_ps(set8(0.113f), h)), w));
+        const __m256 ds = abs8(_mm256_sub_ps(set8(0.35f), s));
+        const __m256 low = _mm256_sqrt_ps(_mm256_sub_ps(one, divideByConstant8(ds, 0.35f)));
+        const __m256 high = _mm256_sub_ps(one, divideByConstant8(ds, 0.65f));
+        m = _mm256_mul_ps(m, pick8(_mm256_cmp_ps(s, set8(0.35f), _CMP_LT_OQ), high, low));
+        const __m256 dark = _mm256_sub_ps(one, divideByConstant8(abs8(_mm256_sub_ps(set8(0.6f), v)), 0.6f));
+        return pick8(_mm256_cmp_ps(v, set8(0.6f), _CMP_LT_OQ), m, _mm256_mul_ps(m, dark));
+    }
+    if (R == Region::Sky) {
+        __m256 m = _mm256_sub_ps(one, _mm256_div_ps(abs8(_mm256_sub_ps(set8(0.6f), h)), w));
+        const __m256 a = abs8(_mm256_sub_ps(set8(0.7f), s));
+        const __m256 low = _mm256_sub_ps(one, divideByConstant8(a, 0.7f));
+        const __m256 high = _mm256_sqrt_ps(_mm256_sub_ps(one, divideByConstant8(a, 0.3f)));
+        m = _mm256_mul_ps(m, pick8(_mm256_cmp_ps(s, set8(0.7f), _CMP_LT_OQ), high, low));
+        const __m256 v1 = _mm256_sub_ps(v, set8(0.1f));
+        const __m256 base = divideByConstant8(_mm256_mul_ps(v1, m), 0.9f);
+        const __m256 q = divideByConstant8(v1, 0.35f);
+        const __m256 res = pick8(_mm256_cmp_ps(v, set8(0.45f), _CMP_LT_OQ), base, _mm256_mul_ps(base, _mm256_mul_ps(q, q)));
+        return pick8(_mm256_cmp_ps(v, set8(0.1f), _CMP_LT_OQ), res, zero);
+    }
+    const __m256 hueShare = _mm256_sub_ps(one, _mm256_div_ps(abs8(_mm256_sub_ps(set8(0.31f), h)), w));
+    __m256 m = _mm256_mul_ps(hueShare, _mm256_sqrt_ps(divideByConstant8(_mm256_sub_ps(s, set8(0.025f)), 0.975f)));
+    m = pick8(_mm256_cmp_ps(s, set8(0.025f), _CMP_GT_OQ), zero, m);
+    const __m256 bright = _mm256_sqrt_ps(_mm256_sqrt_ps(divideByConstant8(_mm256_sub_ps(v, set8(0.03f)), 0.97f)));
+    return pick8(_mm256_cmp_ps(v, set8(0.03f), _CMP_GT_OQ), zero, _mm256_mul_ps(m, bright));
+}
+
+// ColourLanes of eight powers.
+template <Region R>
+struct ColourLanes8 {
+    __m256 weight, scale;
+    MP_REGION_INLINE8 __m256i operator()(__m256 p) const {
+        return maskValues8(_mm256_mul_ps(R == Region::Sky ? _mm256_mul_ps(weight, p) : p, scale));
+    }
+};
+
+// nearHueWindow for sixteen pixels in two halves of eight (16-bit lanes; bits 2i and 2i + 1 of
+// the result for pixel i): the same sectors, fractions and tests. lo and hi hold HueBounds'
+// fractions by sector code in both halves.
+MP_REGION_INLINE8 u32 nearHueWindow16(const u16* px, __m256i lo, __m256i hi, bool grey) {
+    auto halves = [px](int at) __attribute__((always_inline, target("avx2,fma"))) {
+        return _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + at))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 24 + at)), 1);
+    };
+    const __m256i A = halves(0), B = halves(8), C = halves(16);
+    // Channel k of pixel i is word 3i + k: words 0..7 of each half in A, 8..15 in B, 16..23 in C.
+    const __m256i ra = _mm256_setr_epi8(0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 6, 7, 12, 13,
+                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i rb = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                        -1, 2, 3, 8, 9, 14, 15, -1, -1, -1, -1);
+    const __m256i rc = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, 10, 11, -1, -1, -1, -1,
+                                        -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, 10, 11);
+    const __m256i ga = _mm256_setr_epi8(2, 3, 8, 9, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15,
+                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i gb = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, 4, 5, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                        -1, -1, 4, 5, 10, 11, -1, -1, -1, -1, -1, -1);
+    const __m256i gc = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1,
+                                        -1, -1, -1, -1, -1, 0, 1, 6, 7, 12, 13);
+    const __m256i ba = _mm256_setr_epi8(4, 5, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, 10, 11, -1,
+                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i bb = _mm256_setr_epi8(-1, -1, -1, -1, 0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
+                                        1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1);
+    const __m256i bc = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15, -1, -1, -1, -1, -1,
+                                        -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15);
+    auto gather = [&](__m256i a, __m256i b, __m256i c) __attribute__((always_inline, target("avx2,fma"))) {
+        return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(A, a), _mm256_shuffle_epi8(B, b)),
+                               _mm256_shuffle_epi8(C, c));
+    };
+    const __m256i r = gather(ra, rb, rc), g = gather(ga, gb, gc), b = gather(ba, bb, bc);
+    const __m256i mx = _mm256_max_epu16(_mm256_max_epu16(r, g), b), mn = _mm256_min_epu16(_mm256_min_epu16(r, g), b);
+    const __m256i chroma = _mm256_sub_epi16(mx, mn);
+    const __m256i a = _mm256_sub_epi16(_mm256_sub_epi16(_mm256_add_epi16(_mm256_add_epi16(r, g), b), mx),
+                                       _mm256_add_epi16(mn, mn));
+    // x >= y unsigned, as all ones.
+    auto ge = [](__m256i x, __m256i y) __attribute__((always_inline, target("avx2,fma"))) {
+        return _mm256_cmpeq_epi16(_mm256_max_epu16(x, y), x);
+    };
+    // Twice the code (1 for r >= g, 2 for g >= b, 4 for r >= b): the byte offset of its entry.
+    const __m256i code2 = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(ge(r, g), _mm256_set1_epi16(2)),
+                                                          _mm256_and_si256(ge(g, b), _mm256_set1_epi16(4))),
+                                          _mm256_and_si256(ge(r, b), _mm256_set1_epi16(8)));
+    const __m256i idx = _mm256_add_epi16(_mm256_or_si256(code2, _mm256_slli_epi16(code2, 8)), _mm256_set1_epi16(0x0100));
+    const __m256i low = _mm256_mulhi_epu16(chroma, _mm256_shuffle_epi8(lo, idx));
+    const __m256i high = _mm256_add_epi16(_mm256_mulhi_epu16(chroma, _mm256_shuffle_epi8(hi, idx)), _mm256_set1_epi16(1));
+    __m256i near = _mm256_and_si256(ge(a, low), _mm256_cmpeq_epi16(_mm256_min_epu16(a, high), a));
+    if (!grey) near = _mm256_andnot_si256(_mm256_cmpeq_epi16(chroma, _mm256_setzero_si256()), near);
+    return (u32)_mm256_movemask_epi8(near);
+}
+
+// colourRowAvx512 in eight lanes (without the marks): columns 0.. of a row, eight at a time;
+// returns the first column not done. Blocks of eight whose pixels all lie outside the hue
+// window by nearHueWindow16 score 0 at once; the others are listed, up to 64 at a time, and
+// made four at a time, each part of the way for all four before the next (the last one to three
+// one at a time).
+template <Region R>
+MP_REGION_AVX2 int colourRowAvx2(const ColourConstants& c, const HueBounds& hb, float rowWeight, const u16* px,
+                                 u16* out, int width) {
+    const ColourLanes8<R> value{set8(rowWeight), set8(65535.0f)};
+    // Powers the float bounds leave open are settled once their blocks are stored.
+    const bool bounded = boundedExponent(c.e);
+    OpenPowers open;
+    open.count = 0;
+    // The scores of pixels x..x + 7 from their power's values r, the unsure lanes from the plain
+    // pixel.
+    auto finish = [&](int x, __m256i r, __m256i unsure) __attribute__((always_inline, target("avx2,fma"))) {
+        const int u = _mm256_movemask_ps(_mm256_castsi256_ps(unsure));
+        if (u) {
+            alignas(32) i32 rl[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(rl), r);
+            for (int i = 0; i < 8; ++i)
+                if (u >> i & 1) rl[i] = maskValue(rowWeight * membership<R>(px + 3 * (x + i), c.t) * 65535.0f);
+            r = _mm256_load_si256(reinterpret_cast<const __m256i*>(rl));
+        }
+        storeMaskValues8(out + x, r);
+    };
+    // K blocks at xs: the HSV form, the argument, the powers and the scores, each for all K.
+    auto blocks = [&]<int K>(const int* xs) __attribute__((always_inline, target("avx2,fma"))) {
+        __m256 rgb[K][3], m[K], use[K];
+        ColourHsv8 hsv[K];
+        __m256i unsure[K], r[K];
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) loadRgb48x8(px + 3 * xs[k], rgb[k]);
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) hsv[k] = colourHsv8<R>(rgb[k], c);
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) m[k] = colourArgument8<R>(hsv[k], c);
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) {
+            // Lanes outside the window score 0; of those inside, powers of 0 give 0, and
+            // arguments the power lanes do not take are unsure.
+            use[k] = _mm256_and_ps(hsv[k].inside, powArguments8(m[k]));
+            const __m256 zero = _mm256_cmp_ps(m[k], _mm256_setzero_ps(), _CMP_EQ_OQ);
+            unsure[k] = _mm256_castps_si256(_mm256_andnot_ps(_mm256_or_ps(use[k], zero), hsv[k].inside));
+        }
+        if (bounded) {
+#pragma GCC unroll 4
+            for (int k = 0; k < K; ++k) r[k] = boundedPowValues8(m[k], use[k], c.e, value, &open, xs[k]);
+        } else {
+#pragma GCC unroll 4
+            for (int k = 0; k < K; ++k) r[k] = powValues8(m[k], use[k], c.e, value, &unsure[k]);
+        }
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) finish(xs[k], r[k], unsure[k]);
+        if (open.nearlyFull()) settleOpen8(&open, c.e, value, out);
+    };
+    const __m256i lo = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(hb.lo)));
+    const __m256i hi = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(hb.hi)));
+    int list[64];
+    int x = 0;
+    while (x + 8 <= width) {
+        int count = 0;
+        for (; x + 16 <= width && count <= 62; x += 16) {
+            const u32 near = nearHueWindow16(px + 3 * x, lo, hi, hb.grey);
+            for (int half = 0; half < 2; ++half) {
+                if (near >> 16 * half & 0xFFFF)
+                    list[count++] = x + 8 * half;
+                else
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 8 * half), _mm_setzero_si128());
+            }
+        }
+        // A last block of eight goes on untested.
+        if (x + 16 > width && x + 8 <= width && count <= 63) {
+            list[count++] = x;
+            x += 8;
+        }
+        int k = 0;
+        for (; k + 4 <= count; k += 4) blocks.template operator()<4>(list + k);
+        for (; k < count; ++k) blocks.template operator()<1>(list + k);
+    }
+    settleOpen8(&open, c.e, value, out);
+    return x;
+}
+
+// The marks of a row of scores made by the eight-lane rows: 1 for each block of sixteen with a
+// score above 0 and for the last block when it is partial, else 0.
+MP_REGION_AVX2 void marksOfScores(const u16* out, int width, u8* marks) {
+    int b = 0;
+    for (; 16 * b + 16 <= width; ++b) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + 16 * b));
+        marks[b] = !_mm256_testz_si256(v, v);
+    }
+    if (16 * b < width) marks[b] = 1;
+}
+
+// lineValue of the share min(p, 1) for eight powers p (LineLanes).
+struct LineLanes8 {
+    __m256 one, f, keep, scale;
+    MP_REGION_INLINE8 __m256i operator()(__m256 p) const {
+        const __m256 share = _mm256_max_ps(_mm256_sub_ps(_mm256_sub_ps(one, _mm256_min_ps(one, p)), f), _mm256_setzero_ps());
+        return maskValues8(_mm256_mul_ps(_mm256_div_ps(share, keep), scale));
+    }
+};
+
+MP_REGION_AVX2 int lineRowAvx2(const LineConstants& c, const float* u, const float* udx, float v, u16* out, int width,
+                               const u16* above, float vAbove) {
+    const __m256 vv = set8(v), vdy = set8(v * c.dy), dx = set8(c.dx), dy = set8(c.dy), L2 = set8(c.L2), one = set8(1.0f);
+    const __m256 va = set8(vAbove), vady = set8(vAbove * c.dy);
+    const LineLanes8 value{one, set8(c.f), set8(1.0f - c.f), set8(65535.0f)};
+    const __m256i farValue = value(one), zeroValue = value(_mm256_setzero_ps());
+    auto distance = [&](int x, __m256 v, __m256 vdy) __attribute__((always_inline, target("avx2,fma"))) {
+        const __m256 U = _mm256_loadu_ps(u + x);
+        const __m256 tt = _mm256_div_ps(_mm256_add_ps(_mm256_loadu_ps(udx + x), vdy), L2);
+        const __m256 ex = _mm256_sub_ps(U, _mm256_mul_ps(tt, dx)), ey = _mm256_sub_ps(v, _mm256_mul_ps(tt, dy));
+        return _mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey));
+    };
+    auto same = [](__m256 a, __m256 b) __attribute__((always_inline, target("avx2,fma"))) {
+        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_castps_si256(a), _mm256_castps_si256(b))) == -1;
+    };
+    // Lanes that need the plain pixel (NaN, and distances below the power lanes' range).
+    auto plain = [&](__m256 d, __m256i r, int un) __attribute__((always_inline, target("avx2,fma"))) {
+        alignas(32) float dl[8];
+        alignas(32) i32 rl[8];
+        _mm256_store_ps(dl, d);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(rl), r);
+        for (int i = 0; i < 8; ++i)
+            if (un >> i & 1) rl[i] = maskValue(lineValue(c, std::min(powf(dl[i], c.g), 1.0f)));
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(rl));
+    };
+    int x = 0;
+    // A slanted line (no row repeats the one above, and blocks repeat one another only by
+    // chance): four blocks a step, each part (the distances, the power bounds, the values, the
+    // stores) for all four before the next, so that their divisions and powers overlap; the
+    // powers the float bounds leave open are settled once the row's blocks are stored.
+    if (!above && c.dy != 0.0f && boundedExponent(c.g)) {
+        OpenPowers open;
+        open.count = 0;
+        const __m256 g = set8(c.g), tiny = set8(0x1p-124f), two = set8(2.0f);
+        for (; x + 32 <= width; x += 32) {
+            __m256 d[4], low[4], high[4], far[4], zero[4], use[4];
+            __m256i r[4];
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) d[k] = distance(x + 8 * k, vv, vdy);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                far[k] = _mm256_cmp_ps(d[k], one, _CMP_GE_OQ);
+                zero[k] = _mm256_cmp_ps(d[k], _mm256_setzero_ps(), _CMP_EQ_OQ);
+                // The power bounds' own range, short of 1.
+                use[k] = _mm256_andnot_ps(far[k], _mm256_and_ps(_mm256_cmp_ps(d[k], tiny, _CMP_GE_OQ),
+                                                                _mm256_cmp_ps(d[k], two, _CMP_LE_OQ)));
+                (void)MP_RegionPowFloatBounds8(d[k], g, &low[k], &high[k]);
+            }
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                const __m256i v = value(low[k]);
+                const __m256i sure = _mm256_and_si256(_mm256_castps_si256(use[k]), _mm256_cmpeq_epi32(v, value(high[k])));
+                if (const int o = _mm256_movemask_ps(_mm256_andnot_ps(_mm256_castsi256_ps(sure), use[k])))
+                    keepOpen8(&open, d[k], o, x + 8 * k);
+                r[k] = _mm256_and_si256(sure, v);
+            }
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                r[k] = _mm256_blendv_epi8(r[k], farValue, _mm256_castps_si256(far[k]));
+                r[k] = _mm256_blendv_epi8(r[k], zeroValue, _mm256_castps_si256(zero[k]));
+                const int un = ~_mm256_movemask_ps(_mm256_or_ps(_mm256_or_ps(far[k], zero[k]), use[k])) & 0xFF;
+                if (un) r[k] = plain(d[k], r[k], un);
+                storeMaskValues8(out + x + 8 * k, r[k]);
+            }
+            if (open.nearlyFull()) settleOpen8(&open, c.g, value, out);
+        }
+        settleOpen8(&open, c.g, value, out);
+    }
+    __m256 lastD = _mm256_setzero_ps();
+    __m256i lastR = _mm256_setzero_si256();
+    bool haveLast = false;
+    for (; x + 8 <= width; x += 8) {
+        const __m256 d = distance(x, vv, vdy);
+        __m256i r;
+        if (haveLast && same(d, lastD)) {
+            r = lastR;
+        } else if (above && same(d, distance(x, va, vady))) {
+            r = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above + x)));
+        } else {
+            const __m256 far = _mm256_cmp_ps(d, one, _CMP_GE_OQ);
+            const __m256 zero = _mm256_cmp_ps(d, _mm256_setzero_ps(), _CMP_EQ_OQ);
+            const __m256 use = _mm256_andnot_ps(far, powArguments8(d));
+            __m256i unsure = _mm256_castps_si256(
+                _mm256_andnot_ps(_mm256_or_ps(_mm256_or_ps(far, zero), use), _mm256_castsi256_ps(_mm256_set1_epi32(-1))));
+            r = _mm256_movemask_ps(use) ? powValues8(d, use, c.g, value, &unsure) : _mm256_setzero_si256();
+            r = _mm256_blendv_epi8(r, farValue, _mm256_castps_si256(far));
+            r = _mm256_blendv_epi8(r, zeroValue, _mm256_castps_si256(zero));
+            if (const int un = _mm256_movemask_ps(_mm256_castsi256_ps(unsure))) r = plain(d, r, un);
+        }
+        lastD = d;
+        lastR = r;
+        haveLast = true;
+        storeMaskValues8(out + x, r);
+    }
+    return x;
+}
+
 // The scores of row y into out and, when not null, its marks: a byte per sixteen columns, 0 only
 // where those scores are all 0, else 1.
 template <Region R>
@@ -933,6 +1440,20 @@ void colourRow(const RegionMaskJob& j, const ColourConstants& c, const HueBounds
             std::memcpy(out + x, tailOut, (size_t)n * 2);
             x = j.width;
         }
+    } else if (j.avx2 && c.e > 0.0f && c.e <= 1.0f) {
+        x = colourRowAvx2<R>(c, hb, w, px, out, j.width);
+        // The last few pixels as one block of eight, as above.
+        if (x < j.width) {
+            const int n = j.width - x;
+            alignas(32) u16 tailPx[24] = {};
+            alignas(32) u16 tailOut[8];
+            std::memcpy(tailPx, px + 3 * (size_t)x, (size_t)n * 6);
+            colourRowAvx2<R>(c, hb, w, tailPx, tailOut, 8);
+            std::memcpy(out + x, tailOut, (size_t)n * 2);
+            x = j.width;
+        }
+        if (marks) marksOfScores(out, j.width, marks);
+        return;
     }
     if (marks) std::memset(marks + x / 16, 1, ((size_t)j.width + 15) / 16 - (size_t)x / 16);
     for (; x < j.width; ++x) out[x] = maskValue(w * membership<R>(px + 3 * x, j.strength) * 65535.0f);
@@ -946,7 +1467,7 @@ void colourWorker(TaskFuncParams t) {
     const RegionMaskJob& j = g_region;
     const ColourConstants c = colourConstants<R>(j.strength);
     const bool wide = colourWide(j, c);
-    const HueBounds hb = wide ? hueBounds<R>(c) : HueBounds{};
+    const HueBounds hb = wide || j.avx2 ? hueBounds<R>(c) : HueBounds{};
     for (u32 y = t.ystart; y < t.yend; ++y)
         colourRow<R>(j, c, hb, wide, y, j.work + (size_t)y * j.width, nullptr);
 }
@@ -1014,6 +1535,59 @@ MP_REGION_AVX512 int medianIntoRowAvx512(const u16* const rows[3], const u8* con
     return x;
 }
 
+// MP_MaskMedian32's medians of sixteen columns x .. x + 15 (columns x - 1 .. x + 16 are read).
+MP_REGION_INLINE8 __m256i maskMedian16(const u16* const rows[3], int x) {
+    __m256i lo[3], mid[3], hi[3];
+    for (int j = 0; j < 3; ++j) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[j] + x - 1)),
+                      b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[j] + x)),
+                      c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[j] + x + 1));
+        const __m256i mn = _mm256_min_epu16(a, b), mx = _mm256_max_epu16(a, b);
+        lo[j] = _mm256_min_epu16(mn, c);
+        hi[j] = _mm256_max_epu16(mx, c);
+        mid[j] = _mm256_max_epu16(mn, _mm256_min_epu16(mx, c));
+    }
+    const __m256i l = _mm256_max_epu16(_mm256_max_epu16(lo[0], lo[1]), lo[2]);
+    const __m256i h = _mm256_min_epu16(_mm256_min_epu16(hi[0], hi[1]), hi[2]);
+    const __m256i m01 = _mm256_min_epu16(mid[0], mid[1]), M01 = _mm256_max_epu16(mid[0], mid[1]);
+    const __m256i m = _mm256_max_epu16(m01, _mm256_min_epu16(M01, mid[2]));
+    const __m256i mn = _mm256_min_epu16(l, m), mx = _mm256_max_epu16(l, m);
+    return _mm256_max_epu16(mn, _mm256_min_epu16(mx, h));
+}
+
+// The median of columns x .. x + 31 met with the current samples there (medianIntoRowAvx512's
+// step in two halves).
+MP_REGION_INLINE8 void medianInto32(const u16* const rows[3], u16* out, int x, __m256i flip) {
+    for (int half = 0; half < 32; half += 16) {
+        __m256i* o = reinterpret_cast<__m256i*>(out + x + half);
+        _mm256_storeu_si256(o, _mm256_min_epu16(_mm256_xor_si256(maskMedian16(rows, x + half), flip),
+                                                _mm256_loadu_si256(o)));
+    }
+}
+
+// medianIntoRowAvx512 in sixteen-sample halves.
+MP_REGION_AVX2 int medianIntoRowAvx2(const u16* const rows[3], const u8* const marks[3], u16* out, int w, bool invert,
+                                     bool storeZeros) {
+    const __m256i flip = invert ? _mm256_set1_epi16(-1) : _mm256_setzero_si256();
+    int x = 1;
+    for (; x + 33 <= w; x += 32) {
+        const int b = (x - 1) / 16;
+        if (!(threeMarks(marks[0], b) | threeMarks(marks[1], b) | threeMarks(marks[2], b))) {
+            if (storeZeros) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_setzero_si256());
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 16), _mm256_setzero_si256());
+            }
+            continue;
+        }
+        medianInto32(rows, out, x, flip);
+    }
+    if (x < w - 1 && w >= 34) {
+        medianInto32(rows, out, w - 33, flip);
+        x = w - 1;
+    }
+    return x;
+}
+
 // ---- Colour rows and their median in one pass ---------------------------------------------
 // Each band makes its colour rows, and the rows just above and below it, into a ring of three
 // rows of its own and takes each row's median into the current mask as soon as the row below it
@@ -1038,7 +1612,7 @@ void colourMedianWorker(TaskFuncParams t) {
     const RingJob& g = g_ring;
     const ColourConstants c = colourConstants<R>(j.strength);
     const bool wide = colourWide(j, c);
-    const HueBounds hb = wide ? hueBounds<R>(c) : HueBounds{};
+    const HueBounds hb = wide || j.avx2 ? hueBounds<R>(c) : HueBounds{};
     const int w = j.width, h = j.height;
     u16* ring = g.rows + (size_t)t.jobindex * 3 * g.rowStride;
     u8* ringMarks = g.marks + (size_t)t.jobindex * 3 * g.markStride;
@@ -1056,7 +1630,8 @@ void colourMedianWorker(TaskFuncParams t) {
         const u8* marks[3] = {mark(y0), mark(y), mark(y2)};
         u16* out = g.current + (size_t)y * w;
         medianIntoAt(rows, out, 0, w, g.flip);
-        int x = medianIntoRowAvx512(rows, marks, out, w, g.flip, g.storeZeros);
+        int x = j.wide ? medianIntoRowAvx512(rows, marks, out, w, g.flip, g.storeZeros)
+                       : medianIntoRowAvx2(rows, marks, out, w, g.flip, g.storeZeros);
         for (x = std::max(x, 1); x < w; ++x) medianIntoAt(rows, out, x, w, g.flip);
     }
 }
@@ -1154,6 +1729,8 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
     g_region.work = work;
     g_region.wide = MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     g_region.exactPow = g_region.wide && MP_PowLanesMatchLibrary();
+    g_region.avx2 = !g_region.wide && MP_FrameUseAVX2() && MP_SimdLevelInUse() >= MP_SimdLevel::AVX2 &&
+                    __builtin_cpu_supports("fma");
     g_region.commitRows = false;
     if (op.columns >= 0 && !fillColumns(op.columns)) return MP_OUTOFMEMORY;
     TaskFuncParams t{};
@@ -1179,7 +1756,7 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
                             MP_GetScratchBuffer((u64)width * (u64)height * 2);
     // With AVX-512 rows the colour rows and the median run in one pass (colourMedianWorker);
     // without the memory for its rings the passes below run.
-    if (medianInto && g_region.wide && op.ringWorker) {
+    if (medianInto && (g_region.wide || g_region.avx2) && op.ringWorker) {
         const int jobs = MP_BandJobs();
         const size_t rowStride = ((size_t)width + 31) & ~(size_t)31, markStride = ((size_t)width + 15) / 16 + 3;
         bool rings = true;

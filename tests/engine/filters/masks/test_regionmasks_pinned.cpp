@@ -21,6 +21,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/masks/mp_mask_pow.h"
 #include "filters/masks/mp_regionmasks.h"
+#include "filters/masks/mp_regionmasks_lanes.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -540,6 +541,51 @@ TEST(RegionMaskPowBounds, HoldPowfAndTheArguedError) {
                 if (!ok) {
                     ADD_FAILURE() << "x " << xs[i + k] << " g " << g << " low " << low[k] << " high " << high[k]
                                   << " powf " << pf << " ref " << ref;
+                    return;
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000000);
+}
+
+namespace {
+// MP_RegionPowFloatBounds8 of eight x and one g, as floats low and high per lane.
+__attribute__((target("avx2,fma"))) int regionPinPowBounds8(const float* x, float g, float* low, float* high) {
+    __m256 lo, hi;
+    const __m256 in = MP_RegionPowFloatBounds8(_mm256_loadu_ps(x), _mm256_set1_ps(g), &lo, &hi);
+    _mm256_storeu_ps(low, lo);
+    _mm256_storeu_ps(high, hi);
+    return _mm256_movemask_ps(in);
+}
+}  // namespace
+
+// The eight-lane bounds of the AVX2 rows over the same floats and exponents: powf and the
+// double lanes' power lie between them, and they are at most 24 units of 2^-24 apart.
+TEST(RegionMaskPowBounds, EightLanesHoldPowf) {
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 with FMA";
+    std::vector<float> xs;
+    for (uint32_t b = 0x01800000u; b <= 0x40000000u; b += 4099u) xs.push_back(std::bit_cast<float>(b));
+    for (uint32_t b = std::bit_cast<uint32_t>(0.999f); b <= std::bit_cast<uint32_t>(1.001f); ++b)
+        xs.push_back(std::bit_cast<float>(b));
+    xs.push_back(0x1p-124f), xs.push_back(2.0f), xs.push_back(1.0f), xs.push_back(0.5f);
+    while (xs.size() % 8) xs.push_back(1.0f);
+    int checked = 0;
+    for (float g : {0x1p-10f, 0.15f, 0.25f, 0.333f, 0.4375f, 0.625f, 0.7213f, 0.85f, 0.99999994f, 1.0f}) {
+        for (size_t i = 0; i < xs.size(); i += 8) {
+            float low[8], high[8];
+            ASSERT_EQ(regionPinPowBounds8(&xs[i], g, low, high), 0xFF);
+            MP_PowD x0, ref;
+            for (int k = 0; k < 8; ++k) x0[k] = xs[i + k];
+            MP_PowLanes(x0, g, &ref);
+            for (int k = 0; k < 8; ++k) {
+                const float pf = powf(xs[i + k], g);
+                const bool ok = low[k] <= pf && pf <= high[k] && low[k] < ref[k] && ref[k] < high[k] &&
+                                (double)high[k] <= (double)low[k] * (1.0 + 24 * 0x1p-24);
+                if (!ok) {
+                    ADD_FAILURE() << "x " << xs[i + k] << " g " << g << " low " << low[k] << " high " << high[k]
+                                  << " powf " << pf << " ref " << ref[k];
                     return;
                 }
                 ++checked;
