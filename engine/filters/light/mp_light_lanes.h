@@ -386,7 +386,7 @@ void lnCenterLightRows(TaskFuncParams job, const double* logs, const u16* outer)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 // 2^(j/32) with j << 47 taken off the bits (the exponent goes back in by the index's own bits).
-alignas(32) inline const unsigned long long kLnCentreExp2[32] = {
+alignas(32) inline constexpr unsigned long long kLnCentreExp2[32] = {
     0x3ff0000000000000ull, 0x3fefd9b0d3158574ull, 0x3fefb5586cf9890full, 0x3fef9301d0125b51ull,
     0x3fef72b83c7d517bull, 0x3fef54873168b9aaull, 0x3fef387a6e756238ull, 0x3fef1e9df51fdee1ull,
     0x3fef06fe0a31b715ull, 0x3feef1a7373aa9cbull, 0x3feedea64c123422ull, 0x3feece086061892dull,
@@ -400,29 +400,34 @@ LN_CENTRE_FMA __attribute__((always_inline)) inline __m256d lnCentreBits4(long l
     return _mm256_castsi256_pd(_mm256_set1_epi64x(bits));
 }
 
-// 2^y of four doubles with |y| < 126, rounded to float once (a NaN gives a NaN).
-LN_CENTRE_FMA __attribute__((always_inline)) inline __m128 lnCentreExp2x4(__m256d y) {
+// 2^y of two vectors of four doubles with |y| < 126, rounded to float once (a NaN gives a NaN).
+LN_CENTRE_FMA __attribute__((always_inline)) inline __m256 lnCentreExp2x8(__m256d yLo, __m256d yHi) {
     const __m256d shift = lnCentreBits4(0x42e8000000000000ll);
-    const __m256d kd = _mm256_add_pd(y, shift);
-    const __m256i ki = _mm256_castpd_si256(kd);
-    const __m256d r = _mm256_sub_pd(y, _mm256_sub_pd(kd, shift));
-    const __m256i t = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(kLnCentreExp2),
-                                             _mm256_and_si256(ki, _mm256_set1_epi64x(31)), 8);
-    const __m256d sc = _mm256_castsi256_pd(_mm256_add_epi64(t, _mm256_slli_epi64(ki, 47)));
-    const __m256d z = _mm256_fmadd_pd(r, lnCentreBits4(0x3fac6af84b912394ll), lnCentreBits4(0x3fcebfce50fac4f3ll));
-    const __m256d p = _mm256_fmadd_pd(r, lnCentreBits4(0x3fe62e42ff0c52d6ll), _mm256_set1_pd(1.0));
-    return _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_fmadd_pd(z, _mm256_mul_pd(r, r), p), sc));
+    const auto half = [&](__m256d y) LN_CENTRE_FMA {
+        const __m256d kd = _mm256_add_pd(y, shift);
+        const __m256i ki = _mm256_castpd_si256(kd);
+        const __m256d r = _mm256_sub_pd(y, _mm256_sub_pd(kd, shift));
+        const __m256i t = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(kLnCentreExp2),
+                                                 _mm256_and_si256(ki, _mm256_set1_epi64x(31)), 8);
+        const __m256d sc = _mm256_castsi256_pd(_mm256_add_epi64(t, _mm256_slli_epi64(ki, 47)));
+        const __m256d z = _mm256_fmadd_pd(r, lnCentreBits4(0x3fac6af84b912394ll), lnCentreBits4(0x3fcebfce50fac4f3ll));
+        const __m256d p = _mm256_fmadd_pd(r, lnCentreBits4(0x3fe62e42ff0c52d6ll), _mm256_set1_pd(1.0));
+        return _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_fmadd_pd(z, _mm256_mul_pd(r, r), p), sc));
+    };
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(half(yLo)), half(yHi), 1);
 }
 
 // powf(s x MP_SAMPLE_SCALE, g) of eight samples s (32-bit lanes) and exponents g in (0, 8]: a
 // sample above 0 gives a positive normal float of at most 1 (to rounding), so |g log2 x| < 130,
-// the library's regular path; black reads the table's NaN and gives a NaN.
+// the library's regular path; black reads the table's NaN and gives a NaN. The logs are read
+// one by one (a gather from the large table measured slower).
 LN_CENTRE_FMA __attribute__((always_inline)) inline __m256 lnCentrePow8(const double* logs, __m256i s, __m256 g) {
-    const __m256d lLo = _mm256_i32gather_pd(logs, _mm256_castsi256_si128(s), 8);
-    const __m256d lHi = _mm256_i32gather_pd(logs, _mm256_extracti128_si256(s, 1), 8);
-    const __m128 lo = lnCentreExp2x4(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(g)), lLo));
-    const __m128 hi = lnCentreExp2x4(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(g, 1)), lHi));
-    return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
+    alignas(32) i32 k[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(k), s);
+    const __m256d lLo = _mm256_setr_pd(logs[k[0]], logs[k[1]], logs[k[2]], logs[k[3]]);
+    const __m256d lHi = _mm256_setr_pd(logs[k[4]], logs[k[5]], logs[k[6]], logs[k[7]]);
+    return lnCentreExp2x8(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(g)), lLo),
+                          _mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(g, 1)), lHi));
 }
 
 // trunc(clamp01(v) x 65535) of eight lanes (a NaN gives 0: the maximum with +0 returns +0), as
@@ -492,16 +497,23 @@ LN_CENTRE_FMA void lnCenterLightRows8(TaskFuncParams job, const double* logs, co
         const float dy = ((float)y * c.f[7] - c.f[3]) * c.f[5];
         const __m256 dy2 = _mm256_set1_ps(dy * dy);
         size_t x = 0;
-        for (; x + 8 <= w; x += 8, in += 24, out += 24) {
-            const __m256 xs = _mm256_add_ps(_mm256_set1_ps((float)x), _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
+        // The exponents of the block at x0.
+        const auto exponents = [&](size_t x0) LN_CENTRE_FMA {
+            const __m256 xs = _mm256_add_ps(_mm256_set1_ps((float)x0), _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
             const __m256 dx = _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(xs, f6), cx), sx);
             const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), dy2));
             const __m256 inner =
                 _mm256_sub_ps(one, _mm256_mul_ps(clamp01(_mm256_sub_ps(one, _mm256_mul_ps(two, d))), centre));
             const __m256 g1 =
                 _mm256_add_ps(one, _mm256_mul_ps(clamp01(_mm256_sub_ps(_mm256_mul_ps(two, d), one)), edges));
-            const __m256 g = _mm256_blendv_ps(_mm256_mul_ps(_mm256_mul_ps(g1, g1), g1), inner,
-                                              _mm256_cmp_ps(d, half, _CMP_LT_OQ));
+            return _mm256_blendv_ps(_mm256_mul_ps(_mm256_mul_ps(g1, g1), g1), inner, _mm256_cmp_ps(d, half, _CMP_LT_OQ));
+        };
+        // Each step forms the next block's exponents (their root) before this block's powers, so
+        // that the two chains overlap.
+        __m256 gNext = w >= 8 ? exponents(0) : one;
+        for (; x + 8 <= w; x += 8, in += 24, out += 24) {
+            const __m256 g = gNext;
+            if (x + 16 <= w) gNext = exponents(x + 8);
             if (_mm256_movemask_ps(_mm256_cmp_ps(g, one, _CMP_EQ_OQ)) == 0xFF) {
                 // Exponent 1 in every lane: powf(x, 1) is x, and black stays black.
                 for (int part = 0; part < 3; ++part)
