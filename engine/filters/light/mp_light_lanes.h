@@ -234,6 +234,21 @@ void lnVignetteRowsOf(TaskFuncParams job) {
             return LN_MUL(dx, dx);
         };
         size_t x = 0;
+#if LN_W == 8
+        // Each step forms the next block's falloff (root, division, table) before this block's
+        // samples, so that the two chains overlap.
+        LN_F fNext[2] = {zero, zero};
+        const auto falloffs = [&](size_t x0, LN_F f[2]) {
+            const LN_F dx2 = columns(x0);
+            for (u32 j = 0; j < rows; ++j) f[j] = lnVignetteFalloff(MP_LevelTable, index(dx2, dy2[j]));
+        };
+        if (LN_W <= w) falloffs(0, fNext);
+        for (; x + LN_W <= w; x += LN_W) {
+            const LN_F f[2] = {fNext[0], fNext[1]};
+            if (x + 2 * LN_W <= w) falloffs(x + LN_W, fNext);
+            for (u32 j = 0; j < rows; ++j) block(in + j * stride + 3 * x, out + j * stride + 3 * x, f[j]);
+        }
+#else
         // One block a step: four blocks a step, part by part, were faster on pictures that stay
         // in the cache but about 10 % slower on large ones.
         for (; x + LN_W <= w; x += LN_W) {
@@ -242,6 +257,7 @@ void lnVignetteRowsOf(TaskFuncParams job) {
                 block(in + j * stride + 3 * x, out + j * stride + 3 * x,
                       lnVignetteFalloff(MP_LevelTable, index(dx2, dy2[j])));
         }
+#endif
         for (u32 j = 0; j < rows; ++j)
             for (size_t t = x; t < w; ++t)
                 Vignette::fast(c, (float)t, (float)(y + j), in + j * stride + 3 * t, out + j * stride + 3 * t);
