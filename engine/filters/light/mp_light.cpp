@@ -422,11 +422,14 @@ bool centreUsesLanes() { return lightPowLanes(); }
 
 // Whether the rows take the AVX2 build's powf lanes (lnCenterLightRows8): the AVX2 build runs,
 // the processor has FMA and the lanes give the running library's bits (checked once).
-bool centreUsesLanes8() {
-    if (!MP_FrameUseAVX2() || MP_SimdLevelInUse() == MP_SimdLevel::Scalar) return false;
-    static const bool match =
-        __builtin_cpu_supports("fma") && light_lanes_avx2::lnCentreLanes8Match(centreLog2Table());
+bool centreLanes8Match() {
+    static const bool match = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
+                              light_lanes_avx2::lnCentreLanes8Match(centreLog2Table());
     return match;
+}
+
+bool centreUsesLanes8() {
+    return MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar && centreLanes8Match();
 }
 
 // The 16-bit powers of every sample under the outer zone's exponent (distance 1 and beyond, where
@@ -486,6 +489,10 @@ void centerLightRows(TaskFuncParams job) {
 }
 
 }  // namespace
+
+// Whether centre light's AVX2 powf lanes give the running library's bits (false where the
+// processor lacks AVX2 or FMA); its rows take them only then.
+bool MP_CentreLightLanes8MatchLibrary() { return centreLanes8Match(); }
 
 int MP_calcPixelVignette(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     return MP_RunPointFilter<Vignette>(width, height, src, dst, params);
