@@ -4,7 +4,9 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "core/mp_math_lanes.h"
 #include "core/mp_simd_level.h"
@@ -376,13 +378,59 @@ void tiltGammaRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnTiltGammaR
 // depends on nothing else, so it is filled once, by the first rows that need it (the others wait).
 alignas(64) double g_centreLog2[65536];
 
+// The table of lnFillCentreLog2 one sample at a time with the same steps and fused operations
+// (for processors without AVX-512; call only where the processor has FMA).
+__attribute__((target("fma"))) void centreFillLog2(double* table) {
+    static constexpr unsigned long long kInvC[16] = {
+        0x3ff661ec79f8f3beull, 0x3ff571ed4aaf883dull, 0x3ff49539f0f010b0ull, 0x3ff3c995b0b80385ull,
+        0x3ff30d190c8864a5ull, 0x3ff25e227b0b8ea0ull, 0x3ff1bb4a4a1a343full, 0x3ff12358f08ae5baull,
+        0x3ff0953f419900a7ull, 0x3ff0000000000000ull, 0x3fee608cfd9a47acull, 0x3feca4b31f026aa0ull,
+        0x3feb2036576afce6ull, 0x3fe9c2d163a1aa2dull, 0x3fe886e6037841edull, 0x3fe767dcf5534862ull};
+    static constexpr unsigned long long kLog2C[16] = {
+        0xbfdefec65b963019ull, 0xbfdb0b6832d4fca4ull, 0xbfd7418b0a1fb77bull, 0xbfd39de91a6dcf7bull,
+        0xbfd01d9bf3f2b631ull, 0xbfc97c1d1b3b7af0ull, 0xbfc2f9e393af3c9full, 0xbfb960cbbf788d5cull,
+        0xbfaa6f9db6475fceull, 0x0000000000000000ull, 0x3fb338ca9f24f53dull, 0x3fc476a9543891baull,
+        0x3fce840b4ac4e4d2ull, 0x3fd40645f0c6651cull, 0x3fd88e9c2c1b9ff8ull, 0x3fdce0a44eb17bccull};
+    const auto d = [](unsigned long long bits) { return std::bit_cast<double>(bits); };
+    for (u32 s = 1; s < 65536; ++s) {
+        // x = 2^k z with z near the centre c of one of sixteen intervals, r = z / c - 1.
+        const u32 ix = std::bit_cast<u32>((float)s * MP_SAMPLE_SCALE);
+        const u32 tmp = ix - 0x3f330000u;
+        const u32 i = (tmp >> 19) & 15u;
+        const u32 top = tmp & 0xff800000u;
+        const double z = (double)std::bit_cast<float>(ix - top);
+        const double k = (double)((i32)top >> 23);
+        const double r = __builtin_fma(z, d(kInvC[i]), -1.0);
+        const double y0 = k + d(kLog2C[i]);
+        const double a = __builtin_fma(r, d(0x3fd27616c9496e0bull), d(0xbfd71969a075c67aull));
+        const double b = __builtin_fma(r, d(0x3fdec70a6ca7baddull), d(0xbfe7154748bef6c8ull));
+        const double r2 = r * r;
+        const double q = __builtin_fma(r2, b, __builtin_fma(r, d(0x3ff71547652ab82bull), y0));
+        table[s] = __builtin_fma(a, r2 * r2, q);
+    }
+    table[0] = __builtin_nan("");
+}
+
 const double* centreLog2Table() {
-    static const bool filled = (light_lanes_avx512::lnFillCentreLog2(g_centreLog2), true);
+    static const bool filled =
+        (MP_CpuHasAVX512() ? light_lanes_avx512::lnFillCentreLog2(g_centreLog2) : centreFillLog2(g_centreLog2), true);
     (void)filled;
     return g_centreLog2;
 }
 
 bool centreUsesLanes() { return lightPowLanes(); }
+
+// Whether the rows take the AVX2 build's powf lanes (lnCenterLightRows8): the AVX2 build runs,
+// the processor has FMA and the lanes give the running library's bits (checked once).
+bool centreLanes8Match() {
+    static const bool match = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
+                              light_lanes_avx2::lnCentreLanes8Match(centreLog2Table());
+    return match;
+}
+
+bool centreUsesLanes8() {
+    return MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar && centreLanes8Match();
+}
 
 // The 16-bit powers of every sample under the outer zone's exponent (distance 1 and beyond, where
 // every pixel has the same one), for the settings in the key; only this file writes them, and
@@ -392,7 +440,10 @@ MP_KeptTableKey g_centreOuterKey;
 
 void centreOuterWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    light_lanes_avx512::lnFillCentreOuter(centreLog2Table(), c.f[8], job.ystart, job.yend, g_centreOuter);
+    if (centreUsesLanes())
+        light_lanes_avx512::lnFillCentreOuter(centreLog2Table(), c.f[8], job.ystart, job.yend, g_centreOuter);
+    else
+        light_lanes_avx2::lnFillCentreOuter8(centreLog2Table(), c.f[8], job.ystart, job.yend, g_centreOuter);
 }
 
 // Fills the outer zone's table where the lane rows run, the exponent is one they compute (in
@@ -403,7 +454,8 @@ int centreOuterTable(MP_FilterJobContext& c, Params* p) {
     const float g1 = 1.0f + c.f[1];
     const float g = g1 * g1 * g1;
     c.f[8] = g;
-    if (!centreUsesLanes() || MP_FrameNeedsFullMix(p, c.blendMode, c.opacity) || !(g > 0.0f && g <= 8.0f) ||
+    if (!(centreUsesLanes() || centreUsesLanes8()) || MP_FrameNeedsFullMix(p, c.blendMode, c.opacity) ||
+        !(g > 0.0f && g <= 8.0f) ||
         g == 1.0f)
         return MP_SUCCESS;
     bool reaches = false;
@@ -430,11 +482,17 @@ void centerLightRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     if (centreUsesLanes())
         light_lanes_avx512::lnCenterLightRows(job, centreLog2Table(), c.i[0] ? g_centreOuter : nullptr);
+    else if (centreUsesLanes8())
+        light_lanes_avx2::lnCenterLightRows8(job, centreLog2Table(), c.i[0] ? g_centreOuter : nullptr);
     else
         lightFastRows<CenterLight>(job);
 }
 
 }  // namespace
+
+// Whether centre light's AVX2 powf lanes give the running library's bits (false where the
+// processor lacks AVX2 or FMA); its rows take them only then.
+bool MP_CentreLightLanes8MatchLibrary() { return centreLanes8Match(); }
 
 int MP_calcPixelVignette(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     return MP_RunPointFilter<Vignette>(width, height, src, dst, params);

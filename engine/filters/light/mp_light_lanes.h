@@ -7,10 +7,75 @@
 
 #include "filters/frame/mp_lanes_helpers.h"
 
+#if LN_W == 8
+// Byte shuffles between eight RGB48 pixels (three parts of eight samples in memory order) and
+// three channels of eight words: kLnLoad8[channel][part] picks a part's samples of the channel
+// into their pixels' words, kLnStore8[part][channel] puts a channel's words back in their places.
+alignas(16) inline const signed char kLnLoad8[3][3][16] = {
+    {{0, 1, 6, 7, 12, 13, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128},
+     {-128, -128, -128, -128, -128, -128, 2, 3, 8, 9, 14, 15, -128, -128, -128, -128},
+     {-128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, 4, 5, 10, 11}},
+    {{2, 3, 8, 9, 14, 15, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128},
+     {-128, -128, -128, -128, -128, -128, 4, 5, 10, 11, -128, -128, -128, -128, -128, -128},
+     {-128, -128, -128, -128, -128, -128, -128, -128, -128, -128, 0, 1, 6, 7, 12, 13}},
+    {{4, 5, 10, 11, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128},
+     {-128, -128, -128, -128, 0, 1, 6, 7, 12, 13, -128, -128, -128, -128, -128, -128},
+     {-128, -128, -128, -128, -128, -128, -128, -128, -128, -128, 2, 3, 8, 9, 14, 15}}};
+alignas(16) inline const signed char kLnStore8[3][3][16] = {
+    {{0, 1, -128, -128, -128, -128, 2, 3, -128, -128, -128, -128, 4, 5, -128, -128},
+     {-128, -128, 0, 1, -128, -128, -128, -128, 2, 3, -128, -128, -128, -128, 4, 5},
+     {-128, -128, -128, -128, 0, 1, -128, -128, -128, -128, 2, 3, -128, -128, -128, -128}},
+    {{-128, -128, 6, 7, -128, -128, -128, -128, 8, 9, -128, -128, -128, -128, 10, 11},
+     {-128, -128, -128, -128, 6, 7, -128, -128, -128, -128, 8, 9, -128, -128, -128, -128},
+     {4, 5, -128, -128, -128, -128, 6, 7, -128, -128, -128, -128, 8, 9, -128, -128}},
+    {{-128, -128, -128, -128, 12, 13, -128, -128, -128, -128, 14, 15, -128, -128, -128, -128},
+     {10, 11, -128, -128, -128, -128, 12, 13, -128, -128, -128, -128, 14, 15, -128, -128},
+     {-128, -128, 10, 11, -128, -128, -128, -128, 12, 13, -128, -128, -128, -128, 14, 15}}};
+
+// The pixel (of eight) of each of the 24 samples of eight RGB48 pixels, by eight samples in
+// memory order.
+alignas(32) inline const i32 kLnPixelOfSample8[3][8] = {
+    {0, 0, 0, 1, 1, 1, 2, 2}, {2, 3, 3, 3, 4, 4, 4, 5}, {5, 5, 6, 6, 6, 7, 7, 7}};
+
+inline __m128i lnShuffle8(__m128i v, const signed char* mask) {
+    return _mm_shuffle_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
+}
+#endif
+
+// LN_W RGB48 pixels as three lanes of samples times `scale`, as lnLoad gives them (on the AVX2
+// build by byte shuffles instead of one sample at a time).
+inline void lnLightLoad(const u16* in, float scale, LN_F v[3]) {
+#if LN_W == 8
+    const __m128i part[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16))};
+    for (int ch = 0; ch < 3; ++ch) {
+        const __m128i w = _mm_or_si128(
+            _mm_or_si128(lnShuffle8(part[0], kLnLoad8[ch][0]), lnShuffle8(part[1], kLnLoad8[ch][1])),
+            lnShuffle8(part[2], kLnLoad8[ch][2]));
+        v[ch] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(w)), _mm256_set1_ps(scale));
+    }
+#else
+    lnLoad(in, scale, v);
+#endif
+}
+
 // Three lanes of whole samples (0..65535) stored as LN_W RGB48 pixels.
 inline void lnStoreWhole(const LN_I o[3], u16* out) {
 #ifdef LN_RGB48_STORE
     LN_RGB48_STORE(o, out);
+#elif LN_W == 8
+    // The low half of each lane, as the one-sample stores keep it.
+    __m128i w[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        const __m256i low = _mm256_and_si256(o[ch], _mm256_set1_epi32(0xFFFF));
+        w[ch] = _mm_packus_epi32(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1));
+    }
+    for (int part = 0; part < 3; ++part)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * part),
+                         _mm_or_si128(_mm_or_si128(lnShuffle8(w[0], kLnStore8[part][0]),
+                                                   lnShuffle8(w[1], kLnStore8[part][1])),
+                                      lnShuffle8(w[2], kLnStore8[part][2])));
 #else
     alignas(32) i32 oo[3][LN_W];
     for (int ch = 0; ch < 3; ++ch) LN_STOREI(oo[ch], o[ch]);
@@ -76,6 +141,24 @@ MP_SAMPLER_AVX512 __attribute__((always_inline)) inline void lnVignetteScale16(_
 }
 #endif
 
+#if LN_W == 8
+// lnVignetteScale16 of eight pixels: the samples in their stored order, each pixel's gain spread
+// over its three samples; the clamp to 0..65535 as the lane rows form it.
+inline void lnVignetteScale8(__m256 kf, __m256 rest, const u16* in, u16* out) {
+    const __m256 one = _mm256_set1_ps(1.0f), full = _mm256_set1_ps(65535.0f);
+    for (int part = 0; part < 3; ++part) {
+        const __m256 g = _mm256_permutevar8x32_ps(
+            kf, _mm256_load_si256(reinterpret_cast<const __m256i*>(kLnPixelOfSample8[part])));
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8 * part));
+        const __m256 v = _mm256_max_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(words)), one);
+        const __m256 E = _mm256_add_ps(_mm256_mul_ps(g, v), _mm256_mul_ps(rest, v));
+        const __m256i o = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(E, _mm256_setzero_ps()), full));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * part),
+                         _mm_packus_epi32(_mm256_castsi256_si128(o), _mm256_extracti128_si256(o, 1)));
+    }
+}
+#endif
+
 // Unmixed rows of the vignetting, LN_W pixels at a time with the operations of Vignette::fast in
 // their order (the falloff looked up per lane).
 // Instantiated per tint and direction, so that each loop keeps only its own constants in registers.
@@ -104,9 +187,14 @@ void lnVignetteRowsOf(TaskFuncParams job) {
             lnVignetteScale16(kf, rest, in, out);
             return;
         }
+#elif LN_W == 8
+        if constexpr (!tinted) {
+            lnVignetteScale8(kf, rest, in, out);
+            return;
+        }
 #endif
         LN_F v[3], E[3];
-        lnLoad(in, 1.0f, v);
+        lnLightLoad(in, 1.0f, v);
         for (int ch = 0; ch < 3; ++ch) v[ch] = LN_MAX(v[ch], one);
         if constexpr (tinted) {
             LN_F t = LN_MUL(LN_SUB(f0, quarter), two);
@@ -146,6 +234,21 @@ void lnVignetteRowsOf(TaskFuncParams job) {
             return LN_MUL(dx, dx);
         };
         size_t x = 0;
+#if LN_W == 8
+        // Each step forms the next block's falloff (root, division, table) before this block's
+        // samples, so that the two chains overlap.
+        LN_F fNext[2] = {zero, zero};
+        const auto falloffs = [&](size_t x0, LN_F f[2]) {
+            const LN_F dx2 = columns(x0);
+            for (u32 j = 0; j < rows; ++j) f[j] = lnVignetteFalloff(MP_LevelTable, index(dx2, dy2[j]));
+        };
+        if (LN_W <= w) falloffs(0, fNext);
+        for (; x + LN_W <= w; x += LN_W) {
+            const LN_F f[2] = {fNext[0], fNext[1]};
+            if (x + 2 * LN_W <= w) falloffs(x + LN_W, fNext);
+            for (u32 j = 0; j < rows; ++j) block(in + j * stride + 3 * x, out + j * stride + 3 * x, f[j]);
+        }
+#else
         // One block a step: four blocks a step, part by part, were faster on pictures that stay
         // in the cache but about 10 % slower on large ones.
         for (; x + LN_W <= w; x += LN_W) {
@@ -154,6 +257,7 @@ void lnVignetteRowsOf(TaskFuncParams job) {
                 block(in + j * stride + 3 * x, out + j * stride + 3 * x,
                       lnVignetteFalloff(MP_LevelTable, index(dx2, dy2[j])));
         }
+#endif
         for (u32 j = 0; j < rows; ++j)
             for (size_t t = x; t < w; ++t)
                 Vignette::fast(c, (float)t, (float)(y + j), in + j * stride + 3 * t, out + j * stride + 3 * t);
@@ -170,7 +274,8 @@ void lnVignetteRows(TaskFuncParams job) {
 
 #if LN_W == 16
 // table[s] = the double log2 x of x = s / 65535 as the rows load it (s x MP_SAMPLE_SCALE in
-// float) for every sample s above 0; entry 0 (black, whose power the rows replace by 0) is 0.
+// float) for every sample s above 0; entry 0 (black, whose power the rows replace by 0) is a NaN,
+// which the eight-lane rows' clamp takes to 0 (these rows mask black lanes instead).
 // The logarithm depends on the sample alone, so the rows read it instead of forming it per lane.
 MP_SAMPLER_AVX512 void lnFillCentreLog2(double* table) {
     for (int s = 0; s < 65536; s += 8) {
@@ -179,7 +284,7 @@ MP_SAMPLER_AVX512 void lnFillCentreLog2(double* table) {
                                        _mm256_set1_ps(MP_SAMPLE_SCALE));
         _mm512_storeu_pd(table + s, MP_Log2Lanes8(_mm256_castps_si256(x)));
     }
-    table[0] = 0.0;
+    table[0] = __builtin_nan("");
 }
 
 // Sixteen powers x^g of the centre light as 16-bit samples where every exponent lies in (0, 8]
@@ -285,6 +390,171 @@ void lnCenterLightRows(TaskFuncParams job, const double* logs, const u16* outer)
 }
 #endif
 
+#if LN_W == 8
+// Centre light on the AVX2 build: powf as the C library forms it, in double lanes four at a
+// time with its steps and fused operations (log2 x read from the table of every sample, then
+// 2^(g log2 x) from the 32-entry table of 2^(j/32) and a cubic, rounded to float once), where
+// the processor has FMA and lnCentreLanes8Match holds.
+#define LN_CENTRE_FMA __attribute__((target("avx2,fma")))
+// GCC 12 takes its own gathers' undefined pass-through vectors for uninitialised values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// 2^(j/32) with j << 47 taken off the bits (the exponent goes back in by the index's own bits).
+alignas(32) inline constexpr unsigned long long kLnCentreExp2[32] = {
+    0x3ff0000000000000ull, 0x3fefd9b0d3158574ull, 0x3fefb5586cf9890full, 0x3fef9301d0125b51ull,
+    0x3fef72b83c7d517bull, 0x3fef54873168b9aaull, 0x3fef387a6e756238ull, 0x3fef1e9df51fdee1ull,
+    0x3fef06fe0a31b715ull, 0x3feef1a7373aa9cbull, 0x3feedea64c123422ull, 0x3feece086061892dull,
+    0x3feebfdad5362a27ull, 0x3feeb42b569d4f82ull, 0x3feeab07dd485429ull, 0x3feea47eb03a5585ull,
+    0x3feea09e667f3bcdull, 0x3fee9f75e8ec5f74ull, 0x3feea11473eb0187ull, 0x3feea589994cce13ull,
+    0x3feeace5422aa0dbull, 0x3feeb737b0cdc5e5ull, 0x3feec49182a3f090ull, 0x3feed503b23e255dull,
+    0x3feee89f995ad3adull, 0x3feeff76f2fb5e47ull, 0x3fef199bdd85529cull, 0x3fef3720dcef9069ull,
+    0x3fef5818dcfba487ull, 0x3fef7c97337b9b5full, 0x3fefa4afa2a490daull, 0x3fefd0765b6e4540ull};
+
+LN_CENTRE_FMA __attribute__((always_inline)) inline __m256d lnCentreBits4(long long bits) {
+    return _mm256_castsi256_pd(_mm256_set1_epi64x(bits));
+}
+
+// 2^y of two vectors of four doubles with |y| < 126, rounded to float once (a NaN gives a NaN).
+LN_CENTRE_FMA __attribute__((always_inline)) inline __m256 lnCentreExp2x8(__m256d yLo, __m256d yHi) {
+    const __m256d shift = lnCentreBits4(0x42e8000000000000ll);
+    const auto half = [&](__m256d y) LN_CENTRE_FMA {
+        const __m256d kd = _mm256_add_pd(y, shift);
+        const __m256i ki = _mm256_castpd_si256(kd);
+        const __m256d r = _mm256_sub_pd(y, _mm256_sub_pd(kd, shift));
+        const __m256i t = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(kLnCentreExp2),
+                                                 _mm256_and_si256(ki, _mm256_set1_epi64x(31)), 8);
+        const __m256d sc = _mm256_castsi256_pd(_mm256_add_epi64(t, _mm256_slli_epi64(ki, 47)));
+        const __m256d z = _mm256_fmadd_pd(r, lnCentreBits4(0x3fac6af84b912394ll), lnCentreBits4(0x3fcebfce50fac4f3ll));
+        const __m256d p = _mm256_fmadd_pd(r, lnCentreBits4(0x3fe62e42ff0c52d6ll), _mm256_set1_pd(1.0));
+        return _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_fmadd_pd(z, _mm256_mul_pd(r, r), p), sc));
+    };
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(half(yLo)), half(yHi), 1);
+}
+
+// powf(s x MP_SAMPLE_SCALE, g) of eight samples s (32-bit lanes) and exponents g in (0, 8]: a
+// sample above 0 gives a positive normal float of at most 1 (to rounding), so |g log2 x| < 130,
+// the library's regular path; black reads the table's NaN and gives a NaN. The logs are read
+// one by one (a gather from the large table measured slower).
+LN_CENTRE_FMA __attribute__((always_inline)) inline __m256 lnCentrePow8(const double* logs, __m256i s, __m256 g) {
+    alignas(32) i32 k[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(k), s);
+    const __m256d lLo = _mm256_setr_pd(logs[k[0]], logs[k[1]], logs[k[2]], logs[k[3]]);
+    const __m256d lHi = _mm256_setr_pd(logs[k[4]], logs[k[5]], logs[k[6]], logs[k[7]]);
+    return lnCentreExp2x8(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(g)), lLo),
+                          _mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(g, 1)), lHi));
+}
+
+// trunc(clamp01(v) x 65535) of eight lanes (a NaN gives 0: the maximum with +0 returns +0), as
+// words stored at out.
+LN_CENTRE_FMA __attribute__((always_inline)) inline void lnCentreStore8(__m256 v, u16* out) {
+    const __m256 c = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+    const __m256i o = _mm256_cvttps_epi32(_mm256_mul_ps(c, _mm256_set1_ps(65535.0f)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_packus_epi32(_mm256_castsi256_si128(o), _mm256_extracti128_si256(o, 1)));
+}
+
+// Eight samples from in as 32-bit lanes.
+LN_CENTRE_FMA __attribute__((always_inline)) inline __m256i lnCentreLoad8(const u16* in) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+}
+
+// Whether lnCentrePow8 gives the running library's powf bits: compared once on every sample
+// under a spread of exponents over (0, 8] (the rows' range), logs as the rows read them.
+LN_CENTRE_FMA bool lnCentreLanes8Match(const double* logs) {
+    alignas(32) float v[8];
+    u32 r = 4242u;
+    for (u32 s0 = 1; s0 < 65536; s0 += 8) {
+        alignas(32) i32 s[8];
+        alignas(32) float g[8];
+        for (int l = 0; l < 8; ++l) {
+            s[l] = (i32)std::min(s0 + (u32)l, 65535u);
+            r = r * 1664525u + 1013904223u;
+            // Exponents over (0, 8]: every eighth block at the ends, whole numbers and one.
+            g[l] = (s0 & 56) == 0 ? (float)((r >> 29) + 1) : (float)((r >> 8) + 1) * (8.0f / 16777216.0f);
+        }
+        _mm256_store_ps(v, lnCentrePow8(logs, _mm256_load_si256(reinterpret_cast<const __m256i*>(s)),
+                                        _mm256_load_ps(g)));
+        for (int l = 0; l < 8; ++l) {
+            const float want = powf((float)s[l] * MP_SAMPLE_SCALE, g[l]);
+            if (std::memcmp(&want, &v[l], sizeof want) != 0) return false;
+        }
+    }
+    return true;
+}
+
+// table[s] = the 16-bit power of sample s under the one exponent g in (0, 8], as the rows give
+// it, for the samples of blocks b0 .. b1 - 1 (16 samples each).
+LN_CENTRE_FMA void lnFillCentreOuter8(const double* logs, float g, u32 b0, u32 b1, u16* table) {
+    const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 gv = _mm256_set1_ps(g);
+    for (u32 s = 16 * b0; s < 16 * b1; s += 8)
+        lnCentreStore8(lnCentrePow8(logs, _mm256_add_epi32(_mm256_set1_epi32((int)s), iota), gv), table + s);
+}
+
+// Unmixed rows of centre light, eight pixels at a time: the exponents with the operations of
+// CenterLight::exponent in their order, then the 24 samples in their stored order, each under
+// its pixel's exponent. Blocks whose exponents all lie in (0, 8] (sliders within 0..1 give no
+// others) take lnCentrePow8; a block of exponent 1 keeps its samples as powf(x, 1) = x does; a
+// block in the outer zone reads its table; any other block goes pixel by pixel. Each part of
+// eight samples is read before it is written, so in place is safe.
+LN_CENTRE_FMA void lnCenterLightRows8(TaskFuncParams job, const double* logs, const u16* outer) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
+    const __m256 half = _mm256_set1_ps(0.5f), eight = _mm256_set1_ps(8.0f), scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    const __m256 f6 = _mm256_set1_ps(c.f[6]), cx = _mm256_set1_ps(c.f[2]), sx = _mm256_set1_ps(c.f[4]);
+    const __m256 centre = _mm256_set1_ps(c.f[0]), edges = _mm256_set1_ps(c.f[1]), outerG = _mm256_set1_ps(c.f[8]);
+    const auto clamp01 = [&](__m256 v) LN_CENTRE_FMA { return _mm256_min_ps(_mm256_max_ps(v, zero), one); };
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        const float dy = ((float)y * c.f[7] - c.f[3]) * c.f[5];
+        const __m256 dy2 = _mm256_set1_ps(dy * dy);
+        size_t x = 0;
+        // The exponents of the block at x0.
+        const auto exponents = [&](size_t x0) LN_CENTRE_FMA {
+            const __m256 xs = _mm256_add_ps(_mm256_set1_ps((float)x0), _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
+            const __m256 dx = _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(xs, f6), cx), sx);
+            const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), dy2));
+            const __m256 inner =
+                _mm256_sub_ps(one, _mm256_mul_ps(clamp01(_mm256_sub_ps(one, _mm256_mul_ps(two, d))), centre));
+            const __m256 g1 =
+                _mm256_add_ps(one, _mm256_mul_ps(clamp01(_mm256_sub_ps(_mm256_mul_ps(two, d), one)), edges));
+            return _mm256_blendv_ps(_mm256_mul_ps(_mm256_mul_ps(g1, g1), g1), inner, _mm256_cmp_ps(d, half, _CMP_LT_OQ));
+        };
+        // Each step forms the next block's exponents (their root) before this block's powers, so
+        // that the two chains overlap.
+        __m256 gNext = w >= 8 ? exponents(0) : one;
+        for (; x + 8 <= w; x += 8, in += 24, out += 24) {
+            const __m256 g = gNext;
+            if (x + 16 <= w) gNext = exponents(x + 8);
+            if (_mm256_movemask_ps(_mm256_cmp_ps(g, one, _CMP_EQ_OQ)) == 0xFF) {
+                // Exponent 1 in every lane: powf(x, 1) is x, and black stays black.
+                for (int part = 0; part < 3; ++part)
+                    lnCentreStore8(_mm256_mul_ps(_mm256_cvtepi32_ps(lnCentreLoad8(in + 8 * part)), scale),
+                                   out + 8 * part);
+            } else if (outer && _mm256_movemask_ps(_mm256_cmp_ps(g, outerG, _CMP_EQ_OQ)) == 0xFF) {
+                for (int i = 0; i < 24; ++i) out[i] = outer[in[i]];
+            } else if (_mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(g, zero, _CMP_GT_OQ),
+                                                        _mm256_cmp_ps(g, eight, _CMP_LE_OQ))) == 0xFF) {
+                for (int part = 0; part < 3; ++part) {
+                    const __m256 gs = _mm256_permutevar8x32_ps(
+                        g, _mm256_load_si256(reinterpret_cast<const __m256i*>(kLnPixelOfSample8[part])));
+                    lnCentreStore8(lnCentrePow8(logs, lnCentreLoad8(in + 8 * part), gs), out + 8 * part);
+                }
+            } else {
+                for (int k = 0; k < 8; ++k) CenterLight::fast(c, (float)(x + k), (float)y, in + 3 * k, out + 3 * k);
+            }
+        }
+        for (; x < w; ++x, in += 3, out += 3) CenterLight::fast(c, (float)x, (float)y, in, out);
+    }
+}
+#pragma GCC diagnostic pop
+#undef LN_CENTRE_FMA
+#endif
+
 // lightLineDistance2 of pixels x0 .. x0 + n - 1 of row y (n <= kLightBlock) into d2, LN_W lanes
 // at a time with the operations of the one-pixel form in their order.
 void lnLineDistance2Block(const MP_FilterJobContext& c, size_t x0, u32 y, size_t n, float* d2) {
@@ -343,7 +613,7 @@ void lnTiltColorRows(TaskFuncParams job) {
             };
             const auto form = [&](const u16* src, const float* dist, Part& q) {
                 LN_F S[3];
-                lnLoad(src, MP_SAMPLE_SCALE, S);
+                lnLightLoad(src, MP_SAMPLE_SCALE, S);
                 const LN_F t = LN_MIN(LN_MUL(LN_SQRT(LN_LOAD(dist)), spread), one);
                 q.Y = LN_ADD(LN_ADD(LN_MUL(lum[0], S[0]), LN_MUL(lum[1], S[1])), LN_MUL(lum[2], S[2]));
                 const LN_F u = LN_SUB(one, t), tY = LN_MUL(t, q.Y);
@@ -413,6 +683,26 @@ inline void lnTiltGammaBlend16(const i32* tf, const u16* in, u16* out) {
 }
 #endif
 
+#if LN_W == 8
+// lnTiltGammaBlend16 of eight pixels: the 24 samples in their stored order, the table read by
+// plain loads, the low half of each sum stored (the sums lie in 0..65535).
+inline void lnTiltGammaBlend8(const i32* tf, const u16* in, u16* out) {
+    const __m256i t8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tf));
+    const i32* L = g_tiltGammaInt;
+    for (int part = 0; part < 3; ++part) {
+        const u16* p = in + 8 * part;
+        const __m256i s = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        const __m256i t = _mm256_permutevar8x32_epi32(
+            t8, _mm256_load_si256(reinterpret_cast<const __m256i*>(kLnPixelOfSample8[part])));
+        const __m256i T = _mm256_setr_epi32(L[p[0]], L[p[1]], L[p[2]], L[p[3]], L[p[4]], L[p[5]], L[p[6]], L[p[7]]);
+        const __m256i sum = _mm256_add_epi32(_mm256_slli_epi32(s, 14), _mm256_mullo_epi32(_mm256_sub_epi32(T, s), t));
+        const __m256i v = _mm256_and_si256(_mm256_srai_epi32(sum, 14), _mm256_set1_epi32(0xFFFF));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * part),
+                         _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+    }
+}
+#endif
+
 // Unmixed rows of the brightness gradient. The share of a pixel is min(powf(d2, e), 1) with
 // two shortcuts that give the same value: powf(d2, 1) is d2 for every d2 >= 0, and for e > 0 a
 // distance d2 >= 1 gives powf >= 1, so the share 1. Shares of a block of pixels first, then the
@@ -446,6 +736,8 @@ void lnTiltGammaRows(TaskFuncParams job) {
             size_t j = 0;
 #if LN_W == 16
             for (; j + 16 <= n; j += 16, in += 48, out += 48) lnTiltGammaBlend16(tf + j, in, out);
+#elif LN_W == 8
+            for (; j + 8 <= n; j += 8, in += 24, out += 24) lnTiltGammaBlend8(tf + j, in, out);
 #endif
             for (; j < n; ++j, in += 3, out += 3) {
                 const i32 t = tf[j], u = 16384 - t;

@@ -256,3 +256,14 @@ TEST_F(CentreHslPinned, CentreLightAtTheEndsOfItsExponentRange) {
         table.Check(k, cases[k].name, first, firstInPlace);
     }
 }
+
+// Defined with centre light's rows (engine/filters/light/mp_light.cpp).
+bool MP_CentreLightLanes8MatchLibrary();
+
+// The pins above cannot see the AVX2 powf lanes fail: rows whose lanes miss the library's bits
+// go pixel by pixel through powf and still give the pinned samples, only slower. The check that
+// decides it must pass where the processor has AVX2 with FMA.
+TEST(CentreLightLanes, EightLanePowersHaveTheLibrarysBits) {
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 with FMA";
+    EXPECT_TRUE(MP_CentreLightLanes8MatchLibrary());
+}
