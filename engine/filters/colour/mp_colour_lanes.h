@@ -43,14 +43,17 @@ inline LnMask lnOr(LnMask a, LnMask b) { return LN_OR(a, b); }
 inline LnMask lnAnd(LnMask a, LnMask b) { return LN_AND(a, b); }
 #if LN_W == 8
 inline bool lnAll(LnMask m) { return _mm256_movemask_ps(m) == 0xFF; }
+// One blend by the mask's sign bits in place of and, and-not and or: every lane of a mask is all
+// ones or all zeros, so both give the same lane.
+inline LN_F lnPick(LnMask m, LN_F a, LN_F b) { return _mm256_blendv_ps(b, a, m); }
 #else
 inline bool lnAll(LnMask m) { return _mm_movemask_ps(m) == 0xF; }
-#endif
 inline LN_F lnPick(LnMask m, LN_F a, LN_F b) { return lnSelect(m, a, b); }
+#endif
 inline LN_F lnOnly(LnMask m, LN_F a) { return LN_AND(m, a); }
 inline LN_F lnUnless(LnMask m, LN_F a) { return LN_ANDNOT(m, a); }
-inline LN_F lnAddWhere(LnMask m, LN_F a, LN_F b) { return lnSelect(m, LN_ADD(a, b), a); }
-inline LN_F lnSubWhere(LnMask m, LN_F a, LN_F b) { return lnSelect(m, LN_SUB(a, b), a); }
+inline LN_F lnAddWhere(LnMask m, LN_F a, LN_F b) { return lnPick(m, LN_ADD(a, b), a); }
+inline LN_F lnSubWhere(LnMask m, LN_F a, LN_F b) { return lnPick(m, LN_SUB(a, b), a); }
 #endif
 
 // v clamped to 0..1 (NaN gives 0): above 0 the minimum with 1 (which keeps v below 1 and gives 1
@@ -72,7 +75,41 @@ alignas(64) inline const u16 kLnColourWeave[2][32] = {
      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
 #endif
 
+#if LN_W == 8
+// The AVX2 build's own RGB48 load and store of eight pixels (24 words), by 32-bit blends and
+// permutes in place of the sample-by-sample copies (the same values, so the same bits). Word i
+// widened into three vectors of 32-bit lanes lies at vector i / 8, lane i % 8: each channel's
+// eight words fill the three lane sets {0, 3, 6}, {1, 4, 7} and {2, 5} of different vectors
+// (red: the first vector's {0, 3, 6}, the second's {1, 4, 7}, the third's {2, 5}; green and blue
+// the same sets of the vectors turned by one and two), so one blend of the three vectors and one
+// permute give a channel in pixel order. The store takes the same steps backwards.
+// kLnColourLane[k][j]: the lane of pixel j's channel k; kLnColourPixel[k] its inverse.
+alignas(32) inline const i32 kLnColourLane[3][8] = {
+    {0, 3, 6, 1, 4, 7, 2, 5}, {1, 4, 7, 2, 5, 0, 3, 6}, {2, 5, 0, 3, 6, 1, 4, 7}};
+alignas(32) inline const i32 kLnColourPixel[3][8] = {
+    {0, 3, 6, 1, 4, 7, 2, 5}, {5, 0, 3, 6, 1, 4, 7, 2}, {2, 5, 0, 3, 6, 1, 4, 7}};
+// Lanes 0, 3, 6 of a, 1, 4, 7 of b, 2, 5 of c.
+__attribute__((always_inline)) inline __m256i lnColourBlend3(__m256i a, __m256i b, __m256i c) {
+    return _mm256_blend_epi32(_mm256_blend_epi32(b, a, 0x49), c, 0x24);
+}
+__attribute__((always_inline)) inline __m256i lnColourOrder(const i32* order) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(order));
+}
+__attribute__((always_inline)) inline void lnColourLoad(const u16* in, LN_F* r, LN_F* g, LN_F* b) {
+    const __m256i w0 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+    const __m256i w1 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8)));
+    const __m256i w2 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)));
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    const __m256i cr = _mm256_permutevar8x32_epi32(lnColourBlend3(w0, w1, w2), lnColourOrder(kLnColourLane[0]));
+    const __m256i cg = _mm256_permutevar8x32_epi32(lnColourBlend3(w2, w0, w1), lnColourOrder(kLnColourLane[1]));
+    const __m256i cb = _mm256_permutevar8x32_epi32(lnColourBlend3(w1, w2, w0), lnColourOrder(kLnColourLane[2]));
+    *r = _mm256_mul_ps(_mm256_cvtepi32_ps(cr), scale);
+    *g = _mm256_mul_ps(_mm256_cvtepi32_ps(cg), scale);
+    *b = _mm256_mul_ps(_mm256_cvtepi32_ps(cb), scale);
+}
+#else
 __attribute__((always_inline)) inline void lnColourLoad(const u16* in, LN_F* r, LN_F* g, LN_F* b) { lnLoad(in, r, g, b); }
+#endif
 
 // The three channels' words of LN_W pixels, stored interleaved.
 __attribute__((always_inline)) inline void lnStoreWords(const LN_I w[3], u16* out) {
@@ -82,6 +119,17 @@ __attribute__((always_inline)) inline void lnStoreWords(const LN_I w[3], u16* ou
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
                         _mm512_castsi512_si256(_mm512_permutex2var_epi16(
                             rg, _mm512_load_si512(kLnColourWeave[1]), w[2])));
+#elif LN_W == 8
+    // Each channel back in the lanes of the load (lnColourLoad), the three vectors of words in
+    // order, packed: the packing saturates to 0..65535 where the narrowing keeps the low word,
+    // the same for every value the rows store (0..65535, or 0x80000000 from a NaN: both give 0).
+    const __m256i r = _mm256_permutevar8x32_epi32(w[0], lnColourOrder(kLnColourPixel[0]));
+    const __m256i g = _mm256_permutevar8x32_epi32(w[1], lnColourOrder(kLnColourPixel[1]));
+    const __m256i b = _mm256_permutevar8x32_epi32(w[2], lnColourOrder(kLnColourPixel[2]));
+    const __m256i o0 = lnColourBlend3(r, g, b), o1 = lnColourBlend3(b, r, g), o2 = lnColourBlend3(g, b, r);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute4x64_epi64(_mm256_packus_epi32(o0, o1), 0xD8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
+                     _mm_packus_epi32(_mm256_castsi256_si128(o2), _mm256_extracti128_si256(o2, 1)));
 #elif defined(LN_RGB48_STORE)
     LN_RGB48_STORE(w, out);
 #else
@@ -313,10 +361,12 @@ inline void lnHslStore(const LnHslSettings& set, const LN_F f[3], u16* out) {
     else lnStoreUnit(f, out);
 }
 
-// Blocks a step of the hue/saturation rows with a flat masking curve at 1, in the AVX-512 build
-// (measured at 2 MP on one thread: two blocks as fast as one, four about 30 % faster, eight no
-// faster than four). The narrower builds have too few registers: one block a step.
-constexpr int kLnHslBlocks = LN_W == 16 ? 4 : 1;
+// Blocks a step of the hue/saturation rows with a flat masking curve at 1 and of the hue
+// correction rows: four in the AVX-512 build (measured at 2 MP on one thread: two blocks as fast
+// as one, four about 30 % faster, eight no faster than four), two in the AVX2 build (sixteen
+// registers; on a processor without AVX-512, two blocks about 1.3x faster than one and than
+// four), one in the baseline build.
+constexpr int kLnHslBlocks = LN_W == 16 ? 4 : LN_W == 8 ? 2 : 1;
 
 // The samples of kLnHslBlocks blocks read and taken to the HSV form in three parts: every block's
 // reads, every block up to its divisions, then every block's divisions (the reads first let the
@@ -603,6 +653,11 @@ void lnAdjustHslRows(TaskFuncParams job) {
     }
 }
 
+// Blocks a step of the palette and spectra rows in the AVX-512 and AVX2 builds (in the AVX2 build
+// on a processor without AVX-512 four blocks measured about 1.2x faster than two at 2 MP), one
+// in the baseline build.
+constexpr int kLnZoneBlocks = LN_W >= 8 ? 4 : 1;
+
 // The exponents of the eight zones' closeness powers.
 template <bool Palette>
 constexpr int kLnZoneExponent[8] = {Palette ? 4 : 7,  Palette ? 12 : 7, Palette ? 12 : 7, Palette ? 3 : 7,
@@ -687,12 +742,12 @@ inline LN_F lnCloseness(const MP_FilterJobContext& c, LN_F s0, LN_F s1, LN_F s2)
     return sum;
 }
 
-// lnCloseness of kLnHslBlocks blocks, each step taken for every block before the next
+// lnCloseness of kLnZoneBlocks blocks, each step taken for every block before the next
 // (lnZoneSums). Every zone or none moved: block by block (lnCloseness).
 template <bool Palette>
 inline void lnClosenessBlocks(const MP_FilterJobContext& c, const LN_F s0[], const LN_F s1[], const LN_F s2[],
                               LN_F sum[]) {
-    constexpr int N = kLnHslBlocks;
+    constexpr int N = kLnZoneBlocks;
     const unsigned moved = (unsigned)c.i[0];
     if (moved == 0 || moved == 0xFFu) {
 #pragma GCC unroll 8
@@ -789,13 +844,13 @@ inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
     lnSpectrumBack(o, E);
 }
 
-// kLnHslBlocks blocks of the palette or the spectra, each part taken for every block before the
+// kLnZoneBlocks blocks of the palette or the spectra, each part taken for every block before the
 // next: the reads, the closeness (lnClosenessBlocks), then for the palette the HSV form to its
 // divisions, the divisions, the saturation change and sector, the way back and the stores (the
 // operations of the block loop below per lane), for the spectra lnSpectrumApply's parts likewise.
 template <bool Palette, bool Terms>
 inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* out) {
-    constexpr int N = kLnHslBlocks;
+    constexpr int N = kLnZoneBlocks;
     LN_F r[N], g[N], b[N], sg[N];
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
@@ -850,9 +905,9 @@ void lnPaletteRowsOf(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
-        if (kLnHslBlocks > 1)
-            for (; x + kLnHslBlocks * LN_W <= w;
-                 x += kLnHslBlocks * LN_W, in += 3 * kLnHslBlocks * LN_W, out += 3 * kLnHslBlocks * LN_W)
+        if (kLnZoneBlocks > 1)
+            for (; x + kLnZoneBlocks * LN_W <= w;
+                 x += kLnZoneBlocks * LN_W, in += 3 * kLnZoneBlocks * LN_W, out += 3 * kLnZoneBlocks * LN_W)
                 lnPaletteBlocks<Palette, Terms>(c, in, out);
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F r, g, b;

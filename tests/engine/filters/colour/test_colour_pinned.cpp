@@ -270,7 +270,11 @@ TEST_F(ColourPinned, HueCorrectionEqualsItsDefinition) {
     const float settings[][8] = {{0.75f, 0.5f, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f},
                                  {0.6f, 0.8f, 0.3f, 0.5f, 0.2f, 0.9f, 0.4f, 0.0f},
                                  {0.0f, 0.0f, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f},
-                                 {1.0f, 1.0f, 0.0f, 0.3f, 0.1f, 0.2f, 0.9f, 0.0f}};
+                                 {1.0f, 1.0f, 0.0f, 0.3f, 0.1f, 0.2f, 0.9f, 0.0f},
+                                 // A preset's chosen colour and saturation shift so large that a
+                                 // black pixel near the chosen hue gets a NaN saturation
+                                 // (infinite change times 0) while its value rises to 1.
+                                 {0.5f, 5e9f, 0.9f, 0.0f, 1e10f, -1e35f, 0.0f, 0.0f}};
     // 95 = 5 x 16 + 15 = 11 x 8 + 7 = 23 x 4 + 3: an odd number of blocks at every lane width
     // (rows may take blocks two at a time) and a plain tail.
     const int w = 95, h = 13;
