@@ -24,9 +24,13 @@ MP_DISTORT_AVX512 inline __m512 vDiv(__m512 a, __m512 b) { return _mm512_div_ps(
 enum { ANGLE, TWIST, SIZE, IZOOM, CX, CY };
 // Context integer of the polar mappings: whether MP_Atan2Lanes16 gives the library's atan2f bits,
 // looked up once a run (as a call in every block it costs the block its vector registers).
-enum { ATAN_LANES };
+// ATAN_LANES8 the same for MP_Atan2Lanes8 on the eight-lane rows.
+enum { ATAN_LANES, ATAN_LANES8 };
 
-void readAtanLanes(MP_FilterJobContext& c) { c.i[ATAN_LANES] = MP_Atan2LanesMatchLibrary() ? 1 : 0; }
+void readAtanLanes(MP_FilterJobContext& c) {
+    c.i[ATAN_LANES] = MP_Atan2LanesMatchLibrary() ? 1 : 0;
+    c.i[ATAN_LANES8] = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_Atan2Lanes8MatchLibrary() ? 1 : 0;
+}
 
 // atan2f(dy, dx) lane by lane through the library (out of line: the rare path).
 MP_DISTORT_AVX512 __attribute__((noinline)) __m512 libraryAtan2(__m512 dy, __m512 dx) {
@@ -48,6 +52,26 @@ MP_DISTORT_AVX512 inline __m512 polarOffsets16(const MP_FilterJobContext& c, __m
     *dx = vSub(x, MP_V(c.f[CX]));
     *dy = vSub(y, MP_V(c.f[CY]));
     return _mm512_sqrt_ps(vAdd(vMul(*dx, *dx), vMul(*dy, *dy)));
+}
+
+// Float operations of the eight-lane mappings, in the scalar code's order.
+#define MP_V8(v) _mm256_set1_ps(v)
+MP_DISTORT_AVX2 inline __m256 wAdd(__m256 a, __m256 b) { return _mm256_add_ps(a, b); }
+MP_DISTORT_AVX2 inline __m256 wSub(__m256 a, __m256 b) { return _mm256_sub_ps(a, b); }
+MP_DISTORT_AVX2 inline __m256 wMul(__m256 a, __m256 b) { return _mm256_mul_ps(a, b); }
+
+// Offsets from the centre and their length, eight at a time (as polarOffsets16).
+MP_DISTORT_AVX2 inline __m256 polarOffsets8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* dx, __m256* dy) {
+    *dx = wSub(x, MP_V8(c.f[CX]));
+    *dy = wSub(y, MP_V8(c.f[CY]));
+    return _mm256_sqrt_ps(wAdd(wMul(*dx, *dx), wMul(*dy, *dy)));
+}
+
+// The turned position of the rotations (as turnedBy16), eight at a time.
+MP_DISTORT_AVX2 inline void turnedBy8(const MP_FilterJobContext& c, __m256 len, __m256 sinA, __m256 cosA, __m256* sx,
+                                      __m256* sy) {
+    *sx = wSub(MP_V8(c.f[CX]), wMul(len, sinA));
+    *sy = wAdd(wMul(len, cosA), MP_V8(c.f[CY]));
 }
 
 // The turned position (c - len sin a, len cos a + c) of the rotations, sixteen at a time.
@@ -129,6 +153,15 @@ struct Rotate : MP_DistortDefaults {
                                          __m512* sy) {
         turnedBy16(c, len, sinA, cosA, sx, sy);
     }
+    MP_DISTORT_AVX2 static void angle8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* len, __m256* a) {
+        __m256 dx, dy;
+        *len = wMul(wMul(polarOffsets8(c, x, y, &dx, &dy), MP_V8(c.f[IZOOM])), MP_V8(0.9995f));
+        *a = wAdd(wAdd(MP_Atan2LanesExact8(dy, dx, c.i[ATAN_LANES8]), MP_V8(c.f[ANGLE])), wMul(*len, MP_V8(c.f[TWIST])));
+    }
+    MP_DISTORT_AVX2 static void turn8(const MP_FilterJobContext& c, __m256 len, __m256 sinA, __m256 cosA, __m256* sx,
+                                      __m256* sy) {
+        turnedBy8(c, len, sinA, cosA, sx, sy);
+    }
 };
 
 // Horizon levelling: a turn of at most ten degrees.
@@ -157,6 +190,15 @@ struct Horizon : MP_DistortDefaults {
     MP_DISTORT_AVX512 static void turn16(const MP_FilterJobContext& c, __m512 len, __m512 sinA, __m512 cosA, __m512* sx,
                                          __m512* sy) {
         turnedBy16(c, len, sinA, cosA, sx, sy);
+    }
+    MP_DISTORT_AVX2 static void angle8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* len, __m256* a) {
+        __m256 dx, dy;
+        *len = wMul(wMul(polarOffsets8(c, x, y, &dx, &dy), MP_V8(c.f[IZOOM])), MP_V8(0.9995f));
+        *a = wAdd(MP_Atan2LanesExact8(dy, dx, c.i[ATAN_LANES8]), MP_V8(c.f[ANGLE]));
+    }
+    MP_DISTORT_AVX2 static void turn8(const MP_FilterJobContext& c, __m256 len, __m256 sinA, __m256 cosA, __m256* sx,
+                                      __m256* sy) {
+        turnedBy8(c, len, sinA, cosA, sx, sy);
     }
 };
 
@@ -201,6 +243,23 @@ struct Twirl : MP_DistortDefaults {
         const __m512 f = MP_V(c.f[IZOOM] * 0.9995f);
         *sy = vAdd(vMul(vMul(d, cosA), f), MP_V(c.f[CY]));
         *sx = vAdd(vMul(vSub(_mm512_setzero_ps(), vMul(d, sinA)), f), MP_V(c.f[CX]));
+    }
+    MP_DISTORT_AVX2 static void angle8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* d, __m256* a) {
+        __m256 dx, dy;
+        *d = polarOffsets8(c, x, y, &dx, &dy);
+        const float R = c.f[6];
+        *a = wSub(MP_Atan2LanesExact8(dy, dx, c.i[ATAN_LANES8]), MP_V8(1.5707964f));
+        const __m256 inner = _mm256_cmp_ps(*d, MP_V8(R), _CMP_LT_OQ);
+        if (!_mm256_testz_ps(inner, inner)) {
+            const __m256 t = wSub(MP_V8(1.0f), _mm256_div_ps(*d, MP_V8(R)));
+            *a = _mm256_blendv_ps(*a, wAdd(*a, wMul(wMul(*d, MP_V8(c.f[TWIST])), wMul(t, t))), inner);
+        }
+    }
+    MP_DISTORT_AVX2 static void turn8(const MP_FilterJobContext& c, __m256 d, __m256 sinA, __m256 cosA, __m256* sx,
+                                      __m256* sy) {
+        const __m256 f = MP_V8(c.f[IZOOM] * 0.9995f);
+        *sy = wAdd(wMul(wMul(d, cosA), f), MP_V8(c.f[CY]));
+        *sx = wAdd(wMul(_mm256_xor_ps(wMul(d, sinA), MP_V8(-0.0f)), f), MP_V8(c.f[CX]));
     }
 };
 
@@ -428,6 +487,7 @@ struct Trapez : MP_DistortDefaults {
 }  // namespace
 
 #undef MP_V
+#undef MP_V8
 
 // Each mapping on its sixteen-lane row worker (the plain per-pixel one without AVX-512).
 #define MP_DISTORTION_DRIVER(name, Map)                                                          \
