@@ -37,37 +37,28 @@ inline bool MP_DistortFits8(int W, int H) {
     return samples >= 8 && samples < ((size_t)1 << 31);
 }
 
-// The eight pixels at out of the positions sx, sy: MP_SampleBilinearRGB16ToU16 of the lanes
-// inside the picture, black outside (as MP_DistortPixel). Each lane's two corners of a row are
-// one load of eight samples from its left corner (its right corner is the next pixel, or at the
-// last column the same pixel again); the loads of four lanes' two rows are interleaved into
-// pairs of a column's two rows, turned into one vector per channel and column, and blended as
-// pairs of signed words (each corner less 32768 times the weight pair (16384 - w, w): the sums
-// less 2^29, so the arithmetic shift by 14 gives the blend less 32768, the rows first, then the
-// columns). False, with nothing written, where a load would pass the picture's end (a lane
-// reading the last pixels of the last row); MP_DistortFits8 must hold.
-MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_DistortSample8(const u16* img, int W, int H,
-                                                                              __m256 sx, __m256 sy, u16* out) {
-    const __m256 live = MP_DistortInside8(sx, sy, W, H);
-    if (_mm256_testz_ps(live, live)) {
-        const __m256i z = _mm256_setzero_si256();
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), z);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm256_castsi256_si128(z));
-        return true;
-    }
-    const __m256 fx = _mm256_floor_ps(sx), fy = _mm256_floor_ps(sy);
-    const __m256i lm = _mm256_castps_si256(live);
-    // Inside the picture the floors need no clamping; the lanes outside read pixel 0.
-    const __m256i x0 = _mm256_and_si256(_mm256_cvttps_epi32(fx), lm);
-    const __m256i y0 = _mm256_and_si256(_mm256_cvttps_epi32(fy), lm);
-    const __m256i y1 = _mm256_min_epi32(_mm256_add_epi32(y0, _mm256_set1_epi32(1)), _mm256_set1_epi32(H - 1));
+// The bilinear blend of eight lanes' corners (rows y0, y1, columns x0 and x0 + 1, or x0 twice in
+// the lanes `same`, all inside the picture; weights wx, wy of 0..16383) into v (0..65535 a lane):
+// each lane's two corners of a row are one load of eight samples from its left corner; the loads
+// of four lanes' two rows are interleaved into pairs of a column's two rows, turned into one
+// vector per channel and column, and blended as pairs of signed words (each corner less 32768
+// times the weight pair (16384 - w, w): the sums less 2^29, so the arithmetic shift by 14 gives
+// the blend less 32768, the rows first, then the columns), the sampler's blend16 bit for bit.
+// False, with nothing read, where a load would pass the picture's end (`samples` samples, at
+// least 8: a lane reading the last pixels of the last row).
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_BilinearLoads8(const u16* img, int W, int samples,
+                                                                              __m256i x0, __m256i y0, __m256i y1,
+                                                                              __m256i same, __m256i wx, __m256i wy,
+                                                                              __m256i v[3]) {
     const __m256i wv = _mm256_set1_epi32(W);
     const __m256i r0 = _mm256_add_epi32(_mm256_mullo_epi32(y0, wv), x0);
     const __m256i r1 = _mm256_add_epi32(_mm256_mullo_epi32(y1, wv), x0);
     const __m256i at0 = _mm256_add_epi32(r0, _mm256_add_epi32(r0, r0));
     const __m256i at1 = _mm256_add_epi32(r1, _mm256_add_epi32(r1, r1));
-    const int samples = (int)((size_t)W * H * 3);
-    if (!_mm256_testz_si256(_mm256_cmpgt_epi32(at1, _mm256_set1_epi32(samples - 8)), lm)) return false;
+    const __m256i last = _mm256_set1_epi32(samples - 8);
+    if (!_mm256_testz_si256(_mm256_or_si256(_mm256_cmpgt_epi32(at0, last), _mm256_cmpgt_epi32(at1, last)),
+                            _mm256_set1_epi32(-1)))
+        return false;
     alignas(32) i32 a0[8], a1[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(a0), at0);
     _mm256_store_si256(reinterpret_cast<__m256i*>(a1), at1);
@@ -90,26 +81,79 @@ MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_DistortSample8(con
     const __m256i s0 = _mm256_unpacklo_epi32(S[0], S[1]), s2 = _mm256_unpacklo_epi32(S[2], S[3]);
     __m256i left[3] = {_mm256_unpacklo_epi64(t0, t2), _mm256_unpackhi_epi64(t0, t2), _mm256_unpacklo_epi64(t1, t3)};
     __m256i right[3] = {_mm256_unpackhi_epi64(t1, t3), _mm256_unpacklo_epi64(s0, s2), _mm256_unpackhi_epi64(s0, s2)};
-    // A lane on the last column reads it for both columns.
-    const __m256i edge = _mm256_and_si256(_mm256_cmpeq_epi32(x0, _mm256_set1_epi32(W - 1)), lm);
-    if (!_mm256_testz_si256(edge, edge))
-        for (int c = 0; c < 3; ++c) right[c] = _mm256_blendv_epi8(right[c], left[c], edge);
-    const __m256 q = _mm256_set1_ps(16384.0f);
+    if (!_mm256_testz_si256(same, same))
+        for (int c = 0; c < 3; ++c) right[c] = _mm256_blendv_epi8(right[c], left[c], same);
     const __m256i full = _mm256_set1_epi32(16384);
-    const __m256i wx = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(sx, fx), q));
-    const __m256i wy = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(sy, fy), q));
     const __m256i wxPair = _mm256_or_si256(_mm256_sub_epi32(full, wx), _mm256_slli_epi32(wx, 16));
     const __m256i wyPair = _mm256_or_si256(_mm256_sub_epi32(full, wy), _mm256_slli_epi32(wy, 16));
     const __m256i flip = _mm256_set1_epi32((int)0x80008000u), half = _mm256_set1_epi32(32768);
-    __m256i v[3];
     for (int c = 0; c < 3; ++c) {
         const __m256i a = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_xor_si256(left[c], flip), wyPair), 14);
         const __m256i b = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_xor_si256(right[c], flip), wyPair), 14);
         const __m256i ab = _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
-        v[c] = _mm256_and_si256(_mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wxPair), 14), half), lm);
+        v[c] = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wxPair), 14), half);
     }
+    return true;
+}
+
+// MP_SampleBilinearRGB16ToU16 of the eight positions sx, sy inside the picture, 0 outside (as
+// MP_DistortPixel), into v (0..65535 a lane) through MP_BilinearLoads8. False, with nothing
+// read, where a load would pass the picture's end; MP_DistortFits8 must hold.
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_DistortSampleLanes8(const u16* img, int W, int H,
+                                                                                   __m256 sx, __m256 sy,
+                                                                                   __m256i v[3]) {
+    const __m256 live = MP_DistortInside8(sx, sy, W, H);
+    if (_mm256_testz_ps(live, live)) {
+        v[0] = v[1] = v[2] = _mm256_setzero_si256();
+        return true;
+    }
+    const __m256 fx = _mm256_floor_ps(sx), fy = _mm256_floor_ps(sy);
+    const __m256i lm = _mm256_castps_si256(live);
+    // Inside the picture the floors need no clamping; the lanes outside read pixel 0.
+    const __m256i x0 = _mm256_and_si256(_mm256_cvttps_epi32(fx), lm);
+    const __m256i y0 = _mm256_and_si256(_mm256_cvttps_epi32(fy), lm);
+    const __m256i y1 = _mm256_min_epi32(_mm256_add_epi32(y0, _mm256_set1_epi32(1)), _mm256_set1_epi32(H - 1));
+    // A lane on the last column reads it for both columns.
+    const __m256i same = _mm256_cmpeq_epi32(x0, _mm256_set1_epi32(W - 1));
+    const __m256 q = _mm256_set1_ps(16384.0f);
+    const __m256i wx = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(sx, fx), q)), lm);
+    const __m256i wy = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(sy, fy), q)), lm);
+    if (!MP_BilinearLoads8(img, W, (int)((size_t)W * H * 3), x0, y0, y1, same, wx, wy, v)) return false;
+    for (int c = 0; c < 3; ++c) v[c] = _mm256_and_si256(v[c], lm);
+    return true;
+}
+
+// The same stored as the eight pixels at out.
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_DistortSample8(const u16* img, int W, int H,
+                                                                              __m256 sx, __m256 sy, u16* out) {
+    __m256i v[3];
+    if (!MP_DistortSampleLanes8(img, W, H, sx, sy, v)) return false;
     MP_Avx2StoreRGB48(out, v[0], v[1], v[2]);
     return true;
+}
+
+// MP_SampleBilinearRGB16ToU32Clamp of eight positions into v (0..65535 a lane): floor and floor
+// + 1 clamped to the picture, through MP_BilinearLoads8. False, with nothing read, where a
+// weight is not 0..16383 (NaN or far positions) or a load would pass the picture's end;
+// MP_DistortFits8 must hold.
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_SampleClampLanes8(const u16* img, int W, int H,
+                                                                                 __m256 sx, __m256 sy, __m256i v[3]) {
+    const __m256 fx = _mm256_floor_ps(sx), fy = _mm256_floor_ps(sy);
+    const __m256 q = _mm256_set1_ps(16384.0f);
+    const __m256i wx = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(sx, fx), q));
+    const __m256i wy = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(sy, fy), q));
+    // Both weights 0..16383 as unsigned (the conversion's least int of NaN lanes is beyond).
+    const __m256i most = _mm256_max_epu32(wx, wy);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_min_epu32(most, _mm256_set1_epi32(16383)), most)) != -1)
+        return false;
+    const __m256i ix = _mm256_cvttps_epi32(fx), iy = _mm256_cvttps_epi32(fy), one = _mm256_set1_epi32(1);
+    const __m256i zero = _mm256_setzero_si256(), wmax = _mm256_set1_epi32(W - 1), hmax = _mm256_set1_epi32(H - 1);
+    // The floors of far positions are the least int: +1 stays below 0, so both clamp to 0.
+    const __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(ix, zero), wmax);
+    const __m256i x1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(ix, one), zero), wmax);
+    const __m256i y0 = _mm256_min_epi32(_mm256_max_epi32(iy, zero), hmax);
+    const __m256i y1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(iy, one), zero), hmax);
+    return MP_BilinearLoads8(img, W, (int)((size_t)W * H * 3), x0, y0, y1, _mm256_cmpeq_epi32(x0, x1), wx, wy, v);
 }
 
 // Where the eight pixels from x on in row y all sit on their own pixel (sx, sy equal to fx,

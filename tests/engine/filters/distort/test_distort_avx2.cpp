@@ -110,12 +110,25 @@ MP_DISTORT_AVX2 int distortAvx2Sample(const std::vector<u16>& img, int W, int H,
         if (MP_DistortInside(xs[k], ys[k], W, H)) MP_SampleBilinearRGB16ToU16(xs[k], ys[k], W, H, img.data(), want);
         for (int c = 0; c < 3; ++c) bad += got[3 * k + c] != want[c];
     }
+    // The clamped sampler of the same positions (it declines NaN lanes and loads past the end).
+    __m256i v[3];
+    if (MP_SampleClampLanes8(img.data(), W, H, _mm256_load_ps(xs), _mm256_load_ps(ys), v)) {
+        alignas(32) i32 clamped[3][8];
+        for (int c = 0; c < 3; ++c) _mm256_store_si256(reinterpret_cast<__m256i*>(clamped[c]), v[c]);
+        for (int k = 0; k < 8; ++k) {
+            u32 want[3];
+            MP_SampleBilinearRGB16ToU32Clamp(xs[k], ys[k], W, H, img.data(), want);
+            for (int c = 0; c < 3; ++c) bad += (u32)clamped[c][k] != want[c];
+        }
+    } else if (nanLane < 0 && !(x0 > 30.0f && y0 > 9.0f)) {
+        ++bad;  // declined away from the picture's end
+    }
     return bad;
 }
 
 }  // namespace
 
-// The sampler at and beyond the picture's edges, on an image of exactly W x H pixels (the address
+// The samplers (black outside, and clamped) at and beyond the picture's edges, on an image of exactly W x H pixels (the address
 // sanitizer sees any read past it): blocks over the right side (whose last column is read for both
 // columns) and the last row, far and NaN positions, whole pixels and blocks wholly outside give
 // the scalar samples; it declines only blocks that would read past the picture's end.
