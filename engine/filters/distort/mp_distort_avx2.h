@@ -288,10 +288,20 @@ MP_DISTORT_AVX2 void MP_DistortStrip8(const MP_FilterJobContext& c, u32 y0, u32 
     for (u32 y = y0; y < y1; ++y) {
         u16* out = c.destination + (size_t)y * W * 3;
         const __m256 fy = _mm256_set1_ps((float)y);
+        // A Map whose positions have terms of the row alone (typename Map::Row, as the sixteen-lane
+        // rows) works them out once per row.
+        const auto row = [&] {
+            if constexpr (requires { typename Map::Row; }) return Map::row16(c, (float)y);
+            else return 0;
+        }();
+        const auto map = [&](__m256 fx, __m256* sx, __m256* sy) MP_DISTORT_AVX2 {
+            if constexpr (requires { typename Map::Row; }) return Map::map8(c, row, fx, fy, sx, sy);
+            else return Map::map8(c, fx, fy, sx, sy);
+        };
         for (int x = x0; x < x1; x += 8) {
             __m256 sx, sy;
             const __m256 fx = _mm256_add_ps(_mm256_set1_ps((float)x), lanes);
-            if (!Map::map8(c, fx, fy, &sx, &sy)) {
+            if (!map(fx, &sx, &sy)) {
                 for (int k = x; k < x + 8; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
                 continue;
             }
@@ -357,7 +367,10 @@ MP_DISTORT_AVX2 void MP_DistortPolarStrip8(const MP_FilterJobContext& c, u32 y0,
 template <class Map>
 concept MP_DistortHasLanes8 = requires(const MP_FilterJobContext& c, __m256 v) {
     Map::angle8(c, v, v, &v, &v);
-} || requires(const MP_FilterJobContext& c, __m256 v) { Map::map8(c, v, v, &v, &v); };
+} || requires(const MP_FilterJobContext& c, __m256 v) { Map::map8(c, v, v, &v, &v); } ||
+                              requires(const MP_FilterJobContext& c, __m256 v) {
+                                  Map::map8(c, Map::row16(c, 0.0f), v, v, &v, &v);
+                              };
 
 template <class Map>
 MP_DISTORT_AVX2 void MP_DistortAnyStrip8(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1) {

@@ -293,6 +293,12 @@ struct Scissor : MP_DistortDefaults {
         *sy = vAdd(vMul(vAdd(vMul(vMul(dx, MP_V(c.f[6])), MP_V(c.f[KV])), dy), iz), MP_V(c.f[PCY]));
         return true;
     }
+    MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* sx, __m256* sy) {
+        const __m256 dx = wSub(x, MP_V8(c.f[PCX])), dy = wSub(y, MP_V8(c.f[PCY])), iz = MP_V8(c.f[IZ]);
+        *sx = wAdd(wMul(wAdd(dx, wMul(wMul(dy, MP_V8(c.f[5])), MP_V8(c.f[KH]))), iz), MP_V8(c.f[PCX]));
+        *sy = wAdd(wMul(wAdd(wMul(wMul(dx, MP_V8(c.f[6])), MP_V8(c.f[KV])), dy), iz), MP_V8(c.f[PCY]));
+        return true;
+    }
 };
 
 // sx depends on x alone, sy on y alone.
@@ -312,6 +318,12 @@ struct Stretch : MP_DistortDefaults {
         const __m512 dx = vSub(x, MP_V(c.f[PCX])), dy = vSub(y, MP_V(c.f[PCY])), iz = MP_V(c.f[IZ]);
         *sx = vAdd(vMul(vAdd(vMul(dx, MP_V(c.f[KH])), dx), iz), MP_V(c.f[PCX]));
         *sy = vAdd(vMul(vAdd(vMul(dy, MP_V(c.f[KV])), dy), iz), MP_V(c.f[PCY]));
+        return true;
+    }
+    MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* sx, __m256* sy) {
+        const __m256 dx = wSub(x, MP_V8(c.f[PCX])), dy = wSub(y, MP_V8(c.f[PCY])), iz = MP_V8(c.f[IZ]);
+        *sx = wAdd(wMul(wAdd(wMul(dx, MP_V8(c.f[KH])), dx), iz), MP_V8(c.f[PCX]));
+        *sy = wAdd(wMul(wAdd(wMul(dy, MP_V8(c.f[KV])), dy), iz), MP_V8(c.f[PCY]));
         return true;
     }
 };
@@ -334,6 +346,11 @@ struct AddFrame : MP_DistortDefaults {
     MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
         *sx = vAdd(vMul(vSub(x, MP_V(c.f[PCX])), MP_V(c.f[IZ])), MP_V(c.f[PCX]));
         *sy = vAdd(vMul(vSub(y, MP_V(c.f[PCY])), MP_V(c.f[IZ])), MP_V(c.f[PCY]));
+        return true;
+    }
+    MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* sx, __m256* sy) {
+        *sx = wAdd(wMul(wSub(x, MP_V8(c.f[PCX])), MP_V8(c.f[IZ])), MP_V8(c.f[PCX]));
+        *sy = wAdd(wMul(wSub(y, MP_V8(c.f[PCY])), MP_V8(c.f[IZ])), MP_V8(c.f[PCY]));
         return true;
     }
 };
@@ -379,6 +396,20 @@ struct Perspective : MP_DistortDefaults {
             vAdd(vDiv(vMul(vSub(x1, vcx), MP_V(c.f[KH])), MP_V((float)c.width)), MP_V(1.0f)));
         *sx = vSub(x1, vMul(vSub(x1, vcx), b));
         *sy = vSub(MP_V(row.y1), vMul(MP_V(row.y1c), b));
+        return true;
+    }
+    // The same for eight positions, the logarithm by the library lane by lane.
+    MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, const Row& row, __m256 x, __m256, __m256* sx,
+                                     __m256* sy) {
+        const __m256 vcx = MP_V8(c.f[PCX]);
+        const __m256 xz = wAdd(wMul(wSub(x, vcx), MP_V8(c.f[IZ])), vcx);
+        const __m256 x1 = wSub(xz, wMul(wSub(xz, vcx), MP_V8(row.a)));
+        alignas(32) float v[8];
+        _mm256_store_ps(v, wAdd(_mm256_div_ps(wMul(wSub(x1, vcx), MP_V8(c.f[KH])), MP_V8((float)c.width)), MP_V8(1.0f)));
+        for (float& e : v) e = logf(e);
+        const __m256 b = _mm256_load_ps(v);
+        *sx = wSub(x1, wMul(wSub(x1, vcx), b));
+        *sy = wSub(MP_V8(row.y1), wMul(MP_V8(row.y1c), b));
         return true;
     }
 };
@@ -442,6 +473,25 @@ struct Trapez : MP_DistortDefaults {
         }
         *B = vAdd(vMul(vMul(vSub(vSub(MP_V(T), t), t), *B), MP_V(iT)), t);
     }
+    // keystone16 for eight lanes.
+    MP_DISTORT_AVX2 static void keystone8(float k, float S, float iS, float T, float iT, __m256* A, __m256* B) {
+        const __m256 one = MP_V8(1.0f), two = MP_V8(2.0f);
+        __m256 t;
+        if (k < 0.0f) {
+            const float s = -k;
+            *A = wAdd(wMul(wMul(wSub(_mm256_div_ps(two, wSub(two, wMul(*A, MP_V8(iS)))), one), MP_V8(s)), MP_V8(S)),
+                      wMul(MP_V8(1.0f - s), *A));
+            t = wMul(wMul(wMul(wSub(one, wMul(*A, MP_V8(iS))), MP_V8(T)), MP_V8(0.25f)), MP_V8(s));
+        } else if (k > 0.0f) {
+            *A = wAdd(wMul(wMul(wSub(one, wSub(_mm256_div_ps(two, wAdd(wMul(*A, MP_V8(iS)), one)), one)), MP_V8(k)),
+                           MP_V8(S)),
+                      wMul(MP_V8(1.0f - k), *A));
+            t = wMul(wMul(MP_V8(T * 0.25f * k), *A), MP_V8(iS));
+        } else {
+            return;
+        }
+        *B = wAdd(wMul(wMul(wSub(wSub(MP_V8(T), t), t), *B), MP_V8(iT)), t);
+    }
     // The first slider's step moves a row's Y by an amount of the row alone and gives X as
     // (W - t - t) x iW + t with t of the row alone: Y, W - t - t and t once a row (as map computes
     // them), X lane by lane.
@@ -478,6 +528,24 @@ struct Trapez : MP_DistortDefaults {
         else if (k2 > 0.0f) Y = vMul(Y, MP_V(1.0f - k2 * 0.5f));
         if (k3 < 0.0f) X = vSub(MP_V(W), vMul(MP_V(1.0f - (-k3) * 0.5f), vSub(MP_V(W), X)));
         else if (k3 > 0.0f) X = vMul(X, MP_V(1.0f - k3 * 0.5f));
+        *sx = X;
+        *sy = Y;
+        return true;
+    }
+    MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, const Row& row, __m256 x, __m256 y, __m256* sx,
+                                     __m256* sy) {
+        const float W = (float)c.width, H = (float)c.height, iW = c.f[4], iH = c.f[5];
+        const float k2 = c.f[K2], k3 = c.f[K3];
+        __m256 X = x, Y = y;
+        if (row.moved) {
+            Y = MP_V8(row.Y);
+            X = wAdd(wMul(wMul(MP_V8(row.span), x), MP_V8(iW)), MP_V8(row.t));
+        }
+        keystone8(c.f[K1], W, iW, H, iH, &X, &Y);
+        if (k2 < 0.0f) Y = wSub(MP_V8(H), wMul(MP_V8(1.0f - (-k2) * 0.5f), wSub(MP_V8(H), Y)));
+        else if (k2 > 0.0f) Y = wMul(Y, MP_V8(1.0f - k2 * 0.5f));
+        if (k3 < 0.0f) X = wSub(MP_V8(W), wMul(MP_V8(1.0f - (-k3) * 0.5f), wSub(MP_V8(W), X)));
+        else if (k3 > 0.0f) X = wMul(X, MP_V8(1.0f - k3 * 0.5f));
         *sx = X;
         *sy = Y;
         return true;

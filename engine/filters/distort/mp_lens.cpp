@@ -101,6 +101,28 @@ struct LensCorrection : MP_DistortDefaults {
         *sy = py;
         return true;
     }
+    // The same for eight pixels.
+    MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* sx, __m256* sy) {
+        const float W = (float)c.width, H = (float)c.height, r0 = c.f[CURV];
+        const __m256 dx = _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(x, _mm256_set1_ps(c.f[10])), _mm256_set1_ps(c.f[CX])),
+                                        _mm256_set1_ps(c.f[UX]));
+        const __m256 dy = _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(y, _mm256_set1_ps(c.f[11])), _mm256_set1_ps(c.f[CY])),
+                                        _mm256_set1_ps(c.f[UY]));
+        const __m256 D = _mm256_sqrt_ps(_mm256_add_ps(
+            _mm256_mul_ps(dx, dx), _mm256_add_ps(_mm256_mul_ps(dy, dy), _mm256_set1_ps(r0 * r0))));
+        const __m256 vr0 = _mm256_set1_ps(r0);
+        __m256 f = c.f[STRENGTH] > 0.0f   ? _mm256_div_ps(vr0, D)
+                   : c.f[STRENGTH] < 0.0f ? _mm256_div_ps(D, vr0)
+                                          : _mm256_set1_ps(1.0f);
+        f = _mm256_mul_ps(f, _mm256_set1_ps(c.f[KLENS]));
+        const __m256 hw = _mm256_set1_ps(W * 0.5f), hh = _mm256_set1_ps(H * 0.5f);
+        const __m256 px = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(x, hw), f), hw);
+        const __m256 py = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(y, hh), f), hh);
+        const __m256 inside = MP_DistortInside8(px, py, (int)c.width - 1, (int)c.height - 1);
+        *sx = _mm256_blendv_ps(_mm256_set1_ps(-1.0f), px, inside);
+        *sy = py;
+        return true;
+    }
 };
 
 struct ChromaticMove : MP_DistortDefaults {
