@@ -87,6 +87,37 @@ struct MagnetMap : MP_DistortDefaults {
         *sy = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(Y, cy), iz), cy);
         return true;
     }
+    // The same for eight positions.
+    MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* sx, __m256* sy) {
+        const float R = c.f[MG_R];
+        const __m256 cx = _mm256_set1_ps(c.f[MG_CX]), cy = _mm256_set1_ps(c.f[MG_CY]);
+        __m256 ux = _mm256_sub_ps(cx, x), uy = _mm256_sub_ps(cy, y);
+        const __m256 q = _mm256_add_ps(_mm256_mul_ps(ux, ux), _mm256_mul_ps(uy, uy));
+        const __m256 moved = _mm256_and_ps(_mm256_cmp_ps(q, _mm256_set1_ps(R * R), _CMP_LE_OQ),
+                                           _mm256_cmp_ps(q, _mm256_setzero_ps(), _CMP_GT_OQ));
+        __m256 X = x, Y = y;
+        if (!_mm256_testz_ps(moved, moved)) {
+            const __m256 one = _mm256_set1_ps(1.0f);
+            const __m256 d = _mm256_sqrt_ps(q);
+            const __m256 inv = _mm256_div_ps(one, d);
+            ux = _mm256_mul_ps(ux, inv);
+            uy = _mm256_mul_ps(uy, inv);
+            const __m256 u = _mm256_mul_ps(
+                _mm256_sub_ps(_mm256_mul_ps(d, _mm256_set1_ps(c.f[MG_INVR])), _mm256_set1_ps(0.5f)),
+                _mm256_set1_ps(2.0f));
+            const __m256 t = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), u);
+            __m256 t8 = _mm256_mul_ps(t, t);
+            t8 = _mm256_mul_ps(t8, t8);
+            t8 = _mm256_mul_ps(t8, t8);
+            const __m256 m = _mm256_mul_ps(_mm256_sub_ps(one, t8), _mm256_set1_ps(R * c.f[MG_STRENGTH]));
+            X = _mm256_blendv_ps(x, _mm256_add_ps(_mm256_mul_ps(m, ux), x), moved);
+            Y = _mm256_blendv_ps(y, _mm256_add_ps(_mm256_mul_ps(m, uy), y), moved);
+        }
+        const __m256 iz = _mm256_set1_ps(c.f[MG_IZOOM]);
+        *sx = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(X, cx), iz), cx);
+        *sy = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(Y, cy), iz), cy);
+        return true;
+    }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -142,6 +173,22 @@ struct AirbagMap : MP_DistortDefaults {
         const __m512 f = _mm512_div_ps(T, _mm512_add_ps(r, _mm512_set1_ps(0.0001f)));
         *sx = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(f, nx), _mm512_set1_ps((float)c.width)), cx);
         *sy = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(f, ny), _mm512_set1_ps((float)c.height)), cy);
+        return true;
+    }
+    // The same for eight positions.
+    MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* sx, __m256* sy) {
+        const __m256 cx = _mm256_set1_ps(c.f[AB_CX]), cy = _mm256_set1_ps(c.f[AB_CY]);
+        const __m256 nx = _mm256_mul_ps(_mm256_sub_ps(x, cx), _mm256_set1_ps(c.f[AB_INVW]));
+        const __m256 ny = _mm256_mul_ps(_mm256_sub_ps(y, cy), _mm256_set1_ps(c.f[AB_INVH]));
+        const __m256 r = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(nx, nx), _mm256_mul_ps(ny, ny)));
+        const __m256 ri = _mm256_mul_ps(r, _mm256_set1_ps(32767.0f));
+        const __m256 fits = _mm256_cmp_ps(ri, _mm256_set1_ps(2147483648.0f), _CMP_LT_OQ);
+        if (_mm256_movemask_ps(fits) != 0xFF) return false;
+        const __m256i idx = _mm256_and_si256(_mm256_cvttps_epi32(ri), _mm256_set1_epi32(0xFFFF));
+        const __m256 T = _mm256_i32gather_ps(g_airbagTable, idx, 4);
+        const __m256 f = _mm256_div_ps(T, _mm256_add_ps(r, _mm256_set1_ps(0.0001f)));
+        *sx = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(f, nx), _mm256_set1_ps((float)c.width)), cx);
+        *sy = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(f, ny), _mm256_set1_ps((float)c.height)), cy);
         return true;
     }
 };
@@ -602,10 +649,16 @@ MP_DISTORT_AVX512 void bulgeRows16(const MP_FilterJobContext& c, u32 y0, u32 y1)
 }
 #pragma GCC diagnostic pop
 
-// The plain worker of a bulge: bulgeRows16 with AVX-512, else the scalar rows.
+// The plain worker of a bulge: bulgeRows16 with AVX-512, eight pixels at a time with AVX2
+// (MP_DistortRows8), else the scalar rows.
 template <class Map>
 void bulgePlainWorker(TaskFuncParams job) {
-    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    if (level == MP_SimdLevel::AVX2) {
+        MP_DistortRows8<Map>(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+        return;
+    }
+    if (level != MP_SimdLevel::AVX512) {
         MP_DistortPlainWorker<Map>(job);
         return;
     }

@@ -47,6 +47,38 @@ MP_DISTORT_AVX512 bool logLanesMatch() {
 
 }  // namespace
 
+namespace {
+
+// The pairs of MP_Atan2LanesMatchLibrary's check, eight at a time.
+MP_DISTORT_AVX2 bool atan2Lanes8Match() {
+    alignas(32) float ys[8], xs[8], out[8];
+    unsigned r = 12345u;
+    for (int block = 0; block < 1024; ++block) {
+        for (int k = 0; k < 8; ++k) {
+            r = r * 1664525u + 1013904223u;
+            const float scale = std::ldexp(1.0f, (int)(r >> 27) - 12);
+            r = r * 1664525u + 1013904223u;
+            ys[k] = ((float)(int)(r >> 12) - 524288.0f) * scale;
+            r = r * 1664525u + 1013904223u;
+            xs[k] = ((float)(int)(r >> 12) - 524288.0f) / 4096.0f;
+            if (block % 14 == 0 && k < 3) xs[k] = k == 0 ? 1.0f : 0.0f, ys[k] = k == 2 ? 0.0f : ys[k];
+        }
+        _mm256_store_ps(out, MP_Atan2Lanes8(_mm256_load_ps(ys), _mm256_load_ps(xs)));
+        for (int k = 0; k < 8; ++k) {
+            const float want = atan2f(ys[k], xs[k]);
+            if (std::memcmp(&want, &out[k], sizeof want) != 0) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MP_Atan2Lanes8MatchLibrary() {
+    static const bool match = __builtin_cpu_supports("avx2") && atan2Lanes8Match();
+    return match;
+}
+
 bool MP_LogLanesMatchLibrary() {
     static const bool match = MP_CpuHasAVX512() && logLanesMatch();
     return match;

@@ -13,6 +13,7 @@
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/distort/mp_distort.h"
+#include "filters/distort/mp_distort_avx2.h"
 
 // The AVX-512 intrinsics start some vectors from undefined values.
 #pragma GCC diagnostic push
@@ -535,10 +536,18 @@ template <bool Rotation>
 void MP_TurnSineTableWorker(TaskFuncParams job);
 
 // The plain worker of a Map with map16: sixteen pixels at a time when the processor (and the
-// level limit) allow AVX-512, else MP_DistortPlainWorker.
+// level limit) allow AVX-512; eight at a time with AVX2 for a Map with the eight-lane form
+// (MP_DistortRows8); else MP_DistortPlainWorker.
 template <class Map>
 void MP_DistortPlainWorkerWide(TaskFuncParams job) {
-    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    if (level != MP_SimdLevel::AVX512) {
+        if constexpr (MP_DistortHasLanes8<Map>) {
+            if (level == MP_SimdLevel::AVX2) {
+                MP_DistortRows8<Map>(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+                return;
+            }
+        }
         MP_DistortPlainWorker<Map>(job);
         return;
     }

@@ -24,9 +24,13 @@ MP_DISTORT_AVX512 inline __m512 vDiv(__m512 a, __m512 b) { return _mm512_div_ps(
 enum { ANGLE, TWIST, SIZE, IZOOM, CX, CY };
 // Context integer of the polar mappings: whether MP_Atan2Lanes16 gives the library's atan2f bits,
 // looked up once a run (as a call in every block it costs the block its vector registers).
-enum { ATAN_LANES };
+// ATAN_LANES8 the same for MP_Atan2Lanes8 on the eight-lane rows.
+enum { ATAN_LANES, ATAN_LANES8 };
 
-void readAtanLanes(MP_FilterJobContext& c) { c.i[ATAN_LANES] = MP_Atan2LanesMatchLibrary() ? 1 : 0; }
+void readAtanLanes(MP_FilterJobContext& c) {
+    c.i[ATAN_LANES] = MP_Atan2LanesMatchLibrary() ? 1 : 0;
+    c.i[ATAN_LANES8] = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_Atan2Lanes8MatchLibrary() ? 1 : 0;
+}
 
 // atan2f(dy, dx) lane by lane through the library (out of line: the rare path).
 MP_DISTORT_AVX512 __attribute__((noinline)) __m512 libraryAtan2(__m512 dy, __m512 dx) {
@@ -48,6 +52,26 @@ MP_DISTORT_AVX512 inline __m512 polarOffsets16(const MP_FilterJobContext& c, __m
     *dx = vSub(x, MP_V(c.f[CX]));
     *dy = vSub(y, MP_V(c.f[CY]));
     return _mm512_sqrt_ps(vAdd(vMul(*dx, *dx), vMul(*dy, *dy)));
+}
+
+// Float operations of the eight-lane mappings, in the scalar code's order.
+#define MP_V8(v) _mm256_set1_ps(v)
+MP_DISTORT_AVX2 inline __m256 wAdd(__m256 a, __m256 b) { return _mm256_add_ps(a, b); }
+MP_DISTORT_AVX2 inline __m256 wSub(__m256 a, __m256 b) { return _mm256_sub_ps(a, b); }
+MP_DISTORT_AVX2 inline __m256 wMul(__m256 a, __m256 b) { return _mm256_mul_ps(a, b); }
+
+// Offsets from the centre and their length, eight at a time (as polarOffsets16).
+MP_DISTORT_AVX2 inline __m256 polarOffsets8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* dx, __m256* dy) {
+    *dx = wSub(x, MP_V8(c.f[CX]));
+    *dy = wSub(y, MP_V8(c.f[CY]));
+    return _mm256_sqrt_ps(wAdd(wMul(*dx, *dx), wMul(*dy, *dy)));
+}
+
+// The turned position of the rotations (as turnedBy16), eight at a time.
+MP_DISTORT_AVX2 inline void turnedBy8(const MP_FilterJobContext& c, __m256 len, __m256 sinA, __m256 cosA, __m256* sx,
+                                      __m256* sy) {
+    *sx = wSub(MP_V8(c.f[CX]), wMul(len, sinA));
+    *sy = wAdd(wMul(len, cosA), MP_V8(c.f[CY]));
 }
 
 // The turned position (c - len sin a, len cos a + c) of the rotations, sixteen at a time.
@@ -129,6 +153,15 @@ struct Rotate : MP_DistortDefaults {
                                          __m512* sy) {
         turnedBy16(c, len, sinA, cosA, sx, sy);
     }
+    MP_DISTORT_AVX2 static void angle8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* len, __m256* a) {
+        __m256 dx, dy;
+        *len = wMul(wMul(polarOffsets8(c, x, y, &dx, &dy), MP_V8(c.f[IZOOM])), MP_V8(0.9995f));
+        *a = wAdd(wAdd(MP_Atan2LanesExact8(dy, dx, c.i[ATAN_LANES8]), MP_V8(c.f[ANGLE])), wMul(*len, MP_V8(c.f[TWIST])));
+    }
+    MP_DISTORT_AVX2 static void turn8(const MP_FilterJobContext& c, __m256 len, __m256 sinA, __m256 cosA, __m256* sx,
+                                      __m256* sy) {
+        turnedBy8(c, len, sinA, cosA, sx, sy);
+    }
 };
 
 // Horizon levelling: a turn of at most ten degrees.
@@ -157,6 +190,15 @@ struct Horizon : MP_DistortDefaults {
     MP_DISTORT_AVX512 static void turn16(const MP_FilterJobContext& c, __m512 len, __m512 sinA, __m512 cosA, __m512* sx,
                                          __m512* sy) {
         turnedBy16(c, len, sinA, cosA, sx, sy);
+    }
+    MP_DISTORT_AVX2 static void angle8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* len, __m256* a) {
+        __m256 dx, dy;
+        *len = wMul(wMul(polarOffsets8(c, x, y, &dx, &dy), MP_V8(c.f[IZOOM])), MP_V8(0.9995f));
+        *a = wAdd(MP_Atan2LanesExact8(dy, dx, c.i[ATAN_LANES8]), MP_V8(c.f[ANGLE]));
+    }
+    MP_DISTORT_AVX2 static void turn8(const MP_FilterJobContext& c, __m256 len, __m256 sinA, __m256 cosA, __m256* sx,
+                                      __m256* sy) {
+        turnedBy8(c, len, sinA, cosA, sx, sy);
     }
 };
 
@@ -202,6 +244,23 @@ struct Twirl : MP_DistortDefaults {
         *sy = vAdd(vMul(vMul(d, cosA), f), MP_V(c.f[CY]));
         *sx = vAdd(vMul(vSub(_mm512_setzero_ps(), vMul(d, sinA)), f), MP_V(c.f[CX]));
     }
+    MP_DISTORT_AVX2 static void angle8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* d, __m256* a) {
+        __m256 dx, dy;
+        *d = polarOffsets8(c, x, y, &dx, &dy);
+        const float R = c.f[6];
+        *a = wSub(MP_Atan2LanesExact8(dy, dx, c.i[ATAN_LANES8]), MP_V8(1.5707964f));
+        const __m256 inner = _mm256_cmp_ps(*d, MP_V8(R), _CMP_LT_OQ);
+        if (!_mm256_testz_ps(inner, inner)) {
+            const __m256 t = wSub(MP_V8(1.0f), _mm256_div_ps(*d, MP_V8(R)));
+            *a = _mm256_blendv_ps(*a, wAdd(*a, wMul(wMul(*d, MP_V8(c.f[TWIST])), wMul(t, t))), inner);
+        }
+    }
+    MP_DISTORT_AVX2 static void turn8(const MP_FilterJobContext& c, __m256 d, __m256 sinA, __m256 cosA, __m256* sx,
+                                      __m256* sy) {
+        const __m256 f = MP_V8(c.f[IZOOM] * 0.9995f);
+        *sy = wAdd(wMul(wMul(d, cosA), f), MP_V8(c.f[CY]));
+        *sx = wAdd(wMul(_mm256_xor_ps(wMul(d, sinA), MP_V8(-0.0f)), f), MP_V8(c.f[CX]));
+    }
 };
 
 // Planar scalars.
@@ -234,6 +293,12 @@ struct Scissor : MP_DistortDefaults {
         *sy = vAdd(vMul(vAdd(vMul(vMul(dx, MP_V(c.f[6])), MP_V(c.f[KV])), dy), iz), MP_V(c.f[PCY]));
         return true;
     }
+    MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* sx, __m256* sy) {
+        const __m256 dx = wSub(x, MP_V8(c.f[PCX])), dy = wSub(y, MP_V8(c.f[PCY])), iz = MP_V8(c.f[IZ]);
+        *sx = wAdd(wMul(wAdd(dx, wMul(wMul(dy, MP_V8(c.f[5])), MP_V8(c.f[KH]))), iz), MP_V8(c.f[PCX]));
+        *sy = wAdd(wMul(wAdd(wMul(wMul(dx, MP_V8(c.f[6])), MP_V8(c.f[KV])), dy), iz), MP_V8(c.f[PCY]));
+        return true;
+    }
 };
 
 // sx depends on x alone, sy on y alone.
@@ -253,6 +318,12 @@ struct Stretch : MP_DistortDefaults {
         const __m512 dx = vSub(x, MP_V(c.f[PCX])), dy = vSub(y, MP_V(c.f[PCY])), iz = MP_V(c.f[IZ]);
         *sx = vAdd(vMul(vAdd(vMul(dx, MP_V(c.f[KH])), dx), iz), MP_V(c.f[PCX]));
         *sy = vAdd(vMul(vAdd(vMul(dy, MP_V(c.f[KV])), dy), iz), MP_V(c.f[PCY]));
+        return true;
+    }
+    MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* sx, __m256* sy) {
+        const __m256 dx = wSub(x, MP_V8(c.f[PCX])), dy = wSub(y, MP_V8(c.f[PCY])), iz = MP_V8(c.f[IZ]);
+        *sx = wAdd(wMul(wAdd(wMul(dx, MP_V8(c.f[KH])), dx), iz), MP_V8(c.f[PCX]));
+        *sy = wAdd(wMul(wAdd(wMul(dy, MP_V8(c.f[KV])), dy), iz), MP_V8(c.f[PCY]));
         return true;
     }
 };
@@ -275,6 +346,11 @@ struct AddFrame : MP_DistortDefaults {
     MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
         *sx = vAdd(vMul(vSub(x, MP_V(c.f[PCX])), MP_V(c.f[IZ])), MP_V(c.f[PCX]));
         *sy = vAdd(vMul(vSub(y, MP_V(c.f[PCY])), MP_V(c.f[IZ])), MP_V(c.f[PCY]));
+        return true;
+    }
+    MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* sx, __m256* sy) {
+        *sx = wAdd(wMul(wSub(x, MP_V8(c.f[PCX])), MP_V8(c.f[IZ])), MP_V8(c.f[PCX]));
+        *sy = wAdd(wMul(wSub(y, MP_V8(c.f[PCY])), MP_V8(c.f[IZ])), MP_V8(c.f[PCY]));
         return true;
     }
 };
@@ -320,6 +396,20 @@ struct Perspective : MP_DistortDefaults {
             vAdd(vDiv(vMul(vSub(x1, vcx), MP_V(c.f[KH])), MP_V((float)c.width)), MP_V(1.0f)));
         *sx = vSub(x1, vMul(vSub(x1, vcx), b));
         *sy = vSub(MP_V(row.y1), vMul(MP_V(row.y1c), b));
+        return true;
+    }
+    // The same for eight positions, the logarithm by the library lane by lane.
+    MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, const Row& row, __m256 x, __m256, __m256* sx,
+                                     __m256* sy) {
+        const __m256 vcx = MP_V8(c.f[PCX]);
+        const __m256 xz = wAdd(wMul(wSub(x, vcx), MP_V8(c.f[IZ])), vcx);
+        const __m256 x1 = wSub(xz, wMul(wSub(xz, vcx), MP_V8(row.a)));
+        alignas(32) float v[8];
+        _mm256_store_ps(v, wAdd(_mm256_div_ps(wMul(wSub(x1, vcx), MP_V8(c.f[KH])), MP_V8((float)c.width)), MP_V8(1.0f)));
+        for (float& e : v) e = logf(e);
+        const __m256 b = _mm256_load_ps(v);
+        *sx = wSub(x1, wMul(wSub(x1, vcx), b));
+        *sy = wSub(MP_V8(row.y1), wMul(MP_V8(row.y1c), b));
         return true;
     }
 };
@@ -383,6 +473,25 @@ struct Trapez : MP_DistortDefaults {
         }
         *B = vAdd(vMul(vMul(vSub(vSub(MP_V(T), t), t), *B), MP_V(iT)), t);
     }
+    // keystone16 for eight lanes.
+    MP_DISTORT_AVX2 static void keystone8(float k, float S, float iS, float T, float iT, __m256* A, __m256* B) {
+        const __m256 one = MP_V8(1.0f), two = MP_V8(2.0f);
+        __m256 t;
+        if (k < 0.0f) {
+            const float s = -k;
+            *A = wAdd(wMul(wMul(wSub(_mm256_div_ps(two, wSub(two, wMul(*A, MP_V8(iS)))), one), MP_V8(s)), MP_V8(S)),
+                      wMul(MP_V8(1.0f - s), *A));
+            t = wMul(wMul(wMul(wSub(one, wMul(*A, MP_V8(iS))), MP_V8(T)), MP_V8(0.25f)), MP_V8(s));
+        } else if (k > 0.0f) {
+            *A = wAdd(wMul(wMul(wSub(one, wSub(_mm256_div_ps(two, wAdd(wMul(*A, MP_V8(iS)), one)), one)), MP_V8(k)),
+                           MP_V8(S)),
+                      wMul(MP_V8(1.0f - k), *A));
+            t = wMul(wMul(MP_V8(T * 0.25f * k), *A), MP_V8(iS));
+        } else {
+            return;
+        }
+        *B = wAdd(wMul(wMul(wSub(wSub(MP_V8(T), t), t), *B), MP_V8(iT)), t);
+    }
     // The first slider's step moves a row's Y by an amount of the row alone and gives X as
     // (W - t - t) x iW + t with t of the row alone: Y, W - t - t and t once a row (as map computes
     // them), X lane by lane.
@@ -423,11 +532,30 @@ struct Trapez : MP_DistortDefaults {
         *sy = Y;
         return true;
     }
+    MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, const Row& row, __m256 x, __m256 y, __m256* sx,
+                                     __m256* sy) {
+        const float W = (float)c.width, H = (float)c.height, iW = c.f[4], iH = c.f[5];
+        const float k2 = c.f[K2], k3 = c.f[K3];
+        __m256 X = x, Y = y;
+        if (row.moved) {
+            Y = MP_V8(row.Y);
+            X = wAdd(wMul(wMul(MP_V8(row.span), x), MP_V8(iW)), MP_V8(row.t));
+        }
+        keystone8(c.f[K1], W, iW, H, iH, &X, &Y);
+        if (k2 < 0.0f) Y = wSub(MP_V8(H), wMul(MP_V8(1.0f - (-k2) * 0.5f), wSub(MP_V8(H), Y)));
+        else if (k2 > 0.0f) Y = wMul(Y, MP_V8(1.0f - k2 * 0.5f));
+        if (k3 < 0.0f) X = wSub(MP_V8(W), wMul(MP_V8(1.0f - (-k3) * 0.5f), wSub(MP_V8(W), X)));
+        else if (k3 > 0.0f) X = wMul(X, MP_V8(1.0f - k3 * 0.5f));
+        *sx = X;
+        *sy = Y;
+        return true;
+    }
 };
 
 }  // namespace
 
 #undef MP_V
+#undef MP_V8
 
 // Each mapping on its sixteen-lane row worker (the plain per-pixel one without AVX-512).
 #define MP_DISTORTION_DRIVER(name, Map)                                                          \

@@ -183,8 +183,135 @@ MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y,
 }
 #pragma GCC diagnostic pop
 
+// mp_sampler_detail::wrapPair of eight coordinates (as MP_WrapPair16).
+MP_DISTORT_AVX2 inline void glassWrapPair8(__m256 c, int size, __m256i* i0, __m256i* i1, __m256i* frac) {
+    const __m256 sf = _mm256_set1_ps((float)size);
+    for (;;) {
+        const __m256 neg = _mm256_cmp_ps(c, _mm256_setzero_ps(), _CMP_LT_OQ);
+        if (_mm256_testz_ps(neg, neg)) break;
+        c = _mm256_blendv_ps(c, _mm256_add_ps(c, sf), neg);
+    }
+    const __m256 f = _mm256_floor_ps(c);
+    const __m256i s = _mm256_set1_epi32(size), below = _mm256_set1_epi32(size - 1);
+    __m256i i = _mm256_cvttps_epi32(f);
+    for (;;) {
+        const __m256i big = _mm256_cmpgt_epi32(i, below);
+        if (_mm256_testz_si256(big, big)) break;
+        i = _mm256_sub_epi32(i, _mm256_and_si256(big, s));
+    }
+    __m256i j = _mm256_add_epi32(i, _mm256_set1_epi32(1));
+    j = _mm256_sub_epi32(j, _mm256_and_si256(_mm256_cmpeq_epi32(j, s), s));
+    *i0 = i;
+    *i1 = j;
+    *frac = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(c, f), _mm256_set1_ps(16384.0f)));
+}
+
+// GlassMap::pixel for the eight pixels x .. x + 7 of row y, lane by lane in its float order: the
+// structure's red and green by gathers of both words at each corner, blended in 32-bit lanes as
+// blend16; the picture's sample by MP_SampleClampLanes8, else the scalar sampler lane by lane.
+// False, with nothing written, where a structure index falls outside it (a coordinate that is
+// not finite).
+MP_DISTORT_AVX2 bool glassPixels8(const MP_FilterJobContext& c, int x, int y, u16* out) {
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[GL_TW], th = c.i[GL_TH];
+    const __m256 fx = _mm256_add_ps(_mm256_set1_ps((float)x), MP_LaneIndex8()), fy = _mm256_set1_ps((float)y);
+    const __m256 tx = _mm256_sub_ps(_mm256_mul_ps(fx, _mm256_set1_ps(c.f[GL_AX])), _mm256_set1_ps(c.f[GL_OX]));
+    const __m256 ty = _mm256_sub_ps(_mm256_mul_ps(fy, _mm256_set1_ps(c.f[GL_AY])), _mm256_set1_ps(c.f[GL_OY]));
+    __m256i x0, x1, wx, y0, y1, wy;
+    glassWrapPair8(tx, tw, &x0, &x1, &wx);
+    glassWrapPair8(ty, th, &y0, &y1, &wy);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i outside = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpgt_epi32(zero, x0), _mm256_cmpgt_epi32(x0, _mm256_set1_epi32(tw - 1))),
+        _mm256_or_si256(_mm256_cmpgt_epi32(zero, y0), _mm256_cmpgt_epi32(y0, _mm256_set1_epi32(th - 1))));
+    if (!_mm256_testz_si256(outside, outside)) return false;
+    const __m256i twv = _mm256_set1_epi32(tw), three = _mm256_set1_epi32(3);
+    const __m256i r0 = _mm256_mullo_epi32(y0, twv), r1 = _mm256_mullo_epi32(y1, twv);
+    const __m256i corner[4] = {_mm256_add_epi32(r0, x0), _mm256_add_epi32(r1, x0), _mm256_add_epi32(r0, x1),
+                               _mm256_add_epi32(r1, x1)};
+    const int* tex = reinterpret_cast<const int*>(c.aux);
+    __m256i p[2][4];
+    for (int k = 0; k < 4; ++k) {
+        const __m256i rg = _mm256_i32gather_epi32(tex, _mm256_mullo_epi32(corner[k], three), 2);
+        p[0][k] = _mm256_and_si256(rg, _mm256_set1_epi32(0xFFFF));
+        p[1][k] = _mm256_srli_epi32(rg, 16);
+    }
+    const __m256i full = _mm256_set1_epi32(16384);
+    const __m256i vx = _mm256_sub_epi32(full, wx), vy = _mm256_sub_epi32(full, wy);
+    const __m256 inv = _mm256_set1_ps(MP_U16_TO_F);
+    __m256 t[2];
+    for (int k = 0; k < 2; ++k) {
+        const __m256i a = _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(p[k][0], vy), _mm256_mullo_epi32(p[k][1], wy)), 14);
+        const __m256i b = _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(p[k][2], vy), _mm256_mullo_epi32(p[k][3], wy)), 14);
+        const __m256i v =
+            _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, vx), _mm256_mullo_epi32(b, wx)), 14);
+        t[k] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), inv);
+    }
+    const __m256 one = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f), sign = _mm256_set1_ps(-0.0f);
+    const __m256 four = _mm256_set1_ps(4.0f), two = _mm256_set1_ps(2.0f);
+    const __m256 nx = _mm256_xor_ps(_mm256_sub_ps(_mm256_mul_ps(t[0], four), two), sign);
+    const __m256 ny = _mm256_xor_ps(_mm256_sub_ps(_mm256_mul_ps(t[1], four), two), sign);
+    const __m256 s = _mm256_add_ps(
+        _mm256_add_ps(_mm256_mul_ps(ny, _mm256_set1_ps(c.f[GL_LY])), _mm256_mul_ps(nx, _mm256_set1_ps(c.f[GL_LX]))),
+        one);
+    const __m256 len = _mm256_sqrt_ps(_mm256_mul_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(ny, ny), _mm256_mul_ps(nx, nx)), one), _mm256_set1_ps(c.f[GL_L])));
+    const __m256 shade = _mm256_and_ps(_mm256_cmp_ps(s, _mm256_setzero_ps(), _CMP_GT_OQ), _mm256_div_ps(s, len));
+    const __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(t[0], half), _mm256_set1_ps(c.f[GL_GX])), fx);
+    const __m256 sy = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(t[1], half), _mm256_set1_ps(c.f[GL_GY])), fy);
+    __m256i col[3];
+    if (!MP_SampleClampLanes8(c.source, W, H, sx, sy, col)) {
+        alignas(32) float xs[8], ys[8];
+        alignas(32) i32 v[3][8];
+        _mm256_store_ps(xs, sx);
+        _mm256_store_ps(ys, sy);
+        for (int k = 0; k < 8; ++k) {
+            u32 o[3];
+            MP_SampleBilinearRGB16ToU32Clamp(xs[k], ys[k], W, H, c.source, o);
+            for (int ch = 0; ch < 3; ++ch) v[ch][k] = (i32)o[ch];
+        }
+        for (int ch = 0; ch < 3; ++ch) col[ch] = _mm256_load_si256(reinterpret_cast<const __m256i*>(v[ch]));
+    }
+    const __m256 g = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(shade, half), _mm256_set1_ps(c.f[GL_Q])), one);
+    const __m256 k65535 = _mm256_set1_ps(65535.0f), fzero = _mm256_setzero_ps();
+    __m256i o[3];
+    for (int k = 0; k < 3; ++k) {
+        const __m256 v = _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(col[k]), inv), g);
+        // MP_FrameClamp01: v > 0 ? min(v, 1) : 0 (0 for NaN).
+        const __m256 cl = _mm256_blendv_ps(one, v, _mm256_cmp_ps(v, one, _CMP_LT_OQ));
+        const __m256 r = _mm256_blendv_ps(fzero, cl, _mm256_cmp_ps(v, fzero, _CMP_GT_OQ));
+        o[k] = _mm256_cvttps_epi32(_mm256_mul_ps(r, k65535));
+    }
+    MP_Avx2StoreRGB48(out, o[0], o[1], o[2]);
+    return true;
+}
+
 void glassPlainWorker(TaskFuncParams job) {
-    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    if (level == MP_SimdLevel::AVX2) {
+        const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+        const int W = (int)c.width, end8 = W & ~7;
+        // Eight pixels a block where the picture's and the structure's sample indexes fit 32 bits;
+        // the band in strips of 256 columns, as below.
+        const bool lanes = MP_DistortFits8(W, (int)c.height) &&
+                           (size_t)c.i[GL_TW] * (size_t)c.i[GL_TH] * 3 < ((size_t)1 << 31);
+        constexpr int strip = 256;
+        for (int s0 = 0; s0 == 0 || s0 < end8; s0 += strip) {
+            const int s1 = lanes ? std::min(s0 + strip, end8) : 0;
+            for (u32 y = job.ystart; y < job.yend; ++y) {
+                u16* out = c.destination + (size_t)y * W * 3;
+                for (int x = s0; x < s1; x += 8)
+                    if (!glassPixels8(c, x, (int)y, out + (size_t)x * 3))
+                        for (int k = x; k < x + 8; ++k) GlassMap::pixel(c, k, (int)y, out + (size_t)k * 3);
+                if (s1 == end8 || !lanes)
+                    for (int x = s1; x < W; ++x) GlassMap::pixel(c, x, (int)y, out + (size_t)x * 3);
+            }
+            if (!lanes) break;
+        }
+        return;
+    }
+    if (level != MP_SimdLevel::AVX512) {
         MP_DistortPlainWorker<GlassMap>(job);
         return;
     }
@@ -417,6 +544,127 @@ MP_DISTORT_AVX512 int wavePixels16(const MP_FilterJobContext& c, int x, int y, u
 }
 #pragma GCC diagnostic pop
 
+// Table entry of waveSin / waveCos for eight arguments (as waveLookup16); *bad collects the
+// lanes whose argument does not fit 32 bits.
+MP_DISTORT_AVX2 inline __m256 waveLookup8(__m256 v, int offset, __m256* bad) {
+    *bad = _mm256_or_ps(*bad, _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), v), _mm256_set1_ps(2147483648.0f),
+                                            _CMP_NLT_UQ));
+    const __m256i i = _mm256_and_si256(_mm256_cvttps_epi32(v), _mm256_set1_epi32(0xFFFF));
+    return _mm256_i32gather_ps(g_waveTable + offset, i, 4);
+}
+
+MP_DISTORT_AVX2 inline __m256 wavePlace8(__m256 iz, __m256 v, __m256 inv, __m256 size) {
+    const __m256 half = _mm256_set1_ps(0.5f);
+    return _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(v, inv), half), iz), half), size);
+}
+
+// wavePlaces16 for the eight pixels x .. x + 7 of row y.
+MP_DISTORT_AVX2 inline void wavePlaces8(const MP_FilterJobContext& c, int x, int y, __m256* sx, __m256* sy) {
+    const float* diagonals = c.ftable;
+    const int W = (int)c.width, H = (int)c.height;
+    const __m256 fx = _mm256_add_ps(_mm256_set1_ps((float)x), MP_LaneIndex8()), fy = _mm256_set1_ps((float)y);
+    const __m256 X = _mm256_add_ps(_mm256_loadu_ps(diagonals + x + y), fx);
+    const __m256 Y = _mm256_add_ps(_mm256_permutevar8x32_ps(_mm256_loadu_ps(diagonals + W + H + (y - x - 8 + W)),
+                                                             _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0)),
+                                   fy);
+    const __m256 iz = _mm256_set1_ps(c.f[WV_IZ]);
+    *sx = wavePlace8(iz, X, _mm256_set1_ps(c.f[WV_IW]), _mm256_set1_ps((float)W));
+    *sy = wavePlace8(iz, Y, _mm256_set1_ps(c.f[WV_IH]), _mm256_set1_ps((float)H));
+}
+
+// waveSamples16 for eight pixels: their samples at the first waves' positions (black outside)
+// into out, the scalar sampler's lane by lane where MP_DistortSample8 declines.
+MP_DISTORT_AVX2 void waveSamples8(const MP_FilterJobContext& c, int x, int y, u16* out) {
+    const int W = (int)c.width, H = (int)c.height;
+    __m256 sx, sy;
+    wavePlaces8(c, x, y, &sx, &sy);
+    if (MP_DistortSample8(c.source, W, H, sx, sy, out)) return;
+    alignas(32) float xs[8], ys[8];
+    _mm256_store_ps(xs, sx);
+    _mm256_store_ps(ys, sy);
+    for (int k = 0; k < 8; ++k) {
+        u16* o = out + 3 * k;
+        if (MP_DistortInside(xs[k], ys[k], W, H)) MP_SampleBilinearRGB16ToU16(xs[k], ys[k], W, H, c.source, o);
+        else o[0] = o[1] = o[2] = 0;
+    }
+}
+
+// wavePixels16 for N blocks of eight pixels from x on in row y, from the samples waveSamples8
+// left in out; bit j of the result says block j was written.
+template <int N>
+MP_DISTORT_AVX2 int wavePixels8(const MP_FilterJobContext& c, int x, int y, u16* out) {
+    const float* T = kWaveT[0];
+    const float W = (float)c.width, H = (float)c.height, t = c.f[WV_T];
+    const __m256 Wv = _mm256_set1_ps(W), Hv = _mm256_set1_ps(H), iz = _mm256_set1_ps(c.f[WV_IZ]);
+    const __m256 iw = _mm256_set1_ps(c.f[WV_IW]), ih = _mm256_set1_ps(c.f[WV_IH]);
+    const __m256 ax = _mm256_set1_ps(c.f[WV_AX]), ay = _mm256_set1_ps(c.f[WV_AY]);
+    const __m256 half = _mm256_set1_ps(0.5f), one = _mm256_set1_ps(1.0f);
+    const __m256 fy = _mm256_set1_ps((float)y);
+    const __m256 ts[6] = {_mm256_set1_ps(t * T[0]), _mm256_set1_ps(t * T[1]), _mm256_set1_ps(t * T[2]),
+                          _mm256_set1_ps(t * T[3]), _mm256_set1_ps(t * T[4]), _mm256_set1_ps(t * T[5])};
+    const __m256 inv = _mm256_set1_ps(MP_U16_TO_F), tenth = _mm256_set1_ps(0.1f), k15 = _mm256_set1_ps(1.5f);
+    const Params* p = c.params;
+    __m256 fx[N], col[N][3], L[N], Xl[N], Yl[N], X2[N], Y2[N], w[N], bad[N], inside[N];
+    for (int j = 0; j < N; ++j) {
+        fx[j] = _mm256_add_ps(_mm256_set1_ps((float)(x + 8 * j)), MP_LaneIndex8());
+        bad[j] = _mm256_setzero_ps();
+        __m256 sx, sy;
+        wavePlaces8(c, x + 8 * j, y, &sx, &sy);
+        inside[j] = MP_DistortInside8(sx, sy, (int)c.width, (int)c.height);
+        __m256i v[3];
+        MP_Avx2LoadRGB48(out + 24 * j, &v[0], &v[1], &v[2]);
+        for (int k = 0; k < 3; ++k) col[j][k] = _mm256_mul_ps(_mm256_cvtepi32_ps(v[k]), inv);
+        L[j] = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(col[j][1], _mm256_set1_ps(p->lumg)),
+                                           _mm256_mul_ps(col[j][0], _mm256_set1_ps(p->lumr))),
+                             _mm256_mul_ps(col[j][2], _mm256_set1_ps(p->lumb)));
+        Yl[j] = _mm256_sub_ps(fy, _mm256_mul_ps(_mm256_mul_ps(L[j], Hv), tenth));
+        Xl[j] = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(L[j], Wv), tenth), fx[j]);
+    }
+    for (int j = 0; j < N; ++j) {
+        const __m256 sX = waveLookup8(
+            _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(Yl[j], Xl[j]), ts[2]), _mm256_set1_ps(c.f[WV_KX3])), 0, &bad[j]);
+        const __m256 cY = waveLookup8(
+            _mm256_mul_ps(_mm256_sub_ps(_mm256_sub_ps(Yl[j], Xl[j]), ts[3]), _mm256_set1_ps(c.f[WV_KY3])), 65536,
+            &bad[j]);
+        X2[j] = wavePlace8(iz, _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(ax, sX), k15), Xl[j]), iw, Wv);
+        Y2[j] = wavePlace8(iz, _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(ay, cY), k15), Yl[j]), ih, Hv);
+    }
+    for (int j = 0; j < N; ++j)
+        w[j] = _mm256_add_ps(
+            waveLookup8(_mm256_mul_ps(_mm256_add_ps(_mm256_sub_ps(Y2[j], X2[j]), ts[4]), _mm256_set1_ps(c.f[WV_KY21])),
+                        65536, &bad[j]),
+            waveLookup8(_mm256_mul_ps(_mm256_sub_ps(_mm256_add_ps(Y2[j], X2[j]), ts[5]), _mm256_set1_ps(c.f[WV_KX17])),
+                        0, &bad[j]));
+    int written = 0;
+    for (int j = 0; j < N; ++j) {
+        if (!_mm256_testz_ps(bad[j], inside[j])) continue;
+        const __m256 q = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), w[j]), half));
+        const __m256 q2 = _mm256_mul_ps(q, q);
+        const __m256 gain =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(q2, q2), half), _mm256_set1_ps(0.001f)), one);
+        __m256 s = _mm256_set1_ps(MP_CurveLUT[0]);
+        if (!c.i[WV_FLAT]) {
+            __m256i li = _mm256_cvttps_epi32(_mm256_mul_ps(L[j], _mm256_set1_ps(65535.0f)));
+            li = _mm256_min_epi32(_mm256_max_epi32(li, _mm256_setzero_si256()), _mm256_set1_epi32(65535));
+            s = _mm256_i32gather_ps(MP_CurveLUT, li, 4);
+        }
+        const __m256 s1 = _mm256_sub_ps(one, s), k65535 = _mm256_set1_ps(65535.0f);
+        // The low 16 bits of each conversion, as the scalar store keeps them.
+        const __m256i low = _mm256_and_si256(_mm256_castps_si256(inside[j]), _mm256_set1_epi32(0xFFFF));
+        __m256i o[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m256 r =
+                _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(gain, col[j][k]), s), _mm256_mul_ps(s1, col[j][k]));
+            // std::min(r, 1): 1 only where 1 < r.
+            const __m256 m = _mm256_blendv_ps(r, one, _mm256_cmp_ps(one, r, _CMP_LT_OQ));
+            o[k] = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(m, k65535)), low);
+        }
+        MP_Avx2StoreRGB48(out + 24 * j, o[0], o[1], o[2]);
+        written |= 1 << j;
+    }
+    return written;
+}
+
 void wavePixelsPlain(const MP_FilterJobContext& c, int x0, int x1, int y, u16* out) {
     for (int x = x0; x < x1; ++x) {
         u16* o = out + (size_t)x * 3;
@@ -432,7 +680,30 @@ void wavePixelsPlain(const MP_FilterJobContext& c, int x0, int x1, int y, u16* o
 void wavePlainWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, blocksEnd = W & ~15;
-    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    if (level == MP_SimdLevel::AVX2 && MP_DistortFits8(W, (int)c.height)) {
+        // As the sixteen-lane rows below, eight pixels a block.
+        constexpr int strip = 256;
+        const int end8 = W & ~7;
+        for (int s0 = 0; s0 == 0 || s0 < end8; s0 += strip) {
+            const int s1 = std::min(s0 + strip, end8);
+            for (u32 y = job.ystart; y < job.yend; ++y) {
+                u16* out = c.destination + (size_t)y * W * 3;
+                for (int x = s0; x < s1; x += 8) waveSamples8(c, x, (int)y, out + (size_t)x * 3);
+                int x = s0;
+                for (; x + 16 <= s1; x += 16) {
+                    const int written = wavePixels8<2>(c, x, (int)y, out + (size_t)x * 3);
+                    for (int j = 0; j < 2; ++j)
+                        if (!(written >> j & 1)) wavePixelsPlain(c, x + 8 * j, x + 8 * j + 8, (int)y, out);
+                }
+                for (; x < s1; x += 8)
+                    if (!wavePixels8<1>(c, x, (int)y, out + (size_t)x * 3)) wavePixelsPlain(c, x, x + 8, (int)y, out);
+                if (s1 == end8) wavePixelsPlain(c, end8, W, (int)y, out);
+            }
+        }
+        return;
+    }
+    if (level != MP_SimdLevel::AVX512) {
         for (u32 y = job.ystart; y < job.yend; ++y) wavePixelsPlain(c, 0, W, (int)y, c.destination + (size_t)y * W * 3);
         return;
     }

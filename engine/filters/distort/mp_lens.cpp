@@ -101,6 +101,28 @@ struct LensCorrection : MP_DistortDefaults {
         *sy = py;
         return true;
     }
+    // The same for eight pixels.
+    MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* sx, __m256* sy) {
+        const float W = (float)c.width, H = (float)c.height, r0 = c.f[CURV];
+        const __m256 dx = _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(x, _mm256_set1_ps(c.f[10])), _mm256_set1_ps(c.f[CX])),
+                                        _mm256_set1_ps(c.f[UX]));
+        const __m256 dy = _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(y, _mm256_set1_ps(c.f[11])), _mm256_set1_ps(c.f[CY])),
+                                        _mm256_set1_ps(c.f[UY]));
+        const __m256 D = _mm256_sqrt_ps(_mm256_add_ps(
+            _mm256_mul_ps(dx, dx), _mm256_add_ps(_mm256_mul_ps(dy, dy), _mm256_set1_ps(r0 * r0))));
+        const __m256 vr0 = _mm256_set1_ps(r0);
+        __m256 f = c.f[STRENGTH] > 0.0f   ? _mm256_div_ps(vr0, D)
+                   : c.f[STRENGTH] < 0.0f ? _mm256_div_ps(D, vr0)
+                                          : _mm256_set1_ps(1.0f);
+        f = _mm256_mul_ps(f, _mm256_set1_ps(c.f[KLENS]));
+        const __m256 hw = _mm256_set1_ps(W * 0.5f), hh = _mm256_set1_ps(H * 0.5f);
+        const __m256 px = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(x, hw), f), hw);
+        const __m256 py = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(y, hh), f), hh);
+        const __m256 inside = MP_DistortInside8(px, py, (int)c.width - 1, (int)c.height - 1);
+        *sx = _mm256_blendv_ps(_mm256_set1_ps(-1.0f), px, inside);
+        *sy = py;
+        return true;
+    }
 };
 
 struct ChromaticMove : MP_DistortDefaults {
@@ -187,12 +209,59 @@ struct ChromaticMove : MP_DistortDefaults {
         }
     }
 #pragma GCC diagnostic pop
+    // rows16 eight pixels at a time with AVX2 (each pass's positions sampled by MP_DistortSampleLanes8,
+    // its channels kept; a block it declines goes through pixel).
+    MP_DISTORT_AVX2 static void rows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+        const int Wi = (int)c.width, Hi = (int)c.height;
+        const float W = (float)Wi, H = (float)Hi;
+        const __m256 lanes = MP_LaneIndex8(), hw = _mm256_set1_ps(W * 0.5f), hh = _mm256_set1_ps(H * 0.5f);
+        const int end = MP_DistortFits8(Wi, Hi) ? Wi & ~7 : 0;
+        ChannelPass pass[3];
+        const int passes = channelPasses(c, pass);
+        for (u32 y = y0; y < y1; ++y) {
+            u16* out = c.destination + (size_t)y * Wi * 3;
+            float ignored, dyScalar;
+            lensOffsets(c, 0, (int)y, &ignored, &dyScalar);
+            const __m256 dy = _mm256_set1_ps(dyScalar);
+            const __m256 offY = _mm256_set1_ps((float)y - H * 0.5f);
+            int x = 0;
+            for (; x < end; x += 8) {
+                const __m256 fx = _mm256_add_ps(_mm256_set1_ps((float)x), lanes);
+                const __m256 dx = _mm256_mul_ps(
+                    _mm256_sub_ps(_mm256_mul_ps(fx, _mm256_set1_ps(c.f[10])), _mm256_set1_ps(c.f[CX])),
+                    _mm256_set1_ps(c.f[UX]));
+                const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+                const __m256 offX = _mm256_sub_ps(fx, hw);
+                __m256i v[3];
+                bool lanesDone = true;
+                for (int k = 0; k < passes && lanesDone; ++k) {
+                    const float r = c.f[KR + pass[k].radius];
+                    const __m256 f =
+                        _mm256_div_ps(_mm256_set1_ps(r), _mm256_sqrt_ps(_mm256_add_ps(_mm256_set1_ps(r * r), d2)));
+                    const __m256 sx = _mm256_add_ps(_mm256_mul_ps(offX, f), hw);
+                    const __m256 sy = _mm256_add_ps(_mm256_mul_ps(offY, f), hh);
+                    __m256i w[3];
+                    lanesDone = MP_DistortSampleLanes8(c.source, Wi, Hi, sx, sy, w);
+                    for (int ch = pass[k].from; ch < pass[k].to; ++ch) v[ch] = w[ch];
+                }
+                if (lanesDone) MP_Avx2StoreRGB48(out + (size_t)x * 3, v[0], v[1], v[2]);
+                else
+                    for (int k = x; k < x + 8; ++k) pixel(c, k, (int)y, out + (size_t)k * 3);
+            }
+            for (; x < Wi; ++x) pixel(c, x, (int)y, out + (size_t)x * 3);
+        }
+    }
 };
 
-// The chromatic move's plain rows: sixteen pixels at a time with AVX-512 (and the level limit's
-// leave), else pixel by pixel.
+// The chromatic move's plain rows: sixteen pixels at a time with AVX-512, eight with AVX2 (and
+// the level limit's leave), else pixel by pixel.
 void chromaticPlainWorker(TaskFuncParams job) {
-    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    if (level == MP_SimdLevel::AVX2) {
+        ChromaticMove::rows8(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+        return;
+    }
+    if (level != MP_SimdLevel::AVX512) {
         MP_DistortPlainWorker<ChromaticMove>(job);
         return;
     }
