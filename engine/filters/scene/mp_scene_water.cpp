@@ -158,6 +158,74 @@ MP_DISTORT_AVX512 void reflectionSamples32(const u16* in, const ReflectionRows& 
 }
 #pragma GCC diagnostic pop
 
+// AVX2 rows of processors without AVX-512: the same integer blend and float steps as the plain
+// loop, sixteen samples a step.
+#define WATER_AVX2 __attribute__((target("avx2")))
+
+// Sixteen samples from p, the first `count` of them read (the rest 0).
+WATER_AVX2 inline __m256i waterLoad16(const u16* p, size_t count) {
+    if (count >= 16) return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    alignas(32) u16 part[16] = {};
+    std::memcpy(part, p, count * sizeof(u16));
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(part));
+}
+// Writes the first `count` of the sixteen samples v to p.
+WATER_AVX2 inline void waterStore16(u16* p, __m256i v, size_t count) {
+    if (count >= 16) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+        return;
+    }
+    alignas(32) u16 part[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(part), v);
+    std::memcpy(p, part, count * sizeof(u16));
+}
+
+// A row above the horizon: (u16)((float)s x MP_SAMPLE_SCALE x 65535) of every sample. The
+// 32-bit halves are unpacked within each 128-bit lane, which the pack undoes.
+WATER_AVX2 void reflectionRoundTripRowAVX2(const u16* in, u16* out, size_t n) {
+    const __m256 c = _mm256_set1_ps(MP_SAMPLE_SCALE), k = _mm256_set1_ps(65535.0f);
+    const __m256i zero = _mm256_setzero_si256();
+    const auto trip = [&](__m256i v) WATER_AVX2 {
+        return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(v), c), k));
+    };
+    for (size_t i = 0; i < n; i += 16) {
+        const size_t count = std::min<size_t>(16, n - i);
+        const __m256i v = waterLoad16(in + i, count);
+        waterStore16(out + i,
+                     _mm256_packus_epi32(trip(_mm256_unpacklo_epi16(v, zero)), trip(_mm256_unpackhi_epi16(v, zero))),
+                     count);
+    }
+}
+
+// A mirrored row's n samples, sixteen a step, as reflectionSamples32 does them: the rows' blend
+// less 32768 from one pair product of the samples less 32768 with the row weights.
+WATER_AVX2 void reflectionSamplesAVX2(const u16* in, const ReflectionRows& r, float I, float fade, u16* out,
+                                      size_t n) {
+    const __m256 keep = _mm256_set1_ps(1.0f - I), fd = _mm256_set1_ps(fade);
+    const __m256 c = _mm256_set1_ps(MP_SAMPLE_SCALE), inv = _mm256_set1_ps(mp_sampler_detail::kInv65535),
+                 k = _mm256_set1_ps(65535.0f);
+    const __m256i wy = _mm256_set1_epi32((int)(((u32)r.fy << 16) | (u32)(16384 - r.fy)));
+    const __m256i flip = _mm256_set1_epi16((short)0x8000), half = _mm256_set1_epi32(32768),
+                  zero = _mm256_setzero_si256();
+    const auto mix = [&](__m256i own, __m256i pair) WATER_AVX2 {
+        const __m256i b = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(pair, wy), 14), half);
+        const __m256 o = _mm256_mul_ps(keep, _mm256_mul_ps(_mm256_cvtepi32_ps(own), c));
+        const __m256 e = _mm256_add_ps(o, _mm256_mul_ps(fd, _mm256_mul_ps(_mm256_cvtepi32_ps(b), inv)));
+        return _mm256_cvttps_epi32(_mm256_mul_ps(e, k));
+    };
+    for (size_t i = 0; i < n; i += 16) {
+        const size_t count = std::min<size_t>(16, n - i);
+        const __m256i a = _mm256_xor_si256(waterLoad16(r.r0 + i, count), flip);
+        const __m256i b = _mm256_xor_si256(waterLoad16(r.r1 + i, count), flip);
+        const __m256i own = waterLoad16(in + i, count);
+        // e lies in [0, 1] up to a rounding step: the saturating pack keeps every lane.
+        waterStore16(out + i,
+                     _mm256_packus_epi32(mix(_mm256_unpacklo_epi16(own, zero), _mm256_unpacklo_epi16(a, b)),
+                                         mix(_mm256_unpackhi_epi16(own, zero), _mm256_unpackhi_epi16(a, b))),
+                     count);
+    }
+}
+
 constexpr int kReflectionBandsPerThread = 16;
 
 void reflectionRowsWorker(TaskFuncParams job) {
@@ -165,11 +233,13 @@ void reflectionRowsWorker(TaskFuncParams job) {
     const size_t w = c.width;
     const float I = c.f[0];
     const bool lanes = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const bool avx2 = MP_SimdLevelInUse() == MP_SimdLevel::AVX2;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         if ((float)y < c.f[3]) {
             if (lanes) reflectionRoundTripRow(in, out, w * 3);
+            else if (avx2) reflectionRoundTripRowAVX2(in, out, w * 3);
             else
                 for (size_t i = 0; i < w * 3; ++i) out[i] = (u16)((float)in[i] * MP_SAMPLE_SCALE * 65535.0f);
             continue;
@@ -178,6 +248,10 @@ void reflectionRowsWorker(TaskFuncParams job) {
         const ReflectionRows r = reflectionSampleRows(c, reflectionRow(c, (float)y, false, &fade));
         if (lanes) {
             reflectionSamples32(in, r, I, fade, out, w * 3);
+            continue;
+        }
+        if (avx2) {
+            reflectionSamplesAVX2(in, r, I, fade, out, w * 3);
             continue;
         }
         // I in [0, 1] and 0 <= fade <= I keep e within [0, 1] (up to a rounding step above 1,
