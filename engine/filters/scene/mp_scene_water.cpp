@@ -23,6 +23,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/distort/mp_distort_lanes.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -669,6 +670,162 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
 }
 #pragma GCC diagnostic pop
 
+// ---- The fog's AVX2 rows (processors without AVX-512) ----------------------------------------
+
+// Fills g_FogColumns like fogMakeColumns, one column at a time in the same float steps (the
+// permute window stays unused: the AVX2 rows gather their texels); false when the memory is
+// missing.
+bool fogMakeColumnsPlain(const MP_FilterJobContext& c) {
+    FogColumns& k = g_FogColumns;
+    const size_t w = c.width;
+    k.ready = false;
+    try {
+        k.nx.resize(w);
+        k.across.resize(w);
+        k.exx.resize(w);
+        k.texel.resize(w);
+        k.weights.resize(w);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const float x1 = c.f[0], DX = c.f[4], DY = c.f[5], inv = c.f[6], texScale = c.f[13];
+    const bool finite = std::isfinite(x1) && std::isfinite(c.f[1]) && std::isfinite(DX) && std::isfinite(DY) &&
+                        std::isfinite(inv);
+    k.level = finite && DY == 0.0f;
+    k.separable = k.level || (finite && DX == 0.0f);
+    k.windowed = false;
+    bool notFinite = false;
+    float exxMax = 0.0f;
+    for (size_t x = 0; x < w; ++x) {
+        const float xs = (float)x;
+        const float nx = xs / (float)w;
+        const float across = (nx - x1) * DX;
+        float ex = (x1 + 0.0f) - nx;
+        if (k.level) {
+            const float pr = (across + 0.0f) * inv;
+            notFinite = notFinite || !std::isfinite(pr);
+            ex = (x1 + pr * DX) - nx;
+        }
+        const float tx = xs * texScale;
+        const float fl = std::floor(tx);
+        // Positions outside the texture (never with the driver's scale) leave the run to the
+        // plain path.
+        if (!(tx >= 0.0f) || !(fl < (float)c.i[0])) return true;
+        const int i0 = (int)fl, wx = (int)((tx - fl) * 16384.0f);
+        const float exx = ex * ex;
+        // The vector maximum's rule: the second operand unless the first is greater.
+        exxMax = exxMax > exx ? exxMax : exx;
+        k.nx[x] = nx;
+        k.across[x] = across;
+        k.exx[x] = exx;
+        k.texel[x] = i0 | (i0 + 1) << 16;
+        k.weights[x] = (16384 - wx) | wx << 16;
+    }
+    k.exxMax = exxMax;
+    k.separable = k.separable && !notFinite;
+    k.safe = fogSafeMix(c);
+    k.ready = true;
+    return true;
+}
+
+// The texel row of row y as fogTexelRow makes it, one entry at a time.
+void fogTexelRowPlain(const MP_FilterJobContext& c, float fy, u16* row) {
+    const int tw = c.i[0];
+    const u8* tex = reinterpret_cast<const u8*>(c.aux);
+    int y0, y1, wy;
+    mp_sampler_detail::wrapPair(fy * c.f[14], c.i[1], &y0, &y1, &wy);
+    const u8* t0 = tex + (size_t)y0 * tw * 3 + 1;
+    const u8* t1 = tex + (size_t)y1 * tw * 3 + 1;
+    for (int i = 0; i < tw; ++i) row[i] = (u16)(((t0[3 * i] * (16384 - wy) + t1[3 * i] * wy) >> 6) ^ 0x8000);
+    row[tw] = row[0];
+    std::memset(row + tw + 1, 0, (size_t)(64 - 1) * sizeof(u16));
+}
+
+#define FOG_AVX2 __attribute__((target("avx2")))
+
+// Row y from column x to `end`, eight pixels at a time with AVX2, as fogRowLanes does them;
+// returns the pixels done (the rest go one by one).
+template <FogDistance Distance, bool Safe>
+FOG_AVX2 size_t fogRowLanesAVX2(const MP_FilterJobContext& c, u32 y, float rowSquare, const float col[3],
+                                const u16* in, u16* out, u16* texRow, size_t x, size_t end) {
+    const FogColumns& k = g_FogColumns;
+    const float fy = (float)y;
+    bool paired = false;  // the row's texels, made when the first block needs them
+    const Params* p = c.params;
+    const float ny = fy / (float)c.height;
+    const __m256 vx1 = _mm256_set1_ps(c.f[0]), vdx = _mm256_set1_ps(c.f[4]), vdy = _mm256_set1_ps(c.f[5]);
+    const __m256 rowTerm = _mm256_set1_ps((ny - c.f[1]) * c.f[5]), vny = _mm256_set1_ps(ny);
+    const __m256 vy1 = _mm256_set1_ps(c.f[1]), inv = _mm256_set1_ps(c.f[6]), band = _mm256_set1_ps(c.f[7]);
+    const __m256 one = _mm256_set1_ps(1.0f), rowSq = _mm256_set1_ps(rowSquare);
+    const __m256 lumr = _mm256_set1_ps(p->lumr), lumg = _mm256_set1_ps(p->lumg), lumb = _mm256_set1_ps(p->lumb);
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), hold = _mm256_set1_ps(c.f[9]);
+    const __m256 density = _mm256_set1_ps(c.f[8]), texScale = _mm256_set1_ps(mp_sampler_detail::kInv65535);
+    const __m256 colv[3] = {_mm256_set1_ps(col[0]), _mm256_set1_ps(col[1]), _mm256_set1_ps(col[2])};
+    const __m256i bias = _mm256_set1_epi32(1 << 29), low = _mm256_set1_epi32(0xFFFF);
+    const __m256 rowDistance = _mm256_mul_ps(_mm256_sqrt_ps(rowSq), band);
+    const __m256 rowFade = _mm256_sub_ps(one, _mm256_mul_ps(rowDistance, rowDistance));
+    for (; x + 8 <= end; x += 8) {
+        const u16* src = in + x * 3;
+        u16* dst = out + x * 3;
+        __m256 d, fade;
+        if constexpr (Distance == FogDistance::RowConstant) {
+            d = rowDistance;
+            fade = rowFade;
+        } else if constexpr (Distance == FogDistance::Separable) {
+            d = _mm256_mul_ps(_mm256_sqrt_ps(_mm256_add_ps(_mm256_loadu_ps(k.exx.data() + x), rowSq)), band);
+        } else {
+            const __m256 nx = _mm256_loadu_ps(k.nx.data() + x);
+            const __m256 pr = _mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(k.across.data() + x), rowTerm), inv);
+            const __m256 ex = _mm256_sub_ps(_mm256_add_ps(vx1, _mm256_mul_ps(pr, vdx)), nx);
+            const __m256 ey = _mm256_sub_ps(_mm256_add_ps(vy1, _mm256_mul_ps(pr, vdy)), vny);
+            d = _mm256_mul_ps(_mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey))), band);
+        }
+        if constexpr (Distance != FogDistance::RowConstant) fade = _mm256_sub_ps(one, _mm256_mul_ps(d, d));
+        const __m256 outside = _mm256_cmp_ps(d, one, _CMP_GE_OQ);
+        if (_mm256_movemask_ps(outside) == 0xFF) {
+            if (out != in) std::memcpy(dst, src, 48);
+            continue;
+        }
+        if (!paired) fogTexelRowPlain(c, fy, texRow), paired = true;
+        // Both texels of each column in one 32-bit lane, weighted in one multiply-add.
+        const __m256i i0 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(k.texel.data() + x)), low);
+        const __m256i ab = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texRow), i0, 2);
+        const __m256i t = _mm256_srai_epi32(
+            _mm256_add_epi32(
+                _mm256_madd_epi16(ab, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k.weights.data() + x))),
+                bias),
+            14);
+        const __m256 tf = _mm256_mul_ps(_mm256_cvtepi32_ps(t), texScale);
+        __m256i v[3];
+        MP_Avx2LoadRGB48(src, &v[0], &v[1], &v[2]);
+        __m256 s[3];
+        for (int j = 0; j < 3; ++j) s[j] = _mm256_cvtepi32_ps(v[j]);
+        const __m256 rg = _mm256_add_ps(_mm256_mul_ps(s[0], lumr), _mm256_mul_ps(s[1], lumg));
+        const __m256 lum = _mm256_mul_ps(_mm256_add_ps(rg, _mm256_mul_ps(s[2], lumb)), scale);
+        __m256 fog = _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(tf, _mm256_sub_ps(one, _mm256_mul_ps(lum, hold))), fade),
+                                   density);
+        __m256i o[3];
+        if constexpr (Safe) {
+            // Outside the band the fog is 0, which gives the pixel back.
+            fog = _mm256_andnot_ps(outside, fog);
+            const __m256 keep = _mm256_sub_ps(one, fog);
+            for (int j = 0; j < 3; ++j)
+                o[j] = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(keep, s[j]), _mm256_mul_ps(fog, colv[j])));
+        } else {
+            const __m256 keep = _mm256_sub_ps(one, fog);
+            for (int j = 0; j < 3; ++j) {
+                const __m256 e = _mm256_add_ps(_mm256_mul_ps(keep, s[j]), _mm256_mul_ps(fog, colv[j]));
+                // The plain clamp: 0 at or below 0 and for a NaN (the maximum gives its second
+                // operand then), 65535 at or above 65535.
+                const __m256 ec = _mm256_min_ps(_mm256_max_ps(e, _mm256_setzero_ps()), _mm256_set1_ps(65535.0f));
+                o[j] = _mm256_blendv_epi8(_mm256_cvttps_epi32(ec), v[j], _mm256_castps_si256(outside));
+            }
+        }
+        MP_Avx2StoreRGB48(dst, o[0], o[1], o[2]);
+    }
+    return x;
+}
+
 // The line's terms of fogRowSpan, made once per run by the driver (fogMakeSpan).
 struct FogSpan {
     bool bounded = false;  // else every row is taken whole
@@ -749,6 +906,7 @@ void fogRows(TaskFuncParams job) {
     const float col[3] = {c.f[10] * 65535.0f, c.f[11] * 65535.0f, c.f[12] * 65535.0f};
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     const bool lanes = wide && c.i[0] <= kFogLaneTexels && k.ready;
+    const bool avx2 = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && c.i[0] <= kFogLaneTexels && k.ready;
     alignas(64) u16 texRow[kFogLaneTexels + 64];
     // With two buffers the pixels outside the band are copied as they come, the end of one row
     // and the start of the next as one piece: the band's samples [copied, ..) not yet written.
@@ -788,6 +946,18 @@ void fogRows(TaskFuncParams job) {
             else if (separable) run(fogRowLanes<D::Separable, false>);
             else if (k.safe) run(fogRowLanes<D::General, true>);
             else run(fogRowLanes<D::General, false>);
+        } else if (avx2) {
+            float square = 0.0f;
+            const bool separable = k.separable && fogRowSquare(c, y, &square);
+            using D = FogDistance;
+            const bool constant = separable && k.exxMax + square == square;
+            const auto run = [&](auto lanes) { x0 = lanes(c, y, square, col, in, out, texRow, lo, hi); };
+            if (constant && k.safe) run(fogRowLanesAVX2<D::RowConstant, true>);
+            else if (constant) run(fogRowLanesAVX2<D::RowConstant, false>);
+            else if (separable && k.safe) run(fogRowLanesAVX2<D::Separable, true>);
+            else if (separable) run(fogRowLanesAVX2<D::Separable, false>);
+            else if (k.safe) run(fogRowLanesAVX2<D::General, true>);
+            else run(fogRowLanesAVX2<D::General, false>);
         }
         for (size_t x = x0; x < hi; ++x) fogPixel(c, (float)x, (float)y, col, in + x * 3, out + x * 3);
     }
@@ -895,6 +1065,8 @@ int MP_calcPixelTiltFog(int width, int height, u16* src, u16* dst, int, int, Par
     fogMakeSpan(g);
     g_FogColumns.ready = false;
     if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && tw <= kFogLaneTexels && !fogMakeColumns(g))
+        return MP_OUTOFMEMORY;
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && tw <= kFogLaneTexels && !fogMakeColumnsPlain(g))
         return MP_OUTOFMEMORY;
     return MP_RunPointFilter<Fog>(width, height, src, dst, params);
 }
