@@ -728,20 +728,43 @@ bool fogMakeColumnsPlain(const MP_FilterJobContext& c) {
     return true;
 }
 
-// The texel row of row y as fogTexelRow makes it, one entry at a time.
-void fogTexelRowPlain(const MP_FilterJobContext& c, float fy, u16* row) {
+#define FOG_AVX2 __attribute__((target("avx2")))
+
+// The greens of the sixteen texels of the 48 bytes at p, as 16-bit lanes.
+FOG_AVX2 inline __m256i fogGreen16(const u8* p) {
+    const char z = -128;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+    const __m128i g = _mm_or_si128(
+        _mm_or_si128(_mm_shuffle_epi8(a, _mm_setr_epi8(1, 4, 7, 10, 13, z, z, z, z, z, z, z, z, z, z, z)),
+                     _mm_shuffle_epi8(b, _mm_setr_epi8(z, z, z, z, z, 0, 3, 6, 9, 12, 15, z, z, z, z, z))),
+        _mm_shuffle_epi8(c, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, 2, 5, 8, 11, 14)));
+    return _mm256_cvtepu8_epi16(g);
+}
+
+// The texel row of row y as fogTexelRow makes it, with AVX2, sixteen entries a step: both rows'
+// greens side by side in each 32-bit lane (unpacked within each 128-bit lane), weighted by one
+// multiply-add, packed back.
+FOG_AVX2 void fogTexelRowAVX2(const MP_FilterJobContext& c, float fy, u16* row) {
     const int tw = c.i[0];
     const u8* tex = reinterpret_cast<const u8*>(c.aux);
     int y0, y1, wy;
     mp_sampler_detail::wrapPair(fy * c.f[14], c.i[1], &y0, &y1, &wy);
-    const u8* t0 = tex + (size_t)y0 * tw * 3 + 1;
-    const u8* t1 = tex + (size_t)y1 * tw * 3 + 1;
-    for (int i = 0; i < tw; ++i) row[i] = (u16)(((t0[3 * i] * (16384 - wy) + t1[3 * i] * wy) >> 6) ^ 0x8000);
+    const u8* t0 = tex + (size_t)y0 * tw * 3;
+    const u8* t1 = tex + (size_t)y1 * tw * 3;
+    const __m256i weights = _mm256_set1_epi32((16384 - wy) | (wy << 16)), sign = _mm256_set1_epi16((short)0x8000);
+    int i = 0;
+    for (; i + 16 <= tw; i += 16) {
+        const __m256i g0 = fogGreen16(t0 + 3 * i), g1 = fogGreen16(t1 + 3 * i);
+        const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
+        const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_xor_si256(_mm256_packus_epi32(lo, hi), sign));
+    }
+    for (; i < tw; ++i) row[i] = (u16)(((t0[3 * i + 1] * (16384 - wy) + t1[3 * i + 1] * wy) >> 6) ^ 0x8000);
     row[tw] = row[0];
     std::memset(row + tw + 1, 0, (size_t)(64 - 1) * sizeof(u16));
 }
-
-#define FOG_AVX2 __attribute__((target("avx2")))
 
 // Row y from column x to `end`, eight pixels at a time with AVX2, as fogRowLanes does them;
 // returns the pixels done (the rest go one by one).
@@ -786,7 +809,7 @@ FOG_AVX2 size_t fogRowLanesAVX2(const MP_FilterJobContext& c, u32 y, float rowSq
             if (out != in) std::memcpy(dst, src, 48);
             continue;
         }
-        if (!paired) fogTexelRowPlain(c, fy, texRow), paired = true;
+        if (!paired) fogTexelRowAVX2(c, fy, texRow), paired = true;
         // Both texels of each column in one 32-bit lane, weighted in one multiply-add.
         const __m256i i0 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(k.texel.data() + x)), low);
         const __m256i ab = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texRow), i0, 2);
