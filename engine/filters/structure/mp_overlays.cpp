@@ -242,6 +242,113 @@ MP_SAMPLER_AVX512 inline void vignetteLineAVX512(VignetteGreens& k, const MP_Tex
     std::fill_n(line + n, MP_TextureLinePad, flip);
 }
 
+// ---- AVX2 rows (processors without AVX-512) ----
+#define OVERLAY_AVX2 __attribute__((target("avx2")))
+
+// The AVX2 rows' column reads: per picture column the two line entries as one 32-bit pair read
+// at the first, whose next entry is the second (the clamped columns are a column and the one
+// after it, or the same column twice: then the weights 16384 and 0 give the same sum). Per group
+// of eight columns whose pairs lie within eight entries from `base`, the pairs come from one
+// byte shuffle of those entries (a gather costs about ten times more here); in the others they
+// are gathered. Per column: `ctrl` the shuffle's four bytes (or the line index to gather at) and
+// `weights` the pair 16384 - w, w.
+struct OverlayPairs8 {
+    std::unique_ptr<i32[]> storage;
+    size_t capacity = 0;
+    const i32* ctrl = nullptr;
+    const i32* weights = nullptr;
+    const i32* base = nullptr;  // per group of eight, -1: gathered
+};
+
+// Fills p from the table t of `width` columns with `per` line entries a texel; false when a pair
+// is not of that form, a weight lies outside 0..16384 or the storage is missing.
+bool overlayMakePairs8(const MP_TextureColumns& t, int width, int per, OverlayPairs8* p) {
+    const size_t groups = (size_t)width / 8, need = 2 * (size_t)width + groups + 1;
+    if (p->capacity < need) {
+        p->storage.reset(new (std::nothrow) i32[need]);
+        p->capacity = p->storage ? need : 0;
+        if (!p->storage) return false;
+    }
+    i32* ctrl = p->storage.get();
+    i32* weights = ctrl + width;
+    i32* base = weights + width;
+    for (int x = 0; x < width; ++x) {
+        const int i0 = t.i0[x], i1 = t.i1[x], f = t.f[x];
+        if ((i1 != i0 && i1 != i0 + per) || f < 0 || f > 16384) return false;
+        const int w = i1 == i0 ? 0 : f;
+        weights[x] = (16384 - w) | w << 16;
+        ctrl[x] = i0;
+    }
+    for (size_t g = 0; g < groups; ++g) {
+        int lo = ctrl[8 * g], hi = ctrl[8 * g];
+        for (int k = 1; k < 8; ++k) lo = std::min(lo, ctrl[8 * g + k]), hi = std::max(hi, ctrl[8 * g + k]);
+        base[g] = hi + 1 - lo < 8 ? lo : -1;
+        if (base[g] < 0) continue;
+        for (int k = 0; k < 8; ++k) {
+            const int b = 2 * (ctrl[8 * g + k] - lo);
+            ctrl[8 * g + k] = b | (b + 1) << 8 | (b + 2) << 16 | (b + 3) << 24;
+        }
+    }
+    p->ctrl = ctrl, p->weights = weights, p->base = base;
+    return true;
+}
+
+// The column step of the eight pixels from x (x a multiple of 8) of a biased line, as
+// MP_TextureBlendColumns gives it.
+OVERLAY_AVX2 inline __m256i overlayColumns8(const u16* line, const OverlayPairs8& p, int x, int delta = 0) {
+    const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.ctrl + x));
+    const int base = p.base[x >> 3];
+    __m256i ab;
+    if (base >= 0) {
+        const __m256i win = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base + delta)));
+        ab = _mm256_shuffle_epi8(win, ctrl);
+    } else {
+        ab = _mm256_i32gather_epi32(reinterpret_cast<const int*>(line + delta), ctrl, 2);
+    }
+    const __m256i wp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights + x));
+    return _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wp), 14), _mm256_set1_epi32(32768));
+}
+
+// The 24 samples of eight pixels from in, scaled by the pixels' factors F and truncated; the
+// pack saturates to 0..65535, which is the clamp while the products stay within 32-bit integers.
+OVERLAY_AVX2 inline void overlayScale8(const u16* in, u16* out, __m256 F) {
+    const __m256 f0 = _mm256_permutevar8x32_ps(F, _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2));
+    const __m256 f1 = _mm256_permutevar8x32_ps(F, _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5));
+    const __m256 f2 = _mm256_permutevar8x32_ps(F, _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7));
+    const auto scaled = [&](int k, __m256 f) OVERLAY_AVX2 {
+        const __m256i v = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8 * k)));
+        return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(v), f));
+    };
+    const __m256i o0 = scaled(0, f0), o1 = scaled(1, f1), o2 = scaled(2, f2);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi32(o0, o1), 0xD8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
+                     _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(o2, o2), 0xD8)));
+}
+
+// The vignette's pixels 0 .. W - 8 k of a row from the biased line, eight at a time, for a
+// strength V within -2 .. 2 (see vignetteRowPackedAVX512); returns the pixels done.
+template <bool Neg>
+OVERLAY_AVX2 int vignetteRowAVX2(const u16* line, const OverlayPairs8& t, const u16* in, u16* out, int W,
+                                 float V) {
+    const __m256 Vv = _mm256_set1_ps(V), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(1.0f / 65535.0f);
+    int x = 0;
+    for (; x + 8 <= W; x += 8, in += 24, out += 24) {
+        const __m256 g = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(line, t, x)), scale);
+        __m256 F;
+        if (!Neg) F = _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(g, Vv), one), Vv);
+        else
+            F = _mm256_add_ps(
+                _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(2.0f), g), _mm256_set1_ps(-V)), one), Vv);
+        overlayScale8(in, out, F);
+    }
+    return x;
+}
+
+// The column reads of the running vignette's AVX2 rows; vignettePairsOfRun null when the rows are to read the table.
+OverlayPairs8 vignettePairs8;
+const i32* vignettePairsOfRun = nullptr;
+
 template <bool Full>
 void vignetteWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -252,8 +359,11 @@ void vignetteWorker(TaskFuncParams job) {
     const float V = c.f[0];
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     const u32* packed = V >= -2.0f && V <= 2.0f ? vignettePackedOfRun : nullptr;
+    // The AVX2 rows, which read the line biased too.
+    const bool avx2 = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && V >= -2.0f && V <= 2.0f &&
+                      vignettePairsOfRun;
     // The packed rows read the line biased.
-    const bool biased = wide && packed;
+    const bool biased = (wide && packed) || avx2;
     const u16 flip = biased ? MP_TextureLineBias : 0;
     u16 line[MP_TextureLineTexels + MP_TextureLinePad];
     VignetteGreens greens;
@@ -271,6 +381,10 @@ void vignetteWorker(TaskFuncParams job) {
             if (packed) x = V < 0.0f ? vignetteRowPackedAVX512<true>(line, t, packed, in, out, W, V)
                                      : vignetteRowPackedAVX512<false>(line, t, packed, in, out, W, V);
             else x = vignetteRowAVX512(line, t, in, out, W, V);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        } else if (avx2 && r.line) {
+            x = V < 0.0f ? vignetteRowAVX2<true>(line, vignettePairs8, in, out, W, V)
+                         : vignetteRowAVX2<false>(line, vignettePairs8, in, out, W, V);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         for (; x < W; ++x, in += 3, out += 3) {
@@ -757,6 +871,10 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
     }
     vignettePackedOfRun =
         packed && MP_TexturePackColumns(MP_TextureColumnsOfRun, width, packed.get()) ? packed.get() : nullptr;
+    vignettePairsOfRun = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 &&
+                                 overlayMakePairs8(MP_TextureColumnsOfRun, width, 1, &vignettePairs8)
+                             ? vignettePairs8.ctrl
+                             : nullptr;
     return overlayPasses(c, width, height, src, dst, params, vignetteWorker<false>, vignetteWorker<true>,
                          overlayNoTables);
 }
