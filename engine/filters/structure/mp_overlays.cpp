@@ -556,6 +556,116 @@ inline size_t filmTextureAhead(const MP_TextureRow& r, const MP_TextureRow& next
     return ((size_t)(t.hi - t.lo + 1) * 3 + 127) / 64;
 }
 
+// ---- The film frame's AVX2 rows (processors without AVX-512) ----
+// Per sample s of a row (pixel s / 3, channel s % 3) its two line entries e0, e1 and weight. Per
+// group of eight samples whose entries lie within the sixteen from `base`, the pairs come from
+// byte shuffles of those entries (the first eight and the next eight, picked by bit 4 of the
+// byte index); in the others both entries are gathered. Per sample: `ctrl` the shuffle's four
+// bytes (or e0 | e1 << 16 to gather at) and `weights` the pair 16384 - w, w.
+struct FilmPairs8 {
+    const i32* ctrl = nullptr;
+    const i32* weights = nullptr;
+    const i32* base = nullptr;
+};
+// The table of the running film frame's AVX2 rows; ctrl null when the rows read the column
+// table.
+FilmPairs8 filmPairsOfRun;
+
+// Fills the table for the whole eight-pixel steps of a row of `width` pixels from t (storage for
+// 3 width entries of ctrl and weights and 3 width / 8 bases); false when a weight lies outside
+// 0..16384.
+bool filmMakePairs8(const MP_TextureColumns& t, int width, i32* ctrl, i32* weights, i32* base) {
+    const size_t samples = 3 * (size_t)(width & ~7);
+    for (size_t g = 0; g < samples / 8; ++g) {
+        int e0[8], e1[8], lo = 1 << 30, hi = -1;
+        for (int k = 0; k < 8; ++k) {
+            const size_t s = 8 * g + (size_t)k;
+            const int x = (int)(s / 3), j = (int)(s % 3);
+            if (t.f[x] < 0 || t.f[x] > 16384) return false;
+            e0[k] = t.i0[x] + j, e1[k] = t.i1[x] + j;
+            weights[s] = (16384 - t.f[x]) | t.f[x] << 16;
+            lo = std::min(lo, std::min(e0[k], e1[k])), hi = std::max(hi, std::max(e0[k], e1[k]));
+        }
+        base[g] = hi - lo < 16 ? lo : -1;
+        for (int k = 0; k < 8; ++k) {
+            if (base[g] < 0) {
+                ctrl[8 * g + k] = e0[k] | e1[k] << 16;
+                continue;
+            }
+            const int a = 2 * (e0[k] - lo), b = 2 * (e1[k] - lo);
+            ctrl[8 * g + k] = a | (a + 1) << 8 | b << 16 | (b + 1) << 24;
+        }
+    }
+    return true;
+}
+
+// The row's biased line (MP_TextureLine<true> of all three channels) with AVX2, sixteen entries
+// a step: both rows' bytes side by side in each 32-bit lane (unpacked within each 128-bit lane),
+// weighted by one multiply-add, packed back; the pad after it holds the bias.
+OVERLAY_AVX2 void filmLineAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, u16* line) {
+    const int a = t.lo * 3, n = (t.hi - t.lo + 1) * 3;
+    const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
+    const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m256i g0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + a + k)));
+        const __m256i g1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + a + k)));
+        const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
+        const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
+    }
+    const int gy = 16384 - fy;
+    for (; k < n; ++k) line[k] = (u16)(((r0[a + k] * gy + r1[a + k] * fy) >> 6) ^ MP_TextureLineBias);
+    std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
+}
+
+// Pixels 0 .. W - 8 k of a row through the pair table and the biased line, eight at a time (three
+// groups of eight samples); returns the pixels done. The clamp to 0..1 as MP_FrameToSample does
+// it, then times 65535 and truncated.
+OVERLAY_AVX2 int filmframeRowAVX2(const u16* line, const FilmPairs8& t, const u16* in, u16* out, int W, float I) {
+    const __m256 Iv = _mm256_set1_ps(I), rest = _mm256_set1_ps(1.0f - I), scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F), one = _mm256_set1_ps(1.0f), top = _mm256_set1_ps(65535.0f);
+    const __m256i low = _mm256_set1_epi32(0xFFFF), half = _mm256_set1_epi32(32768);
+    const auto group = [&](size_t g) OVERLAY_AVX2 {
+        const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.ctrl + 8 * g));
+        const int base = t.base[g];
+        __m256i ab;
+        if (base >= 0) {
+            const __m256i w0 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base)));
+            const __m256i w1 =
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base + 8)));
+            ab = _mm256_blendv_epi8(_mm256_shuffle_epi8(w0, ctrl), _mm256_shuffle_epi8(w1, ctrl),
+                                    _mm256_slli_epi16(ctrl, 3));
+        } else {
+            const __m256i a = _mm256_and_si256(
+                _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_and_si256(ctrl, low), 2), low);
+            const __m256i b = _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_srli_epi32(ctrl, 16), 2);
+            ab = _mm256_or_si256(a, _mm256_slli_epi32(b, 16));
+        }
+        const __m256i fi = _mm256_add_epi32(
+            _mm256_srai_epi32(_mm256_madd_epi16(ab, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.weights + 8 * g))),
+                              14),
+            half);
+        const __m256 sv = _mm256_mul_ps(
+            _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8 * g)))),
+            scale);
+        const __m256 fr = _mm256_mul_ps(_mm256_cvtepi32_ps(fi), unit);
+        const __m256 e = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(fr, sv), Iv), _mm256_mul_ps(rest, sv));
+        const __m256 v = _mm256_and_ps(_mm256_cmp_ps(e, _mm256_setzero_ps(), _CMP_GT_OQ), _mm256_min_ps(e, one));
+        return _mm256_cvttps_epi32(_mm256_mul_ps(v, top));
+    };
+    int x = 0;
+    for (; x + 8 <= W; x += 8) {
+        const size_t g = 3 * (size_t)x / 8;
+        const __m256i o0 = group(g), o1 = group(g + 1), o2 = group(g + 2);
+        u16* o = out + 3 * (size_t)x;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_permute4x64_epi64(_mm256_packus_epi32(o0, o1), 0xD8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16),
+                         _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(o2, o2), 0xD8)));
+    }
+    return x;
+}
+
 template <bool Full>
 void filmframeWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -565,7 +675,8 @@ void filmframeWorker(TaskFuncParams job) {
     const float I = Full ? c.f[0] : MP_ClampF(c.f[0], 0.0f, 1.0f);
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     // The rows through the sample table read the line biased.
-    const bool biased = wide && filmSamplesOfRun.pairs;
+    const bool avx2 = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && filmPairsOfRun.ctrl;
+    const bool biased = (wide && filmSamplesOfRun.pairs) || avx2;
     const u16 flip = biased ? MP_TextureLineBias : 0;
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     const auto rowAt = [&](int y) { return MP_TextureRowAt(tex, tw, th, (float)y / (float)H * (float)th, t); };
@@ -576,9 +687,14 @@ void filmframeWorker(TaskFuncParams job) {
         const MP_TextureRow r = next;
         const bool more = y + 1 < (int)job.yend;
         if (more) next = rowAt(y + 1);
-        if (r.line && biased) MP_TextureLine<true>(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        if (r.line && avx2) filmLineAVX2(r.r0, r.r1, r.fy, t, line);
+        else if (r.line && biased) MP_TextureLine<true>(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
+        if (avx2 && r.line) {
+            x = filmframeRowAVX2(line, filmPairsOfRun, in, out, W, I);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        }
         if (wide && r.line) {
             const char* ahead;
             const size_t aheadLines = filmTextureAhead(r, next, more, t, &ahead);
@@ -919,6 +1035,29 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
         }
     }
     filmSamplesOfRun = keptSamples;
+    // The AVX2 rows' pair table, kept likewise.
+    static std::unique_ptr<i32[]> pairs8;
+    static size_t pairs8Samples = 0;
+    static int pairs8Width = 0, pairs8Tw = 0;
+    static FilmPairs8 keptPairs8;
+    filmPairsOfRun = {};
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
+        if (width != pairs8Width || tw != pairs8Tw || !keptPairs8.ctrl) {
+            pairs8Width = pairs8Tw = 0;
+            keptPairs8 = {};
+            const size_t n = 3 * (size_t)width;
+            if (pairs8Samples < n) {
+                pairs8.reset(new (std::nothrow) i32[2 * n + n / 8 + 1]);
+                pairs8Samples = pairs8 ? n : 0;
+            }
+            if (pairs8 && filmMakePairs8(MP_TextureColumnsOfRun, width, pairs8.get(), pairs8.get() + n,
+                                         pairs8.get() + 2 * n)) {
+                keptPairs8 = {pairs8.get(), pairs8.get() + n, pairs8.get() + 2 * n};
+                pairs8Width = width, pairs8Tw = tw;
+            }
+        }
+        filmPairsOfRun = keptPairs8;
+    }
     return overlayPasses(c, width, height, src, dst, params, filmframeWorker<false>, filmframeWorker<true>,
                          overlayNoTables);
 }
