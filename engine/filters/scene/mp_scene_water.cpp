@@ -345,6 +345,8 @@ struct FogColumns {
     float exxMax = 0.0f;        // its largest entry
     std::vector<int> texel;     // i0 | (i0 + 1) << 16, i0 the texture column of x (never past it)
     std::vector<int> weights;   // (16384 - wx) | wx << 16: the column weights as 16-bit pairs
+    // AVX2 rows: the bytes 2 i0 + k (k = 0..3) of the texel row's pair at i0, modulo 256.
+    std::vector<int> bytes;
     // Level (DY = 0) or upright (DX = 0) line: the squared distance is exx[x] plus a row term.
     bool separable = false, level = false;
     // Sixteen neighbouring columns reach at most 64 texels (permutes instead of a gather).
@@ -685,6 +687,7 @@ bool fogMakeColumnsPlain(const MP_FilterJobContext& c) {
         k.exx.resize(w);
         k.texel.resize(w);
         k.weights.resize(w);
+        k.bytes.resize(w);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -720,6 +723,8 @@ bool fogMakeColumnsPlain(const MP_FilterJobContext& c) {
         k.exx[x] = exx;
         k.texel[x] = i0 | (i0 + 1) << 16;
         k.weights[x] = (16384 - wx) | wx << 16;
+        const unsigned b = 2u * (unsigned)i0;
+        k.bytes[x] = (int)((b & 255) | ((b + 1) & 255) << 8 | ((b + 2) & 255) << 16 | ((b + 3) & 255) << 24);
     }
     k.exxMax = exxMax;
     k.separable = k.separable && !notFinite;
@@ -810,9 +815,23 @@ FOG_AVX2 size_t fogRowLanesAVX2(const MP_FilterJobContext& c, u32 y, float rowSq
             continue;
         }
         if (!paired) fogTexelRowAVX2(c, fy, texRow), paired = true;
-        // Both texels of each column in one 32-bit lane, weighted in one multiply-add.
-        const __m256i i0 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(k.texel.data() + x)), low);
-        const __m256i ab = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texRow), i0, 2);
+        // Both texels of each column in one 32-bit lane, weighted in one multiply-add. The texture
+        // columns rise with x: where the eight columns' pairs lie within eight entries from the
+        // first's, they come from one byte shuffle of those (a gather costs about ten times
+        // more here), else they are gathered.
+        const int first = k.texel[x] & 0xFFFF, last = k.texel[x + 7] & 0xFFFF;
+        __m256i ab;
+        if (last >= first && last - first < 7) {
+            const __m256i win =
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texRow + first)));
+            const __m256i ctrl = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(k.bytes.data() + x)),
+                                                 _mm256_set1_epi8((char)(2 * first)));
+            ab = _mm256_shuffle_epi8(win, ctrl);
+        } else {
+            const __m256i i0 =
+                _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(k.texel.data() + x)), low);
+            ab = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texRow), i0, 2);
+        }
         const __m256i t = _mm256_srai_epi32(
             _mm256_add_epi32(
                 _mm256_madd_epi16(ab, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k.weights.data() + x))),
