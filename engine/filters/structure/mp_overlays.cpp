@@ -326,6 +326,40 @@ OVERLAY_AVX2 inline void overlayScale8(const u16* in, u16* out, __m256 F) {
                      _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(o2, o2), 0xD8)));
 }
 
+// The greens of the sixteen texels of the 48 bytes at p, as 16-bit lanes.
+OVERLAY_AVX2 inline __m256i overlayGreen16(const u8* p) {
+    const char z = -128;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+    const __m128i g = _mm_or_si128(
+        _mm_or_si128(_mm_shuffle_epi8(a, _mm_setr_epi8(1, 4, 7, 10, 13, z, z, z, z, z, z, z, z, z, z, z)),
+                     _mm_shuffle_epi8(b, _mm_setr_epi8(z, z, z, z, z, 0, 3, 6, 9, 12, 15, z, z, z, z, z))),
+        _mm_shuffle_epi8(c, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, 2, 5, 8, 11, 14)));
+    return _mm256_cvtepu8_epi16(g);
+}
+
+// The vignette's biased line (MP_TextureLine<true> of the green) with AVX2, sixteen entries a
+// step: both rows' greens side by side in each 32-bit lane (unpacked within each 128-bit lane),
+// weighted by one multiply-add, packed back; the pad after it holds the bias.
+OVERLAY_AVX2 void vignetteLineAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, u16* line) {
+    const int n = t.hi - t.lo + 1;
+    const u8* p0 = r0 + (size_t)t.lo * 3;
+    const u8* p1 = r1 + (size_t)t.lo * 3;
+    const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
+    const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m256i g0 = overlayGreen16(p0 + 3 * (size_t)k), g1 = overlayGreen16(p1 + 3 * (size_t)k);
+        const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
+        const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
+    }
+    const int gy = 16384 - fy;
+    for (; k < n; ++k) line[k] = (u16)(((p0[3 * k + 1] * gy + p1[3 * k + 1] * fy) >> 6) ^ MP_TextureLineBias);
+    std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
+}
+
 // The vignette's pixels 0 .. W - 8 k of a row from the biased line, eight at a time, for a
 // strength V within -2 .. 2 (see vignetteRowPackedAVX512); returns the pixels done.
 template <bool Neg>
@@ -374,6 +408,7 @@ void vignetteWorker(TaskFuncParams job) {
                                  tex + (size_t)(rows.i1[y] + rows.lo) * tw * 3, rows.f[y],
                                  t.hi - t.lo + 1 <= MP_TextureLineTexels};
         if (r.line && wide && r.fy >= 0 && r.fy <= 16384) vignetteLineAVX512(greens, r, t, flip, line);
+        else if (r.line && avx2 && r.fy >= 0 && r.fy <= 16384) vignetteLineAVX2(r.r0, r.r1, r.fy, t, line);
         else if (r.line && biased) MP_TextureLine<true>(r.r0, r.r1, r.fy, t, 1, 1, line, wide);
         else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 1, 1, line, wide);
         int x = 0;
@@ -620,11 +655,12 @@ OVERLAY_AVX2 void filmLineAVX2(const u8* r0, const u8* r1, int fy, const MP_Text
 }
 
 // Pixels 0 .. W - 8 k of a row through the pair table and the biased line, eight at a time (three
-// groups of eight samples); returns the pixels done. The clamp to 0..1 as MP_FrameToSample does
-// it, then times 65535 and truncated.
+// groups of eight samples); returns the pixels done. I lies in 0..1 (the rows clamp it): the mix
+// stays within 0 .. 1 and a rounding step, so MP_FrameToSample's clamp is the pack's saturation
+// (a product just above 65535 truncates to 65535 either way).
 OVERLAY_AVX2 int filmframeRowAVX2(const u16* line, const FilmPairs8& t, const u16* in, u16* out, int W, float I) {
     const __m256 Iv = _mm256_set1_ps(I), rest = _mm256_set1_ps(1.0f - I), scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
-    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F), one = _mm256_set1_ps(1.0f), top = _mm256_set1_ps(65535.0f);
+    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F), top = _mm256_set1_ps(65535.0f);
     const __m256i low = _mm256_set1_epi32(0xFFFF), half = _mm256_set1_epi32(32768);
     const auto group = [&](size_t g) OVERLAY_AVX2 {
         const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.ctrl + 8 * g));
@@ -651,8 +687,7 @@ OVERLAY_AVX2 int filmframeRowAVX2(const u16* line, const FilmPairs8& t, const u1
             scale);
         const __m256 fr = _mm256_mul_ps(_mm256_cvtepi32_ps(fi), unit);
         const __m256 e = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(fr, sv), Iv), _mm256_mul_ps(rest, sv));
-        const __m256 v = _mm256_and_ps(_mm256_cmp_ps(e, _mm256_setzero_ps(), _CMP_GT_OQ), _mm256_min_ps(e, one));
-        return _mm256_cvttps_epi32(_mm256_mul_ps(v, top));
+        return _mm256_cvttps_epi32(_mm256_mul_ps(e, top));
     };
     int x = 0;
     for (; x + 8 <= W; x += 8) {
