@@ -23,7 +23,6 @@
 #include "core/mp_simd_level.h"
 #include "filters/distort/mp_distort_lanes.h"
 #include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -788,7 +787,10 @@ FOG_AVX2 size_t fogRowLanesAVX2(const MP_FilterJobContext& c, u32 y, float rowSq
     const __m256 lumr = _mm256_set1_ps(p->lumr), lumg = _mm256_set1_ps(p->lumg), lumb = _mm256_set1_ps(p->lumb);
     const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), hold = _mm256_set1_ps(c.f[9]);
     const __m256 density = _mm256_set1_ps(c.f[8]), texScale = _mm256_set1_ps(mp_sampler_detail::kInv65535);
-    const __m256 colv[3] = {_mm256_set1_ps(col[0]), _mm256_set1_ps(col[1]), _mm256_set1_ps(col[2])};
+    // The colour in the samples' order of three vectors of eight.
+    const __m256 colv[3] = {_mm256_setr_ps(col[0], col[1], col[2], col[0], col[1], col[2], col[0], col[1]),
+                            _mm256_setr_ps(col[2], col[0], col[1], col[2], col[0], col[1], col[2], col[0]),
+                            _mm256_setr_ps(col[1], col[2], col[0], col[1], col[2], col[0], col[1], col[2])};
     const __m256i bias = _mm256_set1_epi32(1 << 29), low = _mm256_set1_epi32(0xFFFF);
     const __m256 rowDistance = _mm256_mul_ps(_mm256_sqrt_ps(rowSq), band);
     const __m256 rowFade = _mm256_sub_ps(one, _mm256_mul_ps(rowDistance, rowDistance));
@@ -838,32 +840,47 @@ FOG_AVX2 size_t fogRowLanesAVX2(const MP_FilterJobContext& c, u32 y, float rowSq
                 bias),
             14);
         const __m256 tf = _mm256_mul_ps(_mm256_cvtepi32_ps(t), texScale);
+        // The 24 samples in their stored order (three vectors of eight), and each channel picked
+        // out of them by two blends and a permute.
         __m256i v[3];
-        MP_Avx2LoadRGB48(src, &v[0], &v[1], &v[2]);
         __m256 s[3];
-        for (int j = 0; j < 3; ++j) s[j] = _mm256_cvtepi32_ps(v[j]);
-        const __m256 rg = _mm256_add_ps(_mm256_mul_ps(s[0], lumr), _mm256_mul_ps(s[1], lumg));
-        const __m256 lum = _mm256_mul_ps(_mm256_add_ps(rg, _mm256_mul_ps(s[2], lumb)), scale);
+        for (int j = 0; j < 3; ++j) {
+            v[j] = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8 * j)));
+            s[j] = _mm256_cvtepi32_ps(v[j]);
+        }
+        const __m256 r = _mm256_permutevar8x32_ps(_mm256_blend_ps(_mm256_blend_ps(s[0], s[1], 0x92), s[2], 0x24),
+                                                  _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5));
+        const __m256 g = _mm256_permutevar8x32_ps(_mm256_blend_ps(_mm256_blend_ps(s[0], s[1], 0x24), s[2], 0x49),
+                                                  _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6));
+        const __m256 b = _mm256_permutevar8x32_ps(_mm256_blend_ps(_mm256_blend_ps(s[0], s[1], 0x49), s[2], 0x92),
+                                                  _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7));
+        const __m256 rg = _mm256_add_ps(_mm256_mul_ps(r, lumr), _mm256_mul_ps(g, lumg));
+        const __m256 lum = _mm256_mul_ps(_mm256_add_ps(rg, _mm256_mul_ps(b, lumb)), scale);
         __m256 fog = _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(tf, _mm256_sub_ps(one, _mm256_mul_ps(lum, hold))), fade),
                                    density);
+        // Outside the band the fog is 0 (safe), which gives the pixel back, or the sample is kept.
+        if constexpr (Safe) fog = _mm256_andnot_ps(outside, fog);
+        // The mix in the samples' order: each pixel's fog spread over its three samples.
+        const __m256i spread[3] = {_mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2), _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5),
+                                   _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)};
         __m256i o[3];
-        if constexpr (Safe) {
-            // Outside the band the fog is 0, which gives the pixel back.
-            fog = _mm256_andnot_ps(outside, fog);
-            const __m256 keep = _mm256_sub_ps(one, fog);
-            for (int j = 0; j < 3; ++j)
-                o[j] = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(keep, s[j]), _mm256_mul_ps(fog, colv[j])));
-        } else {
-            const __m256 keep = _mm256_sub_ps(one, fog);
-            for (int j = 0; j < 3; ++j) {
-                const __m256 e = _mm256_add_ps(_mm256_mul_ps(keep, s[j]), _mm256_mul_ps(fog, colv[j]));
+        for (int j = 0; j < 3; ++j) {
+            const __m256 f = _mm256_permutevar8x32_ps(fog, spread[j]);
+            const __m256 e = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, f), s[j]), _mm256_mul_ps(f, colv[j]));
+            if constexpr (Safe) {
+                o[j] = _mm256_cvttps_epi32(e);
+            } else {
                 // The plain clamp: 0 at or below 0 and for a NaN (the maximum gives its second
                 // operand then), 65535 at or above 65535.
                 const __m256 ec = _mm256_min_ps(_mm256_max_ps(e, _mm256_setzero_ps()), _mm256_set1_ps(65535.0f));
-                o[j] = _mm256_blendv_epi8(_mm256_cvttps_epi32(ec), v[j], _mm256_castps_si256(outside));
+                const __m256 kept = _mm256_permutevar8x32_ps(outside, spread[j]);
+                o[j] = _mm256_blendv_epi8(_mm256_cvttps_epi32(ec), v[j], _mm256_castps_si256(kept));
             }
         }
-        MP_Avx2StoreRGB48(dst, o[0], o[1], o[2]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi32(o[0], o[1]), 0xD8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16),
+                         _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(o[2], o[2]), 0xD8)));
     }
     return x;
 }
