@@ -295,15 +295,15 @@ bool overlayMakePairs8(const MP_TextureColumns& t, int width, int per, OverlayPa
 
 // The column step of the eight pixels from x (x a multiple of 8) of a biased line, as
 // MP_TextureBlendColumns gives it.
-OVERLAY_AVX2 inline __m256i overlayColumns8(const u16* line, const OverlayPairs8& p, int x, int delta = 0) {
+OVERLAY_AVX2 inline __m256i overlayColumns8(const u16* line, const OverlayPairs8& p, int x) {
     const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.ctrl + x));
     const int base = p.base[x >> 3];
     __m256i ab;
     if (base >= 0) {
-        const __m256i win = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base + delta)));
+        const __m256i win = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base)));
         ab = _mm256_shuffle_epi8(win, ctrl);
     } else {
-        ab = _mm256_i32gather_epi32(reinterpret_cast<const int*>(line + delta), ctrl, 2);
+        ab = _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), ctrl, 2);
     }
     const __m256i wp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights + x));
     return _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wp), 14), _mm256_set1_epi32(32768));
@@ -624,7 +624,7 @@ bool filmMakePairs8(const MP_TextureColumns& t, int width, i32* ctrl, i32* weigh
         base[g] = hi - lo < 16 ? lo : -1;
         for (int k = 0; k < 8; ++k) {
             if (base[g] < 0) {
-                ctrl[8 * g + k] = e0[k] | e1[k] << 16;
+                ctrl[8 * g + k] = (i32)((u32)e0[k] | (u32)e1[k] << 16);
                 continue;
             }
             const int a = 2 * (e0[k] - lo), b = 2 * (e1[k] - lo);
