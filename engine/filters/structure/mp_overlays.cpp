@@ -379,7 +379,8 @@ OVERLAY_AVX2 int vignetteRowAVX2(const u16* line, const OverlayPairs8& t, const 
     return x;
 }
 
-// The column reads of the running vignette's AVX2 rows; vignettePairsOfRun null when the rows are to read the table.
+// The column reads of the running vignette's AVX2 rows; vignettePairsOfRun null when the rows
+// are to read the table.
 OverlayPairs8 vignettePairs8;
 const i32* vignettePairsOfRun = nullptr;
 
