@@ -158,6 +158,74 @@ MP_DISTORT_AVX512 void reflectionSamples32(const u16* in, const ReflectionRows& 
 }
 #pragma GCC diagnostic pop
 
+// AVX2 rows of processors without AVX-512: the same integer blend and float steps as the plain
+// loop, sixteen samples a step.
+#define WATER_AVX2 __attribute__((target("avx2")))
+
+// Sixteen samples from p, the first `count` of them read (the rest 0).
+WATER_AVX2 inline __m256i waterLoad16(const u16* p, size_t count) {
+    if (count >= 16) return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    alignas(32) u16 part[16] = {};
+    std::memcpy(part, p, count * sizeof(u16));
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(part));
+}
+// Writes the first `count` of the sixteen samples v to p.
+WATER_AVX2 inline void waterStore16(u16* p, __m256i v, size_t count) {
+    if (count >= 16) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+        return;
+    }
+    alignas(32) u16 part[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(part), v);
+    std::memcpy(p, part, count * sizeof(u16));
+}
+
+// A row above the horizon: (u16)((float)s x MP_SAMPLE_SCALE x 65535) of every sample. The
+// 32-bit halves are unpacked within each 128-bit lane, which the pack undoes.
+WATER_AVX2 void reflectionRoundTripRowAVX2(const u16* in, u16* out, size_t n) {
+    const __m256 c = _mm256_set1_ps(MP_SAMPLE_SCALE), k = _mm256_set1_ps(65535.0f);
+    const __m256i zero = _mm256_setzero_si256();
+    const auto trip = [&](__m256i v) WATER_AVX2 {
+        return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(v), c), k));
+    };
+    for (size_t i = 0; i < n; i += 16) {
+        const size_t count = std::min<size_t>(16, n - i);
+        const __m256i v = waterLoad16(in + i, count);
+        waterStore16(out + i,
+                     _mm256_packus_epi32(trip(_mm256_unpacklo_epi16(v, zero)), trip(_mm256_unpackhi_epi16(v, zero))),
+                     count);
+    }
+}
+
+// A mirrored row's n samples, sixteen a step, as reflectionSamples32 does them: the rows' blend
+// less 32768 from one pair product of the samples less 32768 with the row weights.
+WATER_AVX2 void reflectionSamplesAVX2(const u16* in, const ReflectionRows& r, float I, float fade, u16* out,
+                                      size_t n) {
+    const __m256 keep = _mm256_set1_ps(1.0f - I), fd = _mm256_set1_ps(fade);
+    const __m256 c = _mm256_set1_ps(MP_SAMPLE_SCALE), inv = _mm256_set1_ps(mp_sampler_detail::kInv65535),
+                 k = _mm256_set1_ps(65535.0f);
+    const __m256i wy = _mm256_set1_epi32((int)(((u32)r.fy << 16) | (u32)(16384 - r.fy)));
+    const __m256i flip = _mm256_set1_epi16((short)0x8000), half = _mm256_set1_epi32(32768),
+                  zero = _mm256_setzero_si256();
+    const auto mix = [&](__m256i own, __m256i pair) WATER_AVX2 {
+        const __m256i b = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(pair, wy), 14), half);
+        const __m256 o = _mm256_mul_ps(keep, _mm256_mul_ps(_mm256_cvtepi32_ps(own), c));
+        const __m256 e = _mm256_add_ps(o, _mm256_mul_ps(fd, _mm256_mul_ps(_mm256_cvtepi32_ps(b), inv)));
+        return _mm256_cvttps_epi32(_mm256_mul_ps(e, k));
+    };
+    for (size_t i = 0; i < n; i += 16) {
+        const size_t count = std::min<size_t>(16, n - i);
+        const __m256i a = _mm256_xor_si256(waterLoad16(r.r0 + i, count), flip);
+        const __m256i b = _mm256_xor_si256(waterLoad16(r.r1 + i, count), flip);
+        const __m256i own = waterLoad16(in + i, count);
+        // e lies in [0, 1] up to a rounding step: the saturating pack keeps every lane.
+        waterStore16(out + i,
+                     _mm256_packus_epi32(mix(_mm256_unpacklo_epi16(own, zero), _mm256_unpacklo_epi16(a, b)),
+                                         mix(_mm256_unpackhi_epi16(own, zero), _mm256_unpackhi_epi16(a, b))),
+                     count);
+    }
+}
+
 constexpr int kReflectionBandsPerThread = 16;
 
 void reflectionRowsWorker(TaskFuncParams job) {
@@ -165,11 +233,13 @@ void reflectionRowsWorker(TaskFuncParams job) {
     const size_t w = c.width;
     const float I = c.f[0];
     const bool lanes = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const bool avx2 = MP_SimdLevelInUse() == MP_SimdLevel::AVX2;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         if ((float)y < c.f[3]) {
             if (lanes) reflectionRoundTripRow(in, out, w * 3);
+            else if (avx2) reflectionRoundTripRowAVX2(in, out, w * 3);
             else
                 for (size_t i = 0; i < w * 3; ++i) out[i] = (u16)((float)in[i] * MP_SAMPLE_SCALE * 65535.0f);
             continue;
@@ -178,6 +248,10 @@ void reflectionRowsWorker(TaskFuncParams job) {
         const ReflectionRows r = reflectionSampleRows(c, reflectionRow(c, (float)y, false, &fade));
         if (lanes) {
             reflectionSamples32(in, r, I, fade, out, w * 3);
+            continue;
+        }
+        if (avx2) {
+            reflectionSamplesAVX2(in, r, I, fade, out, w * 3);
             continue;
         }
         // I in [0, 1] and 0 <= fade <= I keep e within [0, 1] (up to a rounding step above 1,
@@ -270,6 +344,8 @@ struct FogColumns {
     float exxMax = 0.0f;        // its largest entry
     std::vector<int> texel;     // i0 | (i0 + 1) << 16, i0 the texture column of x (never past it)
     std::vector<int> weights;   // (16384 - wx) | wx << 16: the column weights as 16-bit pairs
+    // AVX2 rows: the bytes 2 i0 + k (k = 0..3) of the texel row's pair at i0, modulo 256.
+    std::vector<int> bytes;
     // Level (DY = 0) or upright (DX = 0) line: the squared distance is exx[x] plus a row term.
     bool separable = false, level = false;
     // Sixteen neighbouring columns reach at most 64 texels (permutes instead of a gather).
@@ -595,6 +671,220 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
 }
 #pragma GCC diagnostic pop
 
+// ---- The fog's AVX2 rows (processors without AVX-512) ----------------------------------------
+
+// Fills g_FogColumns like fogMakeColumns, one column at a time in the same float steps (the
+// permute window stays unused: the AVX2 rows gather their texels); false when the memory is
+// missing.
+bool fogMakeColumnsPlain(const MP_FilterJobContext& c) {
+    FogColumns& k = g_FogColumns;
+    const size_t w = c.width;
+    k.ready = false;
+    try {
+        k.nx.resize(w);
+        k.across.resize(w);
+        k.exx.resize(w);
+        k.texel.resize(w);
+        k.weights.resize(w);
+        k.bytes.resize(w);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const float x1 = c.f[0], DX = c.f[4], DY = c.f[5], inv = c.f[6], texScale = c.f[13];
+    const bool finite = std::isfinite(x1) && std::isfinite(c.f[1]) && std::isfinite(DX) && std::isfinite(DY) &&
+                        std::isfinite(inv);
+    k.level = finite && DY == 0.0f;
+    k.separable = k.level || (finite && DX == 0.0f);
+    k.windowed = false;
+    bool notFinite = false;
+    float exxMax = 0.0f;
+    for (size_t x = 0; x < w; ++x) {
+        const float xs = (float)x;
+        const float nx = xs / (float)w;
+        const float across = (nx - x1) * DX;
+        float ex = (x1 + 0.0f) - nx;
+        if (k.level) {
+            const float pr = (across + 0.0f) * inv;
+            notFinite = notFinite || !std::isfinite(pr);
+            ex = (x1 + pr * DX) - nx;
+        }
+        const float tx = xs * texScale;
+        const float fl = std::floor(tx);
+        // Positions outside the texture (never with the driver's scale) leave the run to the
+        // plain path.
+        if (!(tx >= 0.0f) || !(fl < (float)c.i[0])) return true;
+        const int i0 = (int)fl, wx = (int)((tx - fl) * 16384.0f);
+        const float exx = ex * ex;
+        // The vector maximum's rule: the second operand unless the first is greater.
+        exxMax = exxMax > exx ? exxMax : exx;
+        k.nx[x] = nx;
+        k.across[x] = across;
+        k.exx[x] = exx;
+        k.texel[x] = i0 | (i0 + 1) << 16;
+        k.weights[x] = (16384 - wx) | wx << 16;
+        const unsigned b = 2u * (unsigned)i0;
+        k.bytes[x] = (int)((b & 255) | ((b + 1) & 255) << 8 | ((b + 2) & 255) << 16 | ((b + 3) & 255) << 24);
+    }
+    k.exxMax = exxMax;
+    k.separable = k.separable && !notFinite;
+    k.safe = fogSafeMix(c);
+    k.ready = true;
+    return true;
+}
+
+#define FOG_AVX2 __attribute__((target("avx2")))
+
+// The greens of the sixteen texels of the 48 bytes at p, as 16-bit lanes.
+FOG_AVX2 inline __m256i fogGreen16(const u8* p) {
+    const char z = -128;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+    const __m128i g = _mm_or_si128(
+        _mm_or_si128(_mm_shuffle_epi8(a, _mm_setr_epi8(1, 4, 7, 10, 13, z, z, z, z, z, z, z, z, z, z, z)),
+                     _mm_shuffle_epi8(b, _mm_setr_epi8(z, z, z, z, z, 0, 3, 6, 9, 12, 15, z, z, z, z, z))),
+        _mm_shuffle_epi8(c, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, 2, 5, 8, 11, 14)));
+    return _mm256_cvtepu8_epi16(g);
+}
+
+// The texel row of row y as fogTexelRow makes it, with AVX2, sixteen entries a step: both rows'
+// greens side by side in each 32-bit lane (unpacked within each 128-bit lane), weighted by one
+// multiply-add, packed back.
+FOG_AVX2 void fogTexelRowAVX2(const MP_FilterJobContext& c, float fy, u16* row) {
+    const int tw = c.i[0];
+    const u8* tex = reinterpret_cast<const u8*>(c.aux);
+    int y0, y1, wy;
+    mp_sampler_detail::wrapPair(fy * c.f[14], c.i[1], &y0, &y1, &wy);
+    const u8* t0 = tex + (size_t)y0 * tw * 3;
+    const u8* t1 = tex + (size_t)y1 * tw * 3;
+    const __m256i weights = _mm256_set1_epi32((16384 - wy) | (wy << 16)), sign = _mm256_set1_epi16((short)0x8000);
+    int i = 0;
+    for (; i + 16 <= tw; i += 16) {
+        const __m256i g0 = fogGreen16(t0 + 3 * i), g1 = fogGreen16(t1 + 3 * i);
+        const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
+        const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_xor_si256(_mm256_packus_epi32(lo, hi), sign));
+    }
+    for (; i < tw; ++i) row[i] = (u16)(((t0[3 * i + 1] * (16384 - wy) + t1[3 * i + 1] * wy) >> 6) ^ 0x8000);
+    row[tw] = row[0];
+    std::memset(row + tw + 1, 0, (size_t)(64 - 1) * sizeof(u16));
+}
+
+// Row y from column x to `end`, eight pixels at a time with AVX2, as fogRowLanes does them;
+// returns the pixels done (the rest go one by one).
+template <FogDistance Distance, bool Safe>
+FOG_AVX2 size_t fogRowLanesAVX2(const MP_FilterJobContext& c, u32 y, float rowSquare, const float col[3],
+                                const u16* in, u16* out, u16* texRow, size_t x, size_t end) {
+    const FogColumns& k = g_FogColumns;
+    const float fy = (float)y;
+    bool paired = false;  // the row's texels, made when the first block needs them
+    const Params* p = c.params;
+    const float ny = fy / (float)c.height;
+    const __m256 vx1 = _mm256_set1_ps(c.f[0]), vdx = _mm256_set1_ps(c.f[4]), vdy = _mm256_set1_ps(c.f[5]);
+    const __m256 rowTerm = _mm256_set1_ps((ny - c.f[1]) * c.f[5]), vny = _mm256_set1_ps(ny);
+    const __m256 vy1 = _mm256_set1_ps(c.f[1]), inv = _mm256_set1_ps(c.f[6]), band = _mm256_set1_ps(c.f[7]);
+    const __m256 one = _mm256_set1_ps(1.0f), rowSq = _mm256_set1_ps(rowSquare);
+    const __m256 lumr = _mm256_set1_ps(p->lumr), lumg = _mm256_set1_ps(p->lumg), lumb = _mm256_set1_ps(p->lumb);
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), hold = _mm256_set1_ps(c.f[9]);
+    const __m256 density = _mm256_set1_ps(c.f[8]), texScale = _mm256_set1_ps(mp_sampler_detail::kInv65535);
+    // The colour in the samples' order of three vectors of eight.
+    const __m256 colv[3] = {_mm256_setr_ps(col[0], col[1], col[2], col[0], col[1], col[2], col[0], col[1]),
+                            _mm256_setr_ps(col[2], col[0], col[1], col[2], col[0], col[1], col[2], col[0]),
+                            _mm256_setr_ps(col[1], col[2], col[0], col[1], col[2], col[0], col[1], col[2])};
+    const __m256i bias = _mm256_set1_epi32(1 << 29), low = _mm256_set1_epi32(0xFFFF);
+    const __m256 rowDistance = _mm256_mul_ps(_mm256_sqrt_ps(rowSq), band);
+    const __m256 rowFade = _mm256_sub_ps(one, _mm256_mul_ps(rowDistance, rowDistance));
+    for (; x + 8 <= end; x += 8) {
+        const u16* src = in + x * 3;
+        u16* dst = out + x * 3;
+        __m256 d, fade;
+        if constexpr (Distance == FogDistance::RowConstant) {
+            d = rowDistance;
+            fade = rowFade;
+        } else if constexpr (Distance == FogDistance::Separable) {
+            d = _mm256_mul_ps(_mm256_sqrt_ps(_mm256_add_ps(_mm256_loadu_ps(k.exx.data() + x), rowSq)), band);
+        } else {
+            const __m256 nx = _mm256_loadu_ps(k.nx.data() + x);
+            const __m256 pr = _mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(k.across.data() + x), rowTerm), inv);
+            const __m256 ex = _mm256_sub_ps(_mm256_add_ps(vx1, _mm256_mul_ps(pr, vdx)), nx);
+            const __m256 ey = _mm256_sub_ps(_mm256_add_ps(vy1, _mm256_mul_ps(pr, vdy)), vny);
+            d = _mm256_mul_ps(_mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey))), band);
+        }
+        if constexpr (Distance != FogDistance::RowConstant) fade = _mm256_sub_ps(one, _mm256_mul_ps(d, d));
+        const __m256 outside = _mm256_cmp_ps(d, one, _CMP_GE_OQ);
+        if (_mm256_movemask_ps(outside) == 0xFF) {
+            if (out != in) std::memcpy(dst, src, 48);
+            continue;
+        }
+        if (!paired) fogTexelRowAVX2(c, fy, texRow), paired = true;
+        // Both texels of each column in one 32-bit lane, weighted in one multiply-add. The texture
+        // columns rise with x: where the eight columns' pairs lie within eight entries from the
+        // first's, they come from one byte shuffle of those (a gather costs about ten times
+        // more here), else they are gathered.
+        const int first = k.texel[x] & 0xFFFF, last = k.texel[x + 7] & 0xFFFF;
+        __m256i ab;
+        if (last >= first && last - first < 7) {
+            const __m256i win =
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texRow + first)));
+            const __m256i ctrl = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(k.bytes.data() + x)),
+                                                 _mm256_set1_epi8((char)(2 * first)));
+            ab = _mm256_shuffle_epi8(win, ctrl);
+        } else {
+            const __m256i i0 =
+                _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(k.texel.data() + x)), low);
+            ab = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texRow), i0, 2);
+        }
+        const __m256i t = _mm256_srai_epi32(
+            _mm256_add_epi32(
+                _mm256_madd_epi16(ab, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k.weights.data() + x))),
+                bias),
+            14);
+        const __m256 tf = _mm256_mul_ps(_mm256_cvtepi32_ps(t), texScale);
+        // The 24 samples in their stored order (three vectors of eight), and each channel picked
+        // out of them by two blends and a permute.
+        __m256i v[3];
+        __m256 s[3];
+        for (int j = 0; j < 3; ++j) {
+            v[j] = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8 * j)));
+            s[j] = _mm256_cvtepi32_ps(v[j]);
+        }
+        const __m256 r = _mm256_permutevar8x32_ps(_mm256_blend_ps(_mm256_blend_ps(s[0], s[1], 0x92), s[2], 0x24),
+                                                  _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5));
+        const __m256 g = _mm256_permutevar8x32_ps(_mm256_blend_ps(_mm256_blend_ps(s[0], s[1], 0x24), s[2], 0x49),
+                                                  _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6));
+        const __m256 b = _mm256_permutevar8x32_ps(_mm256_blend_ps(_mm256_blend_ps(s[0], s[1], 0x49), s[2], 0x92),
+                                                  _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7));
+        const __m256 rg = _mm256_add_ps(_mm256_mul_ps(r, lumr), _mm256_mul_ps(g, lumg));
+        const __m256 lum = _mm256_mul_ps(_mm256_add_ps(rg, _mm256_mul_ps(b, lumb)), scale);
+        __m256 fog = _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(tf, _mm256_sub_ps(one, _mm256_mul_ps(lum, hold))), fade),
+                                   density);
+        // Outside the band the fog is 0 (safe), which gives the pixel back, or the sample is kept.
+        if constexpr (Safe) fog = _mm256_andnot_ps(outside, fog);
+        // The mix in the samples' order: each pixel's fog spread over its three samples.
+        const __m256i spread[3] = {_mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2), _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5),
+                                   _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)};
+        __m256i o[3];
+        for (int j = 0; j < 3; ++j) {
+            const __m256 f = _mm256_permutevar8x32_ps(fog, spread[j]);
+            const __m256 e = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, f), s[j]), _mm256_mul_ps(f, colv[j]));
+            if constexpr (Safe) {
+                o[j] = _mm256_cvttps_epi32(e);
+            } else {
+                // The plain clamp: 0 at or below 0 and for a NaN (the maximum gives its second
+                // operand then), 65535 at or above 65535.
+                const __m256 ec = _mm256_min_ps(_mm256_max_ps(e, _mm256_setzero_ps()), _mm256_set1_ps(65535.0f));
+                const __m256 kept = _mm256_permutevar8x32_ps(outside, spread[j]);
+                o[j] = _mm256_blendv_epi8(_mm256_cvttps_epi32(ec), v[j], _mm256_castps_si256(kept));
+            }
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi32(o[0], o[1]), 0xD8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16),
+                         _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(o[2], o[2]), 0xD8)));
+    }
+    return x;
+}
+
 // The line's terms of fogRowSpan, made once per run by the driver (fogMakeSpan).
 struct FogSpan {
     bool bounded = false;  // else every row is taken whole
@@ -675,6 +965,7 @@ void fogRows(TaskFuncParams job) {
     const float col[3] = {c.f[10] * 65535.0f, c.f[11] * 65535.0f, c.f[12] * 65535.0f};
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     const bool lanes = wide && c.i[0] <= kFogLaneTexels && k.ready;
+    const bool avx2 = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && c.i[0] <= kFogLaneTexels && k.ready;
     alignas(64) u16 texRow[kFogLaneTexels + 64];
     // With two buffers the pixels outside the band are copied as they come, the end of one row
     // and the start of the next as one piece: the band's samples [copied, ..) not yet written.
@@ -714,6 +1005,18 @@ void fogRows(TaskFuncParams job) {
             else if (separable) run(fogRowLanes<D::Separable, false>);
             else if (k.safe) run(fogRowLanes<D::General, true>);
             else run(fogRowLanes<D::General, false>);
+        } else if (avx2) {
+            float square = 0.0f;
+            const bool separable = k.separable && fogRowSquare(c, y, &square);
+            using D = FogDistance;
+            const bool constant = separable && k.exxMax + square == square;
+            const auto run = [&](auto lanes) { x0 = lanes(c, y, square, col, in, out, texRow, lo, hi); };
+            if (constant && k.safe) run(fogRowLanesAVX2<D::RowConstant, true>);
+            else if (constant) run(fogRowLanesAVX2<D::RowConstant, false>);
+            else if (separable && k.safe) run(fogRowLanesAVX2<D::Separable, true>);
+            else if (separable) run(fogRowLanesAVX2<D::Separable, false>);
+            else if (k.safe) run(fogRowLanesAVX2<D::General, true>);
+            else run(fogRowLanesAVX2<D::General, false>);
         }
         for (size_t x = x0; x < hi; ++x) fogPixel(c, (float)x, (float)y, col, in + x * 3, out + x * 3);
     }
@@ -821,6 +1124,8 @@ int MP_calcPixelTiltFog(int width, int height, u16* src, u16* dst, int, int, Par
     fogMakeSpan(g);
     g_FogColumns.ready = false;
     if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && tw <= kFogLaneTexels && !fogMakeColumns(g))
+        return MP_OUTOFMEMORY;
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && tw <= kFogLaneTexels && !fogMakeColumnsPlain(g))
         return MP_OUTOFMEMORY;
     return MP_RunPointFilter<Fog>(width, height, src, dst, params);
 }

@@ -242,6 +242,148 @@ MP_SAMPLER_AVX512 inline void vignetteLineAVX512(VignetteGreens& k, const MP_Tex
     std::fill_n(line + n, MP_TextureLinePad, flip);
 }
 
+// ---- AVX2 rows (processors without AVX-512) ----
+#define OVERLAY_AVX2 __attribute__((target("avx2")))
+
+// The AVX2 rows' column reads: per picture column the two line entries as one 32-bit pair read
+// at the first, whose next entry is the second (the clamped columns are a column and the one
+// after it, or the same column twice: then the weights 16384 and 0 give the same sum). Per group
+// of eight columns whose pairs lie within eight entries from `base`, the pairs come from one
+// byte shuffle of those entries (a gather costs about ten times more here); in the others they
+// are gathered. Per column: `ctrl` the shuffle's four bytes (or the line index to gather at) and
+// `weights` the pair 16384 - w, w.
+struct OverlayPairs8 {
+    std::unique_ptr<i32[]> storage;
+    size_t capacity = 0;
+    const i32* ctrl = nullptr;
+    const i32* weights = nullptr;
+    const i32* base = nullptr;  // per group of eight, -1: gathered
+};
+
+// Fills p from the table t of `width` columns with `per` line entries a texel; false when a pair
+// is not of that form, a weight lies outside 0..16384 or the storage is missing.
+bool overlayMakePairs8(const MP_TextureColumns& t, int width, int per, OverlayPairs8* p) {
+    const size_t groups = (size_t)width / 8, need = 2 * (size_t)width + groups + 1;
+    if (p->capacity < need) {
+        p->storage.reset(new (std::nothrow) i32[need]);
+        p->capacity = p->storage ? need : 0;
+        if (!p->storage) return false;
+    }
+    i32* ctrl = p->storage.get();
+    i32* weights = ctrl + width;
+    i32* base = weights + width;
+    for (int x = 0; x < width; ++x) {
+        const int i0 = t.i0[x], i1 = t.i1[x], f = t.f[x];
+        if ((i1 != i0 && i1 != i0 + per) || f < 0 || f > 16384) return false;
+        const int w = i1 == i0 ? 0 : f;
+        weights[x] = (16384 - w) | w << 16;
+        ctrl[x] = i0;
+    }
+    for (size_t g = 0; g < groups; ++g) {
+        int lo = ctrl[8 * g], hi = ctrl[8 * g];
+        for (int k = 1; k < 8; ++k) lo = std::min(lo, ctrl[8 * g + k]), hi = std::max(hi, ctrl[8 * g + k]);
+        base[g] = hi + 1 - lo < 8 ? lo : -1;
+        if (base[g] < 0) continue;
+        for (int k = 0; k < 8; ++k) {
+            const int b = 2 * (ctrl[8 * g + k] - lo);
+            ctrl[8 * g + k] = b | (b + 1) << 8 | (b + 2) << 16 | (b + 3) << 24;
+        }
+    }
+    p->ctrl = ctrl, p->weights = weights, p->base = base;
+    return true;
+}
+
+// The column step of the eight pixels from x (x a multiple of 8) of a biased line, as
+// MP_TextureBlendColumns gives it.
+OVERLAY_AVX2 inline __m256i overlayColumns8(const u16* line, const OverlayPairs8& p, int x) {
+    const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.ctrl + x));
+    const int base = p.base[x >> 3];
+    __m256i ab;
+    if (base >= 0) {
+        const __m256i win = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base)));
+        ab = _mm256_shuffle_epi8(win, ctrl);
+    } else {
+        ab = _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), ctrl, 2);
+    }
+    const __m256i wp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights + x));
+    return _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wp), 14), _mm256_set1_epi32(32768));
+}
+
+// The 24 samples of eight pixels from in, scaled by the pixels' factors F and truncated; the
+// pack saturates to 0..65535, which is the clamp while the products stay within 32-bit integers.
+OVERLAY_AVX2 inline void overlayScale8(const u16* in, u16* out, __m256 F) {
+    const __m256 f0 = _mm256_permutevar8x32_ps(F, _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2));
+    const __m256 f1 = _mm256_permutevar8x32_ps(F, _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5));
+    const __m256 f2 = _mm256_permutevar8x32_ps(F, _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7));
+    const auto scaled = [&](int k, __m256 f) OVERLAY_AVX2 {
+        const __m256i v = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8 * k)));
+        return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(v), f));
+    };
+    const __m256i o0 = scaled(0, f0), o1 = scaled(1, f1), o2 = scaled(2, f2);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi32(o0, o1), 0xD8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
+                     _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(o2, o2), 0xD8)));
+}
+
+// The greens of the sixteen texels of the 48 bytes at p, as 16-bit lanes.
+OVERLAY_AVX2 inline __m256i overlayGreen16(const u8* p) {
+    const char z = -128;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+    const __m128i g = _mm_or_si128(
+        _mm_or_si128(_mm_shuffle_epi8(a, _mm_setr_epi8(1, 4, 7, 10, 13, z, z, z, z, z, z, z, z, z, z, z)),
+                     _mm_shuffle_epi8(b, _mm_setr_epi8(z, z, z, z, z, 0, 3, 6, 9, 12, 15, z, z, z, z, z))),
+        _mm_shuffle_epi8(c, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, 2, 5, 8, 11, 14)));
+    return _mm256_cvtepu8_epi16(g);
+}
+
+// The vignette's biased line (MP_TextureLine<true> of the green) with AVX2, sixteen entries a
+// step: both rows' greens side by side in each 32-bit lane (unpacked within each 128-bit lane),
+// weighted by one multiply-add, packed back; the pad after it holds the bias.
+OVERLAY_AVX2 void vignetteLineAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, u16* line) {
+    const int n = t.hi - t.lo + 1;
+    const u8* p0 = r0 + (size_t)t.lo * 3;
+    const u8* p1 = r1 + (size_t)t.lo * 3;
+    const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
+    const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m256i g0 = overlayGreen16(p0 + 3 * (size_t)k), g1 = overlayGreen16(p1 + 3 * (size_t)k);
+        const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
+        const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
+    }
+    const int gy = 16384 - fy;
+    for (; k < n; ++k) line[k] = (u16)(((p0[3 * k + 1] * gy + p1[3 * k + 1] * fy) >> 6) ^ MP_TextureLineBias);
+    std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
+}
+
+// The vignette's pixels 0 .. W - 8 k of a row from the biased line, eight at a time, for a
+// strength V within -2 .. 2 (see vignetteRowPackedAVX512); returns the pixels done.
+template <bool Neg>
+OVERLAY_AVX2 int vignetteRowAVX2(const u16* line, const OverlayPairs8& t, const u16* in, u16* out, int W,
+                                 float V) {
+    const __m256 Vv = _mm256_set1_ps(V), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(1.0f / 65535.0f);
+    int x = 0;
+    for (; x + 8 <= W; x += 8, in += 24, out += 24) {
+        const __m256 g = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(line, t, x)), scale);
+        __m256 F;
+        if (!Neg) F = _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(g, Vv), one), Vv);
+        else
+            F = _mm256_add_ps(
+                _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(2.0f), g), _mm256_set1_ps(-V)), one), Vv);
+        overlayScale8(in, out, F);
+    }
+    return x;
+}
+
+// The column reads of the running vignette's AVX2 rows; vignettePairsOfRun null when the rows
+// are to read the table.
+OverlayPairs8 vignettePairs8;
+const i32* vignettePairsOfRun = nullptr;
+
 template <bool Full>
 void vignetteWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -252,8 +394,11 @@ void vignetteWorker(TaskFuncParams job) {
     const float V = c.f[0];
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     const u32* packed = V >= -2.0f && V <= 2.0f ? vignettePackedOfRun : nullptr;
+    // The AVX2 rows, which read the line biased too.
+    const bool avx2 = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && V >= -2.0f && V <= 2.0f &&
+                      vignettePairsOfRun;
     // The packed rows read the line biased.
-    const bool biased = wide && packed;
+    const bool biased = (wide && packed) || avx2;
     const u16 flip = biased ? MP_TextureLineBias : 0;
     u16 line[MP_TextureLineTexels + MP_TextureLinePad];
     VignetteGreens greens;
@@ -264,6 +409,7 @@ void vignetteWorker(TaskFuncParams job) {
                                  tex + (size_t)(rows.i1[y] + rows.lo) * tw * 3, rows.f[y],
                                  t.hi - t.lo + 1 <= MP_TextureLineTexels};
         if (r.line && wide && r.fy >= 0 && r.fy <= 16384) vignetteLineAVX512(greens, r, t, flip, line);
+        else if (r.line && avx2 && r.fy >= 0 && r.fy <= 16384) vignetteLineAVX2(r.r0, r.r1, r.fy, t, line);
         else if (r.line && biased) MP_TextureLine<true>(r.r0, r.r1, r.fy, t, 1, 1, line, wide);
         else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 1, 1, line, wide);
         int x = 0;
@@ -271,6 +417,10 @@ void vignetteWorker(TaskFuncParams job) {
             if (packed) x = V < 0.0f ? vignetteRowPackedAVX512<true>(line, t, packed, in, out, W, V)
                                      : vignetteRowPackedAVX512<false>(line, t, packed, in, out, W, V);
             else x = vignetteRowAVX512(line, t, in, out, W, V);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        } else if (avx2 && r.line) {
+            x = V < 0.0f ? vignetteRowAVX2<true>(line, vignettePairs8, in, out, W, V)
+                         : vignetteRowAVX2<false>(line, vignettePairs8, in, out, W, V);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         for (; x < W; ++x, in += 3, out += 3) {
@@ -442,6 +592,116 @@ inline size_t filmTextureAhead(const MP_TextureRow& r, const MP_TextureRow& next
     return ((size_t)(t.hi - t.lo + 1) * 3 + 127) / 64;
 }
 
+// ---- The film frame's AVX2 rows (processors without AVX-512) ----
+// Per sample s of a row (pixel s / 3, channel s % 3) its two line entries e0, e1 and weight. Per
+// group of eight samples whose entries lie within the sixteen from `base`, the pairs come from
+// byte shuffles of those entries (the first eight and the next eight, picked by bit 4 of the
+// byte index); in the others both entries are gathered. Per sample: `ctrl` the shuffle's four
+// bytes (or e0 | e1 << 16 to gather at) and `weights` the pair 16384 - w, w.
+struct FilmPairs8 {
+    const i32* ctrl = nullptr;
+    const i32* weights = nullptr;
+    const i32* base = nullptr;
+};
+// The table of the running film frame's AVX2 rows; ctrl null when the rows read the column
+// table.
+FilmPairs8 filmPairsOfRun;
+
+// Fills the table for the whole eight-pixel steps of a row of `width` pixels from t (storage for
+// 3 width entries of ctrl and weights and 3 width / 8 bases); false when a weight lies outside
+// 0..16384.
+bool filmMakePairs8(const MP_TextureColumns& t, int width, i32* ctrl, i32* weights, i32* base) {
+    const size_t samples = 3 * (size_t)(width & ~7);
+    for (size_t g = 0; g < samples / 8; ++g) {
+        int e0[8], e1[8], lo = 1 << 30, hi = -1;
+        for (int k = 0; k < 8; ++k) {
+            const size_t s = 8 * g + (size_t)k;
+            const int x = (int)(s / 3), j = (int)(s % 3);
+            if (t.f[x] < 0 || t.f[x] > 16384) return false;
+            e0[k] = t.i0[x] + j, e1[k] = t.i1[x] + j;
+            weights[s] = (16384 - t.f[x]) | t.f[x] << 16;
+            lo = std::min(lo, std::min(e0[k], e1[k])), hi = std::max(hi, std::max(e0[k], e1[k]));
+        }
+        base[g] = hi - lo < 16 ? lo : -1;
+        for (int k = 0; k < 8; ++k) {
+            if (base[g] < 0) {
+                ctrl[8 * g + k] = (i32)((u32)e0[k] | (u32)e1[k] << 16);
+                continue;
+            }
+            const int a = 2 * (e0[k] - lo), b = 2 * (e1[k] - lo);
+            ctrl[8 * g + k] = a | (a + 1) << 8 | b << 16 | (b + 1) << 24;
+        }
+    }
+    return true;
+}
+
+// The row's biased line (MP_TextureLine<true> of all three channels) with AVX2, sixteen entries
+// a step: both rows' bytes side by side in each 32-bit lane (unpacked within each 128-bit lane),
+// weighted by one multiply-add, packed back; the pad after it holds the bias.
+OVERLAY_AVX2 void filmLineAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, u16* line) {
+    const int a = t.lo * 3, n = (t.hi - t.lo + 1) * 3;
+    const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
+    const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m256i g0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + a + k)));
+        const __m256i g1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + a + k)));
+        const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
+        const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
+    }
+    const int gy = 16384 - fy;
+    for (; k < n; ++k) line[k] = (u16)(((r0[a + k] * gy + r1[a + k] * fy) >> 6) ^ MP_TextureLineBias);
+    std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
+}
+
+// Pixels 0 .. W - 8 k of a row through the pair table and the biased line, eight at a time (three
+// groups of eight samples); returns the pixels done. I lies in 0..1 (the rows clamp it): the mix
+// stays within 0 .. 1 and a rounding step, so MP_FrameToSample's clamp is the pack's saturation
+// (a product just above 65535 truncates to 65535 either way).
+OVERLAY_AVX2 int filmframeRowAVX2(const u16* line, const FilmPairs8& t, const u16* in, u16* out, int W, float I) {
+    const __m256 Iv = _mm256_set1_ps(I), rest = _mm256_set1_ps(1.0f - I), scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F), top = _mm256_set1_ps(65535.0f);
+    const __m256i low = _mm256_set1_epi32(0xFFFF), half = _mm256_set1_epi32(32768);
+    const auto group = [&](size_t g) OVERLAY_AVX2 {
+        const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.ctrl + 8 * g));
+        const int base = t.base[g];
+        __m256i ab;
+        if (base >= 0) {
+            const __m256i w0 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base)));
+            const __m256i w1 =
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base + 8)));
+            ab = _mm256_blendv_epi8(_mm256_shuffle_epi8(w0, ctrl), _mm256_shuffle_epi8(w1, ctrl),
+                                    _mm256_slli_epi16(ctrl, 3));
+        } else {
+            const __m256i a = _mm256_and_si256(
+                _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_and_si256(ctrl, low), 2), low);
+            const __m256i b = _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_srli_epi32(ctrl, 16), 2);
+            ab = _mm256_or_si256(a, _mm256_slli_epi32(b, 16));
+        }
+        const __m256i fi = _mm256_add_epi32(
+            _mm256_srai_epi32(_mm256_madd_epi16(ab, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.weights + 8 * g))),
+                              14),
+            half);
+        const __m256 sv = _mm256_mul_ps(
+            _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8 * g)))),
+            scale);
+        const __m256 fr = _mm256_mul_ps(_mm256_cvtepi32_ps(fi), unit);
+        const __m256 e = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(fr, sv), Iv), _mm256_mul_ps(rest, sv));
+        return _mm256_cvttps_epi32(_mm256_mul_ps(e, top));
+    };
+    int x = 0;
+    for (; x + 8 <= W; x += 8) {
+        const size_t g = 3 * (size_t)x / 8;
+        const __m256i o0 = group(g), o1 = group(g + 1), o2 = group(g + 2);
+        u16* o = out + 3 * (size_t)x;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_permute4x64_epi64(_mm256_packus_epi32(o0, o1), 0xD8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16),
+                         _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(o2, o2), 0xD8)));
+    }
+    return x;
+}
+
 template <bool Full>
 void filmframeWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -451,7 +711,8 @@ void filmframeWorker(TaskFuncParams job) {
     const float I = Full ? c.f[0] : MP_ClampF(c.f[0], 0.0f, 1.0f);
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     // The rows through the sample table read the line biased.
-    const bool biased = wide && filmSamplesOfRun.pairs;
+    const bool avx2 = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && filmPairsOfRun.ctrl;
+    const bool biased = (wide && filmSamplesOfRun.pairs) || avx2;
     const u16 flip = biased ? MP_TextureLineBias : 0;
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     const auto rowAt = [&](int y) { return MP_TextureRowAt(tex, tw, th, (float)y / (float)H * (float)th, t); };
@@ -462,9 +723,14 @@ void filmframeWorker(TaskFuncParams job) {
         const MP_TextureRow r = next;
         const bool more = y + 1 < (int)job.yend;
         if (more) next = rowAt(y + 1);
-        if (r.line && biased) MP_TextureLine<true>(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        if (r.line && avx2) filmLineAVX2(r.r0, r.r1, r.fy, t, line);
+        else if (r.line && biased) MP_TextureLine<true>(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
+        if (avx2 && r.line) {
+            x = filmframeRowAVX2(line, filmPairsOfRun, in, out, W, I);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        }
         if (wide && r.line) {
             const char* ahead;
             const size_t aheadLines = filmTextureAhead(r, next, more, t, &ahead);
@@ -757,6 +1023,10 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
     }
     vignettePackedOfRun =
         packed && MP_TexturePackColumns(MP_TextureColumnsOfRun, width, packed.get()) ? packed.get() : nullptr;
+    vignettePairsOfRun = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 &&
+                                 overlayMakePairs8(MP_TextureColumnsOfRun, width, 1, &vignettePairs8)
+                             ? vignettePairs8.ctrl
+                             : nullptr;
     return overlayPasses(c, width, height, src, dst, params, vignetteWorker<false>, vignetteWorker<true>,
                          overlayNoTables);
 }
@@ -801,6 +1071,29 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
         }
     }
     filmSamplesOfRun = keptSamples;
+    // The AVX2 rows' pair table, kept likewise.
+    static std::unique_ptr<i32[]> pairs8;
+    static size_t pairs8Samples = 0;
+    static int pairs8Width = 0, pairs8Tw = 0;
+    static FilmPairs8 keptPairs8;
+    filmPairsOfRun = {};
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
+        if (width != pairs8Width || tw != pairs8Tw || !keptPairs8.ctrl) {
+            pairs8Width = pairs8Tw = 0;
+            keptPairs8 = {};
+            const size_t n = 3 * (size_t)width;
+            if (pairs8Samples < n) {
+                pairs8.reset(new (std::nothrow) i32[2 * n + n / 8 + 1]);
+                pairs8Samples = pairs8 ? n : 0;
+            }
+            if (pairs8 && filmMakePairs8(MP_TextureColumnsOfRun, width, pairs8.get(), pairs8.get() + n,
+                                         pairs8.get() + 2 * n)) {
+                keptPairs8 = {pairs8.get(), pairs8.get() + n, pairs8.get() + 2 * n};
+                pairs8Width = width, pairs8Tw = tw;
+            }
+        }
+        filmPairsOfRun = keptPairs8;
+    }
     return overlayPasses(c, width, height, src, dst, params, filmframeWorker<false>, filmframeWorker<true>,
                          overlayNoTables);
 }
