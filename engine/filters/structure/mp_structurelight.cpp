@@ -493,94 +493,111 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
             std::fill_n(line + n, MP_TextureLinePad, (u16)0);
             lineKey[0] = ty0, lineKey[1] = ty1, lineKey[2] = fy;
         }
-        for (int x = 0; x < blocks; x += 8) {
-            __m256i px[3];
-            MP_Avx2LoadRGB48(in + (size_t)x * 3, &px[0], &px[1], &px[2]);
-            __m256 s[3], smp[3];
-            for (int j = 0; j < 3; ++j) s[j] = _mm256_mul_ps(_mm256_cvtepi32_ps(px[j]), scale);
-            __m256 w = flatW, keep = flatKeep;
-            if (Curve) {
-                const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(lumr, s[0]), _mm256_mul_ps(lumg, s[1])),
-                                               _mm256_mul_ps(lumb, s[2]));
-                const __m256i li = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L, full)), low);
-                w = _mm256_i32gather_ps(MP_CurveLUT, li, 4);
-                keep = _mm256_sub_ps(one, w);
-            }
-            {
-                const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.i0 + x));
-                const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.i1 + x));
-                const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.f + x));
+        // N blocks of eight pixels from x, each step for all of them before the next, so that
+        // one block's chain of divisions runs beside the others'.
+        const auto step = [&]<int N>(int x) LIGHT_AVX2 {
+            __m256 s[N][3], smp[N][3], w[N], keep[N];
+            for (int bk = 0; bk < N; ++bk) {
+                const int xb = x + 8 * bk;
+                __m256i px[3];
+                MP_Avx2LoadRGB48(in + (size_t)xb * 3, &px[0], &px[1], &px[2]);
+                for (int j = 0; j < 3; ++j) s[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(px[j]), scale);
+                w[bk] = flatW, keep[bk] = flatKeep;
+                if (Curve) {
+                    const __m256 L = _mm256_add_ps(
+                        _mm256_add_ps(_mm256_mul_ps(lumr, s[bk][0]), _mm256_mul_ps(lumg, s[bk][1])),
+                        _mm256_mul_ps(lumb, s[bk][2]));
+                    const __m256i li = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L, full)), low);
+                    w[bk] = _mm256_i32gather_ps(MP_CurveLUT, li, 4);
+                    keep[bk] = _mm256_sub_ps(one, w[bk]);
+                }
+                const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.f + xb));
                 const __m256i g = _mm256_sub_epi32(w14, f);
+                // Both texels of every column side by side (checked by the run): one load a column.
+                __m256i a[3], b[3];
+                MP_TextureLinePairs8(line, columns.i0 + xb, a, b);
                 for (int j = 0; j < 3; ++j) {
-                    const __m256i dj = _mm256_set1_epi32(j);
-                    const __m256i a = _mm256_and_si256(
-                        _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_add_epi32(i0, dj), 2), low);
-                    const __m256i b = _mm256_and_si256(
-                        _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_add_epi32(i1, dj), 2), low);
-                    const __m256i v =
-                        _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, g), _mm256_mullo_epi32(b, f)), 14);
-                    smp[j] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), inv);
+                    const __m256i v = _mm256_srai_epi32(
+                        _mm256_add_epi32(_mm256_mullo_epi32(a[j], g), _mm256_mullo_epi32(b[j], f)), 14);
+                    smp[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), inv);
                 }
             }
-            // Branch-free hue, saturation and value.
-            const __m256 swap1 = _mm256_cmp_ps(smp[2], smp[1], _CMP_GT_OQ);
-            const __m256 g1 = _mm256_blendv_ps(smp[1], smp[2], swap1), b1 = _mm256_blendv_ps(smp[2], smp[1], swap1);
-            __m256 K = _mm256_and_ps(swap1, _mm256_set1_ps(-1.0f));
-            const __m256 swap2 = _mm256_cmp_ps(g1, smp[0], _CMP_GT_OQ);
-            const __m256 r2 = _mm256_blendv_ps(smp[0], g1, swap2), g2 = _mm256_blendv_ps(g1, smp[0], swap2);
-            K = _mm256_blendv_ps(K, _mm256_sub_ps(third, K), swap2);
-            const __m256 chroma = _mm256_sub_ps(r2, _mm256_min_ps(b1, g2));
-            __m256 hue = _mm256_mul_ps(
-                _mm256_and_ps(absMask, _mm256_add_ps(K, _mm256_div_ps(_mm256_sub_ps(g2, b1),
-                                                                      _mm256_add_ps(_mm256_mul_ps(six, chroma), tiny)))),
-                deg);
-            __m256 sat = _mm256_div_ps(chroma, _mm256_add_ps(r2, tiny));
-            const __m256 val = r2;
-            sat = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(sat, sigma), minSat), one);
-            hue = _mm256_add_ps(hue, shift);
-            const __m256 neg = _mm256_cmp_ps(hue, zero, _CMP_LT_OQ);
-            const __m256 over = _mm256_andnot_ps(neg, _mm256_cmp_ps(hue, deg, _CMP_GE_OQ));
-            hue = _mm256_blendv_ps(hue, _mm256_add_ps(hue, deg), neg);
-            hue = _mm256_blendv_ps(hue, _mm256_sub_ps(hue, deg), over);
-            // MP_HSVToRGB with a saturation of at least 0.001, by the sector terms.
-            const __m256 sixH = _mm256_mul_ps(six, _mm256_div_ps(hue, deg));
-            const __m256 fl = _mm256_round_ps(sixH, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-            const __m256i sector = _mm256_cvttps_epi32(fl);
-            // Below 0 (or NaN, whose conversion is the lowest integer) or past 6.
-            const __m256i bad = _mm256_or_si256(_mm256_cmpgt_epi32(sector, six32),
-                                                _mm256_cmpgt_epi32(_mm256_setzero_si256(), sector));
+            __m256 hue[N], sat[N], val[N];
+            for (int bk = 0; bk < N; ++bk) {
+                // Branch-free hue, saturation and value.
+                const __m256* sm = smp[bk];
+                const __m256 swap1 = _mm256_cmp_ps(sm[2], sm[1], _CMP_GT_OQ);
+                const __m256 g1 = _mm256_blendv_ps(sm[1], sm[2], swap1), b1 = _mm256_blendv_ps(sm[2], sm[1], swap1);
+                __m256 K = _mm256_and_ps(swap1, _mm256_set1_ps(-1.0f));
+                const __m256 swap2 = _mm256_cmp_ps(g1, sm[0], _CMP_GT_OQ);
+                const __m256 r2 = _mm256_blendv_ps(sm[0], g1, swap2), g2 = _mm256_blendv_ps(g1, sm[0], swap2);
+                K = _mm256_blendv_ps(K, _mm256_sub_ps(third, K), swap2);
+                const __m256 chroma = _mm256_sub_ps(r2, _mm256_min_ps(b1, g2));
+                hue[bk] = _mm256_mul_ps(
+                    _mm256_and_ps(absMask, _mm256_add_ps(K, _mm256_div_ps(_mm256_sub_ps(g2, b1),
+                                                                          _mm256_add_ps(_mm256_mul_ps(six, chroma), tiny)))),
+                    deg);
+                sat[bk] = _mm256_div_ps(chroma, _mm256_add_ps(r2, tiny));
+                val[bk] = r2;
+            }
+            __m256 sixH[N], fl[N];
+            __m256i sector[N], bad = _mm256_setzero_si256();
+            for (int bk = 0; bk < N; ++bk) {
+                sat[bk] = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(sat[bk], sigma), minSat), one);
+                __m256 h = _mm256_add_ps(hue[bk], shift);
+                const __m256 neg = _mm256_cmp_ps(h, zero, _CMP_LT_OQ);
+                const __m256 over = _mm256_andnot_ps(neg, _mm256_cmp_ps(h, deg, _CMP_GE_OQ));
+                h = _mm256_blendv_ps(h, _mm256_add_ps(h, deg), neg);
+                h = _mm256_blendv_ps(h, _mm256_sub_ps(h, deg), over);
+                // MP_HSVToRGB with a saturation of at least 0.001, by the sector terms.
+                sixH[bk] = _mm256_mul_ps(six, _mm256_div_ps(h, deg));
+                fl[bk] = _mm256_round_ps(sixH[bk], _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+                sector[bk] = _mm256_cvttps_epi32(fl[bk]);
+                // Below 0 (or NaN, whose conversion is the lowest integer) or past 6.
+                bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_cmpgt_epi32(sector[bk], six32),
+                                                           _mm256_cmpgt_epi32(_mm256_setzero_si256(), sector[bk])));
+            }
             if (!_mm256_testz_si256(bad, bad)) {
-                lightRow<false>(c, y, x, x + 8, lum);
-                continue;
+                lightRow<false>(c, y, x, x + 8 * N, lum);
+                return;
             }
-            const __m256 f = _mm256_sub_ps(sixH, fl);
-            __m256 t[3];
-            for (int j = 0; j < 3; ++j) {
-                // a + b f with b f exact (b is 0, 1 or -1): the sum rounds as the fused form.
-                const __m256 a = _mm256_permutevar8x32_ps(terms[j], sector);
-                const __m256 bj = _mm256_permutevar8x32_ps(terms[3 + j], sector);
-                t[j] = _mm256_mul_ps(val, _mm256_sub_ps(one, _mm256_mul_ps(sat, _mm256_add_ps(_mm256_mul_ps(bj, f), a))));
+            for (int bk = 0; bk < N; ++bk) {
+                const __m256 f = _mm256_sub_ps(sixH[bk], fl[bk]);
+                __m256 t[3];
+                for (int j = 0; j < 3; ++j) {
+                    // a + b f with b f exact (b is 0, 1 or -1): the sum rounds as the fused form.
+                    const __m256 a = _mm256_permutevar8x32_ps(terms[j], sector[bk]);
+                    const __m256 bj = _mm256_permutevar8x32_ps(terms[3 + j], sector[bk]);
+                    t[j] = _mm256_mul_ps(val[bk],
+                                         _mm256_sub_ps(one, _mm256_mul_ps(sat[bk], _mm256_add_ps(_mm256_mul_ps(bj, f), a))));
+                }
+                if (Bright) {
+                    // Bright parts of the texture keep their own colour.
+                    const __m256 m = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(smp[bk][0], smp[bk][1]), smp[bk][2]),
+                                                   _mm256_set1_ps(0.33333f));
+                    const __m256 rest = _mm256_sub_ps(one, m);
+                    for (int j = 0; j < 3; ++j)
+                        t[j] = _mm256_add_ps(_mm256_mul_ps(rest, t[j]), _mm256_mul_ps(m, smp[bk][j]));
+                }
+                __m256i o[3];
+                for (int j = 0; j < 3; ++j) {
+                    // min(1, mix), then 0 below or at 0 (a NaN mix gives 0).
+                    const __m256 lit = _mm256_add_ps(_mm256_mul_ps(I, t[j]), s[bk][j]);
+                    const __m256 mix = _mm256_add_ps(_mm256_mul_ps(keep[bk], s[bk][j]), _mm256_mul_ps(w[bk], lit));
+                    const __m256 ok = _mm256_max_ps(_mm256_min_ps(one, mix), zero);
+                    o[j] = _mm256_cvttps_epi32(_mm256_mul_ps(ok, full));
+                }
+                MP_Avx2StoreRGB48(out + (size_t)(x + 8 * bk) * 3, o[0], o[1], o[2]);
+                const __m256i l = _mm256_add_epi32(
+                    _mm256_add_epi32(_mm256_mullo_epi32(o[0], qr), _mm256_mullo_epi32(o[1], qg)),
+                    _mm256_mullo_epi32(o[2], qb));
+                lumLo = _mm256_min_epi32(lumLo, l);
+                lumHi = _mm256_max_epi32(lumHi, l);
             }
-            if (Bright) {
-                // Bright parts of the texture keep their own colour.
-                const __m256 m = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(smp[0], smp[1]), smp[2]), _mm256_set1_ps(0.33333f));
-                const __m256 rest = _mm256_sub_ps(one, m);
-                for (int j = 0; j < 3; ++j) t[j] = _mm256_add_ps(_mm256_mul_ps(rest, t[j]), _mm256_mul_ps(m, smp[j]));
-            }
-            __m256i o[3];
-            for (int j = 0; j < 3; ++j) {
-                // min(1, mix), then 0 below or at 0 (a NaN mix gives 0).
-                const __m256 lit = _mm256_add_ps(_mm256_mul_ps(I, t[j]), s[j]);
-                const __m256 mix = _mm256_add_ps(_mm256_mul_ps(keep, s[j]), _mm256_mul_ps(w, lit));
-                const __m256 ok = _mm256_max_ps(_mm256_min_ps(one, mix), zero);
-                o[j] = _mm256_cvttps_epi32(_mm256_mul_ps(ok, full));
-            }
-            MP_Avx2StoreRGB48(out + (size_t)x * 3, o[0], o[1], o[2]);
-            const __m256i l = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(o[0], qr), _mm256_mullo_epi32(o[1], qg)),
-                                               _mm256_mullo_epi32(o[2], qb));
-            lumLo = _mm256_min_epi32(lumLo, l);
-            lumHi = _mm256_max_epi32(lumHi, l);
-        }
+        };
+        int x = 0;
+        for (; x + 32 <= blocks; x += 32) step.template operator()<4>(x);
+        for (; x < blocks; x += 8) step.template operator()<1>(x);
         if (blocks < W) lightRow<false>(c, y, blocks, W, lum);
     }
     alignas(32) int lo[8], hi[8];
@@ -655,7 +672,7 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         c.i[4] = (int)(lb * 16384.0f);
         c.i[5] = MP_FrameCurveFlat() ? 1 : 0;
         // The eight-lane rows with AVX2 (not with AVX-512, whose rows are wider).
-        const bool eight = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_FrameUseAVX2();
+        bool eight = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_FrameUseAVX2();
         c.i[6] = eight ? 1 : 0;
         g_lumMin = kLitLumStartMin;
         g_lumMax = 0;
@@ -672,6 +689,13 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
             kept.get(width, tw, 3, &u0, 1,
                      [width, u0, tw](int x) { return ((float)x * (0.5f / (float)width) + u0) * (float)tw; },
                      &MP_TextureColumnsOfRun);
+            // The eight-lane rows read both texels of a column by one load: every column's second
+            // texel must follow its first (not so where the read is clamped at the texture's
+            // edge).
+            const MP_TextureColumns& t = MP_TextureColumnsOfRun;
+            for (int x = 0; x < width && eight && t.i0; ++x) eight = t.i1[x] == t.i0[x] + 3;
+            c.i[6] = eight ? 1 : 0;
+            MP_JobContext = c;
         }
         if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
             // Without the packed columns (no storage) the wide rows read through the sampler.

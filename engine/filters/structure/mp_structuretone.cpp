@@ -397,97 +397,121 @@ TONE_AVX2 void toneRows8(const MP_FilterJobContext& c, int y0, int y1) {
         const int n = (cols.hi - cols.lo + 1) * 3;
         for (int j = 0; j < n; ++j) line[j] = (u16)((r0[j] * (16384 - tfy) + r1[j] * tfy) >> 14);
         std::fill_n(line + n, MP_TextureLinePad, (u16)0);
-        for (int x = 0; x < blocks; x += 8) {
-            __m256i px[3];
-            MP_Avx2LoadRGB48(in + (size_t)x * 3, &px[0], &px[1], &px[2]);
-            __m256 s[3];
-            for (int i = 0; i < 3; ++i) s[i] = _mm256_mul_ps(_mm256_cvtepi32_ps(px[i]), scale);
-            const __m256 L = lumOf(s);
-            __m256 w = _mm256_set1_ps(MP_CurveLUT[0]);
-            if (!flat) {
-                const __m256i li = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L, full)), low);
-                w = _mm256_i32gather_ps(MP_CurveLUT, li, 4);
+        // N blocks of eight pixels from x, each step for all of them before the next, so that
+        // one block's chain of divisions runs beside the others'.
+        const auto step = [&]<int N>(int x) TONE_AVX2 {
+            __m256i px[N][3];
+            __m256 s[N][3], L[N], w[N], toned[N];
+            bool any = false;
+            for (int bk = 0; bk < N; ++bk) {
+                MP_Avx2LoadRGB48(in + (size_t)(x + 8 * bk) * 3, &px[bk][0], &px[bk][1], &px[bk][2]);
+                for (int i = 0; i < 3; ++i) s[bk][i] = _mm256_mul_ps(_mm256_cvtepi32_ps(px[bk][i]), scale);
+                L[bk] = lumOf(s[bk]);
+                w[bk] = _mm256_set1_ps(MP_CurveLUT[0]);
+                if (!flat) {
+                    const __m256i li = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L[bk], full)), low);
+                    w[bk] = _mm256_i32gather_ps(MP_CurveLUT, li, 4);
+                }
+                toned[bk] = _mm256_cmp_ps(w[bk], zero, _CMP_GT_OQ);
+                any = any || !_mm256_testz_ps(toned[bk], toned[bk]);
             }
-            const __m256 toned = _mm256_cmp_ps(w, zero, _CMP_GT_OQ);
-            if (_mm256_testz_ps(toned, toned)) {
-                MP_Avx2StoreRGB48(out + (size_t)x * 3, px[0], px[1], px[2]);
-                continue;
+            if (!any) {
+                for (int bk = 0; bk < N; ++bk)
+                    MP_Avx2StoreRGB48(out + (size_t)(x + 8 * bk) * 3, px[bk][0], px[bk][1], px[bk][2]);
+                return;
             }
-            __m256 t[3];
-            {
-                const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols.i0 + x));
-                const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols.i1 + x));
-                const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols.f + x));
+            __m256 t[N][3], hue[N], sat[N], val[N];
+            for (int bk = 0; bk < N; ++bk) {
+                const int xb = x + 8 * bk;
+                const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols.f + xb));
                 const __m256i g = _mm256_sub_epi32(w14, f);
+                // Both texels of every column side by side (checked by the run): one load a column.
+                __m256i a[3], b[3];
+                MP_TextureLinePairs8(line, cols.i0 + xb, a, b);
                 for (int j = 0; j < 3; ++j) {
-                    const __m256i dj = _mm256_set1_epi32(j);
-                    const __m256i a = _mm256_and_si256(
-                        _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_add_epi32(i0, dj), 2), low);
-                    const __m256i b = _mm256_and_si256(
-                        _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_add_epi32(i1, dj), 2), low);
-                    const __m256i v =
-                        _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, g), _mm256_mullo_epi32(b, f)), 14);
-                    t[j] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), inv);
+                    const __m256i v = _mm256_srai_epi32(
+                        _mm256_add_epi32(_mm256_mullo_epi32(a[j], g), _mm256_mullo_epi32(b[j], f)), 14);
+                    t[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), inv);
                 }
             }
-            // toneToHSV16 (the samples are read ones: +0 .. 1).
-            const __m256 mx = _mm256_max_ps(t[0], _mm256_max_ps(t[1], t[2]));
-            const __m256 mn = _mm256_min_ps(t[0], _mm256_min_ps(t[1], t[2]));
-            __m256 ch = _mm256_sub_ps(mx, mn);
-            ch = _mm256_blendv_ps(ch, milli, _mm256_cmp_ps(ch, zero, _CMP_LE_OQ));
-            const __m256 lit = _mm256_cmp_ps(mx, zero, _CMP_NEQ_UQ);
-            const __m256 isR = _mm256_cmp_ps(t[0], mx, _CMP_EQ_OQ), notR = _mm256_cmp_ps(t[0], mx, _CMP_NEQ_UQ);
-            const __m256 isG = _mm256_cmp_ps(t[1], mx, _CMP_EQ_OQ);
-            __m256 d = _mm256_sub_ps(t[0], t[1]);
-            d = _mm256_blendv_ps(d, _mm256_sub_ps(t[2], t[0]), isG);
-            d = _mm256_blendv_ps(d, _mm256_sub_ps(t[1], t[2]), isR);
-            __m256 q = _mm256_div_ps(d, ch);
-            q = _mm256_blendv_ps(q, _mm256_add_ps(q, _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), isG)),
-                                 notR);
-            __m256 hue = _mm256_mul_ps(k60, q);
-            hue = _mm256_blendv_ps(hue, _mm256_add_ps(hue, deg), _mm256_cmp_ps(hue, zero, _CMP_LT_OQ));
-            __m256 sat = _mm256_and_ps(lit, _mm256_div_ps(ch, mx));
-            const __m256 val = mx;
-            // The clamps and shifts.
-            sat = _mm256_min_ps(one, _mm256_max_ps(milli, _mm256_add_ps(sat, satShift)));
-            hue = _mm256_add_ps(hue, hueShift);
-            const __m256 neg = _mm256_cmp_ps(hue, zero, _CMP_LT_OQ);
-            const __m256 over = _mm256_andnot_ps(neg, _mm256_cmp_ps(hue, deg, _CMP_GE_OQ));
-            hue = _mm256_blendv_ps(hue, _mm256_add_ps(hue, deg), neg);
-            hue = _mm256_blendv_ps(hue, _mm256_sub_ps(hue, deg), over);
-            // toneFromHSV16Terms: every sector number past 5 or below 0 takes column 7.
-            const __m256 h60 = _mm256_div_ps(hue, k60);
-            const __m256 sector = _mm256_round_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-            const __m256 f = _mm256_sub_ps(h60, sector);
-            const __m256i whole = _mm256_cvttps_epi32(sector);
-            const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(whole, _mm256_set1_epi32(5)),
-                                                    _mm256_cmpgt_epi32(_mm256_setzero_si256(), whole));
-            const __m256i si = _mm256_blendv_epi8(whole, _mm256_set1_epi32(7), outside);
-            for (int j = 0; j < 3; ++j) {
-                // a + b f with b f exact (b is 0, 1 or -1): the sum rounds as the fused form.
-                const __m256 a = _mm256_permutevar8x32_ps(terms[j], si);
-                const __m256 bj = _mm256_permutevar8x32_ps(terms[3 + j], si);
-                t[j] = _mm256_mul_ps(val, _mm256_sub_ps(one, _mm256_mul_ps(sat, _mm256_add_ps(_mm256_mul_ps(bj, f), a))));
-                t[j] = _mm256_mul_ps(t[j], L);
+            for (int bk = 0; bk < N; ++bk) {
+                // toneToHSV16 (the samples are read ones: +0 .. 1).
+                const __m256* tb = t[bk];
+                const __m256 mx = _mm256_max_ps(tb[0], _mm256_max_ps(tb[1], tb[2]));
+                const __m256 mn = _mm256_min_ps(tb[0], _mm256_min_ps(tb[1], tb[2]));
+                __m256 ch = _mm256_sub_ps(mx, mn);
+                ch = _mm256_blendv_ps(ch, milli, _mm256_cmp_ps(ch, zero, _CMP_LE_OQ));
+                const __m256 lit = _mm256_cmp_ps(mx, zero, _CMP_NEQ_UQ);
+                const __m256 isR = _mm256_cmp_ps(tb[0], mx, _CMP_EQ_OQ), notR = _mm256_cmp_ps(tb[0], mx, _CMP_NEQ_UQ);
+                const __m256 isG = _mm256_cmp_ps(tb[1], mx, _CMP_EQ_OQ);
+                __m256 d = _mm256_sub_ps(tb[0], tb[1]);
+                d = _mm256_blendv_ps(d, _mm256_sub_ps(tb[2], tb[0]), isG);
+                d = _mm256_blendv_ps(d, _mm256_sub_ps(tb[1], tb[2]), isR);
+                __m256 q = _mm256_div_ps(d, ch);
+                q = _mm256_blendv_ps(q, _mm256_add_ps(q, _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), isG)),
+                                     notR);
+                __m256 h = _mm256_mul_ps(k60, q);
+                h = _mm256_blendv_ps(h, _mm256_add_ps(h, deg), _mm256_cmp_ps(h, zero, _CMP_LT_OQ));
+                sat[bk] = _mm256_and_ps(lit, _mm256_div_ps(ch, mx));
+                val[bk] = mx;
+                hue[bk] = h;
             }
-            const __m256 Lt = lumOf(t);
-            const __m256 qI = _mm256_blendv_ps(_mm256_div_ps(_mm256_mul_ps(vI, L), Lt), vI, _mm256_cmp_ps(Lt, zero, _CMP_LE_OQ));
-            __m256 m[3];
-            for (int i = 0; i < 3; ++i) m[i] = _mm256_add_ps(_mm256_mul_ps(keepI, s[i]), _mm256_mul_ps(qI, t[i]));
-            const __m256 L2 = _mm256_add_ps(lumOf(m), milli);
-            const __m256 a = _mm256_blendv_ps(pullHigh, pullLow, _mm256_cmp_ps(L2, half, _CMP_LT_OQ));
-            const __m256 fs = _mm256_div_ps(
-                _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, a), L2), _mm256_mul_ps(half, a)), k999), L2);
-            const __m256 keepW = _mm256_sub_ps(one, w);
-            __m256i o[3];
-            for (int i = 0; i < 3; ++i) {
-                __m256 oi = _mm256_mul_ps(_mm256_add_ps(m[i], milli), fs);
-                oi = _mm256_add_ps(_mm256_mul_ps(w, oi), _mm256_mul_ps(keepW, s[i]));
-                oi = _mm256_min_ps(_mm256_max_ps(oi, zero), one);
-                o[i] = _mm256_blendv_epi8(px[i], _mm256_cvttps_epi32(_mm256_mul_ps(oi, full)), _mm256_castps_si256(toned));
+            for (int bk = 0; bk < N; ++bk) {
+                // The clamps and shifts.
+                sat[bk] = _mm256_min_ps(one, _mm256_max_ps(milli, _mm256_add_ps(sat[bk], satShift)));
+                __m256 h = _mm256_add_ps(hue[bk], hueShift);
+                const __m256 neg = _mm256_cmp_ps(h, zero, _CMP_LT_OQ);
+                const __m256 over = _mm256_andnot_ps(neg, _mm256_cmp_ps(h, deg, _CMP_GE_OQ));
+                h = _mm256_blendv_ps(h, _mm256_add_ps(h, deg), neg);
+                hue[bk] = _mm256_blendv_ps(h, _mm256_sub_ps(h, deg), over);
             }
-            MP_Avx2StoreRGB48(out + (size_t)x * 3, o[0], o[1], o[2]);
-        }
+            for (int bk = 0; bk < N; ++bk) {
+                // toneFromHSV16Terms: every sector number past 5 or below 0 takes column 7.
+                const __m256 h60 = _mm256_div_ps(hue[bk], k60);
+                const __m256 sector = _mm256_round_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+                const __m256 f = _mm256_sub_ps(h60, sector);
+                const __m256i whole = _mm256_cvttps_epi32(sector);
+                const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(whole, _mm256_set1_epi32(5)),
+                                                        _mm256_cmpgt_epi32(_mm256_setzero_si256(), whole));
+                const __m256i si = _mm256_blendv_epi8(whole, _mm256_set1_epi32(7), outside);
+                for (int j = 0; j < 3; ++j) {
+                    // a + b f with b f exact (b is 0, 1 or -1): the sum rounds as the fused form.
+                    const __m256 a = _mm256_permutevar8x32_ps(terms[j], si);
+                    const __m256 bj = _mm256_permutevar8x32_ps(terms[3 + j], si);
+                    t[bk][j] = _mm256_mul_ps(
+                        val[bk], _mm256_sub_ps(one, _mm256_mul_ps(sat[bk], _mm256_add_ps(_mm256_mul_ps(bj, f), a))));
+                    t[bk][j] = _mm256_mul_ps(t[bk][j], L[bk]);
+                }
+            }
+            __m256 m[N][3], L2[N];
+            for (int bk = 0; bk < N; ++bk) {
+                const __m256 Lt = lumOf(t[bk]);
+                const __m256 qI =
+                    _mm256_blendv_ps(_mm256_div_ps(_mm256_mul_ps(vI, L[bk]), Lt), vI, _mm256_cmp_ps(Lt, zero, _CMP_LE_OQ));
+                for (int i = 0; i < 3; ++i)
+                    m[bk][i] = _mm256_add_ps(_mm256_mul_ps(keepI, s[bk][i]), _mm256_mul_ps(qI, t[bk][i]));
+                L2[bk] = _mm256_add_ps(lumOf(m[bk]), milli);
+            }
+            for (int bk = 0; bk < N; ++bk) {
+                const __m256 a = _mm256_blendv_ps(pullHigh, pullLow, _mm256_cmp_ps(L2[bk], half, _CMP_LT_OQ));
+                const __m256 fs = _mm256_div_ps(
+                    _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, a), L2[bk]), _mm256_mul_ps(half, a)), k999),
+                    L2[bk]);
+                const __m256 keepW = _mm256_sub_ps(one, w[bk]);
+                __m256i o[3];
+                for (int i = 0; i < 3; ++i) {
+                    __m256 oi = _mm256_mul_ps(_mm256_add_ps(m[bk][i], milli), fs);
+                    oi = _mm256_add_ps(_mm256_mul_ps(w[bk], oi), _mm256_mul_ps(keepW, s[bk][i]));
+                    oi = _mm256_min_ps(_mm256_max_ps(oi, zero), one);
+                    o[i] = _mm256_blendv_epi8(px[bk][i], _mm256_cvttps_epi32(_mm256_mul_ps(oi, full)),
+                                              _mm256_castps_si256(toned[bk]));
+                }
+                MP_Avx2StoreRGB48(out + (size_t)(x + 8 * bk) * 3, o[0], o[1], o[2]);
+            }
+        };
+        int x = 0;
+        for (; x + 32 <= blocks; x += 32) step.template operator()<4>(x);
+        for (; x < blocks; x += 8) step.template operator()<1>(x);
         if (blocks < W) toneRow<false>(c, y, blocks);
     }
 }
@@ -589,8 +613,13 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
                 tonePackedOfRun = packed.get();
             }
         }
-        // The eight-lane rows read through the column table alone.
-        c.i[3] = eight && MP_TextureColumnsOfRun.i0 ? 1 : 0;
+        // The eight-lane rows read through the column table alone, both texels of a column by one
+        // load: every column's second texel must follow its first (not so where the read is
+        // clamped at the texture's edge).
+        const MP_TextureColumns& t = MP_TextureColumnsOfRun;
+        bool sideBySide = t.i0 != nullptr;
+        for (int x = 0; x < width && sideBySide && eight; ++x) sideBySide = t.i1[x] == t.i0[x] + 3;
+        c.i[3] = eight && sideBySide ? 1 : 0;
         MP_JobContext = c;
         const MP_TaskFunc worker = full ? toneWorker<true> : tonePlainWorker;
         if (direct) {
