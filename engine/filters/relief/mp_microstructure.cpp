@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "filters/relief/mp_microstructure.h"
+#include "filters/relief/mp_relief_pow_avx2.h"
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "core/mp_math_lanes.h"
@@ -700,18 +701,44 @@ MICRO_AVX2 void microGreyRow8(const MP_FilterJobContext& c, int y, float* g) {
     g[W + 1] = g[W];
 }
 
-// The green line of one texture row pair over the table's texel columns, unbiased, with its pad
-// (microLinePad).
-inline void microGreenLinePlain(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, u16* line) {
+// The green line of one texture row pair over the table's texel columns from the rows' greens a
+// and b (one byte a texel), unbiased, with its pad (microLinePad): eight texels at a time.
+MICRO_AVX2 void microGreenLine8(const u8* a, const u8* b, int fy, const MP_TextureColumns& t, u16* line) {
     const int n = t.hi - t.lo + 1;
-    const u8* a = r0 + (size_t)t.lo * 3 + 1;
-    const u8* b = r1 + (size_t)t.lo * 3 + 1;
-    for (int k = 0; k < n; ++k) line[k] = (u16)((a[3 * k] * (16384 - fy) + b[3 * k] * fy) >> 6);
+    a += t.lo;
+    b += t.lo;
+    const __m256i gy = _mm256_set1_epi32(16384 - fy), wy = _mm256_set1_epi32(fy);
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256i va = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + k)));
+        const __m256i vb = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + k)));
+        const __m256i v = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(va, gy), _mm256_mullo_epi32(vb, wy)), 6);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + k),
+                         _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+    }
+    for (; k < n; ++k) line[k] = (u16)((a[k] * (16384 - fy) + b[k] * fy) >> 6);
     microLinePad(line, n);
+}
+
+// The greens of rows ystart .. yend of the layers' textures one below the other (microGreenRows'
+// store), texel by texel.
+void microGreenRowsPlain(TaskFuncParams job) {
+    const MicroGreenPlanes& p = *static_cast<const MicroGreenPlanes*>(job.context);
+    for (u32 r = job.ystart; r < job.yend; ++r) {
+        const u8* in = g_layers[r / p.th] + (size_t)(r % p.th) * p.tw * 3 + 1;
+        u8* out = p.greens + (size_t)r * p.tw;
+        for (int x = 0; x < p.tw; ++x) out[x] = in[(size_t)x * 3];
+    }
+}
+
+// powf(x, 0.125) of eight lanes by the power lanes (MP_ReliefPowLanesMatchLibrary()).
+MP_RELIEF_AVX2FMA __attribute__((noinline)) __m256 microPowEighth8(__m256 x) {
+    return MP_ReliefPowLanes8(x, _mm256_set1_ps(0.125f));
 }
 
 MICRO_AVX2 void microRows8(const MP_FilterJobContext& c, int y0, int y1) {
     using namespace mp_sampler_detail;
+    const bool exactPow = MP_ReliefPowLanesMatchLibrary();
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float A = c.f[0], t = c.f[1];
     const float v0 = (float)H * 0.5f * (float)th * t;
@@ -804,12 +831,20 @@ MICRO_AVX2 void microRows8(const MP_FilterJobContext& c, int y0, int y1) {
                     if (c.f[2 + k] == 0.0f) continue;
                     __m256 w, used;
                     if (k == 0) {
-                        // 1 - powf(sat, 0.125) lane by lane (the library's bits).
-                        alignas(32) float sv[8];
-                        _mm256_store_ps(sv, sat);
-                        const int lit = _mm256_movemask_ps(active);
-                        for (int i = 0; i < 8; ++i) sv[i] = lit >> i & 1 ? 1.0f - powf(sv[i], 0.125f) : 0.0f;
-                        w = _mm256_load_ps(sv);
+                        // 1 - powf(sat, 0.125) with the library's bits: by the power lanes where
+                        // they give them, a grey pixel's +0 (whose power is +0) left out of them;
+                        // else by the library lane by lane.
+                        if (exactPow) {
+                            const __m256 powered = _mm256_andnot_ps(_mm256_cmp_ps(sat, zero, _CMP_EQ_OQ), active);
+                            const __m256 pw = microPowEighth8(_mm256_blendv_ps(one, sat, powered));
+                            w = _mm256_sub_ps(one, _mm256_and_ps(powered, pw));
+                        } else {
+                            alignas(32) float sv[8];
+                            _mm256_store_ps(sv, sat);
+                            const int lit = _mm256_movemask_ps(active);
+                            for (int i = 0; i < 8; ++i) sv[i] = lit >> i & 1 ? 1.0f - powf(sv[i], 0.125f) : 0.0f;
+                            w = _mm256_load_ps(sv);
+                        }
                         used = active;
                     } else {
                         const __m256 H = Hd;
@@ -833,8 +868,9 @@ MICRO_AVX2 void microRows8(const MP_FilterJobContext& c, int y0, int y1) {
                     }
                     if (!lineMade[k]) {
                         for (int m = 0; m < 3; ++m)
-                            microGreenLinePlain(g_layers[k] + (size_t)ty0[k][m] * tw * 3, g_layers[k] + (size_t)ty1[k][m] * tw * 3,
-                                                tfy[k][m], g_columns[k][m], line[k][m]);
+                            microGreenLine8(g_greens + ((size_t)k * th + ty0[k][m]) * tw,
+                                            g_greens + ((size_t)k * th + ty1[k][m]) * tw, tfy[k][m], g_columns[k][m],
+                                            line[k][m]);
                         lineMade[k] = true;
                     }
                     // The three samples, summed: each (a (16384 - f) + b f) >> 14 of its line.
@@ -1037,6 +1073,18 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
                 for (int x = 0; x < width && eight; ++x)
                     eight = t.i1[x] == t.i0[x] + 1 || (wrapped && t.i0[x] == n - 1 && t.i1[x] == 0);
             }
+        // The rows' lines read the textures' greens (one byte a texel).
+        if (eight && c.f[0] > 0.0f) {
+            u8* greens = g_kept.greens.get((size_t)tw * th * kLayers);
+            if (!greens) return MP_OUTOFMEMORY;
+            MicroGreenPlanes planes{tw, th, greens};
+            TaskFuncParams job{};
+            job.params = params;
+            job.context = &planes;
+            rc = MP_RunBands(microGreenRowsPlain, job, th * kLayers, 1, 0, false);
+            if (rc != MP_SUCCESS) return rc;
+            g_greens = greens;
+        }
     }
     c.i[2] = eight ? 1 : 0;
     MP_JobContext = c;
