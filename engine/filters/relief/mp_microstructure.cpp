@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "filters/relief/mp_microstructure.h"
+#include "filters/relief/mp_relief_pow_avx2.h"
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "core/mp_math_lanes.h"
@@ -22,8 +23,8 @@
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/frame/mp_frame_tables.h"
-#include "filters/frame/mp_frame_wide.h"
 #include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
@@ -105,7 +106,7 @@ inline float grey(const u16* p) { return ((float)p[0] * MP_SAMPLE_SCALE + (float
                                           (float)p[2] * MP_SAMPLE_SCALE) / 3.0f; }
 
 // Context: f[0] overall strength A, f[1] texture step t, f[2..8] layer strengths, i[0] texture
-// width, i[1] texture height.
+// width, i[1] texture height, i[2] 1 where the eight-lane rows run.
 
 // The per-pixel terms before the texture reads: hue in degrees, saturation, value, the contrast
 // weight kc and each layer's weight (-1: the layer adds nothing to this pixel).
@@ -673,6 +674,274 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
 }
 #pragma GCC diagnostic pop
 
+// The eight-lane AVX2 rows (a processor with AVX2 but not AVX-512): the same operations as
+// microWorker lane by lane, in its float order, those of the sixteen-lane rows on eight lanes.
+// The greys of each row once, the neutral layer's power by the library lane by lane, each layer
+// scale's texture row pair from its line (made when a block first uses the layer) through the
+// run's column table, both entries of a column by one 32-bit gather; the last W mod 8 pixels of
+// a row go the scalar way.
+#define MICRO_AVX2 __attribute__((target("avx2")))
+
+// microGreyRow eight pixels at a time.
+MICRO_AVX2 void microGreyRow8(const MP_FilterJobContext& c, int y, float* g) {
+    const int W = (int)c.width;
+    const u16* in = c.source + (size_t)y * W * 3;
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), three = _mm256_set1_ps(3.0f);
+    int x = 0;
+    for (; x + 8 <= W; x += 8) {
+        __m256i p[3];
+        MP_Avx2LoadRGB48(in + (size_t)x * 3, &p[0], &p[1], &p[2]);
+        const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(p[0]), scale),
+                                                       _mm256_mul_ps(_mm256_cvtepi32_ps(p[1]), scale)),
+                                         _mm256_mul_ps(_mm256_cvtepi32_ps(p[2]), scale));
+        _mm256_storeu_ps(g + 1 + x, _mm256_div_ps(sum, three));
+    }
+    for (; x < W; ++x) g[1 + x] = grey(in + (size_t)x * 3);
+    g[0] = g[1];
+    g[W + 1] = g[W];
+}
+
+// The green line of one texture row pair over the table's texel columns from the rows' greens a
+// and b (one byte a texel), unbiased, with its pad (microLinePad): eight texels at a time.
+MICRO_AVX2 void microGreenLine8(const u8* a, const u8* b, int fy, const MP_TextureColumns& t, u16* line) {
+    const int n = t.hi - t.lo + 1;
+    a += t.lo;
+    b += t.lo;
+    const __m256i gy = _mm256_set1_epi32(16384 - fy), wy = _mm256_set1_epi32(fy);
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256i va = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + k)));
+        const __m256i vb = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + k)));
+        const __m256i v = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(va, gy), _mm256_mullo_epi32(vb, wy)), 6);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + k),
+                         _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+    }
+    for (; k < n; ++k) line[k] = (u16)((a[k] * (16384 - fy) + b[k] * fy) >> 6);
+    microLinePad(line, n);
+}
+
+// The greens of rows ystart .. yend of the layers' textures one below the other (microGreenRows'
+// store), texel by texel.
+void microGreenRowsPlain(TaskFuncParams job) {
+    const MicroGreenPlanes& p = *static_cast<const MicroGreenPlanes*>(job.context);
+    for (u32 r = job.ystart; r < job.yend; ++r) {
+        const u8* in = g_layers[r / p.th] + (size_t)(r % p.th) * p.tw * 3 + 1;
+        u8* out = p.greens + (size_t)r * p.tw;
+        for (int x = 0; x < p.tw; ++x) out[x] = in[(size_t)x * 3];
+    }
+}
+
+// powf(x, 0.125) of eight lanes by the power lanes (MP_ReliefPowLanesMatchLibrary()).
+MP_RELIEF_AVX2FMA __attribute__((noinline)) __m256 microPowEighth8(__m256 x) {
+    return MP_ReliefPowLanes8(x, _mm256_set1_ps(0.125f));
+}
+
+MICRO_AVX2 void microRows8(const MP_FilterJobContext& c, int y0, int y1) {
+    using namespace mp_sampler_detail;
+    const bool exactPow = MP_ReliefPowLanesMatchLibrary();
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const float A = c.f[0], t = c.f[1];
+    const float v0 = (float)H * 0.5f * (float)th * t;
+    thread_local std::vector<float> greyStore;
+    greyStore.resize(3 * ((size_t)W + kMicroGreyPad));
+    int greyRow[3] = {-1, -1, -1};
+    thread_local std::vector<u16> lines;
+    size_t lineEntries = 0;
+    for (int k = 0; k < kLayers; ++k)
+        for (const MP_TextureColumns& cols : g_columns[k]) lineEntries += microLineSpan(cols);
+    lines.resize(lineEntries);
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), minus = _mm256_set1_ps(-1.0f);
+    const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), vA = _mm256_set1_ps(A);
+    const __m256 k55 = _mm256_set1_ps(55.0f), milli = _mm256_set1_ps(0.001f), deg = _mm256_set1_ps(360.0f);
+    const __m256 six = _mm256_set1_ps(6.0f), tiny = _mm256_set1_ps(1e-20f);
+    const __m256i low = _mm256_set1_epi32(0xFFFF), w14 = _mm256_set1_epi32(16384);
+    const int blocks = W / 8 * 8;
+    for (int y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        // The grey rows of y - 1, y, y + 1 in a ring of three, each made once.
+        const int ys[3] = {std::max(y - 1, 0), y, std::min(y + 1, H - 1)};
+        const float* g[3];
+        {
+            const size_t n = (size_t)W + kMicroGreyPad;
+            for (int j = 0; j < 3; ++j) {
+                int at = -1;
+                for (int r = 0; r < 3; ++r)
+                    if (greyRow[r] == ys[j]) at = r;
+                if (at < 0) {
+                    for (int r = 0; r < 3 && at < 0; ++r)
+                        if (greyRow[r] != ys[0] && greyRow[r] != ys[1] && greyRow[r] != ys[2]) at = r;
+                    microGreyRow8(c, ys[j], greyStore.data() + (size_t)at * n);
+                    greyRow[at] = ys[j];
+                }
+                g[j] = greyStore.data() + (size_t)at * n;
+            }
+        }
+        // Each layer scale's line, made when a block first uses the layer.
+        u16* line[kLayers][3] = {};
+        bool lineMade[kLayers] = {};
+        int ty0[kLayers][3], ty1[kLayers][3], tfy[kLayers][3];
+        size_t lineUsed = 0;
+        for (int k = 0; k < kLayers; ++k)
+            for (int m = 0; m < 3; ++m) {
+                wrapPair((float)y * (float)th * t * kMultipliers[k][m] - v0, th, &ty0[k][m], &ty1[k][m], &tfy[k][m]);
+                line[k][m] = lines.data() + lineUsed;
+                lineUsed += microLineSpan(g_columns[k][m]);
+            }
+        for (int x = 0; x < blocks; x += 8) {
+            __m256i px[3];
+            MP_Avx2LoadRGB48(in + (size_t)x * 3, &px[0], &px[1], &px[2]);
+            __m256 s[3];
+            for (int j = 0; j < 3; ++j) s[j] = _mm256_mul_ps(_mm256_cvtepi32_ps(px[j]), scale);
+            // The contrast weight from the eight neighbours' greys.
+            const __m256 g0 = _mm256_loadu_ps(g[1] + 1 + x);
+            __m256 sq = zero;
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    if (i == 1 && j == 1) continue;
+                    const __m256 d = _mm256_sub_ps(_mm256_loadu_ps(g[j] + x + i), g0);
+                    sq = _mm256_add_ps(sq, _mm256_mul_ps(d, d));
+                }
+            // sq / 8: a power of two's reciprocal gives the same bits.
+            const __m256 sd = _mm256_sqrt_ps(_mm256_mul_ps(sq, _mm256_set1_ps(0.125f)));
+            const __m256 e = _mm256_sub_ps(
+                one, _mm256_mul_ps(_mm256_set1_ps(2.0f), _mm256_and_ps(absMask, _mm256_sub_ps(_mm256_set1_ps(0.5f), sd))));
+            const __m256 kc = _mm256_sqrt_ps(_mm256_and_ps(_mm256_cmp_ps(e, zero, _CMP_GT_OQ), e));
+            // MP_RGBToHSV: the two swaps with their hue offsets K, then the chroma.
+            const __m256 gb = _mm256_cmp_ps(s[1], s[2], _CMP_LT_OQ);
+            const __m256 g1 = _mm256_blendv_ps(s[1], s[2], gb), b1 = _mm256_blendv_ps(s[2], s[1], gb);
+            __m256 K = _mm256_and_ps(gb, minus);
+            const __m256 rg = _mm256_cmp_ps(s[0], g1, _CMP_LT_OQ);
+            const __m256 r2 = _mm256_blendv_ps(s[0], g1, rg), g2 = _mm256_blendv_ps(g1, s[0], rg);
+            K = _mm256_blendv_ps(K, _mm256_sub_ps(_mm256_set1_ps(-0.33333334f), K), rg);
+            const __m256 chroma = _mm256_sub_ps(r2, _mm256_min_ps(g2, b1));
+            const __m256 hh = _mm256_and_ps(
+                absMask, _mm256_add_ps(K, _mm256_div_ps(_mm256_sub_ps(g2, b1), _mm256_add_ps(_mm256_mul_ps(six, chroma), tiny))));
+            const __m256 sat = _mm256_div_ps(chroma, _mm256_add_ps(r2, tiny));
+            const __m256 val = r2;
+            const __m256 Hd = _mm256_mul_ps(deg, hh);
+            const __m256 active = A > 0.0f ? _mm256_and_ps(_mm256_cmp_ps(kc, zero, _CMP_GT_OQ),
+                                                           _mm256_cmp_ps(val, zero, _CMP_GT_OQ))
+                                           : zero;
+            __m256 sum = zero;
+            if (!_mm256_testz_ps(active, active)) {
+                const __m256 rootSat = _mm256_sqrt_ps(sat);
+                for (int k = 0; k < kLayers; ++k) {
+                    if (c.f[2 + k] == 0.0f) continue;
+                    __m256 w, used;
+                    if (k == 0) {
+                        // 1 - powf(sat, 0.125) with the library's bits: by the power lanes where
+                        // they give them, a grey pixel's +0 (whose power is +0) left out of them;
+                        // else by the library lane by lane.
+                        if (exactPow) {
+                            const __m256 powered = _mm256_andnot_ps(_mm256_cmp_ps(sat, zero, _CMP_EQ_OQ), active);
+                            const __m256 pw = microPowEighth8(_mm256_blendv_ps(one, sat, powered));
+                            w = _mm256_sub_ps(one, _mm256_and_ps(powered, pw));
+                        } else {
+                            alignas(32) float sv[8];
+                            _mm256_store_ps(sv, sat);
+                            const int lit = _mm256_movemask_ps(active);
+                            for (int i = 0; i < 8; ++i) sv[i] = lit >> i & 1 ? 1.0f - powf(sv[i], 0.125f) : 0.0f;
+                            w = _mm256_load_ps(sv);
+                        }
+                        used = active;
+                    } else {
+                        const __m256 H = Hd;
+                        if (k == 1) {
+                            const __m256 lo = _mm256_cmp_ps(H, k55, _CMP_LT_OQ);
+                            const __m256 hi = _mm256_andnot_ps(lo, _mm256_cmp_ps(H, _mm256_set1_ps(305.0f), _CMP_GT_OQ));
+                            const __m256 in1 = _mm256_or_ps(lo, hi);
+                            if (_mm256_testz_ps(in1, active)) continue;  // no lane in the layer's window
+                            const __m256 far = _mm256_blendv_ps(_mm256_sub_ps(deg, H), H, lo);
+                            w = _mm256_and_ps(in1, _mm256_sub_ps(one, _mm256_div_ps(far, k55)));
+                        } else {
+                            const float centre = 60.0f * (float)(k - 1);
+                            const __m256 inside = _mm256_and_ps(_mm256_cmp_ps(H, _mm256_set1_ps(centre - 55.0f), _CMP_GT_OQ),
+                                                                _mm256_cmp_ps(H, _mm256_set1_ps(centre + 55.0f), _CMP_LT_OQ));
+                            if (_mm256_testz_ps(inside, active)) continue;
+                            w = _mm256_and_ps(inside, _mm256_sub_ps(one, _mm256_div_ps(_mm256_and_ps(absMask, _mm256_sub_ps(_mm256_set1_ps(centre), H)), k55)));
+                        }
+                        used = _mm256_and_ps(active, _mm256_cmp_ps(w, milli, _CMP_GE_OQ));
+                        if (_mm256_testz_ps(used, used)) continue;
+                        w = _mm256_mul_ps(w, rootSat);
+                    }
+                    if (!lineMade[k]) {
+                        for (int m = 0; m < 3; ++m)
+                            microGreenLine8(g_greens + ((size_t)k * th + ty0[k][m]) * tw,
+                                            g_greens + ((size_t)k * th + ty1[k][m]) * tw, tfy[k][m], g_columns[k][m],
+                                            line[k][m]);
+                        lineMade[k] = true;
+                    }
+                    // The three samples, summed: each (a (16384 - f) + b f) >> 14 of its line.
+                    __m256i nsum = _mm256_set1_epi32(-98304);
+                    for (int m = 0; m < 3; ++m) {
+                        const MP_TextureColumns& cols = g_columns[k][m];
+                        const int* base = reinterpret_cast<const int*>(line[k][m]);
+                        const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols.i0 + x));
+                        const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols.f + x));
+                        const __m256i ab = _mm256_i32gather_epi32(base, i0, 2);
+                        const __m256i a = _mm256_and_si256(ab, low), b = _mm256_srli_epi32(ab, 16);
+                        nsum = _mm256_add_epi32(nsum, _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, _mm256_sub_epi32(w14, f)),
+                                                                                           _mm256_mullo_epi32(b, f)), 14));
+                    }
+                    const __m256 add = _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(nsum), w), vA),
+                                                     _mm256_set1_ps(c.f[2 + k]));
+                    sum = _mm256_blendv_ps(sum, _mm256_add_ps(sum, add), used);
+                }
+            }
+            // microFinish<false>.
+            const __m256 delta = _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(sum, _mm256_sqrt_ps(val)), kc), scale);
+            const __m256 val1 = _mm256_add_ps(val, delta);
+            const __m256 q = _mm256_sqrt_ps(_mm256_and_ps(absMask, _mm256_sub_ps(val1, val)));
+            __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, q), val1), _mm256_mul_ps(q, val));
+            // MP_ClampF(v, 0, 1) but for -0 and NaN, which become +0 here (see microFinish16).
+            v = _mm256_min_ps(_mm256_max_ps(v, zero), one);
+            const __m256 h6 = _mm256_mul_ps(six, _mm256_div_ps(Hd, deg));
+            const __m256 fl = _mm256_round_ps(h6, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+            const __m256 f = _mm256_sub_ps(h6, fl);
+            // The sector ((i mod 6) + 6) mod 6 of the whole number i = fl: for 0 <= fl < 12 by one
+            // compare, else by division.
+            __m256i si = _mm256_cvttps_epi32(fl);
+            const __m256 inRange = _mm256_and_ps(_mm256_cmp_ps(fl, zero, _CMP_GE_OQ),
+                                                 _mm256_cmp_ps(fl, _mm256_set1_ps(12.0f), _CMP_LT_OQ));
+            if (_mm256_movemask_ps(inRange) == 0xFF) {
+                si = _mm256_sub_epi32(si, _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(fl, six, _CMP_GE_OQ)),
+                                                           _mm256_set1_epi32(6)));
+            } else {
+                const __m256 sixths = _mm256_round_ps(_mm256_div_ps(fl, six), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+                si = _mm256_cvttps_epi32(_mm256_sub_ps(fl, _mm256_mul_ps(six, sixths)));
+            }
+            const __m256 p = _mm256_mul_ps(v, _mm256_sub_ps(one, sat));
+            const __m256 qq = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(sat, f)));
+            const __m256 tt = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(sat, _mm256_sub_ps(one, f))));
+            __m256 is[5];
+            for (int j = 0; j < 5; ++j) is[j] = _mm256_castsi256_ps(_mm256_cmpeq_epi32(si, _mm256_set1_epi32(j)));
+            __m256 rgb[3];
+            rgb[0] = _mm256_blendv_ps(_mm256_blendv_ps(_mm256_blendv_ps(v, tt, is[4]), p, _mm256_or_ps(is[2], is[3])), qq, is[1]);
+            rgb[1] = _mm256_blendv_ps(_mm256_blendv_ps(_mm256_blendv_ps(p, qq, is[3]), v, _mm256_or_ps(is[1], is[2])), tt, is[0]);
+            rgb[2] = _mm256_blendv_ps(_mm256_blendv_ps(_mm256_blendv_ps(qq, v, _mm256_or_ps(is[3], is[4])), tt, is[2]), p,
+                                      _mm256_or_ps(is[0], is[1]));
+            __m256i o[3];
+            for (int j = 0; j < 3; ++j) {
+                const __m256 c01 = _mm256_min_ps(_mm256_max_ps(rgb[j], zero), one);
+                o[j] = _mm256_cvttps_epi32(_mm256_mul_ps(c01, _mm256_set1_ps(65535.0f)));
+            }
+            MP_Avx2StoreRGB48(out + (size_t)x * 3, o[0], o[1], o[2]);
+        }
+        for (int x = blocks; x < W; ++x) microPixelOut<false>(c, in + (size_t)x * 3, x, y, 1.0f, out + (size_t)x * 3);
+    }
+}
+
+// The plain rows: sixteen lanes with AVX-512, eight with AVX2 where the run set i[2], else pixel
+// by pixel.
+void microPlainWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) microRows16(c, (int)job.ystart, (int)job.yend);
+    else if (c.i[2]) microRows8(c, (int)job.ystart, (int)job.yend);
+    else microWorker<false>(job);
+}
+
 
 // Storage kept between runs (one engine operation at a time): a run of the same picture width
 // and texture step finds its column tables made, and no run touches fresh pages for them.
@@ -786,6 +1055,39 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
         for (MP_TextureColumns& cols : layer) cols = MP_TextureColumns{};
     for (auto& layer : g_records)
         for (MicroRecords& r : layer) r = MicroRecords{};
+    // The eight-lane rows with AVX2 (not with AVX-512, whose rows are wider), where every layer
+    // scale has its column table.
+    bool eight = !full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_FrameUseAVX2();
+    if (eight) {
+        rc = microTables(width, tw, c.f[1]);
+        if (rc != MP_SUCCESS) return rc;
+        // Each column must read the texel pair side by side in its line (the second entry right
+        // after the first, a wrapped line's last entry followed by its pad, which repeats the
+        // line's start), so that one 32-bit gather reads both.
+        for (int k = 0; k < kLayers; ++k)
+            for (int m = 0; m < 3 && eight; ++m) {
+                const MP_TextureColumns& t = g_columns[k][m];
+                eight = t.i0 != nullptr;
+                const int n = t.hi - t.lo + 1;
+                const bool wrapped = t.lo == 0 && t.hi == tw - 1;
+                for (int x = 0; x < width && eight; ++x)
+                    eight = t.i1[x] == t.i0[x] + 1 || (wrapped && t.i0[x] == n - 1 && t.i1[x] == 0);
+            }
+        // The rows' lines read the textures' greens (one byte a texel).
+        if (eight && c.f[0] > 0.0f) {
+            u8* greens = g_kept.greens.get((size_t)tw * th * kLayers);
+            if (!greens) return MP_OUTOFMEMORY;
+            MicroGreenPlanes planes{tw, th, greens};
+            TaskFuncParams job{};
+            job.params = params;
+            job.context = &planes;
+            rc = MP_RunBands(microGreenRowsPlain, job, th * kLayers, 1, 0, false);
+            if (rc != MP_SUCCESS) return rc;
+            g_greens = greens;
+        }
+    }
+    c.i[2] = eight ? 1 : 0;
+    MP_JobContext = c;
     if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
         rc = microTables(width, tw, c.f[1]);
         if (rc != MP_SUCCESS) return rc;
@@ -803,7 +1105,7 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
             g_greens = greens;
         }
     }
-    const MP_TaskFunc worker = full ? microWorker<true> : MP_FrameWideRowWorker<microWorker<false>, microRows16>;
+    const MP_TaskFunc worker = full ? microWorker<true> : microPlainWorker;
     if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
     return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }

@@ -2,6 +2,7 @@
 // and repeated across its shorter side, displaces where the source is read (along the diagonal)
 // and scales the brightness of what is read (the embossing).
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -12,14 +13,15 @@
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_wide.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
 namespace {
 
 // Context: prepared the 8-bit texture (i[0] x i[1]), f[0] texels per picture pixel, f[1]
-// embossing E, f[2] displacement D. Pixels x0 .. W-1 of row y.
+// embossing E, f[2] displacement D; i[2] 1 where the eight-lane rows may run.
+// Pixels x0 .. W-1 of row y.
 template <bool Full>
 void reliefRow(const MP_FilterJobContext& c, int y, int x0) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
@@ -183,6 +185,170 @@ MP_SAMPLER_AVX512 void reliefRows16(const MP_FilterJobContext& c, int y0, int y1
 }
 #pragma GCC diagnostic pop
 
+// The plain rows of reliefWorker eight pixels at a time with AVX2, lane by lane in its float
+// order, as reliefRows16 takes them: the texture's green from the row's line through the run's
+// column table (gathered), the source by the clamp rule and the 14-bit blend. A block whose
+// lanes all read a pixel pair side by side (x1 = x0 + 1) within the image reads each lane's
+// pair by one 16-byte load per row; the other blocks (the picture's edges) read lane by lane
+// through the sampler. The last W mod 8 pixels of a row go the scalar way.
+#define RELIEF_AVX2 __attribute__((target("avx2")))
+RELIEF_AVX2 void reliefRows8(const MP_FilterJobContext& c, int y0, int y1) {
+    using namespace mp_sampler_detail;
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const u8* tex = reinterpret_cast<const u8*>(c.prepared);
+    const u16* img = c.source;
+    const float sy = (float)th * c.f[0];
+    const float E = c.f[1], D = c.f[2];
+    const __m256 lanes = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 two = _mm256_set1_ps(2.0f), one = _mm256_set1_ps(1.0f), vD = _mm256_set1_ps(D);
+    const __m256 k18 = _mm256_set1_ps(1.8f), vE = _mm256_set1_ps(E), oneMinusE = _mm256_set1_ps(1.0f - E);
+    const __m256 inv = _mm256_set1_ps(kInv65535), full = _mm256_set1_ps(65535.0f), zero = _mm256_setzero_ps();
+    const __m256 q14 = _mm256_set1_ps(16384.0f);
+    const __m256i izero = _mm256_setzero_si256(), ione = _mm256_set1_epi32(1), w14 = _mm256_set1_epi32(16384);
+    const __m256i wmax = _mm256_set1_epi32(W - 1), hmax = _mm256_set1_epi32(H - 1);
+    const __m256i wv = _mm256_set1_epi32(W), three = _mm256_set1_epi32(3), low = _mm256_set1_epi32(0xFFFF);
+    // The last left-corner index whose 16-byte load stays within the image (the run checks
+    // that the image has at least 8 samples and its indexes fit 31 bits).
+    const __m256i lastLoad = _mm256_set1_epi32((int)((size_t)W * H * 3 - 8));
+    const MP_TextureColumns cols = MP_TextureColumnsOfRun;
+    u16 line[MP_TextureLineTexels + MP_TextureLinePad];
+    alignas(32) u32 at[4][2][8];
+    alignas(32) float cxs[8], cys[8];
+    alignas(32) u32 rgbs[3][8];
+    const int blocks = W / 8 * 8;
+    for (int y = y0; y < y1; ++y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        const float v = (float)y * sy - (float)H * 0.5f * sy;
+        int ty0, ty1, tfy;
+        wrapPair(v, th, &ty0, &ty1, &tfy);
+        const __m256 fyv = _mm256_set1_ps((float)y);
+        MP_TextureLine(tex + (size_t)ty0 * tw * 3, tex + (size_t)ty1 * tw * 3, tfy, cols, 1, 1, line, false);
+        // A wrapped line's last entry pairs with its first: the pad's first entry repeats it.
+        line[cols.hi - cols.lo + 1] = line[0];
+        const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, D);
+        // N blocks of eight pixels from x: first the texture value, the displaced positions and
+        // the read indexes of all of them, then their reads, so that the loads of one block
+        // overlap the index work of the others.
+        const auto step = [&]<int N>(int x) RELIEF_AVX2 {
+            // The source rows the displaced reads jump between, from 48 pixels ahead, two cache
+            // lines a row every sixteen pixels (MP_PrefetchDisplacedRows).
+            for (int xp = x; xp < x + 8 * N; xp += 16)
+                if (xp + 64 < W)
+                    for (int r = reach.first; r <= reach.last; ++r) {
+                        const char* q = reinterpret_cast<const char*>(img + ((size_t)r * W + xp + 48) * 3);
+                        _mm_prefetch(q, _MM_HINT_T0);
+                        _mm_prefetch(q + 64, _MM_HINT_T0);
+                    }
+            __m256 t[N], cx[N], cy[N];
+            __m256i wx[N], wy[N];
+            bool loaded[N];
+            for (int bk = 0; bk < N; ++bk) {
+                const int xb = x + 8 * bk;
+                // The texture's column step from the line: both entries of a column side by side
+                // (checked by the run), in the halves of one gathered 32-bit word.
+                const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols.i0 + xb));
+                const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols.f + xb));
+                const __m256i tab = _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), i0, 2);
+                const __m256i ta = _mm256_and_si256(tab, low), tb = _mm256_srli_epi32(tab, 16);
+                const __m256i ti = _mm256_srai_epi32(
+                    _mm256_add_epi32(_mm256_mullo_epi32(ta, _mm256_sub_epi32(w14, f)), _mm256_mullo_epi32(tb, f)), 14);
+                t[bk] = _mm256_mul_ps(_mm256_cvtepi32_ps(ti), inv);
+                const __m256 d = _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(two, t[bk]), one), vD);
+                const __m256 fx = _mm256_add_ps(_mm256_set1_ps((float)xb), lanes);
+                cx[bk] = _mm256_sub_ps(fx, d), cy[bk] = _mm256_add_ps(fyv, d);
+                // MP_SampleBilinearRGB16ToU32Clamp's pairs and weights.
+                const __m256 flx = _mm256_round_ps(cx[bk], _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+                const __m256 fly = _mm256_round_ps(cy[bk], _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+                const __m256i ix = _mm256_cvttps_epi32(flx), iy = _mm256_cvttps_epi32(fly);
+                const __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(ix, izero), wmax);
+                const __m256i x1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(ix, ione), izero), wmax);
+                const __m256i ry0 = _mm256_min_epi32(_mm256_max_epi32(iy, izero), hmax);
+                const __m256i ry1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(iy, ione), izero), hmax);
+                wx[bk] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(cx[bk], flx), q14));
+                wy[bk] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(cy[bk], fly), q14));
+                const __m256i at0 = _mm256_mullo_epi32(_mm256_add_epi32(_mm256_mullo_epi32(ry0, wv), x0), three);
+                const __m256i at1 = _mm256_mullo_epi32(_mm256_add_epi32(_mm256_mullo_epi32(ry1, wv), x0), three);
+                const __m256i side = _mm256_cmpeq_epi32(x1, _mm256_add_epi32(x0, ione));
+                const __m256i within = _mm256_cmpeq_epi32(_mm256_max_epu32(at1, lastLoad), lastLoad);
+                loaded[bk] = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(side, within))) == 0xFF;
+                _mm256_store_si256(reinterpret_cast<__m256i*>(at[bk][0]), at0);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(at[bk][1]), at1);
+            }
+            // The indexes are read back from memory, not taken out of the registers lane by lane.
+            asm("" : "+m"(at));
+            for (int bk = 0; bk < N; ++bk) {
+                __m256i rgb[3];
+                if (loaded[bk]) {
+                    // A 16-byte load of a lane's left corner holds, as 32-bit words, (red, green)
+                    // of the left pixel, (blue, red) and (green, blue); register m holds lanes m
+                    // and 4 + m in its halves, so a 4 x 4 transpose of words within the halves
+                    // puts word k of lane i at lane i.
+                    __m256i p[3][4];  // channel; corner x0 y0, x0 y1, x1 y0, x1 y1
+                    for (int r = 0; r < 2; ++r) {
+                        __m256i z[4];
+                        for (int m = 0; m < 4; ++m)
+                            z[m] = _mm256_inserti128_si256(
+                                _mm256_castsi128_si256(
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(img + at[bk][r][m]))),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(img + at[bk][r][4 + m])), 1);
+                        const __m256i t0 = _mm256_unpacklo_epi32(z[0], z[1]), t1 = _mm256_unpacklo_epi32(z[2], z[3]);
+                        const __m256i t2 = _mm256_unpackhi_epi32(z[0], z[1]), t3 = _mm256_unpackhi_epi32(z[2], z[3]);
+                        const __m256i q0 = _mm256_unpacklo_epi64(t0, t1);  // red, green of the left pixel
+                        const __m256i q1 = _mm256_unpackhi_epi64(t0, t1);  // blue of the left, red of the right
+                        const __m256i q2 = _mm256_unpacklo_epi64(t2, t3);  // green, blue of the right pixel
+                        p[0][r] = _mm256_and_si256(q0, low);
+                        p[1][r] = _mm256_srli_epi32(q0, 16);
+                        p[2][r] = _mm256_and_si256(q1, low);
+                        p[0][2 + r] = _mm256_srli_epi32(q1, 16);
+                        p[1][2 + r] = _mm256_and_si256(q2, low);
+                        p[2][2 + r] = _mm256_srli_epi32(q2, 16);
+                    }
+                    const __m256i vx = _mm256_sub_epi32(w14, wx[bk]), vy = _mm256_sub_epi32(w14, wy[bk]);
+                    for (int ch = 0; ch < 3; ++ch) {
+                        const __m256i a = _mm256_srai_epi32(
+                            _mm256_add_epi32(_mm256_mullo_epi32(p[ch][0], vy), _mm256_mullo_epi32(p[ch][1], wy[bk])), 14);
+                        const __m256i b = _mm256_srai_epi32(
+                            _mm256_add_epi32(_mm256_mullo_epi32(p[ch][2], vy), _mm256_mullo_epi32(p[ch][3], wy[bk])), 14);
+                        rgb[ch] = _mm256_srai_epi32(
+                            _mm256_add_epi32(_mm256_mullo_epi32(a, vx), _mm256_mullo_epi32(b, wx[bk])), 14);
+                    }
+                } else {
+                    _mm256_store_ps(cxs, cx[bk]);
+                    _mm256_store_ps(cys, cy[bk]);
+                    for (int i = 0; i < 8; ++i) {
+                        u32 sm[3];
+                        MP_SampleBilinearRGB16ToU32Clamp(cxs[i], cys[i], W, H, img, sm);
+                        rgbs[0][i] = sm[0], rgbs[1][i] = sm[1], rgbs[2][i] = sm[2];
+                    }
+                    for (int ch = 0; ch < 3; ++ch) rgb[ch] = _mm256_load_si256(reinterpret_cast<const __m256i*>(rgbs[ch]));
+                }
+                const __m256 g = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(t[bk], k18), vE), oneMinusE);
+                const __m256 gs = _mm256_mul_ps(g, full);
+                __m256i o[3];
+                for (int ch = 0; ch < 3; ++ch) {
+                    const __m256 fo = _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(rgb[ch]), inv), gs);
+                    o[ch] = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(fo, zero), full));
+                }
+                MP_Avx2StoreRGB48(out + (size_t)(x + 8 * bk) * 3, o[0], o[1], o[2]);
+            }
+        };
+        int x = 0;
+        for (; x + 32 <= blocks; x += 32) step.template operator()<4>(x);
+        for (; x < blocks; x += 8) step.template operator()<1>(x);
+        if (blocks < W) reliefRow<false>(c, y, blocks);
+    }
+}
+
+// The plain rows: sixteen lanes with AVX-512, eight with AVX2 where the run has a column table,
+// else pixel by pixel.
+void reliefPlainWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    if (level == MP_SimdLevel::AVX512) reliefRows16(c, (int)job.ystart, (int)job.yend);
+    else if (level == MP_SimdLevel::AVX2 && MP_FrameUseAVX2() && MP_TextureColumnsOfRun.i0 && c.i[2])
+        reliefRows8(c, (int)job.ystart, (int)job.yend);
+    else reliefWorker<false>(job);
+}
 
 int runRelief(int width, int height, u16* src, u16* dst, Params* params, int base) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
@@ -210,21 +376,38 @@ int runRelief(int width, int height, u16* src, u16* dst, Params* params, int bas
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     c.source = src;
     c.destination = out;
+    // The eight-lane rows read the source by 32-bit indexes and 16-byte loads: for an image of at
+    // least 8 samples whose indexes fit 31 bits.
+    const size_t samples = (size_t)width * height * 3;
+    bool eight = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_FrameUseAVX2() && samples >= 8 &&
+                 samples <= (size_t)INT32_MAX;
+    c.i[2] = eight ? 1 : 0;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     // The sixteen-lane rows read the texture from a line per row through a column table (the
     // column depends on x only); a line wider than the rows keep reads by gathers instead.
     std::unique_ptr<i32[]> columns;
     MP_TextureColumnsOfRun = MP_TextureColumns{};
-    if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+    if (!full && (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 || eight)) {
         columns.reset(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
         if (!columns) return MP_OUTOFMEMORY;
         const float sx = (float)tw * c.f[0];
         const MP_TextureColumns cols = MP_TextureColumnTable<true>(
             width, tw, 1, columns.get(), [&](int x) { return (float)x * sx - (float)width * 0.5f * sx; });
         if (cols.hi - cols.lo + 1 <= MP_TextureLineTexels) MP_TextureColumnsOfRun = cols;
+        // The eight-lane rows read both entries of a column by one 32-bit word: every column's
+        // second entry must follow its first in the line (a wrapped line's last entry is
+        // followed by the repeated first).
+        const int n = cols.hi - cols.lo + 1;
+        const bool wrapped = cols.lo == 0 && cols.hi == tw - 1;
+        for (int x = 0; x < width && eight; ++x)
+            eight = cols.i1[x] == cols.i0[x] + 1 || (wrapped && cols.i0[x] == n - 1 && cols.i1[x] == 0);
+        if (!eight) {
+            c.i[2] = 0;
+            MP_JobContext = c;
+        }
     }
-    const MP_TaskFunc worker = full ? reliefWorker<true> : MP_FrameWideRowWorker<reliefWorker<false>, reliefRows16>;
+    const MP_TaskFunc worker = full ? reliefWorker<true> : reliefPlainWorker;
     if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
     return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }

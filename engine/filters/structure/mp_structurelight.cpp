@@ -21,7 +21,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_wide.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/frame/mp_hsv_sector_terms.h"
 #include "filters/structure/mp_structurelight.h"
 #include "filters/structure/mp_texture_columns_kept.h"
@@ -56,7 +56,7 @@ struct LumExtremes {
 
 // Context: table the texture (i[0] x i[1], RGB48), f[0] intensity I, f[1] hue shift in degrees,
 // f[2] saturation shift, f[3] posX, f[4] posY; i[2..4] the luminance weights of the extremes,
-// i[5] 1 when the masking curve is flat.
+// i[5] 1 when the masking curve is flat, i[6] 1 where the eight-lane rows run.
 // Pixels x0 .. x1 - 1 of row y.
 template <bool Full>
 void lightRow(const MP_FilterJobContext& c, int y, int x0, int x1, LumExtremes& lum) {
@@ -442,6 +442,188 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
 }
 #pragma GCC diagnostic pop
 
+// The plain rows eight pixels at a time with AVX2, lane by lane in lightRow's float order (the
+// operations of lightLanes16): the texture through the row's line (unbiased) and the run's
+// column table, each channel's two entries gathered; a block with a sector outside 0..6 goes
+// the scalar way, as do the last W mod 8 pixels of a row and rows whose line does not fit.
+// Curve: the masking curve read per pixel; Bright: a positive saturation shift.
+#define LIGHT_AVX2 __attribute__((target("avx2")))
+template <bool Curve, bool Bright>
+LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
+    const MP_TextureColumns& columns = MP_TextureColumnsOfRun;
+    const bool lines = columns.i0 && columns.hi - columns.lo + 1 <= MP_TextureLineTexels;
+    alignas(32) u16 line[MP_TextureLineTexels * 3 + MP_TextureLinePad];
+    const int W = (int)c.width, H = (int)c.height;
+    const int tw = c.i[0], th = c.i[1];
+    const float v0 = (1.0f - c.f[4]) * 0.5f;
+    const Params* p = c.params;
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    const __m256 inv = _mm256_set1_ps(mp_sampler_detail::kInv65535), full = _mm256_set1_ps(65535.0f);
+    const __m256 deg = _mm256_set1_ps(360.0f), tiny = _mm256_set1_ps(1e-20f), six = _mm256_set1_ps(6.0f);
+    const __m256 third = _mm256_set1_ps(-1.0f / 3.0f), minSat = _mm256_set1_ps(0.001f);
+    const __m256 lumr = _mm256_set1_ps(p->lumr), lumg = _mm256_set1_ps(p->lumg), lumb = _mm256_set1_ps(p->lumb);
+    const __m256 sigma = _mm256_set1_ps(c.f[2]), shift = _mm256_set1_ps(c.f[1]), I = _mm256_set1_ps(c.f[0]);
+    const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    const __m256 flatW = _mm256_set1_ps(MP_CurveLUT[0]), flatKeep = _mm256_sub_ps(one, flatW);
+    const __m256i qr = _mm256_set1_epi32(c.i[2]), qg = _mm256_set1_epi32(c.i[3]), qb = _mm256_set1_epi32(c.i[4]);
+    const __m256i low = _mm256_set1_epi32(0xFFFF), w14 = _mm256_set1_epi32(16384), six32 = _mm256_set1_epi32(6);
+    __m256 terms[6];
+    for (int j = 0; j < 6; ++j) terms[j] = _mm256_load_ps(MP_HsvSectorTerms[j]);
+    __m256i lumLo = _mm256_set1_epi32((int)kLitLumStartMin), lumHi = _mm256_setzero_si256();
+    LumExtremes lum;
+    int lineKey[3] = {-1, -1, -1};
+    const int blocks = W / 8 * 8;
+    for (int y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        if (!lines || W < 8) {
+            lightRow<false>(c, y, 0, W, lum);
+            continue;
+        }
+        const float vs = ((float)y / (float)H * 0.5f + v0) * (float)th;
+        int ty0, ty1, fy;
+        mp_sampler_detail::clampPair(vs, th, &ty0, &ty1, &fy);
+        // The texel columns lo .. hi of the two texture rows blended by fy (the sampler's first
+        // step); rows on the same texture rows and weight share the line.
+        if (ty0 != lineKey[0] || ty1 != lineKey[1] || fy != lineKey[2]) {
+            const u16* r0 = c.table + ((size_t)ty0 * tw + columns.lo) * 3;
+            const u16* r1 = c.table + ((size_t)ty1 * tw + columns.lo) * 3;
+            const int n = (columns.hi - columns.lo + 1) * 3;
+            for (int k = 0; k < n; ++k) line[k] = (u16)((r0[k] * (16384 - fy) + r1[k] * fy) >> 14);
+            std::fill_n(line + n, MP_TextureLinePad, (u16)0);
+            lineKey[0] = ty0, lineKey[1] = ty1, lineKey[2] = fy;
+        }
+        // N blocks of eight pixels from x, each step for all of them before the next, so that
+        // one block's chain of divisions runs beside the others'.
+        const auto step = [&]<int N>(int x) LIGHT_AVX2 {
+            __m256 s[N][3], smp[N][3], w[N], keep[N];
+            for (int bk = 0; bk < N; ++bk) {
+                const int xb = x + 8 * bk;
+                __m256i px[3];
+                MP_Avx2LoadRGB48(in + (size_t)xb * 3, &px[0], &px[1], &px[2]);
+                for (int j = 0; j < 3; ++j) s[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(px[j]), scale);
+                w[bk] = flatW, keep[bk] = flatKeep;
+                if (Curve) {
+                    const __m256 L = _mm256_add_ps(
+                        _mm256_add_ps(_mm256_mul_ps(lumr, s[bk][0]), _mm256_mul_ps(lumg, s[bk][1])),
+                        _mm256_mul_ps(lumb, s[bk][2]));
+                    const __m256i li = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L, full)), low);
+                    w[bk] = _mm256_i32gather_ps(MP_CurveLUT, li, 4);
+                    keep[bk] = _mm256_sub_ps(one, w[bk]);
+                }
+                const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.f + xb));
+                const __m256i g = _mm256_sub_epi32(w14, f);
+                // Both texels of every column side by side (checked by the run): one load a column.
+                __m256i a[3], b[3];
+                MP_TextureLinePairs8(line, columns.i0 + xb, a, b);
+                for (int j = 0; j < 3; ++j) {
+                    const __m256i v = _mm256_srai_epi32(
+                        _mm256_add_epi32(_mm256_mullo_epi32(a[j], g), _mm256_mullo_epi32(b[j], f)), 14);
+                    smp[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), inv);
+                }
+            }
+            __m256 hue[N], sat[N], val[N];
+            for (int bk = 0; bk < N; ++bk) {
+                // Branch-free hue, saturation and value.
+                const __m256* sm = smp[bk];
+                const __m256 swap1 = _mm256_cmp_ps(sm[2], sm[1], _CMP_GT_OQ);
+                const __m256 g1 = _mm256_blendv_ps(sm[1], sm[2], swap1), b1 = _mm256_blendv_ps(sm[2], sm[1], swap1);
+                __m256 K = _mm256_and_ps(swap1, _mm256_set1_ps(-1.0f));
+                const __m256 swap2 = _mm256_cmp_ps(g1, sm[0], _CMP_GT_OQ);
+                const __m256 r2 = _mm256_blendv_ps(sm[0], g1, swap2), g2 = _mm256_blendv_ps(g1, sm[0], swap2);
+                K = _mm256_blendv_ps(K, _mm256_sub_ps(third, K), swap2);
+                const __m256 chroma = _mm256_sub_ps(r2, _mm256_min_ps(b1, g2));
+                hue[bk] = _mm256_mul_ps(
+                    _mm256_and_ps(absMask, _mm256_add_ps(K, _mm256_div_ps(_mm256_sub_ps(g2, b1),
+                                                                          _mm256_add_ps(_mm256_mul_ps(six, chroma), tiny)))),
+                    deg);
+                sat[bk] = _mm256_div_ps(chroma, _mm256_add_ps(r2, tiny));
+                val[bk] = r2;
+            }
+            __m256 sixH[N], fl[N];
+            __m256i sector[N], bad = _mm256_setzero_si256();
+            for (int bk = 0; bk < N; ++bk) {
+                sat[bk] = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(sat[bk], sigma), minSat), one);
+                __m256 h = _mm256_add_ps(hue[bk], shift);
+                const __m256 neg = _mm256_cmp_ps(h, zero, _CMP_LT_OQ);
+                const __m256 over = _mm256_andnot_ps(neg, _mm256_cmp_ps(h, deg, _CMP_GE_OQ));
+                h = _mm256_blendv_ps(h, _mm256_add_ps(h, deg), neg);
+                h = _mm256_blendv_ps(h, _mm256_sub_ps(h, deg), over);
+                // MP_HSVToRGB with a saturation of at least 0.001, by the sector terms.
+                sixH[bk] = _mm256_mul_ps(six, _mm256_div_ps(h, deg));
+                fl[bk] = _mm256_round_ps(sixH[bk], _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+                sector[bk] = _mm256_cvttps_epi32(fl[bk]);
+                // Below 0 (or NaN, whose conversion is the lowest integer) or past 6.
+                bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_cmpgt_epi32(sector[bk], six32),
+                                                           _mm256_cmpgt_epi32(_mm256_setzero_si256(), sector[bk])));
+            }
+            if (!_mm256_testz_si256(bad, bad)) {
+                lightRow<false>(c, y, x, x + 8 * N, lum);
+                return;
+            }
+            for (int bk = 0; bk < N; ++bk) {
+                const __m256 f = _mm256_sub_ps(sixH[bk], fl[bk]);
+                __m256 t[3];
+                for (int j = 0; j < 3; ++j) {
+                    // a + b f with b f exact (b is 0, 1 or -1): the sum rounds as the fused form.
+                    const __m256 a = _mm256_permutevar8x32_ps(terms[j], sector[bk]);
+                    const __m256 bj = _mm256_permutevar8x32_ps(terms[3 + j], sector[bk]);
+                    t[j] = _mm256_mul_ps(val[bk],
+                                         _mm256_sub_ps(one, _mm256_mul_ps(sat[bk], _mm256_add_ps(_mm256_mul_ps(bj, f), a))));
+                }
+                if (Bright) {
+                    // Bright parts of the texture keep their own colour.
+                    const __m256 m = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(smp[bk][0], smp[bk][1]), smp[bk][2]),
+                                                   _mm256_set1_ps(0.33333f));
+                    const __m256 rest = _mm256_sub_ps(one, m);
+                    for (int j = 0; j < 3; ++j)
+                        t[j] = _mm256_add_ps(_mm256_mul_ps(rest, t[j]), _mm256_mul_ps(m, smp[bk][j]));
+                }
+                __m256i o[3];
+                for (int j = 0; j < 3; ++j) {
+                    // min(1, mix), then 0 below or at 0 (a NaN mix gives 0).
+                    const __m256 lit = _mm256_add_ps(_mm256_mul_ps(I, t[j]), s[bk][j]);
+                    const __m256 mix = _mm256_add_ps(_mm256_mul_ps(keep[bk], s[bk][j]), _mm256_mul_ps(w[bk], lit));
+                    const __m256 ok = _mm256_max_ps(_mm256_min_ps(one, mix), zero);
+                    o[j] = _mm256_cvttps_epi32(_mm256_mul_ps(ok, full));
+                }
+                MP_Avx2StoreRGB48(out + (size_t)(x + 8 * bk) * 3, o[0], o[1], o[2]);
+                const __m256i l = _mm256_add_epi32(
+                    _mm256_add_epi32(_mm256_mullo_epi32(o[0], qr), _mm256_mullo_epi32(o[1], qg)),
+                    _mm256_mullo_epi32(o[2], qb));
+                lumLo = _mm256_min_epi32(lumLo, l);
+                lumHi = _mm256_max_epi32(lumHi, l);
+            }
+        };
+        int x = 0;
+        for (; x + 32 <= blocks; x += 32) step.template operator()<4>(x);
+        for (; x < blocks; x += 8) step.template operator()<1>(x);
+        if (blocks < W) lightRow<false>(c, y, blocks, W, lum);
+    }
+    alignas(32) int lo[8], hi[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lo), lumLo);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(hi), lumHi);
+    for (int k = 0; k < 8; ++k) lum.mn = std::min(lum.mn, (long long)lo[k]), lum.mx = std::max(lum.mx, (long long)hi[k]);
+    lum.fold();
+}
+
+// The plain rows: sixteen lanes with AVX-512, eight with AVX2 (i[6] set by the run), else pixel
+// by pixel.
+void lightPlainWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        lightRows16(c, (int)job.ystart, (int)job.yend);
+    } else if (c.i[6]) {
+        const bool curve = !c.i[5], bright = c.f[2] > 0.0f;
+        if (curve) bright ? lightRowsOf8<true, true>(c, (int)job.ystart, (int)job.yend)
+                          : lightRowsOf8<true, false>(c, (int)job.ystart, (int)job.yend);
+        else bright ? lightRowsOf8<false, true>(c, (int)job.ystart, (int)job.yend)
+                    : lightRowsOf8<false, false>(c, (int)job.ystart, (int)job.yend);
+    } else {
+        lightWorker<false>(job);
+    }
+}
+
 
 }  // namespace
 
@@ -489,21 +671,33 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         c.i[3] = (int)(lg * 16384.0f);
         c.i[4] = (int)(lb * 16384.0f);
         c.i[5] = MP_FrameCurveFlat() ? 1 : 0;
+        // The eight-lane rows with AVX2 (not with AVX-512, whose rows are wider).
+        bool eight = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_FrameUseAVX2();
+        c.i[6] = eight ? 1 : 0;
         g_lumMin = kLitLumStartMin;
         g_lumMax = 0;
         MP_JobContext = c;
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-        const MP_TaskFunc worker = full ? lightWorker<true> : MP_FrameWideRowWorker<lightWorker<false>, lightRows16>;
+        const MP_TaskFunc worker = full ? lightWorker<true> : lightPlainWorker;
         // The texture columns of the picture columns, for the wide rows (the positions of
         // lightRow's read; without the table they read through the sampler).
         // Kept for the next run with the same widths and position.
         static MP_KeptTextureColumns kept;
         MP_TextureColumnsOfRun = MP_TextureColumns{};
-        if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        if (!full && (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 || eight)) {
             const float u0 = (1.0f - c.f[3]) * 0.5f;
             kept.get(width, tw, 3, &u0, 1,
                      [width, u0, tw](int x) { return ((float)x * (0.5f / (float)width) + u0) * (float)tw; },
                      &MP_TextureColumnsOfRun);
+            // The eight-lane rows read both texels of a column by one load: every column's second
+            // texel must follow its first (not so where the read is clamped at the texture's
+            // edge).
+            const MP_TextureColumns& t = MP_TextureColumnsOfRun;
+            for (int x = 0; x < width && eight && t.i0; ++x) eight = t.i1[x] == t.i0[x] + 3;
+            c.i[6] = eight ? 1 : 0;
+            MP_JobContext = c;
+        }
+        if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
             // Without the packed columns (no storage) the wide rows read through the sampler.
             const size_t entries = 4 * (size_t)width;
             if (MP_TextureColumnsOfRun.i0 && entries > g_packed.capacity) {

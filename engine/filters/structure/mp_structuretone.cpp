@@ -15,7 +15,7 @@
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_wide.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/frame/mp_hsv_sector_terms.h"
 #include "filters/structure/mp_lightoverlay.h"
 #include "filters/structure/mp_texture_hsv.h"
@@ -25,7 +25,8 @@
 namespace {
 
 // Context: aux the turned texture (i[0] x i[1]), f[0] intensity, f[1] hue shift in degrees,
-// f[2] saturation shift, f[3] shadow pull, f[4] highlight pull, f[5] crop factor.
+// f[2] saturation shift, f[3] shadow pull, f[4] highlight pull, f[5] crop factor; i[2] 1 when
+// the masking curve is flat, i[3] 1 where the eight-lane rows run.
 // Pixels x0 .. W-1 of row y.
 template <bool Full>
 void toneRow(const MP_FilterJobContext& c, int y, int x0) {
@@ -352,6 +353,178 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
 }
 #pragma GCC diagnostic pop
 
+// The plain rows eight pixels at a time with AVX2, lane by lane in toneRow's float order (the
+// operations of toneBlocks16 with the way back by sector terms, so only where the hue shift is
+// finite and the saturation shift not NaN): the texture through the row's line (unbiased) and
+// the run's column table, each channel's two entries gathered; a pixel under a zero curve keeps
+// its samples. The hue's wrap and the curve's mix are taken in their general form, which gives
+// the same values where the sixteen-lane rows leave them out. The last W mod 8 pixels of a row
+// go the scalar way.
+#define TONE_AVX2 __attribute__((target("avx2")))
+TONE_AVX2 void toneRows8(const MP_FilterJobContext& c, int y0, int y1) {
+    const Params* p = c.params;
+    const MP_TextureColumns cols = MP_TextureColumnsOfRun;
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const float I = c.f[0], k = c.f[5];
+    const bool flat = c.i[2] != 0;
+    alignas(32) u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    const __m256 inv = _mm256_set1_ps(mp_sampler_detail::kInv65535), full = _mm256_set1_ps(65535.0f);
+    const __m256 deg = _mm256_set1_ps(360.0f), milli = _mm256_set1_ps(0.001f);
+    const __m256 vI = _mm256_set1_ps(I), keepI = _mm256_set1_ps(1.0f - I);
+    const __m256 lumr = _mm256_set1_ps(p->lumr), lumg = _mm256_set1_ps(p->lumg), lumb = _mm256_set1_ps(p->lumb);
+    const __m256 satShift = _mm256_set1_ps(c.f[2]), hueShift = _mm256_set1_ps(c.f[1]);
+    const __m256 pullLow = _mm256_set1_ps(c.f[3]), pullHigh = _mm256_set1_ps(c.f[4]);
+    const __m256 half = _mm256_set1_ps(0.5f), k999 = _mm256_set1_ps(0.999f), k60 = _mm256_set1_ps(60.0f);
+    const __m256i low = _mm256_set1_epi32(0xFFFF), w14 = _mm256_set1_epi32(16384);
+    __m256 terms[6];
+    for (int j = 0; j < 6; ++j) terms[j] = _mm256_load_ps(MP_HsvSectorTerms[j]);
+    const auto lumOf = [&](const __m256 v[3]) TONE_AVX2 {
+        return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(lumr, v[0]), _mm256_mul_ps(lumg, v[1])),
+                             _mm256_mul_ps(lumb, v[2]));
+    };
+    const int blocks = W / 8 * 8;
+    for (int y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        const float vs = ((float)y / (float)H * k + 0.5f * (1.0f - k)) * (float)th;
+        // The row's blend of its two texture rows (the sampler's first step) over the texel
+        // columns the row reads.
+        int ty0, ty1, tfy;
+        mp_sampler_detail::clampPair(vs, th, &ty0, &ty1, &tfy);
+        const u16* r0 = c.aux + ((size_t)ty0 * tw + cols.lo) * 3;
+        const u16* r1 = c.aux + ((size_t)ty1 * tw + cols.lo) * 3;
+        const int n = (cols.hi - cols.lo + 1) * 3;
+        for (int j = 0; j < n; ++j) line[j] = (u16)((r0[j] * (16384 - tfy) + r1[j] * tfy) >> 14);
+        std::fill_n(line + n, MP_TextureLinePad, (u16)0);
+        // N blocks of eight pixels from x, each step for all of them before the next, so that
+        // one block's chain of divisions runs beside the others'.
+        const auto step = [&]<int N>(int x) TONE_AVX2 {
+            __m256i px[N][3];
+            __m256 s[N][3], L[N], w[N], toned[N];
+            bool any = false;
+            for (int bk = 0; bk < N; ++bk) {
+                MP_Avx2LoadRGB48(in + (size_t)(x + 8 * bk) * 3, &px[bk][0], &px[bk][1], &px[bk][2]);
+                for (int i = 0; i < 3; ++i) s[bk][i] = _mm256_mul_ps(_mm256_cvtepi32_ps(px[bk][i]), scale);
+                L[bk] = lumOf(s[bk]);
+                w[bk] = _mm256_set1_ps(MP_CurveLUT[0]);
+                if (!flat) {
+                    const __m256i li = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L[bk], full)), low);
+                    w[bk] = _mm256_i32gather_ps(MP_CurveLUT, li, 4);
+                }
+                toned[bk] = _mm256_cmp_ps(w[bk], zero, _CMP_GT_OQ);
+                any = any || !_mm256_testz_ps(toned[bk], toned[bk]);
+            }
+            if (!any) {
+                for (int bk = 0; bk < N; ++bk)
+                    MP_Avx2StoreRGB48(out + (size_t)(x + 8 * bk) * 3, px[bk][0], px[bk][1], px[bk][2]);
+                return;
+            }
+            __m256 t[N][3], hue[N], sat[N], val[N];
+            for (int bk = 0; bk < N; ++bk) {
+                const int xb = x + 8 * bk;
+                const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols.f + xb));
+                const __m256i g = _mm256_sub_epi32(w14, f);
+                // Both texels of every column side by side (checked by the run): one load a column.
+                __m256i a[3], b[3];
+                MP_TextureLinePairs8(line, cols.i0 + xb, a, b);
+                for (int j = 0; j < 3; ++j) {
+                    const __m256i v = _mm256_srai_epi32(
+                        _mm256_add_epi32(_mm256_mullo_epi32(a[j], g), _mm256_mullo_epi32(b[j], f)), 14);
+                    t[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), inv);
+                }
+            }
+            for (int bk = 0; bk < N; ++bk) {
+                // toneToHSV16 (the samples are read ones: +0 .. 1).
+                const __m256* tb = t[bk];
+                const __m256 mx = _mm256_max_ps(tb[0], _mm256_max_ps(tb[1], tb[2]));
+                const __m256 mn = _mm256_min_ps(tb[0], _mm256_min_ps(tb[1], tb[2]));
+                __m256 ch = _mm256_sub_ps(mx, mn);
+                ch = _mm256_blendv_ps(ch, milli, _mm256_cmp_ps(ch, zero, _CMP_LE_OQ));
+                const __m256 lit = _mm256_cmp_ps(mx, zero, _CMP_NEQ_UQ);
+                const __m256 isR = _mm256_cmp_ps(tb[0], mx, _CMP_EQ_OQ), notR = _mm256_cmp_ps(tb[0], mx, _CMP_NEQ_UQ);
+                const __m256 isG = _mm256_cmp_ps(tb[1], mx, _CMP_EQ_OQ);
+                __m256 d = _mm256_sub_ps(tb[0], tb[1]);
+                d = _mm256_blendv_ps(d, _mm256_sub_ps(tb[2], tb[0]), isG);
+                d = _mm256_blendv_ps(d, _mm256_sub_ps(tb[1], tb[2]), isR);
+                __m256 q = _mm256_div_ps(d, ch);
+                q = _mm256_blendv_ps(q, _mm256_add_ps(q, _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), isG)),
+                                     notR);
+                __m256 h = _mm256_mul_ps(k60, q);
+                h = _mm256_blendv_ps(h, _mm256_add_ps(h, deg), _mm256_cmp_ps(h, zero, _CMP_LT_OQ));
+                sat[bk] = _mm256_and_ps(lit, _mm256_div_ps(ch, mx));
+                val[bk] = mx;
+                hue[bk] = h;
+            }
+            for (int bk = 0; bk < N; ++bk) {
+                // The clamps and shifts.
+                sat[bk] = _mm256_min_ps(one, _mm256_max_ps(milli, _mm256_add_ps(sat[bk], satShift)));
+                __m256 h = _mm256_add_ps(hue[bk], hueShift);
+                const __m256 neg = _mm256_cmp_ps(h, zero, _CMP_LT_OQ);
+                const __m256 over = _mm256_andnot_ps(neg, _mm256_cmp_ps(h, deg, _CMP_GE_OQ));
+                h = _mm256_blendv_ps(h, _mm256_add_ps(h, deg), neg);
+                hue[bk] = _mm256_blendv_ps(h, _mm256_sub_ps(h, deg), over);
+            }
+            for (int bk = 0; bk < N; ++bk) {
+                // toneFromHSV16Terms: every sector number past 5 or below 0 takes column 7.
+                const __m256 h60 = _mm256_div_ps(hue[bk], k60);
+                const __m256 sector = _mm256_round_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+                const __m256 f = _mm256_sub_ps(h60, sector);
+                const __m256i whole = _mm256_cvttps_epi32(sector);
+                const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(whole, _mm256_set1_epi32(5)),
+                                                        _mm256_cmpgt_epi32(_mm256_setzero_si256(), whole));
+                const __m256i si = _mm256_blendv_epi8(whole, _mm256_set1_epi32(7), outside);
+                for (int j = 0; j < 3; ++j) {
+                    // a + b f with b f exact (b is 0, 1 or -1): the sum rounds as the fused form.
+                    const __m256 a = _mm256_permutevar8x32_ps(terms[j], si);
+                    const __m256 bj = _mm256_permutevar8x32_ps(terms[3 + j], si);
+                    t[bk][j] = _mm256_mul_ps(
+                        val[bk], _mm256_sub_ps(one, _mm256_mul_ps(sat[bk], _mm256_add_ps(_mm256_mul_ps(bj, f), a))));
+                    t[bk][j] = _mm256_mul_ps(t[bk][j], L[bk]);
+                }
+            }
+            __m256 m[N][3], L2[N];
+            for (int bk = 0; bk < N; ++bk) {
+                const __m256 Lt = lumOf(t[bk]);
+                const __m256 qI =
+                    _mm256_blendv_ps(_mm256_div_ps(_mm256_mul_ps(vI, L[bk]), Lt), vI, _mm256_cmp_ps(Lt, zero, _CMP_LE_OQ));
+                for (int i = 0; i < 3; ++i)
+                    m[bk][i] = _mm256_add_ps(_mm256_mul_ps(keepI, s[bk][i]), _mm256_mul_ps(qI, t[bk][i]));
+                L2[bk] = _mm256_add_ps(lumOf(m[bk]), milli);
+            }
+            for (int bk = 0; bk < N; ++bk) {
+                const __m256 a = _mm256_blendv_ps(pullHigh, pullLow, _mm256_cmp_ps(L2[bk], half, _CMP_LT_OQ));
+                const __m256 fs = _mm256_div_ps(
+                    _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, a), L2[bk]), _mm256_mul_ps(half, a)), k999),
+                    L2[bk]);
+                const __m256 keepW = _mm256_sub_ps(one, w[bk]);
+                __m256i o[3];
+                for (int i = 0; i < 3; ++i) {
+                    __m256 oi = _mm256_mul_ps(_mm256_add_ps(m[bk][i], milli), fs);
+                    oi = _mm256_add_ps(_mm256_mul_ps(w[bk], oi), _mm256_mul_ps(keepW, s[bk][i]));
+                    oi = _mm256_min_ps(_mm256_max_ps(oi, zero), one);
+                    o[i] = _mm256_blendv_epi8(px[bk][i], _mm256_cvttps_epi32(_mm256_mul_ps(oi, full)),
+                                              _mm256_castps_si256(toned[bk]));
+                }
+                MP_Avx2StoreRGB48(out + (size_t)(x + 8 * bk) * 3, o[0], o[1], o[2]);
+            }
+        };
+        int x = 0;
+        for (; x + 32 <= blocks; x += 32) step.template operator()<4>(x);
+        for (; x < blocks; x += 8) step.template operator()<1>(x);
+        if (blocks < W) toneRow<false>(c, y, blocks);
+    }
+}
+
+// The plain rows: sixteen lanes with AVX-512, eight with AVX2 where the run set i[3], else pixel
+// by pixel.
+void tonePlainWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) toneRows16(c, (int)job.ystart, (int)job.yend);
+    else if (c.i[3]) toneRows8(c, (int)job.ystart, (int)job.yend);
+    else toneWorker<false>(job);
+}
+
 
 }  // namespace
 
@@ -422,7 +595,11 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
         std::unique_ptr<u32[]> packed;
         MP_TextureColumnsOfRun = MP_TextureColumns{};
         tonePackedOfRun = nullptr;
-        if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        // The eight-lane rows with AVX2 (not with AVX-512, whose rows are wider): by the sector
+        // terms, so for a finite hue shift and a saturation shift that is not NaN.
+        const bool eight = !full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_FrameUseAVX2() &&
+                           std::isfinite(c.f[1]) && c.f[2] == c.f[2];
+        if (!full && (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 || eight)) {
             columns.reset(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
             packed.reset(new (std::nothrow) u32[2 * (size_t)width]);
         }
@@ -436,7 +613,15 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
                 tonePackedOfRun = packed.get();
             }
         }
-        const MP_TaskFunc worker = full ? toneWorker<true> : MP_FrameWideRowWorker<toneWorker<false>, toneRows16>;
+        // The eight-lane rows read through the column table alone, both texels of a column by one
+        // load: every column's second texel must follow its first (not so where the read is
+        // clamped at the texture's edge).
+        const MP_TextureColumns& t = MP_TextureColumnsOfRun;
+        bool sideBySide = t.i0 != nullptr;
+        for (int x = 0; x < width && sideBySide && eight; ++x) sideBySide = t.i1[x] == t.i0[x] + 3;
+        c.i[3] = eight && sideBySide ? 1 : 0;
+        MP_JobContext = c;
+        const MP_TaskFunc worker = full ? toneWorker<true> : tonePlainWorker;
         if (direct) {
             rc = MP_FrameCompletePasses(worker, params, height, false, 4);
         } else {

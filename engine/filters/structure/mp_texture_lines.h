@@ -300,3 +300,29 @@ MP_SAMPLER_AVX512 inline void MP_TextureScale32(const u16* in, u16* out, __m512 
 }
 
 #pragma GCC diagnostic pop
+
+// AVX2 (for functions compiled for it): the entries a (first column) and b (second) of the three
+// channels of eight columns of a line of three samples a texel, where each column's second texel
+// follows its first (i1 = i0 + 3 for the columns i0[0..7]): one 16-byte load a column holds, as
+// 32-bit words, (red, green) of the first texel, (blue, red) and (green, blue); register m takes
+// columns m and 4 + m in its halves, so a 4 x 4 transpose of words within the halves puts word k
+// of column i at lane i. The line needs 8 entries from each i0.
+__attribute__((target("avx2"))) inline void MP_TextureLinePairs8(const u16* line, const i32* i0, __m256i a[3],
+                                                                 __m256i b[3]) {
+    __m256i z[4];
+    for (int m = 0; m < 4; ++m)
+        z[m] = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i0[m]))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i0[4 + m])), 1);
+    const __m256i t0 = _mm256_unpacklo_epi32(z[0], z[1]), t1 = _mm256_unpacklo_epi32(z[2], z[3]);
+    const __m256i t2 = _mm256_unpackhi_epi32(z[0], z[1]), t3 = _mm256_unpackhi_epi32(z[2], z[3]);
+    const __m256i q0 = _mm256_unpacklo_epi64(t0, t1), q1 = _mm256_unpackhi_epi64(t0, t1);
+    const __m256i q2 = _mm256_unpacklo_epi64(t2, t3);
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    a[0] = _mm256_and_si256(q0, low);
+    a[1] = _mm256_srli_epi32(q0, 16);
+    a[2] = _mm256_and_si256(q1, low);
+    b[0] = _mm256_srli_epi32(q1, 16);
+    b[1] = _mm256_and_si256(q2, low);
+    b[2] = _mm256_srli_epi32(q2, 16);
+}
