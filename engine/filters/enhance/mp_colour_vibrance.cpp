@@ -146,84 +146,144 @@ __attribute__((target("avx2"), always_inline)) inline __m256 lookup8(const float
                           table[in[18]], table[in[21]]);
 }
 
-// Kind 0: luminosity, 1: vibrance, 2: smart vibrance. High: slider >= 0.5. Curve: the masking
-// curve is not 1 everywhere.
-template <class Filter, int Kind, bool High, bool Curve>
-__attribute__((target("avx2"))) void boostRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
-    const Params* p = c.params;
-    const size_t w = c.width;
-    const size_t n8 = w / 8;
+// One block of eight pixels between the parts of the way (boostBlocks8).
+struct BoostBlock8 {
+    __m256 s0, s1, s2, t0, t1, t2, m;  // lifted samples, table entries, masking curve
+    __m256 ssum, sum;                   // the boost's quotient
+    __m256 mx, d, num, off, isR;        // the weight's quotients, hue offset and red mask
+    __m256 k, sat, q;                   // the three quotients
+    __m256 x;                           // the hue's distance over 180
+};
+
+// x / 180 with the division's bits (the product by the rounded reciprocal corrected once by its
+// exact remainder; the fused operations round once): as MP_DivideByConstant16, whose lane tests
+// check every float of a binade. Three multiply steps instead of a division.
+__attribute__((target("avx2,fma"), always_inline)) inline __m256 divideBy180(__m256 x) {
+    const __m256 vd = _mm256_set1_ps(180.0f), vr = _mm256_set1_ps(1.0f / 180.0f);
+    const __m256 q = _mm256_mul_ps(x, vr);
+    return _mm256_fmadd_ps(_mm256_fnmadd_ps(q, vd, x), vr, q);
+}
+
+// N blocks of eight pixels of the AVX2 rows (Kind 0: luminosity, 1: vibrance, 2: smart vibrance;
+// High: slider >= 0.5; Curve: the masking curve is not 1 everywhere), each part of the way taken
+// for every block before the next part (the reads and the forms up to the divisions; the divisions; the hue up
+// to its square root; the weight, the mix and the stores), so that the blocks' chains of
+// dependent divisions and roots overlap. Every lane performs the operations of the one-pixel form
+// in their order. In place each store overwrites only its own block's samples, all read in the
+// first part.
+template <int N, int Kind, bool High, bool Curve>
+__attribute__((target("avx2,fma"), always_inline)) inline void boostBlocks8(const Params* p, float lowTermValue,
+                                                                            const u16* in, u16* out) {
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
     const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), k999 = _mm256_set1_ps(0.999f),
                  k001 = _mm256_set1_ps(0.001f);
-    const __m256 lr = _mm256_set1_ps(p->lumr), lg = _mm256_set1_ps(p->lumg), lb = _mm256_set1_ps(p->lumb);
-    const __m256 lowTerm = _mm256_set1_ps(0.4f * c.f[0]);
-    const __m256 signBit = _mm256_set1_ps(-0.0f);
     const float* table = g_lifted;
+    BoostBlock8 b[N];
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j) {
+        BoostBlock8& e = b[j];
+        const u16* src = in + 24 * j;
+        __m256i ir, ig, ib;
+        MP_Avx2LoadRGB48(src, &ir, &ig, &ib);
+        e.s0 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ir), scale), k999), k001);
+        e.s1 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ig), scale), k999), k001);
+        e.s2 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ib), scale), k999), k001);
+        e.t0 = lookup8(table, src);
+        e.t1 = lookup8(table, src + 1);
+        e.t2 = lookup8(table, src + 2);
+        e.sum = _mm256_add_ps(_mm256_add_ps(e.t0, e.t1), e.t2);
+        e.ssum = _mm256_add_ps(_mm256_add_ps(e.s0, e.s1), e.s2);
+        if (Curve) {
+            const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(p->lumr), e.s0),
+                                                         _mm256_mul_ps(_mm256_set1_ps(p->lumg), e.s1)),
+                                           _mm256_mul_ps(_mm256_set1_ps(p->lumb), e.s2));
+            e.m = _mm256_i32gather_ps(MP_CurveLUT, MP_Avx2Index16(L), 4);
+        }
+        if (Kind != 0) {
+            e.mx = MP_Avx2MaxF(e.s0, MP_Avx2MaxF(e.s1, e.s2));
+            const __m256 mn = MP_Avx2MinF(e.s0, MP_Avx2MinF(e.s1, e.s2));
+            e.d = _mm256_sub_ps(e.mx, mn);
+            e.d = _mm256_blendv_ps(e.d, _mm256_set1_ps(0.001f), _mm256_cmp_ps(e.d, zero, _CMP_LE_OQ));
+            e.isR = _mm256_cmp_ps(e.s0, e.mx, _CMP_EQ_OQ);
+            const __m256 isG = _mm256_cmp_ps(e.s1, e.mx, _CMP_EQ_OQ);
+            e.num = _mm256_blendv_ps(_mm256_blendv_ps(_mm256_sub_ps(e.s0, e.s1), _mm256_sub_ps(e.s2, e.s0), isG),
+                                     _mm256_sub_ps(e.s1, e.s2), e.isR);
+            e.off = _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), isG);
+        }
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j) {
+        BoostBlock8& e = b[j];
+        e.k = _mm256_blendv_ps(one, _mm256_div_ps(e.ssum, e.sum), _mm256_cmp_ps(e.sum, zero, _CMP_GT_OQ));
+        if (Kind != 0) {
+            e.sat = _mm256_div_ps(e.d, e.mx);
+            e.q = _mm256_div_ps(e.num, e.d);
+        }
+    }
+    if (Kind != 0)
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j) {
+            BoostBlock8& e = b[j];
+            __m256 h = _mm256_blendv_ps(_mm256_add_ps(e.q, e.off), e.q, e.isR);
+            h = _mm256_mul_ps(h, _mm256_set1_ps(60.0f));
+            h = _mm256_blendv_ps(h, _mm256_add_ps(h, _mm256_set1_ps(360.0f)), _mm256_cmp_ps(h, zero, _CMP_LT_OQ));
+            const __m256 far = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(_mm256_set1_ps(210.0f), h));
+            const __m256 near = _mm256_add_ps(h, _mm256_set1_ps(150.0f));
+            e.x = divideBy180(_mm256_blendv_ps(near, far, _mm256_cmp_ps(h, _mm256_set1_ps(30.0f), _CMP_GE_OQ)));
+            if (High) e.x = _mm256_sqrt_ps(e.x);
+        }
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j) {
+        BoostBlock8& e = b[j];
+        __m256 M0 = MP_Avx2MinF(_mm256_mul_ps(e.t0, e.k), one);
+        __m256 M1 = MP_Avx2MinF(_mm256_mul_ps(e.t1, e.k), one);
+        __m256 M2 = MP_Avx2MinF(_mm256_mul_ps(e.t2, e.k), one);
+        if (Curve) {
+            const __m256 om = _mm256_sub_ps(one, e.m);
+            M0 = _mm256_add_ps(_mm256_mul_ps(om, e.s0), _mm256_mul_ps(e.m, M0));
+            M1 = _mm256_add_ps(_mm256_mul_ps(om, e.s1), _mm256_mul_ps(e.m, M1));
+            M2 = _mm256_add_ps(_mm256_mul_ps(om, e.s2), _mm256_mul_ps(e.m, M2));
+        }
+        u16* dst = out + 24 * j;
+        if (Kind == 0) {
+            MP_Avx2StoreRGB48(dst, MP_Avx2Sample(M0), MP_Avx2Sample(M1), MP_Avx2Sample(M2));
+            continue;
+        }
+        __m256 v;
+        if (High)
+            v = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_add_ps(e.x, e.sat), _mm256_set1_ps(0.5f)));
+        else
+            v = _mm256_sub_ps(one, _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.6f), e.sat), e.sat),
+                                                 _mm256_set1_ps(lowTermValue)));
+        if (Kind == 2) v = _mm256_mul_ps(v, High ? _mm256_sub_ps(one, e.sat) : e.sat);
+        const __m256 ov = _mm256_sub_ps(one, v);
+        const __m256 f0 = _mm256_add_ps(_mm256_mul_ps(ov, e.s0), _mm256_mul_ps(v, M0));
+        const __m256 f1 = _mm256_add_ps(_mm256_mul_ps(ov, e.s1), _mm256_mul_ps(v, M1));
+        const __m256 f2 = _mm256_add_ps(_mm256_mul_ps(ov, e.s2), _mm256_mul_ps(v, M2));
+        MP_Avx2StoreRGB48(dst, MP_Avx2Sample(f0), MP_Avx2Sample(f1), MP_Avx2Sample(f2));
+    }
+}
+
+// Blocks of eight pixels a step of the AVX2 vibrance rows (the luminosity rows take one).
+constexpr int kBoostBlocks8 = 4;
+
+// The AVX2 rows: several blocks a step for the vibrance filters, then single blocks, then the
+// plain pixels of the row's end.
+template <class Filter, int Kind, bool High, bool Curve>
+__attribute__((target("avx2,fma"))) void boostRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const Params* p = c.params;
+    const size_t w = c.width;
+    const size_t n8 = w / 8;
+    const float lowTerm = 0.4f * c.f[0];
     for (u32 y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
-        for (size_t i = 0; i < n8; ++i, in += 24, out += 24) {
-            __m256i ir, ig, ib;
-            MP_Avx2LoadRGB48(in, &ir, &ig, &ib);
-            const __m256 s0 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ir), scale), k999), k001);
-            const __m256 s1 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ig), scale), k999), k001);
-            const __m256 s2 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ib), scale), k999), k001);
-            // Table reads by scalar loads from the samples in memory: cheaper than gathers here.
-            const __m256 t0 = lookup8(table, in);
-            const __m256 t1 = lookup8(table, in + 1);
-            const __m256 t2 = lookup8(table, in + 2);
-            const __m256 sum = _mm256_add_ps(_mm256_add_ps(t0, t1), t2);
-            const __m256 ssum = _mm256_add_ps(_mm256_add_ps(s0, s1), s2);
-            const __m256 k = _mm256_blendv_ps(one, _mm256_div_ps(ssum, sum), _mm256_cmp_ps(sum, zero, _CMP_GT_OQ));
-            __m256 M0 = MP_Avx2MinF(_mm256_mul_ps(t0, k), one);
-            __m256 M1 = MP_Avx2MinF(_mm256_mul_ps(t1, k), one);
-            __m256 M2 = MP_Avx2MinF(_mm256_mul_ps(t2, k), one);
-            if (Curve) {
-                const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(lr, s0), _mm256_mul_ps(lg, s1)),
-                                               _mm256_mul_ps(lb, s2));
-                const __m256 m = _mm256_i32gather_ps(MP_CurveLUT, MP_Avx2Index16(L), 4);
-                const __m256 om = _mm256_sub_ps(one, m);
-                M0 = _mm256_add_ps(_mm256_mul_ps(om, s0), _mm256_mul_ps(m, M0));
-                M1 = _mm256_add_ps(_mm256_mul_ps(om, s1), _mm256_mul_ps(m, M1));
-                M2 = _mm256_add_ps(_mm256_mul_ps(om, s2), _mm256_mul_ps(m, M2));
-            }
-            if (Kind == 0) {
-                MP_Avx2StoreRGB48(out, MP_Avx2Sample(M0), MP_Avx2Sample(M1), MP_Avx2Sample(M2));
-                continue;
-            }
-            const __m256 mx = MP_Avx2MaxF(s0, MP_Avx2MaxF(s1, s2));
-            const __m256 mn = MP_Avx2MinF(s0, MP_Avx2MinF(s1, s2));
-            __m256 d = _mm256_sub_ps(mx, mn);
-            d = _mm256_blendv_ps(d, _mm256_set1_ps(0.001f), _mm256_cmp_ps(d, zero, _CMP_LE_OQ));
-            const __m256 sat = _mm256_div_ps(d, mx);
-            const __m256 isR = _mm256_cmp_ps(s0, mx, _CMP_EQ_OQ);
-            const __m256 isG = _mm256_cmp_ps(s1, mx, _CMP_EQ_OQ);
-            const __m256 num = _mm256_blendv_ps(
-                _mm256_blendv_ps(_mm256_sub_ps(s0, s1), _mm256_sub_ps(s2, s0), isG), _mm256_sub_ps(s1, s2), isR);
-            const __m256 q = _mm256_div_ps(num, d);
-            const __m256 off = _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), isG);
-            __m256 h = _mm256_blendv_ps(_mm256_add_ps(q, off), q, isR);
-            h = _mm256_mul_ps(h, _mm256_set1_ps(60.0f));
-            h = _mm256_blendv_ps(h, _mm256_add_ps(h, _mm256_set1_ps(360.0f)), _mm256_cmp_ps(h, zero, _CMP_LT_OQ));
-            const __m256 far = _mm256_andnot_ps(signBit, _mm256_sub_ps(_mm256_set1_ps(210.0f), h));
-            const __m256 near = _mm256_add_ps(h, _mm256_set1_ps(150.0f));
-            const __m256 x = _mm256_div_ps(
-                _mm256_blendv_ps(near, far, _mm256_cmp_ps(h, _mm256_set1_ps(30.0f), _CMP_GE_OQ)),
-                _mm256_set1_ps(180.0f));
-            __m256 v;
-            if (High)
-                v = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_add_ps(_mm256_sqrt_ps(x), sat), _mm256_set1_ps(0.5f)));
-            else
-                v = _mm256_sub_ps(one, _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.6f), sat), sat),
-                                                     lowTerm));
-            if (Kind == 2) v = _mm256_mul_ps(v, High ? _mm256_sub_ps(one, sat) : sat);
-            const __m256 ov = _mm256_sub_ps(one, v);
-            const __m256 f0 = _mm256_add_ps(_mm256_mul_ps(ov, s0), _mm256_mul_ps(v, M0));
-            const __m256 f1 = _mm256_add_ps(_mm256_mul_ps(ov, s1), _mm256_mul_ps(v, M1));
-            const __m256 f2 = _mm256_add_ps(_mm256_mul_ps(ov, s2), _mm256_mul_ps(v, M2));
-            MP_Avx2StoreRGB48(out, MP_Avx2Sample(f0), MP_Avx2Sample(f1), MP_Avx2Sample(f2));
-        }
+        size_t i = 0;
+        constexpr int N = Kind == 0 ? 1 : kBoostBlocks8;
+        if (N > 1)
+            for (; i + N <= n8; i += N, in += 24 * N, out += 24 * N)
+                boostBlocks8<N, Kind, High, Curve>(p, lowTerm, in, out);
+        for (; i < n8; ++i, in += 24, out += 24) boostBlocks8<1, Kind, High, Curve>(p, lowTerm, in, out);
         for (size_t x = n8 * 8; x < w; ++x, in += 3, out += 3) plainPixel<Filter>(c, in, out);
     }
 }
@@ -426,9 +486,15 @@ bool useAvx512() {
     return MP_CpuHasAVX512() && MP_ColourBoostAVX512 && MP_FrameVectorPathsEnabled();
 }
 
+// The AVX2 rows divide by 180 with fused multiply-adds.
+bool hasFma() {
+    static const bool has = __builtin_cpu_supports("fma") != 0;
+    return has;
+}
+
 template <class Filter, int Kind>
 void boostRowsWorker(TaskFuncParams job) {
-    if (!MP_FrameUseAVX2()) {
+    if (!MP_FrameUseAVX2() || !hasFma()) {
         MP_PointSimpleWorker<Filter>(job);
         return;
     }

@@ -15,6 +15,7 @@
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 
 namespace {
 
@@ -369,13 +370,167 @@ void rowsAvx512Of(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     else c.i[1] ? rowsAvx512<Clip, Weighted, false, true>(c, y0, y1) : rowsAvx512<Clip, Weighted, false, false>(c, y0, y1);
 }
 
+// The same rows eight pixels at a time where the processor has AVX2 but not AVX-512: the
+// operations of LightShadow::rows in the same order (no fused multiply-add), so the same samples.
+// table[s[0]], table[s[3]], .., table[s[21]]: one channel of eight RGB48 pixels looked up by the
+// samples where they lie.
+MP_AVX2 __m256 tableLoadsRGB8(const float* table, const u16* s) {
+    return _mm256_setr_ps(table[s[0]], table[s[3]], table[s[6]], table[s[9]], table[s[12]], table[s[15]],
+                          table[s[18]], table[s[21]]);
+}
+// table[idx[j]] for the eight indices of idx (0..65535).
+MP_AVX2 __m256 tableLoads8(const float* table, __m256i idx) {
+    return _mm256_i32gather_ps(table, idx, 4);
+}
+// unitCurveEntries on eight indices.
+MP_AVX2 __m256 unitCurveEntries8(__m256i idx, bool shadow) {
+    __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(idx), _mm256_set1_ps(MP_SAMPLE_SCALE));
+    if (shadow) x = _mm256_add_ps(_mm256_mul_ps(x, _mm256_set1_ps(0.999f)), _mm256_set1_ps(0.001f));
+    return _mm256_mul_ps(_mm256_min_ps(x, _mm256_set1_ps(1.0f)), _mm256_set1_ps(65535.0f));
+}
+
+// Constants of the eight-pixel rows, set once per band.
+struct ShadowConsts8 {
+    __m256 lr, lg, lb, Lh, Ls, scale, wscale;
+};
+
+// One block of eight pixels between the parts of shadowBlocks8: the highlight-curved samples, the
+// shadow share and its complement, the shadow table's indices.
+struct ShadowBlock8 {
+    __m256 c1[3], M, nM;
+    __m256i idx[3];
+};
+
+// The highlight part of one block: the samples (clipped), the luminance, the highlight curve and
+// the shadow indices. Unclipped blocks index the highlight table by their samples as they lie.
+template <bool Clip, bool Weighted, bool UnitH>
+MP_AVX2 void highlightBlock8(const ShadowConsts8& kc, const float* H, const u16* in, const u16* wt, ShadowBlock8& e) {
+    const __m256 one = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f);
+    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+    __m256i raw[3];
+    MP_Avx2LoadRGB48(in, &raw[0], &raw[1], &raw[2]);
+    __m256 v[3];
+#pragma GCC unroll 3
+    for (int k = 0; k < 3; ++k) v[k] = _mm256_cvtepi32_ps(raw[k]);
+    __m256 L;
+    if (Weighted) {
+        __m256i wi[3];
+        MP_Avx2LoadRGB48(wt, &wi[0], &wi[1], &wi[2]);
+        L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(wi[0]), kc.wscale), v[0]),
+                                        _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(wi[1]), kc.wscale), v[1])),
+                          _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(wi[2]), kc.wscale), v[2]));
+    } else {
+        L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(kc.lr, v[0]), _mm256_mul_ps(kc.lg, v[1])),
+                          _mm256_mul_ps(kc.lb, v[2]));
+    }
+    const __m256 Y = _mm256_mul_ps(L, kc.scale);
+    bool asRead = true;
+    if (Clip) {
+        const __m256 high = _mm256_cmp_ps(Y, kc.Lh, _CMP_GT_OQ);
+        const __m256 keep = _mm256_cmp_ps(kc.Ls, Y, _CMP_NGT_UQ);  // not (Ls > Y)
+        if (_mm256_movemask_ps(high) != 0 || _mm256_movemask_ps(keep) != 0xFF) {
+            const __m256 k = _mm256_div_ps(kc.Lh, Y);
+#pragma GCC unroll 3
+            for (int j = 0; j < 3; ++j) v[j] = _mm256_and_ps(keep, _mm256_blendv_ps(v[j], _mm256_mul_ps(v[j], k), high));
+            asRead = false;
+        }
+    }
+    const __m256 Q = _mm256_mul_ps(Y, Y), nQ = _mm256_sub_ps(one, Q);
+    e.M = _mm256_mul_ps(_mm256_sub_ps(one, Y), half);
+    e.nM = _mm256_sub_ps(one, e.M);
+#pragma GCC unroll 3
+    for (int j = 0; j < 3; ++j) {
+        __m256 t;
+        if (UnitH)
+            t = unitCurveEntries8(asRead ? raw[j] : _mm256_and_si256(_mm256_cvttps_epi32(v[j]), low16), false);
+        else
+            t = asRead ? tableLoadsRGB8(H, in + j) : tableLoads8(H, _mm256_and_si256(_mm256_cvttps_epi32(v[j]), low16));
+        e.c1[j] = _mm256_add_ps(_mm256_mul_ps(Q, t), _mm256_mul_ps(nQ, v[j]));
+        e.idx[j] = _mm256_and_si256(_mm256_cvttps_epi32(e.c1[j]), low16);
+    }
+}
+
+// N blocks of eight pixels of LightShadow::rows where the processor has AVX2 but not AVX-512,
+// each part of the way taken for every block before the next (the highlight part; the shadow
+// table's reads, whose indices depend on the highlight's; the mix and the stores), so that the
+// blocks' chains of dependent reads overlap. The arithmetic is the same operations in the same
+// order (no fused multiply-add), so the same samples; a curve of exponent 1 (UnitH highlight,
+// UnitS shadow) is computed from the index instead of read. In place each store overwrites
+// only its own block's samples, all read in the first part.
+template <int N, bool Clip, bool Weighted, bool UnitH, bool UnitS>
+MP_AVX2 void shadowBlocks8(const ShadowConsts8& kc, const float* H, const float* S, const u16* in, const u16* wt,
+                           u16* out) {
+    ShadowBlock8 b[N];
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j) highlightBlock8<Clip, Weighted, UnitH>(kc, H, in + 24 * j, wt + 24 * j, b[j]);
+    __m256 t[N][3];
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j)
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k) t[j][k] = UnitS ? unitCurveEntries8(b[j].idx[k], true) : tableLoads8(S, b[j].idx[k]);
+    const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(65535.0f);
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j) {
+        __m256i o[3];
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k) {
+            const __m256 c2 = _mm256_add_ps(_mm256_mul_ps(b[j].M, t[j][k]), _mm256_mul_ps(b[j].nM, b[j].c1[k]));
+            const __m256 lo = _mm256_and_ps(_mm256_cmp_ps(c2, zero, _CMP_GT_OQ), c2);
+            o[k] = _mm256_cvttps_epi32(_mm256_blendv_ps(top, lo, _mm256_cmp_ps(c2, top, _CMP_LT_OQ)));
+        }
+        MP_Avx2StoreRGB48(out + 24 * j, o[0], o[1], o[2]);
+    }
+}
+
+// Blocks of eight pixels a step of the AVX2 rows.
+constexpr int kShadowBlocks8 = 4;
+
+template <bool Clip, bool Weighted, bool UnitH, bool UnitS>
+__attribute__((target("avx2"))) void rowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const float* H = c.ftable;
+    const float* S = c.ftable + 65536;
+    const size_t w = c.width, n8 = w / 8;
+    ShadowConsts8 kc;
+    kc.lr = _mm256_set1_ps(c.params->lumr), kc.lg = _mm256_set1_ps(c.params->lumg),
+    kc.lb = _mm256_set1_ps(c.params->lumb);
+    kc.Lh = _mm256_set1_ps(c.f[0]), kc.Ls = _mm256_set1_ps(c.f[1]);
+    kc.scale = _mm256_set1_ps(MP_SAMPLE_SCALE), kc.wscale = _mm256_set1_ps(3.051851e-5f);
+    for (u32 y = y0; y < y1; ++y) {
+        const size_t row = (size_t)y * w * 3;
+        const u16* in = c.source + row;
+        u16* out = c.destination + row;
+        // Without weights the blocks' weight pointer is never read.
+        const u16* wt = Weighted ? c.aux + row : in;
+        size_t i = 0;
+        constexpr int N = kShadowBlocks8;
+        for (; i + N <= n8; i += N, in += 24 * N, out += 24 * N, wt += 24 * N)
+            shadowBlocks8<N, Clip, Weighted, UnitH, UnitS>(kc, H, S, in, wt, out);
+        for (; i < n8; ++i, in += 24, out += 24, wt += 24)
+            shadowBlocks8<1, Clip, Weighted, UnitH, UnitS>(kc, H, S, in, wt, out);
+        const int rest = (int)(w - n8 * 8);
+        if (rest) LightShadow<Clip>::chunk(c, in, out, rest);
+    }
+}
+
+template <bool Clip, bool Weighted>
+void rowsAvx2Of(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    if (c.i[0]) c.i[1] ? rowsAvx2<Clip, Weighted, true, true>(c, y0, y1) : rowsAvx2<Clip, Weighted, true, false>(c, y0, y1);
+    else c.i[1] ? rowsAvx2<Clip, Weighted, false, true>(c, y0, y1) : rowsAvx2<Clip, Weighted, false, false>(c, y0, y1);
+}
+
 template <bool Clip>
 void simpleRowsWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     if (!MP_PointUseAVX512()) {
-        MP_PointChunkWorker<LightShadow<Clip>>(job);
+        if (!MP_PointUseAVX2()) {
+            MP_PointChunkWorker<LightShadow<Clip>>(job);
+        } else if (c.aux) {
+            rowsAvx2Of<Clip, true>(c, job.ystart, job.yend);
+        } else {
+            rowsAvx2Of<Clip, false>(c, job.ystart, job.yend);
+        }
         return;
     }
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     if (c.aux) rowsAvx512Of<Clip, true>(c, job.ystart, job.yend);
     else rowsAvx512Of<Clip, false>(c, job.ystart, job.yend);
 }
