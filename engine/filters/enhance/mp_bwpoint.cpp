@@ -102,17 +102,17 @@ void setStretch(MP_FilterJobContext& c, float lo, float hi) {
 }
 
 // Entries of the stretch table the run reads: the full mix looks every pixel up, and so do the
-// row workers below AVX-512; the AVX-512 rows compute their samples, so the table stays unfilled
-// (the fill's abort check still runs).
-int stretchTableEntries(bool fullMix) { return fullMix || !MP_PointUseAVX512() ? 65536 : 0; }
+// row workers below AVX2; the AVX2 and AVX-512 rows compute their samples, so the table stays
+// unfilled (the fill's abort check still runs).
+int stretchTableEntries(bool fullMix) { return fullMix || !MP_PointUseAVX2() ? 65536 : 0; }
 
-// Rows of the stretch. With AVX-512 the samples are computed from the context's black points
-// and scales (the table's own expression: a computed sample costs less than a look-up); else
-// they are looked up in c.table (three tables with PerChannel).
+// Rows of the stretch. With AVX2 or AVX-512 the samples are computed from the context's black
+// points and scales (the table's own expression: a computed sample costs less than a look-up);
+// else they are looked up in c.table (three tables with PerChannel).
 template <bool Half, bool PerChannel>
 void stretchRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    if (!MP_PointUseAVX512()) {
+    if (!MP_PointUseAVX2()) {
         if (PerChannel) MP_ManualRGBPointFastWorker(job);
         else if (Half) halfLookupRows(job);
         else lookupRows(job);

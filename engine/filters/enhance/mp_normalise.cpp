@@ -210,8 +210,8 @@ struct Balance : MP_PointFilterDefaults {
     static constexpr int comboSlot = Rgb ? 6 : 2, geometrySlot = Rgb ? 7 : 3;
     static constexpr size_t extraBytes = 3 * 65536 * sizeof(u16);
     static const u16* s_source;
-    // i[0]: the rows compute the stretch with AVX-512 (the expression the tables are filled
-    // with) on each band as one run of samples; else they look it up.
+    // i[0]: the rows compute the stretch with AVX2 or AVX-512 (the expression the tables are
+    // filled with) on each band as one run of samples; else they look it up.
     static void rowsWorker(TaskFuncParams job) {
         const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
         if (!c.i[0]) return MP_PointRawWorker<Balance>(job);
@@ -232,7 +232,7 @@ struct Balance : MP_PointFilterDefaults {
         if (rc != MP_SUCCESS) return rc;
         effective(c, L, sh, hl);
         c.table = static_cast<const u16*>(extra);
-        c.i[0] = MP_PointUseAVX512();
+        c.i[0] = MP_PointUseAVX2();
         if (c.i[0]) return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
         MP_JobContext = c;
         return MP_FrameTablePass(balanceTableWorker, p, MP_FrameTableJobs());

@@ -1,5 +1,5 @@
-// The black and white point stretch over rows of raw samples with AVX-512, for the processors
-// that have it (MP_PointUseAVX512); the others look the samples up in the stretch table.
+// The black and white point stretch over rows of raw samples, computed instead of looked up:
+// 32 samples a step with AVX-512, 16 with AVX2, else (and for the AVX2 tail) one at a time.
 // GCC 12 reports its own 512-bit widening intrinsics (an undefined upper half by design) as
 // maybe uninitialised where they are inlined here.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -86,8 +86,72 @@ MP_STRETCH_AVX512 void stretchRowAVX512(const float lo[3], const float scale[3],
     for (int q = 0; i < n; i += 32, ++q) stretchStep(vlo[q], vk[q], half, in + i, out + i, tailMask(n - i));
 }
 
+// The plain per-sample form, the table's expression: sample i is of channel (r + i) mod 3.
+inline void stretchPlain(const float lo[3], const float scale[3], bool half, const u16* in, u16* out, size_t n,
+                         int r) {
+    for (size_t i = 0; i < n; ++i) {
+        const int k = (int)((r + i) % 3);
+        const float v = ((float)in[i] * MP_SAMPLE_SCALE - lo[k]) * scale[k];
+        const u16 t = (u16)(MP_FrameClamp01(v) * 65535.0f);
+        out[i] = half ? (u16)(((u32)t + in[i]) >> 1) : t;
+    }
+}
+
+#define MP_STRETCH_AVX2 __attribute__((target("avx2")))
+
+// Eight samples widened to 32 bits, as stretchLanes (the same operations in the same order).
+MP_STRETCH_AVX2 inline __m256i stretchLanes8(__m256i s, __m256 lo, __m256 scale) {
+    const __m256 v =
+        _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(s), _mm256_set1_ps(MP_SAMPLE_SCALE)), lo), scale);
+    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_min_ps(_mm256_set1_ps(1.0f), v), _mm256_set1_ps(65535.0f)));
+}
+
+// Sixteen samples: the unpacks and the pack work within each 128-bit lane, so the low half holds
+// samples 8 L + d and the high half 8 L + 4 + d (L the 128-bit lane, d < 4).
+MP_STRETCH_AVX2 inline void stretchStep16(__m256 lo0, __m256 lo1, __m256 k0, __m256 k1, bool half, const u16* in,
+                                          u16* out) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    const __m256i a = _mm256_unpacklo_epi16(x, _mm256_setzero_si256());
+    const __m256i b = _mm256_unpackhi_epi16(x, _mm256_setzero_si256());
+    __m256i t = _mm256_packus_epi32(stretchLanes8(a, lo0, k0), stretchLanes8(b, lo1, k1));
+    if (half) t = _mm256_add_epi16(_mm256_and_si256(t, x), _mm256_srli_epi16(_mm256_xor_si256(t, x), 1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), t);
+}
+
+// The samples before the first 32-byte boundary of the output go by the plain form, so that no
+// full step's store is split over two cache lines; then steps of 16 from channel h mod 3 (lane j
+// of half g of step q holds the channel of h + 16 q + 8 (j / 4) + 4 g + j % 4, mod 3; three
+// steps make the pattern repeat), and the tail by the plain form.
+MP_STRETCH_AVX2 void stretchRowAVX2(const float lo[3], const float scale[3], bool half, const u16* in, u16* out,
+                                    size_t n) {
+    size_t h = (size_t)((0u - (uintptr_t)out) & 31u) / 2;
+    if (h > n) h = n;
+    stretchPlain(lo, scale, half, in, out, h, 0);
+    const int r = (int)(h % 3);
+    const __m256 lo3 = _mm256_setr_ps(lo[0], lo[1], lo[2], 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    const __m256 k3 = _mm256_setr_ps(scale[0], scale[1], scale[2], 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    __m256 vlo[3][2], vk[3][2];
+    for (int q = 0; q < 3; ++q)
+        for (int g = 0; g < 2; ++g) {
+            alignas(32) int c[8];
+            for (int j = 0; j < 8; ++j) c[j] = (r + 16 * q + 8 * (j / 4) + 4 * g + j % 4) % 3;
+            const __m256i ci = _mm256_load_si256(reinterpret_cast<const __m256i*>(c));
+            vlo[q][g] = _mm256_permutevar8x32_ps(lo3, ci);
+            vk[q][g] = _mm256_permutevar8x32_ps(k3, ci);
+        }
+    size_t i = h;
+    for (; i + 48 <= n; i += 48)
+        for (int q = 0; q < 3; ++q)
+            stretchStep16(vlo[q][0], vlo[q][1], vk[q][0], vk[q][1], half, in + i + 16 * q, out + i + 16 * q);
+    for (int q = 0; i + 16 <= n; i += 16, ++q)
+        stretchStep16(vlo[q][0], vlo[q][1], vk[q][0], vk[q][1], half, in + i, out + i);
+    stretchPlain(lo, scale, half, in + i, out + i, n - i, (int)(i % 3));
+}
+
 }  // namespace
 
 void MP_PointStretchRow(const float lo[3], const float scale[3], bool half, const u16* in, u16* out, size_t n) {
-    stretchRowAVX512(lo, scale, half, in, out, n);
+    if (MP_PointUseAVX512()) stretchRowAVX512(lo, scale, half, in, out, n);
+    else if (MP_PointUseAVX2()) stretchRowAVX2(lo, scale, half, in, out, n);
+    else stretchPlain(lo, scale, half, in, out, n, 0);
 }

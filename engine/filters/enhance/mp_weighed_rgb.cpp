@@ -168,8 +168,8 @@ int MP_calcPixelWeighedRGB(int width, int height, u16* src, u16* dst, int, int, 
         c.f[2 * ch] = lo;
         c.f[2 * ch + 1] = 1.0f - lo > 0.0f ? 1.0f / (1.0f - lo) : 1.0f;
     }
-    // With AVX-512 the rows compute the stretch (the expression the tables are filled with).
-    c.i[2] = MP_PointUseAVX512();
+    // With AVX2 or AVX-512 the rows compute the stretch (the expression the tables are filled with).
+    c.i[2] = MP_PointUseAVX2();
     MP_JobContext = c;
     if (!c.i[2] && (rc = MP_FrameTablePass(weighedStretchTableWorker, params, jobs)) != MP_SUCCESS) return rc;
     if (direct) {

@@ -191,42 +191,51 @@ TEST(PointTablesExact, StretchRowEqualsThePlainFormAtEveryLength) {
     // The computed row against trunc(clamp01((v x scale - lo) x k) x 65535) per sample: every
     // length up to three repeats of the channel pattern and a tail, both halves, two buffers and in
     // place; black points and scales that give negative, above-one, infinite and NaN values (a NaN
-    // gives 0).
-    if (!MP_PointUseAVX512()) GTEST_SKIP() << "no AVX-512 rows on this processor";
-    const float inf = INFINITY;
-    const float settings[][6] = {{0.1f, 0.3f, 0.5f, 1.25f, 2.5f, 5.0f},
-                                 {-0.2f, 0.0f, 0.7f, 0.8f, 1.0f, 1e9f},
-                                 {-inf, 0.2f, inf, 0.0f, 3.0f, 1.0f},
-                                 {NAN, 0.4f, 0.9f, 1.0f, NAN, -2.0f}};
-    std::vector<u16> src(3 * 100);
-    for (size_t i = 0; i < src.size(); ++i) src[i] = (u16)((i * 40503u + 7u) & 0xFFFFu);
-    src[0] = 0, src[1] = 65535, src[5] = 65535, src[6] = 0, src.back() = 65535;
-    for (const auto& s : settings)
-        for (bool half : {false, true})
-            for (size_t n = 0; n <= src.size(); ++n) {
-                std::vector<u16> expect(n);
-                for (size_t i = 0; i < n; ++i) {
-                    const int k = (int)(i % 3);
-                    const u16 t = (u16)(TblClamp(((float)src[i] * kTblScale - s[k]) * s[3 + k]) * 65535.0f);
-                    expect[i] = half ? (u16)(((u32)t + src[i]) >> 1) : t;
-                }
-                // The rows start at several offsets from a cache line (the first samples up to
-                // a 64-byte boundary go separately).
-                for (size_t off : {0, 1, 7, 19, 31}) {
-                    std::vector<u16> out(n + 64, 12345);
-                    MP_PointStretchRow(s, s + 3, half, src.data(), out.data() + off, n);
-                    ASSERT_EQ(std::vector<u16>(out.begin() + (long)off, out.begin() + (long)(off + n)), expect)
-                        << n << " half " << half << " offset " << off;
-                    for (size_t i = 0; i < out.size(); ++i) {
-                        if (i < off || i >= off + n) {
-                            ASSERT_EQ(out[i], 12345) << "written outside the row at " << n;
-                        }
+    // gives 0). Every vector level the processor has: the AVX-512 rows, the AVX2 rows (steps of
+    // 16 after the samples up to a 32-byte boundary, the tail one at a time) and the plain form.
+    struct Restore {
+        MP_SimdLevel level = MP_SimdLevelLimit;
+        ~Restore() { MP_SimdLevelLimit = level; }
+    } restore;
+    for (MP_SimdLevel level : {MP_SimdLevel::AVX512, MP_SimdLevel::AVX2, MP_SimdLevel::Scalar}) {
+        MP_SimdLevelLimit = level;
+        if (MP_SimdLevelInUse() != level) continue;
+        SCOPED_TRACE(testing::Message() << "level " << (int)level);
+        const float inf = INFINITY;
+        const float settings[][6] = {{0.1f, 0.3f, 0.5f, 1.25f, 2.5f, 5.0f},
+                                     {-0.2f, 0.0f, 0.7f, 0.8f, 1.0f, 1e9f},
+                                     {-inf, 0.2f, inf, 0.0f, 3.0f, 1.0f},
+                                     {NAN, 0.4f, 0.9f, 1.0f, NAN, -2.0f}};
+        std::vector<u16> src(3 * 100);
+        for (size_t i = 0; i < src.size(); ++i) src[i] = (u16)((i * 40503u + 7u) & 0xFFFFu);
+        src[0] = 0, src[1] = 65535, src[5] = 65535, src[6] = 0, src.back() = 65535;
+        for (const auto& s : settings)
+            for (bool half : {false, true})
+                for (size_t n = 0; n <= src.size(); ++n) {
+                    std::vector<u16> expect(n);
+                    for (size_t i = 0; i < n; ++i) {
+                        const int k = (int)(i % 3);
+                        const u16 t = (u16)(TblClamp(((float)src[i] * kTblScale - s[k]) * s[3 + k]) * 65535.0f);
+                        expect[i] = half ? (u16)(((u32)t + src[i]) >> 1) : t;
                     }
-                    std::vector<u16> in(n + 64);
-                    std::copy(src.begin(), src.begin() + (long)n, in.begin() + (long)off);
-                    MP_PointStretchRow(s, s + 3, half, in.data() + off, in.data() + off, n);
-                    ASSERT_EQ(std::vector<u16>(in.begin() + (long)off, in.begin() + (long)(off + n)), expect)
-                        << "in place, " << n << " half " << half << " offset " << off;
+                    // The rows start at several offsets from a cache line (the first samples up to
+                    // a 64-byte boundary go separately).
+                    for (size_t off : {0, 1, 7, 19, 31}) {
+                        std::vector<u16> out(n + 64, 12345);
+                        MP_PointStretchRow(s, s + 3, half, src.data(), out.data() + off, n);
+                        ASSERT_EQ(std::vector<u16>(out.begin() + (long)off, out.begin() + (long)(off + n)), expect)
+                            << n << " half " << half << " offset " << off;
+                        for (size_t i = 0; i < out.size(); ++i) {
+                            if (i < off || i >= off + n) {
+                                ASSERT_EQ(out[i], 12345) << "written outside the row at " << n;
+                            }
+                        }
+                        std::vector<u16> in(n + 64);
+                        std::copy(src.begin(), src.begin() + (long)n, in.begin() + (long)off);
+                        MP_PointStretchRow(s, s + 3, half, in.data() + off, in.data() + off, n);
+                        ASSERT_EQ(std::vector<u16>(in.begin() + (long)off, in.begin() + (long)(off + n)), expect)
+                            << "in place, " << n << " half " << half << " offset " << off;
+                    }
                 }
-            }
+    }
 }
