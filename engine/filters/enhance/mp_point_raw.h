@@ -98,8 +98,8 @@ MP_POINT_INLINE u16 MP_PointStore01(float v) {
     return (u16)(g > 0.0f ? hi : 0.0f);
 }
 
-// Rows of the black and white point stretch, computed instead of looked up (AVX-512 only: call
-// it when MP_PointUseAVX512(), else look the samples up in the stretch table): for the channel k
+// Rows of the black and white point stretch, computed instead of looked up (sixteen-lane rows with
+// AVX-512, eight-lane ones with AVX2, the plain per-sample form otherwise): for the channel k
 // of each sample trunc(clamp01((v x (1/65535) - lo[k]) x scale[k]) x 65535), with half the mean
 // (stretched + v) >> 1; the expression the stretch tables are filled with, so the same samples.
 void MP_PointStretchRow(const float lo[3], const float scale[3], bool half, const u16* in, u16* out, size_t n);
