@@ -427,8 +427,8 @@ TEST(BoxBlur, FailedAllocationsReturnOutOfMemoryAndTouchNothing) {
 }
 
 // The RGB48 box blur pinned bit for bit (the row sums' normalisation runs sixteen samples at a
-// time with AVX-512): odd sizes, small and large radii, one and three passes, through a working
-// image and the ring of rows, at every vector level, on 1 and 8 threads.
+// time with AVX-512): odd sizes, radii from 1 to past the picture, one and three passes, through a
+// working image and the ring of rows, at every vector level, on 1 and 8 threads.
 TEST(BoxBlur, RGB48PinnedAtEveryLevel) {
     const struct {
         int w, h, R, n;
@@ -437,6 +437,9 @@ TEST(BoxBlur, RGB48PinnedAtEveryLevel) {
     } cases[] = {
         {97, 75, 5, 1, false, 0xcef1de3b871887c1ull},   {131, 33, 40, 3, true, 0x20e9fbcca5b15a5full}, {17, 301, 9, 3, false, 0x0b9893cce529419cull},
         {300, 200, 600, 3, true, 0x17f5b131d1c46e55ull}, {5, 7, 2, 1, true, 0x0ae3fed823e7f60eull},
+        {61, 97, 1, 1, false, 0x1fa91ae4191702c6ull},  {601, 53, 7, 1, false, 0x5c0ead71040e86f1ull},
+        {61, 41, 30, 1, true, 0x6413ad7d0bf70c75ull},  {17, 23, 30, 1, false, 0x1f425116cb252b51ull},
+        {1, 5, 3, 1, false, 0xb503f0fe34c0ecf2ull},    {601, 19, 3, 1, true, 0x04ee8388b404d9ddull},
     };
     for (const auto& k : cases) {
         std::vector<u16> src((size_t)k.w * k.h * 3);
@@ -452,7 +455,9 @@ TEST(BoxBlur, RGB48PinnedAtEveryLevel) {
                 const int rc = k.temp ? MP_MT_BoxBlurRGB48Ex(k.R, k.n, k.w, k.h, src.data(), out.data(), 6, 6, temp.data())
                                       : MP_MT_BoxBlurRGB48(k.R, k.n, k.w, k.h, src.data(), out.data(), 6, 6);
                 ASSERT_EQ(rc, MP_SUCCESS);
-                EXPECT_EQ(PinSampleHash(out), k.hash) << k.w << "x" << k.h << " level " << (int)level << ", " << threads;
+                const uint64_t got = PinSampleHash(out);
+                EXPECT_EQ(got, k.hash) << k.w << "x" << k.h << " R " << k.R << " level " << (int)level << ", "
+                                       << threads << " threads: 0x" << std::hex << got;
             }
         }
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
