@@ -70,22 +70,24 @@ MP_GAUSS_AVX2 inline void rgbToHsl8(__m256 r, __m256 g, __m256 b, __m256* h, __m
     // The samples are finite and not negative: the minimum and maximum are the branches' values.
     const __m256 mn = _mm256_min_ps(_mm256_min_ps(r, g), b);
     const __m256 mx = _mm256_max_ps(_mm256_max_ps(r, g), b);
-    const __m256 L = _mm256_div_ps(_mm256_add_ps(mx, mn), two);
+    // Halving is exact, so the product by one half is the quotient by two; each division below
+    // takes the taken branch's operands, selected first (the same quotient, one division).
+    const __m256 L = _mm256_mul_ps(_mm256_add_ps(mx, mn), half);
     const __m256 grey = _mm256_cmp_ps(mx, mn, _CMP_EQ_OQ);
     const __m256 d = _mm256_sub_ps(mx, mn);
-    const __m256 S = _mm256_blendv_ps(_mm256_div_ps(d, _mm256_add_ps(mx, mn)),
-                                      _mm256_div_ps(d, _mm256_sub_ps(_mm256_sub_ps(two, mx), mn)),
-                                      _mm256_cmp_ps(L, half, _CMP_GT_OQ));
+    const __m256 S = _mm256_div_ps(d, _mm256_blendv_ps(_mm256_add_ps(mx, mn), _mm256_sub_ps(_mm256_sub_ps(two, mx), mn),
+                                                       _mm256_cmp_ps(L, half, _CMP_GT_OQ)));
     *s = _mm256_blendv_ps(S, zero, grey);
     *l = L;
     if (!h) return;
-    const __m256 hr = _mm256_add_ps(
-        _mm256_div_ps(_mm256_sub_ps(g, b), d),
-        _mm256_blendv_ps(zero, _mm256_set1_ps(6.0f), _mm256_cmp_ps(g, b, _CMP_LT_OQ)));
-    const __m256 hg = _mm256_add_ps(_mm256_div_ps(_mm256_sub_ps(b, r), d), two);
-    const __m256 hb = _mm256_add_ps(_mm256_div_ps(_mm256_sub_ps(r, g), d), _mm256_set1_ps(4.0f));
-    __m256 H = _mm256_blendv_ps(hg, hb, _mm256_cmp_ps(g, mx, _CMP_NEQ_UQ));
-    H = _mm256_blendv_ps(H, hr, _mm256_cmp_ps(r, mx, _CMP_EQ_OQ));
+    // r the maximum: (g - b) / d + (g < b ? 6 : 0); else g not the maximum: (r - g) / d + 4;
+    // else (b - r) / d + 2.
+    const __m256 notG = _mm256_cmp_ps(g, mx, _CMP_NEQ_UQ), isR = _mm256_cmp_ps(r, mx, _CMP_EQ_OQ);
+    __m256 num = _mm256_blendv_ps(_mm256_sub_ps(b, r), _mm256_sub_ps(r, g), notG);
+    num = _mm256_blendv_ps(num, _mm256_sub_ps(g, b), isR);
+    __m256 add = _mm256_blendv_ps(two, _mm256_set1_ps(4.0f), notG);
+    add = _mm256_blendv_ps(add, _mm256_blendv_ps(zero, _mm256_set1_ps(6.0f), _mm256_cmp_ps(g, b, _CMP_LT_OQ)), isR);
+    const __m256 H = _mm256_add_ps(_mm256_div_ps(num, d), add);
     *h = _mm256_blendv_ps(_mm256_div_ps(H, _mm256_set1_ps(6.0f)), zero, grey);
 }
 
