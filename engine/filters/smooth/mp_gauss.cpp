@@ -250,33 +250,6 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void auraSamplesAvx512(cons
 }
 #pragma GCC diagnostic pop
 
-// The same samples eight at a time with AVX2: the same float operations in the same order as
-// the per-pixel rows below (no fused multiply-add), the power table's entries gathered by the
-// source samples; the samples after the last whole group of eight take the per-sample form.
-__attribute__((target("avx2"))) void auraSamplesAvx2(const u16* in, const u16* bl, u16* out, size_t n, float k) {
-    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps(), full = _mm256_set1_ps(65535.0f);
-    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), vk = _mm256_set1_ps(k);
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i idx = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
-        const __m256 t = _mm256_i32gather_ps(MP_ValueTable, idx, 4);
-        const __m256 b = _mm256_mul_ps(
-            _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bl + i)))), scale);
-        const __m256 u = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_sub_ps(one, t), _mm256_sub_ps(one, b)));
-        const __m256 v = _mm256_add_ps(t, _mm256_mul_ps(_mm256_sub_ps(u, t), vk));
-        // v > 0 ? min(v, 1) : 0, as MP_FrameClamp01 (a NaN gives 0)
-        const __m256 f = _mm256_and_ps(_mm256_cmp_ps(v, zero, _CMP_GT_OQ), _mm256_min_ps(v, one));
-        const __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(f, full));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_packus_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1)));
-    }
-    for (; i < n; ++i) {
-        const float t = MP_ValueTable[in[i]];
-        const float u = 1.0f - (1.0f - t) * (1.0f - bl[i] * MP_SAMPLE_SCALE);
-        out[i] = (u16)(MP_FrameClamp01(t + (u - t) * k) * 65535.0f);
-    }
-}
-
 // Aura. Context: f[0] exponent, f[1] k; aux the blurred image.
 template <bool Blend>
 void auraWorker(TaskFuncParams job) {
@@ -287,13 +260,6 @@ void auraWorker(TaskFuncParams job) {
         for (u32 y = job.ystart; y < job.yend; ++y) {
             const size_t row = (size_t)y * w * 3;
             auraSamplesAvx512(c.source + row, c.aux + row, c.destination + row, w * 3, k);
-        }
-        return;
-    }
-    if (!Blend && MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
-        for (u32 y = job.ystart; y < job.yend; ++y) {
-            const size_t row = (size_t)y * w * 3;
-            auraSamplesAvx2(c.source + row, c.aux + row, c.destination + row, w * 3, k);
         }
         return;
     }
