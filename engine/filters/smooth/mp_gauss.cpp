@@ -42,11 +42,133 @@ inline void colourOf(const float S[3], const float B[3], float F[3]) {
     MP_HSLToRGB(hB, sqrtf(sS * sB), lS, &F[0], &F[1], &F[2]);
 }
 
+// The colour variant's rows without the mix, eight pixels at a time with AVX2: the same float
+// operations in the same order as the per-pixel rows (both colour conversions with every branch
+// worked out and the taken one selected, no fused multiply-add); the pixels after the last whole
+// group of eight take the per-pixel form. Each group's channels are split by one blend and one
+// permute each and joined again the same way.
+#define MP_GAUSS_AVX2 __attribute__((target("avx2")))
+
+// Channel of the hue-to-RGB step for the hue t, as MP_HueToChannel.
+MP_GAUSS_AVX2 inline __m256 hueToChannel8(__m256 p, __m256 q, __m256 t) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 sixth = _mm256_set1_ps(0.16666667f), half = _mm256_set1_ps(0.5f);
+    const __m256 twoThirds = _mm256_set1_ps(0.6666667f), six = _mm256_set1_ps(6.0f);
+    t = _mm256_blendv_ps(t, _mm256_add_ps(t, one), _mm256_cmp_ps(t, zero, _CMP_LT_OQ));
+    t = _mm256_blendv_ps(t, _mm256_sub_ps(t, one), _mm256_cmp_ps(t, one, _CMP_GT_OQ));
+    const __m256 qp = _mm256_sub_ps(q, p);
+    const __m256 rise = _mm256_add_ps(p, _mm256_mul_ps(_mm256_mul_ps(qp, six), t));
+    const __m256 fall = _mm256_add_ps(p, _mm256_mul_ps(_mm256_mul_ps(qp, _mm256_sub_ps(twoThirds, t)), six));
+    __m256 v = _mm256_blendv_ps(p, fall, _mm256_cmp_ps(t, twoThirds, _CMP_LT_OQ));
+    v = _mm256_blendv_ps(v, q, _mm256_cmp_ps(t, half, _CMP_LT_OQ));
+    return _mm256_blendv_ps(v, rise, _mm256_cmp_ps(t, sixth, _CMP_LT_OQ));
+}
+
+// Lightness, saturation and (when h) hue of eight pixels, as MP_RGBToHSL.
+MP_GAUSS_AVX2 inline void rgbToHsl8(__m256 r, __m256 g, __m256 b, __m256* h, __m256* s, __m256* l) {
+    const __m256 zero = _mm256_setzero_ps(), two = _mm256_set1_ps(2.0f), half = _mm256_set1_ps(0.5f);
+    // The samples are finite and not negative: the minimum and maximum are the branches' values.
+    const __m256 mn = _mm256_min_ps(_mm256_min_ps(r, g), b);
+    const __m256 mx = _mm256_max_ps(_mm256_max_ps(r, g), b);
+    // Halving is exact, so the product by one half is the quotient by two; each division below
+    // takes the taken branch's operands, selected first (the same quotient, one division).
+    const __m256 L = _mm256_mul_ps(_mm256_add_ps(mx, mn), half);
+    const __m256 grey = _mm256_cmp_ps(mx, mn, _CMP_EQ_OQ);
+    const __m256 d = _mm256_sub_ps(mx, mn);
+    const __m256 S = _mm256_div_ps(d, _mm256_blendv_ps(_mm256_add_ps(mx, mn), _mm256_sub_ps(_mm256_sub_ps(two, mx), mn),
+                                                       _mm256_cmp_ps(L, half, _CMP_GT_OQ)));
+    *s = _mm256_blendv_ps(S, zero, grey);
+    *l = L;
+    if (!h) return;
+    // r the maximum: (g - b) / d + (g < b ? 6 : 0); else g not the maximum: (r - g) / d + 4;
+    // else (b - r) / d + 2.
+    const __m256 notG = _mm256_cmp_ps(g, mx, _CMP_NEQ_UQ), isR = _mm256_cmp_ps(r, mx, _CMP_EQ_OQ);
+    __m256 num = _mm256_blendv_ps(_mm256_sub_ps(b, r), _mm256_sub_ps(r, g), notG);
+    num = _mm256_blendv_ps(num, _mm256_sub_ps(g, b), isR);
+    __m256 add = _mm256_blendv_ps(two, _mm256_set1_ps(4.0f), notG);
+    add = _mm256_blendv_ps(add, _mm256_blendv_ps(zero, _mm256_set1_ps(6.0f), _mm256_cmp_ps(g, b, _CMP_LT_OQ)), isR);
+    const __m256 H = _mm256_add_ps(_mm256_div_ps(num, d), add);
+    *h = _mm256_blendv_ps(_mm256_div_ps(H, _mm256_set1_ps(6.0f)), zero, grey);
+}
+
+// Eight interleaved pixels (24 samples) as floats scaled to 0..1, split into channels.
+MP_GAUSS_AVX2 inline void loadPixels8(const u16* p, __m256* r, __m256* g, __m256* b) {
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    const __m256 a = _mm256_mul_ps(
+        _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))), scale);
+    const __m256 m = _mm256_mul_ps(
+        _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)))), scale);
+    const __m256 c = _mm256_mul_ps(
+        _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)))), scale);
+    *r = _mm256_permutevar8x32_ps(_mm256_blend_ps(_mm256_blend_ps(a, m, 0x92), c, 0x24),
+                                  _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5));
+    *g = _mm256_permutevar8x32_ps(_mm256_blend_ps(_mm256_blend_ps(a, m, 0x24), c, 0x49),
+                                  _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6));
+    *b = _mm256_permutevar8x32_ps(_mm256_blend_ps(_mm256_blend_ps(a, m, 0x49), c, 0x92),
+                                  _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7));
+}
+
+// (u16)(MP_FrameClamp01(v) x 65535) of eight values.
+MP_GAUSS_AVX2 inline __m256i toSamples8(__m256 v) {
+    const __m256 f = _mm256_and_ps(_mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_GT_OQ),
+                                   _mm256_min_ps(v, _mm256_set1_ps(1.0f)));
+    return _mm256_cvttps_epi32(_mm256_mul_ps(f, _mm256_set1_ps(65535.0f)));
+}
+
+MP_GAUSS_AVX2 inline void storeWords8(u16* p, __m256i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                     _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+}
+
+
+MP_GAUSS_AVX2 void colourRowAvx2(const u16* in, const u16* bl, u16* out, size_t w) {
+    size_t x = 0;
+    for (; x + 8 <= w; x += 8, in += 24, bl += 24, out += 24) {
+        __m256 sr, sg, sb, br, bg, bb;
+        loadPixels8(in, &sr, &sg, &sb);
+        loadPixels8(bl, &br, &bg, &bb);
+        __m256 hB, sB, lB, sS, lS;
+        rgbToHsl8(br, bg, bb, &hB, &sB, &lB);
+        rgbToHsl8(sr, sg, sb, nullptr, &sS, &lS);
+        const __m256 s = _mm256_sqrt_ps(_mm256_mul_ps(sS, sB)), l = lS;
+        const __m256 one = _mm256_set1_ps(1.0f), third = _mm256_set1_ps(0.33333334f);
+        const __m256 q = _mm256_blendv_ps(_mm256_sub_ps(_mm256_add_ps(l, s), _mm256_mul_ps(l, s)),
+                                          _mm256_mul_ps(l, _mm256_add_ps(one, s)),
+                                          _mm256_cmp_ps(l, _mm256_set1_ps(0.5f), _CMP_LT_OQ));
+        const __m256 p = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), l), q);
+        const __m256 flat = _mm256_cmp_ps(s, _mm256_setzero_ps(), _CMP_EQ_OQ);
+        const __m256 R = _mm256_blendv_ps(hueToChannel8(p, q, _mm256_add_ps(hB, third)), l, flat);
+        const __m256 G = _mm256_blendv_ps(hueToChannel8(p, q, hB), l, flat);
+        const __m256 B = _mm256_blendv_ps(hueToChannel8(p, q, _mm256_sub_ps(hB, third)), l, flat);
+        // Back to interleaved order: each channel permuted to its places, then three blends.
+        const __m256i tr = _mm256_permutevar8x32_epi32(toSamples8(R), _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5));
+        const __m256i tg = _mm256_permutevar8x32_epi32(toSamples8(G), _mm256_setr_epi32(5, 0, 3, 6, 1, 4, 7, 2));
+        const __m256i tb = _mm256_permutevar8x32_epi32(toSamples8(B), _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7));
+        storeWords8(out, _mm256_blend_epi32(_mm256_blend_epi32(tr, tg, 0x92), tb, 0x24));
+        storeWords8(out + 8, _mm256_blend_epi32(_mm256_blend_epi32(tb, tr, 0x92), tg, 0x24));
+        storeWords8(out + 16, _mm256_blend_epi32(_mm256_blend_epi32(tg, tb, 0x92), tr, 0x24));
+    }
+    for (; x < w; ++x, in += 3, bl += 3, out += 3) {
+        const float S[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+        const float B[3] = {bl[0] * MP_SAMPLE_SCALE, bl[1] * MP_SAMPLE_SCALE, bl[2] * MP_SAMPLE_SCALE};
+        float F[3];
+        colourOf(S, B, F);
+        for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(F[k]) * 65535.0f);
+    }
+}
+
 // Context: aux the blurred image. Colour: F from the colour variant; else F = B.
 template <bool Colour, bool Blend>
 void gaussWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
+    if (Colour && !Blend && MP_SimdLevelInUse() >= MP_SimdLevel::AVX2) {
+        for (u32 y = job.ystart; y < job.yend; ++y) {
+            const size_t row = (size_t)y * w * 3;
+            colourRowAvx2(c.source + row, c.aux + row, c.destination + row, w);
+        }
+        return;
+    }
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const size_t row = (size_t)y * w * 3;
         const u16* in = c.source + row;
