@@ -321,6 +321,27 @@ MP_DISTORT_AVX512 int mirrorColumns10(const u16* row, u16* out, int a, int b, in
     return x;
 }
 
+// The same with AVX2, four pixels (24 bytes) a step: one 32-byte load holding the four source
+// pixels at its bytes 8..31, reversed by a byte shuffle of it and of it with its halves swapped,
+// six 32-bit lanes stored. Only where that load starts inside the row (2m - x >= 5); returns
+// the first pixel not done.
+MP_DISTORT_AVX2 int mirrorColumns4(const u16* row, u16* out, int a, int b, int m) {
+    const char Z = (char)0x80;
+    const __m256i own = _mm256_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 14, 15, Z, Z,  //
+                                         2, 3, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z);
+    const __m256i swapped = _mm256_setr_epi8(10, 11, 12, 13, 14, 15, 4, 5, 6, 7, 8, 9, Z, Z, 0, 1,  //
+                                             Z, Z, 8, 9, 10, 11, 12, 13, Z, Z, Z, Z, Z, Z, Z, Z);
+    const __m256i six = _mm256_setr_epi32(-1, -1, -1, -1, -1, -1, 0, 0);
+    int x = a;
+    for (; x + 4 <= b && 2 * m - x >= 5; x += 4) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + (size_t)(2 * m - x - 3) * 3 - 4));
+        const __m256i r = _mm256_or_si256(_mm256_shuffle_epi8(v, own),
+                                          _mm256_shuffle_epi8(_mm256_permute2x128_si256(v, v, 0x01), swapped));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(out + (size_t)x * 3), six, r);
+    }
+    return x;
+}
+
 void horMirrorRowWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, m = c.i[MI_M];
@@ -331,6 +352,7 @@ void horMirrorRowWorker(TaskFuncParams job) {
     if (dir < 0.0f) a = std::max(2 * m - W + 1, 0), b = std::max(std::min(m, W), 0);
     else if (dir > 0.0f) a = std::max(m + 1, 0), b = std::min(2 * m + 1, W);
     if (c.f[MI_S] == 0.0f || b < a) a = b = 0;
+    const MP_SimdLevel level = MP_SimdLevelInUse();
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* row = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
@@ -338,7 +360,9 @@ void horMirrorRowWorker(TaskFuncParams job) {
             for (int x = 0; x < W; ++x) HorMirrorMap::pixel(c, x, (int)y, out + (size_t)x * 3);
             continue;
         }
-        const int x0 = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 ? mirrorColumns10(row, out, a, b, m) : a;
+        const int x0 = level == MP_SimdLevel::AVX512 ? mirrorColumns10(row, out, a, b, m)
+                       : level == MP_SimdLevel::AVX2 ? mirrorColumns4(row, out, a, b, m)
+                                                     : a;
         for (int x = x0; x < b; ++x) {
             const u16* from = row + (size_t)(2 * m - x) * 3;
             out[x * 3] = from[0];
