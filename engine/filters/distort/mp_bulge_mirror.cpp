@@ -323,7 +323,7 @@ MP_DISTORT_AVX512 int mirrorColumns10(const u16* row, u16* out, int a, int b, in
 
 // The same with AVX2, four pixels (24 bytes) a step: one 32-byte load holding the four source
 // pixels at its bytes 8..31, reversed by a byte shuffle of it and of it with its halves swapped,
-// six 32-bit lanes stored. Only where that load starts inside the row (2m - x >= 5); returns
+// its first 24 bytes stored. Only where that load starts inside the row (2m - x >= 5); returns
 // the first pixel not done.
 MP_DISTORT_AVX2 int mirrorColumns4(const u16* row, u16* out, int a, int b, int m) {
     const char Z = (char)0x80;
@@ -331,13 +331,13 @@ MP_DISTORT_AVX2 int mirrorColumns4(const u16* row, u16* out, int a, int b, int m
                                          2, 3, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z);
     const __m256i swapped = _mm256_setr_epi8(10, 11, 12, 13, 14, 15, 4, 5, 6, 7, 8, 9, Z, Z, 0, 1,  //
                                              Z, Z, 8, 9, 10, 11, 12, 13, Z, Z, Z, Z, Z, Z, Z, Z);
-    const __m256i six = _mm256_setr_epi32(-1, -1, -1, -1, -1, -1, 0, 0);
     int x = a;
     for (; x + 4 <= b && 2 * m - x >= 5; x += 4) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + (size_t)(2 * m - x - 3) * 3 - 4));
         const __m256i r = _mm256_or_si256(_mm256_shuffle_epi8(v, own),
                                           _mm256_shuffle_epi8(_mm256_permute2x128_si256(v, v, 0x01), swapped));
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(out + (size_t)x * 3), six, r);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (size_t)x * 3), _mm256_castsi256_si128(r));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (size_t)x * 3 + 8), _mm256_extracti128_si256(r, 1));
     }
     return x;
 }
