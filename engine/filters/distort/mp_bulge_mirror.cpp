@@ -11,6 +11,7 @@
 
 #include "core/mp_helpers.h"
 #include "filters/distort/mp_distort.h"
+#include "filters/distort/mp_distort_avx2.h"
 #include "filters/distort/mp_distort_lanes.h"
 #include "filters/distort/mp_distort_rows.h"
 #include "filters/distort/mp_prefetch_rows16.h"
@@ -270,12 +271,29 @@ struct OffsetMap : MP_DistortDefaults {
 // Samples through float and back, trunc(v x c x 65535): the mirrors' stored value of an unmixed
 // pixel. Sixteen at a time with AVX-512, else four at a time with SSE2 (the conversions and
 // products are exact, so the bits are those of the scalar rule).
+// Sixteen at a time with AVX2 (the same exact products), returns the samples done.
+MP_DISTORT_AVX2 int roundTripSamples8(const u16* in, u16* out, int n) {
+    const __m256 c = _mm256_set1_ps(MP_SAMPLE_SCALE), k = _mm256_set1_ps(65535.0f);
+    const auto trip = [&](const u16* at) MP_DISTORT_AVX2 {
+        const __m256 f = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
+        return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(f, c), k));
+    };
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        // The packs work on 128-bit halves: put the quarters back in order.
+        const __m256i packed = _mm256_packus_epi32(trip(in + i), trip(in + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+    return i;
+}
+
 void roundTripSamples(const u16* in, u16* out, int n) {
-    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    if (level == MP_SimdLevel::AVX512) {
         MP_RoundTripSamples16(in, out, (size_t)std::max(n, 0));
         return;
     }
-    int i = 0;
+    int i = level == MP_SimdLevel::AVX2 ? roundTripSamples8(in, out, n) : 0;
     const __m128 c = _mm_set1_ps(MP_SAMPLE_SCALE), k = _mm_set1_ps(65535.0f);
     const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16((short)0x8000);
     for (; i + 8 <= n; i += 8) {
@@ -303,6 +321,27 @@ MP_DISTORT_AVX512 int mirrorColumns10(const u16* row, u16* out, int a, int b, in
     return x;
 }
 
+// The same with AVX2, four pixels (24 bytes) a step: one 32-byte load holding the four source
+// pixels at its bytes 8..31, reversed by a byte shuffle of it and of it with its halves swapped,
+// its first 24 bytes stored. Only where that load starts inside the row (2m - x >= 5); returns
+// the first pixel not done.
+MP_DISTORT_AVX2 int mirrorColumns4(const u16* row, u16* out, int a, int b, int m) {
+    const char Z = (char)0x80;
+    const __m256i own = _mm256_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 14, 15, Z, Z,  //
+                                         2, 3, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z);
+    const __m256i swapped = _mm256_setr_epi8(10, 11, 12, 13, 14, 15, 4, 5, 6, 7, 8, 9, Z, Z, 0, 1,  //
+                                             Z, Z, 8, 9, 10, 11, 12, 13, Z, Z, Z, Z, Z, Z, Z, Z);
+    int x = a;
+    for (; x + 4 <= b && 2 * m - x >= 5; x += 4) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + (size_t)(2 * m - x - 3) * 3 - 4));
+        const __m256i r = _mm256_or_si256(_mm256_shuffle_epi8(v, own),
+                                          _mm256_shuffle_epi8(_mm256_permute2x128_si256(v, v, 0x01), swapped));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (size_t)x * 3), _mm256_castsi256_si128(r));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (size_t)x * 3 + 8), _mm256_extracti128_si256(r, 1));
+    }
+    return x;
+}
+
 void horMirrorRowWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, m = c.i[MI_M];
@@ -313,6 +352,7 @@ void horMirrorRowWorker(TaskFuncParams job) {
     if (dir < 0.0f) a = std::max(2 * m - W + 1, 0), b = std::max(std::min(m, W), 0);
     else if (dir > 0.0f) a = std::max(m + 1, 0), b = std::min(2 * m + 1, W);
     if (c.f[MI_S] == 0.0f || b < a) a = b = 0;
+    const MP_SimdLevel level = MP_SimdLevelInUse();
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* row = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
@@ -320,7 +360,9 @@ void horMirrorRowWorker(TaskFuncParams job) {
             for (int x = 0; x < W; ++x) HorMirrorMap::pixel(c, x, (int)y, out + (size_t)x * 3);
             continue;
         }
-        const int x0 = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 ? mirrorColumns10(row, out, a, b, m) : a;
+        const int x0 = level == MP_SimdLevel::AVX512 ? mirrorColumns10(row, out, a, b, m)
+                       : level == MP_SimdLevel::AVX2 ? mirrorColumns4(row, out, a, b, m)
+                                                     : a;
         for (int x = x0; x < b; ++x) {
             const u16* from = row + (size_t)(2 * m - x) * 3;
             out[x * 3] = from[0];
@@ -434,6 +476,76 @@ MP_DISTORT_AVX512 void offsetSpan32(const u16* r0, const u16* r1, int s, int fx,
         v = after;
     }
 }
+// The same blend with AVX2, sixteen samples at a time (the unpacks and packs stay within each
+// 128-bit half, so the samples come back in their places).
+MP_DISTORT_AVX2 inline __m256i offsetBlend16(__m256i p0, __m256i p1, __m256i w) {
+    return _mm256_packs_epi32(_mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(p0, p1), w), 14),
+                              _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(p0, p1), w), 14));
+}
+MP_DISTORT_AVX2 inline __m256i offsetRows16(__m256i p0, __m256i p1, __m256i wy) {
+    const __m256i flip = _mm256_set1_epi16((short)0x8000);
+    return offsetBlend16(_mm256_xor_si256(p0, flip), _mm256_xor_si256(p1, flip), wy);
+}
+
+// offsetSpan32 with AVX2: sixteen samples at a time, the samples three on from the rows' blend
+// put together from it and the next block's by a half swap and a byte align. The ends go
+// through a small buffer (no masked 16-bit loads or stores in AVX2); whole 32-byte aligned
+// blocks are written past the caches.
+MP_DISTORT_AVX2 void offsetSpan16(const u16* r0, const u16* r1, int s, int fx, int n, int fy, u16* out) {
+    const __m256i flip = _mm256_set1_epi16((short)0x8000);
+    const __m256i wy = _mm256_set1_epi32((int)(((u32)fy << 16) | (u32)(16384 - fy)));
+    const __m256i wx = _mm256_set1_epi32((int)(((u32)fx << 16) | (u32)(16384 - fx)));
+    r0 += (size_t)s * 3;
+    r1 += (size_t)s * 3;
+    // The rows' blend of samples [i, i + 16) of the n + 3 the span reads (0 past them).
+    const auto rows = [&](int i) MP_DISTORT_AVX2 {
+        const int left = n + 3 - i;
+        if (left >= 16)
+            return offsetRows16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + i)),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + i)), wy);
+        if (left <= 0) return _mm256_setzero_si256();
+        alignas(32) u16 a[16] = {}, b[16] = {};
+        std::memcpy(a, r0 + i, (size_t)left * 2);
+        std::memcpy(b, r1 + i, (size_t)left * 2);
+        return offsetRows16(_mm256_load_si256(reinterpret_cast<const __m256i*>(a)),
+                            _mm256_load_si256(reinterpret_cast<const __m256i*>(b)), wy);
+    };
+    // The 16 output samples from the rows' blend v of samples [i, i + 16) and `after` of the next 16.
+    const auto columns = [&](__m256i v, __m256i after) MP_DISTORT_AVX2 {
+        const __m256i next3 = _mm256_alignr_epi8(_mm256_permute2x128_si256(v, after, 0x21), v, 6);
+        return _mm256_xor_si256(offsetBlend16(v, next3, wx), flip);
+    };
+    const auto storePart = [](u16* to, __m256i v, int count) MP_DISTORT_AVX2 {
+        if (count >= 16) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), v);
+            return;
+        }
+        alignas(32) u16 t[16];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(t), v);
+        std::memcpy(to, t, (size_t)count * 2);
+    };
+    int i = (int)(((32 - ((uintptr_t)out & 31)) & 31) >> 1);
+    if (i >= n) i = 0;
+    else if (i > 0) storePart(out, columns(rows(0), rows(16)), i);
+    __m256i v = rows(i);
+    // Whole blocks whose next 16 samples lie in the span too: no checks.
+    if (((uintptr_t)(out + i) & 31) == 0) {
+        for (; i + 29 <= n; i += 16) {
+            _mm_prefetch(reinterpret_cast<const char*>(r0 + i + 1024), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(r1 + i + 1024), _MM_HINT_T0);
+            const __m256i after = offsetRows16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + i + 16)),
+                                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + i + 16)), wy);
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), columns(v, after));
+            v = after;
+        }
+    }
+    for (; i < n; i += 16) {
+        const __m256i after = rows(i + 16);
+        storePart(out + i, columns(v, after), n - i);
+        v = after;
+    }
+}
+
 // Copies samples [0, n) of a rotated row: the samples up to the output's first 64-byte boundary
 // stored as usual, the whole blocks after it streamed past the caches (the row is not read again
 // by this run, and the buffer copy writes the same way), the rest masked. The source is read in
@@ -505,6 +617,7 @@ void offsetRowWorker(TaskFuncParams job) {
     const OffsetTables& t = g_offsetTables;
     const bool wholeColumns = c.i[0] >= 0;  // every fx 0 and the columns a rotation by i[0]
     const bool lanes = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const bool lanes8 = MP_SimdLevelInUse() == MP_SimdLevel::AVX2;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         int y0, y1, fy;
         wrapPair(c.f[OF_DY] + (float)y, H, &y0, &y1, &fy);
@@ -535,10 +648,18 @@ void offsetRowWorker(TaskFuncParams job) {
             }
             continue;
         }
+        if (lanes8) {
+            for (int r = 0; r < t.runs; ++r) {
+                const int a = t.start[r], n = t.start[r + 1] - a;
+                if (t.from[r] < 0) column(a);
+                else offsetSpan16(r0, r1, t.from[r], t.weight[r], n * 3, fy, out + (size_t)a * 3);
+            }
+            continue;
+        }
         for (int x = 0; x < W; ++x) column(x);
     }
     // The streamed stores are weakly ordered: complete them before the band counts as done.
-    if (lanes) _mm_sfence();
+    if (lanes || lanes8) _mm_sfence();
 }
 
 // The storage of g_offsetTables, kept with the width and the offset it was made for: the next
