@@ -197,6 +197,29 @@ MP_SAMPLER_AVX512 inline __m512 MP_SinCosLanes16(__m512 y, bool cosine) {
     return r;
 }
 
+// The tables of the C library's powf that every lane form of it reads: 1/c and log2 c of the
+// sixteen centres c of the logarithm's reduction, and 2^(j/32) with j << 47 taken off its bits
+// (the exponent goes back in by the index's own bits).
+alignas(64) inline constexpr unsigned long long MP_kPowInvC[16] = {
+    0x3ff661ec79f8f3beull, 0x3ff571ed4aaf883dull, 0x3ff49539f0f010b0ull, 0x3ff3c995b0b80385ull,
+    0x3ff30d190c8864a5ull, 0x3ff25e227b0b8ea0ull, 0x3ff1bb4a4a1a343full, 0x3ff12358f08ae5baull,
+    0x3ff0953f419900a7ull, 0x3ff0000000000000ull, 0x3fee608cfd9a47acull, 0x3feca4b31f026aa0ull,
+    0x3feb2036576afce6ull, 0x3fe9c2d163a1aa2dull, 0x3fe886e6037841edull, 0x3fe767dcf5534862ull};
+alignas(64) inline constexpr unsigned long long MP_kPowLog2C[16] = {
+    0xbfdefec65b963019ull, 0xbfdb0b6832d4fca4ull, 0xbfd7418b0a1fb77bull, 0xbfd39de91a6dcf7bull,
+    0xbfd01d9bf3f2b631ull, 0xbfc97c1d1b3b7af0ull, 0xbfc2f9e393af3c9full, 0xbfb960cbbf788d5cull,
+    0xbfaa6f9db6475fceull, 0x0000000000000000ull, 0x3fb338ca9f24f53dull, 0x3fc476a9543891baull,
+    0x3fce840b4ac4e4d2ull, 0x3fd40645f0c6651cull, 0x3fd88e9c2c1b9ff8ull, 0x3fdce0a44eb17bccull};
+alignas(64) inline constexpr unsigned long long MP_kPowExp2[32] = {
+    0x3ff0000000000000ull, 0x3fefd9b0d3158574ull, 0x3fefb5586cf9890full, 0x3fef9301d0125b51ull,
+    0x3fef72b83c7d517bull, 0x3fef54873168b9aaull, 0x3fef387a6e756238ull, 0x3fef1e9df51fdee1ull,
+    0x3fef06fe0a31b715ull, 0x3feef1a7373aa9cbull, 0x3feedea64c123422ull, 0x3feece086061892dull,
+    0x3feebfdad5362a27ull, 0x3feeb42b569d4f82ull, 0x3feeab07dd485429ull, 0x3feea47eb03a5585ull,
+    0x3feea09e667f3bcdull, 0x3fee9f75e8ec5f74ull, 0x3feea11473eb0187ull, 0x3feea589994cce13ull,
+    0x3feeace5422aa0dbull, 0x3feeb737b0cdc5e5ull, 0x3feec49182a3f090ull, 0x3feed503b23e255dull,
+    0x3feee89f995ad3adull, 0x3feeff76f2fb5e47ull, 0x3fef199bdd85529cull, 0x3fef3720dcef9069ull,
+    0x3fef5818dcfba487ull, 0x3fef7c97337b9b5full, 0x3fefa4afa2a490daull, 0x3fefd0765b6e4540ull};
+
 // The reduction the logarithm lanes share, for eight positive normal floats (their bits ix):
 // x = 2^k z with z near one of sixteen centres c, r = z/c - 1 in one fused step, k, and the entry
 // of the caller's 16-entry table of log c (natural or base 2) for z's centre.
@@ -204,16 +227,11 @@ struct MP_LogReduction8 {
     __m512d r, k, logc;
 };
 MP_SAMPLER_AVX512 inline MP_LogReduction8 MP_LogReduce8(__m256i ix, const void* logcTable) {
-    alignas(64) static const unsigned long long kInvC[16] = {
-        0x3ff661ec79f8f3beull, 0x3ff571ed4aaf883dull, 0x3ff49539f0f010b0ull, 0x3ff3c995b0b80385ull,
-        0x3ff30d190c8864a5ull, 0x3ff25e227b0b8ea0ull, 0x3ff1bb4a4a1a343full, 0x3ff12358f08ae5baull,
-        0x3ff0953f419900a7ull, 0x3ff0000000000000ull, 0x3fee608cfd9a47acull, 0x3feca4b31f026aa0ull,
-        0x3feb2036576afce6ull, 0x3fe9c2d163a1aa2dull, 0x3fe886e6037841edull, 0x3fe767dcf5534862ull};
     const __m256i tmp = _mm256_sub_epi32(ix, _mm256_set1_epi32(0x3f330000));
     const __m512i i = _mm512_cvtepu32_epi64(_mm256_and_si256(_mm256_srli_epi32(tmp, 19), _mm256_set1_epi32(15)));
     const __m256i top = _mm256_and_si256(tmp, _mm256_set1_epi32((int)0xff800000u));
     const __m512d z = _mm512_cvtps_pd(_mm256_castsi256_ps(_mm256_sub_epi32(ix, top)));
-    const __m512d invc = _mm512_permutex2var_pd(_mm512_load_pd(kInvC), i, _mm512_load_pd(kInvC + 8));
+    const __m512d invc = _mm512_permutex2var_pd(_mm512_load_pd(MP_kPowInvC), i, _mm512_load_pd(MP_kPowInvC + 8));
     return {_mm512_fmadd_pd(z, invc, _mm512_set1_pd(-1.0)), _mm512_cvtepi32_pd(_mm256_srai_epi32(top, 23)),
             _mm512_permutex2var_pd(_mm512_load_pd(logcTable), i,
                                    _mm512_load_pd(static_cast<const char*>(logcTable) + 64))};
@@ -223,13 +241,8 @@ MP_SAMPLER_AVX512 inline MP_LogReduction8 MP_LogReduce8(__m256i ix, const void* 
 // ix) from the 16-entry table of 1/c and log2 c and a polynomial in z/c - 1, with the library's
 // fused steps.
 MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __m512d MP_Log2Lanes8(__m256i ix) {
-    alignas(64) static const unsigned long long kLog2C[16] = {
-        0xbfdefec65b963019ull, 0xbfdb0b6832d4fca4ull, 0xbfd7418b0a1fb77bull, 0xbfd39de91a6dcf7bull,
-        0xbfd01d9bf3f2b631ull, 0xbfc97c1d1b3b7af0ull, 0xbfc2f9e393af3c9full, 0xbfb960cbbf788d5cull,
-        0xbfaa6f9db6475fceull, 0x0000000000000000ull, 0x3fb338ca9f24f53dull, 0x3fc476a9543891baull,
-        0x3fce840b4ac4e4d2ull, 0x3fd40645f0c6651cull, 0x3fd88e9c2c1b9ff8ull, 0x3fdce0a44eb17bccull};
     const auto d = MP_DoubleBits8;
-    const MP_LogReduction8 red = MP_LogReduce8(ix, kLog2C);
+    const MP_LogReduction8 red = MP_LogReduce8(ix, MP_kPowLog2C);
     const __m512d r = red.r;
     const __m512d y0 = _mm512_add_pd(red.k, red.logc);
     const __m512d a = _mm512_fmadd_pd(r, d(0x3fd27616c9496e0bull), d(0xbfd71969a075c67aull));
@@ -242,22 +255,13 @@ MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __m512d MP_Log2Lanes8(__
 // The second half of MP_PowLanes8: 2^(y log2 x) of eight lanes from their double y log2 x
 // (|y log2 x| < 126) by the 32-entry table of 2^(j/32) and a cubic, rounded to float once.
 MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __m256 MP_Exp2Lanes8(__m512d ylogx) {
-    alignas(64) static const unsigned long long kExp2[32] = {
-        0x3ff0000000000000ull, 0x3fefd9b0d3158574ull, 0x3fefb5586cf9890full, 0x3fef9301d0125b51ull,
-        0x3fef72b83c7d517bull, 0x3fef54873168b9aaull, 0x3fef387a6e756238ull, 0x3fef1e9df51fdee1ull,
-        0x3fef06fe0a31b715ull, 0x3feef1a7373aa9cbull, 0x3feedea64c123422ull, 0x3feece086061892dull,
-        0x3feebfdad5362a27ull, 0x3feeb42b569d4f82ull, 0x3feeab07dd485429ull, 0x3feea47eb03a5585ull,
-        0x3feea09e667f3bcdull, 0x3fee9f75e8ec5f74ull, 0x3feea11473eb0187ull, 0x3feea589994cce13ull,
-        0x3feeace5422aa0dbull, 0x3feeb737b0cdc5e5ull, 0x3feec49182a3f090ull, 0x3feed503b23e255dull,
-        0x3feee89f995ad3adull, 0x3feeff76f2fb5e47ull, 0x3fef199bdd85529cull, 0x3fef3720dcef9069ull,
-        0x3fef5818dcfba487ull, 0x3fef7c97337b9b5full, 0x3fefa4afa2a490daull, 0x3fefd0765b6e4540ull};
     const auto d = MP_DoubleBits8;
     const __m512d shift = d(0x42e8000000000000ull);
     const __m512d kd = _mm512_add_pd(ylogx, shift);
     const __m512i ki = _mm512_castpd_si512(kd);
     const __m512d rr = _mm512_sub_pd(ylogx, _mm512_sub_pd(kd, shift));
-    const __m512i low = _mm512_permutex2var_epi64(_mm512_load_si512(kExp2), ki, _mm512_load_si512(kExp2 + 8));
-    const __m512i upper = _mm512_permutex2var_epi64(_mm512_load_si512(kExp2 + 16), ki, _mm512_load_si512(kExp2 + 24));
+    const __m512i low = _mm512_permutex2var_epi64(_mm512_load_si512(MP_kPowExp2), ki, _mm512_load_si512(MP_kPowExp2 + 8));
+    const __m512i upper = _mm512_permutex2var_epi64(_mm512_load_si512(MP_kPowExp2 + 16), ki, _mm512_load_si512(MP_kPowExp2 + 24));
     const __m512i t = _mm512_mask_blend_epi64(_mm512_test_epi64_mask(ki, _mm512_set1_epi64(16)), low, upper);
     const __m512d sc = _mm512_castsi512_pd(_mm512_add_epi64(t, _mm512_slli_epi64(ki, 47)));
     const __m512d zz = _mm512_fmadd_pd(rr, d(0x3fac6af84b912394ull), d(0x3fcebfce50fac4f3ull));

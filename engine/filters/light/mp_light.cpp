@@ -381,16 +381,6 @@ alignas(64) double g_centreLog2[65536];
 // The table of lnFillCentreLog2 one sample at a time with the same steps and fused operations
 // (for processors without AVX-512; call only where the processor has FMA).
 __attribute__((target("fma"))) void centreFillLog2(double* table) {
-    static constexpr unsigned long long kInvC[16] = {
-        0x3ff661ec79f8f3beull, 0x3ff571ed4aaf883dull, 0x3ff49539f0f010b0ull, 0x3ff3c995b0b80385ull,
-        0x3ff30d190c8864a5ull, 0x3ff25e227b0b8ea0ull, 0x3ff1bb4a4a1a343full, 0x3ff12358f08ae5baull,
-        0x3ff0953f419900a7ull, 0x3ff0000000000000ull, 0x3fee608cfd9a47acull, 0x3feca4b31f026aa0ull,
-        0x3feb2036576afce6ull, 0x3fe9c2d163a1aa2dull, 0x3fe886e6037841edull, 0x3fe767dcf5534862ull};
-    static constexpr unsigned long long kLog2C[16] = {
-        0xbfdefec65b963019ull, 0xbfdb0b6832d4fca4ull, 0xbfd7418b0a1fb77bull, 0xbfd39de91a6dcf7bull,
-        0xbfd01d9bf3f2b631ull, 0xbfc97c1d1b3b7af0ull, 0xbfc2f9e393af3c9full, 0xbfb960cbbf788d5cull,
-        0xbfaa6f9db6475fceull, 0x0000000000000000ull, 0x3fb338ca9f24f53dull, 0x3fc476a9543891baull,
-        0x3fce840b4ac4e4d2ull, 0x3fd40645f0c6651cull, 0x3fd88e9c2c1b9ff8ull, 0x3fdce0a44eb17bccull};
     const auto d = [](unsigned long long bits) { return std::bit_cast<double>(bits); };
     for (u32 s = 1; s < 65536; ++s) {
         // x = 2^k z with z near the centre c of one of sixteen intervals, r = z / c - 1.
@@ -400,8 +390,8 @@ __attribute__((target("fma"))) void centreFillLog2(double* table) {
         const u32 top = tmp & 0xff800000u;
         const double z = (double)std::bit_cast<float>(ix - top);
         const double k = (double)((i32)top >> 23);
-        const double r = __builtin_fma(z, d(kInvC[i]), -1.0);
-        const double y0 = k + d(kLog2C[i]);
+        const double r = __builtin_fma(z, d(MP_kPowInvC[i]), -1.0);
+        const double y0 = k + d(MP_kPowLog2C[i]);
         const double a = __builtin_fma(r, d(0x3fd27616c9496e0bull), d(0xbfd71969a075c67aull));
         const double b = __builtin_fma(r, d(0x3fdec70a6ca7baddull), d(0xbfe7154748bef6c8ull));
         const double r2 = r * r;

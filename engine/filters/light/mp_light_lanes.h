@@ -401,17 +401,6 @@ void lnCenterLightRows(TaskFuncParams job, const double* logs, const u16* outer)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-// 2^(j/32) with j << 47 taken off the bits (the exponent goes back in by the index's own bits).
-alignas(32) inline constexpr unsigned long long kLnCentreExp2[32] = {
-    0x3ff0000000000000ull, 0x3fefd9b0d3158574ull, 0x3fefb5586cf9890full, 0x3fef9301d0125b51ull,
-    0x3fef72b83c7d517bull, 0x3fef54873168b9aaull, 0x3fef387a6e756238ull, 0x3fef1e9df51fdee1ull,
-    0x3fef06fe0a31b715ull, 0x3feef1a7373aa9cbull, 0x3feedea64c123422ull, 0x3feece086061892dull,
-    0x3feebfdad5362a27ull, 0x3feeb42b569d4f82ull, 0x3feeab07dd485429ull, 0x3feea47eb03a5585ull,
-    0x3feea09e667f3bcdull, 0x3fee9f75e8ec5f74ull, 0x3feea11473eb0187ull, 0x3feea589994cce13ull,
-    0x3feeace5422aa0dbull, 0x3feeb737b0cdc5e5ull, 0x3feec49182a3f090ull, 0x3feed503b23e255dull,
-    0x3feee89f995ad3adull, 0x3feeff76f2fb5e47ull, 0x3fef199bdd85529cull, 0x3fef3720dcef9069ull,
-    0x3fef5818dcfba487ull, 0x3fef7c97337b9b5full, 0x3fefa4afa2a490daull, 0x3fefd0765b6e4540ull};
-
 LN_CENTRE_FMA __attribute__((always_inline)) inline __m256d lnCentreBits4(long long bits) {
     return _mm256_castsi256_pd(_mm256_set1_epi64x(bits));
 }
@@ -423,7 +412,7 @@ LN_CENTRE_FMA __attribute__((always_inline)) inline __m256 lnCentreExp2x8(__m256
         const __m256d kd = _mm256_add_pd(y, shift);
         const __m256i ki = _mm256_castpd_si256(kd);
         const __m256d r = _mm256_sub_pd(y, _mm256_sub_pd(kd, shift));
-        const __m256i t = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(kLnCentreExp2),
+        const __m256i t = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(MP_kPowExp2),
                                                  _mm256_and_si256(ki, _mm256_set1_epi64x(31)), 8);
         const __m256d sc = _mm256_castsi256_pd(_mm256_add_epi64(t, _mm256_slli_epi64(ki, 47)));
         const __m256d z = _mm256_fmadd_pd(r, lnCentreBits4(0x3fac6af84b912394ll), lnCentreBits4(0x3fcebfce50fac4f3ll));

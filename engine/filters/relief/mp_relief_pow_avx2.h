@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/mp_math_lanes.h"
+
 #define MP_RELIEF_AVX2FMA __attribute__((target("avx2,fma")))
 
 // GCC 12 reports its own gathers (an undefined pass-through operand by design) as uninitialised
@@ -20,25 +22,6 @@
 
 namespace mp_relief_pow {
 
-alignas(32) inline const unsigned long long kInvC[16] = {
-    0x3ff661ec79f8f3beull, 0x3ff571ed4aaf883dull, 0x3ff49539f0f010b0ull, 0x3ff3c995b0b80385ull,
-    0x3ff30d190c8864a5ull, 0x3ff25e227b0b8ea0ull, 0x3ff1bb4a4a1a343full, 0x3ff12358f08ae5baull,
-    0x3ff0953f419900a7ull, 0x3ff0000000000000ull, 0x3fee608cfd9a47acull, 0x3feca4b31f026aa0ull,
-    0x3feb2036576afce6ull, 0x3fe9c2d163a1aa2dull, 0x3fe886e6037841edull, 0x3fe767dcf5534862ull};
-alignas(32) inline const unsigned long long kLog2C[16] = {
-    0xbfdefec65b963019ull, 0xbfdb0b6832d4fca4ull, 0xbfd7418b0a1fb77bull, 0xbfd39de91a6dcf7bull,
-    0xbfd01d9bf3f2b631ull, 0xbfc97c1d1b3b7af0ull, 0xbfc2f9e393af3c9full, 0xbfb960cbbf788d5cull,
-    0xbfaa6f9db6475fceull, 0x0000000000000000ull, 0x3fb338ca9f24f53dull, 0x3fc476a9543891baull,
-    0x3fce840b4ac4e4d2ull, 0x3fd40645f0c6651cull, 0x3fd88e9c2c1b9ff8ull, 0x3fdce0a44eb17bccull};
-alignas(32) inline const unsigned long long kExp2[32] = {
-    0x3ff0000000000000ull, 0x3fefd9b0d3158574ull, 0x3fefb5586cf9890full, 0x3fef9301d0125b51ull,
-    0x3fef72b83c7d517bull, 0x3fef54873168b9aaull, 0x3fef387a6e756238ull, 0x3fef1e9df51fdee1ull,
-    0x3fef06fe0a31b715ull, 0x3feef1a7373aa9cbull, 0x3feedea64c123422ull, 0x3feece086061892dull,
-    0x3feebfdad5362a27ull, 0x3feeb42b569d4f82ull, 0x3feeab07dd485429ull, 0x3feea47eb03a5585ull,
-    0x3feea09e667f3bcdull, 0x3fee9f75e8ec5f74ull, 0x3feea11473eb0187ull, 0x3feea589994cce13ull,
-    0x3feeace5422aa0dbull, 0x3feeb737b0cdc5e5ull, 0x3feec49182a3f090ull, 0x3feed503b23e255dull,
-    0x3feee89f995ad3adull, 0x3feeff76f2fb5e47ull, 0x3fef199bdd85529cull, 0x3fef3720dcef9069ull,
-    0x3fef5818dcfba487ull, 0x3fef7c97337b9b5full, 0x3fefa4afa2a490daull, 0x3fefd0765b6e4540ull};
 
 MP_RELIEF_AVX2FMA inline __m256d bits4(unsigned long long b) {
     return _mm256_castsi256_pd(_mm256_set1_epi64x((long long)b));
@@ -53,8 +36,8 @@ MP_RELIEF_AVX2FMA inline __m128 powLanes4(__m128i ix, __m128 y, int* regular) {
     const __m128i i = _mm_and_si128(_mm_srli_epi32(tmp, 19), _mm_set1_epi32(15));
     const __m128i top = _mm_and_si128(tmp, _mm_set1_epi32((int)0xff800000u));
     const __m256d z = _mm256_cvtps_pd(_mm_castsi128_ps(_mm_sub_epi32(ix, top)));
-    const __m256d invc = _mm256_i32gather_pd(reinterpret_cast<const double*>(kInvC), i, 8);
-    const __m256d logc = _mm256_i32gather_pd(reinterpret_cast<const double*>(kLog2C), i, 8);
+    const __m256d invc = _mm256_i32gather_pd(reinterpret_cast<const double*>(MP_kPowInvC), i, 8);
+    const __m256d logc = _mm256_i32gather_pd(reinterpret_cast<const double*>(MP_kPowLog2C), i, 8);
     const __m256d r = _mm256_fmadd_pd(z, invc, _mm256_set1_pd(-1.0));
     const __m256d k = _mm256_cvtepi32_pd(_mm_srai_epi32(top, 23));
     // log2 x.
@@ -73,7 +56,7 @@ MP_RELIEF_AVX2FMA inline __m128 powLanes4(__m128i ix, __m128 y, int* regular) {
     const __m256d kd = _mm256_add_pd(ylogx, shift);
     const __m256i ki = _mm256_castpd_si256(kd);
     const __m256d rr = _mm256_sub_pd(ylogx, _mm256_sub_pd(kd, shift));
-    const __m256i t = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(kExp2),
+    const __m256i t = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(MP_kPowExp2),
                                              _mm256_and_si256(ki, _mm256_set1_epi64x(31)), 8);
     const __m256d sc = _mm256_castsi256_pd(_mm256_add_epi64(t, _mm256_slli_epi64(ki, 47)));
     const __m256d zz = _mm256_fmadd_pd(rr, d(0x3fac6af84b912394ull), d(0x3fcebfce50fac4f3ull));
