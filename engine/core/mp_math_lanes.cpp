@@ -8,21 +8,13 @@
 namespace {
 
 MP_SAMPLER_AVX512 bool atan2LanesMatch() {
-    alignas(64) float ys[16], xs[16], out[16];
-    unsigned r = 12345u;
-    for (int block = 0; block < 512; ++block) {
+    static float ys[kMP_Atan2CheckPairs], xs[kMP_Atan2CheckPairs];
+    MP_Atan2CheckPairs(ys, xs);
+    alignas(64) float out[16];
+    for (int p = 0; p < kMP_Atan2CheckPairs; p += 16) {
+        _mm512_store_ps(out, MP_Atan2Lanes16(_mm512_loadu_ps(ys + p), _mm512_loadu_ps(xs + p)));
         for (int k = 0; k < 16; ++k) {
-            r = r * 1664525u + 1013904223u;
-            const float scale = std::ldexp(1.0f, (int)(r >> 27) - 12);
-            r = r * 1664525u + 1013904223u;
-            ys[k] = ((float)(int)(r >> 12) - 524288.0f) * scale;
-            r = r * 1664525u + 1013904223u;
-            xs[k] = ((float)(int)(r >> 12) - 524288.0f) / 4096.0f;
-            if (block % 7 == 0 && k < 3) xs[k] = k == 0 ? 1.0f : 0.0f, ys[k] = k == 2 ? 0.0f : ys[k];
-        }
-        _mm512_store_ps(out, MP_Atan2Lanes16(_mm512_load_ps(ys), _mm512_load_ps(xs)));
-        for (int k = 0; k < 16; ++k) {
-            const float want = atan2f(ys[k], xs[k]);
+            const float want = atan2f(ys[p + k], xs[p + k]);
             if (std::memcmp(&want, &out[k], sizeof want) != 0) return false;
         }
     }
@@ -81,6 +73,21 @@ bool MP_PowLanesMatchLibrary() {
 bool MP_SinCosLanesMatchLibrary() {
     static const bool match = MP_CpuHasAVX512() && sinCosLanesMatch();
     return match;
+}
+
+void MP_Atan2CheckPairs(float ys[kMP_Atan2CheckPairs], float xs[kMP_Atan2CheckPairs]) {
+    unsigned r = 12345u;
+    for (int p = 0; p < kMP_Atan2CheckPairs; ++p) {
+        r = r * 1664525u + 1013904223u;
+        const float scale = std::ldexp(1.0f, (int)(r >> 27) - 12);
+        r = r * 1664525u + 1013904223u;
+        ys[p] = ((float)(int)(r >> 12) - 524288.0f) * scale;
+        r = r * 1664525u + 1013904223u;
+        xs[p] = ((float)(int)(r >> 12) - 524288.0f) / 4096.0f;
+        // Every 112th pair and the next two: x = 1, then x = 0, then both zero.
+        const int k = p % 112;
+        if (k < 3) xs[p] = k == 0 ? 1.0f : 0.0f, ys[p] = k == 2 ? 0.0f : ys[p];
+    }
 }
 
 bool MP_Atan2LanesMatchLibrary() {

@@ -315,9 +315,14 @@ bool MP_PowLanesMatchLibrary();
 // MP_Atan2LanesMatchLibrary.
 bool MP_SinCosLanesMatchLibrary();
 
-// Whether MP_Atan2Lanes16 gives the running C library's atan2f bits: compared once on a fixed
-// spread of pairs (all quadrants, zeros, x = 1, every branch of the reduction).
+// Whether MP_Atan2Lanes16 gives the running C library's atan2f bits: compared once on the pairs
+// of MP_Atan2CheckPairs.
 bool MP_Atan2LanesMatchLibrary();
+
+// The fixed spread of pairs (y, x) on which the lane forms of atan2f are checked against the
+// library: all quadrants, zeros, x = 1, every branch of the reduction.
+inline constexpr int kMP_Atan2CheckPairs = 8192;
+void MP_Atan2CheckPairs(float ys[kMP_Atan2CheckPairs], float xs[kMP_Atan2CheckPairs]);
 
 // atan2f(y, x) of sixteen pairs with the library's bits whatever the pairs: MP_Atan2Lanes16 where
 // it gives them (the running library checked once) and every pair is finite, else the library

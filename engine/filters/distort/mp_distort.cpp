@@ -49,23 +49,15 @@ MP_DISTORT_AVX512 bool logLanesMatch() {
 
 namespace {
 
-// The pairs of MP_Atan2LanesMatchLibrary's check, eight at a time.
+// MP_Atan2LanesMatchLibrary's check of the eight-lane form.
 MP_DISTORT_AVX2 bool atan2Lanes8Match() {
-    alignas(32) float ys[8], xs[8], out[8];
-    unsigned r = 12345u;
-    for (int block = 0; block < 1024; ++block) {
+    static float ys[kMP_Atan2CheckPairs], xs[kMP_Atan2CheckPairs];
+    MP_Atan2CheckPairs(ys, xs);
+    alignas(32) float out[8];
+    for (int p = 0; p < kMP_Atan2CheckPairs; p += 8) {
+        _mm256_store_ps(out, MP_Atan2Lanes8(_mm256_loadu_ps(ys + p), _mm256_loadu_ps(xs + p)));
         for (int k = 0; k < 8; ++k) {
-            r = r * 1664525u + 1013904223u;
-            const float scale = std::ldexp(1.0f, (int)(r >> 27) - 12);
-            r = r * 1664525u + 1013904223u;
-            ys[k] = ((float)(int)(r >> 12) - 524288.0f) * scale;
-            r = r * 1664525u + 1013904223u;
-            xs[k] = ((float)(int)(r >> 12) - 524288.0f) / 4096.0f;
-            if (block % 14 == 0 && k < 3) xs[k] = k == 0 ? 1.0f : 0.0f, ys[k] = k == 2 ? 0.0f : ys[k];
-        }
-        _mm256_store_ps(out, MP_Atan2Lanes8(_mm256_load_ps(ys), _mm256_load_ps(xs)));
-        for (int k = 0; k < 8; ++k) {
-            const float want = atan2f(ys[k], xs[k]);
+            const float want = atan2f(ys[p + k], xs[p + k]);
             if (std::memcmp(&want, &out[k], sizeof want) != 0) return false;
         }
     }

@@ -240,9 +240,10 @@ constexpr size_t kMicroGreyPad = 2 + 16;
 struct MicroGreyRows {
     std::vector<float> store;
     int row[3] = {-1, -1, -1};
-    // The greys of rows ys[0..2] into rows[0..2].
-    MP_SAMPLER_AVX512 void get(const MP_FilterJobContext& c, const int ys[3], const float* rows[3]) {
-        const size_t n = (size_t)c.width + kMicroGreyPad;
+    // The greys of rows ys[0..2] into rows[0..2], a row not in the ring made by make(y, into) in
+    // the slot no row of ys holds; each entry n floats.
+    template <class Make>
+    __attribute__((always_inline)) inline void get(size_t n, const int ys[3], const float* rows[3], Make make) {
         for (int j = 0; j < 3; ++j) {
             int at = -1;
             for (int s = 0; s < 3; ++s)
@@ -250,7 +251,7 @@ struct MicroGreyRows {
             if (at < 0) {
                 for (int s = 0; s < 3 && at < 0; ++s)
                     if (row[s] != ys[0] && row[s] != ys[1] && row[s] != ys[2]) at = s;
-                microGreyRow(c, ys[j], store.data() + (size_t)at * n);
+                make(ys[j], store.data() + (size_t)at * n);
                 row[at] = ys[j];
             }
             rows[j] = store.data() + (size_t)at * n;
@@ -557,7 +558,7 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
         u16* out = c.destination + (size_t)y * W * 3;
         const int ys[3] = {std::max(y - 1, 0), y, std::min(y + 1, H - 1)};
         const float* g[3];
-        greys.get(c, ys, g);
+        greys.get((size_t)W + kMicroGreyPad, ys, g, [&](int gy, float* into) { microGreyRow(c, gy, into); });
         int ty0[kLayers][3], ty1[kLayers][3], tfy[kLayers][3];
         // The row's blend of its two texture rows over the texel columns the row reads, made
         // when a block first uses the layer (a row may use few of the hue layers).
@@ -742,9 +743,9 @@ MICRO_AVX2 void microRows8(const MP_FilterJobContext& c, int y0, int y1) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float A = c.f[0], t = c.f[1];
     const float v0 = (float)H * 0.5f * (float)th * t;
-    thread_local std::vector<float> greyStore;
-    greyStore.resize(3 * ((size_t)W + kMicroGreyPad));
-    int greyRow[3] = {-1, -1, -1};
+    thread_local MicroGreyRows greys;
+    greys.store.resize(3 * ((size_t)W + kMicroGreyPad));
+    greys.row[0] = greys.row[1] = greys.row[2] = -1;
     thread_local std::vector<u16> lines;
     size_t lineEntries = 0;
     for (int k = 0; k < kLayers; ++k)
@@ -763,21 +764,7 @@ MICRO_AVX2 void microRows8(const MP_FilterJobContext& c, int y0, int y1) {
         // The grey rows of y - 1, y, y + 1 in a ring of three, each made once.
         const int ys[3] = {std::max(y - 1, 0), y, std::min(y + 1, H - 1)};
         const float* g[3];
-        {
-            const size_t n = (size_t)W + kMicroGreyPad;
-            for (int j = 0; j < 3; ++j) {
-                int at = -1;
-                for (int r = 0; r < 3; ++r)
-                    if (greyRow[r] == ys[j]) at = r;
-                if (at < 0) {
-                    for (int r = 0; r < 3 && at < 0; ++r)
-                        if (greyRow[r] != ys[0] && greyRow[r] != ys[1] && greyRow[r] != ys[2]) at = r;
-                    microGreyRow8(c, ys[j], greyStore.data() + (size_t)at * n);
-                    greyRow[at] = ys[j];
-                }
-                g[j] = greyStore.data() + (size_t)at * n;
-            }
-        }
+        greys.get((size_t)W + kMicroGreyPad, ys, g, [&](int gy, float* into) { microGreyRow8(c, gy, into); });
         // Each layer scale's line, made when a block first uses the layer.
         u16* line[kLayers][3] = {};
         bool lineMade[kLayers] = {};
