@@ -377,6 +377,24 @@ bool fogSafeMix(const MP_FilterJobContext& c) {
     return within(lum * c.f[9], 0.0f, 1.0f);
 }
 
+// Sizes g_FogColumns' tables for w columns (the byte indices only for the AVX2 rows) and marks
+// them not ready; false when the memory is missing.
+bool fogSizeColumns(size_t w, bool bytes) {
+    FogColumns& k = g_FogColumns;
+    k.ready = false;
+    try {
+        k.nx.resize(w);
+        k.across.resize(w);
+        k.exx.resize(w);
+        k.texel.resize(w);
+        k.weights.resize(w);
+        if (bytes) k.bytes.resize(w);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -386,16 +404,7 @@ bool fogSafeMix(const MP_FilterJobContext& c) {
 MP_SAMPLER_AVX512 bool fogMakeColumns(const MP_FilterJobContext& c) {
     FogColumns& k = g_FogColumns;
     const size_t w = c.width;
-    k.ready = false;
-    try {
-        k.nx.resize(w);
-        k.across.resize(w);
-        k.exx.resize(w);
-        k.texel.resize(w);
-        k.weights.resize(w);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    if (!fogSizeColumns(w, false)) return false;
     const float x1 = c.f[0], DX = c.f[4], DY = c.f[5], inv = c.f[6];
     const bool finite = std::isfinite(x1) && std::isfinite(c.f[1]) && std::isfinite(DX) && std::isfinite(DY) &&
                         std::isfinite(inv);
@@ -679,17 +688,7 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
 bool fogMakeColumnsPlain(const MP_FilterJobContext& c) {
     FogColumns& k = g_FogColumns;
     const size_t w = c.width;
-    k.ready = false;
-    try {
-        k.nx.resize(w);
-        k.across.resize(w);
-        k.exx.resize(w);
-        k.texel.resize(w);
-        k.weights.resize(w);
-        k.bytes.resize(w);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    if (!fogSizeColumns(w, true)) return false;
     const float x1 = c.f[0], DX = c.f[4], DY = c.f[5], inv = c.f[6], texScale = c.f[13];
     const bool finite = std::isfinite(x1) && std::isfinite(c.f[1]) && std::isfinite(DX) && std::isfinite(DY) &&
                         std::isfinite(inv);
