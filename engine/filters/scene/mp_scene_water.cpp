@@ -23,6 +23,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/distort/mp_distort_lanes.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -733,19 +734,6 @@ bool fogMakeColumnsPlain(const MP_FilterJobContext& c) {
 
 #define FOG_AVX2 __attribute__((target("avx2")))
 
-// The greens of the sixteen texels of the 48 bytes at p, as 16-bit lanes.
-FOG_AVX2 inline __m256i fogGreen16(const u8* p) {
-    const char z = -128;
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-    const __m128i g = _mm_or_si128(
-        _mm_or_si128(_mm_shuffle_epi8(a, _mm_setr_epi8(1, 4, 7, 10, 13, z, z, z, z, z, z, z, z, z, z, z)),
-                     _mm_shuffle_epi8(b, _mm_setr_epi8(z, z, z, z, z, 0, 3, 6, 9, 12, 15, z, z, z, z, z))),
-        _mm_shuffle_epi8(c, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, 2, 5, 8, 11, 14)));
-    return _mm256_cvtepu8_epi16(g);
-}
-
 // The texel row of row y as fogTexelRow makes it, with AVX2, sixteen entries a step: both rows'
 // greens side by side in each 32-bit lane (unpacked within each 128-bit lane), weighted by one
 // multiply-add, packed back.
@@ -759,7 +747,7 @@ FOG_AVX2 void fogTexelRowAVX2(const MP_FilterJobContext& c, float fy, u16* row) 
     const __m256i weights = _mm256_set1_epi32((16384 - wy) | (wy << 16)), sign = _mm256_set1_epi16((short)0x8000);
     int i = 0;
     for (; i + 16 <= tw; i += 16) {
-        const __m256i g0 = fogGreen16(t0 + 3 * i), g1 = fogGreen16(t1 + 3 * i);
+        const __m256i g0 = MP_Avx2Greens16(t0 + 3 * i), g1 = MP_Avx2Greens16(t1 + 3 * i);
         const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
         const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_xor_si256(_mm256_packus_epi32(lo, hi), sign));

@@ -16,6 +16,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/structure/mp_texture_columns_kept.h"
 #include "filters/structure/mp_texture_hsv.h"
 #include "filters/structure/mp_texture_lines.h"
@@ -326,19 +327,6 @@ OVERLAY_AVX2 inline void overlayScale8(const u16* in, u16* out, __m256 F) {
                      _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(o2, o2), 0xD8)));
 }
 
-// The greens of the sixteen texels of the 48 bytes at p, as 16-bit lanes.
-OVERLAY_AVX2 inline __m256i overlayGreen16(const u8* p) {
-    const char z = -128;
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-    const __m128i g = _mm_or_si128(
-        _mm_or_si128(_mm_shuffle_epi8(a, _mm_setr_epi8(1, 4, 7, 10, 13, z, z, z, z, z, z, z, z, z, z, z)),
-                     _mm_shuffle_epi8(b, _mm_setr_epi8(z, z, z, z, z, 0, 3, 6, 9, 12, 15, z, z, z, z, z))),
-        _mm_shuffle_epi8(c, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, 2, 5, 8, 11, 14)));
-    return _mm256_cvtepu8_epi16(g);
-}
-
 // The vignette's biased line (MP_TextureLine<true> of the green) with AVX2, sixteen entries a
 // step: both rows' greens side by side in each 32-bit lane (unpacked within each 128-bit lane),
 // weighted by one multiply-add, packed back; the pad after it holds the bias.
@@ -350,7 +338,7 @@ OVERLAY_AVX2 void vignetteLineAVX2(const u8* r0, const u8* r1, int fy, const MP_
     const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
     int k = 0;
     for (; k + 16 <= n; k += 16) {
-        const __m256i g0 = overlayGreen16(p0 + 3 * (size_t)k), g1 = overlayGreen16(p1 + 3 * (size_t)k);
+        const __m256i g0 = MP_Avx2Greens16(p0 + 3 * (size_t)k), g1 = MP_Avx2Greens16(p1 + 3 * (size_t)k);
         const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
         const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
