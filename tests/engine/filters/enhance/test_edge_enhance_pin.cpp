@@ -1,0 +1,116 @@
+// The edge enhancer and the artistic enhancer pinned bit for bit on pictures of odd widths (one
+// pixel, narrower than the kernel, a few eight-pixel runs with a ragged end, a wide row), small
+// and large kernels with and without a sampling step, the fast and the mixing path, a region and
+// panorama: each case gives the recorded hashes on every vector level, on 1 and 8 threads, with
+// two buffers and in place. The hashes were taken from the four-pixel grouped implementation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_runner.h"
+#include "../pin_test_util.h"
+#include "filters/enhance/mp_enhance.h"
+#include "filters/smooth/mp_smooth.h"
+
+namespace {
+
+struct EdgePinCase {
+    const char* name;
+    FilterDriver driver;
+    int w, h;
+    float radius, scale, opacity;
+    bool region, pano;
+};
+
+// Kernels (radius slider x 500 x preview scale x 0.5, the step from the loop-step multiplier 8):
+// 0.125 / 0.1 -> radius 3 step 1; 0.4 / 0.1 -> radius 10 step 2; 0.2 / 1 -> radius 24 step 4;
+// 0.7 / 1 -> radius 154 step 22 (the catalogue default).
+const EdgePinCase kEdgePinCases[] = {
+    {"Enhance w1", MP_calcPixelEnhance, 1, 23, 0.125f, 0.1f, 100.0f, false, false},
+    {"Enhance w5", MP_calcPixelEnhance, 5, 19, 0.125f, 0.1f, 100.0f, false, false},
+    {"Enhance w17 mix", MP_calcPixelEnhance, 17, 21, 0.125f, 0.1f, 60.0f, false, false},
+    {"Enhance w17 r10", MP_calcPixelEnhance, 17, 21, 0.4f, 0.1f, 100.0f, false, false},
+    {"Enhance w61 r3", MP_calcPixelEnhance, 61, 29, 0.125f, 0.1f, 100.0f, false, false},
+    {"Enhance w61 r10 mix", MP_calcPixelEnhance, 61, 29, 0.4f, 0.1f, 60.0f, false, false},
+    {"Enhance w601 r10", MP_calcPixelEnhance, 601, 37, 0.4f, 0.1f, 100.0f, false, false},
+    {"Enhance w601 r24 mix", MP_calcPixelEnhance, 601, 37, 0.2f, 1.0f, 60.0f, false, false},
+    {"Enhance w601 r24 region", MP_calcPixelEnhance, 601, 37, 0.2f, 1.0f, 100.0f, true, false},
+    {"Enhance w601 r154", MP_calcPixelEnhance, 601, 37, 0.7f, 1.0f, 100.0f, false, false},
+    {"Enhance w61 panorama", MP_calcPixelEnhance, 61, 29, 0.4f, 0.1f, 100.0f, false, true},
+    {"Enhance w601 r24 panorama", MP_calcPixelEnhance, 601, 37, 0.2f, 1.0f, 100.0f, false, true},
+    {"Artwork w5", MP_calcPixelArtworkEnhance, 5, 19, 0.125f, 0.1f, 100.0f, false, false},
+    {"Artwork w17 r10", MP_calcPixelArtworkEnhance, 17, 21, 0.4f, 0.1f, 100.0f, false, false},
+    {"Artwork w61 r3 mix", MP_calcPixelArtworkEnhance, 61, 29, 0.125f, 0.1f, 60.0f, false, false},
+    {"Artwork w601 r10", MP_calcPixelArtworkEnhance, 601, 37, 0.4f, 0.1f, 100.0f, false, false},
+    {"Artwork w601 r24 region", MP_calcPixelArtworkEnhance, 601, 37, 0.2f, 1.0f, 100.0f, true, false},
+    {"Artwork w601 r154 mix", MP_calcPixelArtworkEnhance, 601, 37, 0.7f, 1.0f, 60.0f, false, false},
+    {"Artwork w61 panorama", MP_calcPixelArtworkEnhance, 61, 29, 0.4f, 0.1f, 100.0f, false, true},
+};
+constexpr size_t kEdgePinCount = sizeof(kEdgePinCases) / sizeof(kEdgePinCases[0]);
+
+// Recorded hashes (two buffers, in place), in table order.
+const uint64_t kEdgePinHashes[][2] = {
+    {0x30b7228cad394891ull, 0x30b7228cad394891ull},  // Enhance w1
+    {0x91e1b698d968c710ull, 0x91e1b698d968c710ull},  // Enhance w5
+    {0x5cf62648ac430151ull, 0x5cf62648ac430151ull},  // Enhance w17 mix
+    {0x69ebfcf848e840d5ull, 0x69ebfcf848e840d5ull},  // Enhance w17 r10
+    {0x669f66ffbae591f7ull, 0x669f66ffbae591f7ull},  // Enhance w61 r3
+    {0xe68f1147df8e8185ull, 0xe68f1147df8e8185ull},  // Enhance w61 r10 mix
+    {0xa22fb890eb92fd32ull, 0xa22fb890eb92fd32ull},  // Enhance w601 r10
+    {0xca88d90aac8e2b6dull, 0xca88d90aac8e2b6dull},  // Enhance w601 r24 mix
+    {0xc08d4630e83c7ea3ull, 0xc08d4630e83c7ea3ull},  // Enhance w601 r24 region
+    {0x5cd6f7a4bbf1e09full, 0x5cd6f7a4bbf1e09full},  // Enhance w601 r154
+    {0x31d4018928bc959dull, 0x31d4018928bc959dull},  // Enhance w61 panorama
+    {0xf343a7e7466176d8ull, 0xf343a7e7466176d8ull},  // Enhance w601 r24 panorama
+    {0x6a5f522177a3be4cull, 0x6a5f522177a3be4cull},  // Artwork w5
+    {0x9195a6ee386c63a1ull, 0x9195a6ee386c63a1ull},  // Artwork w17 r10
+    {0xf043a69700184495ull, 0xf043a69700184495ull},  // Artwork w61 r3 mix
+    {0x1362d4c11cb2d382ull, 0x1362d4c11cb2d382ull},  // Artwork w601 r10
+    {0x2f8523b640745369ull, 0x2f8523b640745369ull},  // Artwork w601 r24 region
+    {0xee0a2957137c19f2ull, 0xee0a2957137c19f2ull},  // Artwork w601 r154 mix
+    {0x8087c5f1b4b4ce57ull, 0x8087c5f1b4b4ce57ull},  // Artwork w61 panorama
+};
+
+Params edgePinParams(const EdgePinCase& c) {
+    Params p = FilterParams();
+    p.previewscalingfactor = c.scale;
+    p.p[0][0] = c.radius;
+    const bool art = c.driver == MP_calcPixelArtworkEnhance;
+    if (art) {
+        p.p[1][0] = 0.5f;
+    } else {
+        p.p[1][0] = 0.6f, p.p[2][0] = 0.1f;
+        FlatCurve(&p, 3, 1.0f);
+    }
+    const int combo = art ? 2 : 4;
+    p.p[combo][0] = 0.0f;
+    p.p[combo][1] = c.opacity;
+    if (c.region) CentreRegion(&p, combo + 1);
+    MP_CalcCircularKernelRows(std::max(1, (int)(c.radius * 500.0f * c.scale * p.unit_kernel_multiplier)), &p);
+    return p;
+}
+
+class EdgeEnhancePin : public PinFixture {
+protected:
+    void TearDown() override {
+        MP_UI_SetPanoramaMode(0);
+        PinFixture::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(EdgeEnhancePin, GivesThePinnedSamplesOnEveryPathAndThreadCount) {
+    PinHashTable table(kEdgePinHashes, kEdgePinCount);
+    for (size_t k = 0; k < kEdgePinCount; ++k) {
+        const EdgePinCase& c = kEdgePinCases[k];
+        const std::vector<u16> src = PinGradientPicture(c.w, c.h, 0x5EED0000u + (uint32_t)k);
+        const Params p = edgePinParams(c);
+        MP_UI_SetPanoramaMode(c.pano ? 1 : 0);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(c.name, c.driver, c.w, c.h, src, p, nullptr, &first, &firstInPlace));
+        table.Check(k, c.name, first, firstInPlace);
+    }
+}
