@@ -6,6 +6,9 @@
 #include <cstdlib>
 
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
+#include "filters/enhance/mp_edge_lanes.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_disc.h"
@@ -88,24 +91,139 @@ inline void detail4(const MP_FilterJobContext& c, int x, int y, bool inner, floa
     for (int k = 0; k < 4; ++k) t[k] = G[k] > 0.0f ? S[k] * (1.0f / G[k]) : 0.0f;
 }
 
+// The detail values of the N x 8 pixels x .. x + 8N - 1 (inside the image, no panorama) in N
+// blocks of eight AVX2 lanes, lane l of block b holding pixel x + 8b + l in the per-pixel order
+// of the disc; the tables are computed per lane (MP_EdgeRangeWeight8, MP_EdgeSignedRoot8), and
+// the blocks of one kernel column share its weight and overlap their divisions. Inner: every
+// kernel column of the pixels is inside the image (the inner column zone). Otherwise a kernel
+// column that no lane has inside the image is passed over, and one that only some lanes have
+// gives the others weight 0 at a clamped column: their sums stay as they are (a zero product
+// added to a sum that is never -0), as in MP_VisitDiscLanes.
+template <int N, bool Inner>
+__attribute__((target("avx2,fma"))) void detailBlocks8(const MP_FilterJobContext& c, int x, int y, float* t) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int k = c.i[0], step = c.i[1];
+    const u16* centre = c.plane + (size_t)y * (size_t)W + (size_t)x;
+    __m256i Lc[N];
+    __m256 G[N], S[N];
+    for (int b = 0; b < N; ++b) {
+        Lc[b] = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(centre + 8 * b)));
+        G[b] = _mm256_setzero_ps();
+        S[b] = _mm256_setzero_ps();
+    }
+    auto add = [&](int b, __m256 kw, __m256i Ln) __attribute__((always_inline, target("avx2,fma"))) {
+        const __m256i d = _mm256_sub_epi32(Ln, Lc[b]);
+        const __m256 xs = MP_EdgeScaled8(d);
+        const __m256 g = _mm256_mul_ps(kw, MP_EdgeRangeWeight8(xs));
+        G[b] = _mm256_add_ps(G[b], g);
+        S[b] = _mm256_add_ps(S[b], _mm256_mul_ps(g, MP_EdgeSignedRoot8(xs, d)));
+    };
+    int y1 = -k;
+    while (y + y1 < 0) y1 += step;
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    for (int ky = y1; ky <= y2; ky += step) {
+        const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+        const u16* row = c.plane + (size_t)(y + ky) * (size_t)W;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        for (int kx = -hw; kx <= hw; kx += step) {
+            const int c0 = x + kx;  // lane 0's column
+            if (!Inner && (c0 + 8 * N - 1 < 0 || c0 > W - 1)) continue;
+            const __m256 kw =
+                _mm256_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]));
+            if (!Inner && (c0 < 0 || c0 + 8 * N - 1 > W - 1)) {
+                for (int b = 0; b < N; ++b) {
+                    alignas(32) int Ln[8], on[8];
+                    for (int l = 0; l < 8; ++l) {
+                        const int col = c0 + 8 * b + l;
+                        on[l] = col >= 0 && col < W ? -1 : 0;
+                        Ln[l] = row[std::clamp(col, 0, W - 1)];
+                    }
+                    const __m256 kwb = _mm256_and_ps(kw, _mm256_load_ps(reinterpret_cast<const float*>(on)));
+                    add(b, kwb, _mm256_load_si256(reinterpret_cast<const __m256i*>(Ln)));
+                }
+                continue;
+            }
+            const u16* at = row + c0;
+            for (int b = 0; b < N; ++b)
+                add(b, kw, _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8 * b))));
+        }
+    }
+    alignas(32) float g8[8], s8[8];
+    for (int b = 0; b < N; ++b) {
+        _mm256_store_ps(g8, G[b]);
+        _mm256_store_ps(s8, S[b]);
+        for (int l = 0; l < 8; ++l) t[8 * b + l] = g8[l] > 0.0f ? s8[l] * (1.0f / g8[l]) : 0.0f;
+    }
+}
+
+// The fast worker's output of the eight pixels at in (plane row pr) from their detail values t
+// in AVX2 lanes, each lane the per-pixel sequence of enhanceWorker<false>.
+__attribute__((target("avx2,fma"))) void fastOutput8(float A, float B, const u16* in, u16* out, const float* t,
+                                                     const u16* pr) {
+    __m256i ri, gi, bi;
+    MP_Avx2LoadRGB48(in, &ri, &gi, &bi);
+    const __m256 sc = _mm256_set1_ps(MP_SAMPLE_SCALE), one = _mm256_set1_ps(1.0f);
+    const __m256 s0 = _mm256_mul_ps(_mm256_cvtepi32_ps(ri), sc);
+    const __m256 s1 = _mm256_mul_ps(_mm256_cvtepi32_ps(gi), sc);
+    const __m256 s2 = _mm256_mul_ps(_mm256_cvtepi32_ps(bi), sc);
+    const __m256 q = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(s0, s0), _mm256_mul_ps(s1, s1)), _mm256_mul_ps(s2, s2));
+    const __m256 n = _mm256_div_ps(one, _mm256_add_ps(_mm256_sqrt_ps(q), _mm256_set1_ps(0.001f)));
+    const __m256 tt = _mm256_loadu_ps(t);
+    const __m256 macro = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(n, _mm256_set1_ps(5.0f)), tt), one);
+    const __m256 micro = _mm256_add_ps(_mm256_mul_ps(tt, _mm256_set1_ps(1.3f)), one);
+    const __m256 mix = _mm256_add_ps(_mm256_mul_ps(macro, _mm256_set1_ps(B)), _mm256_mul_ps(micro, _mm256_set1_ps(1.0f - B)));
+    const __m256 F0 = _mm256_add_ps(_mm256_mul_ps(mix, _mm256_set1_ps(A)), _mm256_set1_ps(1.0f - A));
+    const float* T = MP_ShapeTable;
+    const __m256 m = _mm256_setr_ps(T[pr[0]], T[pr[1]], T[pr[2]], T[pr[3]], T[pr[4]], T[pr[5]], T[pr[6]], T[pr[7]]);
+    const __m256 F = _mm256_add_ps(_mm256_mul_ps(F0, m), _mm256_sub_ps(one, m));
+    MP_Avx2StoreRGB48(out, MP_Avx2Sample(_mm256_mul_ps(F, s0)), MP_Avx2Sample(_mm256_mul_ps(F, s1)),
+                      MP_Avx2Sample(_mm256_mul_ps(F, s2)));
+}
+
 template <bool Full>
 void enhanceWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float A = c.f[1], B = c.f[2];
     const size_t W = c.width;
-    // Pixels are summed four at a time (side by side in the inner column zone).
+    // Pixels are summed four at a time (side by side in the inner column zone); with AVX2 eight
+    // at a time, and in the inner column zone 32 or 16 (the fast worker's outputs of those eight
+    // at a time too).
     const MP_LanesGroups groups(c, c.i[0], c.i[2] != 0, MP_NeighbourhoodGroupedSums);
+    const bool avx2 = MP_SimdLevelInUse() >= MP_SimdLevel::AVX2;
+    const bool pano = c.i[2] != 0;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        float groupT[4];
-        size_t groupStart = W;  // first pixel of the group, W for none
+        float groupT[32];
+        size_t groupStart = 0, groupEnd = 0;  // the pixels of the last group
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
-            if (groups.starts(x)) {
-                detail4(c, (int)x, (int)y, groups.inner(x), groupT);
+            if (x >= groupEnd && groups.starts(x)) {
                 groupStart = x;
+                if (avx2 && groups.innerRun(x, 32)) {
+                    detailBlocks8<4, true>(c, (int)x, (int)y, groupT);
+                    groupEnd = x + 32;
+                } else if (avx2 && groups.innerRun(x, 16)) {
+                    detailBlocks8<2, true>(c, (int)x, (int)y, groupT);
+                    groupEnd = x + 16;
+                } else if (avx2 && groups.innerRun(x, 8)) {
+                    detailBlocks8<1, true>(c, (int)x, (int)y, groupT);
+                    groupEnd = x + 8;
+                } else if (avx2 && !pano && x + 8 <= W) {
+                    detailBlocks8<1, false>(c, (int)x, (int)y, groupT);
+                    groupEnd = x + 8;
+                } else {
+                    detail4(c, (int)x, (int)y, groups.inner(x), groupT);
+                    groupEnd = x + 4;
+                }
+                if (!Full && groupEnd - x >= 8) {
+                    const size_t n = groupEnd - x;
+                    for (size_t b = 0; b < n; b += 8)
+                        fastOutput8(A, B, in + 3 * b, out + 3 * b, groupT + b, c.plane + (size_t)y * W + x + b);
+                    x += n - 1, in += 3 * (n - 1), out += 3 * (n - 1);
+                    continue;
+                }
             }
-            const bool grouped = x >= groupStart && x < groupStart + 4;
+            const bool grouped = x >= groupStart && x < groupEnd;
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
             float e[3] = {s[0], s[1], s[2]};

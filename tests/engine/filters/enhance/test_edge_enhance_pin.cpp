@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "../filter_test_util.h"
 #include "../pin_runner.h"
 #include "../pin_test_util.h"
+#include "core/mp_simd_level.h"
+#include "filters/enhance/mp_edge_lanes.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/smooth/mp_smooth.h"
 
@@ -22,6 +26,7 @@ struct EdgePinCase {
     int w, h;
     float radius, scale, opacity;
     bool region, pano;
+    bool curve = false;  // the edge enhancer's detail curve rising from 0.3 to 1 (else flat at 1)
 };
 
 // Kernels (radius slider x 500 x preview scale x 0.5, the step from the loop-step multiplier 8):
@@ -38,6 +43,9 @@ const EdgePinCase kEdgePinCases[] = {
     {"Enhance w601 r24 mix", MP_calcPixelEnhance, 601, 37, 0.2f, 1.0f, 60.0f, false, false},
     {"Enhance w601 r24 region", MP_calcPixelEnhance, 601, 37, 0.2f, 1.0f, 100.0f, true, false},
     {"Enhance w601 r154", MP_calcPixelEnhance, 601, 37, 0.7f, 1.0f, 100.0f, false, false},
+    // The inner zone of 609 columns (10 .. 618) ends in a run of 16, one of 8 and one of 4.
+    {"Enhance w629 r10 curve", MP_calcPixelEnhance, 629, 31, 0.4f, 0.1f, 100.0f, false, false, true},
+    {"Enhance w629 r10 curve mix", MP_calcPixelEnhance, 629, 31, 0.4f, 0.1f, 60.0f, false, false, true},
     {"Enhance w61 panorama", MP_calcPixelEnhance, 61, 29, 0.4f, 0.1f, 100.0f, false, true},
     {"Enhance w601 r24 panorama", MP_calcPixelEnhance, 601, 37, 0.2f, 1.0f, 100.0f, false, true},
     {"Artwork w5", MP_calcPixelArtworkEnhance, 5, 19, 0.125f, 0.1f, 100.0f, false, false},
@@ -62,15 +70,17 @@ const uint64_t kEdgePinHashes[][2] = {
     {0xca88d90aac8e2b6dull, 0xca88d90aac8e2b6dull},  // Enhance w601 r24 mix
     {0xc08d4630e83c7ea3ull, 0xc08d4630e83c7ea3ull},  // Enhance w601 r24 region
     {0x5cd6f7a4bbf1e09full, 0x5cd6f7a4bbf1e09full},  // Enhance w601 r154
-    {0x31d4018928bc959dull, 0x31d4018928bc959dull},  // Enhance w61 panorama
-    {0xf343a7e7466176d8ull, 0xf343a7e7466176d8ull},  // Enhance w601 r24 panorama
-    {0x6a5f522177a3be4cull, 0x6a5f522177a3be4cull},  // Artwork w5
-    {0x9195a6ee386c63a1ull, 0x9195a6ee386c63a1ull},  // Artwork w17 r10
-    {0xf043a69700184495ull, 0xf043a69700184495ull},  // Artwork w61 r3 mix
-    {0x1362d4c11cb2d382ull, 0x1362d4c11cb2d382ull},  // Artwork w601 r10
-    {0x2f8523b640745369ull, 0x2f8523b640745369ull},  // Artwork w601 r24 region
-    {0xee0a2957137c19f2ull, 0xee0a2957137c19f2ull},  // Artwork w601 r154 mix
-    {0x8087c5f1b4b4ce57ull, 0x8087c5f1b4b4ce57ull},  // Artwork w61 panorama
+    {0x0dd92daf6b446365ull, 0x0dd92daf6b446365ull},  // Enhance w629 r10 curve
+    {0x9e29758fdb963251ull, 0x9e29758fdb963251ull},  // Enhance w629 r10 curve mix
+    {0xbe9fba758425cebaull, 0xbe9fba758425cebaull},  // Enhance w61 panorama
+    {0x137e658922f1e8ffull, 0x137e658922f1e8ffull},  // Enhance w601 r24 panorama
+    {0xa2713a5a2957eaadull, 0xa2713a5a2957eaadull},  // Artwork w5
+    {0x05a0b37f9dd7612bull, 0x05a0b37f9dd7612bull},  // Artwork w17 r10
+    {0x3d235bbacc194c9full, 0x3d235bbacc194c9full},  // Artwork w61 r3 mix
+    {0x0232018eee7cd4beull, 0x0232018eee7cd4beull},  // Artwork w601 r10
+    {0xde5d3919c0ab9ee6ull, 0xde5d3919c0ab9ee6ull},  // Artwork w601 r24 region
+    {0x459de13d167bb848ull, 0x459de13d167bb848ull},  // Artwork w601 r154 mix
+    {0xd3a62c372f4d4db2ull, 0xd3a62c372f4d4db2ull},  // Artwork w61 panorama
 };
 
 Params edgePinParams(const EdgePinCase& c) {
@@ -83,6 +93,8 @@ Params edgePinParams(const EdgePinCase& c) {
     } else {
         p.p[1][0] = 0.6f, p.p[2][0] = 0.1f;
         FlatCurve(&p, 3, 1.0f);
+        if (c.curve)
+            for (int k = 0; k < 6; ++k) p.p[3][2 * k + 1] = 0.3f + 0.14f * (float)k;
     }
     const int combo = art ? 2 : 4;
     p.p[combo][0] = 0.0f;
@@ -100,7 +112,42 @@ protected:
     }
 };
 
+// Every difference -65535 .. 65535 through the eight-lane range weight and signed root against
+// the tables a run of the edge enhancer leaves; the number of differing entries (the first few
+// reported).
+__attribute__((target("avx2"))) int edgeLaneTableMismatches() {
+    int bad = 0;
+    for (int d0 = -65535; d0 <= 65535; d0 += 8) {
+        alignas(32) int d[8];
+        alignas(32) float V[8], D[8];
+        for (int l = 0; l < 8; ++l) d[l] = std::min(d0 + l, 65535);
+        const __m256i dv = _mm256_load_si256(reinterpret_cast<const __m256i*>(d));
+        const __m256 x = MP_EdgeScaled8(dv);
+        _mm256_store_ps(V, MP_EdgeRangeWeight8(x));
+        _mm256_store_ps(D, MP_EdgeSignedRoot8(x, dv));
+        for (int l = 0; l < 8; ++l) {
+            const float* v = &MP_ValueTable[65536 + d[l]];
+            const float* r = &MP_DifferenceTable[65536 + d[l]];
+            if ((std::memcmp(v, &V[l], sizeof(float)) != 0 || std::memcmp(r, &D[l], sizeof(float)) != 0) && ++bad <= 5)
+                ADD_FAILURE() << "difference " << d[l] << ": " << V[l] << ", " << D[l] << " instead of " << *v << ", "
+                              << *r;
+        }
+    }
+    return bad;
+}
+
 }  // namespace
+
+// The lanes compute the tables' bits, -0 of the root at difference 0 included.
+TEST_F(EdgeEnhancePin, LaneTablesEqualTheTablesForEveryDifference) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2";
+    const EdgePinCase& c = kEdgePinCases[6];
+    int rc = 1;
+    RunDriver(c.driver, c.w, c.h, PinGradientPicture(c.w, c.h, 1u), edgePinParams(c), &rc);
+    ASSERT_EQ(rc, MP_SUCCESS);
+    ASSERT_TRUE(std::signbit(MP_DifferenceTable[65536]));
+    EXPECT_EQ(edgeLaneTableMismatches(), 0);
+}
 
 TEST_F(EdgeEnhancePin, GivesThePinnedSamplesOnEveryPathAndThreadCount) {
     PinHashTable table(kEdgePinHashes, kEdgePinCount);
