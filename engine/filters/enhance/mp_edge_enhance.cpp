@@ -171,7 +171,8 @@ __attribute__((target("avx2,fma"))) void fastOutput8(float A, float B, const u16
     const __m256 tt = _mm256_loadu_ps(t);
     const __m256 macro = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(n, _mm256_set1_ps(5.0f)), tt), one);
     const __m256 micro = _mm256_add_ps(_mm256_mul_ps(tt, _mm256_set1_ps(1.3f)), one);
-    const __m256 mix = _mm256_add_ps(_mm256_mul_ps(macro, _mm256_set1_ps(B)), _mm256_mul_ps(micro, _mm256_set1_ps(1.0f - B)));
+    const __m256 mix =
+        _mm256_add_ps(_mm256_mul_ps(macro, _mm256_set1_ps(B)), _mm256_mul_ps(micro, _mm256_set1_ps(1.0f - B)));
     const __m256 F0 = _mm256_add_ps(_mm256_mul_ps(mix, _mm256_set1_ps(A)), _mm256_set1_ps(1.0f - A));
     const float* T = MP_ShapeTable;
     const __m256 m = _mm256_setr_ps(T[pr[0]], T[pr[1]], T[pr[2]], T[pr[3]], T[pr[4]], T[pr[5]], T[pr[6]], T[pr[7]]);

@@ -12,6 +12,9 @@
 
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
+#include "filters/enhance/mp_edge_lanes.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_disc.h"
@@ -73,6 +76,111 @@ inline void artworkSums4(const MP_FilterJobContext& c, int x, int y, bool inner,
     _mm_store_ps(Se, se);
 }
 
+// Eight signed powers E[d] of the lanes' differences d (the table at 65536 + d), read one lane
+// at a time (as fast as an eight-lane gather here, and simpler).
+__attribute__((target("avx2"), always_inline)) inline __m256 signedPowers8(__m256i d) {
+    const float* E = MP_ValueTable + 65536;
+    alignas(32) int i[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(i), d);
+    return _mm256_setr_ps(E[i[0]], E[i[1]], E[i[2]], E[i[3]], E[i[4]], E[i[5]], E[i[6]], E[i[7]]);
+}
+
+// The artistic enhancer's two disc passes for the N x 8 pixels x .. x + 8N - 1 (inside the
+// image, no panorama) in N blocks of eight AVX2 lanes, lane l of block b holding pixel
+// x + 8b + l in the per-pixel order: the range weights are computed per lane
+// (MP_EdgeRangeWeight8, the table's bits), the signed powers read per lane. Inner: every kernel
+// column of the pixels is inside the image. Otherwise a kernel column that no lane has inside
+// the image is passed over, and one that only some lanes have gives the others weight 0 at a
+// clamped column: their sums stay as they are (a zero product added to a sum that is never -0).
+// Writes the factor F of each pixel.
+template <int N, bool Inner>
+__attribute__((target("avx2"))) void artworkBlocks8(const MP_FilterJobContext& c, int x, int y, float* F) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int k = c.i[0], step = c.i[1];
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    __m256i Lc[N];
+    __m256 G[N], S[N];
+    // Visits the disc: sample(b, kw, Ln) for block b with the kernel weight (0 in lanes without
+    // the column) and the lanes' samples.
+    auto visit = [&](auto&& sample) __attribute__((always_inline, target("avx2"))) {
+        int y1 = -k;
+        while (y + y1 < 0) y1 += step;
+        const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+        for (int ky = y1; ky <= y2; ky += step) {
+            const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+            const u16* row = c.plane + (size_t)(y + ky) * (size_t)W;
+            const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+            for (int kx = -hw; kx <= hw; kx += step) {
+                const int c0 = x + kx;  // lane 0's column
+                if (!Inner && (c0 + 8 * N - 1 < 0 || c0 > W - 1)) continue;
+                const __m256 kw =
+                    _mm256_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]));
+                if (!Inner && (c0 < 0 || c0 + 8 * N - 1 > W - 1)) {
+                    for (int b = 0; b < N; ++b) {
+                        alignas(32) int Ln[8], on[8];
+                        for (int l = 0; l < 8; ++l) {
+                            const int col = c0 + 8 * b + l;
+                            on[l] = col >= 0 && col < W ? -1 : 0;
+                            Ln[l] = row[std::clamp(col, 0, W - 1)];
+                        }
+                        sample(b, _mm256_and_ps(kw, _mm256_load_ps(reinterpret_cast<const float*>(on))),
+                               _mm256_load_si256(reinterpret_cast<const __m256i*>(Ln)));
+                    }
+                    continue;
+                }
+                const u16* at = row + c0;
+                for (int b = 0; b < N; ++b)
+                    sample(b, kw, _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8 * b))));
+            }
+        }
+    };
+    // The luminance-guided average La around each pixel.
+    const u16* centre = c.plane + (size_t)y * (size_t)W + (size_t)x;
+    for (int b = 0; b < N; ++b) {
+        Lc[b] = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(centre + 8 * b)));
+        G[b] = _mm256_setzero_ps();
+        S[b] = _mm256_setzero_ps();
+    }
+    visit([&](int b, __m256 kw, __m256i Ln) __attribute__((always_inline, target("avx2"))) {
+        const __m256 g = _mm256_mul_ps(kw, MP_EdgeRangeWeight8(MP_EdgeScaled8(_mm256_sub_epi32(Ln, Lc[b]))));
+        G[b] = _mm256_add_ps(G[b], g);
+        S[b] = _mm256_add_ps(S[b], _mm256_mul_ps(_mm256_cvtepi32_ps(Ln), g));
+    });
+    __m256i La[N];
+    for (int b = 0; b < N; ++b) {
+        // An empty support keeps the pixel's own luminance as the average.
+        const __m256 q = _mm256_mul_ps(_mm256_div_ps(_mm256_mul_ps(S[b], scale), G[b]), _mm256_set1_ps(65535.0f));
+        const __m256i a = _mm256_min_epi32(_mm256_max_epi32(_mm256_cvttps_epi32(q), _mm256_setzero_si256()),
+                                           _mm256_set1_epi32(65535));
+        La[b] = _mm256_blendv_epi8(Lc[b], a, _mm256_castps_si256(_mm256_cmp_ps(G[b], _mm256_setzero_ps(), _CMP_GT_OQ)));
+        G[b] = _mm256_setzero_ps();
+        S[b] = _mm256_setzero_ps();
+    }
+    // The weights and the weighted signed powers of the differences to La.
+    visit([&](int b, __m256 kw, __m256i Ln) __attribute__((always_inline, target("avx2"))) {
+        const __m256i d = _mm256_sub_epi32(Ln, La[b]);
+        const __m256 g = _mm256_mul_ps(kw, MP_EdgeRangeWeight8(MP_EdgeScaled8(d)));
+        G[b] = _mm256_add_ps(G[b], g);
+        S[b] = _mm256_add_ps(S[b], _mm256_mul_ps(g, signedPowers8(d)));
+    });
+    for (int b = 0; b < N; ++b) {
+        const __m256 one = _mm256_set1_ps(1.0f);
+        const __m256 f = _mm256_add_ps(_mm256_div_ps(S[b], G[b]), one);
+        _mm256_storeu_ps(F + 8 * b, _mm256_blendv_ps(one, f, _mm256_cmp_ps(G[b], _mm256_setzero_ps(), _CMP_GT_OQ)));
+    }
+}
+
+// The fast worker's output of the eight pixels at in from their factors F: F x s of each sample.
+__attribute__((target("avx2"))) void artworkOutput8(const u16* in, u16* out, const float* F) {
+    __m256i r, g, b;
+    MP_Avx2LoadRGB48(in, &r, &g, &b);
+    const __m256 sc = _mm256_set1_ps(MP_SAMPLE_SCALE), f = _mm256_loadu_ps(F);
+    auto e = [&](__m256i v) __attribute__((always_inline, target("avx2"))) {
+        return MP_Avx2Sample(_mm256_mul_ps(f, _mm256_mul_ps(_mm256_cvtepi32_ps(v), sc)));
+    };
+    MP_Avx2StoreRGB48(out, e(r), e(g), e(b));
+}
+
 // Pixel effect of both variants and both workers. Full adds region weight, blend mode and
 // opacity; Hue selects the hue enhancer.
 template <bool Hue, bool Full>
@@ -84,19 +192,47 @@ void edgeVariantWorker(TaskFuncParams job) {
     const size_t W = c.width;
     float target[3] = {c.f[3] + 0.001f, c.f[4] + 0.001f, c.f[5] + 0.001f};
     const MP_Vec3 u = MP_NormalizeVec3(target);
-    // The artistic enhancer sums its pixels four at a time.
+    // The artistic enhancer sums its pixels four at a time; with AVX2 eight at a time, and in the
+    // inner column zone 32 or 16 (the fast worker's outputs of those eight at a time too).
     const MP_LanesGroups groups(c, k, pano, !Hue && MP_NeighbourhoodGroupedSums);
+    const bool avx2 = MP_SimdLevelInUse() >= MP_SimdLevel::AVX2;
     alignas(16) float groupG2[4], groupSe[4];
+    float groupF[32];
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        size_t groupStart = W;  // first pixel of the group, W for none
+        // The pixels of the last group and the end of the last AVX2 group.
+        size_t groupStart = 0, groupEnd = 0, wideEnd = 0;
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
-            if (groups.starts(x)) {
-                artworkSums4(c, (int)x, (int)y, groups.inner(x), groupG2, groupSe);
+            if (x >= groupEnd && groups.starts(x)) {
                 groupStart = x;
+                size_t n = 0;
+                if (avx2 && groups.innerRun(x, 32)) {
+                    artworkBlocks8<4, true>(c, (int)x, (int)y, groupF);
+                    n = 32;
+                } else if (avx2 && groups.innerRun(x, 16)) {
+                    artworkBlocks8<2, true>(c, (int)x, (int)y, groupF);
+                    n = 16;
+                } else if (avx2 && groups.innerRun(x, 8)) {
+                    artworkBlocks8<1, true>(c, (int)x, (int)y, groupF);
+                    n = 8;
+                } else if (avx2 && !pano && x + 8 <= W) {
+                    artworkBlocks8<1, false>(c, (int)x, (int)y, groupF);
+                    n = 8;
+                } else {
+                    artworkSums4(c, (int)x, (int)y, groups.inner(x), groupG2, groupSe);
+                    n = 4;
+                }
+                groupEnd = x + n;
+                wideEnd = n >= 8 ? groupEnd : x;
+                if (!Full && n >= 8) {
+                    for (size_t b = 0; b < n; b += 8) artworkOutput8(in + 3 * b, out + 3 * b, groupF + b);
+                    x += n - 1, in += 3 * (n - 1), out += 3 * (n - 1);
+                    continue;
+                }
             }
-            const bool grouped = x >= groupStart && x < groupStart + 4;
+            const bool grouped = x >= groupStart && x < groupEnd;
+            const bool wide = x < wideEnd;
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
             float e[3] = {s[0], s[1], s[2]};
@@ -125,6 +261,9 @@ void edgeVariantWorker(TaskFuncParams job) {
                         const float F = ((t + 1.0f) * (1.0f - B) + (n * 5.0f * t + 1.0f) * B) * h + (1.0f - h);
                         for (int j = 0; j < 3; ++j) e[j] = F * s[j];
                     }
+                } else if (wide) {
+                    const float F = groupF[x - groupStart];
+                    for (int j = 0; j < 3; ++j) e[j] = F * s[j];
                 } else if (grouped) {
                     const float G2 = groupG2[x - groupStart], Se = groupSe[x - groupStart];
                     const float F = G2 > 0.0f ? Se / G2 + 1.0f : 1.0f;
