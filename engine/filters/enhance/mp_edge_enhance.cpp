@@ -100,7 +100,7 @@ inline void detail4(const MP_FilterJobContext& c, int x, int y, bool inner, floa
 // gives the others weight 0 at a clamped column: their sums stay as they are (a zero product
 // added to a sum that is never -0), as in MP_VisitDiscLanes.
 template <int N, bool Inner>
-__attribute__((target("avx2,fma"))) void detailBlocks8(const MP_FilterJobContext& c, int x, int y, float* t) {
+__attribute__((target("avx2"))) void detailBlocks8(const MP_FilterJobContext& c, int x, int y, float* t) {
     const int W = (int)c.width, H = (int)c.height;
     const int k = c.i[0], step = c.i[1];
     const u16* centre = c.plane + (size_t)y * (size_t)W + (size_t)x;
@@ -111,7 +111,7 @@ __attribute__((target("avx2,fma"))) void detailBlocks8(const MP_FilterJobContext
         G[b] = _mm256_setzero_ps();
         S[b] = _mm256_setzero_ps();
     }
-    auto add = [&](int b, __m256 kw, __m256i Ln) __attribute__((always_inline, target("avx2,fma"))) {
+    auto add = [&](int b, __m256 kw, __m256i Ln) __attribute__((always_inline, target("avx2"))) {
         const __m256i d = _mm256_sub_epi32(Ln, Lc[b]);
         const __m256 xs = MP_EdgeScaled8(d);
         const __m256 g = _mm256_mul_ps(kw, MP_EdgeRangeWeight8(xs));
@@ -158,7 +158,7 @@ __attribute__((target("avx2,fma"))) void detailBlocks8(const MP_FilterJobContext
 
 // The fast worker's output of the eight pixels at in (plane row pr) from their detail values t
 // in AVX2 lanes, each lane the per-pixel sequence of enhanceWorker<false>.
-__attribute__((target("avx2,fma"))) void fastOutput8(float A, float B, const u16* in, u16* out, const float* t,
+__attribute__((target("avx2"))) void fastOutput8(float A, float B, const u16* in, u16* out, const float* t,
                                                      const u16* pr) {
     __m256i ri, gi, bi;
     MP_Avx2LoadRGB48(in, &ri, &gi, &bi);
