@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/mp_simd_level.h"
+#include "filters/frame/mp_frame.h"
 #include "filter_test_util.h"
 #include "pin_test_util.h"
 #include "test_simd_levels.h"
@@ -48,6 +50,16 @@ inline bool PinEveryPath(const char* name, const std::function<bool(std::vector<
     return true;
 }
 
+// Fills the first w x h pixels of the frame's kept output blocks (every nesting level) with a
+// sample no filter is likely to give everywhere: a run that leaves part of its output unwritten
+// then hands those stale samples on, instead of the right ones a run before it left behind.
+inline void PoisonFrameBlocks(int w, int h, int level = 0) {
+    if (level >= 4) return;
+    MP_FrameScope scope;
+    if (u16* out = scope.output(w, h)) std::fill(out, out + (size_t)w * (size_t)h * 3, (u16)0xBEEF);
+    PoisonFrameBlocks(w, h, level + 1);
+}
+
 // Runs `driver` on src with p at every level and thread count (`beforeRun` first, each time),
 // with two buffers and in place; every run must give the first run's pictures, which land in
 // *first and *firstInPlace. False when a run failed.
@@ -59,9 +71,11 @@ inline bool PinRunEveryPath(const char* name, FilterDriver driver, int w, int h,
         [&](std::vector<u16>* out, std::vector<u16>* inPlace) {
             if (beforeRun) beforeRun();
             int rc = 1;
+            PoisonFrameBlocks(w, h);
             *out = RunDriver(driver, w, h, src, p, &rc);
             EXPECT_EQ(rc, MP_SUCCESS) << name;
             if (rc != MP_SUCCESS) return false;
+            PoisonFrameBlocks(w, h);
             *inPlace = RunDriverInPlace(driver, w, h, src, p);
             return true;
         },
