@@ -102,8 +102,17 @@ TEST_F(BloomPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
         p.cpu_loopstep_mulitplier = pc.loopMultiplier;
         MP_CalcCircularKernelRows((int)(pc.radius * 500.0f * p.unit_kernel_multiplier), &p);
         MP_UI_SetPanoramaMode(pc.pano ? 1 : 0);
+        // Each run first renders a black picture on the plain path, so that the engine's reused
+        // output block holds other samples than the case's and a sample a path fails to write shows.
+        const std::vector<u16> black(src.size(), 0);
+        const auto blackFirst = [&] {
+            const MP_SimdLevel level = MP_SimdLevelLimit;
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+            RunDriver(MP_calcPixelImageBloom, pc.w, pc.h, black, p);
+            MP_SimdLevelLimit = level;
+        };
         std::vector<u16> first, firstInPlace;
-        ASSERT_TRUE(PinRunEveryPath(pc.name, MP_calcPixelImageBloom, pc.w, pc.h, src, p, nullptr, &first,
+        ASSERT_TRUE(PinRunEveryPath(pc.name, MP_calcPixelImageBloom, pc.w, pc.h, src, p, blackFirst, &first,
                                     &firstInPlace));
         EXPECT_NE(first, src) << pc.name << " must change the picture";
         hashes.Check(k, pc.name, first, firstInPlace);
