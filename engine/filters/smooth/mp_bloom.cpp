@@ -18,9 +18,63 @@
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
+namespace {
+
+// The integer luminance weights of the engine's luminance plane, (int)(weight x 16384).
+struct BloomLumWeights {
+    int r, g, b;
+};
+inline BloomLumWeights bloomLumWeights(const Params* p) {
+    return {(int)(p->lumr * 16384.0f), (int)(p->lumg * 16384.0f), (int)(p->lumb * 16384.0f)};
+}
+// Whether the weighted sums fit 32-bit lanes: 65535 x (|wr| + |wg| + |wb|) below 2^31.
+inline bool bloomLumFits32(const BloomLumWeights& w) {
+    return (long long)std::abs((long long)w.r) + std::abs((long long)w.g) + std::abs((long long)w.b) <= 32767;
+}
+
+// The luminance plane rows of MP_LuminancePlaneWorker (without pre-smoothing weights) eight
+// pixels at a time: (r wr + g wg + b wb) >> 14 limited to 0..65535, in 32-bit lanes (the weights
+// fit, bloomLumFits32) where the worker computes in 64 bits: the same integers.
+__attribute__((target("avx2"))) void bloomLuminanceRowsAvx2(const MP_FilterJobContext& c, const BloomLumWeights& wt,
+                                                            u32 y0, u32 y1) {
+    const size_t W = c.width;
+    const __m256i wr = _mm256_set1_epi32(wt.r), wg = _mm256_set1_epi32(wt.g), wb = _mm256_set1_epi32(wt.b);
+    for (u32 y = y0; y < y1; ++y) {
+        const u16* px = c.source + (size_t)y * W * 3;
+        u16* out = c.plane + (size_t)y * W;
+        size_t x = 0;
+        for (; x + 8 <= W; x += 8, px += 24) {
+            __m256i r, g, b;
+            MP_Avx2LoadRGB48(px, &r, &g, &b);
+            const __m256i t = _mm256_srai_epi32(
+                _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, wr), _mm256_mullo_epi32(g, wg)),
+                                 _mm256_mullo_epi32(b, wb)),
+                14);
+            // The unsigned saturation of the pack is the limit to 0..65535.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             _mm_packus_epi32(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1)));
+        }
+        for (; x < W; ++x, px += 3) {
+            const int v = (px[0] * wt.r + px[1] * wt.g + px[2] * wt.b) >> 14;
+            out[x] = (u16)std::clamp(v, 0, 65535);
+        }
+    }
+}
+
+}  // namespace
+
 void MP_ImageBloomLuminanceWorker(TaskFuncParams job) {
-    // The engine's luminance plane worker (with the pre-smoothing weights in aux when present).
+    // The engine's luminance plane worker (with the pre-smoothing weights in aux when present);
+    // without weights, on AVX2, the same plane eight pixels at a time.
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (job.params && c.source && c.plane && c.width >= 1 && !(c.aux && MP_UI_GetSupersampling() > 0) &&
+        MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_FrameUseAVX2()) {
+        const BloomLumWeights wt = bloomLumWeights(job.params);
+        if (bloomLumFits32(wt)) {
+            bloomLuminanceRowsAvx2(c, wt, job.ystart, job.yend);
+            return;
+        }
+    }
     MP_BandWorkerContext b{};
     b.width = (i32)c.width;
     b.height = (i32)c.height;
