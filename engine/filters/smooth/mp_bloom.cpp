@@ -339,6 +339,19 @@ BLOOM_AVX2 inline void bloomPartial8(const u16* plane, ptrdiff_t row, int first,
     w = _mm256_blendv_ps(w, _mm256_add_ps(w, kw), on);
 }
 
+// One kernel column of a vector of an edge run (lane 0 at column `first`, `lanes` of its lanes
+// with a pixel, none when 0 or less): all eight lanes add when their columns lie inside the row,
+// else the valid run of them.
+BLOOM_AVX2 inline void bloomColumn8(const u16* plane, ptrdiff_t row, int first, int lanes, int W, __m256 kw,
+                                    __m256& s, __m256& w) {
+    if (lanes >= 8 && first >= 0 && first + 7 <= W - 1) {
+        s = _mm256_add_ps(s, _mm256_mul_ps(kw, bloomLoad8(plane + (row + first))));
+        w = _mm256_add_ps(w, kw);
+    } else if (lanes > 0) {
+        bloomPartial8(plane, row, first, std::min(8, lanes), W, kw, s, w);
+    }
+}
+
 // bloomSums32 in eight-lane vectors: the disc sums s[v] and weight sums w[v] of the pixels
 // x + 8 v .. x + 8 v + 7 of a row (n pixels of the 32 lie inside it). Four vectors keep four
 // chains of additions in flight. `inner`: every kernel column lies inside the row for all 32
@@ -389,14 +402,44 @@ BLOOM_AVX2 inline void bloomSums32Avx2(const MP_FilterJobContext& c, int x, int 
                 w3 = _mm256_add_ps(w3, kw);
                 continue;
             }
-            bloomPartial8(c.plane, row, first, std::min(8, n), W, kw, s0, w0);
-            if (n > 8) bloomPartial8(c.plane, row, first + 8, std::min(8, n - 8), W, kw, s1, w1);
-            if (n > 16) bloomPartial8(c.plane, row, first + 16, std::min(8, n - 16), W, kw, s2, w2);
-            if (n > 24) bloomPartial8(c.plane, row, first + 24, n - 24, W, kw, s3, w3);
+            bloomColumn8(c.plane, row, first, n, W, kw, s0, w0);
+            bloomColumn8(c.plane, row, first + 8, n - 8, W, kw, s1, w1);
+            bloomColumn8(c.plane, row, first + 16, n - 16, W, kw, s2, w2);
+            bloomColumn8(c.plane, row, first + 24, n - 24, W, kw, s3, w3);
         }
     }
     s[0] = s0, s[1] = s1, s[2] = s2, s[3] = s3;
     w[0] = w0, w[1] = w1, w[2] = w2, w[3] = w3;
+}
+
+// The disc sums of the 64 pixels x .. x+63 of a row of the inner column zone in eight vectors:
+// eight chains of additions in flight (the four of bloomSums32Avx2 wait on the addition's
+// latency).
+BLOOM_AVX2 inline void bloomInnerSums64Avx2(const MP_FilterJobContext& c, int x, int y, __m256 s[8]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int k = c.i[0], step = c.i[1];
+    __m256 s0 = _mm256_setzero_ps(), s1 = s0, s2 = s0, s3 = s0, s4 = s0, s5 = s0, s6 = s0, s7 = s0;
+    int y1 = -k;
+    while (y + y1 < 0) y1 += step;
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    for (int ky = y1; ky <= y2; ky += step) {
+        const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+        const u16* pl = c.plane + (ptrdiff_t)(y + ky) * (ptrdiff_t)W + x;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        for (int kx = -hw; kx <= hw; kx += step) {
+            const __m256 kw = _mm256_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]));
+            const u16* p = pl + kx;
+            s0 = _mm256_add_ps(s0, _mm256_mul_ps(kw, bloomLoad8(p)));
+            s1 = _mm256_add_ps(s1, _mm256_mul_ps(kw, bloomLoad8(p + 8)));
+            s2 = _mm256_add_ps(s2, _mm256_mul_ps(kw, bloomLoad8(p + 16)));
+            s3 = _mm256_add_ps(s3, _mm256_mul_ps(kw, bloomLoad8(p + 24)));
+            s4 = _mm256_add_ps(s4, _mm256_mul_ps(kw, bloomLoad8(p + 32)));
+            s5 = _mm256_add_ps(s5, _mm256_mul_ps(kw, bloomLoad8(p + 40)));
+            s6 = _mm256_add_ps(s6, _mm256_mul_ps(kw, bloomLoad8(p + 48)));
+            s7 = _mm256_add_ps(s7, _mm256_mul_ps(kw, bloomLoad8(p + 56)));
+        }
+    }
+    s[0] = s0, s[1] = s1, s[2] = s2, s[3] = s3, s[4] = s4, s[5] = s5, s[6] = s6, s[7] = s7;
 }
 
 // The mean luminances of the 32 pixels x .. x+31 of a row (fewer at its end), as meanLuminance
@@ -419,7 +462,7 @@ BLOOM_AVX2 void bloomMeans32Avx2(const MP_FilterJobContext& c, const MP_FrameDis
 
 // The plain worker's output of the `lanes` pixels x .. x+lanes-1 of row y from their disc sums s
 // and weight sums w: each lane performs the per-pixel sequence of bloomWorker<false> (the same
-// operations in the same order; the two tables are gathered). A part of eight pixels at the
+// operations in the same order, the same table entries). A part of eight pixels at the
 // row's end goes through a small buffer.
 BLOOM_AVX2 inline void bloomPlainOut8(const MP_FilterJobContext& c, int x, int y, int lanes, __m256 s, __m256 w) {
     const size_t at = (size_t)y * c.width + (size_t)x;
@@ -438,8 +481,11 @@ BLOOM_AVX2 inline void bloomPlainOut8(const MP_FilterJobContext& c, int x, int y
     const __m256 full = _mm256_cmp_ps(w, zero, _CMP_GT_OQ);  // an empty footprint keeps the source
     const __m256 A = _mm256_mul_ps(s, _mm256_mul_ps(_mm256_div_ps(one, w), sc));
     const __m256i L0 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L)));
-    const __m256 q = _mm256_i32gather_ps(MP_SqrtTable, L0, 4);
-    const __m256 m = _mm256_i32gather_ps(MP_CurveLUT, L0, 4);
+    // The two tables are read lane by lane (eight loads beat a hardware gather here).
+    const float* Q = MP_SqrtTable;
+    const __m256 q = _mm256_setr_ps(Q[L[0]], Q[L[1]], Q[L[2]], Q[L[3]], Q[L[4]], Q[L[5]], Q[L[6]], Q[L[7]]);
+    const float* T = MP_CurveLUT;
+    const __m256 m = _mm256_setr_ps(T[L[0]], T[L[1]], T[L[2]], T[L[3]], T[L[4]], T[L[5]], T[L[6]], T[L[7]]);
     const __m256 k =
         _mm256_div_ps(one, _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(L0), sc), _mm256_set1_ps(0.001f)));
     const __m256 oneMinusQA = _mm256_mul_ps(_mm256_sub_ps(one, q), A), oneMinusM = _mm256_sub_ps(one, m);
@@ -464,11 +510,20 @@ BLOOM_AVX2 inline void bloomPlainOut8(const MP_FilterJobContext& c, int x, int y
 BLOOM_AVX2 void bloomPlainRowAvx2(const MP_FilterJobContext& c, const MP_FrameDiscZone& zone, int y) {
     const int W = (int)c.width;
     const float innerW = bloomInnerWeight(c, y);
-    for (int x = 0; x < W; x += 32) {
+    for (int x = 0; x < W;) {
+        if (x >= zone.x0 && x + 63 <= zone.x1) {
+            __m256 s[8];
+            bloomInnerSums64Avx2(c, x, y, s);
+            const __m256 w = _mm256_set1_ps(innerW);
+            for (int v = 0; v < 8; ++v) bloomPlainOut8(c, x + 8 * v, y, 8, s[v], w);
+            x += 64;
+            continue;
+        }
         const int n = std::min(32, W - x);
         __m256 s[4], w[4];
         bloomSums32Avx2(c, x, y, n, x >= zone.x0 && x + 31 <= zone.x1, innerW, s, w);
         for (int v = 0; v < 4 && 8 * v < n; ++v) bloomPlainOut8(c, x + 8 * v, y, std::min(8, n - 8 * v), s[v], w[v]);
+        x += 32;
     }
 }
 

@@ -20,6 +20,7 @@ struct BloomPinCase {
     int w, h;
     float radius, strength, temperature, curve, opacity, loopMultiplier;
     bool region, pano;
+    bool rampCurve = false;  // a rising masking curve (else flat at `curve`)
 };
 
 const BloomPinCase kBloomPinCases[] = {
@@ -40,6 +41,8 @@ const BloomPinCase kBloomPinCases[] = {
     {"17 wide", 17, 9, 0.04f, 0.5f, 0.387097f, 1.0f, 100.0f, 8.0f, false, false},
     {"5 wide", 5, 7, 0.04f, 0.5f, 0.2f, 1.0f, 100.0f, 8.0f, false, false},
     {"1 wide, step 1", 1, 9, 0.04f, 0.5f, 0.387097f, 1.0f, 100.0f, 64.0f, false, false},
+    {"601 x 101, rising curve", 601, 101, 0.04f, 1.0f, 0.6f, 0.0f, 100.0f, 8.0f, false, false, true},
+    {"rising curve, opacity", 77, 21, 0.04f, 0.8f, 0.3f, 0.0f, 60.0f, 8.0f, false, false, true},
 };
 constexpr size_t kBloomPinCount = sizeof kBloomPinCases / sizeof kBloomPinCases[0];
 
@@ -61,6 +64,8 @@ const uint64_t kBloomPinHashes[][2] = {
     {0xae28c7cd91879d0aull, 0xae28c7cd91879d0aull},  // 17 wide
     {0xadbed4931aaa4b09ull, 0xadbed4931aaa4b09ull},  // 5 wide
     {0x34c9089131930a18ull, 0x34c9089131930a18ull},  // 1 wide, step 1
+    {0x4c86b1060fb8f328ull, 0x4c86b1060fb8f328ull},  // 601 x 101, rising curve
+    {0xaa4634a6dd329ed6ull, 0xaa4634a6dd329ed6ull},  // rising curve, opacity
 };
 
 // Noise over a checker of dark and light blocks, with black pixels among them (an own luminance
@@ -97,6 +102,8 @@ TEST_F(BloomPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
         p.p[1][0] = pc.strength;
         p.p[2][0] = pc.temperature;
         FlatCurve(&p, 3, pc.curve);
+        if (pc.rampCurve)
+            for (int k = 0; k < 6; ++k) p.p[3][2 * k + 1] = 0.1f + 0.15f * (float)k;
         p.p[4][1] = pc.opacity;
         if (pc.region) CentreRegion(&p, 5);
         p.cpu_loopstep_mulitplier = pc.loopMultiplier;
