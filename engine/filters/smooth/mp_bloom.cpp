@@ -302,7 +302,7 @@ MP_DISC_AVX512 void bloomPlainRow(const MP_FilterJobContext& c, const MP_FrameDi
 }
 #pragma GCC diagnostic pop
 
-// The eight-lane rows (AVX2): the runs of 32 pixels of the sixteen-lane rows as four vectors of
+// The eight-lane rows (AVX2): runs of 32 pixels (64 in the inner column zone) as vectors of
 // eight, lane l of vector v holding pixel x + 8 v + l and performing that pixel's sequence of
 // meanLuminance and of the output, so every sample is the same bits as the plain worker's.
 #define BLOOM_AVX2 __attribute__((target("avx2")))
@@ -506,7 +506,8 @@ BLOOM_AVX2 inline void bloomPlainOut8(const MP_FilterJobContext& c, int x, int y
     if (lanes < 8) std::copy(outBuf, outBuf + 3 * lanes, c.destination + at * 3);
 }
 
-// The plain worker's row of eight-lane runs: the sums and the output of 32 pixels at a time.
+// The plain worker's row of eight-lane runs: the sums and the output of 64 pixels at a time in
+// the inner column zone, of 32 elsewhere (the run boundaries do not change any pixel's sums).
 BLOOM_AVX2 void bloomPlainRowAvx2(const MP_FilterJobContext& c, const MP_FrameDiscZone& zone, int y) {
     const int W = (int)c.width;
     const float innerW = bloomInnerWeight(c, y);
