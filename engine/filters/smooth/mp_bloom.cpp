@@ -12,14 +12,69 @@
 #include "core/mp_simd_level.h"
 #include "core/mp_tables.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/frame/mp_frame_disc.h"
 #include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
+namespace {
+
+// The integer luminance weights of the engine's luminance plane, (int)(weight x 16384).
+struct BloomLumWeights {
+    int r, g, b;
+};
+inline BloomLumWeights bloomLumWeights(const Params* p) {
+    return {(int)(p->lumr * 16384.0f), (int)(p->lumg * 16384.0f), (int)(p->lumb * 16384.0f)};
+}
+// Whether the weighted sums fit 32-bit lanes: 65535 x (|wr| + |wg| + |wb|) below 2^31.
+inline bool bloomLumFits32(const BloomLumWeights& w) {
+    return (long long)std::abs((long long)w.r) + std::abs((long long)w.g) + std::abs((long long)w.b) <= 32767;
+}
+
+// The luminance plane rows of MP_LuminancePlaneWorker (without pre-smoothing weights) eight
+// pixels at a time: (r wr + g wg + b wb) >> 14 limited to 0..65535, in 32-bit lanes (the weights
+// fit, bloomLumFits32) where the worker computes in 64 bits: the same integers.
+__attribute__((target("avx2"))) void bloomLuminanceRowsAvx2(const MP_FilterJobContext& c, const BloomLumWeights& wt,
+                                                            u32 y0, u32 y1) {
+    const size_t W = c.width;
+    const __m256i wr = _mm256_set1_epi32(wt.r), wg = _mm256_set1_epi32(wt.g), wb = _mm256_set1_epi32(wt.b);
+    for (u32 y = y0; y < y1; ++y) {
+        const u16* px = c.source + (size_t)y * W * 3;
+        u16* out = c.plane + (size_t)y * W;
+        size_t x = 0;
+        for (; x + 8 <= W; x += 8, px += 24) {
+            __m256i r, g, b;
+            MP_Avx2LoadRGB48(px, &r, &g, &b);
+            const __m256i t = _mm256_srai_epi32(
+                _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, wr), _mm256_mullo_epi32(g, wg)),
+                                 _mm256_mullo_epi32(b, wb)),
+                14);
+            // The unsigned saturation of the pack is the limit to 0..65535.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             _mm_packus_epi32(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1)));
+        }
+        for (; x < W; ++x, px += 3) {
+            const int v = (px[0] * wt.r + px[1] * wt.g + px[2] * wt.b) >> 14;
+            out[x] = (u16)std::clamp(v, 0, 65535);
+        }
+    }
+}
+
+}  // namespace
+
 void MP_ImageBloomLuminanceWorker(TaskFuncParams job) {
-    // The engine's luminance plane worker (with the pre-smoothing weights in aux when present).
+    // The engine's luminance plane worker (with the pre-smoothing weights in aux when present);
+    // without weights, on AVX2, the same plane eight pixels at a time.
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (job.params && c.source && c.plane && c.width >= 1 && !(c.aux && MP_UI_GetSupersampling() > 0) &&
+        MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_FrameUseAVX2()) {
+        const BloomLumWeights wt = bloomLumWeights(job.params);
+        if (bloomLumFits32(wt)) {
+            bloomLuminanceRowsAvx2(c, wt, job.ystart, job.yend);
+            return;
+        }
+    }
     MP_BandWorkerContext b{};
     b.width = (i32)c.width;
     b.height = (i32)c.height;
@@ -247,19 +302,252 @@ MP_DISC_AVX512 void bloomPlainRow(const MP_FilterJobContext& c, const MP_FrameDi
 }
 #pragma GCC diagnostic pop
 
+// The eight-lane rows (AVX2): runs of 32 pixels (64 in the inner column zone) as vectors of
+// eight, lane l of vector v holding pixel x + 8 v + l and performing that pixel's sequence of
+// meanLuminance and of the output, so every sample is the same bits as the plain worker's.
+#define BLOOM_AVX2 __attribute__((target("avx2")))
+
+// Eight 16-bit samples at p as floats.
+BLOOM_AVX2 inline __m256 bloomLoad8(const u16* p) {
+    return _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+}
+
+// A kernel column that holds samples for a run lo .. hi of the eight lanes only (lane 0 at column
+// `first` of the plane row starting at `row`; the first `lanes` lanes have a pixel): the lanes
+// whose column lies inside the row add their product and weight, the others keep their sums
+// (a blend, not an addition of zero). The samples come from the eight columns of the row that
+// hold the valid ones, moved into their lanes by a permutation.
+BLOOM_AVX2 inline void bloomPartial8(const u16* plane, ptrdiff_t row, int first, int lanes, int W, __m256 kw,
+                                     __m256& s, __m256& w) {
+    const int l0 = std::max(0, -first), l1 = std::min(lanes - 1, W - 1 - first);
+    if (l0 > l1) return;
+    const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 on = _mm256_castsi256_ps(_mm256_and_si256(_mm256_cmpgt_epi32(iota, _mm256_set1_epi32(l0 - 1)),
+                                                           _mm256_cmpgt_epi32(_mm256_set1_epi32(l1 + 1), iota)));
+    __m256 v;
+    if (W >= 8) {
+        // The valid columns first + l0 .. first + l1 lie within base .. base + 7.
+        const int at = std::clamp(first, 0, W - 8);
+        const __m256i raw = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + row + at)));
+        v = _mm256_cvtepi32_ps(_mm256_permutevar8x32_epi32(raw, _mm256_add_epi32(iota, _mm256_set1_epi32(first - at))));
+    } else {
+        alignas(32) int32_t t[8] = {};
+        for (int l = l0; l <= l1; ++l) t[l] = plane[row + first + l];
+        v = _mm256_cvtepi32_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(t)));
+    }
+    s = _mm256_blendv_ps(s, _mm256_add_ps(s, _mm256_mul_ps(kw, v)), on);
+    w = _mm256_blendv_ps(w, _mm256_add_ps(w, kw), on);
+}
+
+// One kernel column of a vector of an edge run (lane 0 at column `first`, `lanes` of its lanes
+// with a pixel, none when 0 or less): all eight lanes add when their columns lie inside the row,
+// else the valid run of them.
+BLOOM_AVX2 inline void bloomColumn8(const u16* plane, ptrdiff_t row, int first, int lanes, int W, __m256 kw,
+                                    __m256& s, __m256& w) {
+    if (lanes >= 8 && first >= 0 && first + 7 <= W - 1) {
+        s = _mm256_add_ps(s, _mm256_mul_ps(kw, bloomLoad8(plane + (row + first))));
+        w = _mm256_add_ps(w, kw);
+    } else if (lanes > 0) {
+        bloomPartial8(plane, row, first, std::min(8, lanes), W, kw, s, w);
+    }
+}
+
+// bloomSums32 in eight-lane vectors: the disc sums s[v] and weight sums w[v] of the pixels
+// x + 8 v .. x + 8 v + 7 of a row (n pixels of the 32 lie inside it). Four vectors keep four
+// chains of additions in flight. `inner`: every kernel column lies inside the row for all 32
+// lanes, each lane visits the whole disc and its weight sum is innerW.
+BLOOM_AVX2 inline void bloomSums32Avx2(const MP_FilterJobContext& c, int x, int y, int n, bool inner, float innerW,
+                                       __m256 s[4], __m256 w[4]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int k = c.i[0], step = c.i[1];
+    __m256 s0 = _mm256_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
+    int y1 = -k;
+    while (y + y1 < 0) y1 += step;
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    if (inner) {
+        for (int ky = y1; ky <= y2; ky += step) {
+            const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+            const u16* pl = c.plane + (ptrdiff_t)(y + ky) * (ptrdiff_t)W + x;
+            const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+            for (int kx = -hw; kx <= hw; kx += step) {
+                const __m256 kw =
+                    _mm256_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]));
+                s0 = _mm256_add_ps(s0, _mm256_mul_ps(kw, bloomLoad8(pl + kx)));
+                s1 = _mm256_add_ps(s1, _mm256_mul_ps(kw, bloomLoad8(pl + kx + 8)));
+                s2 = _mm256_add_ps(s2, _mm256_mul_ps(kw, bloomLoad8(pl + kx + 16)));
+                s3 = _mm256_add_ps(s3, _mm256_mul_ps(kw, bloomLoad8(pl + kx + 24)));
+            }
+        }
+        s[0] = s0, s[1] = s1, s[2] = s2, s[3] = s3;
+        w[0] = w[1] = w[2] = w[3] = _mm256_set1_ps(innerW);
+        return;
+    }
+    __m256 w0 = s0, w1 = s0, w2 = s0, w3 = s0;
+    for (int ky = y1; ky <= y2; ky += step) {
+        const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+        const ptrdiff_t row = (ptrdiff_t)(y + ky) * (ptrdiff_t)W;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        for (int kx = -hw; kx <= hw; kx += step) {
+            const __m256 kw = _mm256_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]));
+            const int first = x + kx;  // lane 0's column
+            if (first >= 0 && first + 31 <= W - 1) {
+                const u16* pl = c.plane + (row + first);
+                s0 = _mm256_add_ps(s0, _mm256_mul_ps(kw, bloomLoad8(pl)));
+                w0 = _mm256_add_ps(w0, kw);
+                s1 = _mm256_add_ps(s1, _mm256_mul_ps(kw, bloomLoad8(pl + 8)));
+                w1 = _mm256_add_ps(w1, kw);
+                s2 = _mm256_add_ps(s2, _mm256_mul_ps(kw, bloomLoad8(pl + 16)));
+                w2 = _mm256_add_ps(w2, kw);
+                s3 = _mm256_add_ps(s3, _mm256_mul_ps(kw, bloomLoad8(pl + 24)));
+                w3 = _mm256_add_ps(w3, kw);
+                continue;
+            }
+            bloomColumn8(c.plane, row, first, n, W, kw, s0, w0);
+            bloomColumn8(c.plane, row, first + 8, n - 8, W, kw, s1, w1);
+            bloomColumn8(c.plane, row, first + 16, n - 16, W, kw, s2, w2);
+            bloomColumn8(c.plane, row, first + 24, n - 24, W, kw, s3, w3);
+        }
+    }
+    s[0] = s0, s[1] = s1, s[2] = s2, s[3] = s3;
+    w[0] = w0, w[1] = w1, w[2] = w2, w[3] = w3;
+}
+
+// The disc sums of the 64 pixels x .. x+63 of a row of the inner column zone in eight vectors:
+// eight chains of additions in flight (the four of bloomSums32Avx2 wait on the addition's
+// latency).
+BLOOM_AVX2 inline void bloomInnerSums64Avx2(const MP_FilterJobContext& c, int x, int y, __m256 s[8]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int k = c.i[0], step = c.i[1];
+    __m256 s0 = _mm256_setzero_ps(), s1 = s0, s2 = s0, s3 = s0, s4 = s0, s5 = s0, s6 = s0, s7 = s0;
+    int y1 = -k;
+    while (y + y1 < 0) y1 += step;
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    for (int ky = y1; ky <= y2; ky += step) {
+        const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+        const u16* pl = c.plane + (ptrdiff_t)(y + ky) * (ptrdiff_t)W + x;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        for (int kx = -hw; kx <= hw; kx += step) {
+            const __m256 kw = _mm256_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]));
+            const u16* p = pl + kx;
+            s0 = _mm256_add_ps(s0, _mm256_mul_ps(kw, bloomLoad8(p)));
+            s1 = _mm256_add_ps(s1, _mm256_mul_ps(kw, bloomLoad8(p + 8)));
+            s2 = _mm256_add_ps(s2, _mm256_mul_ps(kw, bloomLoad8(p + 16)));
+            s3 = _mm256_add_ps(s3, _mm256_mul_ps(kw, bloomLoad8(p + 24)));
+            s4 = _mm256_add_ps(s4, _mm256_mul_ps(kw, bloomLoad8(p + 32)));
+            s5 = _mm256_add_ps(s5, _mm256_mul_ps(kw, bloomLoad8(p + 40)));
+            s6 = _mm256_add_ps(s6, _mm256_mul_ps(kw, bloomLoad8(p + 48)));
+            s7 = _mm256_add_ps(s7, _mm256_mul_ps(kw, bloomLoad8(p + 56)));
+        }
+    }
+    s[0] = s0, s[1] = s1, s[2] = s2, s[3] = s3, s[4] = s4, s[5] = s5, s[6] = s6, s[7] = s7;
+}
+
+// The mean luminances of the 32 pixels x .. x+31 of a row (fewer at its end), as meanLuminance
+// gives them, from the eight-lane sums.
+BLOOM_AVX2 void bloomMeans32Avx2(const MP_FilterJobContext& c, const MP_FrameDiscZone& zone, int x, int y,
+                                 float innerW, float A[32], bool empty[32]) {
+    const int n = std::min(32, (int)c.width - x);
+    __m256 s[4], w[4];
+    bloomSums32Avx2(c, x, y, n, x >= zone.x0 && x + 31 <= zone.x1, innerW, s, w);
+    alignas(32) float sum[32], wsum[32];
+    for (int v = 0; v < 4; ++v) {
+        _mm256_store_ps(sum + 8 * v, s[v]);
+        _mm256_store_ps(wsum + 8 * v, w[v]);
+    }
+    for (int l = 0; l < n; ++l) {
+        empty[l] = !(wsum[l] > 0.0f);
+        A[l] = empty[l] ? 0.0f : sum[l] * ((1.0f / wsum[l]) * MP_SAMPLE_SCALE);
+    }
+}
+
+// The plain worker's output of the `lanes` pixels x .. x+lanes-1 of row y from their disc sums s
+// and weight sums w: each lane performs the per-pixel sequence of bloomWorker<false> (the same
+// operations in the same order, the same table entries). A part of eight pixels at the
+// row's end goes through a small buffer.
+BLOOM_AVX2 inline void bloomPlainOut8(const MP_FilterJobContext& c, int x, int y, int lanes, __m256 s, __m256 w) {
+    const size_t at = (size_t)y * c.width + (size_t)x;
+    const u16* in = c.source + at * 3;
+    const u16* L = c.plane + at;
+    u16* out = c.destination + at * 3;
+    alignas(32) u16 inBuf[24], lBuf[8], outBuf[24];
+    if (lanes < 8) {
+        std::fill(inBuf, inBuf + 24, (u16)0);
+        std::fill(lBuf, lBuf + 8, (u16)0);
+        std::copy(in, in + 3 * lanes, inBuf);
+        std::copy(L, L + lanes, lBuf);
+        in = inBuf, L = lBuf, out = outBuf;
+    }
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), sc = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    const __m256 full = _mm256_cmp_ps(w, zero, _CMP_GT_OQ);  // an empty footprint keeps the source
+    const __m256 A = _mm256_mul_ps(s, _mm256_mul_ps(_mm256_div_ps(one, w), sc));
+    const __m256i L0 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L)));
+    // The two tables are read lane by lane (eight loads beat a hardware gather here).
+    const float* Q = MP_SqrtTable;
+    const __m256 q = _mm256_setr_ps(Q[L[0]], Q[L[1]], Q[L[2]], Q[L[3]], Q[L[4]], Q[L[5]], Q[L[6]], Q[L[7]]);
+    const float* T = MP_CurveLUT;
+    const __m256 m = _mm256_setr_ps(T[L[0]], T[L[1]], T[L[2]], T[L[3]], T[L[4]], T[L[5]], T[L[6]], T[L[7]]);
+    const __m256 k =
+        _mm256_div_ps(one, _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(L0), sc), _mm256_set1_ps(0.001f)));
+    const __m256 oneMinusQA = _mm256_mul_ps(_mm256_sub_ps(one, q), A), oneMinusM = _mm256_sub_ps(one, m);
+    const __m256 sv = _mm256_set1_ps(c.f[1]), keep = _mm256_set1_ps(1.0f - c.f[1]), c17 = _mm256_set1_ps(1.7f);
+    __m256i ch[3];
+    MP_Avx2LoadRGB48(in, &ch[0], &ch[1], &ch[2]);
+    for (int j = 0; j < 3; ++j) {
+        const __m256 src = _mm256_mul_ps(_mm256_cvtepi32_ps(ch[j]), sc);
+        const __m256 b = _mm256_mul_ps(
+            _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(A, src), k), q), oneMinusQA),
+            _mm256_set1_ps(c.f[2 + j]));
+        const __m256 e =
+            _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(c17, b), b), sv), _mm256_mul_ps(keep, src));
+        const __m256 f = _mm256_add_ps(_mm256_mul_ps(e, m), _mm256_mul_ps(src, oneMinusM));
+        ch[j] = MP_Avx2Sample(_mm256_blendv_ps(src, f, full));
+    }
+    MP_Avx2StoreRGB48(out, ch[0], ch[1], ch[2]);
+    if (lanes < 8) std::copy(outBuf, outBuf + 3 * lanes, c.destination + at * 3);
+}
+
+// The plain worker's row of eight-lane runs: the sums and the output of 64 pixels at a time in
+// the inner column zone, of 32 elsewhere (the run boundaries do not change any pixel's sums).
+BLOOM_AVX2 void bloomPlainRowAvx2(const MP_FilterJobContext& c, const MP_FrameDiscZone& zone, int y) {
+    const int W = (int)c.width;
+    const float innerW = bloomInnerWeight(c, y);
+    for (int x = 0; x < W;) {
+        if (x >= zone.x0 && x + 63 <= zone.x1) {
+            __m256 s[8];
+            bloomInnerSums64Avx2(c, x, y, s);
+            const __m256 w = _mm256_set1_ps(innerW);
+            for (int v = 0; v < 8; ++v) bloomPlainOut8(c, x + 8 * v, y, 8, s[v], w);
+            x += 64;
+            continue;
+        }
+        const int n = std::min(32, W - x);
+        __m256 s[4], w[4];
+        bloomSums32Avx2(c, x, y, n, x >= zone.x0 && x + 31 <= zone.x1, innerW, s, w);
+        for (int v = 0; v < 4 && 8 * v < n; ++v) bloomPlainOut8(c, x + 8 * v, y, std::min(8, n - 8 * v), s[v], w[v]);
+        x += 32;
+    }
+}
+
 template <bool Full>
 void bloomWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float s = c.f[1];
     const size_t W = c.width;
     // Inner column zone: pixels whose kernels need no column checks are summed four at a time.
-    // With AVX-512 the whole row is summed 32 pixels at a time (panorama off), a run when its
+    // With AVX-512 or AVX2 the whole row is summed 32 pixels at a time (panorama off), a run when its
     // first pixel asks for its means (a region may leave whole runs untouched).
     const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], c.i[2] != 0);
-    const bool wide = zone.on && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    const bool sixteen = zone.on && level == MP_SimdLevel::AVX512;
+    const bool eight = zone.on && level == MP_SimdLevel::AVX2 && MP_FrameUseAVX2();
+    const bool wide = sixteen || eight;
     for (u32 y = job.ystart; y < job.yend; ++y) {
-        if (!Full && wide) {
+        if (!Full && sixteen) {
             bloomPlainRow(c, zone, (int)y);
+            continue;
+        }
+        if (!Full && eight) {
+            bloomPlainRowAvx2(c, zone, (int)y);
             continue;
         }
         const u16* in = c.source + (size_t)y * W * 3;
@@ -281,7 +569,10 @@ void bloomWorker(TaskFuncParams job) {
                 if (wide && groupStart != (x & ~(size_t)31)) {
                     groupStart = x & ~(size_t)31;
                     groupLen = 32;
-                    bloomMeans32(c, zone, (int)groupStart, (int)y, innerW, groupA, groupEmpty);
+                    if (sixteen)
+                        bloomMeans32(c, zone, (int)groupStart, (int)y, innerW, groupA, groupEmpty);
+                    else
+                        bloomMeans32Avx2(c, zone, (int)groupStart, (int)y, innerW, groupA, groupEmpty);
                 }
                 const bool grouped = x >= groupStart && x < groupStart + groupLen;
                 bool empty = grouped && groupEmpty[x - groupStart];
