@@ -246,13 +246,24 @@ LC_AVX2 inline bool edgeLanes(const u16* row, int c0, int W, bool pano, float kw
     return true;
 }
 
+// Blocks of eight pixels a step of the AVX2 discs in the inner columns.
+constexpr int kDiscBlocks = 4;
+
+// The AVX2 discs of a group of blocks: the sums of the group's pixel j at G[j] and V[j].
+struct Discs8 {
+    alignas(32) float G[8 * kDiscBlocks];
+    alignas(32) float V[8 * kDiscBlocks];
+    Disc at(size_t j) const { return {G[j], V[j]}; }
+};
+
 // The discs of the 8 x B pixels x .. x + 8B - 1 in AVX2 lanes (lane l of block b: pixel
 // x + 8b + l): each lane takes the samples of bilateral() in its order, so its sums equal the
 // per-pixel ones. The B blocks a step are independent chains that keep the divider busy.
 // Without Edge every disc column lies inside the image; with Edge the blocks may reach past the
 // image's left or right edge (edgeLanes) and pixels beyond the right edge get sums never read.
 template <int B, bool Edge>
-LC_AVX2 void bilateral8(const MP_FilterJobContext& c, int x, int y, Disc* d) {
+LC_AVX2 void bilateral8(const MP_FilterJobContext& c, int x, int y, Discs8* d) {
+    static_assert(B <= kDiscBlocks);
     const int W = (int)c.width, H = (int)c.height;
     const int r = c.i[0], t = c.i[1];
     const bool pano = c.i[2] != 0;
@@ -280,6 +291,8 @@ LC_AVX2 void bilateral8(const MP_FilterJobContext& c, int x, int y, Disc* d) {
         for (int dx = -h; dx <= h; dx += t) {
             const float w = discKernelWeight(c, K, dy, dx, pano);
             const __m256 kw = _mm256_set1_ps(w);
+            // Unrolled, so that the blocks' sums stay in registers.
+#pragma GCC unroll 4
             for (int b = 0; b < B; ++b) {
                 const int c0 = x + 8 * b + dx;
                 if (!Edge || (c0 >= 0 && c0 <= W - 8)) {
@@ -292,25 +305,24 @@ LC_AVX2 void bilateral8(const MP_FilterJobContext& c, int x, int y, Disc* d) {
             }
         }
     }
-    alignas(32) float g[8], v[8];
     for (int b = 0; b < B; ++b) {
-        _mm256_store_ps(g, G[b]);
-        _mm256_store_ps(v, V[b]);
-        for (int k = 0; k < 8; ++k) d[8 * b + k] = {g[k], v[k]};
+        _mm256_store_ps(d->G + 8 * b, G[b]);
+        _mm256_store_ps(d->V + 8 * b, V[b]);
     }
 }
 
-// Blocks of eight pixels a step of the AVX2 discs in the inner columns.
-constexpr int kDiscBlocks = 4;
-
 // AVX2 discs of the group of kDiscBlocks blocks of eight starting at x (a multiple of 8; fewer
 // at the row's end). Returns the group's pixel count, 0 when no pixel of it needs its disc.
-inline size_t discGroup8(const MP_FilterJobContext& c, size_t x, int y, long long zx0, long long zx1, Disc* d) {
+LC_AVX2 size_t discGroup8(const MP_FilterJobContext& c, size_t x, int y, long long zx0, long long zx1, Discs8* d) {
     const size_t W = c.width;
     const size_t len = std::min<size_t>(8 * kDiscBlocks, W - x);
     const u16* M = c.aux + (size_t)y * W + x;
-    bool any = false;
-    for (size_t k = 0; k < len; ++k) any = any || M[k] > 255;
+    size_t k = 0;
+    __m256i high = _mm256_setzero_si256();  // M > 255: bits above the low byte
+    for (; k + 16 <= len; k += 16)
+        high = _mm256_or_si256(high, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(M + k)));
+    bool any = !_mm256_testz_si256(high, _mm256_set1_epi16((short)0xFF00));
+    for (; k < len; ++k) any = any || M[k] > 255;
     if (!any) return 0;
     if (len == 8 * kDiscBlocks && (long long)x >= zx0 && (long long)(x + len) - 1 <= zx1) {
         bilateral8<kDiscBlocks, false>(c, (int)x, y, d);
@@ -341,15 +353,12 @@ inline void fastPixel(const u16* in, u16* out, int M, int cv, float s, Disc d) {
 }
 
 // fastPixel for the eight pixels of one block in AVX2 lanes, the same operations in the same
-// order; pixels with M <= 255 keep their samples. d: the block's discs.
-LC_AVX2 void fastBlock8(const u16* in, u16* out, const u16* Mp, const u16* cvp, const Disc* d, float s) {
+// order; pixels with M <= 255 keep their samples. Gp, Vp: the block's disc sums.
+LC_AVX2 void fastBlock8(const u16* in, u16* out, const u16* Mp, const u16* cvp, const float* Gp, const float* Vp,
+                        float s) {
     const __m256i M = lanes8U16(Mp), cvi = lanes8U16(cvp);
     const __m256 cv = _mm256_cvtepi32_ps(cvi), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
-    // d: G0 V0 G1 V1 ... G7 V7 -> G and V in pixel order.
-    const __m256 d0 = _mm256_loadu_ps(&d[0].G), d1 = _mm256_loadu_ps(&d[4].G);
-    const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
-    const __m256 G = _mm256_permutevar8x32_ps(_mm256_shuffle_ps(d0, d1, _MM_SHUFFLE(2, 0, 2, 0)), order);
-    const __m256 V = _mm256_permutevar8x32_ps(_mm256_shuffle_ps(d0, d1, _MM_SHUFFLE(3, 1, 3, 1)), order);
+    const __m256 G = _mm256_load_ps(Gp), V = _mm256_load_ps(Vp);
     const __m256 u = _mm256_blendv_ps(cv, _mm256_div_ps(V, G), _mm256_cmp_ps(G, zero, _CMP_GT_OQ));
     const __m256 d16 = _mm256_sub_ps(cv, u);
     const __m256i ai = _mm256_and_si256(_mm256_abs_epi32(_mm256_cvttps_epi32(d16)), _mm256_set1_epi32(65535));
@@ -381,17 +390,18 @@ LC_AVX2 void fastRow8(const MP_FilterJobContext& c, u32 y, long long zx0, long l
     u16* out = c.destination + (size_t)y * W * 3;
     const u16* Mrow = c.aux + (size_t)y * W;
     const u16* Lrow = c.plane + (size_t)y * W;
-    Disc group[8 * kDiscBlocks];
+    Discs8 group;
     size_t groupStart = W, groupLen = 0;
     for (size_t x = 0; x < W; x += 8) {
         if (!(x >= groupStart && x < groupStart + groupLen)) {
-            groupLen = discGroup8(c, x, (int)y, zx0, zx1, group);
+            groupLen = discGroup8(c, x, (int)y, zx0, zx1, &group);
             groupStart = groupLen ? x : W;
         }
         const bool grouped = groupLen != 0;
         if (x + 8 <= W) {
             if (grouped)
-                fastBlock8(in + 3 * x, out + 3 * x, Mrow + x, Lrow + x, group + (x - groupStart), s);
+                fastBlock8(in + 3 * x, out + 3 * x, Mrow + x, Lrow + x, group.G + (x - groupStart),
+                           group.V + (x - groupStart), s);
             else
                 std::memcpy(out + 3 * x, in + 3 * x, 8 * 6);
             continue;
@@ -402,7 +412,7 @@ LC_AVX2 void fastRow8(const MP_FilterJobContext& c, u32 y, long long zx0, long l
                 for (int j = 0; j < 3; ++j) out[3 * k + j] = in[3 * k + j];
                 continue;
             }
-            fastPixel(in + 3 * k, out + 3 * k, M, Lrow[k], s, group[k - groupStart]);
+            fastPixel(in + 3 * k, out + 3 * k, M, Lrow[k], s, group.at(k - groupStart));
         }
     }
 }
@@ -427,7 +437,8 @@ void contrastWorker(TaskFuncParams job) {
         }
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        Disc group[8 * kDiscBlocks];
+        Disc group[16];
+        Discs8 group8;
         size_t groupStart = W, groupLen = 4;  // first pixel of `group` (W for none) and its pixels
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
             const size_t i = (size_t)y * W + x;
@@ -435,7 +446,7 @@ void contrastWorker(TaskFuncParams job) {
             const int cv = c.plane[i];
             if (lanes8) {
                 if (x % 8 == 0 && !(x >= groupStart && x < groupStart + groupLen)) {
-                    groupLen = discGroup8(c, x, (int)y, reach, (long long)W - 1 - reach, group);
+                    groupLen = discGroup8(c, x, (int)y, reach, (long long)W - 1 - reach, &group8);
                     groupStart = groupLen ? x : W;
                 }
             } else if (zone && x >= zx0 && x + 3 <= zx1 && (x - zx0) % 4 == 0 &&
@@ -458,7 +469,10 @@ void contrastWorker(TaskFuncParams job) {
                 }
             }
             const bool grouped = x >= groupStart && x < groupStart + groupLen;
-            auto disc = [&]() { return grouped ? group[x - groupStart] : bilateral(c, (int)x, (int)y, cv); };
+            auto disc = [&]() {
+                if (!grouped) return bilateral(c, (int)x, (int)y, cv);
+                return lanes8 ? group8.at(x - groupStart) : group[x - groupStart];
+            };
             if (Full) {
                 const float sp[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
                 const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
