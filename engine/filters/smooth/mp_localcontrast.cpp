@@ -311,6 +311,15 @@ LC_AVX2 void bilateral8(const MP_FilterJobContext& c, int x, int y, Discs8* d) {
     }
 }
 
+// bilateral8<blocks, true> for 1 <= blocks <= B.
+template <int B>
+LC_AVX2 void edgeDiscs(const MP_FilterJobContext& c, int x, int y, int blocks, Discs8* d) {
+    if constexpr (B > 1) {
+        if (blocks < B) return edgeDiscs<B - 1>(c, x, y, blocks, d);
+    }
+    bilateral8<B, true>(c, x, y, d);
+}
+
 // AVX2 discs of the group of kDiscBlocks blocks of eight starting at x (a multiple of 8; fewer
 // at the row's end). Returns the group's pixel count, 0 when no pixel of it needs its disc.
 LC_AVX2 size_t discGroup8(const MP_FilterJobContext& c, size_t x, int y, long long zx0, long long zx1, Discs8* d) {
@@ -328,13 +337,7 @@ LC_AVX2 size_t discGroup8(const MP_FilterJobContext& c, size_t x, int y, long lo
         bilateral8<kDiscBlocks, false>(c, (int)x, y, d);
         return len;
     }
-    static_assert(kDiscBlocks <= 4);
-    switch ((len + 7) / 8) {
-        case 1: bilateral8<1, true>(c, (int)x, y, d); break;
-        case 2: bilateral8<2, true>(c, (int)x, y, d); break;
-        case 3: bilateral8<3, true>(c, (int)x, y, d); break;
-        default: bilateral8<4, true>(c, (int)x, y, d); break;
-    }
+    edgeDiscs<kDiscBlocks>(c, (int)x, y, (int)(len + 7) / 8, d);
     return len;
 }
 
