@@ -355,37 +355,56 @@ inline void fastPixel(const u16* in, u16* out, int M, int cv, float s, Disc d) {
     for (int k = 0; k < 3; ++k) out[k] = (u16)MP_MinF((float)in[k] * F, 65535.0f);
 }
 
-// fastPixel for the eight pixels of one block in AVX2 lanes, the same operations in the same
-// order; pixels with M <= 255 keep their samples. Gp, Vp: the block's disc sums.
-LC_AVX2 void fastBlock8(const u16* in, u16* out, const u16* Mp, const u16* cvp, const float* Gp, const float* Vp,
-                        float s) {
-    const __m256i M = lanes8U16(Mp), cvi = lanes8U16(cvp);
-    const __m256 cv = _mm256_cvtepi32_ps(cvi), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
-    const __m256 G = _mm256_load_ps(Gp), V = _mm256_load_ps(Vp);
-    const __m256 u = _mm256_blendv_ps(cv, _mm256_div_ps(V, G), _mm256_cmp_ps(G, zero, _CMP_GT_OQ));
-    const __m256 d16 = _mm256_sub_ps(cv, u);
-    const __m256i ai = _mm256_and_si256(_mm256_abs_epi32(_mm256_cvttps_epi32(d16)), _mm256_set1_epi32(65535));
-    const __m256 a = _mm256_i32gather_ps(MP_ShapeTable, ai, 4);
-    const __m256 D = _mm256_mul_ps(_mm256_set1_ps(s * 65535.0f), a);
-    const __m256 c2 = _mm256_blendv_ps(_mm256_add_ps(cv, D), _mm256_sub_ps(cv, D), _mm256_cmp_ps(u, cv, _CMP_GT_OQ));
-    const __m256 ratio = _mm256_div_ps(c2, _mm256_add_ps(cv, _mm256_set1_ps(65.536f)));
-    const __m256 m = _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(M), _mm256_i32gather_ps(MP_CurveLUT, cvi, 4)),
-                                   _mm256_set1_ps(MP_SAMPLE_SCALE));
-    __m256 F = _mm256_add_ps(_mm256_mul_ps(ratio, m), _mm256_sub_ps(one, m));
-    F = _mm256_blendv_ps(F, zero, _mm256_cmp_ps(F, zero, _CMP_LT_OQ));
-    const __m256i textured = _mm256_cmpgt_epi32(M, _mm256_set1_epi32(255));
-    const __m256 top = _mm256_set1_ps(65535.0f);
-    __m256i ch[3];
-    MP_Avx2LoadRGB48(in, &ch[0], &ch[1], &ch[2]);
-    for (int k = 0; k < 3; ++k) {
-        const __m256i o = _mm256_cvttps_epi32(MP_Avx2MinF(_mm256_mul_ps(_mm256_cvtepi32_ps(ch[k]), F), top));
-        ch[k] = _mm256_blendv_epi8(ch[k], o, textured);
+// fastPixel for the N blocks of eight pixels at in / out in AVX2 lanes, the same operations in
+// the same order; pixels with M <= 255 keep their samples. G, V: the blocks' disc sums. The
+// blocks go through each step side by side, so that their long chains (two divisions, two table
+// reads) overlap.
+template <int N>
+LC_AVX2 void fastBlocks8(const u16* in, u16* out, const u16* Mp, const u16* cvp, const float* Gp, const float* Vp,
+                         float s) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), top = _mm256_set1_ps(65535.0f);
+    __m256i M[N], cvi[N];
+    __m256 cv[N], u[N], a[N], F[N];
+#pragma GCC unroll 4
+    for (int b = 0; b < N; ++b) {
+        M[b] = lanes8U16(Mp + 8 * b);
+        cvi[b] = lanes8U16(cvp + 8 * b);
+        cv[b] = _mm256_cvtepi32_ps(cvi[b]);
+        const __m256 G = _mm256_load_ps(Gp + 8 * b), V = _mm256_load_ps(Vp + 8 * b);
+        u[b] = _mm256_blendv_ps(cv[b], _mm256_div_ps(V, G), _mm256_cmp_ps(G, zero, _CMP_GT_OQ));
     }
-    MP_Avx2StoreRGB48(out, ch[0], ch[1], ch[2]);
+#pragma GCC unroll 4
+    for (int b = 0; b < N; ++b) {
+        const __m256 d16 = _mm256_sub_ps(cv[b], u[b]);
+        const __m256i ai = _mm256_and_si256(_mm256_abs_epi32(_mm256_cvttps_epi32(d16)), _mm256_set1_epi32(65535));
+        a[b] = _mm256_i32gather_ps(MP_ShapeTable, ai, 4);
+    }
+#pragma GCC unroll 4
+    for (int b = 0; b < N; ++b) {
+        const __m256 D = _mm256_mul_ps(_mm256_set1_ps(s * 65535.0f), a[b]);
+        const __m256 c2 = _mm256_blendv_ps(_mm256_add_ps(cv[b], D), _mm256_sub_ps(cv[b], D),
+                                           _mm256_cmp_ps(u[b], cv[b], _CMP_GT_OQ));
+        const __m256 ratio = _mm256_div_ps(c2, _mm256_add_ps(cv[b], _mm256_set1_ps(65.536f)));
+        const __m256 m = _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(M[b]), _mm256_i32gather_ps(MP_CurveLUT, cvi[b], 4)),
+                                       _mm256_set1_ps(MP_SAMPLE_SCALE));
+        const __m256 f = _mm256_add_ps(_mm256_mul_ps(ratio, m), _mm256_sub_ps(one, m));
+        F[b] = _mm256_blendv_ps(f, zero, _mm256_cmp_ps(f, zero, _CMP_LT_OQ));
+    }
+#pragma GCC unroll 4
+    for (int b = 0; b < N; ++b) {
+        const __m256i textured = _mm256_cmpgt_epi32(M[b], _mm256_set1_epi32(255));
+        __m256i ch[3];
+        MP_Avx2LoadRGB48(in + 24 * b, &ch[0], &ch[1], &ch[2]);
+        for (int k = 0; k < 3; ++k) {
+            const __m256i o = _mm256_cvttps_epi32(MP_Avx2MinF(_mm256_mul_ps(_mm256_cvtepi32_ps(ch[k]), F[b]), top));
+            ch[k] = _mm256_blendv_epi8(ch[k], o, textured);
+        }
+        MP_Avx2StoreRGB48(out + 24 * b, ch[0], ch[1], ch[2]);
+    }
 }
 
-// One row of the fast worker with the AVX2 discs: blocks of eight in lanes, the pixels after the
-// last whole block one by one.
+// One row of the fast worker with the AVX2 discs: the groups' whole blocks of eight in lanes,
+// the pixels after the last whole block one by one.
 LC_AVX2 void fastRow8(const MP_FilterJobContext& c, u32 y, long long zx0, long long zx1) {
     const size_t W = c.width;
     const float s = c.f[0];
@@ -394,29 +413,31 @@ LC_AVX2 void fastRow8(const MP_FilterJobContext& c, u32 y, long long zx0, long l
     const u16* Mrow = c.aux + (size_t)y * W;
     const u16* Lrow = c.plane + (size_t)y * W;
     Discs8 group;
-    size_t groupStart = W, groupLen = 0;
-    for (size_t x = 0; x < W; x += 8) {
-        if (!(x >= groupStart && x < groupStart + groupLen)) {
-            groupLen = discGroup8(c, x, (int)y, zx0, zx1, &group);
-            groupStart = groupLen ? x : W;
-        }
-        const bool grouped = groupLen != 0;
-        if (x + 8 <= W) {
-            if (grouped)
-                fastBlock8(in + 3 * x, out + 3 * x, Mrow + x, Lrow + x, group.G + (x - groupStart),
-                           group.V + (x - groupStart), s);
-            else
-                std::memcpy(out + 3 * x, in + 3 * x, 8 * 6);
+    for (size_t x = 0; x < W;) {
+        const size_t len = discGroup8(c, x, (int)y, zx0, zx1, &group);
+        if (len == 0) {  // no pixel of the group is textured
+            const size_t n = std::min<size_t>(8 * kDiscBlocks, W - x);
+            std::memcpy(out + 3 * x, in + 3 * x, n * 6);
+            x += n;
             continue;
         }
-        for (size_t k = x; k < W; ++k) {
+        const size_t whole = len / 8;
+        if (whole == kDiscBlocks) {
+            fastBlocks8<kDiscBlocks>(in + 3 * x, out + 3 * x, Mrow + x, Lrow + x, group.G, group.V, s);
+        } else {
+            for (size_t b = 0; b < whole; ++b)
+                fastBlocks8<1>(in + 3 * (x + 8 * b), out + 3 * (x + 8 * b), Mrow + x + 8 * b, Lrow + x + 8 * b,
+                               group.G + 8 * b, group.V + 8 * b, s);
+        }
+        for (size_t k = x + 8 * whole; k < x + len; ++k) {
             const int M = Mrow[k];
             if (M <= 255) {
                 for (int j = 0; j < 3; ++j) out[3 * k + j] = in[3 * k + j];
                 continue;
             }
-            fastPixel(in + 3 * k, out + 3 * k, M, Lrow[k], s, group.at(k - groupStart));
+            fastPixel(in + 3 * k, out + 3 * k, M, Lrow[k], s, group.at(k - x));
         }
+        x += len;
     }
 }
 
