@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/mp_bandworkers.h"
 #include "core/mp_buffers.h"
@@ -311,6 +312,78 @@ LC_AVX2 void bilateral8(const MP_FilterJobContext& c, int x, int y, Discs8* d) {
     }
 }
 
+// The disc samples of a row of pixels as one list, in bilateral()'s order: offsets dy x W + dx
+// from the pixel and kernel weights. Built once per band: the inner groups then walk one flat
+// loop instead of a loop per disc row (most disc rows hold only a few samples).
+struct DiscTaps {
+    std::vector<ptrdiff_t> off;
+    std::vector<float> kw;
+    std::vector<int> rowStart;  // first sample of the disc row dy = -r + k x t, then the count
+    bool on = false;
+    // The samples of the pixels of row y: [*first, *last), false where the row's disc rows are
+    // not a run of the list (panorama rows near the top whose rows are off the step grid).
+    bool range(const MP_FilterJobContext& c, int y, int* first, int* last) const {
+        if (!on) return false;
+        const int r = c.i[0], t = c.i[1];
+        const int dy0 = discFirstRow(c, y), dy1 = std::min(r, (int)c.height - 1 - y);
+        if ((dy0 + r) % t != 0) return false;
+        *first = rowStart[(size_t)((dy0 + r) / t)];
+        *last = rowStart[(size_t)((dy1 + r) / t) + 1];
+        return true;
+    }
+};
+
+DiscTaps discTaps(const MP_FilterJobContext& c) {
+    DiscTaps d;
+    const int r = c.i[0], t = c.i[1];
+    const bool pano = c.i[2] != 0;
+    const Params* p = c.params;
+    size_t n = 0;
+    for (int dy = -r; dy <= r; dy += t) n += (size_t)(2 * (std::min<int>(p->lx[500 + dy], 501) / t) + 1);
+    if (n > 65536) return d;  // very fine steps: the loops per disc row
+    d.off.reserve(n);
+    d.kw.reserve(n);
+    for (int dy = -r; dy <= r; dy += t) {
+        d.rowStart.push_back((int)d.off.size());
+        const int h = std::min<int>(p->lx[500 + dy], 501);
+        const float* K = g_KernelWeightTable + (500 + dy) * 1001 + 500;
+        for (int dx = -h; dx <= h; dx += t) {
+            d.off.push_back((ptrdiff_t)dy * (ptrdiff_t)c.width + dx);
+            d.kw.push_back(discKernelWeight(c, K, dy, dx, pano));
+        }
+    }
+    d.rowStart.push_back((int)d.off.size());
+    d.on = true;
+    return d;
+}
+
+// bilateral8<B, false> over the samples [first, last) of a DiscTaps list.
+template <int B>
+LC_AVX2 void bilateral8Taps(const MP_FilterJobContext& c, int x, int y, const DiscTaps& taps, int first, int last,
+                            Discs8* d) {
+    static_assert(B <= kDiscBlocks);
+    const u16* centre = c.plane + (size_t)y * (size_t)c.width + (size_t)x;
+    __m256i cv[B];
+    __m256 G[B], V[B];
+    for (int b = 0; b < B; ++b) {
+        cv[b] = lanes8U16(centre + 8 * b);
+        G[b] = _mm256_setzero_ps();
+        V[b] = G[b];
+    }
+    const ptrdiff_t* off = taps.off.data();
+    const float* kws = taps.kw.data();
+    for (int i = first; i < last; ++i) {
+        const __m256 kw = _mm256_set1_ps(kws[i]);
+        const u16* q = centre + off[i];
+#pragma GCC unroll 4
+        for (int b = 0; b < B; ++b) discSample8(lanes8U16(q + 8 * b), cv[b], kw, G[b], V[b]);
+    }
+    for (int b = 0; b < B; ++b) {
+        _mm256_store_ps(d->G + 8 * b, G[b]);
+        _mm256_store_ps(d->V + 8 * b, V[b]);
+    }
+}
+
 // bilateral8<blocks, true> for 1 <= blocks <= B.
 template <int B>
 LC_AVX2 void edgeDiscs(const MP_FilterJobContext& c, int x, int y, int blocks, Discs8* d) {
@@ -322,7 +395,9 @@ LC_AVX2 void edgeDiscs(const MP_FilterJobContext& c, int x, int y, int blocks, D
 
 // AVX2 discs of the group of kDiscBlocks blocks of eight starting at x (a multiple of 8; fewer
 // at the row's end). Returns the group's pixel count, 0 when no pixel of it needs its disc.
-LC_AVX2 size_t discGroup8(const MP_FilterJobContext& c, size_t x, int y, long long zx0, long long zx1, Discs8* d) {
+// taps: the band's sample list; first, last: row y's run of it (first > last for none).
+LC_AVX2 size_t discGroup8(const MP_FilterJobContext& c, size_t x, int y, long long zx0, long long zx1,
+                          const DiscTaps& taps, int first, int last, Discs8* d) {
     const size_t W = c.width;
     const size_t len = std::min<size_t>(8 * kDiscBlocks, W - x);
     const u16* M = c.aux + (size_t)y * W + x;
@@ -334,7 +409,10 @@ LC_AVX2 size_t discGroup8(const MP_FilterJobContext& c, size_t x, int y, long lo
     for (; k < len; ++k) any = any || M[k] > 255;
     if (!any) return 0;
     if (len == 8 * kDiscBlocks && (long long)x >= zx0 && (long long)(x + len) - 1 <= zx1) {
-        bilateral8<kDiscBlocks, false>(c, (int)x, y, d);
+        if (first <= last)
+            bilateral8Taps<kDiscBlocks>(c, (int)x, y, taps, first, last, d);
+        else
+            bilateral8<kDiscBlocks, false>(c, (int)x, y, d);
         return len;
     }
     edgeDiscs<kDiscBlocks>(c, (int)x, y, (int)(len + 7) / 8, d);
@@ -405,7 +483,7 @@ LC_AVX2 void fastBlocks8(const u16* in, u16* out, const u16* Mp, const u16* cvp,
 
 // One row of the fast worker with the AVX2 discs: the groups' whole blocks of eight in lanes,
 // the pixels after the last whole block one by one.
-LC_AVX2 void fastRow8(const MP_FilterJobContext& c, u32 y, long long zx0, long long zx1) {
+LC_AVX2 void fastRow8(const MP_FilterJobContext& c, u32 y, long long zx0, long long zx1, const DiscTaps& taps) {
     const size_t W = c.width;
     const float s = c.f[0];
     const u16* in = c.source + (size_t)y * W * 3;
@@ -413,8 +491,10 @@ LC_AVX2 void fastRow8(const MP_FilterJobContext& c, u32 y, long long zx0, long l
     const u16* Mrow = c.aux + (size_t)y * W;
     const u16* Lrow = c.plane + (size_t)y * W;
     Discs8 group;
+    int first = 1, last = 0;
+    if (!taps.range(c, (int)y, &first, &last)) first = last + 1;
     for (size_t x = 0; x < W;) {
-        const size_t len = discGroup8(c, x, (int)y, zx0, zx1, &group);
+        const size_t len = discGroup8(c, x, (int)y, zx0, zx1, taps, first, last, &group);
         if (len == 0) {  // no pixel of the group is textured
             const size_t n = std::min<size_t>(8 * kDiscBlocks, W - x);
             std::memcpy(out + 3 * x, in + 3 * x, n * 6);
@@ -454,15 +534,18 @@ void contrastWorker(TaskFuncParams job) {
     const bool lanes8 = MP_LocalContrastGroupedDiscs && MP_SimdLevelInUse() == MP_SimdLevel::AVX2;
     const size_t zx0 = (size_t)reach;
     const size_t zx1 = (size_t)std::max<long long>((long long)W - 1 - reach, -1);  // last x, inclusive
+    const DiscTaps taps = lanes8 ? discTaps(c) : DiscTaps{};
     for (u32 y = job.ystart; y < job.yend; ++y) {
         if (!Full && lanes8) {
-            fastRow8(c, y, reach, (long long)W - 1 - reach);
+            fastRow8(c, y, reach, (long long)W - 1 - reach, taps);
             continue;
         }
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         Disc group[16];
         Discs8 group8;
+        int first = 1, last = 0;
+        if (lanes8 && !taps.range(c, (int)y, &first, &last)) first = last + 1;
         size_t groupStart = W, groupLen = 4;  // first pixel of `group` (W for none) and its pixels
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
             const size_t i = (size_t)y * W + x;
@@ -470,7 +553,7 @@ void contrastWorker(TaskFuncParams job) {
             const int cv = c.plane[i];
             if (lanes8) {
                 if (x % 8 == 0 && !(x >= groupStart && x < groupStart + groupLen)) {
-                    groupLen = discGroup8(c, x, (int)y, reach, (long long)W - 1 - reach, &group8);
+                    groupLen = discGroup8(c, x, (int)y, reach, (long long)W - 1 - reach, taps, first, last, &group8);
                     groupStart = groupLen ? x : W;
                 }
             } else if (zone && x >= zx0 && x + 3 <= zx1 && (x - zx0) % 4 == 0 &&
