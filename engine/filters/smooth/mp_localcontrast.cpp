@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "core/mp_bandworkers.h"
@@ -339,10 +340,15 @@ DiscTaps discTaps(const MP_FilterJobContext& c) {
     const bool pano = c.i[2] != 0;
     const Params* p = c.params;
     size_t n = 0;
-    for (int dy = -r; dy <= r; dy += t) n += (size_t)(2 * (std::min<int>(p->lx[500 + dy], 501) / t) + 1);
+    for (int dy = -r; dy <= r; dy += t) n += (size_t)(2 * std::min<int>(p->lx[500 + dy], 501) / t + 1);
     if (n > 65536) return d;  // very fine steps: the loops per disc row
-    d.off.reserve(n);
-    d.kw.reserve(n);
+    try {
+        d.off.reserve(n);
+        d.kw.reserve(n);
+        d.rowStart.reserve((size_t)(2 * r / t + 2));
+    } catch (const std::bad_alloc&) {
+        return DiscTaps{};  // no memory for the list: the loops per disc row, the same sums
+    }
     for (int dy = -r; dy <= r; dy += t) {
         d.rowStart.push_back((int)d.off.size());
         const int h = std::min<int>(p->lx[500 + dy], 501);
