@@ -244,6 +244,115 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStrea
     return true;
 }
 
+// Lane indices that pack the lanes of an eight-bit mask to the front, one byte each (the lanes
+// of the mask in order, then zeros).
+struct PackTable {
+    u64 idx[256];
+    constexpr PackTable() : idx() {
+        for (int m = 0; m < 256; ++m) {
+            u64 v = 0;
+            int n = 0;
+            for (int l = 0; l < 8; ++l)
+                if (m >> l & 1) v |= (u64)l << (8 * n++);
+            idx[m] = v;
+        }
+    }
+};
+constexpr PackTable kPack;
+
+// straightStreaks on eight lanes (AVX2): the same lanes, steps and runs, lane for lane the same
+// arithmetic; the packing of the ended runs is a permutation from a table, and a lane that ended
+// takes its next streak straight from the batch entry of its own number.
+template <bool Shared>
+__attribute__((target("avx2,popcnt,bmi"))) bool straightStreaks8(const TaskFuncParams& job, u64* acc, int maxSteps,
+                                                                  float q) {
+    const MP_GlowContext& c = MP_GlowJob;
+    if (!MP_GlowLaneSamplesFit(c.glow, c.decay, maxSteps, (float)MP_GlowAccumOne)) return false;
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(c.col[k])) return false;
+    const int tasks = std::max(1, (int)job.jobcount);
+    const int first = (int)job.jobindex * kChunk;
+    StreakStarts starts{c, maxSteps, q, tasks, first, job.yend, (int)job.ystart, first, first};
+    StreakBatch batch;
+    const __m256i w = _mm256_set1_epi32(c.width);
+    const __m256i w1 = _mm256_set1_epi32(c.width - 1), h1 = _mm256_set1_epi32(c.height - 1);
+    const __m256 decay = _mm256_set1_ps(c.decay), glow = _mm256_set1_ps(c.glow * (float)MP_GlowAccumOne);
+    const __m256i none = _mm256_set1_epi32(-1), zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1);
+    const __m256i limit = _mm256_set1_epi32(streakRunLimit(c.glow, c.decay, maxSteps));
+    const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    __m256i X = zero, Y = zero, VX = zero, VY = zero, left = zero, live = zero;
+    __m256 col[3] = {}, dc[3] = {}, wgt = _mm256_setzero_ps();
+    __m256i runAt = none, run[3] = {zero, zero, zero}, runLen = zero;
+    RunList ends;
+    int ended = 0;
+    u32 idle = 0;
+    bool more = true;
+    while (idle != 0xffu) {
+        const __m256i ix = _mm256_srai_epi32(X, 15), iy = _mm256_srai_epi32(Y, 15);
+        // 0 <= ix < w and 0 <= iy < h: neither negative nor above w - 1 (h - 1).
+        const __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(ix, w1), _mm256_cmpgt_epi32(iy, h1)),
+                                            _mm256_or_si256(_mm256_or_si256(ix, iy), _mm256_cmpgt_epi32(oneI, left)));
+        live = _mm256_andnot_si256(_mm256_srai_epi32(out, 31), live);
+        const __m256i i = _mm256_mullo_epi32(_mm256_add_epi32(_mm256_mullo_epi32(iy, w), ix), _mm256_set1_epi32(3));
+        const __m256i keep =
+            _mm256_and_si256(_mm256_and_si256(live, _mm256_cmpeq_epi32(i, runAt)), _mm256_cmpgt_epi32(limit, runLen));
+        // Runs that end on this step are packed onto the list of runs to add.
+        const u32 outMask =
+            (u32)_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(keep, _mm256_xor_si256(
+                                                                                     _mm256_cmpeq_epi32(runAt, none), none))));
+        {
+            // Without a branch on whether any run ends: which lanes end changes from step to step.
+            const __m256i perm = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128((long long)kPack.idx[outMask]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(ends.at + ended), _mm256_permutevar8x32_epi32(runAt, perm));
+            for (int ch = 0; ch < 3; ++ch)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(ends.sum[ch] + ended),
+                                    _mm256_permutevar8x32_epi32(run[ch], perm));
+            ended += __builtin_popcount(outMask);
+            if (ended > kRunList - 8) {
+                addRuns<Shared>(acc, ends, ended);
+                ended = 0;
+            }
+        }
+        for (int ch = 0; ch < 3; ++ch) {
+            // As on sixteen lanes: a lane that is not live adds 0, a sample not above 0 adds 0.
+            const __m256i v = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(col[ch], wgt)), live);
+            run[ch] = _mm256_add_epi32(_mm256_and_si256(run[ch], keep), _mm256_max_epi32(v, zero));
+            col[ch] = _mm256_add_ps(col[ch], dc[ch]);
+        }
+        runLen = _mm256_add_epi32(_mm256_and_si256(runLen, keep), _mm256_srli_epi32(live, 31));
+        runAt = _mm256_or_si256(_mm256_and_si256(i, live), _mm256_andnot_si256(live, none));
+        wgt = _mm256_mul_ps(wgt, decay);
+        X = _mm256_add_epi32(X, VX);
+        Y = _mm256_add_epi32(Y, VY);
+        left = _mm256_sub_epi32(left, oneI);
+        u32 stopped = (u32)(~_mm256_movemask_ps(_mm256_castsi256_ps(live)) & 0xff) & ~idle;
+        if (!stopped) continue;
+        u32 got = 0;
+        for (; stopped && more; stopped &= stopped - 1) {
+            const int l = __builtin_ctz(stopped);
+            if (!(more = starts.next(batch, l))) break;
+            got |= 1u << l;
+        }
+        idle |= stopped;
+        if (!got) continue;
+        const __m256i k = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)got), bits), bits);
+        const __m256 kf = _mm256_castsi256_ps(k);
+        X = _mm256_blendv_epi8(X, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.X)), k);
+        Y = _mm256_blendv_epi8(Y, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.Y)), k);
+        VX = _mm256_blendv_epi8(VX, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.VX)), k);
+        VY = _mm256_blendv_epi8(VY, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.VY)), k);
+        left = _mm256_blendv_epi8(left, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.left)), k);
+        for (int ch = 0; ch < 3; ++ch) {
+            col[ch] = _mm256_blendv_ps(col[ch], _mm256_load_ps(batch.col[ch]), kf);
+            dc[ch] = _mm256_blendv_ps(dc[ch], _mm256_load_ps(batch.dc[ch]), kf);
+        }
+        wgt = _mm256_blendv_ps(wgt, glow, kf);
+        live = _mm256_or_si256(live, k);
+    }
+    addRuns<Shared>(acc, ends, ended);
+    return true;
+}
+
 // Shared: other tasks add into the accumulator at the same time, so runs of samples on one
 // pixel are summed first and added atomically; alone, every sample is added in place.
 template <bool Shared>
@@ -265,6 +374,9 @@ void streakWorker(TaskFuncParams job) {
     const bool fixedPoint = w < 32767 && h < 32767;
     if (straight && fixedPoint && maxSteps > 0 && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 &&
         straightStreaks<Shared>(job, acc, maxSteps, q))
+        return;
+    if (straight && fixedPoint && maxSteps > 0 && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 &&
+        straightStreaks8<Shared>(job, acc, maxSteps, q))
         return;
     const i32 unrestFactor = (i32)(c.unrest * 32768.0f / 65535.0f * 16384.0f);
     const i32 cohesionFactor = (i32)(c.cohesion * 32768.0f / 65535.0f * 16384.0f);
