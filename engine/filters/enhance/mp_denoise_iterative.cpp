@@ -2,6 +2,8 @@
 // strength falls from iteration to iteration) and gap-fill de-noise (N iterations that replace
 // pixels of moderate luminance deviation by a median/mean mix of their 3x3 neighbourhood), each
 // finished by one blend with the source by blend mode, opacity and regions.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,44 +12,118 @@
 #include "core/mp_helpers.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_median9.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 
 namespace {
 
-// Context: source = A, destination = B, plane = C; f[0] strength b; i[0] panorama.
+// One pixel of the min-max step: the 3x3 luminance window's maximum, minimum and sum pull the
+// pixel's samples toward the window's mean luminance, less where the window's range is large.
+// a1 = a + 1, g1 = 1 - g.
+inline void iterativeStepPixel(const u16* const rows[3], int x, int W, bool pano, float a1, float g, float g1,
+                               const u16* in, u16* out) {
+    const int xs[3] = {MP_FrameColumn(x - 1, W, pano), x, MP_FrameColumn(x + 1, W, pano)};
+    const int cv = rows[1][x];
+    int mx = 0, mn = 65535, S = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int j : xs) {
+            const int v = rows[r][j];
+            mx = std::max(mx, v), mn = std::min(mn, v), S += v;
+        }
+    float f = 1.0f;
+    if (cv > 0 && mx - mn > 0) {
+        const float r = MP_MinF(1.0f, (float)(mx - mn) * MP_SAMPLE_SCALE * a1);
+        f = ((float)S * 0.111111f / ((float)cv + 0.001f) * (1.0f - r) + r) * g + g1;
+    }
+    const float m = MP_CurveLUT[cv];
+    for (int k = 0; k < 3; ++k) {
+        const float o = (1.0f - m) * (float)in[k] + m * ((float)in[k] * f);
+        out[k] = (u16)std::clamp(o, 0.0f, 65535.0f);
+    }
+}
+
+// The step's inner columns eight pixels a block with AVX2, N blocks a call (their divisions run
+// side by side): the window's maximum, minimum and sum on 32-bit lanes of the three luminance
+// rows loaded at x - 1, x and x + 1, then the pixel's float steps in its order, lane by lane.
+// Needs 1 <= x and x + 8 N + 1 <= W (every column read lies inside the row).
+#define ITER_AVX2 __attribute__((target("avx2")))
+struct StepLanes {
+    __m256 one, zero, full, scale, a1, g, g1, ninth, eps, m;
+    bool flat;
+};
+
+template <int N>
+ITER_AVX2 inline void iterativeStepBlocks(const u16* const rows[3], int x, const StepLanes& k, const u16* in,
+                                          u16* out) {
+    for (int b = 0; b < N; ++b) {
+        const int xb = x + 8 * b;
+        __m256i mx = _mm256_setzero_si256(), mn = _mm256_set1_epi32(65535), S = _mm256_setzero_si256(), cv = mx;
+        for (int r = 0; r < 3; ++r)
+            for (int j = -1; j <= 1; ++j) {
+                const __m256i v =
+                    _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + xb + j)));
+                mx = _mm256_max_epi32(mx, v), mn = _mm256_min_epi32(mn, v), S = _mm256_add_epi32(S, v);
+                if (r == 1 && j == 0) cv = v;
+            }
+        const __m256i d = _mm256_sub_epi32(mx, mn);
+        const __m256 live = _mm256_castsi256_ps(_mm256_and_si256(_mm256_cmpgt_epi32(cv, _mm256_setzero_si256()),
+                                                                 _mm256_cmpgt_epi32(d, _mm256_setzero_si256())));
+        const __m256 t = _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(d), k.scale), k.a1);
+        const __m256 r = _mm256_blendv_ps(t, k.one, _mm256_cmp_ps(t, k.one, _CMP_GE_OQ));
+        const __m256 q = _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(S), k.ninth),
+                                       _mm256_add_ps(_mm256_cvtepi32_ps(cv), k.eps));
+        __m256 f = _mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(q, _mm256_sub_ps(k.one, r)), r), k.g), k.g1);
+        f = _mm256_blendv_ps(k.one, f, live);
+        const __m256 m = k.flat ? k.m : _mm256_i32gather_ps(MP_CurveLUT, cv, 4);
+        const __m256 m1 = _mm256_sub_ps(k.one, m);
+        __m256i px[3];
+        MP_Avx2LoadRGB48(in + (size_t)xb * 3, &px[0], &px[1], &px[2]);
+        for (int c = 0; c < 3; ++c) {
+            const __m256 v = _mm256_cvtepi32_ps(px[c]);
+            const __m256 o = _mm256_add_ps(_mm256_mul_ps(m1, v), _mm256_mul_ps(m, _mm256_mul_ps(v, f)));
+            px[c] = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(o, k.zero), k.full));
+        }
+        MP_Avx2StoreRGB48(out + (size_t)xb * 3, px[0], px[1], px[2]);
+    }
+}
+
+ITER_AVX2 void iterativeStepRowAvx2(const u16* const rows[3], int W, bool pano, float a1, float g, float g1,
+                                    bool flat, const u16* in, u16* out) {
+    StepLanes k;
+    k.one = _mm256_set1_ps(1.0f), k.zero = _mm256_setzero_ps(), k.full = _mm256_set1_ps(65535.0f);
+    k.scale = _mm256_set1_ps(MP_SAMPLE_SCALE), k.a1 = _mm256_set1_ps(a1), k.g = _mm256_set1_ps(g);
+    k.g1 = _mm256_set1_ps(g1), k.ninth = _mm256_set1_ps(0.111111f), k.eps = _mm256_set1_ps(0.001f);
+    k.m = _mm256_set1_ps(MP_CurveLUT[0]), k.flat = flat;
+    int x = 0;
+    iterativeStepPixel(rows, x, W, pano, a1, g, g1, in, out);
+    for (x = 1; x + 8 * 4 + 1 <= W; x += 8 * 4) iterativeStepBlocks<4>(rows, x, k, in, out);
+    for (; x + 8 + 1 <= W; x += 8) iterativeStepBlocks<1>(rows, x, k, in, out);
+    for (; x < W; ++x) iterativeStepPixel(rows, x, W, pano, a1, g, g1, in + (size_t)x * 3, out + (size_t)x * 3);
+}
+
+// Context: source = A, destination = B, plane = C; f[0] strength b; i[0] panorama, i[1] the
+// masking curve is flat.
 void iterativeStepWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height;
     const bool pano = c.i[0] != 0;
     const float b = c.f[0];
     const float a = 10.0f * (1.0f - powf(b, 4.0f)), g = powf(b, 0.25f);
+    const float a1 = a + 1.0f, g1 = 1.0f - g;
+    const bool avx2 = MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar;
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* rows[3] = {c.plane + (size_t)std::max(y - 1, 0) * W, c.plane + (size_t)y * W,
                               c.plane + (size_t)std::min(y + 1, H - 1) * W};
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
-            const int xs[3] = {MP_FrameColumn(x - 1, W, pano), x, MP_FrameColumn(x + 1, W, pano)};
-            const int cv = rows[1][x];
-            int mx = 0, mn = 65535, S = 0;
-            for (const u16* r : rows)
-                for (int j : xs) {
-                    const int v = r[j];
-                    mx = std::max(mx, v), mn = std::min(mn, v), S += v;
-                }
-            float f = 1.0f;
-            if (cv > 0 && mx - mn > 0) {
-                const float r = MP_MinF(1.0f, (float)(mx - mn) * MP_SAMPLE_SCALE * (a + 1.0f));
-                f = ((float)S * 0.111111f / ((float)cv + 0.001f) * (1.0f - r) + r) * g + (1.0f - g);
-            }
-            const float m = MP_CurveLUT[cv];
-            for (int k = 0; k < 3; ++k) {
-                const float o = (1.0f - m) * (float)in[k] + m * ((float)in[k] * f);
-                out[k] = (u16)std::clamp(o, 0.0f, 65535.0f);
-            }
+        if (avx2) {
+            iterativeStepRowAvx2(rows, W, pano, a1, g, g1, c.i[1] != 0, in, out);
+            continue;
         }
+        for (int x = 0; x < W; ++x) iterativeStepPixel(rows, x, W, pano, a1, g, g1, in + (size_t)x * 3, out + (size_t)x * 3);
     }
 }
 
@@ -172,6 +248,7 @@ int MP_calcPixelDeNoiseIterative(int width, int height, u16* src, u16* dst, int 
         rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider3, params, MP_FrameAllThreadJobs());
     }
     c.i[0] = MP_UI_GetPanoramaMode() != 0;
+    c.i[1] = MP_FrameCurveFlat() ? 1 : 0;
     for (int k = 0; k < N && rc == MP_SUCCESS; ++k) {
         c.source = A;
         c.plane = C;

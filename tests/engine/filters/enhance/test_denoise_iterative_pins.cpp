@@ -63,13 +63,13 @@ constexpr int kPinH = 23;
 
 // Recorded hashes, settings in table order, widths in table order.
 const uint64_t kHashes[][5] = {
-    {0x891356a025c0733eull, 0x6c10d22d807b2be2ull, 0x01ce41a2be534460ull, 0x0c1d52996ed76ea3ull, 0xa0547696874cbad0ull},  // IterativeFlat
-    {0xe66df478d35d6217ull, 0xe423a5edb1d5db16ull, 0xb6fdde721b5d05e7ull, 0x48f4dece3881d63eull, 0x808fe0dce5fcf8d4ull},  // IterativeRampPanoMix
-    {0x33bbeb652105c4efull, 0x587a594fe3ac5f53ull, 0xf893fce327391de1ull, 0xa3f41eadb2a9956dull, 0xb18d133a2e7ad804ull},  // IterativeOnceRegion
-    {0xf4bd659067a6f19aull, 0x1658db81a7d91f05ull, 0xc0c06eb58ff50f7eull, 0xca4b4fbe6245805cull, 0xce85c626ba7d3d41ull},  // GapfillFlat
-    {0x4bb5eaf695c12c79ull, 0xcdabf0f596c0539full, 0x54a4b7a0333b5d7dull, 0xee3ea2212568a0faull, 0x7f64263bd2c45eafull},  // GapfillRampPanoMix
-    {0x33bbeb652105c4efull, 0x587a594fe3ac5f53ull, 0x6a757f844057c001ull, 0xc4c5b702376eca0full, 0x2da16ef25ca7eb02ull},  // GapfillRegion
-    {0xfde01395569a1c13ull, 0x709b6c3ec089d370ull, 0xef81c5053092401cull, 0xee501433fc7537dbull, 0x7338184b06a17056ull},  // GapfillStrong
+    {0xb4bbd436c6adc8f9ull, 0xd4a2d7f28f0fdbbfull, 0xdd1fd714927c5865ull, 0x127cf8c644100ca4ull, 0x6421702dd03cc3cdull},  // IterativeFlat
+    {0xd0d8ac3dfe6f7744ull, 0x7a6930b77fe4695eull, 0xc63697841e747318ull, 0x9aaf63e82af1e9ccull, 0x9740db2092799db3ull},  // IterativeRampPanoMix
+    {0x4efe845321bbfaceull, 0x1256729aa8c82ecaull, 0x0b41b7ad9e1f5a89ull, 0x37ca471a88e4135eull, 0x2a8ceec89d9210a0ull},  // IterativeOnceRegion
+    {0x224699054c322ba2ull, 0x0047002b4de5d2a7ull, 0xb2f2b5f85a75ef37ull, 0x2681c92f32befaccull, 0x722e1225ac61836bull},  // GapfillFlat
+    {0x4ec8ca622a23ad94ull, 0x8b1674d0fdae2b6cull, 0x7bf33762b9efc30eull, 0xae5562b89814168cull, 0x8e7fa80573954baeull},  // GapfillRampPanoMix
+    {0x4efe845321bbfaceull, 0x1256729aa8c82ecaull, 0xc317467f1a8476c7ull, 0xfc870c83369d686cull, 0x0113bce2849e8721ull},  // GapfillRegion
+    {0xaf04d7e6b0215b5dull, 0xb6980d7110cfd34dull, 0x330cf04b445769f1ull, 0x575138a1550040b2ull, 0x50d9a174a036c9ebull},  // GapfillStrong
 };
 
 Params SettingParams(const PinSetting& s) {
@@ -80,13 +80,16 @@ Params SettingParams(const PinSetting& s) {
     return p;
 }
 
-// The gradient picture with dots of moderate and of strong deviation, and black and white pixels.
+// The gradient picture with dots of moderate and of strong deviation, black and white pixels,
+// and dark rows (luminance near 0, where the step's small offset to the divisor counts).
 std::vector<u16> PinPicture(int w, int h) {
     std::vector<u16> v = PinGradientPicture(w, h, 77u + (uint32_t)w);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             u16* q = &v[((size_t)y * w + x) * 3];
             const int k = (x * 7 + y * 13) % 29;
+            if (y % 6 == 4)
+                for (int c = 0; c < 3; ++c) q[c] = (u16)(q[c] >> (6 + (x + c) % 5));
             if (k == 0) q[0] = (u16)std::min(65535, q[0] + 9000), q[1] = (u16)std::min(65535, q[1] + 7000);
             else if (k == 5) q[1] = (u16)std::max(0, q[1] - 15000);
             else if (k == 11) q[0] = q[1] = q[2] = 0;
