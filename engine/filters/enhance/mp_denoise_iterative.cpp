@@ -150,64 +150,266 @@ void iterativeBlendWorker(TaskFuncParams job) {
 
 // Gap fill's 14-bit luminance of every pixel of the input. Context: source = input, fplane
 // reinterpreted as 32-bit integers (a weighted sum may exceed 16 bits); i[1..3] the weights.
+ITER_AVX2 void gapfillLuminanceRowAvx2(const u16* q, int W, i32 wr, i32 wg, i32 wb, i32* out) {
+    const __m256i vr = _mm256_set1_epi32(wr), vg = _mm256_set1_epi32(wg), vb = _mm256_set1_epi32(wb);
+    int x = 0;
+    for (; x + 8 <= W; x += 8) {
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48(q + (size_t)x * 3, &r, &g, &b);
+        const __m256i s = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, vr), _mm256_mullo_epi32(g, vg)),
+                                           _mm256_mullo_epi32(b, vb));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_srai_epi32(s, 14));
+    }
+    for (; x < W; ++x) out[x] = ((i32)q[3 * x] * wr + (i32)q[3 * x + 1] * wg + (i32)q[3 * x + 2] * wb) >> 14;
+}
+
 void gapfillLuminanceWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
     const i32 wr = c.i[1], wg = c.i[2], wb = c.i[3];
     i32* L = reinterpret_cast<i32*>(c.fplane);
+    const bool avx2 = MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* q = c.source + (size_t)y * W * 3;
         i32* out = L + (size_t)y * W;
+        if (avx2) {
+            gapfillLuminanceRowAvx2(q, (int)W, wr, wg, wb, out);
+            continue;
+        }
         for (size_t x = 0; x < W; ++x, q += 3) out[x] = ((i32)q[0] * wr + (i32)q[1] * wg + (i32)q[2] * wb) >> 14;
     }
 }
 
+// Settings of a gap-fill row: t, 1 - g, g x scale / 9, tl, the luminance weights.
+struct GapfillRow {
+    const u16* rows[3];  // the input rows y - 1, y, y + 1 (clamped)
+    const i32* lrows[3]; // their luminance
+    int W, y;
+    bool pano;
+    float t, g1, gs9, tl;
+    float lumr, lumg, lumb;
+};
+
+// One pixel of gap fill: a pixel whose largest luminance deviation D from its 3x3 window lies in
+// [tl, t) takes, per channel, the mix of the window's median and mean, masked by the curve.
+template <bool Regions>
+inline void gapfillPixel(const GapfillRow& R, int x, const MP_FilterJobContext& c, u16* out) {
+    const u16* in = R.rows[1] + (size_t)x * 3;
+    const float src[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+    float o[3] = {src[0], src[1], src[2]};
+    const bool gate = !Regions || MP_FrameRegionWeight(x, R.y, c) > 0.0f;
+    if (gate) {
+        const int L0 = (int)(((src[1] * R.lumg + src[0] * R.lumr) + src[2] * R.lumb) * 65535.0f);
+        const int xs[3] = {MP_FrameColumn(x - 1, R.W, R.pano), x, MP_FrameColumn(x + 1, R.W, R.pano)};
+        int Dmax = 0;
+        for (const i32* r : R.lrows)
+            for (int j : xs) Dmax = std::max(Dmax, std::abs(r[j] - L0));
+        const float D = (float)Dmax * MP_SAMPLE_SCALE;
+        if (R.t > D && D >= R.tl) {
+            const float m = MP_CurveLUT[(u32)L0 & 0xFFFFu];
+            for (int k = 0; k < 3; ++k) {
+                u16 v[9];
+                int S = 0;
+                for (int r = 0; r < 3; ++r)
+                    for (int j = 0; j < 3; ++j) {
+                        v[3 * r + j] = R.rows[r][(size_t)xs[j] * 3 + k];
+                        S += v[3 * r + j];
+                    }
+                const float med = MP_Median9(v);
+                const float f = med * R.g1 * MP_SAMPLE_SCALE + (float)S * R.gs9;
+                o[k] = (1.0f - m) * src[k] + m * f;
+            }
+        }
+    }
+    for (int k = 0; k < 3; ++k) out[k] = (u16)(o[k] * 65535.0f);
+}
+
+// Eight RGB48 pixels (24 u16 at in) as three vectors of eight 16-bit samples.
+ITER_AVX2 inline void deinterleave8(const u16* in, __m128i* r, __m128i* g, __m128i* b) {
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
+    const char z = -128;
+    *r = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v0, _mm_setr_epi8(0, 1, 6, 7, 12, 13, z, z, z, z, z, z, z, z, z, z)),
+                                   _mm_shuffle_epi8(v1, _mm_setr_epi8(z, z, z, z, z, z, 2, 3, 8, 9, 14, 15, z, z, z, z))),
+                      _mm_shuffle_epi8(v2, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, z, 4, 5, 10, 11)));
+    *g = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v0, _mm_setr_epi8(2, 3, 8, 9, 14, 15, z, z, z, z, z, z, z, z, z, z)),
+                                   _mm_shuffle_epi8(v1, _mm_setr_epi8(z, z, z, z, z, z, 4, 5, 10, 11, z, z, z, z, z, z))),
+                      _mm_shuffle_epi8(v2, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 0, 1, 6, 7, 12, 13)));
+    *b = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v0, _mm_setr_epi8(4, 5, 10, 11, z, z, z, z, z, z, z, z, z, z, z, z)),
+                                   _mm_shuffle_epi8(v1, _mm_setr_epi8(z, z, z, z, 0, 1, 6, 7, 12, 13, z, z, z, z, z, z))),
+                      _mm_shuffle_epi8(v2, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 2, 3, 8, 9, 14, 15)));
+}
+
+// Compare-exchange of 16-bit lanes.
+#define ITER_SORT2(a, b)                              \
+    do {                                              \
+        const __m256i lo_ = _mm256_min_epu16(a, b);   \
+        b = _mm256_max_epu16(a, b);                   \
+        a = lo_;                                      \
+    } while (0)
+
+// Median of nine vectors of sixteen 16-bit lanes, lane by lane (MP_Median9's network: sort each
+// row of three, then the median of the largest row minimum, the middle row median and the
+// smallest row maximum; only the comparisons the median needs).
+ITER_AVX2 inline __m256i median9x16(__m256i v[9]) {
+    for (int r = 0; r < 9; r += 3) {
+        ITER_SORT2(v[r], v[r + 1]);
+        ITER_SORT2(v[r + 1], v[r + 2]);
+        ITER_SORT2(v[r], v[r + 1]);
+    }
+    const __m256i maxMin = _mm256_max_epu16(_mm256_max_epu16(v[0], v[3]), v[6]);
+    const __m256i minMax = _mm256_min_epu16(_mm256_min_epu16(v[2], v[5]), v[8]);
+    const __m256i lo = _mm256_min_epu16(v[1], v[4]), hi = _mm256_max_epu16(v[1], v[4]);
+    const __m256i mid = _mm256_max_epu16(lo, _mm256_min_epu16(hi, v[7]));
+    const __m256i a = _mm256_min_epu16(maxMin, mid), b = _mm256_max_epu16(maxMin, mid);
+    return _mm256_max_epu16(a, _mm256_min_epu16(b, minMax));
+}
+
+// Gap fill of the inner columns with AVX2, in chunks of up to kGapChunk columns: each chunk's
+// three input rows split into 16-bit channel rows (one column either side), then sixteen pixels
+// a block: the window's median by compare-exchanges on 16-bit lanes, its sum on 32-bit lanes and
+// the largest luminance deviation on 32-bit lanes of the luminance rows; the pixel's float steps
+// in its order, lane by lane, kept only where the pixel passes the gate.
+constexpr int kGapChunk = 256;
+
+struct GapLanes {
+    __m256 scale, lumr, lumg, lumb, full, t, tl, g1, gs9, one, m;
+    bool flat;
+};
+
+// Pixels xb..xb+7 (local column i of the chunk, whose channel rows start at column x0 - 1).
+ITER_AVX2 inline void gapfillBlock8(const GapfillRow& R, const GapLanes& k, const u16 (*ch)[3][kGapChunk + 2],
+                                    int i, int xb, const __m256i med[3], const __m256i S[3], __m256 gate, u16* out) {
+    __m256 src[3];
+    for (int c = 0; c < 3; ++c)
+        src[c] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(&ch[1][c][i + 1])))),
+                               k.scale);
+    const __m256 lum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(src[1], k.lumg), _mm256_mul_ps(src[0], k.lumr)),
+                                     _mm256_mul_ps(src[2], k.lumb));
+    const __m256i L0 = _mm256_cvttps_epi32(_mm256_mul_ps(lum, k.full));
+    __m256i Dmax = _mm256_setzero_si256();
+    for (int r = 0; r < 3; ++r)
+        for (int j = -1; j <= 1; ++j) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(R.lrows[r] + xb + j));
+            Dmax = _mm256_max_epi32(Dmax, _mm256_abs_epi32(_mm256_sub_epi32(v, L0)));
+        }
+    const __m256 D = _mm256_mul_ps(_mm256_cvtepi32_ps(Dmax), k.scale);
+    gate = _mm256_and_ps(gate, _mm256_and_ps(_mm256_cmp_ps(k.t, D, _CMP_GT_OQ), _mm256_cmp_ps(D, k.tl, _CMP_GE_OQ)));
+    __m256i px[3];
+    if (_mm256_testz_ps(gate, gate)) {
+        for (int c = 0; c < 3; ++c) px[c] = _mm256_cvttps_epi32(_mm256_mul_ps(src[c], k.full));
+    } else {
+        const __m256 m = k.flat ? k.m
+                                : _mm256_i32gather_ps(MP_CurveLUT, _mm256_and_si256(L0, _mm256_set1_epi32(0xFFFF)), 4);
+        const __m256 m1 = _mm256_sub_ps(k.one, m);
+        for (int c = 0; c < 3; ++c) {
+            const __m256 f = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(med[c]), k.g1), k.scale),
+                                           _mm256_mul_ps(_mm256_cvtepi32_ps(S[c]), k.gs9));
+            const __m256 o = _mm256_blendv_ps(src[c], _mm256_add_ps(_mm256_mul_ps(m1, src[c]), _mm256_mul_ps(m, f)), gate);
+            px[c] = _mm256_cvttps_epi32(_mm256_mul_ps(o, k.full));
+        }
+    }
+    // (u16) of the truncated value keeps its low 16 bits.
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    MP_Avx2StoreRGB48(out + (size_t)xb * 3, _mm256_and_si256(px[0], low), _mm256_and_si256(px[1], low),
+                      _mm256_and_si256(px[2], low));
+}
+
+template <bool Regions>
+ITER_AVX2 void gapfillRowAvx2(const GapfillRow& R, const MP_FilterJobContext& c, bool flat, u16* out) {
+    GapLanes k;
+    k.scale = _mm256_set1_ps(MP_SAMPLE_SCALE), k.full = _mm256_set1_ps(65535.0f), k.one = _mm256_set1_ps(1.0f);
+    k.lumr = _mm256_set1_ps(R.lumr), k.lumg = _mm256_set1_ps(R.lumg), k.lumb = _mm256_set1_ps(R.lumb);
+    k.t = _mm256_set1_ps(R.t), k.tl = _mm256_set1_ps(R.tl), k.g1 = _mm256_set1_ps(R.g1);
+    k.gs9 = _mm256_set1_ps(R.gs9), k.m = _mm256_set1_ps(MP_CurveLUT[0]), k.flat = flat;
+    const int W = R.W;
+    // Channel rows of the chunk: [input row][channel][column - (x0 - 1)].
+    alignas(32) u16 ch[3][3][kGapChunk + 2];
+    const int inner = W >= 3 ? (W - 2) / 8 * 8 : 0;  // vector columns 1 .. inner
+    gapfillPixel<Regions>(R, 0, c, out);
+    for (int x0 = 1; x0 < 1 + inner; x0 += kGapChunk) {
+        const int n = std::min(kGapChunk, 1 + inner - x0);  // a multiple of 8
+        // Input columns x0 - 1 .. x0 + n, all inside the row.
+        for (int r = 0; r < 3; ++r) {
+            const u16* row = R.rows[r] + (size_t)(x0 - 1) * 3;
+            int j = 0;
+            for (; j + 8 <= n + 2; j += 8) {
+                __m128i a, b, d;
+                deinterleave8(row + (size_t)j * 3, &a, &b, &d);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(&ch[r][0][j]), a);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(&ch[r][1][j]), b);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(&ch[r][2][j]), d);
+            }
+            for (; j < n + 2; ++j)
+                for (int cc = 0; cc < 3; ++cc) ch[r][cc][j] = row[(size_t)j * 3 + cc];
+        }
+        for (int i = 0; i < n; i += 16) {
+            const int xb = x0 + i;
+            const bool pair = i + 16 <= n;
+            __m256i med[3], S[2][3];
+            for (int cc = 0; cc < 3; ++cc) {
+                __m256i v[9];
+                __m256i s0 = _mm256_setzero_si256(), s1 = s0;
+                for (int r = 0; r < 3; ++r)
+                    for (int j = 0; j < 3; ++j) {
+                        const u16* q = &ch[r][cc][i + j];
+                        // Sixteen lanes where the chunk has them, else eight (the upper half repeats).
+                        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+                        const __m128i hi = pair ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 8)) : lo;
+                        v[3 * r + j] = _mm256_set_m128i(hi, lo);
+                        s0 = _mm256_add_epi32(s0, _mm256_cvtepu16_epi32(lo));
+                        if (pair) s1 = _mm256_add_epi32(s1, _mm256_cvtepu16_epi32(hi));
+                    }
+                med[cc] = median9x16(v);
+                S[0][cc] = s0, S[1][cc] = s1;
+            }
+            for (int h = 0; h < (pair ? 2 : 1); ++h) {
+                __m256 gate = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+                if (Regions) {
+                    alignas(32) i32 g[8];
+                    for (int l = 0; l < 8; ++l) g[l] = MP_FrameRegionWeight(xb + 8 * h + l, R.y, c) > 0.0f ? -1 : 0;
+                    gate = _mm256_load_ps(reinterpret_cast<const float*>(g));
+                }
+                __m256i m8[3];
+                for (int cc = 0; cc < 3; ++cc)
+                    m8[cc] = _mm256_cvtepu16_epi32(h == 0 ? _mm256_castsi256_si128(med[cc])
+                                                          : _mm256_extracti128_si256(med[cc], 1));
+                gapfillBlock8(R, k, ch, i + 8 * h, xb + 8 * h, m8, S[h], gate, out);
+            }
+        }
+    }
+    for (int x = std::max(1, 1 + inner); x < W; ++x) gapfillPixel<Regions>(R, x, c, out + (size_t)x * 3);
+}
+
 // Gap fill. Context: source = input, destination = output, fplane the input's luminance
 // (gapfillLuminanceWorker); f[0] t, f[1] g, f[2] tl; i[0] panorama, i[1..3] 14-bit luminance
-// weights.
+// weights, i[4] the masking curve is flat.
 template <bool Regions>
 void gapfillWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height;
-    const bool pano = c.i[0] != 0;
     const Params* p = c.params;
-    const float t = c.f[0], g = c.f[1], tl = c.f[2];
+    const float g = c.f[1];
+    GapfillRow R;
+    R.W = W;
+    R.pano = c.i[0] != 0;
+    R.t = c.f[0], R.tl = c.f[2];
+    R.g1 = 1.0f - g, R.gs9 = g * MP_SAMPLE_SCALE * 0.11111111f;
+    R.lumr = p->lumr, R.lumg = p->lumg, R.lumb = p->lumb;
     const i32* L = reinterpret_cast<const i32*>(c.fplane);
+    const bool avx2 = MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar;
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const size_t ry[3] = {(size_t)std::max(y - 1, 0), (size_t)y, (size_t)std::min(y + 1, H - 1)};
-        const u16* rows[3] = {c.source + ry[0] * W * 3, c.source + ry[1] * W * 3, c.source + ry[2] * W * 3};
-        const i32* lrows[3] = {L + ry[0] * W, L + ry[1] * W, L + ry[2] * W};
+        for (int r = 0; r < 3; ++r) R.rows[r] = c.source + ry[r] * W * 3, R.lrows[r] = L + ry[r] * W;
+        R.y = y;
         u16* out = c.destination + (size_t)y * W * 3;
-        for (int x = 0; x < W; ++x, out += 3) {
-            const u16* in = rows[1] + (size_t)x * 3;
-            const float src[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            float o[3] = {src[0], src[1], src[2]};
-            const bool gate = !Regions || MP_FrameRegionWeight(x, y, c) > 0.0f;
-            if (gate) {
-                const int L0 = (int)(((src[1] * p->lumg + src[0] * p->lumr) + src[2] * p->lumb) * 65535.0f);
-                const int xs[3] = {MP_FrameColumn(x - 1, W, pano), x, MP_FrameColumn(x + 1, W, pano)};
-                int Dmax = 0;
-                for (const i32* r : lrows)
-                    for (int j : xs) Dmax = std::max(Dmax, std::abs(r[j] - L0));
-                const float D = (float)Dmax * MP_SAMPLE_SCALE;
-                if (t > D && D >= tl) {
-                    const float m = MP_CurveLUT[(u32)L0 & 0xFFFFu];
-                    for (int k = 0; k < 3; ++k) {
-                        u16 v[9];
-                        int S = 0;
-                        for (int r = 0; r < 3; ++r)
-                            for (int j = 0; j < 3; ++j) {
-                                v[3 * r + j] = rows[r][(size_t)xs[j] * 3 + k];
-                                S += v[3 * r + j];
-                            }
-                        const float med = MP_Median9(v);
-                        const float f = med * (1.0f - g) * MP_SAMPLE_SCALE + (float)S * (g * MP_SAMPLE_SCALE * 0.11111111f);
-                        o[k] = (1.0f - m) * src[k] + m * f;
-                    }
-                }
-            }
-            for (int k = 0; k < 3; ++k) out[k] = (u16)(o[k] * 65535.0f);
+        if (avx2) {
+            gapfillRowAvx2<Regions>(R, c, c.i[4] != 0, out);
+            continue;
         }
+        for (int x = 0; x < W; ++x) gapfillPixel<Regions>(R, x, c, out + (size_t)x * 3);
     }
 }
 
@@ -296,6 +498,7 @@ int MP_calcPixelDeNoiseGapfill(int width, int height, u16* src, u16* dst, int, i
     if (rc != MP_SUCCESS) return rc;
     MP_JobContext = c;
     rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider3, params, MP_FrameAllThreadJobs());
+    c.i[4] = MP_FrameCurveFlat() ? 1 : 0;
     const bool regions = params->geometry_needed != 0;
     const u16* input = src;
     u16* last = bufs[0];
