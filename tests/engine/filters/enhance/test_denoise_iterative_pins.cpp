@@ -28,41 +28,41 @@ protected:
 };
 
 // A masking curve that rises from 0.1 to 0.9 (the mask differs from pixel to pixel).
-void RampCurve(Params* p, int slot) {
+void IterRampCurve(Params* p, int slot) {
     for (int k = 0; k < 6; ++k) {
         p->p[slot][2 * k] = 0.2f * (float)k;
         p->p[slot][2 * k + 1] = 0.1f + 0.16f * (float)k;
     }
 }
 
-struct PinSetting {
+struct IterPinSetting {
     const char* name;
     FilterDriver driver;
     bool pano;
     void (*setup)(Params*);
 };
 
-const PinSetting kSettings[] = {
+const IterPinSetting kIterSettings[] = {
     {"IterativeFlat", MP_calcPixelDeNoiseIterative, false,
      [](Params* p) { p->p[1][0] = 0.334f, p->p[2][0] = 0.25f, FlatCurve(p, 3, 1.0f), p->p[4][1] = 100.0f; }},
     {"IterativeRampPanoMix", MP_calcPixelDeNoiseIterative, true,
-     [](Params* p) { p->p[1][0] = 0.2f, p->p[2][0] = 0.8f, RampCurve(p, 3), p->p[4][1] = 70.0f; }},
+     [](Params* p) { p->p[1][0] = 0.2f, p->p[2][0] = 0.8f, IterRampCurve(p, 3), p->p[4][1] = 70.0f; }},
     {"IterativeOnceRegion", MP_calcPixelDeNoiseIterative, false,
      [](Params* p) { p->p[1][0] = 0.0f, p->p[2][0] = 1.0f, FlatCurve(p, 3, 0.6f), p->p[4][1] = 100.0f, CentreRegion(p, 5); }},
     {"GapfillFlat", MP_calcPixelDeNoiseGapfill, false,
      [](Params* p) { p->p[0][0] = 0.25f, p->p[1][0] = 0.3f, p->p[2][0] = 0.3f, FlatCurve(p, 3, 1.0f), p->p[4][1] = 100.0f; }},
     {"GapfillRampPanoMix", MP_calcPixelDeNoiseGapfill, true,
-     [](Params* p) { p->p[0][0] = 0.6f, p->p[1][0] = 0.1f, p->p[2][0] = 0.7f, RampCurve(p, 3), p->p[4][1] = 60.0f; }},
+     [](Params* p) { p->p[0][0] = 0.6f, p->p[1][0] = 0.1f, p->p[2][0] = 0.7f, IterRampCurve(p, 3), p->p[4][1] = 60.0f; }},
     {"GapfillRegion", MP_calcPixelDeNoiseGapfill, false,
      [](Params* p) { p->p[0][0] = 1.0f, p->p[1][0] = 0.0f, p->p[2][0] = 0.0f, FlatCurve(p, 3, 1.0f), p->p[4][1] = 100.0f, CentreRegion(p, 5); }},
     {"GapfillStrong", MP_calcPixelDeNoiseGapfill, false,
-     [](Params* p) { p->p[0][0] = 1.0f, p->p[1][0] = 0.5f, p->p[2][0] = 1.0f, RampCurve(p, 3), p->p[4][1] = 100.0f; }},
+     [](Params* p) { p->p[0][0] = 1.0f, p->p[1][0] = 0.5f, p->p[2][0] = 1.0f, IterRampCurve(p, 3), p->p[4][1] = 100.0f; }},
 };
-constexpr int kWidths[] = {1, 5, 17, 61, 601};
-constexpr int kPinH = 23;
+constexpr int kIterWidths[] = {1, 5, 17, 61, 601};
+constexpr int kIterPinH = 23;
 
 // Recorded hashes, settings in table order, widths in table order.
-const uint64_t kHashes[][5] = {
+const uint64_t kIterHashes[][5] = {
     {0xb4bbd436c6adc8f9ull, 0xd4a2d7f28f0fdbbfull, 0xdd1fd714927c5865ull, 0x127cf8c644100ca4ull, 0x6421702dd03cc3cdull},  // IterativeFlat
     {0xd0d8ac3dfe6f7744ull, 0x7a6930b77fe4695eull, 0xc63697841e747318ull, 0x9aaf63e82af1e9ccull, 0x9740db2092799db3ull},  // IterativeRampPanoMix
     {0x4efe845321bbfaceull, 0x1256729aa8c82ecaull, 0x0b41b7ad9e1f5a89ull, 0x37ca471a88e4135eull, 0x2a8ceec89d9210a0ull},  // IterativeOnceRegion
@@ -72,7 +72,7 @@ const uint64_t kHashes[][5] = {
     {0xaf04d7e6b0215b5dull, 0xb6980d7110cfd34dull, 0x330cf04b445769f1ull, 0x575138a1550040b2ull, 0x50d9a174a036c9ebull},  // GapfillStrong
 };
 
-Params SettingParams(const PinSetting& s) {
+Params IterSettingParams(const IterPinSetting& s) {
     Params p = FilterParams();
     p.p[0][0] = 0.2f;
     MP_CalcCircularKernelRows(5, &p);
@@ -82,7 +82,7 @@ Params SettingParams(const PinSetting& s) {
 
 // The gradient picture with dots of moderate and of strong deviation, black and white pixels,
 // and dark rows (luminance near 0, where the step's small offset to the divisor counts).
-std::vector<u16> PinPicture(int w, int h) {
+std::vector<u16> IterPinPicture(int w, int h) {
     std::vector<u16> v = PinGradientPicture(w, h, 77u + (uint32_t)w);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -101,29 +101,29 @@ std::vector<u16> PinPicture(int w, int h) {
 }  // namespace
 
 TEST_F(DeNoiseIterativePins, EveryLevelThreadCountAndBufferGivesTheRecordedSamples) {
-    constexpr size_t ns = sizeof(kSettings) / sizeof(kSettings[0]);
-    const bool recorded = sizeof(kHashes) / sizeof(kHashes[0]) == ns;
+    constexpr size_t ns = sizeof(kIterSettings) / sizeof(kIterSettings[0]);
+    const bool recorded = sizeof(kIterHashes) / sizeof(kIterHashes[0]) == ns;
     std::string table;
     for (size_t si = 0; si < ns; ++si) {
-        const PinSetting& s = kSettings[si];
+        const IterPinSetting& s = kIterSettings[si];
         table += "    {";
-        for (size_t wi = 0; wi < std::size(kWidths); ++wi) {
-            const int w = kWidths[wi];
+        for (size_t wi = 0; wi < std::size(kIterWidths); ++wi) {
+            const int w = kIterWidths[wi];
             SCOPED_TRACE(std::string(s.name) + " width " + std::to_string(w));
-            const std::vector<u16> src = PinPicture(w, kPinH);
-            const Params p = SettingParams(s);
+            const std::vector<u16> src = IterPinPicture(w, kIterPinH);
+            const Params p = IterSettingParams(s);
             MP_UI_SetPanoramaMode(s.pano ? 1 : 0);
             const auto run = [&](MP_SimdLevel level, int threads, bool inPlace) {
                 SetThreads(threads);
                 MP_SimdLevelLimit = level;
-                return inPlace ? RunDriverInPlace(s.driver, w, kPinH, src, p) : RunDriver(s.driver, w, kPinH, src, p);
+                return inPlace ? RunDriverInPlace(s.driver, w, kIterPinH, src, p) : RunDriver(s.driver, w, kIterPinH, src, p);
             };
             const uint64_t plain = PinSampleHash(run(MP_SimdLevel::Scalar, 8, false));
             char hex[40];
-            std::snprintf(hex, sizeof hex, "0x%016" PRIx64 "ull%s", plain, wi + 1 < std::size(kWidths) ? ", " : "},  // ");
+            std::snprintf(hex, sizeof hex, "0x%016" PRIx64 "ull%s", plain, wi + 1 < std::size(kIterWidths) ? ", " : "},  // ");
             table += hex;
             if (recorded) {
-                EXPECT_EQ(plain, kHashes[si][wi]);
+                EXPECT_EQ(plain, kIterHashes[si][wi]);
             }
             for (MP_SimdLevel level : TestSimdLevels())
                 for (int threads : TestThreadCounts({1, 8}))
