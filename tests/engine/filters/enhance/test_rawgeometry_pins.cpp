@@ -1,5 +1,5 @@
 // Bit-for-bit pins of the RAW geometry: lens, keystones, rotation, the four edge scales (both
-// signs), aspect, shift and the automatic zoom on widths 1, 5, 17, 61 and 601. The hashes were
+// signs), aspect, shift and the automatic zoom on widths 1, 5, 17, 61, 64 and 601. The hashes were
 // taken from the per-pixel mapping; every vector level must give them on 1 thread and on 8, in
 // place and into a second buffer.
 #include <gtest/gtest.h>
@@ -33,20 +33,23 @@ struct RawSetting {
     float lens, ky, kx, rot, zoom, aspect, sx, sy, cx, cy, autoZoom, e[4];
 };
 const RawSetting kRawSettings[] = {
+    {"Neutral", 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, {0.5f, 0.5f, 0.5f, 0.5f}},
     {"RotateAuto", 0.5f, 0.5f, 0.5f, 0.6f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, {0.5f, 0.5f, 0.5f, 0.5f}},
     {"BarrelKeystones", 0.3f, 0.7f, 0.4f, 0.45f, 0.2f, 0.6f, 0.55f, 0.45f, 0.45f, 0.55f, 0.0f, {0.3f, 0.7f, 0.2f, 0.8f}},
     {"PincushionAuto", 0.8f, 0.3f, 0.6f, 0.5f, 0.0f, 0.4f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, {0.7f, 0.3f, 0.8f, 0.2f}},
     {"FarOutside", 0.5f, 0.98f, 0.02f, 0.05f, -0.6f, 0.9f, 0.8f, 0.2f, 0.3f, 0.7f, 0.0f, {0.5f, 0.5f, 0.5f, 0.5f}},
 };
-constexpr int kRawWidths[] = {1, 5, 17, 61, 601};
+// 64: a row of whole blocks, whose last block samples the picture's last pixels.
+constexpr int kRawWidths[] = {1, 5, 17, 61, 64, 601};
 constexpr int kRawPinH = 23;
 
 // Recorded hashes, settings in table order, widths in table order.
-const uint64_t kRawHashes[][5] = {
-    {0x3006458106a59c5bull, 0xd8e9aa12666b3c41ull, 0x3707853e74461c31ull, 0x63798903eb3ded11ull, 0x9ef879df9ec12390ull},  // RotateAuto
-    {0x3006458106a59c5bull, 0xfa4117963e84cdceull, 0x0a26783c7819240full, 0xfc4645e00ea8a1ddull, 0xd8a2597228601cd9ull},  // BarrelKeystones
-    {0x3006458106a59c5bull, 0x37631d8126122d88ull, 0x284a4d0f07d0d7bdull, 0xc01d075bb79ee1e2ull, 0xbb6b73396ae70b92ull},  // PincushionAuto
-    {0x3006458106a59c5bull, 0x21ec1dc46a41fd3eull, 0x91129fdc0cd20de8ull, 0x908a5cd219a18377ull, 0x6d13edc99cb6e7b3ull},  // FarOutside
+const uint64_t kRawHashes[][6] = {
+    {0x3006458106a59c5bull, 0xe5b8f721f419965full, 0x5b42b40e64bd94a4ull, 0x116e1eba8f03d1a4ull, 0xcaab35197bfa3b36ull, 0x8ea56833be7e59f4ull},  // Neutral
+    {0x3006458106a59c5bull, 0xd8e9aa12666b3c41ull, 0x3707853e74461c31ull, 0x63798903eb3ded11ull, 0x57862cec3c42a78bull, 0x9ef879df9ec12390ull},  // RotateAuto
+    {0x3006458106a59c5bull, 0xfa4117963e84cdceull, 0x0a26783c7819240full, 0xfc4645e00ea8a1ddull, 0xea4efb73413f2e79ull, 0xd8a2597228601cd9ull},  // BarrelKeystones
+    {0x3006458106a59c5bull, 0x37631d8126122d88ull, 0x284a4d0f07d0d7bdull, 0xc01d075bb79ee1e2ull, 0x9a0ea97380985ddbull, 0xbb6b73396ae70b92ull},  // PincushionAuto
+    {0x3006458106a59c5bull, 0x21ec1dc46a41fd3eull, 0x91129fdc0cd20de8ull, 0x908a5cd219a18377ull, 0x5ca547ebc5f3fff9ull, 0x6d13edc99cb6e7b3ull},  // FarOutside
 };
 
 Params RawSettingParams(const RawSetting& s) {
