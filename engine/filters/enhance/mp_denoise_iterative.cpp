@@ -104,8 +104,28 @@ ITER_AVX2 void iterativeStepRowAvx2(const u16* const rows[3], int W, bool pano, 
     for (; x < W; ++x) iterativeStepPixel(rows, x, W, pano, a1, g, g1, in + (size_t)x * 3, out + (size_t)x * 3);
 }
 
+// The engine's 16-bit luminance (MP_LuminancePlaneWorker's weighted sum >> 14, limited to
+// 0..65535) of a row of W pixels, for weights >= 0 whose sum is at most 32767 (no lane
+// overflows 32 bits).
+ITER_AVX2 void luminanceRowAvx2(const u16* q, int W, i32 wr, i32 wg, i32 wb, u16* out) {
+    const __m256i vr = _mm256_set1_epi32(wr), vg = _mm256_set1_epi32(wg), vb = _mm256_set1_epi32(wb);
+    int x = 0;
+    for (; x + 8 <= W; x += 8) {
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48(q + (size_t)x * 3, &r, &g, &b);
+        const __m256i s = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, vr), _mm256_mullo_epi32(g, vg)),
+                                           _mm256_mullo_epi32(b, vb));
+        const __m256i L = _mm256_min_epi32(_mm256_srai_epi32(s, 14), _mm256_set1_epi32(65535));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi32(_mm256_castsi256_si128(L), _mm256_extracti128_si256(L, 1)));
+    }
+    for (; x < W; ++x)
+        out[x] = (u16)std::min(((i32)q[3 * x] * wr + (i32)q[3 * x + 1] * wg + (i32)q[3 * x + 2] * wb) >> 14, 65535);
+}
+
 // Context: source = A, destination = B, plane = C; f[0] strength b; i[0] panorama, i[1] the
-// masking curve is flat.
+// masking curve is flat; fplane, where not null, the 16-bit luminance plane of B to write (as
+// u16) with the weights i[2..4] (the AVX2 rows only).
 void iterativeStepWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height;
@@ -114,6 +134,7 @@ void iterativeStepWorker(TaskFuncParams job) {
     const float a = 10.0f * (1.0f - powf(b, 4.0f)), g = powf(b, 0.25f);
     const float a1 = a + 1.0f, g1 = 1.0f - g;
     const bool avx2 = MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar;
+    u16* next = reinterpret_cast<u16*>(c.fplane);
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* rows[3] = {c.plane + (size_t)std::max(y - 1, 0) * W, c.plane + (size_t)y * W,
                               c.plane + (size_t)std::min(y + 1, H - 1) * W};
@@ -121,9 +142,58 @@ void iterativeStepWorker(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * W * 3;
         if (avx2) {
             iterativeStepRowAvx2(rows, W, pano, a1, g, g1, c.i[1] != 0, in, out);
+            if (next) luminanceRowAvx2(out, W, c.i[2], c.i[3], c.i[4], next + (size_t)y * W);
             continue;
         }
         for (int x = 0; x < W; ++x) iterativeStepPixel(rows, x, W, pano, a1, g, g1, in + (size_t)x * 3, out + (size_t)x * 3);
+    }
+}
+
+// The final mix of W pixels without a blend mode (mode <= 0) with AVX2, lane by lane in
+// MP_FrameFinalMix's order (mask 1): the opacity's mix, the clamp to 0..1, the region weight's
+// mix (wgt, where not null, the row's weights; a pixel of weight 0 keeps its source), then
+// x 65535 truncated.
+ITER_AVX2 void blendRowAvx2(const u16* in, const u16* A, int W, float opacity, const float* wgt, u16* out) {
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), full = _mm256_set1_ps(65535.0f);
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
+    const __m256 op = _mm256_set1_ps(opacity), op1 = _mm256_set1_ps(1.0f - opacity);
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    int x = 0;
+    for (; x + 8 <= W; x += 8) {
+        __m256i si[3], ai[3], o[3];
+        MP_Avx2LoadRGB48(in + (size_t)x * 3, &si[0], &si[1], &si[2]);
+        MP_Avx2LoadRGB48(A + (size_t)x * 3, &ai[0], &ai[1], &ai[2]);
+        const __m256 w = wgt ? _mm256_loadu_ps(wgt + x) : one;
+        for (int k = 0; k < 3; ++k) {
+            const __m256 sv = _mm256_mul_ps(_mm256_cvtepi32_ps(si[k]), scale);
+            __m256 r = _mm256_mul_ps(_mm256_cvtepi32_ps(ai[k]), scale);
+            if (opacity < 1.0f) r = _mm256_add_ps(_mm256_mul_ps(op1, sv), _mm256_mul_ps(op, r));
+            r = _mm256_blendv_ps(one, r, _mm256_cmp_ps(r, one, _CMP_LT_OQ));
+            r = _mm256_blendv_ps(zero, r, _mm256_cmp_ps(r, zero, _CMP_GT_OQ));
+            __m256 f = r;
+            if (wgt) {
+                const __m256 mixed = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, w), sv), _mm256_mul_ps(w, r));
+                f = _mm256_blendv_ps(r, mixed, _mm256_cmp_ps(w, one, _CMP_LT_OQ));
+                f = _mm256_blendv_ps(sv, f, _mm256_cmp_ps(w, zero, _CMP_GT_OQ));
+            }
+            o[k] = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(f, full)), low);
+        }
+        MP_Avx2StoreRGB48(out + (size_t)x * 3, o[0], o[1], o[2]);
+    }
+    // The last W mod 8 pixels: the same steps one by one.
+    for (; x < W; ++x) {
+        for (int k = 0; k < 3; ++k) {
+            const float sv = in[3 * x + k] * MP_SAMPLE_SCALE;
+            const float w = wgt ? wgt[x] : 1.0f;
+            float f = sv;
+            if (w > 0.0f) {
+                float r = A[3 * x + k] * MP_SAMPLE_SCALE;
+                if (opacity < 1.0f) r = (1.0f - opacity) * sv + opacity * r;
+                r = r > 0.0f ? (r < 1.0f ? r : 1.0f) : 0.0f;
+                f = w < 1.0f ? (1.0f - w) * sv + w * r : r;
+            }
+            out[3 * x + k] = (u16)(f * 65535.0f);
+        }
     }
 }
 
@@ -131,6 +201,23 @@ void iterativeStepWorker(TaskFuncParams job) {
 void iterativeBlendWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
+    if (c.blendMode <= 0 && MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar) {
+        // The region weights of a row, in chunks.
+        constexpr int kChunk = 512;
+        alignas(32) float wgt[kChunk];
+        const bool regions = c.params->geometry_needed != 0;
+        for (u32 y = job.ystart; y < job.yend; ++y) {
+            const size_t row = (size_t)y * W * 3;
+            for (size_t x0 = 0; x0 < W; x0 += kChunk) {
+                const int n = (int)std::min<size_t>(kChunk, W - x0);
+                if (regions)
+                    for (int i = 0; i < n; ++i) wgt[i] = MP_FrameRegionWeight((int)(x0 + i), (int)y, c);
+                blendRowAvx2(c.source + row + x0 * 3, c.aux + row + x0 * 3, n, c.opacity, regions ? wgt : nullptr,
+                             c.destination + row + x0 * 3);
+            }
+        }
+        return;
+    }
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         const u16* A = c.aux + (size_t)y * W * 3;
@@ -424,14 +511,21 @@ int MP_calcPixelDeNoiseIterative(int width, int height, u16* src, u16* dst, int 
     const float s = params->p[2][0];
     MP_FilterJobContext c = MP_FrameContext(width, height, params, 5, 4);
     const size_t pixels = (size_t)width * (size_t)height;
-    // The output block, then the two iteration images and their luminance plane.
+    // With AVX2 each step writes the luminance plane of its result for the next step (where the
+    // weights fit its 32-bit lanes), so the next step needs no luminance pass.
+    const i32 wr = (int)(params->lumr * 16384.0f), wg = (int)(params->lumg * 16384.0f),
+              wb = (int)(params->lumb * 16384.0f);
+    const bool fused = N > 1 && MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar && wr >= 0 &&
+                       wg >= 0 && wb >= 0 && (i64)wr + wg + wb <= 32767;
+    // The output block, then the two iteration images and their luminance planes.
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, pixels * 7 * sizeof(u16));
+    u16* out = scope.output(width, height, pixels * (fused ? 8 : 7) * sizeof(u16));
     if (!out) return MP_OUTOFMEMORY;
     u16* block = static_cast<u16*>(scope.extra());
     u16* A = block;
     u16* B = block + pixels * 3;
     u16* C = block + pixels * 6;
+    u16* C2 = fused ? block + pixels * 7 : nullptr;
     // The variance pass over the first half of the progress window.
     Params v = *params;
     v.p[1][0] = s;
@@ -451,20 +545,27 @@ int MP_calcPixelDeNoiseIterative(int width, int height, u16* src, u16* dst, int 
     }
     c.i[0] = MP_UI_GetPanoramaMode() != 0;
     c.i[1] = MP_FrameCurveFlat() ? 1 : 0;
+    c.i[2] = wr, c.i[3] = wg, c.i[4] = wb;
     for (int k = 0; k < N && rc == MP_SUCCESS; ++k) {
         c.source = A;
         c.plane = C;
-        MP_JobContext = c;
-        rc = MP_FrameOnePass(MP_LuminanceBandWorker, params, height);
-        if (rc != MP_SUCCESS) break;
+        if (k == 0 || !fused) {
+            c.fplane = nullptr;
+            MP_JobContext = c;
+            rc = MP_FrameOnePass(MP_LuminanceBandWorker, params, height);
+            if (rc != MP_SUCCESS) break;
+        }
         c.destination = B;
         c.f[0] = 0.99f * s - (float)k * (0.99f * s) / (float)N;
+        c.fplane = fused && k + 1 < N ? reinterpret_cast<float*>(C2) : nullptr;
         MP_JobContext = c;
         rc = MP_FrameRowPasses(iterativeStepWorker, params, height, 0);
         if (rc != MP_SUCCESS) break;
         std::swap(A, B);  // the step's result is the next input
+        if (fused) std::swap(C, C2);
         MP_ReportKernelProgress((float)(k + 1) / (float)N);
     }
+    c.fplane = nullptr;
     if (rc == MP_SUCCESS) {
         c.source = src;
         c.aux = A;
