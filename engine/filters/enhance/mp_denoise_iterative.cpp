@@ -146,7 +146,8 @@ void iterativeStepWorker(TaskFuncParams job) {
             if (next) luminanceRowAvx2(out, W, c.i[2], c.i[3], c.i[4], next + (size_t)y * W);
             continue;
         }
-        for (int x = 0; x < W; ++x) iterativeStepPixel(rows, x, W, pano, a1, g, g1, in + (size_t)x * 3, out + (size_t)x * 3);
+        for (int x = 0; x < W; ++x)
+            iterativeStepPixel(rows, x, W, pano, a1, g, g1, in + (size_t)x * 3, out + (size_t)x * 3);
     }
 }
 
@@ -318,15 +319,18 @@ ITER_AVX2 inline void deinterleave8(const u16* in, __m128i* r, __m128i* g, __m12
     const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
     const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
     const char z = -128;
-    *r = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v0, _mm_setr_epi8(0, 1, 6, 7, 12, 13, z, z, z, z, z, z, z, z, z, z)),
-                                   _mm_shuffle_epi8(v1, _mm_setr_epi8(z, z, z, z, z, z, 2, 3, 8, 9, 14, 15, z, z, z, z))),
-                      _mm_shuffle_epi8(v2, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, z, 4, 5, 10, 11)));
-    *g = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v0, _mm_setr_epi8(2, 3, 8, 9, 14, 15, z, z, z, z, z, z, z, z, z, z)),
-                                   _mm_shuffle_epi8(v1, _mm_setr_epi8(z, z, z, z, z, z, 4, 5, 10, 11, z, z, z, z, z, z))),
-                      _mm_shuffle_epi8(v2, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 0, 1, 6, 7, 12, 13)));
-    *b = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v0, _mm_setr_epi8(4, 5, 10, 11, z, z, z, z, z, z, z, z, z, z, z, z)),
-                                   _mm_shuffle_epi8(v1, _mm_setr_epi8(z, z, z, z, 0, 1, 6, 7, 12, 13, z, z, z, z, z, z))),
-                      _mm_shuffle_epi8(v2, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 2, 3, 8, 9, 14, 15)));
+    const auto pick = [&](__m128i m0, __m128i m1, __m128i m2) ITER_AVX2 {
+        return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v0, m0), _mm_shuffle_epi8(v1, m1)), _mm_shuffle_epi8(v2, m2));
+    };
+    *r = pick(_mm_setr_epi8(0, 1, 6, 7, 12, 13, z, z, z, z, z, z, z, z, z, z),
+              _mm_setr_epi8(z, z, z, z, z, z, 2, 3, 8, 9, 14, 15, z, z, z, z),
+              _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, z, 4, 5, 10, 11));
+    *g = pick(_mm_setr_epi8(2, 3, 8, 9, 14, 15, z, z, z, z, z, z, z, z, z, z),
+              _mm_setr_epi8(z, z, z, z, z, z, 4, 5, 10, 11, z, z, z, z, z, z),
+              _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 0, 1, 6, 7, 12, 13));
+    *b = pick(_mm_setr_epi8(4, 5, 10, 11, z, z, z, z, z, z, z, z, z, z, z, z),
+              _mm_setr_epi8(z, z, z, z, 0, 1, 6, 7, 12, 13, z, z, z, z, z, z),
+              _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 2, 3, 8, 9, 14, 15));
 }
 
 // Compare-exchange of 16-bit lanes.
@@ -397,7 +401,8 @@ ITER_AVX2 inline void gapfillBlock8(const GapfillRow& R, const GapLanes& k, cons
         for (int c = 0; c < 3; ++c) {
             const __m256 f = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(med[c]), k.g1), k.scale),
                                            _mm256_mul_ps(_mm256_cvtepi32_ps(S[c]), k.gs9));
-            const __m256 o = _mm256_blendv_ps(src[c], _mm256_add_ps(_mm256_mul_ps(m1, src[c]), _mm256_mul_ps(m, f)), gate);
+            const __m256 mixed = _mm256_add_ps(_mm256_mul_ps(m1, src[c]), _mm256_mul_ps(m, f));
+            const __m256 o = _mm256_blendv_ps(src[c], mixed, gate);
             px[c] = _mm256_cvttps_epi32(_mm256_mul_ps(o, k.full));
         }
     }
@@ -421,11 +426,13 @@ ITER_AVX2 inline void gapfillBlock16(const GapfillRow& R, const GapLanes& k, con
                 const u16* q = P[r][cc] + j;
                 // Sixteen lanes where the block has them, else eight (the upper half repeats).
                 const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-                v[3 * r + j] = pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)) : _mm256_set_m128i(lo, lo);
+                v[3 * r + j] =
+                    pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)) : _mm256_set_m128i(lo, lo);
                 s0 = _mm256_add_epi32(s0, _mm256_cvtepu16_epi32(lo));
-                if (pair)
-                    s1 = _mm256_add_epi32(s1,
-                                          _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 8))));
+                if (pair) {
+                    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 8));
+                    s1 = _mm256_add_epi32(s1, _mm256_cvtepu16_epi32(hi));
+                }
             }
         med[cc] = median9x16(v);
         S[0][cc] = s0, S[1][cc] = s1;
@@ -439,7 +446,8 @@ ITER_AVX2 inline void gapfillBlock16(const GapfillRow& R, const GapLanes& k, con
         }
         __m256i m8[3];
         for (int cc = 0; cc < 3; ++cc)
-            m8[cc] = _mm256_cvtepu16_epi32(h == 0 ? _mm256_castsi256_si128(med[cc]) : _mm256_extracti128_si256(med[cc], 1));
+            m8[cc] = _mm256_cvtepu16_epi32(h == 0 ? _mm256_castsi256_si128(med[cc])
+                                                  : _mm256_extracti128_si256(med[cc], 1));
         const u16* const centre[3] = {P[1][0] + 8 * h, P[1][1] + 8 * h, P[1][2] + 8 * h};
         gapfillBlock8(R, k, centre, xb + 8 * h, m8, S[h], gate, out);
     }
@@ -649,7 +657,8 @@ int MP_calcPixelDeNoiseGapfill(int width, int height, u16* src, u16* dst, int, i
         c.f[2] = MP_MinF(0.25f * c.f[0], 0.02f);
         MP_JobContext = c;
         rc = MP_FrameOnePass(gapfillLuminanceWorker, params, height);
-        if (rc == MP_SUCCESS) rc = MP_FrameRowPasses(regions ? gapfillWorker<true> : gapfillWorker<false>, params, height, 0);
+        if (rc == MP_SUCCESS)
+            rc = MP_FrameRowPasses(regions ? gapfillWorker<true> : gapfillWorker<false>, params, height, 0);
         input = last;
         if (rc == MP_SUCCESS) MP_ReportKernelProgress((float)(i + 1) / (float)N);
     }

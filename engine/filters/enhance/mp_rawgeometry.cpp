@@ -4,6 +4,7 @@
 // keeps every border pixel inside the source.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -234,6 +235,14 @@ struct RawLanes {
     float log1;  // logf(1)
 };
 
+RawLanes rawLanes() {
+    RawLanes lk;
+    lk.atan2Lanes = MP_Atan2Lanes8MatchLibrary();
+    lk.sinCosLanes = sinCosLanes8MatchLibrary();
+    lk.log1 = logf(1.0f);
+    return lk;
+}
+
 // logf of eight lanes by the library: one call where all lanes hold the same value.
 RAW_AVX2 inline V8 logLanes(V8 a, const RawLanes& k) {
     alignas(32) float v[8];
@@ -244,23 +253,23 @@ RAW_AVX2 inline V8 logLanes(V8 a, const RawLanes& k) {
     return {_mm256_load_ps(v)};
 }
 
-// mapPixel of the eight pixels x .. x + 7 of row y, lane by lane: positions and the lanes inside.
-RAW_AVX2 inline __m256 mapPixels8(const MP_FilterJobContext& c, const RawLanes& lk, float x, float y, V8* pu,
-                                  V8* pv) {
+// mapPixel of the eight pixels (xs, ys), lane by lane: positions and the lanes inside.
+// Always inlined: its two callers keep their blocks' mapping in registers.
+RAW_AVX2 __attribute__((always_inline)) inline __m256 mapPixels8(const MP_FilterJobContext& c, const RawLanes& lk,
+                                                                 V8 xs, V8 ys, V8* pu, V8* pv) {
     const float* f = c.f;
     const float W = (float)c.width, H = (float)c.height, M = MP_MinF(W, H);
     const float cx = W * f[kCx], cy = H * f[kCy];
-    const V8 xs = {_mm256_add_ps(_mm256_set1_ps(x), _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7))};
-    V8 u = xs, v = bc(y);
+    V8 u = xs, v = ys;
     if (c.params->p[0][0] != 0.5f) {
         const V8 dx = (xs - cx) / M;
-        const float dy = (y - cy) / M;
+        const V8 dy = (ys - cy) / M;
         const float D = 10.0f - f[kD];
         const V8 r = {_mm256_sqrt_ps((dx * dx + dy * dy + D * D).v)};
         V8 g = f[kP0] > 0.5f ? D / r : r / D;
         g = g * f[kS];
         u = (xs - W / 2.0f) * g + W / 2.0f;
-        v = (y - H / 2.0f) * g + H / 2.0f;
+        v = (ys - H / 2.0f) * g + H / 2.0f;
     }
     const float ky = f[kKy] / H, kx = f[kKx] / W;
     const V8 a = logLanes((v - cy) * ky + 1.0f, lk);
@@ -325,20 +334,48 @@ RAW_AVX2 inline __m256 mapPixels8(const MP_FilterJobContext& c, const RawLanes& 
                       _mm256_cmp_ps(v.v, _mm256_set1_ps((float)(int)(c.height - 1)), _CMP_LT_OQ)));
 }
 
+// The automatic zoom's border check of rows [y0, y1) eight positions a block: the first and the
+// last row whole, else columns 0 and W - 1 of eight rows at a time. The number of positions
+// outside (or a part of it: the search asks only whether there is any), stopping at the first.
+RAW_AVX2 int rawGeometryCheckRows8(const MP_FilterJobContext& c, int y0, int y1) {
+    const int W = (int)c.width, H = (int)c.height;
+    const RawLanes lk = rawLanes();
+    const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+    const auto outside = [&](V8 xs, V8 ys, int lanes) RAW_AVX2 {
+        V8 u, v;
+        const int in = _mm256_movemask_ps(mapPixels8(c, lk, xs, ys, &u, &v));
+        return __builtin_popcount(~in & ((1 << lanes) - 1));
+    };
+    int count = 0;
+    for (int y = y0; y < y1 && count == 0 && g_outside.load(std::memory_order_relaxed) == 0;) {
+        if (y == 0 || y == H - 1) {
+            for (int x = 0; x < W && count == 0; x += 8)
+                count += outside(V8{_mm256_add_ps(_mm256_set1_ps((float)x), lane)}, bc((float)y), std::min(8, W - x));
+            ++y;
+            continue;
+        }
+        // Rows y .. y + n - 1, short of the band's end and of the last row.
+        const int n = std::min({8, y1 - y, H - 1 - y});
+        const V8 ys = {_mm256_add_ps(_mm256_set1_ps((float)y), lane)};
+        count += outside(bc(0.0f), ys, n);
+        if (W > 1) count += outside(bc((float)(W - 1)), ys, n);
+        y += n;
+    }
+    return count;
+}
+
 // Rows [y0, y1) eight pixels a block, the last W mod 8 pixels of a row the scalar way.
 RAW_AVX2 void rawGeometryRows8(const MP_FilterJobContext& c, int y0, int y1) {
     const int W = (int)c.width, H = (int)c.height;
-    RawLanes lk;
-    lk.atan2Lanes = MP_Atan2Lanes8MatchLibrary();
-    lk.sinCosLanes = sinCosLanes8MatchLibrary();
-    lk.log1 = logf(1.0f);
+    const RawLanes lk = rawLanes();
     const __m256 inv = _mm256_set1_ps(mp_sampler_detail::kInv65535), full = _mm256_set1_ps(65535.0f);
     for (int y = y0; y < y1; ++y) {
         u16* out = c.destination + (size_t)y * W * 3;
         int x = 0;
         for (; x + 8 <= W; x += 8) {
             V8 u, v;
-            const __m256 inside = mapPixels8(c, lk, (float)x, (float)y, &u, &v);
+            const V8 xs = {_mm256_add_ps(_mm256_set1_ps((float)x), _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7))};
+            const __m256 inside = mapPixels8(c, lk, xs, bc((float)y), &u, &v);
             __m256i px[3];
             if (_mm256_testz_ps(inside, inside)) {
                 px[0] = px[1] = px[2] = _mm256_setzero_si256();
@@ -370,13 +407,17 @@ RAW_AVX2 void rawGeometryRows8(const MP_FilterJobContext& c, int y0, int y1) {
     }
 }
 
+// Whether the AVX2 rows run: the level in use, the processor's AVX2 and FMA.
+bool rawLanesInUse() {
+    return MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar && __builtin_cpu_supports("fma");
+}
+
 }  // namespace
 
 void MP_RAWGeometryWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height;
-    if (MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar && __builtin_cpu_supports("fma") &&
-        MP_DistortFits8(W, H)) {
+    if (rawLanesInUse() && MP_DistortFits8(W, H)) {
         rawGeometryRows8(c, (int)job.ystart, (int)job.yend);
         return;
     }
@@ -389,6 +430,11 @@ void MP_RAWGeometryWorker(TaskFuncParams job) {
 void MP_RAWGeometryCheckWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height;
+    if (rawLanesInUse()) {
+        const int count = rawGeometryCheckRows8(c, (int)job.ystart, (int)job.yend);
+        if (count) g_outside.fetch_add(count, std::memory_order_relaxed);
+        return;
+    }
     int count = 0;
     for (int y = (int)job.ystart; y < (int)job.yend && count == 0 && g_outside.load(std::memory_order_relaxed) == 0;
          ++y) {

@@ -48,15 +48,26 @@ const IterPinSetting kIterSettings[] = {
     {"IterativeRampPanoMix", MP_calcPixelDeNoiseIterative, true,
      [](Params* p) { p->p[1][0] = 0.2f, p->p[2][0] = 0.8f, IterRampCurve(p, 3), p->p[4][1] = 70.0f; }},
     {"IterativeOnceRegion", MP_calcPixelDeNoiseIterative, false,
-     [](Params* p) { p->p[1][0] = 0.0f, p->p[2][0] = 1.0f, FlatCurve(p, 3, 0.6f), p->p[4][1] = 100.0f, CentreRegion(p, 5); }},
+     [](Params* p) {
+         p->p[1][0] = 0.0f, p->p[2][0] = 1.0f, FlatCurve(p, 3, 0.6f), p->p[4][1] = 100.0f, CentreRegion(p, 5);
+     }},
     {"GapfillFlat", MP_calcPixelDeNoiseGapfill, false,
-     [](Params* p) { p->p[0][0] = 0.25f, p->p[1][0] = 0.3f, p->p[2][0] = 0.3f, FlatCurve(p, 3, 1.0f), p->p[4][1] = 100.0f; }},
+     [](Params* p) {
+         p->p[0][0] = 0.25f, p->p[1][0] = 0.3f, p->p[2][0] = 0.3f, FlatCurve(p, 3, 1.0f), p->p[4][1] = 100.0f;
+     }},
     {"GapfillRampPanoMix", MP_calcPixelDeNoiseGapfill, true,
-     [](Params* p) { p->p[0][0] = 0.6f, p->p[1][0] = 0.1f, p->p[2][0] = 0.7f, IterRampCurve(p, 3), p->p[4][1] = 60.0f; }},
+     [](Params* p) {
+         p->p[0][0] = 0.6f, p->p[1][0] = 0.1f, p->p[2][0] = 0.7f, IterRampCurve(p, 3), p->p[4][1] = 60.0f;
+     }},
     {"GapfillRegion", MP_calcPixelDeNoiseGapfill, false,
-     [](Params* p) { p->p[0][0] = 1.0f, p->p[1][0] = 0.0f, p->p[2][0] = 0.0f, FlatCurve(p, 3, 1.0f), p->p[4][1] = 100.0f, CentreRegion(p, 5); }},
+     [](Params* p) {
+         p->p[0][0] = 1.0f, p->p[1][0] = 0.0f, p->p[2][0] = 0.0f, FlatCurve(p, 3, 1.0f), p->p[4][1] = 100.0f,
+         CentreRegion(p, 5);
+     }},
     {"GapfillStrong", MP_calcPixelDeNoiseGapfill, false,
-     [](Params* p) { p->p[0][0] = 1.0f, p->p[1][0] = 0.5f, p->p[2][0] = 1.0f, IterRampCurve(p, 3), p->p[4][1] = 100.0f; }},
+     [](Params* p) {
+         p->p[0][0] = 1.0f, p->p[1][0] = 0.5f, p->p[2][0] = 1.0f, IterRampCurve(p, 3), p->p[4][1] = 100.0f;
+     }},
 };
 constexpr int kIterWidths[] = {1, 5, 17, 61, 601};
 constexpr int kIterPinH = 23;
@@ -116,11 +127,13 @@ TEST_F(DeNoiseIterativePins, EveryLevelThreadCountAndBufferGivesTheRecordedSampl
             const auto run = [&](MP_SimdLevel level, int threads, bool inPlace) {
                 SetThreads(threads);
                 MP_SimdLevelLimit = level;
-                return inPlace ? RunDriverInPlace(s.driver, w, kIterPinH, src, p) : RunDriver(s.driver, w, kIterPinH, src, p);
+                return inPlace ? RunDriverInPlace(s.driver, w, kIterPinH, src, p)
+                               : RunDriver(s.driver, w, kIterPinH, src, p);
             };
             const uint64_t plain = PinSampleHash(run(MP_SimdLevel::Scalar, 8, false));
             char hex[40];
-            std::snprintf(hex, sizeof hex, "0x%016" PRIx64 "ull%s", plain, wi + 1 < std::size(kIterWidths) ? ", " : "},  // ");
+            std::snprintf(hex, sizeof hex, "0x%016" PRIx64 "ull%s", plain,
+                          wi + 1 < std::size(kIterWidths) ? ", " : "},  // ");
             table += hex;
             if (recorded) {
                 EXPECT_EQ(plain, kIterHashes[si][wi]);

@@ -35,7 +35,7 @@ struct RawSetting {
 const RawSetting kRawSettings[] = {
     {"Neutral", 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, {0.5f, 0.5f, 0.5f, 0.5f}},
     {"RotateAuto", 0.5f, 0.5f, 0.5f, 0.6f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, {0.5f, 0.5f, 0.5f, 0.5f}},
-    {"BarrelKeystones", 0.3f, 0.7f, 0.4f, 0.45f, 0.2f, 0.6f, 0.55f, 0.45f, 0.45f, 0.55f, 0.0f, {0.3f, 0.7f, 0.2f, 0.8f}},
+    {"BarrelKeys", 0.3f, 0.7f, 0.4f, 0.45f, 0.2f, 0.6f, 0.55f, 0.45f, 0.45f, 0.55f, 0.0f, {0.3f, 0.7f, 0.2f, 0.8f}},
     {"PincushionAuto", 0.8f, 0.3f, 0.6f, 0.5f, 0.0f, 0.4f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, {0.7f, 0.3f, 0.8f, 0.2f}},
     {"FarOutside", 0.5f, 0.98f, 0.02f, 0.05f, -0.6f, 0.9f, 0.8f, 0.2f, 0.3f, 0.7f, 0.0f, {0.5f, 0.5f, 0.5f, 0.5f}},
 };
@@ -47,7 +47,7 @@ constexpr int kRawPinH = 23;
 const uint64_t kRawHashes[][6] = {
     {0x3006458106a59c5bull, 0xe5b8f721f419965full, 0x5b42b40e64bd94a4ull, 0x116e1eba8f03d1a4ull, 0xcaab35197bfa3b36ull, 0x8ea56833be7e59f4ull},  // Neutral
     {0x3006458106a59c5bull, 0xd8e9aa12666b3c41ull, 0x3707853e74461c31ull, 0x63798903eb3ded11ull, 0x57862cec3c42a78bull, 0x9ef879df9ec12390ull},  // RotateAuto
-    {0x3006458106a59c5bull, 0xfa4117963e84cdceull, 0x0a26783c7819240full, 0xfc4645e00ea8a1ddull, 0xea4efb73413f2e79ull, 0xd8a2597228601cd9ull},  // BarrelKeystones
+    {0x3006458106a59c5bull, 0xfa4117963e84cdceull, 0x0a26783c7819240full, 0xfc4645e00ea8a1ddull, 0xea4efb73413f2e79ull, 0xd8a2597228601cd9ull},  // BarrelKeys
     {0x3006458106a59c5bull, 0x37631d8126122d88ull, 0x284a4d0f07d0d7bdull, 0xc01d075bb79ee1e2ull, 0x9a0ea97380985ddbull, 0xbb6b73396ae70b92ull},  // PincushionAuto
     {0x3006458106a59c5bull, 0x21ec1dc46a41fd3eull, 0x91129fdc0cd20de8ull, 0x908a5cd219a18377ull, 0x5ca547ebc5f3fff9ull, 0x6d13edc99cb6e7b3ull},  // FarOutside
 };
@@ -83,7 +83,8 @@ TEST_F(RAWGeometryPins, EveryLevelThreadCountAndBufferGivesTheRecordedSamples) {
             };
             const uint64_t plain = PinSampleHash(run(MP_SimdLevel::Scalar, 8, false));
             char hex[40];
-            std::snprintf(hex, sizeof hex, "0x%016" PRIx64 "ull%s", plain, wi + 1 < std::size(kRawWidths) ? ", " : "},  // ");
+            std::snprintf(hex, sizeof hex, "0x%016" PRIx64 "ull%s", plain,
+                          wi + 1 < std::size(kRawWidths) ? ", " : "},  // ");
             table += hex;
             if (recorded) {
                 EXPECT_EQ(plain, kRawHashes[si][wi]);
