@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -358,12 +357,11 @@ ITER_AVX2 inline __m256i median9x16(__m256i v[9]) {
     return _mm256_max_epu16(a, _mm256_min_epu16(b, minMax));
 }
 
-// Gap fill of the inner columns with AVX2, in strips of up to kGapChunk columns: down a strip,
-// each input row's columns (one either side) are split into 16-bit channel rows once, in a ring
-// of three; then sixteen pixels a block: the window's median by compare-exchanges on 16-bit
-// lanes, its sum on 32-bit lanes and the largest luminance deviation as the larger of the
-// window's maximum less L0 and L0 less its minimum (the largest |L - L0|) on 32-bit lanes; the
-// pixel's float steps in its order, lane by lane, kept only where the pixel passes the gate.
+// Gap fill of the inner columns with AVX2, in chunks of up to kGapChunk columns: each chunk's
+// three input rows split into 16-bit channel rows (one column either side), then sixteen pixels
+// a block: the window's median by compare-exchanges on 16-bit lanes, its sum on 32-bit lanes and
+// the largest luminance deviation on 32-bit lanes of the luminance rows; the pixel's float steps
+// in its order, lane by lane, kept only where the pixel passes the gate.
 constexpr int kGapChunk = 256;
 
 struct GapLanes {
@@ -371,24 +369,23 @@ struct GapLanes {
     bool flat;
 };
 
-// Pixels xb..xb+7 of row R.y; centre[c] the channel c of the row from column xb - 1.
-ITER_AVX2 inline void gapfillBlock8(const GapfillRow& R, const GapLanes& k, const u16* const centre[3], int xb,
-                                    const __m256i med[3], const __m256i S[3], __m256 gate, u16* out) {
+// Pixels xb..xb+7 (local column i of the chunk, whose channel rows start at column x0 - 1).
+ITER_AVX2 inline void gapfillBlock8(const GapfillRow& R, const GapLanes& k, const u16 (*ch)[3][kGapChunk + 2],
+                                    int i, int xb, const __m256i med[3], const __m256i S[3], __m256 gate, u16* out) {
     __m256 src[3];
     for (int c = 0; c < 3; ++c)
-        src[c] = _mm256_mul_ps(
-            _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(centre[c] + 1)))),
-            k.scale);
+        src[c] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(&ch[1][c][i + 1])))),
+                               k.scale);
     const __m256 lum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(src[1], k.lumg), _mm256_mul_ps(src[0], k.lumr)),
                                      _mm256_mul_ps(src[2], k.lumb));
     const __m256i L0 = _mm256_cvttps_epi32(_mm256_mul_ps(lum, k.full));
-    __m256i Lmax = _mm256_set1_epi32(INT32_MIN), Lmin = _mm256_set1_epi32(INT32_MAX);
+    __m256i Dmax = _mm256_setzero_si256();
     for (int r = 0; r < 3; ++r)
         for (int j = -1; j <= 1; ++j) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(R.lrows[r] + xb + j));
-            Lmax = _mm256_max_epi32(Lmax, v), Lmin = _mm256_min_epi32(Lmin, v);
+            Dmax = _mm256_max_epi32(Dmax, _mm256_abs_epi32(_mm256_sub_epi32(v, L0)));
         }
-    const __m256i Dmax = _mm256_max_epi32(_mm256_sub_epi32(Lmax, L0), _mm256_sub_epi32(L0, Lmin));
     const __m256 D = _mm256_mul_ps(_mm256_cvtepi32_ps(Dmax), k.scale);
     gate = _mm256_and_ps(gate, _mm256_and_ps(_mm256_cmp_ps(k.t, D, _CMP_GT_OQ), _mm256_cmp_ps(D, k.tl, _CMP_GE_OQ)));
     __m256i px[3];
@@ -412,108 +409,70 @@ ITER_AVX2 inline void gapfillBlock8(const GapfillRow& R, const GapLanes& k, cons
                       _mm256_and_si256(px[2], low));
 }
 
-// Pixels xb..xb+15 of row R.y (xb..xb+7 where !pair); P[r][c] the channel c of input row r from
-// column xb - 1.
 template <bool Regions>
-ITER_AVX2 inline void gapfillBlock16(const GapfillRow& R, const GapLanes& k, const u16* const P[3][3], int xb,
-                                     bool pair, const MP_FilterJobContext& c, u16* out) {
-    __m256i med[3], S[2][3];
-    for (int cc = 0; cc < 3; ++cc) {
-        __m256i v[9];
-        __m256i s0 = _mm256_setzero_si256(), s1 = s0;
-        for (int r = 0; r < 3; ++r)
-            for (int j = 0; j < 3; ++j) {
-                const u16* q = P[r][cc] + j;
-                // Sixteen lanes where the block has them, else eight (the upper half repeats).
-                const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-                v[3 * r + j] =
-                    pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)) : _mm256_set_m128i(lo, lo);
-                s0 = _mm256_add_epi32(s0, _mm256_cvtepu16_epi32(lo));
-                if (pair) {
-                    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 8));
-                    s1 = _mm256_add_epi32(s1, _mm256_cvtepu16_epi32(hi));
-                }
-            }
-        med[cc] = median9x16(v);
-        S[0][cc] = s0, S[1][cc] = s1;
-    }
-    for (int h = 0; h < (pair ? 2 : 1); ++h) {
-        __m256 gate = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
-        if (Regions) {
-            alignas(32) i32 g[8];
-            for (int l = 0; l < 8; ++l) g[l] = MP_FrameRegionWeight(xb + 8 * h + l, R.y, c) > 0.0f ? -1 : 0;
-            gate = _mm256_load_ps(reinterpret_cast<const float*>(g));
-        }
-        __m256i m8[3];
-        for (int cc = 0; cc < 3; ++cc)
-            m8[cc] = _mm256_cvtepu16_epi32(h == 0 ? _mm256_castsi256_si128(med[cc])
-                                                  : _mm256_extracti128_si256(med[cc], 1));
-        const u16* const centre[3] = {P[1][0] + 8 * h, P[1][1] + 8 * h, P[1][2] + 8 * h};
-        gapfillBlock8(R, k, centre, xb + 8 * h, m8, S[h], gate, out);
-    }
-}
-
-// Rows [y0, y1) of gap fill; R holds the row's settings (its rows are set here).
-template <bool Regions>
-ITER_AVX2 void gapfillRowsAvx2(GapfillRow R, const MP_FilterJobContext& c, bool flat, int y0, int y1) {
+ITER_AVX2 void gapfillRowAvx2(const GapfillRow& R, const MP_FilterJobContext& c, bool flat, u16* out) {
     GapLanes k;
     k.scale = _mm256_set1_ps(MP_SAMPLE_SCALE), k.full = _mm256_set1_ps(65535.0f), k.one = _mm256_set1_ps(1.0f);
     k.lumr = _mm256_set1_ps(R.lumr), k.lumg = _mm256_set1_ps(R.lumg), k.lumb = _mm256_set1_ps(R.lumb);
     k.t = _mm256_set1_ps(R.t), k.tl = _mm256_set1_ps(R.tl), k.g1 = _mm256_set1_ps(R.g1);
     k.gs9 = _mm256_set1_ps(R.gs9), k.m = _mm256_set1_ps(MP_CurveLUT[0]), k.flat = flat;
-    const int W = R.W, H = (int)c.height;
-    const i32* L = reinterpret_cast<const i32*>(c.fplane);
-    const auto setRow = [&](int y) {
-        const size_t ry[3] = {(size_t)std::max(y - 1, 0), (size_t)y, (size_t)std::min(y + 1, H - 1)};
-        for (int r = 0; r < 3; ++r) R.rows[r] = c.source + ry[r] * W * 3, R.lrows[r] = L + ry[r] * W;
-        R.y = y;
-    };
+    const int W = R.W;
+    // Channel rows of the chunk: [input row][channel][column - (x0 - 1)].
+    alignas(32) u16 ch[3][3][kGapChunk + 2];
     const int inner = W >= 3 ? (W - 2) / 8 * 8 : 0;  // vector columns 1 .. inner
-    // The first column and the columns past the vector ones, pixel by pixel.
-    for (int y = y0; y < y1; ++y) {
-        setRow(y);
-        u16* out = c.destination + (size_t)y * W * 3;
-        gapfillPixel<Regions>(R, 0, c, out);
-        for (int x = std::max(1, 1 + inner); x < W; ++x) gapfillPixel<Regions>(R, x, c, out + (size_t)x * 3);
-    }
-    // Channel rows of the strip: [ring slot][channel][column - (x0 - 1)].
-    alignas(32) u16 ring[3][3][kGapChunk + 2];
+    gapfillPixel<Regions>(R, 0, c, out);
     for (int x0 = 1; x0 < 1 + inner; x0 += kGapChunk) {
         const int n = std::min(kGapChunk, 1 + inner - x0);  // a multiple of 8
-        // Input columns x0 - 1 .. x0 + n of row `row`, all inside the row, into ring slot `slot`.
-        const auto split = [&](int slot, int row) ITER_AVX2 {
-            const u16* q = c.source + ((size_t)row * W + (size_t)(x0 - 1)) * 3;
+        // Input columns x0 - 1 .. x0 + n, all inside the row.
+        for (int r = 0; r < 3; ++r) {
+            const u16* row = R.rows[r] + (size_t)(x0 - 1) * 3;
             int j = 0;
             for (; j + 8 <= n + 2; j += 8) {
                 __m128i a, b, d;
-                deinterleave8(q + (size_t)j * 3, &a, &b, &d);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(&ring[slot][0][j]), a);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(&ring[slot][1][j]), b);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(&ring[slot][2][j]), d);
+                deinterleave8(row + (size_t)j * 3, &a, &b, &d);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(&ch[r][0][j]), a);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(&ch[r][1][j]), b);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(&ch[r][2][j]), d);
             }
             for (; j < n + 2; ++j)
-                for (int cc = 0; cc < 3; ++cc) ring[slot][cc][j] = q[(size_t)j * 3 + cc];
-        };
-        int slot[3] = {0, 1, 2};  // the slots of rows y - 1, y, y + 1 (clamped)
-        split(0, std::max(y0 - 1, 0));
-        split(1, y0);
-        split(2, std::min(y0 + 1, H - 1));
-        for (int y = y0; y < y1; ++y) {
-            if (y > y0) {
-                const int t = slot[0];
-                slot[0] = slot[1], slot[1] = slot[2], slot[2] = t;
-                split(t, std::min(y + 1, H - 1));
+                for (int cc = 0; cc < 3; ++cc) ch[r][cc][j] = row[(size_t)j * 3 + cc];
+        }
+        for (int i = 0; i < n; i += 16) {
+            const int xb = x0 + i;
+            const bool pair = i + 16 <= n;
+            __m256i med[3], S[2][3];
+            for (int cc = 0; cc < 3; ++cc) {
+                __m256i v[9];
+                __m256i s0 = _mm256_setzero_si256(), s1 = s0;
+                for (int r = 0; r < 3; ++r)
+                    for (int j = 0; j < 3; ++j) {
+                        const u16* q = &ch[r][cc][i + j];
+                        // Sixteen lanes where the chunk has them, else eight (the upper half repeats).
+                        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+                        const __m128i hi = pair ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 8)) : lo;
+                        v[3 * r + j] = _mm256_set_m128i(hi, lo);
+                        s0 = _mm256_add_epi32(s0, _mm256_cvtepu16_epi32(lo));
+                        if (pair) s1 = _mm256_add_epi32(s1, _mm256_cvtepu16_epi32(hi));
+                    }
+                med[cc] = median9x16(v);
+                S[0][cc] = s0, S[1][cc] = s1;
             }
-            setRow(y);
-            u16* out = c.destination + (size_t)y * W * 3;
-            for (int i = 0; i < n; i += 16) {
-                const u16* const P[3][3] = {{&ring[slot[0]][0][i], &ring[slot[0]][1][i], &ring[slot[0]][2][i]},
-                                            {&ring[slot[1]][0][i], &ring[slot[1]][1][i], &ring[slot[1]][2][i]},
-                                            {&ring[slot[2]][0][i], &ring[slot[2]][1][i], &ring[slot[2]][2][i]}};
-                gapfillBlock16<Regions>(R, k, P, x0 + i, i + 16 <= n, c, out);
+            for (int h = 0; h < (pair ? 2 : 1); ++h) {
+                __m256 gate = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+                if (Regions) {
+                    alignas(32) i32 g[8];
+                    for (int l = 0; l < 8; ++l) g[l] = MP_FrameRegionWeight(xb + 8 * h + l, R.y, c) > 0.0f ? -1 : 0;
+                    gate = _mm256_load_ps(reinterpret_cast<const float*>(g));
+                }
+                __m256i m8[3];
+                for (int cc = 0; cc < 3; ++cc)
+                    m8[cc] = _mm256_cvtepu16_epi32(h == 0 ? _mm256_castsi256_si128(med[cc])
+                                                          : _mm256_extracti128_si256(med[cc], 1));
+                gapfillBlock8(R, k, ch, i + 8 * h, xb + 8 * h, m8, S[h], gate, out);
             }
         }
     }
+    for (int x = std::max(1, 1 + inner); x < W; ++x) gapfillPixel<Regions>(R, x, c, out + (size_t)x * 3);
 }
 
 // Gap fill. Context: source = input, destination = output, fplane the input's luminance
@@ -531,16 +490,17 @@ void gapfillWorker(TaskFuncParams job) {
     R.t = c.f[0], R.tl = c.f[2];
     R.g1 = 1.0f - g, R.gs9 = g * MP_SAMPLE_SCALE * 0.11111111f;
     R.lumr = p->lumr, R.lumg = p->lumg, R.lumb = p->lumb;
-    if (MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar) {
-        gapfillRowsAvx2<Regions>(R, c, c.i[4] != 0, (int)job.ystart, (int)job.yend);
-        return;
-    }
     const i32* L = reinterpret_cast<const i32*>(c.fplane);
+    const bool avx2 = MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar;
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const size_t ry[3] = {(size_t)std::max(y - 1, 0), (size_t)y, (size_t)std::min(y + 1, H - 1)};
         for (int r = 0; r < 3; ++r) R.rows[r] = c.source + ry[r] * W * 3, R.lrows[r] = L + ry[r] * W;
         R.y = y;
         u16* out = c.destination + (size_t)y * W * 3;
+        if (avx2) {
+            gapfillRowAvx2<Regions>(R, c, c.i[4] != 0, out);
+            continue;
+        }
         for (int x = 0; x < W; ++x) gapfillPixel<Regions>(R, x, c, out + (size_t)x * 3);
     }
 }
