@@ -1,7 +1,7 @@
 // Bit-for-bit pins of the edge-preserving smoothing: the plain worker and the mixing worker
-// (opacity below 100, a centre region), panorama off and on, a step of 2 and of 3, on widths whose
-// inner column zone holds runs of sixteen pixels, of four and single pixels, and on one too narrow
-// for a run of sixteen. The hashes were taken from the per-pixel and four-pixel sums; a faster
+// (opacity below 100, a centre region), panorama off and on, a step of 2, 3 and 16, on widths whose
+// inner column zone holds runs of sixteen pixels, of eight, four and single pixels, and on ones too
+// narrow for a run of sixteen or of eight. The hashes were taken from the per-pixel and four-pixel sums; a faster
 // path must give the same samples on every vector level, on 1 thread and on 8, in place and into
 // a second buffer.
 #include <gtest/gtest.h>
@@ -35,6 +35,14 @@ const ImageSmoothPinCase kImageSmoothPinCases[] = {
     // reach into the bands above and below them.
     {"tall", 77, 150, 0.1f, 0.4f, 1.0f, 100.0f, 8.0f, false, false},
     {"tall opacity", 77, 150, 0.1f, 0.4f, 0.9f, 70.0f, 8.0f, false, false},
+    // The benchmark's radius and step (112 and 16): kernel columns far apart, one of them at
+    // most straddling an edge per row of a run of lanes.
+    {"wide radius", 301, 37, 0.5f, 0.25f, 1.0f, 100.0f, 8.0f, false, false},
+    {"wide radius opacity", 301, 37, 0.5f, 0.25f, 0.9f, 60.0f, 8.0f, false, false},
+    // Narrower than a run of eight: every kernel column may cross both edges at once.
+    {"width 5", 5, 9, 0.04f, 0.3f, 1.0f, 100.0f, 8.0f, false, false},
+    {"width 1", 1, 7, 0.04f, 0.3f, 1.0f, 100.0f, 4.0f, false, false},
+    {"width 17 opacity", 17, 13, 0.04f, 0.3f, 1.0f, 60.0f, 8.0f, false, false},
 };
 constexpr size_t kImageSmoothPinCount = sizeof kImageSmoothPinCases / sizeof kImageSmoothPinCases[0];
 
@@ -49,6 +57,11 @@ const uint64_t kImageSmoothPinHashes[][2] = {
     {0xf4e8c448c71ac2a1ull, 0xf4e8c448c71ac2a1ull},  // narrow
     {0x79a1802c8a505117ull, 0x79a1802c8a505117ull},  // tall
     {0x647b2ff63ee834a3ull, 0x647b2ff63ee834a3ull},  // tall opacity
+    {0xca79cf667864fec4ull, 0xca79cf667864fec4ull},  // wide radius
+    {0x0a97169eaf2afe6dull, 0x0a97169eaf2afe6dull},  // wide radius opacity
+    {0xf074913365f8f447ull, 0xf074913365f8f447ull},  // width 5
+    {0x40fd23f9040944b1ull, 0x40fd23f9040944b1ull},  // width 1
+    {0x7a715a90522877f9ull, 0x7a715a90522877f9ull},  // width 17 opacity
 };
 
 // Noise over a checker of dark and light blocks: luminance differences near zero and far apart.
