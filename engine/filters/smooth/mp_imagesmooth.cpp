@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
@@ -256,6 +257,232 @@ MP_DISC_AVX512 void plainRun16(const MP_FilterJobContext& c, int x, int y) {
 }
 #pragma GCC diagnostic pop
 
+// ---- Eight-lane AVX2 sums -------------------------------------------------------------------
+// The AVX-512 scheme on eight lanes: lane l of a block holds pixel x + l and performs the
+// per-pixel sequence of that pixel (the same samples in the same order, one rounding per step),
+// the range weight computed as the table worker fills it and the powered difference read from
+// the value table per lane. NB blocks of eight neighbouring pixels run side by side: their
+// chains (the division, the lookups, the additions) are independent and share the kernel walk.
+// The colour sums are kept interleaved like the pixels (word n of the 24 of a block belongs to
+// lane n / 3): each word's sum is the per-pixel sum of that channel, built from three plain
+// widening loads of the 24 samples and the range weight spread over the words by a permutation,
+// instead of de-interleaving the samples at every kernel column.
+#define MP_SMOOTH_AVX2 __attribute__((target("avx2")))
+constexpr int kSmoothRun8 = 16;  // pixels per run: two blocks of eight
+static_assert(kSmoothRun8 % 8 == 0 && kSmoothRun8 <= 16, "a run fills at most the 16 sums of a group");
+
+// Sums of a block of eight pixels; c[j] holds the colour sums of words 8j .. 8j+7.
+struct Sums8 {
+    __m256 g, a, c[3];
+};
+
+// The permutations that spread lane values over the 24 interleaved words (word n <- lane n / 3).
+MP_SMOOTH_AVX2 inline void smoothSpreadIndices(__m256i s[3]) {
+    s[0] = _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2);
+    s[1] = _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5);
+    s[2] = _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7);
+}
+
+// The value table at the eight differences |d| (0 .. 65535) from its centre A (the table is
+// symmetric: A[|d|] is A[d]). Eight scalar loads at indices taken from two 64-bit words of the
+// packed differences: cheaper than a hardware gather on processors that split one into many
+// micro-operations.
+MP_SMOOTH_AVX2 inline __m256 smoothValues8(const float* A, __m256i ad) {
+    const __m128i w = _mm_packus_epi32(_mm256_castsi256_si128(ad), _mm256_extracti128_si256(ad, 1));
+    const unsigned long long q0 = (unsigned long long)_mm_cvtsi128_si64(w);
+    const unsigned long long q1 = (unsigned long long)_mm_extract_epi64(w, 1);
+    const __m128 l = _mm_setr_ps(A[q0 & 0xffff], A[(q0 >> 16) & 0xffff], A[(q0 >> 32) & 0xffff], A[q0 >> 48]);
+    const __m128 h = _mm_setr_ps(A[q1 & 0xffff], A[(q1 >> 16) & 0xffff], A[(q1 >> 32) & 0xffff], A[q1 >> 48]);
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(l), h, 1);
+}
+
+// The samples of eight pixels from plane index i: luminance pl (eight words), colour px (24
+// words), centre luminances cv, spatial weight kw; the products added to s, with `on` only where
+// *on is all ones (a lane whose pixel has no sample at this column adds nothing: its sums stay as
+// they were).
+MP_SMOOTH_AVX2 inline void smoothStep8(const u16* pl, const u16* px, __m256i cv, __m256 kw, const __m256i spread[3],
+                                       const float* A, Sums8& s, const __m256* on = nullptr) {
+    const __m256 one = _mm256_set1_ps(1.0f), sc = _mm256_set1_ps(MP_SAMPLE_SCALE), bias = _mm256_set1_ps(0.05f);
+    const __m256i d =
+        _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pl))), cv);
+    const __m256i ad = _mm256_abs_epi32(d);
+    const __m256 dv = _mm256_cvtepi32_ps(ad);
+    const __m256 g = _mm256_mul_ps(kw, _mm256_div_ps(one, _mm256_add_ps(_mm256_mul_ps(dv, sc), bias)));
+    const __m256 a = smoothValues8(A, ad);
+    __m256 ng = _mm256_add_ps(s.g, g), na = _mm256_add_ps(s.a, _mm256_mul_ps(g, a));
+    __m256 nc[3];
+    for (int j = 0; j < 3; ++j) {
+        const __m256 v = _mm256_cvtepi32_ps(
+            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 8 * j))));
+        nc[j] = _mm256_add_ps(s.c[j], _mm256_mul_ps(_mm256_permutevar8x32_ps(g, spread[j]), v));
+    }
+    if (on) {
+        s.g = _mm256_blendv_ps(s.g, ng, *on);
+        s.a = _mm256_blendv_ps(s.a, na, *on);
+        for (int j = 0; j < 3; ++j)
+            s.c[j] = _mm256_blendv_ps(s.c[j], nc[j], _mm256_permutevar8x32_ps(*on, spread[j]));
+    } else {
+        s.g = ng;
+        s.a = na;
+        for (int j = 0; j < 3; ++j) s.c[j] = nc[j];
+    }
+}
+
+// Buffers of an edge column: the valid lanes' samples (the others hold earlier, finite ones).
+struct SmoothEdge8 {
+    alignas(16) u16 pl[8] = {};
+    alignas(16) u16 px[24] = {};
+};
+
+// A kernel column at plane index i of lane 0 (column `first`) that crosses an edge for some
+// block: each block adds for its lanes with a sample there (all of them read in place, some of
+// them from the buffers).
+template <int NB>
+MP_SMOOTH_AVX2 inline void smoothEdgeColumn8(const MP_FilterJobContext& c, int lanes, ptrdiff_t i, int first,
+                                             float weight, const __m256i cv[NB], const __m256i spread[3],
+                                             SmoothEdge8& e, Sums8 s[NB]) {
+    const int W = (int)c.width;
+    const float* A = MP_ValueTable + 65536;
+    const __m256 kw = _mm256_set1_ps(weight);
+    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int b = 0; b < NB; ++b) {
+        const int fb = first + 8 * b;
+        const int l0 = std::max(0, -fb), l1 = std::min(std::min(7, lanes - 1 - 8 * b), W - 1 - fb);
+        if (l0 > l1) continue;
+        const ptrdiff_t ib = i + 8 * b;
+        if (l0 == 0 && l1 == 7) {
+            smoothStep8(c.plane + ib, c.source + ib * 3, cv[b], kw, spread, A, s[b]);
+            continue;
+        }
+        const int n = l1 - l0 + 1;
+        std::memcpy(e.pl + l0, c.plane + ib + l0, (size_t)n * sizeof(u16));
+        std::memcpy(e.px + 3 * l0, c.source + (ib + l0) * 3, (size_t)n * 3 * sizeof(u16));
+        const __m256i from = _mm256_cmpgt_epi32(laneIndex, _mm256_set1_epi32(l0 - 1));
+        const __m256i to = _mm256_cmpgt_epi32(_mm256_set1_epi32(l1 + 1), laneIndex);
+        const __m256 on = _mm256_castsi256_ps(_mm256_and_si256(from, to));
+        smoothStep8(e.pl, e.px, cv[b], kw, spread, A, s[b], &on);
+    }
+}
+
+// The sums of the 8 NB pixels x .. x + 8 NB - 1 of row y (no panorama; fewer at the row's end,
+// the lanes past it summing nothing that is used). A kernel column inside the image for all
+// blocks is read in place; near the edges a block whose column holds samples for lanes l0 .. l1
+// only copies those lanes' samples into a small buffer and adds for them alone.
+template <int NB>
+MP_SMOOTH_AVX2 void sums8(const MP_FilterJobContext& c, int x, int y, Sums8 out[NB]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int k = c.i[0], step = c.i[1];
+    const int lanes = std::min(8 * NB, W - x);
+    const float* A = MP_ValueTable + 65536;
+    __m256i spread[3];
+    smoothSpreadIndices(spread);
+    alignas(32) u16 centre[8 * NB] = {};
+    std::memcpy(centre, c.plane + (size_t)y * (size_t)W + (size_t)x, (size_t)lanes * sizeof(u16));
+    __m256i cv[NB];
+    Sums8 s[NB];
+    for (int b = 0; b < NB; ++b) {
+        cv[b] = _mm256_cvtepu16_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(centre + 8 * b)));
+        s[b].g = s[b].a = s[b].c[0] = s[b].c[1] = s[b].c[2] = _mm256_setzero_ps();
+    }
+    SmoothEdge8 edge;
+    int y1 = -k;
+    while (y + y1 < 0) y1 += step;
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    for (int ky = y1; ky <= y2; ky += step) {
+        const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+        const ptrdiff_t row = (ptrdiff_t)(y + ky) * (ptrdiff_t)W;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        auto weight = [&](int kx) { return kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[1]); };
+        // Columns left of the image for lane 0, then those inside for every lane (read in
+        // place), then the rest.
+        int kx = -hw;
+        for (; kx <= hw && x + kx < 0; kx += step)
+            smoothEdgeColumn8<NB>(c, lanes, row + x + kx, x + kx, weight(kx), cv, spread, edge, s);
+        const int innerEnd = std::min(hw, W - 8 * NB - x);
+        if (kx <= innerEnd && hw <= 500) {
+            const u16* pl = c.plane + row + x;
+            const u16* px = c.source + (row + x) * 3;
+            for (; kx <= innerEnd; kx += step) {
+                const __m256 kw = _mm256_set1_ps(K[kx]);
+                for (int b = 0; b < NB; ++b)
+                    smoothStep8(pl + kx + 8 * b, px + 3 * (kx + 8 * b), cv[b], kw, spread, A, s[b]);
+            }
+        }
+        for (; kx <= hw; kx += step)
+            smoothEdgeColumn8<NB>(c, lanes, row + x + kx, x + kx, weight(kx), cv, spread, edge, s);
+    }
+    for (int b = 0; b < NB; ++b) out[b] = s[b];
+}
+
+// The sums of the 8 NB pixels x .. for the per-pixel mix (lanes past the row's end left out).
+template <int NB>
+MP_SMOOTH_AVX2 void accumulate8(const MP_FilterJobContext& c, int x, int y, Sums s[8 * NB]) {
+    const int lanes = std::min(8 * NB, (int)c.width - x);
+    Sums8 v8[NB];
+    sums8<NB>(c, x, y, v8);
+    alignas(32) float v[NB][5][8];
+    for (int b = 0; b < NB; ++b) {
+        _mm256_store_ps(v[b][0], v8[b].g);
+        _mm256_store_ps(v[b][1], v8[b].a);
+        for (int j = 0; j < 3; ++j) _mm256_store_ps(v[b][2 + j], v8[b].c[j]);
+    }
+    for (int l = 0; l < lanes; ++l) {
+        const float* w = &v[l / 8][2][0];  // the 24 interleaved colour sums of the block
+        const int n = 3 * (l % 8);
+        s[l] = Sums{v[l / 8][0][l % 8], v[l / 8][1][l % 8], {w[n], w[n + 1], w[n + 2]}};
+    }
+}
+
+// The plain (unmixed) output of the 8 NB pixels x .. of row y (fewer at the row's end): each
+// lane performs the per-pixel steps of smoothWorker<false> with the same roundings in the
+// interleaved layout of the pixels (keep, take and the empty-support mask spread over the words),
+// the clamp keeping what it keeps (a NaN converts to 0 like the scalar conversion), and a pixel
+// whose support is empty keeps its source samples.
+template <int NB>
+MP_SMOOTH_AVX2 void plainRun8(const MP_FilterJobContext& c, int x, int y) {
+    const size_t W = c.width;
+    const int lanes = std::min(8 * NB, (int)W - x);
+    Sums8 s[NB];
+    sums8<NB>(c, x, y, s);
+    __m256i spread[3];
+    smoothSpreadIndices(spread);
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps(), top = _mm256_set1_ps(65535.0f);
+    for (int b = 0; b < NB; ++b) {
+        const int n = std::min(8, lanes - 8 * b);
+        if (n <= 0) break;
+        const size_t at = ((size_t)y * W + (size_t)x + (size_t)(8 * b)) * 3;
+        alignas(32) u16 in[24] = {};
+        alignas(32) float m[8] = {};
+        std::memcpy(in, c.source + at, (size_t)n * 3 * sizeof(u16));
+        const u16* L = c.plane + (size_t)y * W + (size_t)x + (size_t)(8 * b);
+        for (int l = 0; l < n; ++l) m[l] = MP_CurveLUT[L[l]];
+        const __m256 mv = _mm256_load_ps(m);
+        const __m256 any = _mm256_cmp_ps(s[b].g, zero, _CMP_GT_OQ);
+        const __m256 inv = _mm256_div_ps(one, s[b].g);
+        const __m256 a = _mm256_mul_ps(s[b].a, inv);
+        const __m256 keep = _mm256_add_ps(_mm256_sub_ps(one, mv), _mm256_mul_ps(mv, a));
+        const __m256 take = _mm256_mul_ps(_mm256_mul_ps(mv, _mm256_sub_ps(one, a)), inv);
+        __m256i q[3];
+        for (int j = 0; j < 3; ++j) {
+            const __m256i iv = _mm256_cvtepu16_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(in + 8 * j)));
+            __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(iv), _mm256_permutevar8x32_ps(keep, spread[j])),
+                                     _mm256_mul_ps(_mm256_permutevar8x32_ps(take, spread[j]), s[b].c[j]));
+            v = _mm256_blendv_ps(v, top, _mm256_cmp_ps(v, top, _CMP_GT_OQ));
+            v = _mm256_blendv_ps(v, zero, _mm256_cmp_ps(zero, v, _CMP_GT_OQ));
+            q[j] = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(iv),
+                                                        _mm256_castsi256_ps(_mm256_cvttps_epi32(v)),
+                                                        _mm256_permutevar8x32_ps(any, spread[j])));
+        }
+        // Samples 0..65535 pack as they are; a NaN's conversion (INT_MIN) packs to 0.
+        alignas(32) u16 out[24];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out),
+                           _mm256_permute4x64_epi64(_mm256_packus_epi32(q[0], q[1]), 0xd8));
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + 16),
+                        _mm_packus_epi32(_mm256_castsi256_si128(q[2]), _mm256_extracti128_si256(q[2], 1)));
+        std::memcpy(c.destination + at, out, (size_t)n * 3 * sizeof(u16));
+    }
+}
+
 template <bool Full>
 void smoothWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -263,30 +490,42 @@ void smoothWorker(TaskFuncParams job) {
     // Inner column zone: pixels whose kernels need no column checks are summed four at a time.
     // With AVX-512 the whole row is summed sixteen pixels at a time (panorama off), a run when
     // its first pixel asks for its sums (a region may leave whole runs untouched).
+    // With AVX2 the same in runs of kSmoothRun8 pixels (blocks of eight lanes side by side).
     const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], c.i[2] != 0 || !MP_ImageSmoothGroupedSums);
-    const bool wide = zone.on && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    const bool wide = zone.on && level == MP_SimdLevel::AVX512;
+    const bool lanes8 = zone.on && level == MP_SimdLevel::AVX2;
     if (!Full && wide) {
         // Every pixel takes its sums: whole runs of sixteen from sums to output in lanes.
         for (u32 y = job.ystart; y < job.yend; ++y)
             for (size_t x = 0; x < W; x += 16) plainRun16(c, (int)x, (int)y);
         return;
     }
+    if (!Full && lanes8) {
+        for (u32 y = job.ystart; y < job.yend; ++y)
+            for (size_t x = 0; x < W; x += kSmoothRun8) plainRun8<kSmoothRun8 / 8>(c, (int)x, (int)y);
+        return;
+    }
+    const size_t runLength = wide ? 16 : lanes8 ? (size_t)kSmoothRun8 : 0;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         Sums group[16];
         size_t groupStart = W, groupLen = 0;  // the pixels `group` holds, none at first
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
-            if (!wide && zone.startsGroup(x)) {
+            if (!runLength && zone.startsGroup(x)) {
                 accumulate4(c, (int)x, (int)y, group);
                 groupStart = x;
                 groupLen = 4;
             }
             auto accumulate = [&](const MP_FilterJobContext& cc, int xx, int yy) {
-                if (wide) {
-                    const size_t run = x & ~(size_t)15;
+                if (runLength) {
+                    const size_t run = x - x % runLength;
                     if (groupStart != run) {
-                        accumulate16(c, (int)run, (int)y, group);
+                        if (wide)
+                            accumulate16(c, (int)run, (int)y, group);
+                        else
+                            accumulate8<kSmoothRun8 / 8>(c, (int)run, (int)y, group);
                         groupStart = run;
                     }
                     return group[x - run];
