@@ -10,6 +10,7 @@
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
 #include "core/mp_simd_level.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/frame/mp_frame_disc.h"
 #include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
@@ -263,25 +264,79 @@ MP_DISC_AVX512 void plainRun16(const MP_FilterJobContext& c, int x, int y) {
 // the range weight computed as the table worker fills it and the powered difference read from
 // the value table per lane. NB blocks of eight neighbouring pixels run side by side: their
 // chains (the division, the lookups, the additions) are independent and share the kernel walk.
-// The colour sums are kept interleaved like the pixels (word n of the 24 of a block belongs to
-// lane n / 3): each word's sum is the per-pixel sum of that channel, built from three plain
-// widening loads of the 24 samples and the range weight spread over the words by a permutation,
-// instead of de-interleaving the samples at every kernel column.
+//
+// Every source sample is read by each of the ~50 pixels whose kernels hold it; widening and
+// de-interleaving it each time cost more than the arithmetic. So a band converts each source row
+// it reads once: luminance as 32-bit integers and R, G, B as float planes, with zero samples on
+// either side so that the edge columns load whole blocks too (their outside lanes add nothing).
+// Only the grid rows of the kernel are read: the band runs its rows in residues of the row step,
+// and for consecutive rows of a residue the kernel rows move by one grid row, so a ring of as
+// many converted rows as the kernel has grid rows takes one new row per output row.
 #define MP_SMOOTH_AVX2 __attribute__((target("avx2")))
-constexpr int kSmoothRun8 = 16;  // pixels per run: two blocks of eight
-static_assert(kSmoothRun8 % 8 == 0 && kSmoothRun8 <= 16, "a run fills at most the 16 sums of a group");
+constexpr int kSmoothRun8 = 32;  // pixels per run: four blocks of eight
+static_assert(kSmoothRun8 % 8 == 0 && kSmoothRun8 <= 32, "a run fills at most the 32 sums of a group");
+constexpr int kSmoothPad = 8;            // zero samples either side of a converted row
+constexpr int kSmoothRingMaxRows = 64;   // kernels of more grid rows take the four-pixel sums
+constexpr size_t kSmoothRingMaxBytes = (size_t)16 << 20;  // per thread
 
-// Sums of a block of eight pixels; c[j] holds the colour sums of words 8j .. 8j+7.
+// The ring of one band: `rows` slots of four channel rows (L, R, G, B) of `stride` entries.
+struct SmoothRing {
+    float* base = nullptr;
+    int rows = 0;
+    size_t stride = 0;
+    float* slot(int i) const { return base + (size_t)i * 4 * stride; }
+};
+inline size_t smoothRingStride(int W) { return ((size_t)W + 2 * kSmoothPad + 7) & ~(size_t)7; }
+inline int smoothRingRows(int k, int step) { return 2 * k / step + 1; }
+// Floats of one band's ring; 0 when the ring is not used (too many grid rows or bytes).
+inline size_t smoothRingFloats(int W, int k, int step) {
+    const int n = smoothRingRows(k, step);
+    const size_t floats = (size_t)n * 4 * smoothRingStride(W);
+    return n <= kSmoothRingMaxRows && floats * sizeof(float) <= kSmoothRingMaxBytes ? floats : 0;
+}
+
+// A converted row at column 0: luminance L, colour c[0..2].
+struct SmoothRow {
+    const i32* L;
+    const float* c[3];
+};
+inline SmoothRow smoothRowOf(const SmoothRing& r, int slot) {
+    float* p = r.slot(slot) + kSmoothPad;
+    return SmoothRow{reinterpret_cast<const i32*>(p), {p + r.stride, p + 2 * r.stride, p + 3 * r.stride}};
+}
+
+// Converts source row sr into ring slot `slot` (columns 0 .. W-1; the padding is left as it is).
+MP_SMOOTH_AVX2 void smoothConvertRow(const MP_FilterJobContext& c, int sr, const SmoothRing& ring, int slot) {
+    const int W = (int)c.width;
+    float* p = ring.slot(slot) + kSmoothPad;
+    i32* L = reinterpret_cast<i32*>(p);
+    float* R = p + ring.stride;
+    float* G = p + 2 * ring.stride;
+    float* B = p + 3 * ring.stride;
+    const u16* pl = c.plane + (size_t)sr * (size_t)W;
+    const u16* px = c.source + (size_t)sr * (size_t)W * 3;
+    int x = 0;
+    for (; x + 8 <= W; x += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(L + x),
+                            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pl + x))));
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48(px + 3 * x, &r, &g, &b);
+        _mm256_storeu_ps(R + x, _mm256_cvtepi32_ps(r));
+        _mm256_storeu_ps(G + x, _mm256_cvtepi32_ps(g));
+        _mm256_storeu_ps(B + x, _mm256_cvtepi32_ps(b));
+    }
+    for (; x < W; ++x) {
+        L[x] = pl[x];
+        R[x] = (float)px[3 * x];
+        G[x] = (float)px[3 * x + 1];
+        B[x] = (float)px[3 * x + 2];
+    }
+}
+
+// Sums of a block of eight pixels.
 struct Sums8 {
     __m256 g, a, c[3];
 };
-
-// The permutations that spread lane values over the 24 interleaved words (word n <- lane n / 3).
-MP_SMOOTH_AVX2 inline void smoothSpreadIndices(__m256i s[3]) {
-    s[0] = _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2);
-    s[1] = _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5);
-    s[2] = _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7);
-}
 
 // The value table at the eight differences |d| (0 .. 65535) from its centre A (the table is
 // symmetric: A[|d|] is A[d]). Eight scalar loads at indices taken from two 64-bit words of the
@@ -296,31 +351,24 @@ MP_SMOOTH_AVX2 inline __m256 smoothValues8(const float* A, __m256i ad) {
     return _mm256_insertf128_ps(_mm256_castps128_ps256(l), h, 1);
 }
 
-// The samples of eight pixels from plane index i: luminance pl (eight words), colour px (24
-// words), centre luminances cv, spatial weight kw; the products added to s, with `on` only where
-// *on is all ones (a lane whose pixel has no sample at this column adds nothing: its sums stay as
-// they were).
-MP_SMOOTH_AVX2 inline void smoothStep8(const u16* pl, const u16* px, __m256i cv, __m256 kw, const __m256i spread[3],
-                                       const float* A, Sums8& s, const __m256* on = nullptr) {
+// The samples of eight pixels at columns col .. col+7 of converted row r: centre luminances cv,
+// spatial weight kw; the products added to s, with `on` only where *on is all ones (a lane whose
+// pixel has no sample at this column adds nothing: its sums stay as they were).
+MP_SMOOTH_AVX2 inline void smoothStep8(const SmoothRow& r, ptrdiff_t col, __m256i cv, __m256 kw, const float* A,
+                                       Sums8& s, const __m256* on = nullptr) {
     const __m256 one = _mm256_set1_ps(1.0f), sc = _mm256_set1_ps(MP_SAMPLE_SCALE), bias = _mm256_set1_ps(0.05f);
-    const __m256i d =
-        _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pl))), cv);
+    const __m256i d = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.L + col)), cv);
     const __m256i ad = _mm256_abs_epi32(d);
     const __m256 dv = _mm256_cvtepi32_ps(ad);
     const __m256 g = _mm256_mul_ps(kw, _mm256_div_ps(one, _mm256_add_ps(_mm256_mul_ps(dv, sc), bias)));
     const __m256 a = smoothValues8(A, ad);
-    __m256 ng = _mm256_add_ps(s.g, g), na = _mm256_add_ps(s.a, _mm256_mul_ps(g, a));
+    const __m256 ng = _mm256_add_ps(s.g, g), na = _mm256_add_ps(s.a, _mm256_mul_ps(g, a));
     __m256 nc[3];
-    for (int j = 0; j < 3; ++j) {
-        const __m256 v = _mm256_cvtepi32_ps(
-            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 8 * j))));
-        nc[j] = _mm256_add_ps(s.c[j], _mm256_mul_ps(_mm256_permutevar8x32_ps(g, spread[j]), v));
-    }
+    for (int j = 0; j < 3; ++j) nc[j] = _mm256_add_ps(s.c[j], _mm256_mul_ps(g, _mm256_loadu_ps(r.c[j] + col)));
     if (on) {
         s.g = _mm256_blendv_ps(s.g, ng, *on);
         s.a = _mm256_blendv_ps(s.a, na, *on);
-        for (int j = 0; j < 3; ++j)
-            s.c[j] = _mm256_blendv_ps(s.c[j], nc[j], _mm256_permutevar8x32_ps(*on, spread[j]));
+        for (int j = 0; j < 3; ++j) s.c[j] = _mm256_blendv_ps(s.c[j], nc[j], *on);
     } else {
         s.g = ng;
         s.a = na;
@@ -328,20 +376,12 @@ MP_SMOOTH_AVX2 inline void smoothStep8(const u16* pl, const u16* px, __m256i cv,
     }
 }
 
-// Buffers of an edge column: the valid lanes' samples (the others hold earlier, finite ones).
-struct SmoothEdge8 {
-    alignas(16) u16 pl[8] = {};
-    alignas(16) u16 px[24] = {};
-};
-
-// A kernel column at plane index i of lane 0 (column `first`) that crosses an edge for some
-// block: each block adds for its lanes with a sample there (all of them read in place, some of
-// them from the buffers).
+// A kernel column of converted row r whose lane 0 lies at column `first` and which crosses an
+// edge for some block: each block adds for its lanes with a sample there (the padding keeps the
+// loads inside the converted row).
 template <int NB>
-MP_SMOOTH_AVX2 inline void smoothEdgeColumn8(const MP_FilterJobContext& c, int lanes, ptrdiff_t i, int first,
-                                             float weight, const __m256i cv[NB], const __m256i spread[3],
-                                             SmoothEdge8& e, Sums8 s[NB]) {
-    const int W = (int)c.width;
+MP_SMOOTH_AVX2 inline void smoothEdgeColumn8(int W, int lanes, const SmoothRow& r, int first, float weight,
+                                             const __m256i cv[NB], Sums8 s[NB]) {
     const float* A = MP_ValueTable + 65536;
     const __m256 kw = _mm256_set1_ps(weight);
     const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -349,33 +389,26 @@ MP_SMOOTH_AVX2 inline void smoothEdgeColumn8(const MP_FilterJobContext& c, int l
         const int fb = first + 8 * b;
         const int l0 = std::max(0, -fb), l1 = std::min(std::min(7, lanes - 1 - 8 * b), W - 1 - fb);
         if (l0 > l1) continue;
-        const ptrdiff_t ib = i + 8 * b;
         if (l0 == 0 && l1 == 7) {
-            smoothStep8(c.plane + ib, c.source + ib * 3, cv[b], kw, spread, A, s[b]);
+            smoothStep8(r, fb, cv[b], kw, A, s[b]);
             continue;
         }
-        const int n = l1 - l0 + 1;
-        std::memcpy(e.pl + l0, c.plane + ib + l0, (size_t)n * sizeof(u16));
-        std::memcpy(e.px + 3 * l0, c.source + (ib + l0) * 3, (size_t)n * 3 * sizeof(u16));
         const __m256i from = _mm256_cmpgt_epi32(laneIndex, _mm256_set1_epi32(l0 - 1));
         const __m256i to = _mm256_cmpgt_epi32(_mm256_set1_epi32(l1 + 1), laneIndex);
         const __m256 on = _mm256_castsi256_ps(_mm256_and_si256(from, to));
-        smoothStep8(e.pl, e.px, cv[b], kw, spread, A, s[b], &on);
+        smoothStep8(r, fb, cv[b], kw, A, s[b], &on);
     }
 }
 
 // The sums of the 8 NB pixels x .. x + 8 NB - 1 of row y (no panorama; fewer at the row's end,
-// the lanes past it summing nothing that is used). A kernel column inside the image for all
-// blocks is read in place; near the edges a block whose column holds samples for lanes l0 .. l1
-// only copies those lanes' samples into a small buffer and adds for them alone.
+// the lanes past it summing nothing that is used) from the converted rows of its kernel's grid
+// rows (rows[j] holds row y - k + j x step).
 template <int NB>
-MP_SMOOTH_AVX2 void sums8(const MP_FilterJobContext& c, int x, int y, Sums8 out[NB]) {
+MP_SMOOTH_AVX2 void sums8(const MP_FilterJobContext& c, int x, int y, const SmoothRow* rows, Sums8 out[NB]) {
     const int W = (int)c.width, H = (int)c.height;
     const int k = c.i[0], step = c.i[1];
     const int lanes = std::min(8 * NB, W - x);
     const float* A = MP_ValueTable + 65536;
-    __m256i spread[3];
-    smoothSpreadIndices(spread);
     alignas(32) u16 centre[8 * NB] = {};
     std::memcpy(centre, c.plane + (size_t)y * (size_t)W + (size_t)x, (size_t)lanes * sizeof(u16));
     __m256i cv[NB];
@@ -384,42 +417,34 @@ MP_SMOOTH_AVX2 void sums8(const MP_FilterJobContext& c, int x, int y, Sums8 out[
         cv[b] = _mm256_cvtepu16_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(centre + 8 * b)));
         s[b].g = s[b].a = s[b].c[0] = s[b].c[1] = s[b].c[2] = _mm256_setzero_ps();
     }
-    SmoothEdge8 edge;
     int y1 = -k;
     while (y + y1 < 0) y1 += step;
     const int y2 = y + k >= H - 1 ? H - 1 - y : k;
     for (int ky = y1; ky <= y2; ky += step) {
         const int hw = std::min<int>(c.params->lx[500 + ky], 501);
-        const ptrdiff_t row = (ptrdiff_t)(y + ky) * (ptrdiff_t)W;
+        const SmoothRow& r = rows[(ky + k) / step];
         const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
         auto weight = [&](int kx) { return kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[1]); };
-        // Columns left of the image for lane 0, then those inside for every lane (read in
-        // place), then the rest.
+        // Columns left of the image for lane 0, then those inside for every lane, then the rest.
         int kx = -hw;
-        for (; kx <= hw && x + kx < 0; kx += step)
-            smoothEdgeColumn8<NB>(c, lanes, row + x + kx, x + kx, weight(kx), cv, spread, edge, s);
+        for (; kx <= hw && x + kx < 0; kx += step) smoothEdgeColumn8<NB>(W, lanes, r, x + kx, weight(kx), cv, s);
         const int innerEnd = std::min(hw, W - 8 * NB - x);
-        if (kx <= innerEnd && hw <= 500) {
-            const u16* pl = c.plane + row + x;
-            const u16* px = c.source + (row + x) * 3;
+        if (hw <= 500)
             for (; kx <= innerEnd; kx += step) {
                 const __m256 kw = _mm256_set1_ps(K[kx]);
-                for (int b = 0; b < NB; ++b)
-                    smoothStep8(pl + kx + 8 * b, px + 3 * (kx + 8 * b), cv[b], kw, spread, A, s[b]);
+                for (int b = 0; b < NB; ++b) smoothStep8(r, x + kx + 8 * b, cv[b], kw, A, s[b]);
             }
-        }
-        for (; kx <= hw; kx += step)
-            smoothEdgeColumn8<NB>(c, lanes, row + x + kx, x + kx, weight(kx), cv, spread, edge, s);
+        for (; kx <= hw; kx += step) smoothEdgeColumn8<NB>(W, lanes, r, x + kx, weight(kx), cv, s);
     }
     for (int b = 0; b < NB; ++b) out[b] = s[b];
 }
 
 // The sums of the 8 NB pixels x .. for the per-pixel mix (lanes past the row's end left out).
 template <int NB>
-MP_SMOOTH_AVX2 void accumulate8(const MP_FilterJobContext& c, int x, int y, Sums s[8 * NB]) {
+MP_SMOOTH_AVX2 void accumulate8(const MP_FilterJobContext& c, int x, int y, const SmoothRow* rows, Sums s[8 * NB]) {
     const int lanes = std::min(8 * NB, (int)c.width - x);
     Sums8 v8[NB];
-    sums8<NB>(c, x, y, v8);
+    sums8<NB>(c, x, y, rows, v8);
     alignas(32) float v[NB][5][8];
     for (int b = 0; b < NB; ++b) {
         _mm256_store_ps(v[b][0], v8[b].g);
@@ -427,33 +452,33 @@ MP_SMOOTH_AVX2 void accumulate8(const MP_FilterJobContext& c, int x, int y, Sums
         for (int j = 0; j < 3; ++j) _mm256_store_ps(v[b][2 + j], v8[b].c[j]);
     }
     for (int l = 0; l < lanes; ++l) {
-        const float* w = &v[l / 8][2][0];  // the 24 interleaved colour sums of the block
-        const int n = 3 * (l % 8);
-        s[l] = Sums{v[l / 8][0][l % 8], v[l / 8][1][l % 8], {w[n], w[n + 1], w[n + 2]}};
+        const float(*w)[8] = v[l / 8];
+        const int i = l % 8;
+        s[l] = Sums{w[0][i], w[1][i], {w[2][i], w[3][i], w[4][i]}};
     }
 }
 
 // The plain (unmixed) output of the 8 NB pixels x .. of row y (fewer at the row's end): each
-// lane performs the per-pixel steps of smoothWorker<false> with the same roundings in the
-// interleaved layout of the pixels (keep, take and the empty-support mask spread over the words),
-// the clamp keeping what it keeps (a NaN converts to 0 like the scalar conversion), and a pixel
-// whose support is empty keeps its source samples.
+// lane performs the per-pixel steps of smoothWorker<false> with the same roundings, the clamp
+// keeping what it keeps (a NaN converts to INT_MIN, which packs to 0 like the scalar conversion
+// keeps its low word), and a pixel whose support is empty keeps its source samples.
 template <int NB>
-MP_SMOOTH_AVX2 void plainRun8(const MP_FilterJobContext& c, int x, int y) {
+MP_SMOOTH_AVX2 void plainRun8(const MP_FilterJobContext& c, int x, int y, const SmoothRow* rows) {
     const size_t W = c.width;
     const int lanes = std::min(8 * NB, (int)W - x);
     Sums8 s[NB];
-    sums8<NB>(c, x, y, s);
-    __m256i spread[3];
-    smoothSpreadIndices(spread);
+    sums8<NB>(c, x, y, rows, s);
     const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps(), top = _mm256_set1_ps(65535.0f);
     for (int b = 0; b < NB; ++b) {
         const int n = std::min(8, lanes - 8 * b);
         if (n <= 0) break;
         const size_t at = ((size_t)y * W + (size_t)x + (size_t)(8 * b)) * 3;
-        alignas(32) u16 in[24] = {};
+        alignas(32) u16 buf[24] = {};
+        const u16* src = c.source + at;
+        if (n < 8) src = static_cast<const u16*>(std::memcpy(buf, src, (size_t)n * 3 * sizeof(u16)));
+        __m256i in[3];
+        MP_Avx2LoadRGB48(src, &in[0], &in[1], &in[2]);
         alignas(32) float m[8] = {};
-        std::memcpy(in, c.source + at, (size_t)n * 3 * sizeof(u16));
         const u16* L = c.plane + (size_t)y * W + (size_t)x + (size_t)(8 * b);
         for (int l = 0; l < n; ++l) m[l] = MP_CurveLUT[L[l]];
         const __m256 mv = _mm256_load_ps(m);
@@ -464,22 +489,43 @@ MP_SMOOTH_AVX2 void plainRun8(const MP_FilterJobContext& c, int x, int y) {
         const __m256 take = _mm256_mul_ps(_mm256_mul_ps(mv, _mm256_sub_ps(one, a)), inv);
         __m256i q[3];
         for (int j = 0; j < 3; ++j) {
-            const __m256i iv = _mm256_cvtepu16_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(in + 8 * j)));
-            __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(iv), _mm256_permutevar8x32_ps(keep, spread[j])),
-                                     _mm256_mul_ps(_mm256_permutevar8x32_ps(take, spread[j]), s[b].c[j]));
+            __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(in[j]), keep), _mm256_mul_ps(take, s[b].c[j]));
             v = _mm256_blendv_ps(v, top, _mm256_cmp_ps(v, top, _CMP_GT_OQ));
             v = _mm256_blendv_ps(v, zero, _mm256_cmp_ps(zero, v, _CMP_GT_OQ));
-            q[j] = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(iv),
-                                                        _mm256_castsi256_ps(_mm256_cvttps_epi32(v)),
-                                                        _mm256_permutevar8x32_ps(any, spread[j])));
+            q[j] = _mm256_castps_si256(
+                _mm256_blendv_ps(_mm256_castsi256_ps(in[j]), _mm256_castsi256_ps(_mm256_cvttps_epi32(v)), any));
         }
-        // Samples 0..65535 pack as they are; a NaN's conversion (INT_MIN) packs to 0.
-        alignas(32) u16 out[24];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(out),
-                           _mm256_permute4x64_epi64(_mm256_packus_epi32(q[0], q[1]), 0xd8));
-        _mm_store_si128(reinterpret_cast<__m128i*>(out + 16),
-                        _mm_packus_epi32(_mm256_castsi256_si128(q[2]), _mm256_extracti128_si256(q[2], 1)));
-        std::memcpy(c.destination + at, out, (size_t)n * 3 * sizeof(u16));
+        u16* dst = n < 8 ? buf : c.destination + at;
+        MP_Avx2StoreRGB48(dst, q[0], q[1], q[2]);
+        if (n < 8) std::memcpy(c.destination + at, buf, (size_t)n * 3 * sizeof(u16));
+    }
+}
+
+// Runs row(y, rows) for the rows ystart .. yend-1 of a band, in residues of the row step, with
+// the converted grid rows of each row's kernel (rows outside the picture are not converted: the
+// sums never read them).
+template <class Row>
+void smoothRingBand(const MP_FilterJobContext& c, const SmoothRing& ring, int ystart, int yend, Row&& row) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int k = c.i[0], step = c.i[1], n = ring.rows;
+    for (int i = 0; i < n; ++i)
+        for (int ch = 0; ch < 4; ++ch) {
+            float* p = ring.slot(i) + (size_t)ch * ring.stride;
+            std::fill(p, p + kSmoothPad, 0.0f);
+            std::fill(p + kSmoothPad + W, p + 2 * kSmoothPad + W, 0.0f);
+        }
+    auto convert = [&](int sr, int slot) {
+        if (sr >= 0 && sr < H) smoothConvertRow(c, sr, ring, slot);
+    };
+    SmoothRow rows[kSmoothRingMaxRows];
+    for (int r = 0; r < step && ystart + r < yend; ++r) {
+        const int y0 = ystart + r;
+        for (int j = 0; j < n; ++j) convert(y0 - k + j * step, j);
+        for (int q = 0, y = y0; y < yend; ++q, y += step) {
+            for (int j = 0; j < n; ++j) rows[j] = smoothRowOf(ring, (q + j) % n);
+            row(y, rows);
+            if (y + step < yend) convert(y0 + (q + n) * step - k, q % n);
+        }
     }
 }
 
@@ -492,9 +538,18 @@ void smoothWorker(TaskFuncParams job) {
     // its first pixel asks for its sums (a region may leave whole runs untouched).
     // With AVX2 the same in runs of kSmoothRun8 pixels (blocks of eight lanes side by side).
     const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], c.i[2] != 0 || !MP_ImageSmoothGroupedSums);
+    // The eight-lane sums read the band's converted rows (the driver gives each band of a pass
+    // its ring in c.fplane; none when the ring is too large).
     const MP_SimdLevel level = MP_SimdLevelInUse();
     const bool wide = zone.on && level == MP_SimdLevel::AVX512;
-    const bool lanes8 = zone.on && level == MP_SimdLevel::AVX2;
+    const size_t ringFloats = smoothRingFloats((int)W, c.i[0], c.i[1]);
+    const bool lanes8 = zone.on && level == MP_SimdLevel::AVX2 && c.fplane && ringFloats;
+    SmoothRing ring;
+    if (lanes8) {
+        ring.base = c.fplane + (size_t)job.jobindex * ringFloats;
+        ring.rows = smoothRingRows(c.i[0], c.i[1]);
+        ring.stride = smoothRingStride((int)W);
+    }
     if (!Full && wide) {
         // Every pixel takes its sums: whole runs of sixteen from sums to output in lanes.
         for (u32 y = job.ystart; y < job.yend; ++y)
@@ -502,15 +557,17 @@ void smoothWorker(TaskFuncParams job) {
         return;
     }
     if (!Full && lanes8) {
-        for (u32 y = job.ystart; y < job.yend; ++y)
-            for (size_t x = 0; x < W; x += kSmoothRun8) plainRun8<kSmoothRun8 / 8>(c, (int)x, (int)y);
+        smoothRingBand(c, ring, (int)job.ystart, (int)job.yend, [&](int y, const SmoothRow* rows) {
+            for (size_t x = 0; x < W; x += kSmoothRun8) plainRun8<kSmoothRun8 / 8>(c, (int)x, y, rows);
+        });
         return;
     }
     const size_t runLength = wide ? 16 : lanes8 ? (size_t)kSmoothRun8 : 0;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
+    auto mixRow = [&](int yy, const SmoothRow* rows) {
+        const u32 y = (u32)yy;
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        Sums group[16];
+        Sums group[32];
         size_t groupStart = W, groupLen = 0;  // the pixels `group` holds, none at first
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
             if (!runLength && zone.startsGroup(x)) {
@@ -525,7 +582,7 @@ void smoothWorker(TaskFuncParams job) {
                         if (wide)
                             accumulate16(c, (int)run, (int)y, group);
                         else
-                            accumulate8<kSmoothRun8 / 8>(c, (int)run, (int)y, group);
+                            accumulate8<kSmoothRun8 / 8>(c, (int)run, (int)y, rows, group);
                         groupStart = run;
                     }
                     return group[x - run];
@@ -567,7 +624,11 @@ void smoothWorker(TaskFuncParams job) {
                     out[k] = (u16)MP_ClampF((float)in[k] * keep + take * s.c[k], 0.0f, 65535.0f);
             }
         }
-    }
+    };
+    if (lanes8)
+        smoothRingBand(c, ring, (int)job.ystart, (int)job.yend, mixRow);
+    else
+        for (u32 y = job.ystart; y < job.yend; ++y) mixRow((int)y, nullptr);
 }
 
 }  // namespace
@@ -594,10 +655,16 @@ int MP_calcPixelImageSmooth(int width, int height, u16* src, u16* dst, int, int,
     MP_FrameReadCombo(params, 3, &c.blendMode, &c.opacity);
     MP_FrameScope scope;
     // The luminance plane lives behind the output in the frame's kept block: a fresh plane on
-    // every run would pay a page fault per 4 KB of it.
-    u16* out = scope.output(width, height, (size_t)width * (size_t)height * 2);
+    // every run would pay a page fault per 4 KB of it. The eight-lane sums' row rings (one per
+    // band of a pass) follow it.
+    const size_t planeBytes = ((size_t)width * (size_t)height * 2 + 63) & ~(size_t)63;
+    const bool rings = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && !c.i[2] && MP_ImageSmoothGroupedSums;
+    const size_t ringBytes =
+        rings ? smoothRingFloats(width, ks, ls) * sizeof(float) * (size_t)std::max(1, MP_UI_GetThreadCount()) : 0;
+    u16* out = scope.output(width, height, planeBytes + ringBytes);
     if (!out) return MP_OUTOFMEMORY;
     u16* plane = static_cast<u16*>(scope.extra());
+    if (ringBytes) c.fplane = reinterpret_cast<float*>(static_cast<char*>(scope.extra()) + planeBytes);
     rc = MP_PrepareGeometrySets(width, height, 4, params);
     if (rc != MP_OUTOFMEMORY && rc != MP_ABORTED)
         rc = MP_TMCalcKernelWeights(ks, c.f[1], std::clamp<int>(params->lx_max, ks, 500));
