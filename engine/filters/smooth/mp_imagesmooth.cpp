@@ -38,7 +38,8 @@ bool MP_ImageSmoothGroupedSums = true;
 
 namespace {
 
-// Context: i[0] ks, i[1] ls, i[2] panorama; f[0] e, f[1] kernel weight scale; plane L.
+// Context: i[0] ks, i[1] ls, i[2] panorama, i[3] row rings in fplane (eight-lane sums); f[0] e,
+// f[1] kernel weight scale; plane L.
 struct Sums {
     float g, a, c[3];
 };
@@ -539,11 +540,12 @@ void smoothWorker(TaskFuncParams job) {
     // With AVX2 the same in runs of kSmoothRun8 pixels (blocks of eight lanes side by side).
     const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], c.i[2] != 0 || !MP_ImageSmoothGroupedSums);
     // The eight-lane sums read the band's converted rows (the driver gives each band of a pass
-    // its ring in c.fplane; none when the ring is too large).
+    // its ring in c.fplane, i[3] rings; none when the ring is too large).
     const MP_SimdLevel level = MP_SimdLevelInUse();
     const bool wide = zone.on && level == MP_SimdLevel::AVX512;
     const size_t ringFloats = smoothRingFloats((int)W, c.i[0], c.i[1]);
-    const bool lanes8 = zone.on && level == MP_SimdLevel::AVX2 && c.fplane && ringFloats;
+    const bool lanes8 =
+        zone.on && level == MP_SimdLevel::AVX2 && c.fplane && ringFloats && (int)job.jobindex < c.i[3];
     SmoothRing ring;
     if (lanes8) {
         ring.base = c.fplane + (size_t)job.jobindex * ringFloats;
@@ -659,12 +661,15 @@ int MP_calcPixelImageSmooth(int width, int height, u16* src, u16* dst, int, int,
     // band of a pass) follow it.
     const size_t planeBytes = ((size_t)width * (size_t)height * 2 + 63) & ~(size_t)63;
     const bool rings = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && !c.i[2] && MP_ImageSmoothGroupedSums;
-    const size_t ringBytes =
-        rings ? smoothRingFloats(width, ks, ls) * sizeof(float) * (size_t)std::max(1, MP_UI_GetThreadCount()) : 0;
+    const int ringCount = std::max(1, MP_UI_GetThreadCount());  // one per band of a row pass
+    const size_t ringBytes = rings ? smoothRingFloats(width, ks, ls) * sizeof(float) * (size_t)ringCount : 0;
     u16* out = scope.output(width, height, planeBytes + ringBytes);
     if (!out) return MP_OUTOFMEMORY;
     u16* plane = static_cast<u16*>(scope.extra());
-    if (ringBytes) c.fplane = reinterpret_cast<float*>(static_cast<char*>(scope.extra()) + planeBytes);
+    if (ringBytes) {
+        c.fplane = reinterpret_cast<float*>(static_cast<char*>(scope.extra()) + planeBytes);
+        c.i[3] = ringCount;
+    }
     rc = MP_PrepareGeometrySets(width, height, 4, params);
     if (rc != MP_OUTOFMEMORY && rc != MP_ABORTED)
         rc = MP_TMCalcKernelWeights(ks, c.f[1], std::clamp<int>(params->lx_max, ks, 500));
