@@ -340,15 +340,17 @@ struct Sums8 {
 };
 
 // The value table at the eight differences |d| (0 .. 65535) from its centre A (the table is
-// symmetric: A[|d|] is A[d]). Eight scalar loads at indices taken from two 64-bit words of the
-// packed differences: cheaper than a hardware gather on processors that split one into many
+// symmetric: A[|d|] is A[d]). Eight scalar loads at indices taken two at a time from the 64-bit
+// words of the differences: cheaper than a hardware gather on processors that split one into many
 // micro-operations.
 MP_SMOOTH_AVX2 inline __m256 smoothValues8(const float* A, __m256i ad) {
-    const __m128i w = _mm_packus_epi32(_mm256_castsi256_si128(ad), _mm256_extracti128_si256(ad, 1));
-    const unsigned long long q0 = (unsigned long long)_mm_cvtsi128_si64(w);
-    const unsigned long long q1 = (unsigned long long)_mm_extract_epi64(w, 1);
-    const __m128 l = _mm_setr_ps(A[q0 & 0xffff], A[(q0 >> 16) & 0xffff], A[(q0 >> 32) & 0xffff], A[q0 >> 48]);
-    const __m128 h = _mm_setr_ps(A[q1 & 0xffff], A[(q1 >> 16) & 0xffff], A[(q1 >> 32) & 0xffff], A[q1 >> 48]);
+    const __m128i lo = _mm256_castsi256_si128(ad), hi = _mm256_extracti128_si256(ad, 1);
+    const unsigned long long q0 = (unsigned long long)_mm_cvtsi128_si64(lo);
+    const unsigned long long q1 = (unsigned long long)_mm_extract_epi64(lo, 1);
+    const unsigned long long q2 = (unsigned long long)_mm_cvtsi128_si64(hi);
+    const unsigned long long q3 = (unsigned long long)_mm_extract_epi64(hi, 1);
+    const __m128 l = _mm_setr_ps(A[(u32)q0], A[q0 >> 32], A[(u32)q1], A[q1 >> 32]);
+    const __m128 h = _mm_setr_ps(A[(u32)q2], A[q2 >> 32], A[(u32)q3], A[q3 >> 32]);
     return _mm256_insertf128_ps(_mm256_castps128_ps256(l), h, 1);
 }
 
