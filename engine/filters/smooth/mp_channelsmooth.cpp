@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
@@ -20,9 +21,16 @@ void MP_ChannelSmoothTableWorker(TaskFuncParams job) {
     }
 }
 
+// The flattened disc and the eight-lane colour sums of the neighbourhood filters
+// (mp_denoise_banding.cpp).
+size_t MP_NeighbourhoodDiscBytes(const Params* p, int r, int t);
+const void* MP_NeighbourhoodDiscFill(void* mem, const Params* p, int r, int t, int width, float scale);
+void MP_NeighbourhoodColourSums8(const MP_FilterJobContext& c, int x, int y, float g[8], float a[8][3]);
+
 namespace {
 
-// Context: i[0] ks, i[1] ls, i[2] panorama; f[1] kernel weight scale, f[2..4] channel shares.
+// Context: i[0] ks, i[1] ls, i[2] panorama; f[1] kernel weight scale, f[2..4] channel shares,
+// f[8] the range table's offset; ftable the flattened disc.
 struct Sums {
     float g, c[3];
 };
@@ -66,15 +74,27 @@ inline Sums accumulate(const MP_FilterJobContext& c, int x, int y) {
     return s;
 }
 
-// The sums of accumulate for the pixels of the current group of four, computed when x starts
-// one; null when x is summed on its own.
+// The sums of accumulate for the pixels of the current group (eight in AVX2 lanes where all
+// eight lie inside the image, else four), computed when x starts one; null when x is summed on
+// its own.
 struct SumGroup {
     MP_LanesGroups groups;
-    size_t start = (size_t)-1;
-    Sums s[4];
+    bool eight;
+    size_t start = (size_t)-1, count = 0;
+    int row = -1;
+    Sums s[8];
     explicit SumGroup(const MP_FilterJobContext& c)
-        : groups(c, c.i[0], c.i[2] != 0, MP_NeighbourhoodGroupedSums && c.aux) {}
+        : groups(c, c.i[0], c.i[2] != 0, MP_NeighbourhoodGroupedSums && c.aux),
+          eight(groups.on && c.i[2] == 0 && MP_SimdLevelInUse() >= MP_SimdLevel::AVX2) {}
     const Sums* at(const MP_FilterJobContext& c, size_t x, int y) {
+        if (y == row && x >= start && x < start + count) return &s[x - start];
+        if (eight && x % 8 == 0 && x + 7 < c.width) {
+            float g[8], a[8][3];
+            MP_NeighbourhoodColourSums8(c, (int)x, y, g, a);
+            for (int l = 0; l < 8; ++l) s[l] = Sums{g[l], {a[l][0], a[l][1], a[l][2]}};
+            start = x, count = 8, row = y;
+            return &s[0];
+        }
         if (groups.starts(x)) {
             const float* T[4];
             for (int l = 0; l < 4; ++l) {
@@ -84,9 +104,10 @@ struct SumGroup {
             float g[4], a[4][3];
             MP_DiscLanesColourSums(c, (int)x, y, c.i[0], c.i[1], c.i[2] != 0, groups.inner(x), c.f[1], T, g, a);
             for (int l = 0; l < 4; ++l) s[l] = Sums{g[l], {a[l][0], a[l][1], a[l][2]}};
-            start = x;
+            start = x, count = 4, row = y;
+            return &s[0];
         }
-        return start != (size_t)-1 && x >= start && x < start + 4 ? &s[x - start] : nullptr;
+        return nullptr;
     }
 };
 
@@ -185,17 +206,20 @@ int runLuminanceGuided(int width, int height, u16* src, u16* dst, Params* params
     c.i[2] = MP_UI_GetPanoramaMode() != 0;
     c.f[1] = 65535.0f / (((float)ks * 2.0f) * (float)ks);
     MP_FrameReadCombo(params, comboSlot, &c.blendMode, &c.opacity);
-    // Scratch after the output block: the luminance plane and the planar copy of the picture
-    // that the grouped sums read.
+    // Scratch after the output block: the luminance plane, the planar copy of the picture that
+    // the grouped sums read and the flattened disc of the eight-lane sums.
     const size_t n = (size_t)width * (size_t)height;
+    const size_t planes = (n * 2 * 4 + 15) / 16 * 16;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, n * 2 * 4);
+    u16* out = scope.output(width, height, planes + MP_NeighbourhoodDiscBytes(params, ks, ls));
     if (!out) return MP_OUTOFMEMORY;
     u16* plane = static_cast<u16*>(scope.extra());
+    void* discMem = static_cast<char*>(scope.extra()) + planes;
     rc = MP_PrepareGeometrySets(width, height, geometrySlot, params);
     if (rc != MP_OUTOFMEMORY && rc != MP_ABORTED)
         rc = MP_TMCalcKernelWeights(ks, c.f[1], std::clamp<int>(params->lx_max, ks, 500));
     if (rc == MP_SUCCESS) {
+        c.ftable = static_cast<const float*>(MP_NeighbourhoodDiscFill(discMem, params, ks, ls, width, c.f[1]));
         MP_JobContext = c;
         rc = MP_FrameTablePass(table, params, MP_FrameAllThreadJobs());
     }
@@ -238,6 +262,7 @@ void MP_VeilingGlareFastWorker(TaskFuncParams job) { veilingGlareWorker<false>(j
 int MP_calcPixelVeilingGlare(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     MP_FilterJobContext c{};
     if (params) c.f[2] = params->p[1][0];
+    c.f[8] = 0.010000001f;  // the offset of MP_VeilingGlareTableWorker's range weights
     return runLuminanceGuided(width, height, src, dst, params, c, 4, 3, MP_VeilingGlareTableWorker,
                               MP_VeilingGlareBlendWorker, MP_VeilingGlareFastWorker);
 }
@@ -252,6 +277,7 @@ int MP_calcPixelChannelSmooth(int width, int height, u16* src, u16* dst, int, in
         c.f[3] = params->p[2][0];
         c.f[4] = params->p[3][0];
     }
+    c.f[8] = 0.05f;  // the offset of MP_ChannelSmoothTableWorker's range weights
     return runLuminanceGuided(width, height, src, dst, params, c, 5, 4, MP_ChannelSmoothTableWorker,
                               MP_ChannelSmoothBlendWorker, MP_ChannelSmoothFastWorker);
 }

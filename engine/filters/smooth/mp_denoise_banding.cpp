@@ -4,12 +4,15 @@
 // keeps structure; the colour filter replaces each pixel's colour by the neighbourhood's average
 // colour rescaled to the pixel's own luminance; the hue-selective smoothing (colour smooth, sky
 // de-noise) applies the average where its colour direction matches a chosen colour.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
@@ -87,9 +90,79 @@ void MP_SplitRGBPlanesWorker(TaskFuncParams job) {
     }
 }
 
+// The disc of the neighbourhood sums flattened for the eight-lane sums: its rows -r, -r + t, ..
+// r in order, each row's samples -lx, -lx + t, .. lx as the offset ky x width + kx from the
+// pixel and the spatial weight MP_VisitDiscLanes gives it; row m's samples are
+// rowStart[m] .. rowStart[m + 1] - 1. `reach` is the widest row's lx (a group of eight pixels x
+// with reach <= x and x + 7 + reach < width has every sample inside its row).
+struct MP_NeighbourhoodDisc {
+    int rows, reach;
+    const int* rowStart;
+    const ptrdiff_t* off;
+    const float* w;
+};
+
 namespace {
 
-// Context: i[0] r, i[1] step, i[2] panorama; f[0] intensity, f[1] weight scale; plane L.
+size_t alignUp(size_t b) { return (b + 15) / 16 * 16; }
+
+// Rows and samples of the disc of radius r, step t.
+void discCounts(const Params* p, int r, int t, int* rows, size_t* samples) {
+    *rows = 0;
+    *samples = 0;
+    for (int ky = -r; ky <= r; ky += t) {
+        const int lx = std::min<int>(p->lx[500 + ky], 501);
+        ++*rows;
+        for (int kx = -lx; kx <= lx; kx += t) ++*samples;
+    }
+}
+
+}  // namespace
+
+size_t MP_NeighbourhoodDiscBytes(const Params* p, int r, int t) {
+    int rows = 0;
+    size_t samples = 0;
+    discCounts(p, r, t, &rows, &samples);
+    return alignUp(sizeof(MP_NeighbourhoodDisc)) + alignUp(((size_t)rows + 1) * sizeof(int)) +
+           alignUp(samples * sizeof(ptrdiff_t)) + alignUp(samples * sizeof(float));
+}
+
+// Writes the disc (after MP_TMCalcKernelWeights) into mem, 16-byte aligned and
+// MP_NeighbourhoodDiscBytes long; `scale` is the weight scale of the columns beyond 500.
+const void* MP_NeighbourhoodDiscFill(void* mem, const Params* p, int r, int t, int width, float scale) {
+    int rows = 0;
+    size_t samples = 0;
+    discCounts(p, r, t, &rows, &samples);
+    char* b = static_cast<char*>(mem);
+    MP_NeighbourhoodDisc* d = reinterpret_cast<MP_NeighbourhoodDisc*>(b);
+    int* rowStart = reinterpret_cast<int*>(b + alignUp(sizeof(MP_NeighbourhoodDisc)));
+    ptrdiff_t* off = reinterpret_cast<ptrdiff_t*>(reinterpret_cast<char*>(rowStart) + alignUp(((size_t)rows + 1) * sizeof(int)));
+    float* w = reinterpret_cast<float*>(reinterpret_cast<char*>(off) + alignUp(samples * sizeof(ptrdiff_t)));
+    int m = 0, reach = 0;
+    size_t j = 0;
+    for (int ky = -r; ky <= r; ky += t, ++m) {
+        const int lx = std::min<int>(p->lx[500 + ky], 501);
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        rowStart[m] = (int)j;
+        reach = std::max(reach, lx);
+        for (int kx = -lx; kx <= lx; kx += t, ++j) {
+            off[j] = (ptrdiff_t)ky * width + kx;
+            w[j] = kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, scale);
+        }
+    }
+    rowStart[m] = (int)j;
+    d->rows = rows;
+    d->reach = reach;
+    d->rowStart = rowStart;
+    d->off = off;
+    d->w = w;
+    return d;
+}
+
+namespace {
+
+// Context: i[0] r, i[1] step, i[2] panorama; f[0] intensity, f[1] weight scale, f[8] range table
+// offset; plane L; ftable the flattened disc (MP_NeighbourhoodDisc).
 struct Sums {
     float g, a[3], d;  // d: weighted difference (banding) or edge response (hue smoothing)
 };
@@ -205,26 +278,205 @@ inline void accumulate4(const MP_FilterJobContext& c, int x, int y, bool inner, 
     for (int l = 0; l < 4; ++l) s[l] = Sums{v[0][l], {v[1][l], v[2][l], v[3][l]}, v[4][l]};
 }
 
+// Eight-lane AVX2 sums for the eight pixels x .. x+7 of a row (all inside the image, no
+// panorama): lane l holds pixel x + l and performs the per-pixel sequence of accumulate<Mode>
+// (the same samples in the same order, one multiplication or addition per step, so the same
+// sums bit for bit). The range weight is computed as the mode's table worker computes its entry
+// for the luminance difference |d| (1 / (|d| x MP_SAMPLE_SCALE + bias), the same operations)
+// instead of being read per lane; the hue modes still read MP_ValueTable (a power) per lane.
+// Kernel columns where only some of the eight pixels have a sample give the others weight 0,
+// which leaves their sums as they are (the sums never hold -0 and every term is finite).
+#define NB_AVX2 __attribute__((target("avx2")))
+
+NB_AVX2 inline __m256 rangeWeight8(__m256 absDiff, __m256 scale, __m256 bias) {
+    return _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_add_ps(_mm256_mul_ps(absDiff, scale), bias));
+}
+
+}  // namespace
+
+// The eight-lane range weights of the differences 0 .. 65535 for the table offset `bias` (the
+// tests compare them with every table worker's entries).
+NB_AVX2 void MP_NeighbourhoodRangeWeightLanes(float bias, float* out) {
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), b = _mm256_set1_ps(bias);
+    for (int d = 0; d < 65536; d += 8) {
+        const __m256 ad = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(d), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+        _mm256_storeu_ps(out + d, rangeWeight8(ad, scale, b));
+    }
+}
+
+namespace {
+
+template <int Mode>
+struct Lanes8 {
+    __m256i L0, C0, C1, C2;
+    __m256 scale, bias;
+    __m256 sg, s0, s1, s2, sd;
+
+    // One sample: luminance Ln and colour p0..p2 of each lane's neighbour, spatial weight kw.
+    NB_AVX2 inline void add(__m256i Ln, __m256i p0, __m256i p1, __m256i p2, __m256 kw) {
+        const __m256i diff = _mm256_sub_epi32(L0, Ln);
+        const __m256 ad = _mm256_cvtepi32_ps(_mm256_abs_epi32(diff));
+        const __m256 g = _mm256_mul_ps(rangeWeight8(ad, scale, bias), kw);
+        if (Mode == kBanding) sd = _mm256_add_ps(sd, _mm256_mul_ps(ad, g));
+        if (Mode == kHue) {
+            const __m256 v = _mm256_i32gather_ps(MP_ValueTable + 65536, _mm256_sub_epi32(Ln, L0), 4);
+            sd = _mm256_add_ps(sd, _mm256_mul_ps(g, v));
+        }
+        if (Mode == kAberration) {
+            const __m256i a = _mm256_add_epi32(
+                _mm256_add_epi32(_mm256_abs_epi32(_mm256_sub_epi32(C0, p0)), _mm256_abs_epi32(_mm256_sub_epi32(C1, p1))),
+                _mm256_abs_epi32(_mm256_sub_epi32(C2, p2)));
+            sd = _mm256_add_ps(sd, _mm256_mul_ps(_mm256_cvtepi32_ps(a), g));
+        }
+        sg = _mm256_add_ps(sg, g);
+        s0 = _mm256_add_ps(s0, _mm256_mul_ps(_mm256_cvtepi32_ps(p0), g));
+        s1 = _mm256_add_ps(s1, _mm256_mul_ps(_mm256_cvtepi32_ps(p1), g));
+        s2 = _mm256_add_ps(s2, _mm256_mul_ps(_mm256_cvtepi32_ps(p2), g));
+    }
+};
+
+NB_AVX2 inline __m256i load8U16(const u16* p) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+NB_AVX2 inline __m256i load8I32(const int* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// The sums of accumulate<Mode> for pixels x .. x+7 (x + 7 < width, no panorama) with centre
+// luminances L0 (and centre colours for the aberration); `bias` is the range table's offset.
+template <int Mode>
+NB_AVX2 void accumulate8(const MP_FilterJobContext& c, int x, int y, float bias, const int L0[8],
+                         const u16 centre[8][3], Sums s[8]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int k = c.i[0], t = c.i[1];
+    const size_t n = (size_t)W * (size_t)H;
+    const u16* L = c.plane;
+    const u16* R = c.aux;
+    const u16* G = c.aux + n;
+    const u16* B = c.aux + 2 * n;
+    Lanes8<Mode> a;
+    a.L0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(L0));
+    a.C0 = a.C1 = a.C2 = _mm256_setzero_si256();
+    if (Mode == kAberration) {
+        a.C0 = _mm256_setr_epi32(centre[0][0], centre[1][0], centre[2][0], centre[3][0], centre[4][0], centre[5][0],
+                                 centre[6][0], centre[7][0]);
+        a.C1 = _mm256_setr_epi32(centre[0][1], centre[1][1], centre[2][1], centre[3][1], centre[4][1], centre[5][1],
+                                 centre[6][1], centre[7][1]);
+        a.C2 = _mm256_setr_epi32(centre[0][2], centre[1][2], centre[2][2], centre[3][2], centre[4][2], centre[5][2],
+                                 centre[6][2], centre[7][2]);
+    }
+    a.scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    a.bias = _mm256_set1_ps(bias);
+    a.sg = a.s0 = a.s1 = a.s2 = a.sd = _mm256_setzero_ps();
+    int y1 = -k;
+    while (y + y1 < 0) y1 += t;
+    const int y2 = std::min(k, H - 1 - y);
+    const MP_NeighbourhoodDisc& disc = *reinterpret_cast<const MP_NeighbourhoodDisc*>(c.ftable);
+    if (x >= disc.reach && x + 7 + disc.reach < W) {
+        // Every sample of the eight pixels lies inside its row: the rows y1 .. y2 are one run
+        // of the flattened disc.
+        if (y2 >= y1) {
+            const int m0 = (y1 + k) / t, m1 = m0 + (y2 - y1) / t;
+            const u16* base = L + (size_t)y * (size_t)W + (size_t)x;
+            const ptrdiff_t toR = R - L, toG = G - L, toB = B - L;
+            for (int j = disc.rowStart[m0], j1 = disc.rowStart[m1 + 1]; j < j1; ++j) {
+                const u16* q = base + disc.off[j];
+                a.add(load8U16(q), load8U16(q + toR), load8U16(q + toG), load8U16(q + toB), _mm256_set1_ps(disc.w[j]));
+            }
+        }
+        y1 = y2 + 1;  // no row left
+    }
+    for (int ky = y1; ky <= y2; ky += t) {
+        const int lx = std::min<int>(c.params->lx[500 + ky], 501);
+        const size_t row = (size_t)(y + ky) * (size_t)W;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        int kx = -lx;
+        if (x + 7 + kx < 0) kx += (-(x + 7 + kx) + t - 1) / t * t;  // no lane has a sample before this
+        const int last = std::min(lx, W - 1 - x);                     // nor after this
+        for (; kx <= last; kx += t) {
+            const float kwf = kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[1]);
+            if (x + kx >= 0 && x + 7 + kx < W) {
+                const size_t i = row + (size_t)(x + kx);
+                a.add(load8U16(L + i), load8U16(R + i), load8U16(G + i), load8U16(B + i), _mm256_set1_ps(kwf));
+                continue;
+            }
+            // Some lanes' columns lie outside the image: those lanes get weight 0 (1 x w = w and
+            // 0 x w = 0 exactly) and a harmless clamped column.
+            alignas(32) int li[8], p0[8], p1[8], p2[8];
+            alignas(32) float on[8];
+            for (int l = 0; l < 8; ++l) {
+                const int col = x + l + kx;
+                const size_t i = row + (size_t)std::clamp(col, 0, W - 1);
+                li[l] = L[i], p0[l] = R[i], p1[l] = G[i], p2[l] = B[i];
+                on[l] = col >= 0 && col < W ? 1.0f : 0.0f;
+            }
+            a.add(load8I32(li), load8I32(p0), load8I32(p1), load8I32(p2),
+                  _mm256_mul_ps(_mm256_set1_ps(kwf), _mm256_load_ps(on)));
+        }
+    }
+    alignas(32) float v[5][8];
+    _mm256_store_ps(v[0], a.sg);
+    _mm256_store_ps(v[1], a.s0);
+    _mm256_store_ps(v[2], a.s1);
+    _mm256_store_ps(v[3], a.s2);
+    _mm256_store_ps(v[4], a.sd);
+    for (int l = 0; l < 8; ++l) s[l] = Sums{v[0][l], {v[1][l], v[2][l], v[3][l]}, v[4][l]};
+}
+
+}  // namespace
+
+// Range-weighted colour sums of the eight pixels x .. x+7 of row y (x + 7 < width, no
+// panorama): lane l weighs each sample by its spatial weight times 1 / (|d| / 65535 + c.f[8]),
+// d the luminance difference to pixel x + l, and sums the weights into g[l] and the weighted
+// R, G, B into a[l], in the per-pixel order (c.ftable the flattened disc).
+void MP_NeighbourhoodColourSums8(const MP_FilterJobContext& c, int x, int y, float g[8], float a[8][3]) {
+    int L0[8];
+    for (int l = 0; l < 8; ++l) L0[l] = c.plane[(size_t)y * c.width + (size_t)(x + l)];
+    const u16 none[8][3] = {};
+    Sums s[8];
+    accumulate8<kColour>(c, x, y, c.f[8], L0, none, s);
+    for (int l = 0; l < 8; ++l) {
+        g[l] = s[l].g;
+        for (int j = 0; j < 3; ++j) a[l][j] = s[l].a[j];
+    }
+}
+
+namespace {
+
 // Per-row helper of the workers: the grouped sums of the current group, computed when x starts
 // one. centreOf(x, L0, own) gives pixel x's centre luminance (and colour for the aberration);
 // lanes beyond the right edge repeat the group's first pixel.
 struct SumGroup {
     MP_LanesGroups groups;
-    size_t start = (size_t)-1;
-    Sums s[4];
+    bool eight;  // AVX2 groups of eight pixels where all eight lie inside the image
+    float bias;  // offset of the range table (c.f[8])
+    size_t start = (size_t)-1, count = 0;
+    int row = -1;
+    Sums s[8];
     explicit SumGroup(const MP_FilterJobContext& c)
-        : groups(c, c.i[0], c.i[2] != 0, MP_NeighbourhoodGroupedSums && c.aux) {}
+        : groups(c, c.i[0], c.i[2] != 0, MP_NeighbourhoodGroupedSums && c.aux),
+          eight(groups.on && c.i[2] == 0 && MP_SimdLevelInUse() >= MP_SimdLevel::AVX2),
+          bias(c.f[8]) {}
     // The grouped sums of pixel x, or null when x is summed on its own.
     template <int Mode, class CentreOf>
     const Sums* at(const MP_FilterJobContext& c, size_t x, int y, CentreOf&& centreOf) {
+        if (y == row && x >= start && x < start + count) return &s[x - start];
+        if (eight && x % 8 == 0 && x + 7 < c.width) {
+            int L0[8];
+            u16 own[8][3] = {};
+            for (int l = 0; l < 8; ++l) centreOf(x + (size_t)l, &L0[l], own[l]);
+            accumulate8<Mode>(c, (int)x, y, bias, L0, own, s);
+            start = x, count = 8, row = y;
+            return &s[0];
+        }
         if (groups.starts(x)) {
             int L0[4];
             u16 own[4][3] = {};
             for (int l = 0; l < 4; ++l) centreOf(x + (size_t)l < c.width ? x + (size_t)l : x, &L0[l], own[l]);
             accumulate4<Mode>(c, (int)x, y, groups.inner(x), L0, own, s);
-            start = x;
+            start = x, count = 4, row = y;
+            return &s[0];
         }
-        return start != (size_t)-1 && x >= start && x < start + 4 ? &s[x - start] : nullptr;
+        return nullptr;
     }
 };
 
@@ -561,6 +813,9 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
     c.f[2] = params->p[2][2];
     c.f[3] = params->p[2][3];
     c.f[4] = params->p[2][4];
+    // The offset of the range weights 1 / (|d| / 65535 + offset) the mode's table worker writes
+    // (the eight-lane sums compute them).
+    c.f[8] = mode == kBanding ? 0.010000001f : mode == kColour ? 0.001f : mode == kClouds ? 0.01f : 0.05f;
     MP_FrameReadCombo(params, 3, &c.blendMode, &c.opacity);
     if (mode == kAberration) {
         c.f[0] = params->p[1][0] * 20.0f;
@@ -568,13 +823,15 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
         MP_FrameReadCombo(params, 2, &c.blendMode, &c.opacity);
         c.geometrySlot = 3;
     }
-    // Scratch after the output block: the luminance plane and the planar copy of the picture
-    // that the grouped sums read.
+    // Scratch after the output block: the luminance plane, the planar copy of the picture that
+    // the grouped sums read and the flattened disc of the eight-lane sums.
     const size_t n = (size_t)width * (size_t)height;
+    const size_t planes = alignUp(n * 2 * 4);
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, n * 2 * 4);
+    u16* out = scope.output(width, height, planes + MP_NeighbourhoodDiscBytes(params, r, t));
     if (!out) return MP_OUTOFMEMORY;
     u16* plane = static_cast<u16*>(scope.extra());
+    void* discMem = static_cast<char*>(scope.extra()) + planes;
     rc = MP_PrepareGeometrySets(width, height, c.geometrySlot, params);
     if (rc == MP_SUCCESS) {
         c.source = src;
@@ -586,6 +843,7 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
     }
     if (rc == MP_SUCCESS) rc = MP_TMCalcKernelWeights(r, c.f[1], std::clamp<int>(params->lx_max, r, 500));
     if (rc == MP_SUCCESS) {
+        c.ftable = static_cast<const float*>(MP_NeighbourhoodDiscFill(discMem, params, r, t, width, c.f[1]));
         MP_JobContext = c;
         if (mode == kHue)
             rc = MP_FrameTablePass(MP_ColorSmoothTableWorker, params, MP_FrameAllThreadJobs());

@@ -21,6 +21,7 @@ void MP_ColorCloudsTableWorker(TaskFuncParams job);
 void MP_ColorSmoothTableWorker(TaskFuncParams job);
 void MP_ChannelSmoothTableWorker(TaskFuncParams job);
 void MP_VeilingGlareTableWorker(TaskFuncParams job);
+void MP_NeighbourhoodRangeWeightLanes(float bias, float* out);
 
 namespace {
 
@@ -216,4 +217,51 @@ TEST_F(NeighbourhoodLanesPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
             ASSERT_TRUE(PinRunEveryPath(name.c_str(), k.driver, pc.w, pc.h, src, p, nullptr, &first, &firstInPlace));
             hashes.Check(row++, name.c_str(), first, firstInPlace);
         }
+}
+
+// The eight-lane sums compute the range weight 1 / (|d| / 65535 + offset) instead of reading it:
+// for every difference it equals the entry each filter's table worker writes (both signs of the
+// difference in the tables indexed from 65536).
+TEST(NeighbourhoodRangeWeights, LanesEqualEveryTableEntry) {
+    if (MP_SimdLevelInUse() < MP_SimdLevel::AVX2) GTEST_SKIP() << "no AVX2 on this processor";
+    struct Table {
+        const char* name;
+        void (*worker)(TaskFuncParams);
+        float offset;
+        bool shape;  // MP_ShapeTable[d], else MP_DifferenceTable[65536 +- d]
+    };
+    const Table tables[] = {
+        {"banding", MP_DeNoiseBandingTableWorker, 0.010000001f, true},
+        {"clouds", MP_ColorCloudsTableWorker, 0.01f, true},
+        {"colour", MP_DeNoiseColorTableWorker, 0.001f, false},
+        {"hue", MP_ColorSmoothTableWorker, 0.05f, false},
+        {"variance", MP_ImageSmoothTableWorker, 0.05f, false},
+        {"aberration and channels", MP_ChannelSmoothTableWorker, 0.05f, false},
+        {"veiling glare", MP_VeilingGlareTableWorker, 0.010000001f, false},
+    };
+    Params p = FilterParams();
+    FlatCurve(&p, 2, 1.0f);
+    MP_FilterJobContext c{};
+    c.f[0] = 0.5f;
+    c.f[2] = 0.5f;
+    std::vector<float> lanes(65536);
+    for (const Table& t : tables) {
+        TaskFuncParams job{};
+        job.ystart = 0;
+        job.yend = 65536;
+        job.params = &p;
+        job.context = &c;
+        t.worker(job);
+        MP_NeighbourhoodRangeWeightLanes(t.offset, lanes.data());
+        size_t wrong = 0;
+        for (int d = 0; d < 65536; ++d) {
+            if (t.shape) {
+                wrong += lanes[d] != MP_ShapeTable[d];
+            } else {
+                wrong += lanes[d] != MP_DifferenceTable[65536 + d];
+                wrong += lanes[d] != MP_DifferenceTable[65536 - d];
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << t.name;
+    }
 }
