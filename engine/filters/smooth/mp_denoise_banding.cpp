@@ -14,6 +14,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
@@ -341,50 +342,95 @@ NB_AVX2 inline __m256i load8U16(const u16* p) {
 
 NB_AVX2 inline __m256i load8I32(const int* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
 
+// Lane setup of pixels x .. x+7: centre luminances L0 (and centre colours for the aberration),
+// `bias` the range table's offset, the sums zero.
+template <int Mode>
+NB_AVX2 inline void initLanes(Lanes8<Mode>* a, const int L0[8], const u16 centre[8][3], float bias) {
+    a->L0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(L0));
+    a->C0 = a->C1 = a->C2 = _mm256_setzero_si256();
+    if (Mode == kAberration) {
+        a->C0 = _mm256_setr_epi32(centre[0][0], centre[1][0], centre[2][0], centre[3][0], centre[4][0], centre[5][0],
+                                  centre[6][0], centre[7][0]);
+        a->C1 = _mm256_setr_epi32(centre[0][1], centre[1][1], centre[2][1], centre[3][1], centre[4][1], centre[5][1],
+                                  centre[6][1], centre[7][1]);
+        a->C2 = _mm256_setr_epi32(centre[0][2], centre[1][2], centre[2][2], centre[3][2], centre[4][2], centre[5][2],
+                                  centre[6][2], centre[7][2]);
+    }
+    a->scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    a->bias = _mm256_set1_ps(bias);
+    a->sg = a->s0 = a->s1 = a->s2 = a->sd = _mm256_setzero_ps();
+}
+
+// The lanes' sums into soa[0..4][off .. off+7] (g, the three colour sums, d) and s[0..7].
+template <int Mode>
+NB_AVX2 inline void storeLanes(const Lanes8<Mode>& a, float (*soa)[16], int off, Sums s[8]) {
+    _mm256_store_ps(soa[0] + off, a.sg);
+    _mm256_store_ps(soa[1] + off, a.s0);
+    _mm256_store_ps(soa[2] + off, a.s1);
+    _mm256_store_ps(soa[3] + off, a.s2);
+    _mm256_store_ps(soa[4] + off, a.sd);
+    for (int l = 0; l < 8; ++l)
+        s[l] = Sums{soa[0][off + l], {soa[1][off + l], soa[2][off + l], soa[3][off + l]}, soa[4][off + l]};
+}
+
+// The kernel rows y1 .. y2 (step t) that row y visits.
+inline void visitedRows(const MP_FilterJobContext& c, int y, int* y1, int* y2) {
+    const int k = c.i[0], t = c.i[1];
+    *y1 = -k;
+    while (y + *y1 < 0) *y1 += t;
+    *y2 = std::min(k, (int)c.height - 1 - y);
+}
+
+// Whether every sample of pixels x .. x + n - 1 lies inside its row.
+inline bool insideRows(const MP_FilterJobContext& c, int x, int n) {
+    const int reach = reinterpret_cast<const MP_NeighbourhoodDisc*>(c.ftable)->reach;
+    return x >= reach && x + n - 1 + reach < (int)c.width;
+}
+
+// The samples of N blocks of eight pixels x .. x + 8N - 1 of row y whose samples all lie inside
+// their rows: the visited rows are one run of the flattened disc. The blocks share each
+// sample's offset and spatial weight and keep independent chains.
+template <int Mode, int N>
+NB_AVX2 inline void flatRun(const MP_FilterJobContext& c, int x, int y, Lanes8<Mode>* a) {
+    int y1, y2;
+    visitedRows(c, y, &y1, &y2);
+    if (y2 < y1) return;
+    const int k = c.i[0], t = c.i[1];
+    const MP_NeighbourhoodDisc& disc = *reinterpret_cast<const MP_NeighbourhoodDisc*>(c.ftable);
+    const size_t n = (size_t)c.width * (size_t)c.height;
+    const int m0 = (y1 + k) / t, m1 = m0 + (y2 - y1) / t;
+    const u16* base = c.plane + (size_t)y * (size_t)c.width + (size_t)x;
+    const ptrdiff_t toR = c.aux - c.plane, toG = toR + (ptrdiff_t)n, toB = toG + (ptrdiff_t)n;
+    for (int j = disc.rowStart[m0], j1 = disc.rowStart[m1 + 1]; j < j1; ++j) {
+        const u16* q = base + disc.off[j];
+        const __m256 kw = _mm256_set1_ps(disc.w[j]);
+        for (int b = 0; b < N; ++b)
+            a[b].add(load8U16(q + 8 * b), load8U16(q + 8 * b + toR), load8U16(q + 8 * b + toG),
+                     load8U16(q + 8 * b + toB), kw);
+    }
+}
+
 // The sums of accumulate<Mode> for pixels x .. x+7 (x + 7 < width, no panorama) with centre
 // luminances L0 (and centre colours for the aberration); `bias` is the range table's offset.
 template <int Mode>
 NB_AVX2 void accumulate8(const MP_FilterJobContext& c, int x, int y, float bias, const int L0[8],
-                         const u16 centre[8][3], Sums s[8]) {
+                         const u16 centre[8][3], float (*soa)[16], Sums s[8]) {
     const int W = (int)c.width, H = (int)c.height;
-    const int k = c.i[0], t = c.i[1];
+    const int t = c.i[1];
     const size_t n = (size_t)W * (size_t)H;
     const u16* L = c.plane;
     const u16* R = c.aux;
     const u16* G = c.aux + n;
     const u16* B = c.aux + 2 * n;
     Lanes8<Mode> a;
-    a.L0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(L0));
-    a.C0 = a.C1 = a.C2 = _mm256_setzero_si256();
-    if (Mode == kAberration) {
-        a.C0 = _mm256_setr_epi32(centre[0][0], centre[1][0], centre[2][0], centre[3][0], centre[4][0], centre[5][0],
-                                 centre[6][0], centre[7][0]);
-        a.C1 = _mm256_setr_epi32(centre[0][1], centre[1][1], centre[2][1], centre[3][1], centre[4][1], centre[5][1],
-                                 centre[6][1], centre[7][1]);
-        a.C2 = _mm256_setr_epi32(centre[0][2], centre[1][2], centre[2][2], centre[3][2], centre[4][2], centre[5][2],
-                                 centre[6][2], centre[7][2]);
+    initLanes(&a, L0, centre, bias);
+    if (insideRows(c, x, 8)) {
+        flatRun<Mode, 1>(c, x, y, &a);
+        storeLanes(a, soa, 0, s);
+        return;
     }
-    a.scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
-    a.bias = _mm256_set1_ps(bias);
-    a.sg = a.s0 = a.s1 = a.s2 = a.sd = _mm256_setzero_ps();
-    int y1 = -k;
-    while (y + y1 < 0) y1 += t;
-    const int y2 = std::min(k, H - 1 - y);
-    const MP_NeighbourhoodDisc& disc = *reinterpret_cast<const MP_NeighbourhoodDisc*>(c.ftable);
-    if (x >= disc.reach && x + 7 + disc.reach < W) {
-        // Every sample of the eight pixels lies inside its row: the rows y1 .. y2 are one run
-        // of the flattened disc.
-        if (y2 >= y1) {
-            const int m0 = (y1 + k) / t, m1 = m0 + (y2 - y1) / t;
-            const u16* base = L + (size_t)y * (size_t)W + (size_t)x;
-            const ptrdiff_t toR = R - L, toG = G - L, toB = B - L;
-            for (int j = disc.rowStart[m0], j1 = disc.rowStart[m1 + 1]; j < j1; ++j) {
-                const u16* q = base + disc.off[j];
-                a.add(load8U16(q), load8U16(q + toR), load8U16(q + toG), load8U16(q + toB), _mm256_set1_ps(disc.w[j]));
-            }
-        }
-        y1 = y2 + 1;  // no row left
-    }
+    int y1, y2;
+    visitedRows(c, y, &y1, &y2);
     for (int ky = y1; ky <= y2; ky += t) {
         const int lx = std::min<int>(c.params->lx[500 + ky], 501);
         const size_t row = (size_t)(y + ky) * (size_t)W;
@@ -413,13 +459,20 @@ NB_AVX2 void accumulate8(const MP_FilterJobContext& c, int x, int y, float bias,
                   _mm256_mul_ps(_mm256_set1_ps(kwf), _mm256_load_ps(on)));
         }
     }
-    alignas(32) float v[5][8];
-    _mm256_store_ps(v[0], a.sg);
-    _mm256_store_ps(v[1], a.s0);
-    _mm256_store_ps(v[2], a.s1);
-    _mm256_store_ps(v[3], a.s2);
-    _mm256_store_ps(v[4], a.sd);
-    for (int l = 0; l < 8; ++l) s[l] = Sums{v[0][l], {v[1][l], v[2][l], v[3][l]}, v[4][l]};
+    storeLanes(a, soa, 0, s);
+}
+
+// accumulate8 for the sixteen pixels x .. x+15 (insideRows(c, x, 16)) as two blocks of eight
+// side by side.
+template <int Mode>
+NB_AVX2 void accumulate16(const MP_FilterJobContext& c, int x, int y, float bias, const int L0[16],
+                          const u16 centre[16][3], float (*soa)[16], Sums s[16]) {
+    Lanes8<Mode> a[2];
+    initLanes(&a[0], L0, centre, bias);
+    initLanes(&a[1], L0 + 8, centre + 8, bias);
+    flatRun<Mode, 2>(c, x, y, a);
+    storeLanes(a[0], soa, 0, s);
+    storeLanes(a[1], soa, 8, s + 8);
 }
 
 }  // namespace
@@ -433,7 +486,8 @@ void MP_NeighbourhoodColourSums8(const MP_FilterJobContext& c, int x, int y, flo
     for (int l = 0; l < 8; ++l) L0[l] = c.plane[(size_t)y * c.width + (size_t)(x + l)];
     const u16 none[8][3] = {};
     Sums s[8];
-    accumulate8<kColour>(c, x, y, c.f[8], L0, none, s);
+    alignas(32) float soa[5][16];
+    accumulate8<kColour>(c, x, y, c.f[8], L0, none, soa, s);
     for (int l = 0; l < 8; ++l) {
         g[l] = s[l].g;
         for (int j = 0; j < 3; ++j) a[l][j] = s[l].a[j];
@@ -451,23 +505,37 @@ struct SumGroup {
     float bias;  // offset of the range table (c.f[8])
     size_t start = (size_t)-1, count = 0;
     int row = -1;
-    Sums s[8];
+    Sums s[16];
+    alignas(32) float soa[5][16];  // the sums of an AVX2 group as lanes: g, a[0..2], d
     explicit SumGroup(const MP_FilterJobContext& c)
         : groups(c, c.i[0], c.i[2] != 0, MP_NeighbourhoodGroupedSums && c.aux),
           eight(groups.on && c.i[2] == 0 && MP_SimdLevelInUse() >= MP_SimdLevel::AVX2),
           bias(c.f[8]) {}
+    // The sums of an AVX2 group starting at x (sixteen or eight pixels), or 0 when none starts.
+    template <int Mode, class CentreOf>
+    int wide(const MP_FilterJobContext& c, size_t x, int y, CentreOf&& centreOf) {
+        if (!eight || x % 8 != 0) return 0;
+        int L0[16];
+        u16 own[16][3] = {};
+        if (x % 16 == 0 && insideRows(c, (int)x, 16)) {
+            for (int l = 0; l < 16; ++l) centreOf(x + (size_t)l, &L0[l], own[l]);
+            accumulate16<Mode>(c, (int)x, y, bias, L0, own, soa, s);
+            count = 16;
+        } else if (x + 7 < c.width) {
+            for (int l = 0; l < 8; ++l) centreOf(x + (size_t)l, &L0[l], own[l]);
+            accumulate8<Mode>(c, (int)x, y, bias, L0, own, soa, s);
+            count = 8;
+        } else {
+            return 0;
+        }
+        start = x, row = y;
+        return (int)count;
+    }
     // The grouped sums of pixel x, or null when x is summed on its own.
     template <int Mode, class CentreOf>
     const Sums* at(const MP_FilterJobContext& c, size_t x, int y, CentreOf&& centreOf) {
         if (y == row && x >= start && x < start + count) return &s[x - start];
-        if (eight && x % 8 == 0 && x + 7 < c.width) {
-            int L0[8];
-            u16 own[8][3] = {};
-            for (int l = 0; l < 8; ++l) centreOf(x + (size_t)l, &L0[l], own[l]);
-            accumulate8<Mode>(c, (int)x, y, bias, L0, own, s);
-            start = x, count = 8, row = y;
-            return &s[0];
-        }
+        if (wide<Mode>(c, x, y, centreOf)) return &s[0];
         if (groups.starts(x)) {
             int L0[4];
             u16 own[4][3] = {};
@@ -479,6 +547,165 @@ struct SumGroup {
         return nullptr;
     }
 };
+
+// AVX2 lanes of an eight-pixel block of a group's sums (lanes b .. b+7 of SumGroup::soa).
+struct SumVec {
+    __m256 g, a[3], d;
+};
+NB_AVX2 inline SumVec sumVec(const float (*soa)[16], int b) {
+    return SumVec{_mm256_load_ps(soa[0] + b),
+                  {_mm256_load_ps(soa[1] + b), _mm256_load_ps(soa[2] + b), _mm256_load_ps(soa[3] + b)},
+                  _mm256_load_ps(soa[4] + b)};
+}
+// MP_FrameClamp01 per lane (NaN to 0).
+NB_AVX2 inline __m256 clamp01x8(__m256 v) {
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
+    const __m256 below = _mm256_blendv_ps(one, v, _mm256_cmp_ps(v, one, _CMP_LT_OQ));
+    return _mm256_blendv_ps(zero, below, _mm256_cmp_ps(v, zero, _CMP_GT_OQ));
+}
+// |v| per lane.
+NB_AVX2 inline __m256 absx8(__m256 v) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v); }
+// The source pixels x .. x+7 (24 samples at in) as floats times MP_SAMPLE_SCALE.
+NB_AVX2 inline void scaledPixels8(const u16* in, __m256 c0[3]) {
+    __m256i r, g, b;
+    MP_Avx2LoadRGB48(in, &r, &g, &b);
+    const __m256 sc = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    c0[0] = _mm256_mul_ps(_mm256_cvtepi32_ps(r), sc);
+    c0[1] = _mm256_mul_ps(_mm256_cvtepi32_ps(g), sc);
+    c0[2] = _mm256_mul_ps(_mm256_cvtepi32_ps(b), sc);
+}
+// (u16)(v x 65535) of lanes v in [0, 1] as pixels x .. x+7 (24 samples at out).
+NB_AVX2 inline void storeUnit8(u16* out, const __m256 f[3]) {
+    const __m256 s = _mm256_set1_ps(65535.0f);
+    MP_Avx2StoreRGB48(out, _mm256_cvttps_epi32(_mm256_mul_ps(f[0], s)), _mm256_cvttps_epi32(_mm256_mul_ps(f[1], s)),
+                      _mm256_cvttps_epi32(_mm256_mul_ps(f[2], s)));
+}
+
+// The source samples of pixels x .. x+7 (24 at in) as floats.
+NB_AVX2 inline void pixels8(const u16* in, __m256 v[3]) {
+    __m256i r, g, b;
+    MP_Avx2LoadRGB48(in, &r, &g, &b);
+    v[0] = _mm256_cvtepi32_ps(r);
+    v[1] = _mm256_cvtepi32_ps(g);
+    v[2] = _mm256_cvtepi32_ps(b);
+}
+// (u16)v of every lane as pixels x .. x+7 (24 samples at out): the truncated integer's low 16
+// bits, as the per-pixel conversion stores them.
+NB_AVX2 inline void storeWrap8(u16* out, const __m256 v[3]) {
+    const __m256i m = _mm256_set1_epi32(0xFFFF);
+    MP_Avx2StoreRGB48(out, _mm256_and_si256(_mm256_cvttps_epi32(v[0]), m),
+                      _mm256_and_si256(_mm256_cvttps_epi32(v[1]), m), _mm256_and_si256(_mm256_cvttps_epi32(v[2]), m));
+}
+// T[i] per lane for indices i >= 0 (a negative index, of a lane whose result is not used, reads T[0]).
+NB_AVX2 inline __m256 tableLanes(const float* T, __m256i i) {
+    return _mm256_i32gather_ps(T, _mm256_max_epi32(i, _mm256_setzero_si256()), 4);
+}
+// MP_ValueTable[(int)MP_MinF(v, 65535)] per lane.
+NB_AVX2 inline __m256 valueAt(__m256 v) {
+    return tableLanes(MP_ValueTable, _mm256_cvttps_epi32(MP_Avx2MinF(v, _mm256_set1_ps(65535.0f))));
+}
+
+// The simple paths of the workers for the eight pixels x .. x+7 (in, out at pixel x, L at its
+// plane entry) from lanes b .. b+7 of the group's sums: each the per-pixel operations in the same
+// order, eight pixels per instruction.
+NB_AVX2 void bandingFinish8(const float (*soa)[16], int b, const u16* in, const u16* L, u16* out) {
+    const SumVec s = sumVec(soa, b);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    __m256 px[3], o[3];
+    pixels8(in, px);
+    const __m256i L0 = load8U16(L);
+    const __m256 inv = _mm256_div_ps(one, s.g);
+    const __m256 e = valueAt(_mm256_mul_ps(_mm256_mul_ps(s.d, inv), _mm256_set1_ps(32.0f)));
+    const __m256 m = tableLanes(MP_CurveLUT, L0);
+    const __m256 keep = _mm256_add_ps(_mm256_sub_ps(one, m), _mm256_mul_ps(m, e));
+    const __m256 some = _mm256_cmp_ps(s.g, _mm256_setzero_ps(), _CMP_GT_OQ);  // else the source pixel
+    for (int k = 0; k < 3; ++k) {
+        const __m256 v = _mm256_add_ps(_mm256_mul_ps(px[k], keep),
+                                       _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(s.a[k], inv), _mm256_sub_ps(one, e)), m));
+        o[k] = _mm256_blendv_ps(px[k], MP_Avx2MinF(v, _mm256_set1_ps(65535.0f)), some);
+    }
+    storeWrap8(out, o);
+}
+
+NB_AVX2 void colourFinish8(const float (*soa)[16], int b, const u16* in, const u16* L, u16* out, float i,
+                           const float lum[3]) {
+    const SumVec s = sumVec(soa, b);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    __m256 px[3], o[3], A[3];
+    pixels8(in, px);
+    const __m256i L0 = load8U16(L);
+    const __m256 m = tableLanes(MP_CurveLUT, L0);
+    const __m256 inv = _mm256_div_ps(one, s.g);
+    for (int k = 0; k < 3; ++k) A[k] = _mm256_mul_ps(s.a[k], inv);
+    const __m256 la = _mm256_add_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(A[0], _mm256_set1_ps(lum[0])), _mm256_mul_ps(A[1], _mm256_set1_ps(lum[1]))),
+                      _mm256_mul_ps(A[2], _mm256_set1_ps(lum[2]))),
+        _mm256_set1_ps(0.001f));
+    const __m256 q = _mm256_div_ps(_mm256_cvtepi32_ps(L0), la);
+    const __m256 iv = _mm256_set1_ps(i);
+    const __m256 keep = _mm256_add_ps(_mm256_sub_ps(one, m), _mm256_mul_ps(_mm256_sub_ps(one, iv), m));
+    const __m256 qim = _mm256_mul_ps(_mm256_mul_ps(q, iv), m);
+    const __m256 some = _mm256_cmp_ps(s.g, _mm256_setzero_ps(), _CMP_GT_OQ);
+    for (int k = 0; k < 3; ++k) {
+        const __m256 v = _mm256_add_ps(_mm256_mul_ps(px[k], keep), _mm256_mul_ps(qim, A[k]));
+        o[k] = _mm256_blendv_ps(px[k], MP_Avx2MinF(v, _mm256_set1_ps(65535.0f)), some);
+    }
+    storeWrap8(out, o);
+}
+
+NB_AVX2 void cloudsFinish8(const float (*soa)[16], int b, const u16* in, const u16* L, u16* out, const float lum[3]) {
+    const SumVec s = sumVec(soa, b);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    __m256 px[3], o[3], c1[3];
+    pixels8(in, px);
+    const __m256i L0 = load8U16(L);
+    const __m256 inv = _mm256_div_ps(one, s.g);
+    const __m256 a = valueAt(_mm256_mul_ps(_mm256_mul_ps(s.d, inv), _mm256_set1_ps(32.0f)));
+    for (int k = 0; k < 3; ++k)
+        c1[k] = _mm256_add_ps(_mm256_mul_ps(a, px[k]), _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(one, a), s.a[k]), inv));
+    const __m256 den = _mm256_add_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(lum[0]), c1[0]), _mm256_mul_ps(_mm256_set1_ps(lum[1]), c1[1])),
+                      _mm256_mul_ps(_mm256_set1_ps(lum[2]), c1[2])),
+        _mm256_set1_ps(0.001f));
+    const __m256 ratio = _mm256_div_ps(_mm256_cvtepi32_ps(L0), den);
+    const __m256 m = tableLanes(MP_CurveLUT, L0);
+    const __m256 rm = _mm256_mul_ps(ratio, m), keep = _mm256_sub_ps(one, m);
+    const __m256 some = _mm256_cmp_ps(s.g, _mm256_setzero_ps(), _CMP_GT_OQ);
+    for (int k = 0; k < 3; ++k) {
+        const __m256 v = _mm256_add_ps(_mm256_mul_ps(keep, px[k]), _mm256_mul_ps(rm, c1[k]));
+        o[k] = _mm256_blendv_ps(px[k], MP_Avx2MinF(v, _mm256_set1_ps(65535.0f)), some);
+    }
+    storeWrap8(out, o);
+}
+
+NB_AVX2 void varianceFinish8(const float (*soa)[16], int b, const u16* in, const u16* L, u16* out) {
+    const SumVec s = sumVec(soa, b);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    __m256 px[3], o[3];
+    pixels8(in, px);
+    const __m256 m = tableLanes(MP_CurveLUT, load8U16(L));
+    const __m256 inv = _mm256_div_ps(one, s.g);
+    const __m256 e = _mm256_mul_ps(s.d, inv);
+    const __m256 ie = _mm256_mul_ps(inv, _mm256_sub_ps(one, e)), keep = _mm256_sub_ps(one, m);
+    for (int k = 0; k < 3; ++k) {
+        const __m256 v = _mm256_add_ps(_mm256_mul_ps(s.a[k], ie), _mm256_mul_ps(e, px[k]));
+        o[k] = MP_Avx2MinF(_mm256_add_ps(_mm256_mul_ps(keep, px[k]), _mm256_mul_ps(m, v)), _mm256_set1_ps(65535.0f));
+    }
+    storeWrap8(out, o);
+}
+
+NB_AVX2 void aberrationFinish8(const float (*soa)[16], int b, const u16* in, const u16* L, u16* out, float P) {
+    const SumVec s = sumVec(soa, b);
+    __m256 px[3], o[3];
+    pixels8(in, px);
+    const __m256 Lf = _mm256_cvtepi32_ps(load8U16(L));
+    const __m256 a = clamp01x8(_mm256_mul_ps(
+        _mm256_sub_ps(_mm256_div_ps(_mm256_mul_ps(s.d, _mm256_set1_ps(5.085832e-6f)), s.g), _mm256_set1_ps(0.02f)),
+        _mm256_set1_ps(P)));
+    const __m256 keep = _mm256_sub_ps(_mm256_set1_ps(1.0f), a);
+    for (int k = 0; k < 3; ++k) o[k] = _mm256_add_ps(_mm256_mul_ps(px[k], keep), _mm256_mul_ps(Lf, a));
+    storeWrap8(out, o);
+}
 
 template <bool Full>
 void bandingWorker(TaskFuncParams job) {
@@ -500,6 +727,14 @@ void bandingWorker(TaskFuncParams job) {
             }
         };
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (!Full) {
+                if (const int run = group.wide<kBanding>(c, x, (int)y, centreOf)) {
+                    const u16* L = c.plane + (size_t)y * W + x;
+                    for (int b = 0; b < run; b += 8) bandingFinish8(group.soa, b, in + 3 * b, L + b, out + 3 * b);
+                    x += (size_t)run - 1, in += 3 * (run - 1), out += 3 * (run - 1);
+                    continue;
+                }
+            }
             const Sums* grouped = group.at<kBanding>(c, x, (int)y, centreOf);
             if (Full) {
                 const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
@@ -541,12 +776,21 @@ void colorWorker(TaskFuncParams job) {
     const size_t W = c.width;
     const Params* p = c.params;
     const float i = c.f[0];
+    const float lum[3] = {p->lumr, p->lumg, p->lumb};
     SumGroup group(c);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         auto centreOf = [&](size_t xx, int* L0, u16*) { *L0 = c.plane[(size_t)y * W + xx]; };
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (!Full) {
+                if (const int run = group.wide<kColour>(c, x, (int)y, centreOf)) {
+                    const u16* L = c.plane + (size_t)y * W + x;
+                    for (int b = 0; b < run; b += 8) colourFinish8(group.soa, b, in + 3 * b, L + b, out + 3 * b, i, lum);
+                    x += (size_t)run - 1, in += 3 * (run - 1), out += 3 * (run - 1);
+                    continue;
+                }
+            }
             const Sums* grouped = group.at<kColour>(c, x, (int)y, centreOf);
             const int L0 = c.plane[(size_t)y * W + x];
             const float m = MP_CurveLUT[L0];
@@ -591,6 +835,7 @@ void cloudsWorker(TaskFuncParams job) {
     const size_t W = c.width;
     const Params* p = c.params;
     const float lr = p->lumr, lg = p->lumg, lb = p->lumb;
+    const float lum[3] = {lr, lg, lb};
     SumGroup group(c);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
@@ -606,6 +851,14 @@ void cloudsWorker(TaskFuncParams job) {
             }
         };
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (!Full) {
+                if (const int run = group.wide<kBanding>(c, x, (int)y, centreOf)) {
+                    const u16* L = c.plane + (size_t)y * W + x;
+                    for (int b = 0; b < run; b += 8) cloudsFinish8(group.soa, b, in + 3 * b, L + b, out + 3 * b, lum);
+                    x += (size_t)run - 1, in += 3 * (run - 1), out += 3 * (run - 1);
+                    continue;
+                }
+            }
             const Sums* grouped = group.at<kBanding>(c, x, (int)y, centreOf);
             if (Full) {
                 const float ch[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
@@ -660,6 +913,14 @@ void varianceWorker(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * W * 3;
         auto centreOf = [&](size_t xx, int* L0, u16*) { *L0 = c.plane[(size_t)y * W + xx]; };
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (!Full) {
+                if (const int run = group.wide<kHue>(c, x, (int)y, centreOf)) {
+                    const u16* L = c.plane + (size_t)y * W + x;
+                    for (int b = 0; b < run; b += 8) varianceFinish8(group.soa, b, in + 3 * b, L + b, out + 3 * b);
+                    x += (size_t)run - 1, in += 3 * (run - 1), out += 3 * (run - 1);
+                    continue;
+                }
+            }
             const Sums* grouped = group.at<kHue>(c, x, (int)y, centreOf);
             const int L0 = c.plane[(size_t)y * W + x];
             const float m = MP_CurveLUT[L0];
@@ -706,6 +967,14 @@ void aberrationWorker(TaskFuncParams job) {
             for (int k = 0; k < 3; ++k) own[k] = Full ? (u16)((q[k] * MP_SAMPLE_SCALE) * 65535.0f) : q[k];
         };
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (!Full) {
+                if (const int run = group.wide<kAberration>(c, x, (int)y, centreOf)) {
+                    const u16* L = c.plane + (size_t)y * W + x;
+                    for (int b = 0; b < run; b += 8) aberrationFinish8(group.soa, b, in + 3 * b, L + b, out + 3 * b, P);
+                    x += (size_t)run - 1, in += 3 * (run - 1), out += 3 * (run - 1);
+                    continue;
+                }
+            }
             const Sums* grouped = group.at<kAberration>(c, x, (int)y, centreOf);
             const int L0 = c.plane[(size_t)y * W + x];
             const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
@@ -741,6 +1010,39 @@ inline float hueWeight(const Sums& s, const float t[3]) {
     return MP_CurveLUT[idx & 0xFFFFu];
 }
 
+// The simple path of hueWorker for pixels x .. x+7 (in, out at pixel x) from lanes b of the
+// group's sums: the per-pixel operations in the same order, eight pixels per instruction.
+template <bool Sky>
+NB_AVX2 void hueFinish8(const float (*soa)[16], int b, const u16* in, u16* out, const float t[3]) {
+    const SumVec s = sumVec(soa, b);
+    const __m256 one = _mm256_set1_ps(1.0f), eps = _mm256_set1_ps(0.001f);
+    __m256 c0[3], f[3];
+    scaledPixels8(in, c0);
+    const __m256 inv = _mm256_div_ps(one, s.g);
+    const __m256 e = _mm256_mul_ps(s.d, inv);
+    // hueWeight
+    const __m256 n0 = _mm256_add_ps(s.a[0], eps), n1 = _mm256_add_ps(s.a[1], eps), n2 = _mm256_add_ps(s.a[2], eps);
+    const __m256 len = _mm256_sqrt_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n0, n0), _mm256_mul_ps(n1, n1)), _mm256_mul_ps(n2, n2)));
+    const __m256 S = _mm256_add_ps(
+        _mm256_add_ps(absx8(_mm256_sub_ps(_mm256_set1_ps(t[0]), _mm256_div_ps(n0, len))),
+                      absx8(_mm256_sub_ps(_mm256_set1_ps(t[1]), _mm256_div_ps(n1, len)))),
+        absx8(_mm256_sub_ps(_mm256_set1_ps(t[2]), _mm256_div_ps(n2, len))));
+    const __m256 hx = Sky ? _mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(3.0f), S), _mm256_set1_ps(21845.0f))
+                          : _mm256_mul_ps(_mm256_sub_ps(one, _mm256_mul_ps(S, _mm256_set1_ps(0.33333f))),
+                                          _mm256_set1_ps(65535.0f));
+    const __m256i idx = _mm256_and_si256(_mm256_cvttps_epi32(hx), _mm256_set1_epi32(0xFFFF));
+    const __m256 h = _mm256_i32gather_ps(MP_CurveLUT, idx, 4);
+    const __m256 ks = _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(one, e), inv), _mm256_set1_ps(MP_SAMPLE_SCALE));
+    const __m256 some = _mm256_cmp_ps(s.g, _mm256_setzero_ps(), _CMP_GT_OQ);  // else the source pixel
+    for (int k = 0; k < 3; ++k) {
+        const __m256 sm = _mm256_add_ps(_mm256_mul_ps(ks, s.a[k]), _mm256_mul_ps(e, c0[k]));
+        const __m256 v = _mm256_add_ps(_mm256_mul_ps(sm, h), _mm256_mul_ps(_mm256_sub_ps(one, h), c0[k]));
+        f[k] = clamp01x8(_mm256_blendv_ps(c0[k], v, some));
+    }
+    storeUnit8(out, f);
+}
+
 // Full = mixing path; Sky picks the sky operator's hue index on the simple path.
 template <bool Full, bool Sky>
 void hueWorker(TaskFuncParams job) {
@@ -751,10 +1053,19 @@ void hueWorker(TaskFuncParams job) {
     for (float& v : t) v /= tl;
     SumGroup group(c);
     for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
+        const u16* inRow = c.source + (size_t)y * W * 3;
+        u16* outRow = c.destination + (size_t)y * W * 3;
         auto centreOf = [&](size_t xx, int* L0, u16*) { *L0 = c.plane[(size_t)y * W + xx]; };
-        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+        for (size_t x = 0; x < W; ++x) {
+            if (!Full) {
+                if (const int run = group.wide<kHue>(c, x, (int)y, centreOf)) {
+                    for (int b = 0; b < run; b += 8) hueFinish8<Sky>(group.soa, b, inRow + 3 * (x + b), outRow + 3 * (x + b), t);
+                    x += (size_t)run - 1;
+                    continue;
+                }
+            }
+            const u16* in = inRow + 3 * x;
+            u16* out = outRow + 3 * x;
             const Sums* grouped = group.at<kHue>(c, x, (int)y, centreOf);
             const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
