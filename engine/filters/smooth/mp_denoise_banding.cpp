@@ -477,21 +477,24 @@ NB_AVX2 void accumulate16(const MP_FilterJobContext& c, int x, int y, float bias
 
 }  // namespace
 
-// Range-weighted colour sums of the eight pixels x .. x+7 of row y (x + 7 < width, no
-// panorama): lane l weighs each sample by its spatial weight times 1 / (|d| / 65535 + c.f[8]),
-// d the luminance difference to pixel x + l, and sums the weights into g[l] and the weighted
-// R, G, B into a[l], in the per-pixel order (c.ftable the flattened disc).
-void MP_NeighbourhoodColourSums8(const MP_FilterJobContext& c, int x, int y, float g[8], float a[8][3]) {
-    int L0[8];
-    for (int l = 0; l < 8; ++l) L0[l] = c.plane[(size_t)y * c.width + (size_t)(x + l)];
-    const u16 none[8][3] = {};
-    Sums s[8];
-    alignas(32) float soa[5][16];
-    accumulate8<kColour>(c, x, y, c.f[8], L0, none, soa, s);
-    for (int l = 0; l < 8; ++l) {
-        g[l] = s[l].g;
-        for (int j = 0; j < 3; ++j) a[l][j] = s[l].a[j];
-    }
+// Range-weighted colour sums of an AVX2 group of row y starting at x (no panorama): sixteen
+// pixels when x % 16 == 0 and all their samples lie inside their rows, else eight when x % 8 == 0
+// and x + 7 < width. Lane l weighs each sample by its spatial weight times
+// 1 / (|d| / 65535 + c.f[8]), d the luminance difference to pixel x + l, and sums the weights
+// into soa[0][l] and the weighted R, G, B into soa[1..3][l], in the per-pixel order (c.ftable
+// the flattened disc). Returns the group's width, 0 when none starts at x.
+int MP_NeighbourhoodColourSumsWide(const MP_FilterJobContext& c, int x, int y, float (*soa)[16]) {
+    if (x % 8 != 0 || x + 7 >= (int)c.width) return 0;
+    int L0[16];
+    const u16 none[16][3] = {};
+    Sums s[16];
+    const int n = x % 16 == 0 && insideRows(c, x, 16) ? 16 : 8;
+    for (int l = 0; l < n; ++l) L0[l] = c.plane[(size_t)y * c.width + (size_t)(x + l)];
+    if (n == 16)
+        accumulate16<kColour>(c, x, y, c.f[8], L0, none, soa, s);
+    else
+        accumulate8<kColour>(c, x, y, c.f[8], L0, none, soa, s);
+    return n;
 }
 
 namespace {
