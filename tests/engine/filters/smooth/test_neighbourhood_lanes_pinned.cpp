@@ -3,8 +3,8 @@
 // veiling glare) on every vector level, on 1 thread and on 8, in place and into a second buffer.
 // The widths (1, 5, 17, 61, 601) give groups of eight pixels in the middle, near either edge and
 // none at all; the cases take the fast path, the mixing path (opacity below 100, a centre region),
-// steps of 1 and above, and panorama. The hashes were taken from the four-pixel and per-pixel
-// sums; a wider path must give the same samples.
+// steps of 1 and above, and panorama, under a flat and a rising masking curve. The hashes were
+// taken from the four-pixel and per-pixel sums; a wider path must give the same samples.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +33,15 @@ struct LanesKernel {
     float span;  // kernel rows: (int)(p[0][0] * span * scale * multiplier)
 };
 
+// A masking curve rising from 0.3 to 1 with the luminance (the mix of the filtered and the source
+// pixel then differs from pixel to pixel).
+void rampCurve(Params* p, int slot) {
+    for (int k = 0; k < 6; ++k) {
+        p->p[slot][2 * k] = 0.2f * (float)k;
+        p->p[slot][2 * k + 1] = 0.3f + 0.14f * (float)k;
+    }
+}
+
 const LanesKernel kLanesKernels[] = {
     {"Banding", MP_calcPixelDeNoiseBanding, [](Params* p) { p->p[1][0] = 0.5f, FlatCurve(p, 2, 1.0f); }, 3, 4, 500.0f},
     {"Colour", MP_calcPixelDeNoiseColor, [](Params* p) { p->p[1][0] = 0.8f, FlatCurve(p, 2, 1.0f); }, 3, 4,
@@ -48,6 +57,13 @@ const LanesKernel kLanesKernels[] = {
     {"ChannelSmooth", MP_calcPixelChannelSmooth,
      [](Params* p) { p->p[1][0] = 0.7f, p->p[2][0] = 0.5f, p->p[3][0] = 0.2f; }, 4, 5, 500.0f},
     {"VeilingGlare", MP_calcPixelVeilingGlare, [](Params* p) { p->p[1][0] = 0.5f, FlatCurve(p, 2, 1.0f); }, 3, 4,
+     500.0f},
+    {"Banding ramp", MP_calcPixelDeNoiseBanding, [](Params* p) { p->p[1][0] = 0.3f, rampCurve(p, 2); }, 3, 4, 500.0f},
+    {"Colour ramp", MP_calcPixelDeNoiseColor, [](Params* p) { p->p[1][0] = 0.6f, rampCurve(p, 2); }, 3, 4,
+     50.0f / 3.0f},
+    {"Clouds ramp", MP_calcPixelColorClouds, [](Params* p) { p->p[1][0] = 0.7f, rampCurve(p, 2); }, 3, 4, 500.0f},
+    {"Variance ramp", MP_calcPixelDeNoiseVariance, [](Params* p) { p->p[1][0] = 0.6f, rampCurve(p, 2); }, 3, 4, 50.0f},
+    {"VeilingGlare ramp", MP_calcPixelVeilingGlare, [](Params* p) { p->p[1][0] = 0.8f, rampCurve(p, 2); }, 3, 4,
      500.0f},
 };
 constexpr size_t kLanesKernelCount = sizeof kLanesKernels / sizeof kLanesKernels[0];
@@ -165,6 +181,56 @@ const uint64_t kLanesPinHashes[][2] = {
     {0x70e3ab1ed064171eull, 0x70e3ab1ed064171eull},  // VeilingGlare w61 panorama
     {0xcd46b7c8c5bfbbb8ull, 0xcd46b7c8c5bfbbb8ull},  // VeilingGlare w601
     {0x1846a4e9009cad2full, 0x1846a4e9009cad2full},  // VeilingGlare w601 opacity
+    {0xa39696f408537509ull, 0xa39696f408537509ull},  // Banding ramp w1
+    {0xc78ff243ae2950c0ull, 0xc78ff243ae2950c0ull},  // Banding ramp w5
+    {0xd147aa134e884010ull, 0xd147aa134e884010ull},  // Banding ramp w17
+    {0xe6e7a4c61d097b67ull, 0xe6e7a4c61d097b67ull},  // Banding ramp w17 opacity
+    {0x15f35d89b0799a49ull, 0x15f35d89b0799a49ull},  // Banding ramp w61
+    {0x31cddac03432dc12ull, 0x31cddac03432dc12ull},  // Banding ramp w61 large
+    {0x4d660242d03984cfull, 0x4d660242d03984cfull},  // Banding ramp w61 region
+    {0x62a55b13130af73eull, 0x62a55b13130af73eull},  // Banding ramp w61 panorama
+    {0x7d87cd72bde93e39ull, 0x7d87cd72bde93e39ull},  // Banding ramp w601
+    {0x806a6555e139c1e3ull, 0x806a6555e139c1e3ull},  // Banding ramp w601 opacity
+    {0x0fbf3db9868a25aeull, 0x0fbf3db9868a25aeull},  // Colour ramp w1
+    {0xc06de2d5de650828ull, 0xc06de2d5de650828ull},  // Colour ramp w5
+    {0x4077d0c276861593ull, 0x4077d0c276861593ull},  // Colour ramp w17
+    {0x82ae665003b1488cull, 0x82ae665003b1488cull},  // Colour ramp w17 opacity
+    {0x9ded2e1ce610183full, 0x9ded2e1ce610183full},  // Colour ramp w61
+    {0x7c36b22a1dcfe7dfull, 0x7c36b22a1dcfe7dfull},  // Colour ramp w61 large
+    {0xf68b80f7eda8a37eull, 0xf68b80f7eda8a37eull},  // Colour ramp w61 region
+    {0xc9c775a82a57a9d1ull, 0xc9c775a82a57a9d1ull},  // Colour ramp w61 panorama
+    {0x14b55eaa0c60660aull, 0x14b55eaa0c60660aull},  // Colour ramp w601
+    {0xaa42838804264ad3ull, 0xaa42838804264ad3ull},  // Colour ramp w601 opacity
+    {0xa39696f408537509ull, 0xa39696f408537509ull},  // Clouds ramp w1
+    {0x06ccc8797bfbce7cull, 0x06ccc8797bfbce7cull},  // Clouds ramp w5
+    {0x1a76380a861a6a54ull, 0x1a76380a861a6a54ull},  // Clouds ramp w17
+    {0xb65e21e632fe0be8ull, 0xb65e21e632fe0be8ull},  // Clouds ramp w17 opacity
+    {0x108e419089b5e436ull, 0x108e419089b5e436ull},  // Clouds ramp w61
+    {0x0eea2b1570b4490aull, 0x0eea2b1570b4490aull},  // Clouds ramp w61 large
+    {0x87406946794a42a8ull, 0x87406946794a42a8ull},  // Clouds ramp w61 region
+    {0x1b6066cdbcc73a00ull, 0x1b6066cdbcc73a00ull},  // Clouds ramp w61 panorama
+    {0x1ab5f01ba7fc4c2eull, 0x1ab5f01ba7fc4c2eull},  // Clouds ramp w601
+    {0x02a8472de8d6ee7full, 0x02a8472de8d6ee7full},  // Clouds ramp w601 opacity
+    {0x3e8d9cb344e57430ull, 0x3e8d9cb344e57430ull},  // Variance ramp w1
+    {0xfcd2cfbefe29a5e9ull, 0xfcd2cfbefe29a5e9ull},  // Variance ramp w5
+    {0x95b81c7763e5be1dull, 0x95b81c7763e5be1dull},  // Variance ramp w17
+    {0xec168bcd35aa07a7ull, 0xec168bcd35aa07a7ull},  // Variance ramp w17 opacity
+    {0x35ccc6fd77eb8a79ull, 0x35ccc6fd77eb8a79ull},  // Variance ramp w61
+    {0x25d864690567f077ull, 0x25d864690567f077ull},  // Variance ramp w61 large
+    {0x2d7300bb9f586229ull, 0x2d7300bb9f586229ull},  // Variance ramp w61 region
+    {0x88d816118e69ff71ull, 0x88d816118e69ff71ull},  // Variance ramp w61 panorama
+    {0x36ee466989a7e827ull, 0x36ee466989a7e827ull},  // Variance ramp w601
+    {0x70ff43396cb7048cull, 0x70ff43396cb7048cull},  // Variance ramp w601 opacity
+    {0x24dd4f039011be41ull, 0x24dd4f039011be41ull},  // VeilingGlare ramp w1
+    {0xfb25a149abd913c5ull, 0xfb25a149abd913c5ull},  // VeilingGlare ramp w5
+    {0x2d0e2db7f0705b17ull, 0x2d0e2db7f0705b17ull},  // VeilingGlare ramp w17
+    {0xca2a5653383dfbf0ull, 0xca2a5653383dfbf0ull},  // VeilingGlare ramp w17 opacity
+    {0xf533ac2632608409ull, 0xf533ac2632608409ull},  // VeilingGlare ramp w61
+    {0x2b33a80dada06d6full, 0x2b33a80dada06d6full},  // VeilingGlare ramp w61 large
+    {0xb9c2c49e84824791ull, 0xb9c2c49e84824791ull},  // VeilingGlare ramp w61 region
+    {0x3c99118291256540ull, 0x3c99118291256540ull},  // VeilingGlare ramp w61 panorama
+    {0x92b56862e1832e91ull, 0x92b56862e1832e91ull},  // VeilingGlare ramp w601
+    {0xd9a6b8c7a4e02394ull, 0xd9a6b8c7a4e02394ull},  // VeilingGlare ramp w601 opacity
 };
 
 // Noise over a checker of dark and light blocks and a bright edge: luminance differences near
