@@ -28,7 +28,7 @@ void MP_ChannelSmoothTableWorker(TaskFuncParams job) {
 // (mp_denoise_banding.cpp).
 size_t MP_NeighbourhoodDiscBytes(const Params* p, int r, int t);
 const void* MP_NeighbourhoodDiscFill(void* mem, const Params* p, int r, int t, int width, float scale);
-int MP_NeighbourhoodColourSumsWide(const MP_FilterJobContext& c, int x, int y, float (*soa)[16]);
+int MP_NeighbourhoodColourSumsWide(const MP_FilterJobContext& c, int x, int y, float (*soa)[8]);
 
 namespace {
 
@@ -77,16 +77,15 @@ inline Sums accumulate(const MP_FilterJobContext& c, int x, int y) {
     return s;
 }
 
-// The sums of accumulate for the pixels of the current group (sixteen or eight in AVX2 lanes
-// where they lie inside the image, else four), computed when x starts one; null when x is
-// summed on its own.
+// The sums of accumulate for the pixels of the current group (eight in AVX2 lanes where they lie
+// inside the image, else four), computed when x starts one; null when x is summed on its own.
 struct SumGroup {
     MP_LanesGroups groups;
     bool eight;
     size_t start = (size_t)-1, count = 0;
     int row = -1;
-    Sums s[16];
-    alignas(32) float soa[5][16];  // the sums of an AVX2 group as lanes: g, c[0..2]
+    Sums s[8];
+    alignas(32) float soa[5][8];  // the sums of an AVX2 group as lanes: g, c[0..2]
     explicit SumGroup(const MP_FilterJobContext& c)
         : groups(c, c.i[0], c.i[2] != 0, MP_NeighbourhoodGroupedSums && c.aux),
           eight(groups.on && c.i[2] == 0 && MP_SimdLevelInUse() >= MP_SimdLevel::AVX2) {}
@@ -139,25 +138,25 @@ CS_AVX2 inline __m256 inverse8(__m256 g) {
     return _mm256_and_ps(_mm256_div_ps(_mm256_set1_ps(1.0f), g), _mm256_cmp_ps(g, _mm256_setzero_ps(), _CMP_GT_OQ));
 }
 
-// The simple paths of the workers for the eight pixels x .. x+7 (in, out at pixel x) from lanes
-// b .. b+7 of the group's sums: each the per-pixel operations in the same order, eight pixels per
+// The simple paths of the workers for the eight pixels x .. x+7 (in, out at pixel x) from the
+// group's sums: each the per-pixel operations in the same order, eight pixels per
 // instruction.
-CS_AVX2 void channelFinish8(const float (*soa)[16], int b, const u16* in, u16* out, const float k[3]) {
+CS_AVX2 void channelFinish8(const float (*soa)[8], const u16* in, u16* out, const float k[3]) {
     __m256 px[3], o[3];
     pixels8(in, px);
-    const __m256 inv = inverse8(_mm256_load_ps(soa[0] + b));
+    const __m256 inv = inverse8(_mm256_load_ps(soa[0]));
     for (int j = 0; j < 3; ++j) {
         const __m256 kj = _mm256_set1_ps(k[j]);
         o[j] = _mm256_add_ps(_mm256_mul_ps(px[j], _mm256_sub_ps(_mm256_set1_ps(1.0f), kj)),
-                             _mm256_mul_ps(_mm256_mul_ps(_mm256_load_ps(soa[j + 1] + b), inv), kj));
+                             _mm256_mul_ps(_mm256_mul_ps(_mm256_load_ps(soa[j + 1]), inv), kj));
     }
     storeWrap8(out, o);
 }
 
-CS_AVX2 void glareFinish8(const float (*soa)[16], int b, const u16* in, const u16* L, u16* out, float s) {
+CS_AVX2 void glareFinish8(const float (*soa)[8], const u16* in, const u16* L, u16* out, float s) {
     __m256 px[3], o[3];
     pixels8(in, px);
-    const __m256 g = _mm256_load_ps(soa[0] + b);
+    const __m256 g = _mm256_load_ps(soa[0]);
     const __m256 some = _mm256_cmp_ps(g, _mm256_setzero_ps(), _CMP_GT_OQ);
     const __m256 inv = inverse8(g);
     const __m256 m = _mm256_i32gather_ps(
@@ -166,7 +165,7 @@ CS_AVX2 void glareFinish8(const float (*soa)[16], int b, const u16* in, const u1
     const __m256 lo = _mm256_setzero_ps(), hi = _mm256_set1_ps(65535.0f);
     for (int j = 0; j < 3; ++j) {
         const __m256 S = px[j];
-        const __m256 A = _mm256_blendv_ps(S, _mm256_mul_ps(_mm256_load_ps(soa[j + 1] + b), inv), some);
+        const __m256 A = _mm256_blendv_ps(S, _mm256_mul_ps(_mm256_load_ps(soa[j + 1]), inv), some);
         const __m256i d = _mm256_max_epi32(
             _mm256_min_epi32(_mm256_cvttps_epi32(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(A, S))),
                              _mm256_set1_epi32(65535)),
@@ -194,7 +193,7 @@ void channelSmoothWorker(TaskFuncParams job) {
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
             if (!Full) {
                 if (const int run = group.wide(c, x, (int)y)) {
-                    for (int b = 0; b < run; b += 8) channelFinish8(group.soa, b, in + 3 * b, out + 3 * b, k);
+                    channelFinish8(group.soa, in, out, k);
                     x += (size_t)run - 1, in += 3 * (run - 1), out += 3 * (run - 1);
                     continue;
                 }
@@ -234,7 +233,7 @@ void veilingGlareWorker(TaskFuncParams job) {
             if (!Full) {
                 if (const int run = group.wide(c, x, (int)y)) {
                     const u16* L = c.plane + (size_t)y * W + x;
-                    for (int b = 0; b < run; b += 8) glareFinish8(group.soa, b, in + 3 * b, L + b, out + 3 * b, s);
+                    glareFinish8(group.soa, in, L, out, s);
                     x += (size_t)run - 1, in += 3 * (run - 1), out += 3 * (run - 1);
                     continue;
                 }

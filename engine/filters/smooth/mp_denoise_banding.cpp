@@ -361,16 +361,15 @@ NB_AVX2 inline void initLanes(Lanes8<Mode>* a, const int L0[8], const u16 centre
     a->sg = a->s0 = a->s1 = a->s2 = a->sd = _mm256_setzero_ps();
 }
 
-// The lanes' sums into soa[0..4][off .. off+7] (g, the three colour sums, d) and s[0..7].
+// The lanes' sums into soa[0..4][0..7] (g, the three colour sums, d) and s[0..7].
 template <int Mode>
-NB_AVX2 inline void storeLanes(const Lanes8<Mode>& a, float (*soa)[16], int off, Sums s[8]) {
-    _mm256_store_ps(soa[0] + off, a.sg);
-    _mm256_store_ps(soa[1] + off, a.s0);
-    _mm256_store_ps(soa[2] + off, a.s1);
-    _mm256_store_ps(soa[3] + off, a.s2);
-    _mm256_store_ps(soa[4] + off, a.sd);
-    for (int l = 0; l < 8; ++l)
-        s[l] = Sums{soa[0][off + l], {soa[1][off + l], soa[2][off + l], soa[3][off + l]}, soa[4][off + l]};
+NB_AVX2 inline void storeLanes(const Lanes8<Mode>& a, float (*soa)[8], Sums s[8]) {
+    _mm256_store_ps(soa[0], a.sg);
+    _mm256_store_ps(soa[1], a.s0);
+    _mm256_store_ps(soa[2], a.s1);
+    _mm256_store_ps(soa[3], a.s2);
+    _mm256_store_ps(soa[4], a.sd);
+    for (int l = 0; l < 8; ++l) s[l] = Sums{soa[0][l], {soa[1][l], soa[2][l], soa[3][l]}, soa[4][l]};
 }
 
 // The kernel rows y1 .. y2 (step t) that row y visits.
@@ -381,16 +380,15 @@ inline void visitedRows(const MP_FilterJobContext& c, int y, int* y1, int* y2) {
     *y2 = std::min(k, (int)c.height - 1 - y);
 }
 
-// Whether every sample of pixels x .. x + n - 1 lies inside its row.
-inline bool insideRows(const MP_FilterJobContext& c, int x, int n) {
+// Whether every sample of pixels x .. x+7 lies inside its row.
+inline bool insideRows(const MP_FilterJobContext& c, int x) {
     const int reach = reinterpret_cast<const MP_NeighbourhoodDisc*>(c.ftable)->reach;
-    return x >= reach && x + n - 1 + reach < (int)c.width;
+    return x >= reach && x + 7 + reach < (int)c.width;
 }
 
-// The samples of N blocks of eight pixels x .. x + 8N - 1 of row y whose samples all lie inside
-// their rows: the visited rows are one run of the flattened disc. The blocks share each
-// sample's offset and spatial weight and keep independent chains.
-template <int Mode, int N>
+// The samples of the eight pixels x .. x+7 of row y whose samples all lie inside their rows: the
+// visited rows are one run of the flattened disc.
+template <int Mode>
 NB_AVX2 inline void flatRun(const MP_FilterJobContext& c, int x, int y, Lanes8<Mode>* a) {
     int y1, y2;
     visitedRows(c, y, &y1, &y2);
@@ -403,10 +401,7 @@ NB_AVX2 inline void flatRun(const MP_FilterJobContext& c, int x, int y, Lanes8<M
     const ptrdiff_t toR = c.aux - c.plane, toG = toR + (ptrdiff_t)n, toB = toG + (ptrdiff_t)n;
     for (int j = disc.rowStart[m0], j1 = disc.rowStart[m1 + 1]; j < j1; ++j) {
         const u16* q = base + disc.off[j];
-        const __m256 kw = _mm256_set1_ps(disc.w[j]);
-        for (int b = 0; b < N; ++b)
-            a[b].add(load8U16(q + 8 * b), load8U16(q + 8 * b + toR), load8U16(q + 8 * b + toG),
-                     load8U16(q + 8 * b + toB), kw);
+        a->add(load8U16(q), load8U16(q + toR), load8U16(q + toG), load8U16(q + toB), _mm256_set1_ps(disc.w[j]));
     }
 }
 
@@ -414,7 +409,7 @@ NB_AVX2 inline void flatRun(const MP_FilterJobContext& c, int x, int y, Lanes8<M
 // luminances L0 (and centre colours for the aberration); `bias` is the range table's offset.
 template <int Mode>
 NB_AVX2 void accumulate8(const MP_FilterJobContext& c, int x, int y, float bias, const int L0[8],
-                         const u16 centre[8][3], float (*soa)[16], Sums s[8]) {
+                         const u16 centre[8][3], float (*soa)[8], Sums s[8]) {
     const int W = (int)c.width, H = (int)c.height;
     const int t = c.i[1];
     const size_t n = (size_t)W * (size_t)H;
@@ -424,9 +419,9 @@ NB_AVX2 void accumulate8(const MP_FilterJobContext& c, int x, int y, float bias,
     const u16* B = c.aux + 2 * n;
     Lanes8<Mode> a;
     initLanes(&a, L0, centre, bias);
-    if (insideRows(c, x, 8)) {
-        flatRun<Mode, 1>(c, x, y, &a);
-        storeLanes(a, soa, 0, s);
+    if (insideRows(c, x)) {
+        flatRun<Mode>(c, x, y, &a);
+        storeLanes(a, soa, s);
         return;
     }
     int y1, y2;
@@ -459,42 +454,24 @@ NB_AVX2 void accumulate8(const MP_FilterJobContext& c, int x, int y, float bias,
                   _mm256_mul_ps(_mm256_set1_ps(kwf), _mm256_load_ps(on)));
         }
     }
-    storeLanes(a, soa, 0, s);
-}
-
-// accumulate8 for the sixteen pixels x .. x+15 (insideRows(c, x, 16)) as two blocks of eight
-// side by side.
-template <int Mode>
-NB_AVX2 void accumulate16(const MP_FilterJobContext& c, int x, int y, float bias, const int L0[16],
-                          const u16 centre[16][3], float (*soa)[16], Sums s[16]) {
-    Lanes8<Mode> a[2];
-    initLanes(&a[0], L0, centre, bias);
-    initLanes(&a[1], L0 + 8, centre + 8, bias);
-    flatRun<Mode, 2>(c, x, y, a);
-    storeLanes(a[0], soa, 0, s);
-    storeLanes(a[1], soa, 8, s + 8);
+    storeLanes(a, soa, s);
 }
 
 }  // namespace
 
-// Range-weighted colour sums of an AVX2 group of row y starting at x (no panorama): sixteen
-// pixels when x % 16 == 0 and all their samples lie inside their rows, else eight when x % 8 == 0
-// and x + 7 < width. Lane l weighs each sample by its spatial weight times
+// Range-weighted colour sums of the AVX2 group of row y starting at x (no panorama): the eight
+// pixels x .. x+7 when x % 8 == 0 and x + 7 < width. Lane l weighs each sample by its spatial weight times
 // 1 / (|d| / 65535 + c.f[8]), d the luminance difference to pixel x + l, and sums the weights
 // into soa[0][l] and the weighted R, G, B into soa[1..3][l], in the per-pixel order (c.ftable
 // the flattened disc). Returns the group's width, 0 when none starts at x.
-int MP_NeighbourhoodColourSumsWide(const MP_FilterJobContext& c, int x, int y, float (*soa)[16]) {
+int MP_NeighbourhoodColourSumsWide(const MP_FilterJobContext& c, int x, int y, float (*soa)[8]) {
     if (x % 8 != 0 || x + 7 >= (int)c.width) return 0;
-    int L0[16];
-    const u16 none[16][3] = {};
-    Sums s[16];
-    const int n = x % 16 == 0 && insideRows(c, x, 16) ? 16 : 8;
-    for (int l = 0; l < n; ++l) L0[l] = c.plane[(size_t)y * c.width + (size_t)(x + l)];
-    if (n == 16)
-        accumulate16<kColour>(c, x, y, c.f[8], L0, none, soa, s);
-    else
-        accumulate8<kColour>(c, x, y, c.f[8], L0, none, soa, s);
-    return n;
+    int L0[8];
+    const u16 none[8][3] = {};
+    Sums s[8];
+    for (int l = 0; l < 8; ++l) L0[l] = c.plane[(size_t)y * c.width + (size_t)(x + l)];
+    accumulate8<kColour>(c, x, y, c.f[8], L0, none, soa, s);
+    return 8;
 }
 
 namespace {
@@ -508,31 +485,23 @@ struct SumGroup {
     float bias;  // offset of the range table (c.f[8])
     size_t start = (size_t)-1, count = 0;
     int row = -1;
-    Sums s[16];
-    alignas(32) float soa[5][16];  // the sums of an AVX2 group as lanes: g, a[0..2], d
+    Sums s[8];
+    alignas(32) float soa[5][8];  // the sums of an AVX2 group as lanes: g, a[0..2], d
     explicit SumGroup(const MP_FilterJobContext& c)
         : groups(c, c.i[0], c.i[2] != 0, MP_NeighbourhoodGroupedSums && c.aux),
           eight(groups.on && c.i[2] == 0 && MP_SimdLevelInUse() >= MP_SimdLevel::AVX2),
           bias(c.f[8]) {}
-    // The sums of an AVX2 group starting at x (sixteen or eight pixels), or 0 when none starts.
+    // The sums of the AVX2 group of eight pixels starting at x, or 0 when none starts.
     template <int Mode, class CentreOf>
     int wide(const MP_FilterJobContext& c, size_t x, int y, CentreOf&& centreOf) {
         if (!eight || x % 8 != 0) return 0;
-        int L0[16];
-        u16 own[16][3] = {};
-        if (x % 16 == 0 && insideRows(c, (int)x, 16)) {
-            for (int l = 0; l < 16; ++l) centreOf(x + (size_t)l, &L0[l], own[l]);
-            accumulate16<Mode>(c, (int)x, y, bias, L0, own, soa, s);
-            count = 16;
-        } else if (x + 7 < c.width) {
-            for (int l = 0; l < 8; ++l) centreOf(x + (size_t)l, &L0[l], own[l]);
-            accumulate8<Mode>(c, (int)x, y, bias, L0, own, soa, s);
-            count = 8;
-        } else {
-            return 0;
-        }
-        start = x, row = y;
-        return (int)count;
+        if (x + 7 >= c.width) return 0;
+        int L0[8];
+        u16 own[8][3] = {};
+        for (int l = 0; l < 8; ++l) centreOf(x + (size_t)l, &L0[l], own[l]);
+        accumulate8<Mode>(c, (int)x, y, bias, L0, own, soa, s);
+        start = x, count = 8, row = y;
+        return 8;
     }
     // The grouped sums of pixel x, or null when x is summed on its own.
     template <int Mode, class CentreOf>
@@ -551,14 +520,13 @@ struct SumGroup {
     }
 };
 
-// AVX2 lanes of an eight-pixel block of a group's sums (lanes b .. b+7 of SumGroup::soa).
+// AVX2 lanes of a group's sums (SumGroup::soa).
 struct SumVec {
     __m256 g, a[3], d;
 };
-NB_AVX2 inline SumVec sumVec(const float (*soa)[16], int b) {
-    return SumVec{_mm256_load_ps(soa[0] + b),
-                  {_mm256_load_ps(soa[1] + b), _mm256_load_ps(soa[2] + b), _mm256_load_ps(soa[3] + b)},
-                  _mm256_load_ps(soa[4] + b)};
+NB_AVX2 inline SumVec sumVec(const float (*soa)[8]) {
+    return SumVec{_mm256_load_ps(soa[0]), {_mm256_load_ps(soa[1]), _mm256_load_ps(soa[2]), _mm256_load_ps(soa[3])},
+                  _mm256_load_ps(soa[4])};
 }
 // MP_FrameClamp01 per lane (NaN to 0).
 NB_AVX2 inline __m256 clamp01x8(__m256 v) {
@@ -609,10 +577,10 @@ NB_AVX2 inline __m256 valueAt(__m256 v) {
 }
 
 // The simple paths of the workers for the eight pixels x .. x+7 (in, out at pixel x, L at its
-// plane entry) from lanes b .. b+7 of the group's sums: each the per-pixel operations in the same
+// plane entry) from the group's sums: each the per-pixel operations in the same
 // order, eight pixels per instruction.
-NB_AVX2 void bandingFinish8(const float (*soa)[16], int b, const u16* in, const u16* L, u16* out) {
-    const SumVec s = sumVec(soa, b);
+NB_AVX2 void bandingFinish8(const float (*soa)[8], const u16* in, const u16* L, u16* out) {
+    const SumVec s = sumVec(soa);
     const __m256 one = _mm256_set1_ps(1.0f);
     __m256 px[3], o[3];
     pixels8(in, px);
@@ -630,9 +598,9 @@ NB_AVX2 void bandingFinish8(const float (*soa)[16], int b, const u16* in, const 
     storeWrap8(out, o);
 }
 
-NB_AVX2 void colourFinish8(const float (*soa)[16], int b, const u16* in, const u16* L, u16* out, float i,
+NB_AVX2 void colourFinish8(const float (*soa)[8], const u16* in, const u16* L, u16* out, float i,
                            const float lum[3]) {
-    const SumVec s = sumVec(soa, b);
+    const SumVec s = sumVec(soa);
     const __m256 one = _mm256_set1_ps(1.0f);
     __m256 px[3], o[3], A[3];
     pixels8(in, px);
@@ -656,8 +624,8 @@ NB_AVX2 void colourFinish8(const float (*soa)[16], int b, const u16* in, const u
     storeWrap8(out, o);
 }
 
-NB_AVX2 void cloudsFinish8(const float (*soa)[16], int b, const u16* in, const u16* L, u16* out, const float lum[3]) {
-    const SumVec s = sumVec(soa, b);
+NB_AVX2 void cloudsFinish8(const float (*soa)[8], const u16* in, const u16* L, u16* out, const float lum[3]) {
+    const SumVec s = sumVec(soa);
     const __m256 one = _mm256_set1_ps(1.0f);
     __m256 px[3], o[3], c1[3];
     pixels8(in, px);
@@ -681,8 +649,8 @@ NB_AVX2 void cloudsFinish8(const float (*soa)[16], int b, const u16* in, const u
     storeWrap8(out, o);
 }
 
-NB_AVX2 void varianceFinish8(const float (*soa)[16], int b, const u16* in, const u16* L, u16* out) {
-    const SumVec s = sumVec(soa, b);
+NB_AVX2 void varianceFinish8(const float (*soa)[8], const u16* in, const u16* L, u16* out) {
+    const SumVec s = sumVec(soa);
     const __m256 one = _mm256_set1_ps(1.0f);
     __m256 px[3], o[3];
     pixels8(in, px);
@@ -697,8 +665,8 @@ NB_AVX2 void varianceFinish8(const float (*soa)[16], int b, const u16* in, const
     storeWrap8(out, o);
 }
 
-NB_AVX2 void aberrationFinish8(const float (*soa)[16], int b, const u16* in, const u16* L, u16* out, float P) {
-    const SumVec s = sumVec(soa, b);
+NB_AVX2 void aberrationFinish8(const float (*soa)[8], const u16* in, const u16* L, u16* out, float P) {
+    const SumVec s = sumVec(soa);
     __m256 px[3], o[3];
     pixels8(in, px);
     const __m256 Lf = _mm256_cvtepi32_ps(load8U16(L));
@@ -733,7 +701,7 @@ void bandingWorker(TaskFuncParams job) {
             if (!Full) {
                 if (const int run = group.wide<kBanding>(c, x, (int)y, centreOf)) {
                     const u16* L = c.plane + (size_t)y * W + x;
-                    for (int b = 0; b < run; b += 8) bandingFinish8(group.soa, b, in + 3 * b, L + b, out + 3 * b);
+                    bandingFinish8(group.soa, in, L, out);
                     x += (size_t)run - 1, in += 3 * (run - 1), out += 3 * (run - 1);
                     continue;
                 }
@@ -789,7 +757,7 @@ void colorWorker(TaskFuncParams job) {
             if (!Full) {
                 if (const int run = group.wide<kColour>(c, x, (int)y, centreOf)) {
                     const u16* L = c.plane + (size_t)y * W + x;
-                    for (int b = 0; b < run; b += 8) colourFinish8(group.soa, b, in + 3 * b, L + b, out + 3 * b, i, lum);
+                    colourFinish8(group.soa, in, L, out, i, lum);
                     x += (size_t)run - 1, in += 3 * (run - 1), out += 3 * (run - 1);
                     continue;
                 }
@@ -857,7 +825,7 @@ void cloudsWorker(TaskFuncParams job) {
             if (!Full) {
                 if (const int run = group.wide<kBanding>(c, x, (int)y, centreOf)) {
                     const u16* L = c.plane + (size_t)y * W + x;
-                    for (int b = 0; b < run; b += 8) cloudsFinish8(group.soa, b, in + 3 * b, L + b, out + 3 * b, lum);
+                    cloudsFinish8(group.soa, in, L, out, lum);
                     x += (size_t)run - 1, in += 3 * (run - 1), out += 3 * (run - 1);
                     continue;
                 }
@@ -919,7 +887,7 @@ void varianceWorker(TaskFuncParams job) {
             if (!Full) {
                 if (const int run = group.wide<kHue>(c, x, (int)y, centreOf)) {
                     const u16* L = c.plane + (size_t)y * W + x;
-                    for (int b = 0; b < run; b += 8) varianceFinish8(group.soa, b, in + 3 * b, L + b, out + 3 * b);
+                    varianceFinish8(group.soa, in, L, out);
                     x += (size_t)run - 1, in += 3 * (run - 1), out += 3 * (run - 1);
                     continue;
                 }
@@ -973,7 +941,7 @@ void aberrationWorker(TaskFuncParams job) {
             if (!Full) {
                 if (const int run = group.wide<kAberration>(c, x, (int)y, centreOf)) {
                     const u16* L = c.plane + (size_t)y * W + x;
-                    for (int b = 0; b < run; b += 8) aberrationFinish8(group.soa, b, in + 3 * b, L + b, out + 3 * b, P);
+                    aberrationFinish8(group.soa, in, L, out, P);
                     x += (size_t)run - 1, in += 3 * (run - 1), out += 3 * (run - 1);
                     continue;
                 }
@@ -1013,11 +981,10 @@ inline float hueWeight(const Sums& s, const float t[3]) {
     return MP_CurveLUT[idx & 0xFFFFu];
 }
 
-// The simple path of hueWorker for pixels x .. x+7 (in, out at pixel x) from lanes b of the
-// group's sums: the per-pixel operations in the same order, eight pixels per instruction.
+// The simple path of hueWorker for pixels x .. x+7 (in, out at pixel x) from the group's sums: the per-pixel operations in the same order, eight pixels per instruction.
 template <bool Sky>
-NB_AVX2 void hueFinish8(const float (*soa)[16], int b, const u16* in, u16* out, const float t[3]) {
-    const SumVec s = sumVec(soa, b);
+NB_AVX2 void hueFinish8(const float (*soa)[8], const u16* in, u16* out, const float t[3]) {
+    const SumVec s = sumVec(soa);
     const __m256 one = _mm256_set1_ps(1.0f), eps = _mm256_set1_ps(0.001f);
     __m256 c0[3], f[3];
     scaledPixels8(in, c0);
@@ -1062,7 +1029,7 @@ void hueWorker(TaskFuncParams job) {
         for (size_t x = 0; x < W; ++x) {
             if (!Full) {
                 if (const int run = group.wide<kHue>(c, x, (int)y, centreOf)) {
-                    for (int b = 0; b < run; b += 8) hueFinish8<Sky>(group.soa, b, inRow + 3 * (x + b), outRow + 3 * (x + b), t);
+                    hueFinish8<Sky>(group.soa, inRow + 3 * x, outRow + 3 * x, t);
                     x += (size_t)run - 1;
                     continue;
                 }
