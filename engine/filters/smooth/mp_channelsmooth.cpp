@@ -2,12 +2,16 @@
 // distance and by the reciprocal luminance difference): the per-channel smoothing moves each
 // colour channel towards the average by its own share; the veiling-glare removal pushes every
 // channel away from it by a power of the difference, bringing back contrast lost to haze.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
@@ -20,9 +24,16 @@ void MP_ChannelSmoothTableWorker(TaskFuncParams job) {
     }
 }
 
+// The flattened disc and the eight-lane colour sums of the neighbourhood filters
+// (mp_denoise_banding.cpp).
+size_t MP_NeighbourhoodDiscBytes(const Params* p, int r, int t);
+const void* MP_NeighbourhoodDiscFill(void* mem, const Params* p, int r, int t, int width, float scale);
+int MP_NeighbourhoodColourSumsWide(const MP_FilterJobContext& c, int x, int y, float (*soa)[8]);
+
 namespace {
 
-// Context: i[0] ks, i[1] ls, i[2] panorama; f[1] kernel weight scale, f[2..4] channel shares.
+// Context: i[0] ks, i[1] ls, i[2] panorama; f[1] kernel weight scale, f[2..4] channel shares,
+// f[8] the range table's offset; ftable the flattened disc.
 struct Sums {
     float g, c[3];
 };
@@ -66,15 +77,29 @@ inline Sums accumulate(const MP_FilterJobContext& c, int x, int y) {
     return s;
 }
 
-// The sums of accumulate for the pixels of the current group of four, computed when x starts
-// one; null when x is summed on its own.
+// The sums of accumulate for the pixels of the current group (eight in AVX2 lanes where they lie
+// inside the image, else four), computed when x starts one; null when x is summed on its own.
 struct SumGroup {
     MP_LanesGroups groups;
-    size_t start = (size_t)-1;
-    Sums s[4];
+    bool eight;
+    size_t start = (size_t)-1, count = 0;
+    int row = -1;
+    Sums s[8];
+    alignas(32) float soa[5][8];  // the sums of an AVX2 group as lanes: g, c[0..2]
     explicit SumGroup(const MP_FilterJobContext& c)
-        : groups(c, c.i[0], c.i[2] != 0, MP_NeighbourhoodGroupedSums && c.aux) {}
+        : groups(c, c.i[0], c.i[2] != 0, MP_NeighbourhoodGroupedSums && c.aux),
+          eight(groups.on && c.i[2] == 0 && MP_SimdLevelInUse() >= MP_SimdLevel::AVX2) {}
+    // The sums of an AVX2 group starting at x, or 0 when none starts.
+    int wide(const MP_FilterJobContext& c, size_t x, int y) {
+        const int n = eight ? MP_NeighbourhoodColourSumsWide(c, (int)x, y, soa) : 0;
+        if (n == 0) return 0;
+        for (int l = 0; l < n; ++l) s[l] = Sums{soa[0][l], {soa[1][l], soa[2][l], soa[3][l]}};
+        start = x, count = (size_t)n, row = y;
+        return n;
+    }
     const Sums* at(const MP_FilterJobContext& c, size_t x, int y) {
+        if (y == row && x >= start && x < start + count) return &s[x - start];
+        if (wide(c, x, y)) return &s[0];
         if (groups.starts(x)) {
             const float* T[4];
             for (int l = 0; l < 4; ++l) {
@@ -84,11 +109,77 @@ struct SumGroup {
             float g[4], a[4][3];
             MP_DiscLanesColourSums(c, (int)x, y, c.i[0], c.i[1], c.i[2] != 0, groups.inner(x), c.f[1], T, g, a);
             for (int l = 0; l < 4; ++l) s[l] = Sums{g[l], {a[l][0], a[l][1], a[l][2]}};
-            start = x;
+            start = x, count = 4, row = y;
+            return &s[0];
         }
-        return start != (size_t)-1 && x >= start && x < start + 4 ? &s[x - start] : nullptr;
+        return nullptr;
     }
 };
+
+#define CS_AVX2 __attribute__((target("avx2")))
+
+// The source samples of pixels x .. x+7 (24 at in) as floats.
+CS_AVX2 inline void pixels8(const u16* in, __m256 v[3]) {
+    __m256i r, g, b;
+    MP_Avx2LoadRGB48(in, &r, &g, &b);
+    v[0] = _mm256_cvtepi32_ps(r);
+    v[1] = _mm256_cvtepi32_ps(g);
+    v[2] = _mm256_cvtepi32_ps(b);
+}
+// (u16)v of every lane as pixels x .. x+7 (24 samples at out): the truncated integer's low 16
+// bits, as the per-pixel conversion stores them.
+CS_AVX2 inline void storeWrap8(u16* out, const __m256 v[3]) {
+    const __m256i m = _mm256_set1_epi32(0xFFFF);
+    MP_Avx2StoreRGB48(out, _mm256_and_si256(_mm256_cvttps_epi32(v[0]), m),
+                      _mm256_and_si256(_mm256_cvttps_epi32(v[1]), m), _mm256_and_si256(_mm256_cvttps_epi32(v[2]), m));
+}
+// 1 / g where g > 0, else 0, per lane.
+CS_AVX2 inline __m256 inverse8(__m256 g) {
+    return _mm256_and_ps(_mm256_div_ps(_mm256_set1_ps(1.0f), g), _mm256_cmp_ps(g, _mm256_setzero_ps(), _CMP_GT_OQ));
+}
+
+// The simple paths of the workers for the eight pixels x .. x+7 (in, out at pixel x) from the
+// group's sums: each the per-pixel operations in the same order, eight pixels per
+// instruction.
+CS_AVX2 void channelFinish8(const float (*soa)[8], const u16* in, u16* out, const float k[3]) {
+    __m256 px[3], o[3];
+    pixels8(in, px);
+    const __m256 inv = inverse8(_mm256_load_ps(soa[0]));
+    for (int j = 0; j < 3; ++j) {
+        const __m256 kj = _mm256_set1_ps(k[j]);
+        o[j] = _mm256_add_ps(_mm256_mul_ps(px[j], _mm256_sub_ps(_mm256_set1_ps(1.0f), kj)),
+                             _mm256_mul_ps(_mm256_mul_ps(_mm256_load_ps(soa[j + 1]), inv), kj));
+    }
+    storeWrap8(out, o);
+}
+
+CS_AVX2 void glareFinish8(const float (*soa)[8], const u16* in, const u16* L, u16* out, float s) {
+    __m256 px[3], o[3];
+    pixels8(in, px);
+    const __m256 g = _mm256_load_ps(soa[0]);
+    const __m256 some = _mm256_cmp_ps(g, _mm256_setzero_ps(), _CMP_GT_OQ);
+    const __m256 inv = inverse8(g);
+    const __m256 m = _mm256_i32gather_ps(
+        MP_CurveLUT, _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L))), 4);
+    const __m256 sv = _mm256_set1_ps(s), keepS = _mm256_set1_ps(1.0f - s), keepM = _mm256_sub_ps(_mm256_set1_ps(1.0f), m);
+    const __m256 lo = _mm256_setzero_ps(), hi = _mm256_set1_ps(65535.0f);
+    for (int j = 0; j < 3; ++j) {
+        const __m256 S = px[j];
+        const __m256 A = _mm256_blendv_ps(S, _mm256_mul_ps(_mm256_load_ps(soa[j + 1]), inv), some);
+        const __m256i d = _mm256_max_epi32(
+            _mm256_min_epi32(_mm256_cvttps_epi32(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(A, S))),
+                             _mm256_set1_epi32(65535)),
+            _mm256_setzero_si256());
+        const __m256 T = _mm256_mul_ps(_mm256_i32gather_ps(MP_ValueTable, d, 4), hi);
+        const __m256 V = _mm256_blendv_ps(_mm256_add_ps(S, T), _mm256_sub_ps(S, T), _mm256_cmp_ps(A, S, _CMP_GT_OQ));
+        const __m256 v = _mm256_add_ps(_mm256_mul_ps(keepS, S), _mm256_mul_ps(sv, V));
+        // MP_ClampF(v, 0, 65535): lo > v ? lo : (v > hi ? hi : v)
+        const __m256 F = _mm256_blendv_ps(_mm256_blendv_ps(v, hi, _mm256_cmp_ps(v, hi, _CMP_GT_OQ)), lo,
+                                          _mm256_cmp_ps(lo, v, _CMP_GT_OQ));
+        o[j] = _mm256_add_ps(_mm256_mul_ps(m, F), _mm256_mul_ps(keepM, S));
+    }
+    storeWrap8(out, o);
+}
 
 template <bool Full>
 void channelSmoothWorker(TaskFuncParams job) {
@@ -100,6 +191,13 @@ void channelSmoothWorker(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (!Full) {
+                if (const int run = group.wide(c, x, (int)y)) {
+                    channelFinish8(group.soa, in, out, k);
+                    x += (size_t)run - 1, in += 3 * (run - 1), out += 3 * (run - 1);
+                    continue;
+                }
+            }
             const Sums* grouped = group.at(c, x, (int)y);
             if (Full) {
                 const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
@@ -132,6 +230,14 @@ void veilingGlareWorker(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (!Full) {
+                if (const int run = group.wide(c, x, (int)y)) {
+                    const u16* L = c.plane + (size_t)y * W + x;
+                    glareFinish8(group.soa, in, L, out, s);
+                    x += (size_t)run - 1, in += 3 * (run - 1), out += 3 * (run - 1);
+                    continue;
+                }
+            }
             const Sums* grouped = group.at(c, x, (int)y);
             const float m = MP_CurveLUT[c.plane[(size_t)y * W + x]];
             if (Full) {
@@ -185,17 +291,20 @@ int runLuminanceGuided(int width, int height, u16* src, u16* dst, Params* params
     c.i[2] = MP_UI_GetPanoramaMode() != 0;
     c.f[1] = 65535.0f / (((float)ks * 2.0f) * (float)ks);
     MP_FrameReadCombo(params, comboSlot, &c.blendMode, &c.opacity);
-    // Scratch after the output block: the luminance plane and the planar copy of the picture
-    // that the grouped sums read.
+    // Scratch after the output block: the luminance plane, the planar copy of the picture that
+    // the grouped sums read and the flattened disc of the eight-lane sums.
     const size_t n = (size_t)width * (size_t)height;
+    const size_t planes = (n * 2 * 4 + 15) / 16 * 16;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, n * 2 * 4);
+    u16* out = scope.output(width, height, planes + MP_NeighbourhoodDiscBytes(params, ks, ls));
     if (!out) return MP_OUTOFMEMORY;
     u16* plane = static_cast<u16*>(scope.extra());
+    void* discMem = static_cast<char*>(scope.extra()) + planes;
     rc = MP_PrepareGeometrySets(width, height, geometrySlot, params);
     if (rc != MP_OUTOFMEMORY && rc != MP_ABORTED)
         rc = MP_TMCalcKernelWeights(ks, c.f[1], std::clamp<int>(params->lx_max, ks, 500));
     if (rc == MP_SUCCESS) {
+        c.ftable = static_cast<const float*>(MP_NeighbourhoodDiscFill(discMem, params, ks, ls, width, c.f[1]));
         MP_JobContext = c;
         rc = MP_FrameTablePass(table, params, MP_FrameAllThreadJobs());
     }
@@ -238,6 +347,7 @@ void MP_VeilingGlareFastWorker(TaskFuncParams job) { veilingGlareWorker<false>(j
 int MP_calcPixelVeilingGlare(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     MP_FilterJobContext c{};
     if (params) c.f[2] = params->p[1][0];
+    c.f[8] = 0.010000001f;  // the offset of MP_VeilingGlareTableWorker's range weights
     return runLuminanceGuided(width, height, src, dst, params, c, 4, 3, MP_VeilingGlareTableWorker,
                               MP_VeilingGlareBlendWorker, MP_VeilingGlareFastWorker);
 }
@@ -252,6 +362,7 @@ int MP_calcPixelChannelSmooth(int width, int height, u16* src, u16* dst, int, in
         c.f[3] = params->p[2][0];
         c.f[4] = params->p[3][0];
     }
+    c.f[8] = 0.05f;  // the offset of MP_ChannelSmoothTableWorker's range weights
     return runLuminanceGuided(width, height, src, dst, params, c, 5, 4, MP_ChannelSmoothTableWorker,
                               MP_ChannelSmoothBlendWorker, MP_ChannelSmoothFastWorker);
 }
