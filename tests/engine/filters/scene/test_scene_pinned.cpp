@@ -326,6 +326,14 @@ const ScenePinCase kScenePinCases[] = {
     {"DaytimeFlatFull", MP_calcPixelDaytime, [](Params* p) { scenePinDaytimeFlat(p, 0.65f, 1.0f); }, 97, 75},
     {"DaytimeFlatHalf", MP_calcPixelDaytime, [](Params* p) { scenePinDaytimeFlat(p, 0.3f, 0.5f); }, 131, 29},
     {"DaytimeFlatNone", MP_calcPixelDaytime, [](Params* p) { scenePinDaytimeFlat(p, 0.8f, 0.0f); }, 61, 47},
+    // Dissolve on rows narrower than one vector (a single column, five, seventeen: one block of
+    // eight or sixteen and a rest) and on long rows whose rest is a single pixel.
+    {"DissolveOneColumn", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.1f, 0.5f, 0.3f); }, 1, 23},
+    {"DissolveFiveColumns", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.08f, 0.4f, 0.0f); }, 5, 37},
+    {"DissolveSeventeen", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.12f, 0.6f, 0.6f); }, 17, 40},
+    {"DissolveLongRows", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.06f, 0.3f, 0.2f); }, 601, 19},
+    {"DissolveLongRowsSharp", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.04f, 0.8f, 0.0f); }, 601,
+     23, 1},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -416,6 +424,11 @@ const uint64_t kScenePinHashes[][2] = {
     {0xdde43ef00f8e5a64ull, 0xdde43ef00f8e5a64ull},  // DaytimeFlatFull
     {0x1d569c9cc29fe025ull, 0x1d569c9cc29fe025ull},  // DaytimeFlatHalf
     {0xa859592e6360551bull, 0xa859592e6360551bull},  // DaytimeFlatNone
+    {0xf8b8cab0e40b89fdull, 0xf8b8cab0e40b89fdull},  // DissolveOneColumn
+    {0x492870fce67a38dcull, 0x492870fce67a38dcull},  // DissolveFiveColumns
+    {0xa08e447ce2dd0e03ull, 0xa08e447ce2dd0e03ull},  // DissolveSeventeen
+    {0x4660fca5306db4c5ull, 0x4660fca5306db4c5ull},  // DissolveLongRows
+    {0xe3260ab949902041ull, 0xe3260ab949902041ull},  // DissolveLongRowsSharp
 };
 
 class ScenePinned : public PinFixture {
