@@ -14,6 +14,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/distort/mp_distort.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/styles/mp_styles.h"
 #include "framework/mp_drivers.h"
 
@@ -290,14 +291,97 @@ MP_DISSOLVE_AVX512 u32 dissolveRows32(const MP_FilterJobContext& c, u32 y0, u32 
 }
 #pragma GCC diagnostic pop
 
+// Eight-lane rows for machines without AVX-512, the sixteen-lane rows' steps on half the lanes:
+// lane j takes the draws 2j + 1 and 2j + 2 after the block's state, the moved position is clamped
+// in the lanes and its samples gathered, and the integer mix is the plain one. The caller keeps
+// the weight in [0, 256], where the mix stays in 0..65535 and the saturating store equals the
+// plain cast. The last W mod 8 pixels go the plain way.
+#define MP_DISSOLVE_AVX2 __attribute__((target("avx2")))
+
+// Jumps of lane j to the draws 2j + 1 (a1, c1) and 2j + 2 (a2, c2) after a block's state.
+struct DissolveLaneJumps8 {
+    alignas(32) u32 a1[8];
+    alignas(32) u32 c1[8];
+    alignas(32) u32 a2[8];
+    alignas(32) u32 c2[8];
+};
+constexpr DissolveLaneJumps8 dissolveLaneJumps8() {
+    DissolveLaneJumps8 L{};
+    for (int j = 0; j < 8; ++j) {
+        L.a1[j] = kDissolveJumps.a[2 * j + 1], L.c1[j] = kDissolveJumps.c[2 * j + 1];
+        L.a2[j] = kDissolveJumps.a[2 * j + 2], L.c2[j] = kDissolveJumps.c[2 * j + 2];
+    }
+    return L;
+}
+constexpr DissolveLaneJumps8 kDissolveLaneJumps8 = dissolveLaneJumps8();
+
+template <bool Smooth>
+MP_DISSOLVE_AVX2 u32 dissolveRow8(const MP_FilterJobContext& c, int y, u32 s, int a) {
+    const int W = (int)c.width, H = (int)c.height;
+    const DissolveJumps& J = kDissolveJumps;
+    const DissolveLaneJumps8& L = kDissolveLaneJumps8;
+    const __m256i A1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(L.a1));
+    const __m256i C1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(L.c1));
+    const __m256i A2 = _mm256_load_si256(reinterpret_cast<const __m256i*>(L.a2));
+    const __m256i C2 = _mm256_load_si256(reinterpret_cast<const __m256i*>(L.c2));
+    const __m256i seven = _mm256_set1_epi32(7), one = _mm256_set1_epi32(1);
+    const __m256i dxTab = _mm256_setr_epi32(-3, -2, -1, 0, 0, 1, 2, 3);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i zero = _mm256_setzero_si256(), wmax = _mm256_set1_epi32(W - 1);
+    const __m256i wa = _mm256_set1_epi32(256 - a), wb = _mm256_set1_epi32(a);
+    alignas(32) i32 rows[8];
+    for (int k = 0; k < 8; ++k) rows[k] = std::clamp(y + kDissolveOff[k], 0, H - 1) * W * 3;
+    const __m256i rowTab = _mm256_load_si256(reinterpret_cast<const __m256i*>(rows));
+    const int* base = reinterpret_cast<const int*>(c.source);
+    const u16* own = c.source + (size_t)y * W * 3;
+    u16* out = c.destination + (size_t)y * W * 3;
+    int x = 0;
+    for (; x + 8 <= W; x += 8) {
+        const __m256i S = _mm256_set1_epi32((int)s);
+        const __m256i s1 = _mm256_add_epi32(_mm256_mullo_epi32(A1, S), C1);
+        const __m256i s2 = _mm256_add_epi32(_mm256_mullo_epi32(A2, S), C2);
+        s = J.a[16] * s + J.c[16];
+        const __m256i rx = _mm256_and_si256(_mm256_srli_epi32(s1, 16), seven);
+        const __m256i ry = _mm256_and_si256(_mm256_srli_epi32(s2, 16), seven);
+        __m256i X = _mm256_add_epi32(_mm256_add_epi32(_mm256_set1_epi32(x), lane), _mm256_permutevar8x32_epi32(dxTab, rx));
+        X = _mm256_min_epi32(_mm256_max_epi32(X, zero), wmax);
+        const __m256i idx =
+            _mm256_add_epi32(_mm256_permutevar8x32_epi32(rowTab, ry), _mm256_add_epi32(X, _mm256_add_epi32(X, X)));
+        const __m256i rg = _mm256_i32gather_epi32(base, idx, 2);
+        const __m256i gb = _mm256_i32gather_epi32(base, _mm256_add_epi32(idx, one), 2);
+        __m256i v[3] = {_mm256_blend_epi16(rg, zero, 0xAA), _mm256_srli_epi32(rg, 16), _mm256_srli_epi32(gb, 16)};
+        if constexpr (Smooth) {
+            __m256i o[3];
+            MP_Avx2LoadRGB48(own + (size_t)x * 3, &o[0], &o[1], &o[2]);
+            for (int k = 0; k < 3; ++k)
+                v[k] = _mm256_srai_epi32(
+                    _mm256_add_epi32(_mm256_mullo_epi32(v[k], wa), _mm256_mullo_epi32(o[k], wb)), 8);
+        }
+        MP_Avx2StoreRGB48(out + (size_t)x * 3, v[0], v[1], v[2]);
+    }
+    if (x < W) s = dissolveClamped<Smooth>(c, y, x, W - x, s, a);
+    return s;
+}
+
+template <bool Smooth>
+MP_DISSOLVE_AVX2 u32 dissolveRows8(const MP_FilterJobContext& c, u32 y0, u32 y1, u32 s, int a) {
+    for (u32 y = y0; y < y1; ++y) s = dissolveRow8<Smooth>(c, (int)y, s, a);
+    return s;
+}
+
+
 void dissolveWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int a = (int)(c.f[0] * 256.0f);
     const u32 state = g_dissolveStates[job.jobindex];
-    const bool wide = c.i[0] != 0;
-    // The 16-bit mix of the 32-pixel blocks holds for weights in [0, 256].
+    const bool wide = c.i[0] == 1;
+    // The 16-bit mix of the 32-pixel blocks holds for weights in [0, 256], as the saturating
+    // stores of the eight-lane rows do.
     const bool blocks = wide && a >= 0 && a <= 256;
-    if (a == 0)
+    if (c.i[0] == 2 && a >= 0 && a <= 256)
+        (void)(a == 0 ? dissolveRows8<false>(c, job.ystart, job.yend, state, a)
+                      : dissolveRows8<true>(c, job.ystart, job.yend, state, a));
+    else if (a == 0)
         (void)(blocks ? dissolveRows32<false>(c, job.ystart, job.yend, state, a)
                       : dissolveRowsPlain<false>(c, job.ystart, job.yend, state, a));
     else if (blocks)
@@ -362,7 +446,9 @@ int MP_calcPixelDissolve(int width, int height, u16* src, u16* dst, int, int, Pa
     c.blendMode = blendMode;
     c.opacity = opacity;
     c.f[0] = smoothing;
-    c.i[0] = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 ? 1 : 0;
+    // Rows of sixteen and 32 lanes (1), of eight lanes (2) or one pixel after the other (0).
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    c.i[0] = level == MP_SimdLevel::AVX512 ? 1 : level == MP_SimdLevel::AVX2 ? 2 : 0;
     MP_Band bands[kDissolveBands];
     const int bandCount = dissolveBandList(height, bands);
     for (int i = 0; i < N; ++i) {
