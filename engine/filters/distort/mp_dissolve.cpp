@@ -14,7 +14,6 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/distort/mp_distort.h"
-#include "filters/frame/mp_frame_avx2.h"
 #include "filters/styles/mp_styles.h"
 #include "framework/mp_drivers.h"
 
@@ -293,9 +292,8 @@ MP_DISSOLVE_AVX512 u32 dissolveRows32(const MP_FilterJobContext& c, u32 y0, u32 
 
 // Eight-lane rows for machines without AVX-512, the sixteen-lane rows' steps on half the lanes:
 // lane j takes the draws 2j + 1 and 2j + 2 after the block's state, the moved position is clamped
-// in the lanes and its samples gathered, and the integer mix is the plain one. The caller keeps
-// the weight in [0, 256], where the mix stays in 0..65535 and the saturating store equals the
-// plain cast. The last W mod 8 pixels go the plain way.
+// in the lanes and its samples gathered; the smooth mix runs on 16-bit pairs as in the 32-pixel
+// blocks, so the caller keeps the weight in [0, 256]. The last W mod 8 pixels go the plain way.
 #define MP_DISSOLVE_AVX2 __attribute__((target("avx2")))
 
 // Jumps of lane j to the draws 2j + 1 (a1, c1) and 2j + 2 (a2, c2) after a block's state.
@@ -315,6 +313,65 @@ constexpr DissolveLaneJumps8 dissolveLaneJumps8() {
 }
 constexpr DissolveLaneJumps8 kDissolveLaneJumps8 = dissolveLaneJumps8();
 
+// (moved x (256 - a) + own x a) >> 8 of eight samples in their picture order, on 16-bit pairs
+// with the samples moved to signed range (exact for 0 <= a <= 256).
+__attribute__((target("avx2"), always_inline)) inline __m128i dissolveMix8(__m128i moved, __m128i own,
+                                                                           __m128i weights) {
+    const __m128i flip = _mm_set1_epi16((short)0x8000), bias = _mm_set1_epi32(32768 * 256);
+    moved = _mm_xor_si128(moved, flip);
+    own = _mm_xor_si128(own, flip);
+    const __m128i lo = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(moved, own), weights), bias), 8);
+    const __m128i hi = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(moved, own), weights), bias), 8);
+    return _mm_packus_epi32(lo, hi);
+}
+
+// Lane j's moved pixel starts at sample idx[j]. Rows whose moves cannot reach the picture's last
+// pixel read each pixel as one 64-bit word (its three samples and the next one) and put the 24
+// samples in order with byte shifts; the others gather two 32-bit words per pixel (the last
+// pixel's samples end the buffer).
+template <bool Smooth, bool Words64>
+MP_DISSOLVE_AVX2 void dissolveMove8(const u16* source, __m256i idx, const u16* own, u16* out, __m128i weights) {
+    __m128i v[3];
+    if constexpr (Words64) {
+        const long long* base = reinterpret_cast<const long long*>(source);
+        const __m256i lo = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(idx), 2);
+        const __m256i hi = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(idx, 1), 2);
+        // Each 128-bit half: r g b . r g b . -> r g b r g b and four zero bytes.
+        const __m256i pick =
+            _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, -128, -128, -128, -128, 0, 1, 2, 3, 4, 5, 8, 9, 10,
+                             11, 12, 13, -128, -128, -128, -128);
+        const __m256i a = _mm256_shuffle_epi8(lo, pick), b = _mm256_shuffle_epi8(hi, pick);
+        const __m128i p0 = _mm256_castsi256_si128(a), p1 = _mm256_extracti128_si256(a, 1);
+        const __m128i p2 = _mm256_castsi256_si128(b), p3 = _mm256_extracti128_si256(b, 1);
+        v[0] = _mm_or_si128(p0, _mm_slli_si128(p1, 12));
+        v[1] = _mm_or_si128(_mm_srli_si128(p1, 4), _mm_slli_si128(p2, 8));
+        v[2] = _mm_or_si128(_mm_srli_si128(p2, 8), _mm_slli_si128(p3, 4));
+    } else {
+        const int* base = reinterpret_cast<const int*>(source);
+        const __m256i rg = _mm256_i32gather_epi32(base, idx, 2);
+        const __m256i gb = _mm256_i32gather_epi32(base, _mm256_add_epi32(idx, _mm256_set1_epi32(1)), 2);
+        // Lane j: r g in rg, g b in gb; r g b of a pixel are rg's two words and gb's high word.
+        const __m256i rgb0 = _mm256_unpacklo_epi32(rg, gb);  // r0 g0 g1 b1 . r4 g4 g5 b5 (pairs of lanes)
+        const __m256i rgb1 = _mm256_unpackhi_epi32(rg, gb);
+        const __m256i pick =
+            _mm256_setr_epi8(0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 14, 15, -128, -128, -128, -128, 0, 1, 2, 3, 6, 7, 8, 9,
+                             10, 11, 14, 15, -128, -128, -128, -128);
+        // rgb0 lane half: r0 g0 | g0 b0 | r1 g1 | g1 b1 -> r0 g0 b0 r1 g1 b1.
+        const __m256i a = _mm256_shuffle_epi8(rgb0, pick), b = _mm256_shuffle_epi8(rgb1, pick);
+        // a: pixels 0 1 | 4 5, b: pixels 2 3 | 6 7.
+        const __m128i p0 = _mm256_castsi256_si128(a), p1 = _mm256_castsi256_si128(b);
+        const __m128i p2 = _mm256_extracti128_si256(a, 1), p3 = _mm256_extracti128_si256(b, 1);
+        v[0] = _mm_or_si128(p0, _mm_slli_si128(p1, 12));
+        v[1] = _mm_or_si128(_mm_srli_si128(p1, 4), _mm_slli_si128(p2, 8));
+        v[2] = _mm_or_si128(_mm_srli_si128(p2, 8), _mm_slli_si128(p3, 4));
+    }
+    for (int k = 0; k < 3; ++k) {
+        if constexpr (Smooth)
+            v[k] = dissolveMix8(v[k], _mm_loadu_si128(reinterpret_cast<const __m128i*>(own + 8 * k)), weights);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * k), v[k]);
+    }
+}
+
 template <bool Smooth>
 MP_DISSOLVE_AVX2 u32 dissolveRow8(const MP_FilterJobContext& c, int y, u32 s, int a) {
     const int W = (int)c.width, H = (int)c.height;
@@ -324,15 +381,15 @@ MP_DISSOLVE_AVX2 u32 dissolveRow8(const MP_FilterJobContext& c, int y, u32 s, in
     const __m256i C1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(L.c1));
     const __m256i A2 = _mm256_load_si256(reinterpret_cast<const __m256i*>(L.a2));
     const __m256i C2 = _mm256_load_si256(reinterpret_cast<const __m256i*>(L.c2));
-    const __m256i seven = _mm256_set1_epi32(7), one = _mm256_set1_epi32(1);
+    const __m256i seven = _mm256_set1_epi32(7);
     const __m256i dxTab = _mm256_setr_epi32(-3, -2, -1, 0, 0, 1, 2, 3);
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i zero = _mm256_setzero_si256(), wmax = _mm256_set1_epi32(W - 1);
-    const __m256i wa = _mm256_set1_epi32(256 - a), wb = _mm256_set1_epi32(a);
+    const __m128i weights = _mm_set1_epi32((int)(((u32)a << 16) | (u32)(256 - a)));
     alignas(32) i32 rows[8];
     for (int k = 0; k < 8; ++k) rows[k] = std::clamp(y + kDissolveOff[k], 0, H - 1) * W * 3;
     const __m256i rowTab = _mm256_load_si256(reinterpret_cast<const __m256i*>(rows));
-    const int* base = reinterpret_cast<const int*>(c.source);
+    const bool words64 = y + kDissolveOff[7] < H - 1;
     const u16* own = c.source + (size_t)y * W * 3;
     u16* out = c.destination + (size_t)y * W * 3;
     int x = 0;
@@ -347,17 +404,10 @@ MP_DISSOLVE_AVX2 u32 dissolveRow8(const MP_FilterJobContext& c, int y, u32 s, in
         X = _mm256_min_epi32(_mm256_max_epi32(X, zero), wmax);
         const __m256i idx =
             _mm256_add_epi32(_mm256_permutevar8x32_epi32(rowTab, ry), _mm256_add_epi32(X, _mm256_add_epi32(X, X)));
-        const __m256i rg = _mm256_i32gather_epi32(base, idx, 2);
-        const __m256i gb = _mm256_i32gather_epi32(base, _mm256_add_epi32(idx, one), 2);
-        __m256i v[3] = {_mm256_blend_epi16(rg, zero, 0xAA), _mm256_srli_epi32(rg, 16), _mm256_srli_epi32(gb, 16)};
-        if constexpr (Smooth) {
-            __m256i o[3];
-            MP_Avx2LoadRGB48(own + (size_t)x * 3, &o[0], &o[1], &o[2]);
-            for (int k = 0; k < 3; ++k)
-                v[k] = _mm256_srai_epi32(
-                    _mm256_add_epi32(_mm256_mullo_epi32(v[k], wa), _mm256_mullo_epi32(o[k], wb)), 8);
-        }
-        MP_Avx2StoreRGB48(out + (size_t)x * 3, v[0], v[1], v[2]);
+        if (words64)
+            dissolveMove8<Smooth, true>(c.source, idx, own + (size_t)x * 3, out + (size_t)x * 3, weights);
+        else
+            dissolveMove8<Smooth, false>(c.source, idx, own + (size_t)x * 3, out + (size_t)x * 3, weights);
     }
     if (x < W) s = dissolveClamped<Smooth>(c, y, x, W - x, s, a);
     return s;
