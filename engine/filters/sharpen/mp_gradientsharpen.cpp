@@ -15,7 +15,9 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
+#include "filters/distort/mp_distort_avx2.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/sharpen/mp_kernelsharpen.h"
 #include "framework/mp_drivers.h"
 
@@ -245,18 +247,168 @@ MP_GRADIENT_AVX512 void gradientPixels16(const MP_KernelSharpenContext& c, int x
     for (int l = 0; l < 16; ++l)
         for (int j = 0; j < 3; ++j) out[3 * l + j] = (u16)res[j][l];
 }
+
+#define MP_GRADIENT_AVX2 __attribute__((target("avx2")))
+
+// Eight u32 as floats rounded once, as _mm512_cvtepu32_ps: both 16-bit halves convert exactly,
+// the high half times 65536 stays exact, so the one rounding is the addition's.
+MP_GRADIENT_AVX2 inline __m256 gradientU32ToFloat8(__m256i v) {
+    const __m256 hi = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(v, 16)), _mm256_set1_ps(65536.0f));
+    return _mm256_add_ps(hi, _mm256_cvtepi32_ps(_mm256_and_si256(v, _mm256_set1_epi32(0xFFFF))));
+}
+
+MP_GRADIENT_AVX2 inline __m256 gradientLum8(const Params* p, const __m256 v[3]) {
+    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(p->lumr), v[0]),
+                                       _mm256_mul_ps(_mm256_set1_ps(p->lumg), v[1])),
+                         _mm256_mul_ps(_mm256_set1_ps(p->lumb), v[2]));
+}
+
+// Sum of the bilinear samples at (cx, cy) added to s[0..2] in the lanes of `active` (all ones):
+// MP_SampleBilinearRGB16ToU32Clamp lane by lane, eight at once where the lanes can, else per lane.
+MP_GRADIENT_AVX2 inline void gradientSample8(__m256 cx, __m256 cy, int W, int H, const u16* img, __m256i active,
+                                             __m256i s[3]) {
+    __m256i v[3];
+    if (!MP_SampleClampLanes8(img, W, H, cx, cy, v)) {
+        alignas(32) float fx[8], fy[8];
+        alignas(32) i32 o[3][8];
+        _mm256_store_ps(fx, cx);
+        _mm256_store_ps(fy, cy);
+        for (int l = 0; l < 8; ++l) {
+            u32 smp[3];
+            MP_SampleBilinearRGB16ToU32Clamp(fx[l], fy[l], W, H, img, smp);
+            for (int j = 0; j < 3; ++j) o[j][l] = (i32)smp[j];
+        }
+        for (int j = 0; j < 3; ++j) v[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(o[j]));
+    }
+    for (int j = 0; j < 3; ++j) s[j] = _mm256_add_epi32(s[j], _mm256_and_si256(v[j], active));
+}
+
+// Eight pixels x .. x + 7 of row y whose gradient window (radius max(R / 2, 1)) and 5 x 5 noise
+// window lie inside the row: gradientPixel lane by lane, in its order of operations (the
+// sixteen-lane path's arithmetic on eight lanes).
+MP_GRADIENT_AVX2 void gradientPixels8(const MP_KernelSharpenContext& c, int x, int y, const u16* in, u16* out) {
+    const int W = c.width, H = c.height, Rc = c.radius;
+    const float s = c.strength;
+    const int hr = std::max(Rc / 2, 1);
+    const int y0 = std::max(-hr, -y), y1 = std::min(hr, H - 1 - y);
+    const int nAll = 2 * hr + 1;
+    const size_t o = (size_t)y * W + x;
+    const __m256i c0 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.detailplane + o)));
+    const __m256i c0h = _mm256_mullo_epi32(c0, _mm256_set1_epi32(hr));
+    const __m256i c0a = _mm256_mullo_epi32(c0, _mm256_set1_epi32(nAll));
+    __m256 gx = _mm256_setzero_ps(), gy = _mm256_setzero_ps();
+    for (int dy = y0; dy <= y1; ++dy) {
+        const u32* p = g_gradPrefix + (size_t)(y + dy) * (W + 1) + x;
+        const __m256i pl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - hr));
+        const __m256i p0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i p1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+        const __m256i pr = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + hr + 1));
+        const __m256i left = _mm256_sub_epi32(_mm256_sub_epi32(p0, pl), c0h);
+        const __m256i right = _mm256_sub_epi32(_mm256_sub_epi32(pr, p1), c0h);
+        gx = _mm256_add_ps(gx, _mm256_cvtepi32_ps(_mm256_sub_epi32(right, left)));
+        if (dy != 0) {
+            const __m256 all = _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_sub_epi32(pr, pl), c0a));
+            gy = dy > 0 ? _mm256_add_ps(gy, all) : _mm256_sub_ps(gy, all);
+        }
+    }
+    const float cells = (float)((y1 - y0 + 1) * nAll);
+    const float kk = 0.0030518044f / cells * (float)Rc * s;
+    const __m256 k = _mm256_set1_ps(kk), two = _mm256_set1_ps(2.0f);
+    const __m256 dx = _mm256_mul_ps(k, gx), dyv = _mm256_mul_ps(k, gy);
+    const __m256 tx = _mm256_mul_ps(two, dx), ty = _mm256_mul_ps(two, dyv);
+    const __m256 len = _mm256_sqrt_ps(_mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(tx, tx), _mm256_mul_ps(ty, ty))));
+    const __m256i m = _mm256_max_epi32(_mm256_set1_epi32(1), _mm256_cvttps_epi32(len));
+    const __m256 mf = _mm256_cvtepi32_ps(m);
+    const __m256 sx = _mm256_div_ps(tx, mf), sy = _mm256_div_ps(ty, mf);
+    const __m256 xf = _mm256_add_ps(_mm256_set1_ps((float)x), _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256 yf = _mm256_set1_ps((float)y);
+    const __m256 ax = _mm256_sub_ps(xf, dx), ay = _mm256_sub_ps(yf, dyv);
+    const __m256 bx = _mm256_sub_ps(xf, dyv), by = _mm256_add_ps(yf, dx);
+    __m256i sum[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+    __m128i mmax4 = _mm_max_epi32(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
+    mmax4 = _mm_max_epi32(mmax4, _mm_shuffle_epi32(mmax4, 0x4E));
+    mmax4 = _mm_max_epi32(mmax4, _mm_shuffle_epi32(mmax4, 0xB1));
+    const int mmax = _mm_cvtsi128_si32(mmax4);
+    for (int i = 0; i <= mmax; ++i) {
+        const __m256i active = _mm256_xor_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(i), m), _mm256_set1_epi32(-1));
+        const __m256 fi = _mm256_set1_ps((float)i);
+        const __m256 ux = _mm256_mul_ps(sx, fi), uy = _mm256_mul_ps(sy, fi);
+        gradientSample8(_mm256_add_ps(ax, ux), _mm256_add_ps(ay, uy), W, H, c.src, active, sum);
+        gradientSample8(_mm256_add_ps(bx, uy), _mm256_sub_ps(by, ux), W, H, c.src, active, sum);
+    }
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), onev = _mm256_set1_ps(1.0f);
+    const __m256 div = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_add_epi32(m, m), _mm256_set1_epi32(2)));
+    __m256i xi[3];
+    MP_Avx2LoadRGB48(in, &xi[0], &xi[1], &xi[2]);
+    __m256 X[3], S[3];
+    const __m256 sv = _mm256_set1_ps(s);
+    for (int j = 0; j < 3; ++j) {
+        X[j] = _mm256_mul_ps(_mm256_cvtepi32_ps(xi[j]), scale);
+        const __m256 M = _mm256_div_ps(_mm256_mul_ps(gradientU32ToFloat8(sum[j]), scale), div);
+        S[j] = _mm256_sub_ps(X[j], _mm256_mul_ps(_mm256_sub_ps(M, X[j]), sv));
+    }
+    // Noise weight of the 5 x 5 window.
+    const __m256i L0 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.lumplane + o)));
+    const int ya = std::max(y - 2, 0), yb = std::min(y + 2, H - 1);
+    __m256i dsum = _mm256_setzero_si256();
+    for (int yy = ya; yy <= yb; ++yy) {
+        const u16* row = c.lumplane + (size_t)yy * W + x;
+        for (int d = -2; d <= 2; ++d) {
+            const __m256i v = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + d)));
+            dsum = _mm256_add_epi32(dsum, _mm256_abs_epi32(_mm256_sub_epi32(L0, v)));
+        }
+    }
+    const __m256 dmean = _mm256_div_ps(_mm256_cvtepi32_ps(dsum), _mm256_set1_ps((float)((yb - ya + 1) * 5)));
+    const __m256 wn = _mm256_add_ps(
+        _mm256_mul_ps(_mm256_sub_ps(_mm256_sqrt_ps(_mm256_mul_ps(dmean, scale)), onev), _mm256_set1_ps(c.noise)),
+        onev);
+    const __m256 wn1 = _mm256_sub_ps(onev, wn);
+    __m256 Y[3], Z[3];
+    for (int j = 0; j < 3; ++j) Y[j] = _mm256_add_ps(_mm256_mul_ps(wn1, X[j]), _mm256_mul_ps(wn, S[j]));
+    const __m256 signless = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    const __m256 L0f = _mm256_mul_ps(_mm256_cvtepi32_ps(L0), scale);
+    __m256 a = _mm256_sub_ps(onev, _mm256_and_ps(_mm256_sub_ps(gradientLum8(c.params, Y), L0f), signless));
+    a = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(a, a), a), _mm256_set1_ps(c.artefacts)),
+                      _mm256_set1_ps(1.0f - c.artefacts));
+    const __m256 a1 = _mm256_sub_ps(onev, a);
+    for (int j = 0; j < 3; ++j) Z[j] = _mm256_add_ps(_mm256_mul_ps(a1, X[j]), _mm256_mul_ps(a, Y[j]));
+    // Colour correction.
+    const __m256 n2 =
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(X[0], X[0]), _mm256_mul_ps(X[1], X[1])), _mm256_mul_ps(X[2], X[2]));
+    const __m256 pos = _mm256_cmp_ps(n2, _mm256_setzero_ps(), _CMP_GT_OQ);
+    const __m256 n = _mm256_sqrt_ps(n2);
+    __m256 u[3];
+    for (int j = 0; j < 3; ++j) u[j] = _mm256_blendv_ps(_mm256_set1_ps(0.57734996f), _mm256_div_ps(X[j], n), pos);
+    __m256 lu = gradientLum8(c.params, u);
+    lu = _mm256_blendv_ps(_mm256_set1_ps(0.001f), lu, _mm256_cmp_ps(lu, _mm256_setzero_ps(), _CMP_GT_OQ));
+    const float cc = c.colorcorrection;
+    const __m256 ccv = _mm256_set1_ps(cc), cc1 = _mm256_set1_ps(1.0f - cc);
+    const __m256 t = _mm256_mul_ps(_mm256_div_ps(gradientLum8(c.params, Z), lu), ccv);
+    __m256i res[3];
+    for (int j = 0; j < 3; ++j) {
+        __m256 F = _mm256_add_ps(_mm256_mul_ps(cc1, Z[j]), _mm256_mul_ps(t, u[j]));
+        // std::clamp(F, 0, 1): below 0 gives 0, above 1 gives 1, anything else (also NaN) stays.
+        F = _mm256_blendv_ps(F, onev, _mm256_cmp_ps(onev, F, _CMP_LT_OQ));
+        F = _mm256_blendv_ps(F, _mm256_setzero_ps(), _mm256_cmp_ps(F, _mm256_setzero_ps(), _CMP_LT_OQ));
+        res[j] = _mm256_cvttps_epi32(_mm256_mul_ps(F, _mm256_set1_ps(65535.0f)));
+    }
+    MP_Avx2StoreRGB48(out, res[0], res[1], res[2]);
+}
 #pragma GCC diagnostic pop
 
 template <bool Blend>
 void gradientWorker(TaskFuncParams t) {
     const MP_KernelSharpenContext& c = MP_KernelSharpenJob;
     // 32-bit sample indices.
-    const bool vector = !Blend && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 &&
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    const bool vector = !Blend && (level == MP_SimdLevel::AVX512 || level == MP_SimdLevel::AVX2) &&
                         (size_t)c.width * (size_t)c.height * 3 < ((size_t)1 << 31) - 4;
+    const bool wide = level == MP_SimdLevel::AVX512;
     for (u32 y = t.ystart; y < t.yend; ++y) {
         const u16* in = c.src + (size_t)y * c.width * 3;
         u16* out = c.dst + (size_t)y * c.width * 3;
-        // Columns [vx0, vx1) whose windows lie inside the row go sixteen at a time.
+        // Columns [vx0, vx1) whose windows lie inside the row go sixteen (AVX-512) or eight (AVX2) at a
+        // time.
         int vx0 = c.width, vx1 = 0;
         if (vector) {
             const int margin = std::max(std::max(c.radius / 2, 1), 2);
@@ -278,9 +430,14 @@ void gradientWorker(TaskFuncParams t) {
                 MP_BlendPixelWithOpacity(F, X, F, c.blendmode, c.opacity);
                 if (w < 1.0f) MP_MixRGB(X, F, w);
             } else {
-                if (x == vx0 && x + 16 <= vx1) {
+                if (x == vx0 && wide && x + 16 <= vx1) {
                     gradientPixels16(c, x, (int)y, in, out);
                     x += 15, in += 45, out += 45, vx0 += 16;
+                    continue;
+                }
+                if (x == vx0 && !wide && x + 8 <= vx1) {
+                    gradientPixels8(c, x, (int)y, in, out);
+                    x += 7, in += 21, out += 21, vx0 += 8;
                     continue;
                 }
                 gradientPixel(c, x, (int)y, X, F);

@@ -67,6 +67,13 @@ const SharpenPinCase kSharpenPinCases[] = {
      [](Params* p) { gradientPin(p, 0.5f, 0.3f, 0.75f, 1.0f), p->p[6][0] = 3.0f, p->p[6][1] = 60.0f; }, 61, 47},
     {"GradientRegion", MP_calcPixelGradientSharpen,
      [](Params* p) { gradientPin(p, 0.4f, 0.5f, 0.75f, 1.0f), CentreRegion(p, 7); }, 61, 47},
+    // Narrow and short pictures: one block of eight then the per-pixel tail, no block at all, and
+    // gradient windows cut by the top and bottom rows along a long row.
+    {"GradientNarrow", MP_calcPixelGradientSharpen, [](Params* p) { gradientPin(p, 0.1f, 0.5f, 0.75f, 1.0f); }, 17, 9},
+    {"GradientTiny", MP_calcPixelGradientSharpen, [](Params* p) { gradientPin(p, 0.1f, 0.5f, 0.75f, 1.0f); }, 5, 4},
+    {"GradientColumn", MP_calcPixelGradientSharpen, [](Params* p) { gradientPin(p, 0.5f, 0.5f, 0.75f, 1.0f); }, 1, 13},
+    {"GradientLongRow", MP_calcPixelGradientSharpen, [](Params* p) { gradientPin(p, 0.5f, 0.2f, 0.75f, 1.0f); }, 601,
+     7},
     {"Kernel", MP_calcPixelKernelSharpen, [](Params* p) { kernelPin(p, 0.2f, 0.0f); }, 97, 75},
     {"KernelFull", MP_calcPixelKernelSharpen, [](Params* p) { kernelPin(p, 1.0f, 0.0f); }, 97, 75},
     {"KernelDetail", MP_calcPixelKernelSharpen, [](Params* p) { kernelPin(p, 0.5f, 1.0f); }, 67, 81},
@@ -119,6 +126,10 @@ const uint64_t kSharpenPinHashes[][2] = {
     {0xcc1df850b11fd6a6ull, 0xcc1df850b11fd6a6ull},  // GradientWide
     {0x8befe82d267babcaull, 0x8befe82d267babcaull},  // GradientBlend
     {0xa9d6f2b7d4cc7480ull, 0xa9d6f2b7d4cc7480ull},  // GradientRegion
+    {0x8f54e8a45b34d992ull, 0x8f54e8a45b34d992ull},  // GradientNarrow
+    {0x560e011baa6168c7ull, 0x560e011baa6168c7ull},  // GradientTiny
+    {0xd2176d6045990019ull, 0xd2176d6045990019ull},  // GradientColumn
+    {0x0a21d3dfdc1bfab4ull, 0x0a21d3dfdc1bfab4ull},  // GradientLongRow
     {0xf693d307e2b33e12ull, 0x1adcffab91e746f3ull},  // Kernel
     {0x55cd4813cecefa14ull, 0x49fd068ddb18bb4dull},  // KernelFull
     {0x9f4ed304f3404161ull, 0x3a7330f8814b30acull},  // KernelDetail
