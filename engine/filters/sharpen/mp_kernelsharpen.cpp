@@ -112,6 +112,108 @@ MP_KERNEL_AVX512 void estimateCells16(const MP_KernelSharpenContext& c, int ky, 
 }
 #pragma GCC diagnostic pop
 
+#define MP_KERNEL_AVX2 __attribute__((target("avx2")))
+
+// Eight samples of row `p`, widened.
+MP_KERNEL_AVX2 inline __m256i estimateLoad8(const u16* p) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Sum of the eight 64-bit lanes a (lanes 0..3) and b (lanes 4..7) as floats, lane by lane as
+// the plain (float)Si conversion.
+MP_KERNEL_AVX2 inline __m256 estimateToFloat(__m256i lo, __m256i hi) {
+    alignas(32) i64 v[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(v), lo);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(v + 4), hi);
+    alignas(32) float f[8];
+    for (int l = 0; l < 8; ++l) f[l] = (float)v[l];
+    return _mm256_load_ps(f);
+}
+
+// Kernel row ky, columns kx0 + 8 b .. kx0 + 8 b + 7 for the NB blocks b: MP_KernelEstimateWorker's
+// sums with one offset per lane, each lane adding its terms in the scalar order. The blocks share
+// the reference sample and run independent addition chains.
+template <int NB>
+MP_KERNEL_AVX2 void estimateCells8(const MP_KernelSharpenContext& c, int ky, int kx0, int Rx, int Ry, int step,
+                                   float wN) {
+    const int W = c.width, cx = c.width / 2, cy = c.height / 2;
+    const float t = c.type;
+    const u16* L = c.lumplane;
+    const u16* D = c.detailplane;
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    __m256 S[NB];
+    __m256i Slo[NB], Shi[NB];
+    for (int b = 0; b < NB; ++b) {
+        S[b] = _mm256_setzero_ps();
+        Slo[b] = _mm256_setzero_si256();
+        Shi[b] = _mm256_setzero_si256();
+    }
+    const __m256 wl = _mm256_set1_ps(1.0f - t), wd = _mm256_set1_ps(t);
+    for (int j = -Ry; j <= Ry; j += step) {
+        const size_t q0 = (size_t)(cy + j) * W + cx;
+        const size_t q1 = (size_t)(cy + j + ky) * W + cx + kx0;
+        if (t < 0.001f) {
+            for (int i = -Rx; i <= Rx; i += step) {
+                const __m256i l0 = _mm256_set1_epi32(L[q0 + i]);
+                for (int b = 0; b < NB; ++b) {
+                    const __m256i dl = _mm256_sub_epi32(estimateLoad8(L + q1 + i + 8 * b), l0);
+                    const __m256 d = _mm256_mul_ps(_mm256_cvtepi32_ps(dl), scale);
+                    S[b] = _mm256_add_ps(S[b], _mm256_mul_ps(d, d));
+                }
+            }
+        } else if (t > 0.999f) {
+            for (int i = -Rx; i <= Rx; i += step) {
+                const __m256i d0 = _mm256_set1_epi32(D[q0 + i]);
+                for (int b = 0; b < NB; ++b) {
+                    const __m256i dd = _mm256_sub_epi32(estimateLoad8(D + q1 + i + 8 * b), d0);
+                    // d * d < 2^32 fits the low half; the sums need 64 bits.
+                    const __m256i sq = _mm256_mullo_epi32(dd, dd);
+                    Slo[b] = _mm256_add_epi64(Slo[b], _mm256_cvtepu32_epi64(_mm256_castsi256_si128(sq)));
+                    Shi[b] = _mm256_add_epi64(Shi[b], _mm256_cvtepu32_epi64(_mm256_extracti128_si256(sq, 1)));
+                }
+            }
+        } else {
+            for (int i = -Rx; i <= Rx; i += step) {
+                const __m256i l0 = _mm256_set1_epi32(L[q0 + i]), d0 = _mm256_set1_epi32(D[q0 + i]);
+                for (int b = 0; b < NB; ++b) {
+                    const __m256i dl = _mm256_sub_epi32(estimateLoad8(L + q1 + i + 8 * b), l0);
+                    const __m256i dd = _mm256_sub_epi32(estimateLoad8(D + q1 + i + 8 * b), d0);
+                    const __m256 d =
+                        _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(dl), wl), scale),
+                                      _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(dd), wd), scale));
+                    S[b] = _mm256_add_ps(S[b], _mm256_mul_ps(d, d));
+                }
+            }
+        }
+    }
+    for (int b = 0; b < NB; ++b) {
+        if (t > 0.999f) {
+            // (float)Si * scale * scale, lane by lane.
+            S[b] = _mm256_mul_ps(_mm256_mul_ps(estimateToFloat(Slo[b], Shi[b]), scale), scale);
+        }
+        const __m256 K = _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_sqrt_ps(_mm256_mul_ps(S[b], _mm256_set1_ps(wN))));
+        _mm256_storeu_ps(&c.kernel[ky + R0][kx0 + 8 * b + R0], K);
+    }
+}
+
+// Kernel row ky, every column -r .. r (2 r + 1 >= 8): blocks of eight, three at a time while
+// they last; the last block ends at r and may repeat columns already done, which it writes with
+// the same values.
+MP_KERNEL_AVX2 void estimateRow8(const MP_KernelSharpenContext& c, int ky, int r, int Rx, int Ry, int step,
+                                 float wN) {
+    int kx0 = -r;
+    for (; kx0 + 24 <= r + 1; kx0 += 24) estimateCells8<3>(c, ky, kx0, Rx, Ry, step, wN);
+    if (kx0 + 16 <= r + 1) {
+        estimateCells8<2>(c, ky, kx0, Rx, Ry, step, wN);
+        kx0 += 16;
+    }
+    if (kx0 + 8 <= r + 1) {
+        estimateCells8<1>(c, ky, kx0, Rx, Ry, step, wN);
+        kx0 += 8;
+    }
+    if (kx0 <= r) estimateCells8<1>(c, ky, r - 7, Rx, Ry, step, wN);
+}
+
 }  // namespace
 
 void MP_KernelEstimateWorker(TaskFuncParams job) {
@@ -126,11 +228,15 @@ void MP_KernelEstimateWorker(TaskFuncParams job) {
     const float wN = 1.0f / std::max(0.001f, (float)ns);
     const u16* L = c.lumplane;
     const u16* D = c.detailplane;
-    const bool vector = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const MP_SimdLevel level = MP_SimdLevelInUse();
     for (int ky = (int)job.ystart - r; ky < (int)job.yend - r; ++ky) {
-        if (vector) {
+        if (level == MP_SimdLevel::AVX512) {
             for (int kx0 = -r; kx0 <= r; kx0 += 16)
                 estimateCells16(c, ky, kx0, (__mmask16)((1u << std::min(16, r - kx0 + 1)) - 1u), Rx, Ry, step, wN);
+            continue;
+        }
+        if (level == MP_SimdLevel::AVX2 && 2 * r + 1 >= 8) {
+            estimateRow8(c, ky, r, Rx, Ry, step, wN);
             continue;
         }
         for (int kx = -r; kx <= r; ++kx) {
