@@ -32,6 +32,10 @@ int g_rowLast[MP_KernelSide];
 i64 g_cellOffset[MP_KernelSide * MP_KernelSide];
 u32 g_cellWeight[MP_KernelSide * MP_KernelSide];
 int g_cellCount = 0;
+// The cells of kernel row ky start at g_cellRowStart[ky + R0] (row r + 1: the count); the weight
+// sum of cells 0 .. k - 1 is g_cellWeightBefore[k].
+int g_cellRowStart[MP_KernelSide + 1];
+u32 g_cellWeightBefore[MP_KernelSide * MP_KernelSide + 1];
 int g_cellWeightMax = 0;
 constexpr int R0 = MP_KernelMaxRadius;
 }  // namespace
@@ -355,25 +359,25 @@ inline void deconvolvePixel(const MP_KernelSharpenContext& c, const UsedRows& u,
 
 // Eight pixels o .. o + 7 of one row whose whole kernel lies inside the picture, with a total
 // weight of at most 65535: the integer sums of the cell list eight lanes at a time.
-__attribute__((target("avx2"))) void deconvolvePixels8(const MP_KernelSharpenContext& c, const UsedRows& u,
-                                                       size_t o) {
+__attribute__((target("avx2"))) void deconvolvePixels8(const MP_KernelSharpenContext& c, int kBegin, int kEnd,
+                                                       u32 Wsum, size_t o) {
     const u16* L = c.lumplane + o;
     __m256i C0 = _mm256_setzero_si256(), C1 = _mm256_setzero_si256();
-    int k = 0;
-    for (; k + 1 < g_cellCount; k += 2) {
+    int k = kBegin;
+    for (; k + 1 < kEnd; k += 2) {
         const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L + g_cellOffset[k])));
         const __m256i b =
             _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L + g_cellOffset[k + 1])));
         C0 = _mm256_add_epi32(C0, _mm256_mullo_epi32(a, _mm256_set1_epi32((int)g_cellWeight[k])));
         C1 = _mm256_add_epi32(C1, _mm256_mullo_epi32(b, _mm256_set1_epi32((int)g_cellWeight[k + 1])));
     }
-    if (k < g_cellCount) {
+    if (k < kEnd) {
         const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L + g_cellOffset[k])));
         C0 = _mm256_add_epi32(C0, _mm256_mullo_epi32(a, _mm256_set1_epi32((int)g_cellWeight[k])));
     }
     alignas(32) u32 C[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(C), _mm256_add_epi32(C0, C1));
-    for (int l = 0; l < 8; ++l) finishPixel(c, o + l, (u32)u.total, (float)C[l]);
+    for (int l = 0; l < 8; ++l) finishPixel(c, o + l, Wsum, (float)C[l]);
 }
 
 #pragma GCC diagnostic push
@@ -407,20 +411,53 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void deconvolvePix
 }
 #pragma GCC diagnostic pop
 
+// Sixteen pixels o .. o + 15 as deconvolvePixels8, for weights of at most 32767: the AVX2 form of
+// deconvolvePixels32 (biased samples, two cells a step by multiply-add of 16-bit pairs), which
+// gives the same integer sums.
+__attribute__((target("avx2"))) void deconvolvePixels16(const MP_KernelSharpenContext& c, int kBegin, int kEnd,
+                                                        u32 Wsum, size_t o) {
+    const u16* L = c.lumplane + o;
+    const __m256i bias = _mm256_set1_epi16((short)0x8000);
+    __m256i A0 = _mm256_setzero_si256(), A1 = _mm256_setzero_si256();
+    for (int k = kBegin; k < kEnd; k += 2) {
+        const int k1 = k + 1 < kEnd ? k + 1 : k;
+        const u32 w1 = k + 1 < kEnd ? g_cellWeight[k + 1] : 0u;
+        const __m256i a =
+            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + g_cellOffset[k])), bias);
+        const __m256i b =
+            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + g_cellOffset[k1])), bias);
+        const __m256i w = _mm256_set1_epi32((int)(g_cellWeight[k] | (w1 << 16)));
+        A0 = _mm256_add_epi32(A0, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
+        A1 = _mm256_add_epi32(A1, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
+    }
+    const __m256i back = _mm256_set1_epi32((int)(32768u * Wsum));
+    alignas(32) u32 C[2][8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(C[0]), _mm256_add_epi32(A0, back));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(C[1]), _mm256_add_epi32(A1, back));
+    // Lane i of the low half holds pixel 8 (i / 4) + i % 4, of the high half four columns on.
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < 8; ++i) finishPixel(c, o + 8 * (i / 4) + 4 * h + i % 4, Wsum, (float)C[h][i]);
+}
+
 // The positive cells of the current kernel as plane offsets.
 void listCells(const MP_KernelSharpenContext& c) {
     const int r = c.radius;
     g_cellCount = 0;
     g_cellWeightMax = 0;
-    for (int ky = -r; ky <= r; ++ky)
+    g_cellWeightBefore[0] = 0;
+    for (int ky = -r; ky <= r; ++ky) {
+        g_cellRowStart[ky + R0] = g_cellCount;
         for (int kx = -r; kx <= r; ++kx) {
             const int w = c.weights[ky + R0][kx + R0];
             if (w <= 0) continue;
             g_cellOffset[g_cellCount] = (i64)ky * c.width + kx;
             g_cellWeight[g_cellCount] = (u32)w;
             g_cellWeightMax = std::max(g_cellWeightMax, w);
+            g_cellWeightBefore[g_cellCount + 1] = g_cellWeightBefore[g_cellCount] + (u32)w;
             ++g_cellCount;
         }
+    }
+    g_cellRowStart[r + 1 + R0] = g_cellCount;
 }
 
 }  // namespace
@@ -432,8 +469,16 @@ void MP_DeconvolveWorker(TaskFuncParams job) {
     const int r = c.radius;
     const MP_SimdLevel level = u.total <= 65535 ? MP_SimdLevelInUse() : MP_SimdLevel::Scalar;
     const bool wide = level == MP_SimdLevel::AVX512 && g_cellWeightMax <= 32767;
+    const bool pairs = level == MP_SimdLevel::AVX2 && g_cellWeightMax <= 32767;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const bool rowInside = (int)y >= r && (int)y < c.height - r;
+        // Rows near the top and bottom use the cells of the kernel rows inside the picture, a run
+        // of the list; their weight sum is the one the per-pixel sums give (no weight is negative).
+        // The AVX2 level takes them eight or sixteen pixels at a time as well.
+        const bool rowVector = rowInside || level == MP_SimdLevel::AVX2;
+        const int kyLo = std::max(-r, -(int)y), kyHi = std::min(r, c.height - 1 - (int)y);
+        const int kBegin = g_cellRowStart[kyLo + R0], kEnd = g_cellRowStart[kyHi + 1 + R0];
+        const u32 Wsum = g_cellWeightBefore[kEnd] - g_cellWeightBefore[kBegin];
         for (int x0 = 32 * (int)job.jobindex; x0 < c.width; x0 += 32 * B) {
             const int x1 = std::min(x0 + 32, c.width);
             const size_t o = (size_t)y * c.width;
@@ -442,8 +487,13 @@ void MP_DeconvolveWorker(TaskFuncParams job) {
                 continue;
             }
             for (int x = x0; x < x1;) {
-                if (level >= MP_SimdLevel::AVX2 && rowInside && x >= r && x + 8 <= std::min(x1, c.width - r)) {
-                    deconvolvePixels8(c, u, o + x);
+                if (pairs && x >= r && x + 16 <= std::min(x1, c.width - r)) {
+                    deconvolvePixels16(c, kBegin, kEnd, Wsum, o + x);
+                    x += 16;
+                    continue;
+                }
+                if (level >= MP_SimdLevel::AVX2 && rowVector && x >= r && x + 8 <= std::min(x1, c.width - r)) {
+                    deconvolvePixels8(c, kBegin, kEnd, Wsum, o + x);
                     x += 8;
                     continue;
                 }
