@@ -32,6 +32,10 @@ int g_rowLast[MP_KernelSide];
 i64 g_cellOffset[MP_KernelSide * MP_KernelSide];
 u32 g_cellWeight[MP_KernelSide * MP_KernelSide];
 int g_cellCount = 0;
+// The cells of kernel row ky start at g_cellRowStart[ky + R0] (row r + 1: the count); the weight
+// sum of cells 0 .. k - 1 is g_cellWeightBefore[k].
+int g_cellRowStart[MP_KernelSide + 1];
+u32 g_cellWeightBefore[MP_KernelSide * MP_KernelSide + 1];
 int g_cellWeightMax = 0;
 constexpr int R0 = MP_KernelMaxRadius;
 }  // namespace
@@ -112,6 +116,108 @@ MP_KERNEL_AVX512 void estimateCells16(const MP_KernelSharpenContext& c, int ky, 
 }
 #pragma GCC diagnostic pop
 
+#define MP_KERNEL_AVX2 __attribute__((target("avx2")))
+
+// Eight samples of row `p`, widened.
+MP_KERNEL_AVX2 inline __m256i estimateLoad8(const u16* p) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Sum of the eight 64-bit lanes a (lanes 0..3) and b (lanes 4..7) as floats, lane by lane as
+// the plain (float)Si conversion.
+MP_KERNEL_AVX2 inline __m256 estimateToFloat(__m256i lo, __m256i hi) {
+    alignas(32) i64 v[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(v), lo);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(v + 4), hi);
+    alignas(32) float f[8];
+    for (int l = 0; l < 8; ++l) f[l] = (float)v[l];
+    return _mm256_load_ps(f);
+}
+
+// Kernel row ky, columns kx0 + 8 b .. kx0 + 8 b + 7 for the NB blocks b: MP_KernelEstimateWorker's
+// sums with one offset per lane, each lane adding its terms in the scalar order. The blocks share
+// the reference sample and run independent addition chains.
+template <int NB>
+MP_KERNEL_AVX2 void estimateCells8(const MP_KernelSharpenContext& c, int ky, int kx0, int Rx, int Ry, int step,
+                                   float wN) {
+    const int W = c.width, cx = c.width / 2, cy = c.height / 2;
+    const float t = c.type;
+    const u16* L = c.lumplane;
+    const u16* D = c.detailplane;
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    __m256 S[NB];
+    __m256i Slo[NB], Shi[NB];
+    for (int b = 0; b < NB; ++b) {
+        S[b] = _mm256_setzero_ps();
+        Slo[b] = _mm256_setzero_si256();
+        Shi[b] = _mm256_setzero_si256();
+    }
+    const __m256 wl = _mm256_set1_ps(1.0f - t), wd = _mm256_set1_ps(t);
+    for (int j = -Ry; j <= Ry; j += step) {
+        const size_t q0 = (size_t)(cy + j) * W + cx;
+        const size_t q1 = (size_t)(cy + j + ky) * W + cx + kx0;
+        if (t < 0.001f) {
+            for (int i = -Rx; i <= Rx; i += step) {
+                const __m256i l0 = _mm256_set1_epi32(L[q0 + i]);
+                for (int b = 0; b < NB; ++b) {
+                    const __m256i dl = _mm256_sub_epi32(estimateLoad8(L + q1 + i + 8 * b), l0);
+                    const __m256 d = _mm256_mul_ps(_mm256_cvtepi32_ps(dl), scale);
+                    S[b] = _mm256_add_ps(S[b], _mm256_mul_ps(d, d));
+                }
+            }
+        } else if (t > 0.999f) {
+            for (int i = -Rx; i <= Rx; i += step) {
+                const __m256i d0 = _mm256_set1_epi32(D[q0 + i]);
+                for (int b = 0; b < NB; ++b) {
+                    const __m256i dd = _mm256_sub_epi32(estimateLoad8(D + q1 + i + 8 * b), d0);
+                    // d * d < 2^32 fits the low half; the sums need 64 bits.
+                    const __m256i sq = _mm256_mullo_epi32(dd, dd);
+                    Slo[b] = _mm256_add_epi64(Slo[b], _mm256_cvtepu32_epi64(_mm256_castsi256_si128(sq)));
+                    Shi[b] = _mm256_add_epi64(Shi[b], _mm256_cvtepu32_epi64(_mm256_extracti128_si256(sq, 1)));
+                }
+            }
+        } else {
+            for (int i = -Rx; i <= Rx; i += step) {
+                const __m256i l0 = _mm256_set1_epi32(L[q0 + i]), d0 = _mm256_set1_epi32(D[q0 + i]);
+                for (int b = 0; b < NB; ++b) {
+                    const __m256i dl = _mm256_sub_epi32(estimateLoad8(L + q1 + i + 8 * b), l0);
+                    const __m256i dd = _mm256_sub_epi32(estimateLoad8(D + q1 + i + 8 * b), d0);
+                    const __m256 d =
+                        _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(dl), wl), scale),
+                                      _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(dd), wd), scale));
+                    S[b] = _mm256_add_ps(S[b], _mm256_mul_ps(d, d));
+                }
+            }
+        }
+    }
+    for (int b = 0; b < NB; ++b) {
+        if (t > 0.999f) {
+            // (float)Si * scale * scale, lane by lane.
+            S[b] = _mm256_mul_ps(_mm256_mul_ps(estimateToFloat(Slo[b], Shi[b]), scale), scale);
+        }
+        const __m256 K = _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_sqrt_ps(_mm256_mul_ps(S[b], _mm256_set1_ps(wN))));
+        _mm256_storeu_ps(&c.kernel[ky + R0][kx0 + 8 * b + R0], K);
+    }
+}
+
+// Kernel row ky, every column -r .. r (2 r + 1 >= 8): blocks of eight, three at a time while
+// they last; the last block ends at r and may repeat columns already done, which it writes with
+// the same values.
+MP_KERNEL_AVX2 void estimateRow8(const MP_KernelSharpenContext& c, int ky, int r, int Rx, int Ry, int step,
+                                 float wN) {
+    int kx0 = -r;
+    for (; kx0 + 24 <= r + 1; kx0 += 24) estimateCells8<3>(c, ky, kx0, Rx, Ry, step, wN);
+    if (kx0 + 16 <= r + 1) {
+        estimateCells8<2>(c, ky, kx0, Rx, Ry, step, wN);
+        kx0 += 16;
+    }
+    if (kx0 + 8 <= r + 1) {
+        estimateCells8<1>(c, ky, kx0, Rx, Ry, step, wN);
+        kx0 += 8;
+    }
+    if (kx0 <= r) estimateCells8<1>(c, ky, r - 7, Rx, Ry, step, wN);
+}
+
 }  // namespace
 
 void MP_KernelEstimateWorker(TaskFuncParams job) {
@@ -126,11 +232,15 @@ void MP_KernelEstimateWorker(TaskFuncParams job) {
     const float wN = 1.0f / std::max(0.001f, (float)ns);
     const u16* L = c.lumplane;
     const u16* D = c.detailplane;
-    const bool vector = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const MP_SimdLevel level = MP_SimdLevelInUse();
     for (int ky = (int)job.ystart - r; ky < (int)job.yend - r; ++ky) {
-        if (vector) {
+        if (level == MP_SimdLevel::AVX512) {
             for (int kx0 = -r; kx0 <= r; kx0 += 16)
                 estimateCells16(c, ky, kx0, (__mmask16)((1u << std::min(16, r - kx0 + 1)) - 1u), Rx, Ry, step, wN);
+            continue;
+        }
+        if (level == MP_SimdLevel::AVX2 && 2 * r + 1 >= 8) {
+            estimateRow8(c, ky, r, Rx, Ry, step, wN);
             continue;
         }
         for (int kx = -r; kx <= r; ++kx) {
@@ -249,25 +359,25 @@ inline void deconvolvePixel(const MP_KernelSharpenContext& c, const UsedRows& u,
 
 // Eight pixels o .. o + 7 of one row whose whole kernel lies inside the picture, with a total
 // weight of at most 65535: the integer sums of the cell list eight lanes at a time.
-__attribute__((target("avx2"))) void deconvolvePixels8(const MP_KernelSharpenContext& c, const UsedRows& u,
-                                                       size_t o) {
+__attribute__((target("avx2"))) void deconvolvePixels8(const MP_KernelSharpenContext& c, int kBegin, int kEnd,
+                                                       u32 Wsum, size_t o) {
     const u16* L = c.lumplane + o;
     __m256i C0 = _mm256_setzero_si256(), C1 = _mm256_setzero_si256();
-    int k = 0;
-    for (; k + 1 < g_cellCount; k += 2) {
+    int k = kBegin;
+    for (; k + 1 < kEnd; k += 2) {
         const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L + g_cellOffset[k])));
         const __m256i b =
             _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L + g_cellOffset[k + 1])));
         C0 = _mm256_add_epi32(C0, _mm256_mullo_epi32(a, _mm256_set1_epi32((int)g_cellWeight[k])));
         C1 = _mm256_add_epi32(C1, _mm256_mullo_epi32(b, _mm256_set1_epi32((int)g_cellWeight[k + 1])));
     }
-    if (k < g_cellCount) {
+    if (k < kEnd) {
         const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L + g_cellOffset[k])));
         C0 = _mm256_add_epi32(C0, _mm256_mullo_epi32(a, _mm256_set1_epi32((int)g_cellWeight[k])));
     }
     alignas(32) u32 C[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(C), _mm256_add_epi32(C0, C1));
-    for (int l = 0; l < 8; ++l) finishPixel(c, o + l, (u32)u.total, (float)C[l]);
+    for (int l = 0; l < 8; ++l) finishPixel(c, o + l, Wsum, (float)C[l]);
 }
 
 #pragma GCC diagnostic push
@@ -301,20 +411,53 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void deconvolvePix
 }
 #pragma GCC diagnostic pop
 
+// Sixteen pixels o .. o + 15 as deconvolvePixels8, for weights of at most 32767: the AVX2 form of
+// deconvolvePixels32 (biased samples, two cells a step by multiply-add of 16-bit pairs), which
+// gives the same integer sums.
+__attribute__((target("avx2"))) void deconvolvePixels16(const MP_KernelSharpenContext& c, int kBegin, int kEnd,
+                                                        u32 Wsum, size_t o) {
+    const u16* L = c.lumplane + o;
+    const __m256i bias = _mm256_set1_epi16((short)0x8000);
+    __m256i A0 = _mm256_setzero_si256(), A1 = _mm256_setzero_si256();
+    for (int k = kBegin; k < kEnd; k += 2) {
+        const int k1 = k + 1 < kEnd ? k + 1 : k;
+        const u32 w1 = k + 1 < kEnd ? g_cellWeight[k + 1] : 0u;
+        const __m256i a =
+            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + g_cellOffset[k])), bias);
+        const __m256i b =
+            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + g_cellOffset[k1])), bias);
+        const __m256i w = _mm256_set1_epi32((int)(g_cellWeight[k] | (w1 << 16)));
+        A0 = _mm256_add_epi32(A0, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
+        A1 = _mm256_add_epi32(A1, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
+    }
+    const __m256i back = _mm256_set1_epi32((int)(32768u * Wsum));
+    alignas(32) u32 C[2][8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(C[0]), _mm256_add_epi32(A0, back));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(C[1]), _mm256_add_epi32(A1, back));
+    // Lane i of the low half holds pixel 8 (i / 4) + i % 4, of the high half four columns on.
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < 8; ++i) finishPixel(c, o + 8 * (i / 4) + 4 * h + i % 4, Wsum, (float)C[h][i]);
+}
+
 // The positive cells of the current kernel as plane offsets.
 void listCells(const MP_KernelSharpenContext& c) {
     const int r = c.radius;
     g_cellCount = 0;
     g_cellWeightMax = 0;
-    for (int ky = -r; ky <= r; ++ky)
+    g_cellWeightBefore[0] = 0;
+    for (int ky = -r; ky <= r; ++ky) {
+        g_cellRowStart[ky + R0] = g_cellCount;
         for (int kx = -r; kx <= r; ++kx) {
             const int w = c.weights[ky + R0][kx + R0];
             if (w <= 0) continue;
             g_cellOffset[g_cellCount] = (i64)ky * c.width + kx;
             g_cellWeight[g_cellCount] = (u32)w;
             g_cellWeightMax = std::max(g_cellWeightMax, w);
+            g_cellWeightBefore[g_cellCount + 1] = g_cellWeightBefore[g_cellCount] + (u32)w;
             ++g_cellCount;
         }
+    }
+    g_cellRowStart[r + 1 + R0] = g_cellCount;
 }
 
 }  // namespace
@@ -326,8 +469,16 @@ void MP_DeconvolveWorker(TaskFuncParams job) {
     const int r = c.radius;
     const MP_SimdLevel level = u.total <= 65535 ? MP_SimdLevelInUse() : MP_SimdLevel::Scalar;
     const bool wide = level == MP_SimdLevel::AVX512 && g_cellWeightMax <= 32767;
+    const bool pairs = level == MP_SimdLevel::AVX2 && g_cellWeightMax <= 32767;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const bool rowInside = (int)y >= r && (int)y < c.height - r;
+        // Rows near the top and bottom use the cells of the kernel rows inside the picture, a run
+        // of the list; their weight sum is the one the per-pixel sums give (no weight is negative).
+        // The AVX2 level takes them eight or sixteen pixels at a time as well.
+        const bool rowVector = rowInside || level == MP_SimdLevel::AVX2;
+        const int kyLo = std::max(-r, -(int)y), kyHi = std::min(r, c.height - 1 - (int)y);
+        const int kBegin = g_cellRowStart[kyLo + R0], kEnd = g_cellRowStart[kyHi + 1 + R0];
+        const u32 Wsum = g_cellWeightBefore[kEnd] - g_cellWeightBefore[kBegin];
         for (int x0 = 32 * (int)job.jobindex; x0 < c.width; x0 += 32 * B) {
             const int x1 = std::min(x0 + 32, c.width);
             const size_t o = (size_t)y * c.width;
@@ -336,8 +487,13 @@ void MP_DeconvolveWorker(TaskFuncParams job) {
                 continue;
             }
             for (int x = x0; x < x1;) {
-                if (level >= MP_SimdLevel::AVX2 && rowInside && x >= r && x + 8 <= std::min(x1, c.width - r)) {
-                    deconvolvePixels8(c, u, o + x);
+                if (pairs && x >= r && x + 16 <= std::min(x1, c.width - r)) {
+                    deconvolvePixels16(c, kBegin, kEnd, Wsum, o + x);
+                    x += 16;
+                    continue;
+                }
+                if (level >= MP_SimdLevel::AVX2 && rowVector && x >= r && x + 8 <= std::min(x1, c.width - r)) {
+                    deconvolvePixels8(c, kBegin, kEnd, Wsum, o + x);
                     x += 8;
                     continue;
                 }

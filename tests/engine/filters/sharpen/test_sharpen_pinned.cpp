@@ -78,6 +78,10 @@ const SharpenPinCase kSharpenPinCases[] = {
     {"KernelFull", MP_calcPixelKernelSharpen, [](Params* p) { kernelPin(p, 1.0f, 0.0f); }, 97, 75},
     {"KernelDetail", MP_calcPixelKernelSharpen, [](Params* p) { kernelPin(p, 0.5f, 1.0f); }, 67, 81},
     {"KernelMixed", MP_calcPixelKernelSharpen, [](Params* p) { kernelPin(p, 0.5f, 0.4f); }, 67, 81},
+    // Radius 10: 21 kernel columns; the larger picture samples the estimate every second pixel.
+    {"KernelMid", MP_calcPixelKernelSharpen, [](Params* p) { kernelPin(p, 0.4f, 0.0f); }, 67, 81},
+    {"KernelMidDetail", MP_calcPixelKernelSharpen, [](Params* p) { kernelPin(p, 0.4f, 1.0f); }, 67, 81},
+    {"KernelMidMixedSparse", MP_calcPixelKernelSharpen, [](Params* p) { kernelPin(p, 0.4f, 0.4f); }, 193, 187},
     {"KernelBlend", MP_calcPixelKernelSharpen,
      [](Params* p) { kernelPin(p, 0.3f, 0.0f), p->p[7][0] = 3.0f, p->p[7][1] = 60.0f; }, 97, 75},
     {"KernelRegion", MP_calcPixelKernelSharpen, [](Params* p) { kernelPin(p, 0.3f, 0.0f), CentreRegion(p, 8); }, 97,
@@ -134,6 +138,9 @@ const uint64_t kSharpenPinHashes[][2] = {
     {0x55cd4813cecefa14ull, 0x49fd068ddb18bb4dull},  // KernelFull
     {0x9f4ed304f3404161ull, 0x3a7330f8814b30acull},  // KernelDetail
     {0x24f9fb0be5cea645ull, 0x61a656be7ede8796ull},  // KernelMixed
+    {0x4354fbffc6801148ull, 0xdec327e087bfbd7full},  // KernelMid
+    {0x076560d3d7fd4d6cull, 0xf975415a327da4fdull},  // KernelMidDetail
+    {0xc32fab9406ffccdbull, 0x2c90b77f32d81c02ull},  // KernelMidMixedSparse
     {0x2f208438c8a617f8ull, 0xcc12b00537a27196ull},  // KernelBlend
     {0x22a96071e1945ac0ull, 0x8dcd73b092de1826ull},  // KernelRegion
     {0xe7da8742dd9c9e4aull, 0xf56d5dd6a4f4c821ull},  // KernelRGB
