@@ -64,7 +64,7 @@ ITER_AVX2 inline void iterativeStepBlocks(const u16* const rows[3], int x, const
         for (int r = 0; r < 3; ++r)
             for (int j = -1; j <= 1; ++j) {
                 const __m256i v =
-                    _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + xb + j)));
+                    MP_Avx2U16x8(rows[r] + xb + j);
                 mx = _mm256_max_epi32(mx, v), mn = _mm256_min_epi32(mn, v), S = _mm256_add_epi32(S, v);
                 if (r == 1 && j == 0) cv = v;
             }
@@ -108,19 +108,7 @@ ITER_AVX2 void iterativeStepRowAvx2(const u16* const rows[3], int W, bool pano, 
 // 0..65535) of a row of W pixels, for weights >= 0 whose sum is at most 32767 (no lane
 // overflows 32 bits).
 ITER_AVX2 void luminanceRowAvx2(const u16* q, int W, i32 wr, i32 wg, i32 wb, u16* out) {
-    const __m256i vr = _mm256_set1_epi32(wr), vg = _mm256_set1_epi32(wg), vb = _mm256_set1_epi32(wb);
-    int x = 0;
-    for (; x + 8 <= W; x += 8) {
-        __m256i r, g, b;
-        MP_Avx2LoadRGB48(q + (size_t)x * 3, &r, &g, &b);
-        const __m256i s = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, vr), _mm256_mullo_epi32(g, vg)),
-                                           _mm256_mullo_epi32(b, vb));
-        const __m256i L = _mm256_min_epi32(_mm256_srai_epi32(s, 14), _mm256_set1_epi32(65535));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                         _mm_packus_epi32(_mm256_castsi256_si128(L), _mm256_extracti128_si256(L, 1)));
-    }
-    for (; x < W; ++x)
-        out[x] = (u16)std::min(((i32)q[3 * x] * wr + (i32)q[3 * x + 1] * wg + (i32)q[3 * x + 2] * wb) >> 14, 65535);
+    MP_Avx2LuminanceRow(q, (size_t)W, wr, wg, wb, out);
 }
 
 // Context: source = A, destination = B, plane = C; f[0] strength b; i[0] panorama, i[1] the
@@ -241,13 +229,8 @@ void iterativeBlendWorker(TaskFuncParams job) {
 ITER_AVX2 void gapfillLuminanceRowAvx2(const u16* q, int W, i32 wr, i32 wg, i32 wb, i32* out) {
     const __m256i vr = _mm256_set1_epi32(wr), vg = _mm256_set1_epi32(wg), vb = _mm256_set1_epi32(wb);
     int x = 0;
-    for (; x + 8 <= W; x += 8) {
-        __m256i r, g, b;
-        MP_Avx2LoadRGB48(q + (size_t)x * 3, &r, &g, &b);
-        const __m256i s = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, vr), _mm256_mullo_epi32(g, vg)),
-                                           _mm256_mullo_epi32(b, vb));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_srai_epi32(s, 14));
-    }
+    for (; x + 8 <= W; x += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), MP_Avx2LuminanceSum8(q + (size_t)x * 3, vr, vg, vb));
     for (; x < W; ++x) out[x] = ((i32)q[3 * x] * wr + (i32)q[3 * x + 1] * wg + (i32)q[3 * x + 2] * wb) >> 14;
 }
 

@@ -94,20 +94,15 @@ inline void detail4(const MP_FilterJobContext& c, int x, int y, bool inner, floa
 // The detail values of the N x 8 pixels x .. x + 8N - 1 (inside the image, no panorama) in N
 // blocks of eight AVX2 lanes, lane l of block b holding pixel x + 8b + l in the per-pixel order
 // of the disc; the tables are computed per lane (MP_EdgeRangeWeight8, MP_EdgeSignedRoot8), and
-// the blocks of one kernel column share its weight and overlap their divisions. Inner: every
-// kernel column of the pixels is inside the image (the inner column zone). Otherwise a kernel
-// column that no lane has inside the image is passed over, and one that only some lanes have
-// gives the others weight 0 at a clamped column: their sums stay as they are (a zero product
-// added to a sum that is never -0), as in MP_VisitDiscLanes.
+// the blocks of one kernel column share its weight and overlap their divisions. Inner as in
+// MP_EdgeVisitDisc8 (the inner column zone).
 template <int N, bool Inner>
 __attribute__((target("avx2"))) void detailBlocks8(const MP_FilterJobContext& c, int x, int y, float* t) {
-    const int W = (int)c.width, H = (int)c.height;
-    const int k = c.i[0], step = c.i[1];
-    const u16* centre = c.plane + (size_t)y * (size_t)W + (size_t)x;
+    const u16* centre = c.plane + (size_t)y * c.width + (size_t)x;
     __m256i Lc[N];
     __m256 G[N], S[N];
     for (int b = 0; b < N; ++b) {
-        Lc[b] = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(centre + 8 * b)));
+        Lc[b] = MP_Avx2U16x8(centre + 8 * b);
         G[b] = _mm256_setzero_ps();
         S[b] = _mm256_setzero_ps();
     }
@@ -118,36 +113,7 @@ __attribute__((target("avx2"))) void detailBlocks8(const MP_FilterJobContext& c,
         G[b] = _mm256_add_ps(G[b], g);
         S[b] = _mm256_add_ps(S[b], _mm256_mul_ps(g, MP_EdgeSignedRoot8(xs, d)));
     };
-    int y1 = -k;
-    while (y + y1 < 0) y1 += step;
-    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
-    for (int ky = y1; ky <= y2; ky += step) {
-        const int hw = std::min<int>(c.params->lx[500 + ky], 501);
-        const u16* row = c.plane + (size_t)(y + ky) * (size_t)W;
-        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
-        for (int kx = -hw; kx <= hw; kx += step) {
-            const int c0 = x + kx;  // lane 0's column
-            if (!Inner && (c0 + 8 * N - 1 < 0 || c0 > W - 1)) continue;
-            const __m256 kw =
-                _mm256_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]));
-            if (!Inner && (c0 < 0 || c0 + 8 * N - 1 > W - 1)) {
-                for (int b = 0; b < N; ++b) {
-                    alignas(32) int Ln[8], on[8];
-                    for (int l = 0; l < 8; ++l) {
-                        const int col = c0 + 8 * b + l;
-                        on[l] = col >= 0 && col < W ? -1 : 0;
-                        Ln[l] = row[std::clamp(col, 0, W - 1)];
-                    }
-                    const __m256 kwb = _mm256_and_ps(kw, _mm256_load_ps(reinterpret_cast<const float*>(on)));
-                    add(b, kwb, _mm256_load_si256(reinterpret_cast<const __m256i*>(Ln)));
-                }
-                continue;
-            }
-            const u16* at = row + c0;
-            for (int b = 0; b < N; ++b)
-                add(b, kw, _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8 * b))));
-        }
-    }
+    MP_EdgeVisitDisc8<N, Inner>(c, x, y, add);
     alignas(32) float g8[8], s8[8];
     for (int b = 0; b < N; ++b) {
         _mm256_store_ps(g8, G[b]);

@@ -88,64 +88,26 @@ __attribute__((target("avx2"), always_inline)) inline __m256 signedPowers8(__m25
 // The artistic enhancer's two disc passes for the N x 8 pixels x .. x + 8N - 1 (inside the
 // image, no panorama) in N blocks of eight AVX2 lanes, lane l of block b holding pixel
 // x + 8b + l in the per-pixel order: the range weights are computed per lane
-// (MP_EdgeRangeWeight8, the table's bits), the signed powers read per lane. Inner: every kernel
-// column of the pixels is inside the image. Otherwise a kernel column that no lane has inside
-// the image is passed over, and one that only some lanes have gives the others weight 0 at a
-// clamped column: their sums stay as they are (a zero product added to a sum that is never -0).
-// Writes the factor F of each pixel.
+// (MP_EdgeRangeWeight8, the table's bits), the signed powers read per lane; Inner as in
+// MP_EdgeVisitDisc8. Writes the factor F of each pixel.
 template <int N, bool Inner>
 __attribute__((target("avx2"))) void artworkBlocks8(const MP_FilterJobContext& c, int x, int y, float* F) {
-    const int W = (int)c.width, H = (int)c.height;
-    const int k = c.i[0], step = c.i[1];
     const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
     __m256i Lc[N];
     __m256 G[N], S[N];
-    // Visits the disc: sample(b, kw, Ln) for block b with the kernel weight (0 in lanes without
-    // the column) and the lanes' samples.
-    auto visit = [&](auto&& sample) __attribute__((always_inline, target("avx2"))) {
-        int y1 = -k;
-        while (y + y1 < 0) y1 += step;
-        const int y2 = y + k >= H - 1 ? H - 1 - y : k;
-        for (int ky = y1; ky <= y2; ky += step) {
-            const int hw = std::min<int>(c.params->lx[500 + ky], 501);
-            const u16* row = c.plane + (size_t)(y + ky) * (size_t)W;
-            const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
-            for (int kx = -hw; kx <= hw; kx += step) {
-                const int c0 = x + kx;  // lane 0's column
-                if (!Inner && (c0 + 8 * N - 1 < 0 || c0 > W - 1)) continue;
-                const __m256 kw =
-                    _mm256_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]));
-                if (!Inner && (c0 < 0 || c0 + 8 * N - 1 > W - 1)) {
-                    for (int b = 0; b < N; ++b) {
-                        alignas(32) int Ln[8], on[8];
-                        for (int l = 0; l < 8; ++l) {
-                            const int col = c0 + 8 * b + l;
-                            on[l] = col >= 0 && col < W ? -1 : 0;
-                            Ln[l] = row[std::clamp(col, 0, W - 1)];
-                        }
-                        sample(b, _mm256_and_ps(kw, _mm256_load_ps(reinterpret_cast<const float*>(on))),
-                               _mm256_load_si256(reinterpret_cast<const __m256i*>(Ln)));
-                    }
-                    continue;
-                }
-                const u16* at = row + c0;
-                for (int b = 0; b < N; ++b)
-                    sample(b, kw, _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8 * b))));
-            }
-        }
-    };
     // The luminance-guided average La around each pixel.
-    const u16* centre = c.plane + (size_t)y * (size_t)W + (size_t)x;
+    const u16* centre = c.plane + (size_t)y * c.width + (size_t)x;
     for (int b = 0; b < N; ++b) {
-        Lc[b] = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(centre + 8 * b)));
+        Lc[b] = MP_Avx2U16x8(centre + 8 * b);
         G[b] = _mm256_setzero_ps();
         S[b] = _mm256_setzero_ps();
     }
-    visit([&](int b, __m256 kw, __m256i Ln) __attribute__((always_inline, target("avx2"))) {
+    auto average = [&](int b, __m256 kw, __m256i Ln) __attribute__((always_inline, target("avx2"))) {
         const __m256 g = _mm256_mul_ps(kw, MP_EdgeRangeWeight8(MP_EdgeScaled8(_mm256_sub_epi32(Ln, Lc[b]))));
         G[b] = _mm256_add_ps(G[b], g);
         S[b] = _mm256_add_ps(S[b], _mm256_mul_ps(_mm256_cvtepi32_ps(Ln), g));
-    });
+    };
+    MP_EdgeVisitDisc8<N, Inner>(c, x, y, average);
     __m256i La[N];
     for (int b = 0; b < N; ++b) {
         // An empty support keeps the pixel's own luminance as the average.
@@ -157,12 +119,13 @@ __attribute__((target("avx2"))) void artworkBlocks8(const MP_FilterJobContext& c
         S[b] = _mm256_setzero_ps();
     }
     // The weights and the weighted signed powers of the differences to La.
-    visit([&](int b, __m256 kw, __m256i Ln) __attribute__((always_inline, target("avx2"))) {
+    auto powers = [&](int b, __m256 kw, __m256i Ln) __attribute__((always_inline, target("avx2"))) {
         const __m256i d = _mm256_sub_epi32(Ln, La[b]);
         const __m256 g = _mm256_mul_ps(kw, MP_EdgeRangeWeight8(MP_EdgeScaled8(d)));
         G[b] = _mm256_add_ps(G[b], g);
         S[b] = _mm256_add_ps(S[b], _mm256_mul_ps(g, signedPowers8(d)));
-    });
+    };
+    MP_EdgeVisitDisc8<N, Inner>(c, x, y, powers);
     for (int b = 0; b < N; ++b) {
         const __m256 one = _mm256_set1_ps(1.0f);
         const __m256 f = _mm256_add_ps(_mm256_div_ps(S[b], G[b]), one);

@@ -6,6 +6,8 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
+
 #include "core/mp_types.h"
 
 #define MP_AVX2 __attribute__((target("avx2"), always_inline)) inline
@@ -92,4 +94,38 @@ MP_AVX2 __m256i MP_Avx2Greens16(const u8* p) {
                      _mm_shuffle_epi8(b, _mm_setr_epi8(z, z, z, z, z, 0, 3, 6, 9, 12, 15, z, z, z, z, z))),
         _mm_shuffle_epi8(c, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, 2, 5, 8, 11, 14)));
     return _mm256_cvtepu8_epi16(g);
+}
+
+// Eight 16-bit samples at p as 32-bit integer lanes, and as floats.
+MP_AVX2 __m256i MP_Avx2U16x8(const u16* p) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+MP_AVX2 __m256 MP_Avx2U16x8F(const u16* p) { return _mm256_cvtepi32_ps(MP_Avx2U16x8(p)); }
+
+// (r wr + g wg + b wb) >> 14 of pixels 0..7 (24 u16 at in), the engine's 14-bit luminance sum, in
+// 32-bit lanes: the same integers as a wider sum for weights whose magnitudes add up to at most
+// 32767 (65535 x 32767 fits 31 bits).
+MP_AVX2 __m256i MP_Avx2LuminanceSum8(const u16* in, __m256i wr, __m256i wg, __m256i wb) {
+    __m256i r, g, b;
+    MP_Avx2LoadRGB48(in, &r, &g, &b);
+    return _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, wr), _mm256_mullo_epi32(g, wg)),
+                         _mm256_mullo_epi32(b, wb)),
+        14);
+}
+
+// A row of the engine's 16-bit luminance plane: MP_Avx2LuminanceSum8 limited to 0..65535 (the
+// unsigned saturation of the pack) for the W pixels at in, the same sums per pixel at the row's end.
+MP_AVX2 void MP_Avx2LuminanceRow(const u16* in, size_t W, i32 wr, i32 wg, i32 wb, u16* out) {
+    const __m256i vr = _mm256_set1_epi32(wr), vg = _mm256_set1_epi32(wg), vb = _mm256_set1_epi32(wb);
+    size_t x = 0;
+    for (; x + 8 <= W; x += 8) {
+        const __m256i L = MP_Avx2LuminanceSum8(in + x * 3, vr, vg, vb);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi32(_mm256_castsi256_si128(L), _mm256_extracti128_si256(L, 1)));
+    }
+    for (; x < W; ++x) {
+        const i32 v = ((i32)in[3 * x] * wr + (i32)in[3 * x + 1] * wg + (i32)in[3 * x + 2] * wb) >> 14;
+        out[x] = (u16)(v < 0 ? 0 : v > 65535 ? 65535 : v);
+    }
 }

@@ -38,27 +38,8 @@ inline bool bloomLumFits32(const BloomLumWeights& w) {
 __attribute__((target("avx2"))) void bloomLuminanceRowsAvx2(const MP_FilterJobContext& c, const BloomLumWeights& wt,
                                                             u32 y0, u32 y1) {
     const size_t W = c.width;
-    const __m256i wr = _mm256_set1_epi32(wt.r), wg = _mm256_set1_epi32(wt.g), wb = _mm256_set1_epi32(wt.b);
-    for (u32 y = y0; y < y1; ++y) {
-        const u16* px = c.source + (size_t)y * W * 3;
-        u16* out = c.plane + (size_t)y * W;
-        size_t x = 0;
-        for (; x + 8 <= W; x += 8, px += 24) {
-            __m256i r, g, b;
-            MP_Avx2LoadRGB48(px, &r, &g, &b);
-            const __m256i t = _mm256_srai_epi32(
-                _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, wr), _mm256_mullo_epi32(g, wg)),
-                                 _mm256_mullo_epi32(b, wb)),
-                14);
-            // The unsigned saturation of the pack is the limit to 0..65535.
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                             _mm_packus_epi32(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1)));
-        }
-        for (; x < W; ++x, px += 3) {
-            const int v = (px[0] * wt.r + px[1] * wt.g + px[2] * wt.b) >> 14;
-            out[x] = (u16)std::clamp(v, 0, 65535);
-        }
-    }
+    for (u32 y = y0; y < y1; ++y)
+        MP_Avx2LuminanceRow(c.source + (size_t)y * W * 3, W, wt.r, wt.g, wt.b, c.plane + (size_t)y * W);
 }
 
 }  // namespace
@@ -307,11 +288,6 @@ MP_DISC_AVX512 void bloomPlainRow(const MP_FilterJobContext& c, const MP_FrameDi
 // meanLuminance and of the output, so every sample is the same bits as the plain worker's.
 #define BLOOM_AVX2 __attribute__((target("avx2")))
 
-// Eight 16-bit samples at p as floats.
-BLOOM_AVX2 inline __m256 bloomLoad8(const u16* p) {
-    return _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
-}
-
 // A kernel column that holds samples for a run lo .. hi of the eight lanes only (lane 0 at column
 // `first` of the plane row starting at `row`; the first `lanes` lanes have a pixel): the lanes
 // whose column lies inside the row add their product and weight, the others keep their sums
@@ -328,7 +304,7 @@ BLOOM_AVX2 inline void bloomPartial8(const u16* plane, ptrdiff_t row, int first,
     if (W >= 8) {
         // The valid columns first + l0 .. first + l1 lie within base .. base + 7.
         const int at = std::clamp(first, 0, W - 8);
-        const __m256i raw = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + row + at)));
+        const __m256i raw = MP_Avx2U16x8(plane + row + at);
         v = _mm256_cvtepi32_ps(_mm256_permutevar8x32_epi32(raw, _mm256_add_epi32(iota, _mm256_set1_epi32(first - at))));
     } else {
         alignas(32) int32_t t[8] = {};
@@ -345,7 +321,7 @@ BLOOM_AVX2 inline void bloomPartial8(const u16* plane, ptrdiff_t row, int first,
 BLOOM_AVX2 inline void bloomColumn8(const u16* plane, ptrdiff_t row, int first, int lanes, int W, __m256 kw,
                                     __m256& s, __m256& w) {
     if (lanes >= 8 && first >= 0 && first + 7 <= W - 1) {
-        s = _mm256_add_ps(s, _mm256_mul_ps(kw, bloomLoad8(plane + (row + first))));
+        s = _mm256_add_ps(s, _mm256_mul_ps(kw, MP_Avx2U16x8F(plane + (row + first))));
         w = _mm256_add_ps(w, kw);
     } else if (lanes > 0) {
         bloomPartial8(plane, row, first, std::min(8, lanes), W, kw, s, w);
@@ -372,10 +348,10 @@ BLOOM_AVX2 inline void bloomSums32Avx2(const MP_FilterJobContext& c, int x, int 
             for (int kx = -hw; kx <= hw; kx += step) {
                 const __m256 kw =
                     _mm256_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]));
-                s0 = _mm256_add_ps(s0, _mm256_mul_ps(kw, bloomLoad8(pl + kx)));
-                s1 = _mm256_add_ps(s1, _mm256_mul_ps(kw, bloomLoad8(pl + kx + 8)));
-                s2 = _mm256_add_ps(s2, _mm256_mul_ps(kw, bloomLoad8(pl + kx + 16)));
-                s3 = _mm256_add_ps(s3, _mm256_mul_ps(kw, bloomLoad8(pl + kx + 24)));
+                s0 = _mm256_add_ps(s0, _mm256_mul_ps(kw, MP_Avx2U16x8F(pl + kx)));
+                s1 = _mm256_add_ps(s1, _mm256_mul_ps(kw, MP_Avx2U16x8F(pl + kx + 8)));
+                s2 = _mm256_add_ps(s2, _mm256_mul_ps(kw, MP_Avx2U16x8F(pl + kx + 16)));
+                s3 = _mm256_add_ps(s3, _mm256_mul_ps(kw, MP_Avx2U16x8F(pl + kx + 24)));
             }
         }
         s[0] = s0, s[1] = s1, s[2] = s2, s[3] = s3;
@@ -392,13 +368,13 @@ BLOOM_AVX2 inline void bloomSums32Avx2(const MP_FilterJobContext& c, int x, int 
             const int first = x + kx;  // lane 0's column
             if (first >= 0 && first + 31 <= W - 1) {
                 const u16* pl = c.plane + (row + first);
-                s0 = _mm256_add_ps(s0, _mm256_mul_ps(kw, bloomLoad8(pl)));
+                s0 = _mm256_add_ps(s0, _mm256_mul_ps(kw, MP_Avx2U16x8F(pl)));
                 w0 = _mm256_add_ps(w0, kw);
-                s1 = _mm256_add_ps(s1, _mm256_mul_ps(kw, bloomLoad8(pl + 8)));
+                s1 = _mm256_add_ps(s1, _mm256_mul_ps(kw, MP_Avx2U16x8F(pl + 8)));
                 w1 = _mm256_add_ps(w1, kw);
-                s2 = _mm256_add_ps(s2, _mm256_mul_ps(kw, bloomLoad8(pl + 16)));
+                s2 = _mm256_add_ps(s2, _mm256_mul_ps(kw, MP_Avx2U16x8F(pl + 16)));
                 w2 = _mm256_add_ps(w2, kw);
-                s3 = _mm256_add_ps(s3, _mm256_mul_ps(kw, bloomLoad8(pl + 24)));
+                s3 = _mm256_add_ps(s3, _mm256_mul_ps(kw, MP_Avx2U16x8F(pl + 24)));
                 w3 = _mm256_add_ps(w3, kw);
                 continue;
             }
@@ -429,14 +405,14 @@ BLOOM_AVX2 inline void bloomInnerSums64Avx2(const MP_FilterJobContext& c, int x,
         for (int kx = -hw; kx <= hw; kx += step) {
             const __m256 kw = _mm256_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]));
             const u16* p = pl + kx;
-            s0 = _mm256_add_ps(s0, _mm256_mul_ps(kw, bloomLoad8(p)));
-            s1 = _mm256_add_ps(s1, _mm256_mul_ps(kw, bloomLoad8(p + 8)));
-            s2 = _mm256_add_ps(s2, _mm256_mul_ps(kw, bloomLoad8(p + 16)));
-            s3 = _mm256_add_ps(s3, _mm256_mul_ps(kw, bloomLoad8(p + 24)));
-            s4 = _mm256_add_ps(s4, _mm256_mul_ps(kw, bloomLoad8(p + 32)));
-            s5 = _mm256_add_ps(s5, _mm256_mul_ps(kw, bloomLoad8(p + 40)));
-            s6 = _mm256_add_ps(s6, _mm256_mul_ps(kw, bloomLoad8(p + 48)));
-            s7 = _mm256_add_ps(s7, _mm256_mul_ps(kw, bloomLoad8(p + 56)));
+            s0 = _mm256_add_ps(s0, _mm256_mul_ps(kw, MP_Avx2U16x8F(p)));
+            s1 = _mm256_add_ps(s1, _mm256_mul_ps(kw, MP_Avx2U16x8F(p + 8)));
+            s2 = _mm256_add_ps(s2, _mm256_mul_ps(kw, MP_Avx2U16x8F(p + 16)));
+            s3 = _mm256_add_ps(s3, _mm256_mul_ps(kw, MP_Avx2U16x8F(p + 24)));
+            s4 = _mm256_add_ps(s4, _mm256_mul_ps(kw, MP_Avx2U16x8F(p + 32)));
+            s5 = _mm256_add_ps(s5, _mm256_mul_ps(kw, MP_Avx2U16x8F(p + 40)));
+            s6 = _mm256_add_ps(s6, _mm256_mul_ps(kw, MP_Avx2U16x8F(p + 48)));
+            s7 = _mm256_add_ps(s7, _mm256_mul_ps(kw, MP_Avx2U16x8F(p + 56)));
         }
     }
     s[0] = s0, s[1] = s1, s[2] = s2, s[3] = s3, s[4] = s4, s[5] = s5, s[6] = s6, s[7] = s7;
@@ -480,7 +456,7 @@ BLOOM_AVX2 inline void bloomPlainOut8(const MP_FilterJobContext& c, int x, int y
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), sc = _mm256_set1_ps(MP_SAMPLE_SCALE);
     const __m256 full = _mm256_cmp_ps(w, zero, _CMP_GT_OQ);  // an empty footprint keeps the source
     const __m256 A = _mm256_mul_ps(s, _mm256_mul_ps(_mm256_div_ps(one, w), sc));
-    const __m256i L0 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L)));
+    const __m256i L0 = MP_Avx2U16x8(L);
     // The two tables are read lane by lane (eight loads beat a hardware gather here).
     const float* Q = MP_SqrtTable;
     const __m256 q = _mm256_setr_ps(Q[L[0]], Q[L[1]], Q[L[2]], Q[L[3]], Q[L[4]], Q[L[5]], Q[L[6]], Q[L[7]]);

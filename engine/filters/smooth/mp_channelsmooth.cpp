@@ -14,6 +14,7 @@
 #include "filters/frame/mp_frame_avx2.h"
 #include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
+#include "filters/smooth/mp_smooth_avx2.h"
 #include "tonemap/mp_tonemap.h"
 
 void MP_ChannelSmoothTableWorker(TaskFuncParams job) {
@@ -118,21 +119,6 @@ struct SumGroup {
 
 #define CS_AVX2 __attribute__((target("avx2")))
 
-// The source samples of pixels x .. x+7 (24 at in) as floats.
-CS_AVX2 inline void pixels8(const u16* in, __m256 v[3]) {
-    __m256i r, g, b;
-    MP_Avx2LoadRGB48(in, &r, &g, &b);
-    v[0] = _mm256_cvtepi32_ps(r);
-    v[1] = _mm256_cvtepi32_ps(g);
-    v[2] = _mm256_cvtepi32_ps(b);
-}
-// (u16)v of every lane as pixels x .. x+7 (24 samples at out): the truncated integer's low 16
-// bits, as the per-pixel conversion stores them.
-CS_AVX2 inline void storeWrap8(u16* out, const __m256 v[3]) {
-    const __m256i m = _mm256_set1_epi32(0xFFFF);
-    MP_Avx2StoreRGB48(out, _mm256_and_si256(_mm256_cvttps_epi32(v[0]), m),
-                      _mm256_and_si256(_mm256_cvttps_epi32(v[1]), m), _mm256_and_si256(_mm256_cvttps_epi32(v[2]), m));
-}
 // 1 / g where g > 0, else 0, per lane.
 CS_AVX2 inline __m256 inverse8(__m256 g) {
     return _mm256_and_ps(_mm256_div_ps(_mm256_set1_ps(1.0f), g), _mm256_cmp_ps(g, _mm256_setzero_ps(), _CMP_GT_OQ));
@@ -143,24 +129,24 @@ CS_AVX2 inline __m256 inverse8(__m256 g) {
 // instruction.
 CS_AVX2 void channelFinish8(const float (*soa)[8], const u16* in, u16* out, const float k[3]) {
     __m256 px[3], o[3];
-    pixels8(in, px);
+    MP_SmoothPixels8(in, px);
     const __m256 inv = inverse8(_mm256_load_ps(soa[0]));
     for (int j = 0; j < 3; ++j) {
         const __m256 kj = _mm256_set1_ps(k[j]);
         o[j] = _mm256_add_ps(_mm256_mul_ps(px[j], _mm256_sub_ps(_mm256_set1_ps(1.0f), kj)),
                              _mm256_mul_ps(_mm256_mul_ps(_mm256_load_ps(soa[j + 1]), inv), kj));
     }
-    storeWrap8(out, o);
+    MP_SmoothStoreWrap8(out, o);
 }
 
 CS_AVX2 void glareFinish8(const float (*soa)[8], const u16* in, const u16* L, u16* out, float s) {
     __m256 px[3], o[3];
-    pixels8(in, px);
+    MP_SmoothPixels8(in, px);
     const __m256 g = _mm256_load_ps(soa[0]);
     const __m256 some = _mm256_cmp_ps(g, _mm256_setzero_ps(), _CMP_GT_OQ);
     const __m256 inv = inverse8(g);
     const __m256 m = _mm256_i32gather_ps(
-        MP_CurveLUT, _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L))), 4);
+        MP_CurveLUT, MP_Avx2U16x8(L), 4);
     const __m256 sv = _mm256_set1_ps(s), keepS = _mm256_set1_ps(1.0f - s), keepM = _mm256_sub_ps(_mm256_set1_ps(1.0f), m);
     const __m256 lo = _mm256_setzero_ps(), hi = _mm256_set1_ps(65535.0f);
     for (int j = 0; j < 3; ++j) {
@@ -178,7 +164,7 @@ CS_AVX2 void glareFinish8(const float (*soa)[8], const u16* in, const u16* L, u1
                                           _mm256_cmp_ps(lo, v, _CMP_GT_OQ));
         o[j] = _mm256_add_ps(_mm256_mul_ps(m, F), _mm256_mul_ps(keepM, S));
     }
-    storeWrap8(out, o);
+    MP_SmoothStoreWrap8(out, o);
 }
 
 template <bool Full>

@@ -17,6 +17,7 @@
 #include "filters/frame/mp_frame_avx2.h"
 #include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
+#include "filters/smooth/mp_smooth_avx2.h"
 #include "tonemap/mp_tonemap.h"
 
 void MP_DeNoiseBandingTableWorker(TaskFuncParams job) {
@@ -336,10 +337,6 @@ struct Lanes8 {
     }
 };
 
-NB_AVX2 inline __m256i load8U16(const u16* p) {
-    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-}
-
 NB_AVX2 inline __m256i load8I32(const int* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
 
 // Lane setup of pixels x .. x+7: centre luminances L0 (and centre colours for the aberration),
@@ -401,7 +398,7 @@ NB_AVX2 inline void flatRun(const MP_FilterJobContext& c, int x, int y, Lanes8<M
     const ptrdiff_t toR = c.aux - c.plane, toG = toR + (ptrdiff_t)n, toB = toG + (ptrdiff_t)n;
     for (int j = disc.rowStart[m0], j1 = disc.rowStart[m1 + 1]; j < j1; ++j) {
         const u16* q = base + disc.off[j];
-        a->add(load8U16(q), load8U16(q + toR), load8U16(q + toG), load8U16(q + toB), _mm256_set1_ps(disc.w[j]));
+        a->add(MP_Avx2U16x8(q), MP_Avx2U16x8(q + toR), MP_Avx2U16x8(q + toG), MP_Avx2U16x8(q + toB), _mm256_set1_ps(disc.w[j]));
     }
 }
 
@@ -437,7 +434,7 @@ NB_AVX2 void accumulate8(const MP_FilterJobContext& c, int x, int y, float bias,
             const float kwf = kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[1]);
             if (x + kx >= 0 && x + 7 + kx < W) {
                 const size_t i = row + (size_t)(x + kx);
-                a.add(load8U16(L + i), load8U16(R + i), load8U16(G + i), load8U16(B + i), _mm256_set1_ps(kwf));
+                a.add(MP_Avx2U16x8(L + i), MP_Avx2U16x8(R + i), MP_Avx2U16x8(G + i), MP_Avx2U16x8(B + i), _mm256_set1_ps(kwf));
                 continue;
             }
             // Some lanes' columns lie outside the image: those lanes get weight 0 (1 x w = w and
@@ -552,21 +549,6 @@ NB_AVX2 inline void storeUnit8(u16* out, const __m256 f[3]) {
                       _mm256_cvttps_epi32(_mm256_mul_ps(f[2], s)));
 }
 
-// The source samples of pixels x .. x+7 (24 at in) as floats.
-NB_AVX2 inline void pixels8(const u16* in, __m256 v[3]) {
-    __m256i r, g, b;
-    MP_Avx2LoadRGB48(in, &r, &g, &b);
-    v[0] = _mm256_cvtepi32_ps(r);
-    v[1] = _mm256_cvtepi32_ps(g);
-    v[2] = _mm256_cvtepi32_ps(b);
-}
-// (u16)v of every lane as pixels x .. x+7 (24 samples at out): the truncated integer's low 16
-// bits, as the per-pixel conversion stores them.
-NB_AVX2 inline void storeWrap8(u16* out, const __m256 v[3]) {
-    const __m256i m = _mm256_set1_epi32(0xFFFF);
-    MP_Avx2StoreRGB48(out, _mm256_and_si256(_mm256_cvttps_epi32(v[0]), m),
-                      _mm256_and_si256(_mm256_cvttps_epi32(v[1]), m), _mm256_and_si256(_mm256_cvttps_epi32(v[2]), m));
-}
 // T[i] per lane for indices i >= 0 (a negative index, of a lane whose result is not used, reads T[0]).
 NB_AVX2 inline __m256 tableLanes(const float* T, __m256i i) {
     return _mm256_i32gather_ps(T, _mm256_max_epi32(i, _mm256_setzero_si256()), 4);
@@ -583,8 +565,8 @@ NB_AVX2 void bandingFinish8(const float (*soa)[8], const u16* in, const u16* L, 
     const SumVec s = sumVec(soa);
     const __m256 one = _mm256_set1_ps(1.0f);
     __m256 px[3], o[3];
-    pixels8(in, px);
-    const __m256i L0 = load8U16(L);
+    MP_SmoothPixels8(in, px);
+    const __m256i L0 = MP_Avx2U16x8(L);
     const __m256 inv = _mm256_div_ps(one, s.g);
     const __m256 e = valueAt(_mm256_mul_ps(_mm256_mul_ps(s.d, inv), _mm256_set1_ps(32.0f)));
     const __m256 m = tableLanes(MP_CurveLUT, L0);
@@ -595,7 +577,7 @@ NB_AVX2 void bandingFinish8(const float (*soa)[8], const u16* in, const u16* L, 
                                        _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(s.a[k], inv), _mm256_sub_ps(one, e)), m));
         o[k] = _mm256_blendv_ps(px[k], MP_Avx2MinF(v, _mm256_set1_ps(65535.0f)), some);
     }
-    storeWrap8(out, o);
+    MP_SmoothStoreWrap8(out, o);
 }
 
 NB_AVX2 void colourFinish8(const float (*soa)[8], const u16* in, const u16* L, u16* out, float i,
@@ -603,8 +585,8 @@ NB_AVX2 void colourFinish8(const float (*soa)[8], const u16* in, const u16* L, u
     const SumVec s = sumVec(soa);
     const __m256 one = _mm256_set1_ps(1.0f);
     __m256 px[3], o[3], A[3];
-    pixels8(in, px);
-    const __m256i L0 = load8U16(L);
+    MP_SmoothPixels8(in, px);
+    const __m256i L0 = MP_Avx2U16x8(L);
     const __m256 m = tableLanes(MP_CurveLUT, L0);
     const __m256 inv = _mm256_div_ps(one, s.g);
     for (int k = 0; k < 3; ++k) A[k] = _mm256_mul_ps(s.a[k], inv);
@@ -621,15 +603,15 @@ NB_AVX2 void colourFinish8(const float (*soa)[8], const u16* in, const u16* L, u
         const __m256 v = _mm256_add_ps(_mm256_mul_ps(px[k], keep), _mm256_mul_ps(qim, A[k]));
         o[k] = _mm256_blendv_ps(px[k], MP_Avx2MinF(v, _mm256_set1_ps(65535.0f)), some);
     }
-    storeWrap8(out, o);
+    MP_SmoothStoreWrap8(out, o);
 }
 
 NB_AVX2 void cloudsFinish8(const float (*soa)[8], const u16* in, const u16* L, u16* out, const float lum[3]) {
     const SumVec s = sumVec(soa);
     const __m256 one = _mm256_set1_ps(1.0f);
     __m256 px[3], o[3], c1[3];
-    pixels8(in, px);
-    const __m256i L0 = load8U16(L);
+    MP_SmoothPixels8(in, px);
+    const __m256i L0 = MP_Avx2U16x8(L);
     const __m256 inv = _mm256_div_ps(one, s.g);
     const __m256 a = valueAt(_mm256_mul_ps(_mm256_mul_ps(s.d, inv), _mm256_set1_ps(32.0f)));
     for (int k = 0; k < 3; ++k)
@@ -646,15 +628,15 @@ NB_AVX2 void cloudsFinish8(const float (*soa)[8], const u16* in, const u16* L, u
         const __m256 v = _mm256_add_ps(_mm256_mul_ps(keep, px[k]), _mm256_mul_ps(rm, c1[k]));
         o[k] = _mm256_blendv_ps(px[k], MP_Avx2MinF(v, _mm256_set1_ps(65535.0f)), some);
     }
-    storeWrap8(out, o);
+    MP_SmoothStoreWrap8(out, o);
 }
 
 NB_AVX2 void varianceFinish8(const float (*soa)[8], const u16* in, const u16* L, u16* out) {
     const SumVec s = sumVec(soa);
     const __m256 one = _mm256_set1_ps(1.0f);
     __m256 px[3], o[3];
-    pixels8(in, px);
-    const __m256 m = tableLanes(MP_CurveLUT, load8U16(L));
+    MP_SmoothPixels8(in, px);
+    const __m256 m = tableLanes(MP_CurveLUT, MP_Avx2U16x8(L));
     const __m256 inv = _mm256_div_ps(one, s.g);
     const __m256 e = _mm256_mul_ps(s.d, inv);
     const __m256 ie = _mm256_mul_ps(inv, _mm256_sub_ps(one, e)), keep = _mm256_sub_ps(one, m);
@@ -662,20 +644,20 @@ NB_AVX2 void varianceFinish8(const float (*soa)[8], const u16* in, const u16* L,
         const __m256 v = _mm256_add_ps(_mm256_mul_ps(s.a[k], ie), _mm256_mul_ps(e, px[k]));
         o[k] = MP_Avx2MinF(_mm256_add_ps(_mm256_mul_ps(keep, px[k]), _mm256_mul_ps(m, v)), _mm256_set1_ps(65535.0f));
     }
-    storeWrap8(out, o);
+    MP_SmoothStoreWrap8(out, o);
 }
 
 NB_AVX2 void aberrationFinish8(const float (*soa)[8], const u16* in, const u16* L, u16* out, float P) {
     const SumVec s = sumVec(soa);
     __m256 px[3], o[3];
-    pixels8(in, px);
-    const __m256 Lf = _mm256_cvtepi32_ps(load8U16(L));
+    MP_SmoothPixels8(in, px);
+    const __m256 Lf = _mm256_cvtepi32_ps(MP_Avx2U16x8(L));
     const __m256 a = clamp01x8(_mm256_mul_ps(
         _mm256_sub_ps(_mm256_div_ps(_mm256_mul_ps(s.d, _mm256_set1_ps(5.085832e-6f)), s.g), _mm256_set1_ps(0.02f)),
         _mm256_set1_ps(P)));
     const __m256 keep = _mm256_sub_ps(_mm256_set1_ps(1.0f), a);
     for (int k = 0; k < 3; ++k) o[k] = _mm256_add_ps(_mm256_mul_ps(px[k], keep), _mm256_mul_ps(Lf, a));
-    storeWrap8(out, o);
+    MP_SmoothStoreWrap8(out, o);
 }
 
 template <bool Full>

@@ -319,7 +319,7 @@ MP_SMOOTH_AVX2 void smoothConvertRow(const MP_FilterJobContext& c, int sr, const
     int x = 0;
     for (; x + 8 <= W; x += 8) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(L + x),
-                            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pl + x))));
+                            MP_Avx2U16x8(pl + x));
         __m256i r, g, b;
         MP_Avx2LoadRGB48(px + 3 * x, &r, &g, &b);
         _mm256_storeu_ps(R + x, _mm256_cvtepi32_ps(r));

@@ -178,11 +178,6 @@ inline int discFirstRow(const MP_FilterJobContext& c, int y) {
     return c.i[2] != 0 ? -y : -r + ((r - y + t - 1) / t) * t;
 }
 
-// Eight 16-bit samples at p as 32-bit integer lanes.
-LC_AVX2 inline __m256i lanes8U16(const u16* p) {
-    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-}
-
 // One sample of eight lanes: the range weight 1 / (|v - cv| x (1/65535) + 0.01) computed as the
 // table holds it (exact operations, so the same bits as the table read of bilateral()), times
 // the kernel weight, then added to the lanes' sums in bilateral()'s order.
@@ -218,14 +213,14 @@ LC_AVX2 inline bool edgeLanes(const u16* row, int c0, int W, bool pano, float kw
                 idx = _mm256_min_epi32(_mm256_add_epi32(iota, _mm256_set1_epi32(e)), _mm256_set1_epi32(7));
                 on = _mm256_cmpgt_epi32(_mm256_set1_epi32(8 - e), iota);
             }
-            *v = _mm256_permutevar8x32_epi32(lanes8U16(at), idx);
+            *v = _mm256_permutevar8x32_epi32(MP_Avx2U16x8(at), idx);
             *kwv = _mm256_and_ps(_mm256_set1_ps(kw), _mm256_castsi256_ps(on));
             return true;
         }
     } else if (c0 + 7 < 0 || c0 >= W) {
         const int c1 = c0 + (c0 < 0 ? W : -W);  // all eight columns wrap by the same width
         if (c1 >= 0 && c1 + 7 < W) {
-            *v = lanes8U16(row + c1);
+            *v = MP_Avx2U16x8(row + c1);
             *kwv = _mm256_set1_ps(kw);
             return true;
         }
@@ -277,7 +272,7 @@ LC_AVX2 void bilateral8(const MP_FilterJobContext& c, int x, int y, Discs8* d) {
     __m256 G[B], V[B];
     for (int b = 0; b < B; ++b) {
         if (!Edge || x + 8 * b + 7 < W) {
-            cv[b] = lanes8U16(centre + x + 8 * b);
+            cv[b] = MP_Avx2U16x8(centre + x + 8 * b);
         } else {
             alignas(32) int lane[8];
             for (int l = 0; l < 8; ++l) lane[l] = centre[std::min(x + 8 * b + l, W - 1)];
@@ -298,7 +293,7 @@ LC_AVX2 void bilateral8(const MP_FilterJobContext& c, int x, int y, Discs8* d) {
             for (int b = 0; b < B; ++b) {
                 const int c0 = x + 8 * b + dx;
                 if (!Edge || (c0 >= 0 && c0 <= W - 8)) {
-                    discSample8(lanes8U16(row + c0), cv[b], kw, G[b], V[b]);
+                    discSample8(MP_Avx2U16x8(row + c0), cv[b], kw, G[b], V[b]);
                     continue;
                 }
                 __m256i v;
@@ -372,7 +367,7 @@ LC_AVX2 void bilateral8Taps(const MP_FilterJobContext& c, int x, int y, const Di
     __m256i cv[B];
     __m256 G[B], V[B];
     for (int b = 0; b < B; ++b) {
-        cv[b] = lanes8U16(centre + 8 * b);
+        cv[b] = MP_Avx2U16x8(centre + 8 * b);
         G[b] = _mm256_setzero_ps();
         V[b] = G[b];
     }
@@ -382,7 +377,7 @@ LC_AVX2 void bilateral8Taps(const MP_FilterJobContext& c, int x, int y, const Di
         const __m256 kw = _mm256_set1_ps(kws[i]);
         const u16* q = centre + off[i];
 #pragma GCC unroll 4
-        for (int b = 0; b < B; ++b) discSample8(lanes8U16(q + 8 * b), cv[b], kw, G[b], V[b]);
+        for (int b = 0; b < B; ++b) discSample8(MP_Avx2U16x8(q + 8 * b), cv[b], kw, G[b], V[b]);
     }
     for (int b = 0; b < B; ++b) {
         _mm256_store_ps(d->G + 8 * b, G[b]);
@@ -451,8 +446,8 @@ LC_AVX2 void fastBlocks8(const u16* in, u16* out, const u16* Mp, const u16* cvp,
     __m256 cv[N], u[N], a[N], F[N];
 #pragma GCC unroll 4
     for (int b = 0; b < N; ++b) {
-        M[b] = lanes8U16(Mp + 8 * b);
-        cvi[b] = lanes8U16(cvp + 8 * b);
+        M[b] = MP_Avx2U16x8(Mp + 8 * b);
+        cvi[b] = MP_Avx2U16x8(cvp + 8 * b);
         cv[b] = _mm256_cvtepi32_ps(cvi[b]);
         const __m256 G = _mm256_load_ps(Gp + 8 * b), V = _mm256_load_ps(Vp + 8 * b);
         u[b] = _mm256_blendv_ps(cv[b], _mm256_div_ps(V, G), _mm256_cmp_ps(G, zero, _CMP_GT_OQ));

@@ -14,6 +14,7 @@
 #include "core/mp_simd_level.h"
 #include "test_simd_levels.h"
 #include "test_threads.h"
+#include "width_pin_table.h"
 
 namespace {
 
@@ -112,40 +113,13 @@ std::vector<u16> IterPinPicture(int w, int h) {
 }  // namespace
 
 TEST_F(DeNoiseIterativePins, EveryLevelThreadCountAndBufferGivesTheRecordedSamples) {
-    constexpr size_t ns = sizeof(kIterSettings) / sizeof(kIterSettings[0]);
-    const bool recorded = sizeof(kIterHashes) / sizeof(kIterHashes[0]) == ns;
-    std::string table;
-    for (size_t si = 0; si < ns; ++si) {
-        const IterPinSetting& s = kIterSettings[si];
-        table += "    {";
-        for (size_t wi = 0; wi < std::size(kIterWidths); ++wi) {
-            const int w = kIterWidths[wi];
-            SCOPED_TRACE(std::string(s.name) + " width " + std::to_string(w));
+    PinCasesOverWidths(
+        std::size(kIterSettings), [](size_t k) { return kIterSettings[k].name; }, kIterWidths, kIterHashes,
+        std::size(kIterHashes), [](size_t k, int w, bool inPlace) {
+            const IterPinSetting& s = kIterSettings[k];
             const std::vector<u16> src = IterPinPicture(w, kIterPinH);
             const Params p = IterSettingParams(s);
             MP_UI_SetPanoramaMode(s.pano ? 1 : 0);
-            const auto run = [&](MP_SimdLevel level, int threads, bool inPlace) {
-                SetThreads(threads);
-                MP_SimdLevelLimit = level;
-                return inPlace ? RunDriverInPlace(s.driver, w, kIterPinH, src, p)
-                               : RunDriver(s.driver, w, kIterPinH, src, p);
-            };
-            const uint64_t plain = PinSampleHash(run(MP_SimdLevel::Scalar, 8, false));
-            char hex[40];
-            std::snprintf(hex, sizeof hex, "0x%016" PRIx64 "ull%s", plain,
-                          wi + 1 < std::size(kIterWidths) ? ", " : "},  // ");
-            table += hex;
-            if (recorded) {
-                EXPECT_EQ(plain, kIterHashes[si][wi]);
-            }
-            for (MP_SimdLevel level : TestSimdLevels())
-                for (int threads : TestThreadCounts({1, 8}))
-                    for (bool inPlace : {false, true})
-                        EXPECT_EQ(PinSampleHash(run(level, threads, inPlace)), plain)
-                            << "level " << (int)level << ", " << threads << " threads" << (inPlace ? ", in place" : "");
-        }
-        table += s.name;
-        table += "\n";
-    }
-    if (!recorded) ADD_FAILURE() << "no recorded hashes; the current ones:\n" << table;
+            return inPlace ? RunDriverInPlace(s.driver, w, kIterPinH, src, p) : RunDriver(s.driver, w, kIterPinH, src, p);
+        });
 }

@@ -14,6 +14,7 @@
 #include "core/mp_simd_level.h"
 #include "test_simd_levels.h"
 #include "test_threads.h"
+#include "width_pin_table.h"
 
 namespace {
 
@@ -64,39 +65,12 @@ Params RawSettingParams(const RawSetting& s) {
 }  // namespace
 
 TEST_F(RAWGeometryPins, EveryLevelThreadCountAndBufferGivesTheRecordedSamples) {
-    constexpr size_t ns = sizeof(kRawSettings) / sizeof(kRawSettings[0]);
-    const bool recorded = sizeof(kRawHashes) / sizeof(kRawHashes[0]) == ns;
-    std::string table;
-    for (size_t si = 0; si < ns; ++si) {
-        const RawSetting& s = kRawSettings[si];
-        table += "    {";
-        for (size_t wi = 0; wi < std::size(kRawWidths); ++wi) {
-            const int w = kRawWidths[wi];
-            SCOPED_TRACE(std::string(s.name) + " width " + std::to_string(w));
+    PinCasesOverWidths(
+        std::size(kRawSettings), [](size_t k) { return kRawSettings[k].name; }, kRawWidths, kRawHashes,
+        std::size(kRawHashes), [](size_t k, int w, bool inPlace) {
             const std::vector<u16> src = PinGradientPicture(w, kRawPinH, 31u + (uint32_t)w);
-            const Params p = RawSettingParams(s);
-            const auto run = [&](MP_SimdLevel level, int threads, bool inPlace) {
-                SetThreads(threads);
-                MP_SimdLevelLimit = level;
-                return inPlace ? RunDriverInPlace(MP_calcPixelRAWGeometry, w, kRawPinH, src, p)
-                               : RunDriver(MP_calcPixelRAWGeometry, w, kRawPinH, src, p);
-            };
-            const uint64_t plain = PinSampleHash(run(MP_SimdLevel::Scalar, 8, false));
-            char hex[40];
-            std::snprintf(hex, sizeof hex, "0x%016" PRIx64 "ull%s", plain,
-                          wi + 1 < std::size(kRawWidths) ? ", " : "},  // ");
-            table += hex;
-            if (recorded) {
-                EXPECT_EQ(plain, kRawHashes[si][wi]);
-            }
-            for (MP_SimdLevel level : TestSimdLevels())
-                for (int threads : TestThreadCounts({1, 8}))
-                    for (bool inPlace : {false, true})
-                        EXPECT_EQ(PinSampleHash(run(level, threads, inPlace)), plain)
-                            << "level " << (int)level << ", " << threads << " threads" << (inPlace ? ", in place" : "");
-        }
-        table += s.name;
-        table += "\n";
-    }
-    if (!recorded) ADD_FAILURE() << "no recorded hashes; the current ones:\n" << table;
+            const Params p = RawSettingParams(kRawSettings[k]);
+            return inPlace ? RunDriverInPlace(MP_calcPixelRAWGeometry, w, kRawPinH, src, p)
+                           : RunDriver(MP_calcPixelRAWGeometry, w, kRawPinH, src, p);
+        });
 }
