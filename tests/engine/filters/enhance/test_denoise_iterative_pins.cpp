@@ -14,6 +14,7 @@
 #include "core/mp_simd_level.h"
 #include "test_simd_levels.h"
 #include "test_threads.h"
+#include "../pin_runner.h"
 #include "width_pin_table.h"
 
 namespace {
@@ -120,6 +121,7 @@ TEST_F(DeNoiseIterativePins, EveryLevelThreadCountAndBufferGivesTheRecordedSampl
             const std::vector<u16> src = IterPinPicture(w, kIterPinH);
             const Params p = IterSettingParams(s);
             MP_UI_SetPanoramaMode(s.pano ? 1 : 0);
+            PoisonFrameBlocks(w, kIterPinH);
             return inPlace ? RunDriverInPlace(s.driver, w, kIterPinH, src, p) : RunDriver(s.driver, w, kIterPinH, src, p);
         });
 }

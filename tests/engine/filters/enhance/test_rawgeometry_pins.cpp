@@ -14,6 +14,7 @@
 #include "core/mp_simd_level.h"
 #include "test_simd_levels.h"
 #include "test_threads.h"
+#include "../pin_runner.h"
 #include "width_pin_table.h"
 
 namespace {
@@ -70,6 +71,7 @@ TEST_F(RAWGeometryPins, EveryLevelThreadCountAndBufferGivesTheRecordedSamples) {
         std::size(kRawHashes), [](size_t k, int w, bool inPlace) {
             const std::vector<u16> src = PinGradientPicture(w, kRawPinH, 31u + (uint32_t)w);
             const Params p = RawSettingParams(kRawSettings[k]);
+            PoisonFrameBlocks(w, kRawPinH);
             return inPlace ? RunDriverInPlace(MP_calcPixelRAWGeometry, w, kRawPinH, src, p)
                            : RunDriver(MP_calcPixelRAWGeometry, w, kRawPinH, src, p);
         });
