@@ -14,6 +14,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "core/mp_tables.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "tonemap/mp_tonemap.h"
 
 MP_FilterJobContext MP_JobContext;
@@ -213,10 +214,35 @@ bool MP_FrameCurveFlat() {
     return true;
 }
 
+namespace {
+// MP_LuminancePlaneWorker's rows without pre-smoothing weights, eight pixels at a time: the same
+// integers in 32-bit lanes where the weights' magnitudes add up to at most 32767.
+__attribute__((target("avx2"))) void luminanceRowsAvx2(const MP_FilterJobContext& c, i32 wr, i32 wg, i32 wb,
+                                                       u32 y0, u32 y1) {
+    const size_t W = c.width;
+    for (u32 y = y0; y < y1; ++y)
+        MP_Avx2LuminanceRow(c.source + (size_t)y * W * 3, W, wr, wg, wb, c.plane + (size_t)y * W);
+}
+// The band's rows in lanes where they apply (AVX2 in use, the weights fit); false, nothing written,
+// otherwise.
+bool luminanceRowsInLanes(const MP_FilterJobContext& c, const TaskFuncParams& job) {
+    if (!job.params || !c.source || !c.plane || c.width < 1 || !MP_FrameUseAVX2() ||
+        MP_SimdLevelInUse() < MP_SimdLevel::AVX2)
+        return false;
+    const i32 wr = (i32)(job.params->lumr * 16384.0f), wg = (i32)(job.params->lumg * 16384.0f),
+              wb = (i32)(job.params->lumb * 16384.0f);
+    if (std::abs((long long)wr) + std::abs((long long)wg) + std::abs((long long)wb) > 32767) return false;
+    luminanceRowsAvx2(c, wr, wg, wb, job.ystart, job.yend);
+    return true;
+}
+}  // namespace
+
 void MP_LuminanceBandWorker(TaskFuncParams job) {
     // The engine's luminance plane worker, fed from the filter job context (no per-pixel
-    // weights: the filters that use them run MP_LuminancePlaneWorker themselves).
+    // weights: the filters that use them run MP_LuminancePlaneWorker themselves); on AVX2 the
+    // same plane eight pixels at a time.
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (luminanceRowsInLanes(c, job)) return;
     MP_BandWorkerContext b{};
     b.width = (i32)c.width;
     b.height = (i32)c.height;

@@ -18,43 +18,13 @@
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
-namespace {
-
-// The integer luminance weights of the engine's luminance plane, (int)(weight x 16384).
-struct BloomLumWeights {
-    int r, g, b;
-};
-inline BloomLumWeights bloomLumWeights(const Params* p) {
-    return {(int)(p->lumr * 16384.0f), (int)(p->lumg * 16384.0f), (int)(p->lumb * 16384.0f)};
-}
-// Whether the weighted sums fit 32-bit lanes: 65535 x (|wr| + |wg| + |wb|) below 2^31.
-inline bool bloomLumFits32(const BloomLumWeights& w) {
-    return (long long)std::abs((long long)w.r) + std::abs((long long)w.g) + std::abs((long long)w.b) <= 32767;
-}
-
-// The luminance plane rows of MP_LuminancePlaneWorker (without pre-smoothing weights) eight
-// pixels at a time: (r wr + g wg + b wb) >> 14 limited to 0..65535, in 32-bit lanes (the weights
-// fit, bloomLumFits32) where the worker computes in 64 bits: the same integers.
-__attribute__((target("avx2"))) void bloomLuminanceRowsAvx2(const MP_FilterJobContext& c, const BloomLumWeights& wt,
-                                                            u32 y0, u32 y1) {
-    const size_t W = c.width;
-    for (u32 y = y0; y < y1; ++y)
-        MP_Avx2LuminanceRow(c.source + (size_t)y * W * 3, W, wt.r, wt.g, wt.b, c.plane + (size_t)y * W);
-}
-
-}  // namespace
-
 void MP_ImageBloomLuminanceWorker(TaskFuncParams job) {
-    // The engine's luminance plane worker (with the pre-smoothing weights in aux when present);
-    // without weights, on AVX2, the same plane eight pixels at a time.
+    // The engine's luminance plane worker: the frame's (eight pixels at a time on AVX2) unless the
+    // pre-smoothing weights in aux apply.
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    if (job.params && c.source && c.plane && c.width >= 1 && !(c.aux && MP_UI_GetSupersampling() > 0) &&
-        MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_FrameUseAVX2()) {
-        const BloomLumWeights wt = bloomLumWeights(job.params);
-        if (bloomLumFits32(wt)) {
-            bloomLuminanceRowsAvx2(c, wt, job.ystart, job.yend);
-            return;
-        }
+    if (!(c.aux && MP_UI_GetSupersampling() > 0)) {
+        MP_LuminanceBandWorker(job);
+        return;
     }
     MP_BandWorkerContext b{};
     b.width = (i32)c.width;
