@@ -108,7 +108,8 @@ struct FlameStarts {
     int step, yend;
     int x, y;  // where the search goes on
     int first;
-    bool next(FlameLanes& g, int l) {
+    template <class Lanes>
+    bool next(Lanes& g, int l) {
         const int W = c.w, H = c.h;
         for (; x < yend; ++x, y = first)
             for (; y < H;) {
@@ -244,12 +245,138 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(co
     return true;
 }
 
+// Eight flames' starting states as FlameStarts fills them (the AVX2 lanes).
+struct FlameBatch8 {
+    alignas(32) u32 X[8], Y[8], VX[8], VY[8];
+    alignas(32) i32 left[8], live[8];
+    alignas(32) float col[3][8], d[3][8], wgt[8];
+};
+
+// A lane's three samples (r, g, b, 0 as 32-bit values) added at p, as addFlameQuad does.
+template <bool Shared>
+__attribute__((target("avx2"), always_inline)) inline void addFlameQuad8(u64* p, __m128i rgb) {
+    if constexpr (Shared) {
+        MP_GlowAddShared(p, (u32)_mm_cvtsi128_si32(rgb));
+        MP_GlowAddShared(p + 1, (u32)_mm_extract_epi32(rgb, 1));
+        MP_GlowAddShared(p + 2, (u32)_mm_extract_epi32(rgb, 2));
+    } else {
+        const __m256i sum = _mm256_add_epi64(_mm256_loadu_si256((const __m256i*)(const void*)p), _mm256_cvtepu32_epi64(rgb));
+        _mm256_storeu_si256((__m256i*)(void*)p, sum);
+    }
+}
+
+// flameLanes on eight lanes (AVX2): the same flames, lane for lane the same arithmetic and the
+// same integer samples. The lanes' state stays in registers; a lane whose flame has ended takes
+// the next start pixel from the batch entry of its own number.
+template <bool Shared>
+__attribute__((target("avx2"))) bool flameLanes8(const TaskFuncParams& job, u64* acc) {
+    const FireSmokeJob& c = g_fire;
+    const int W = c.w, H = c.h;
+    if ((size_t)W * (size_t)H * 3 >= ((size_t)1 << 31)) return false;
+    if (!MP_GlowLaneSamplesFit(c.start, c.decay, c.stepLimit, kFixedOne)) return false;
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(c.col[k])) return false;
+    const int step = std::max(1, (int)job.jobcount);
+    FlameStarts starts{c, sqrtf(sqrtf((float)H * (float)W)), step, (int)job.yend, (int)job.ystart, (int)job.jobindex,
+                       (int)job.jobindex};
+    FlameBatch8 batch{};
+    const __m256i w1 = _mm256_set1_epi32(W - 1), h1 = _mm256_set1_epi32(H - 1), hh = _mm256_set1_epi32(H);
+    const __m256i zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1), centre = _mm256_set1_epi32(32767),
+                  low16 = _mm256_set1_epi32(0xffff), bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    // Dwords 0, 2, 4, 6 (field[i] under field[i + 1]) then 1, 3, 5, 7 (field[i + 2] under
+    // field[i + 3]) of four qwords.
+    const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256 decay = _mm256_set1_ps(c.decay), one = _mm256_set1_ps(kFixedOne);
+    __m256i X = zero, Y = zero, VX = zero, VY = zero, left = zero, live = zero;
+    __m256 col[3] = {}, d[3] = {}, wgt = _mm256_setzero_ps();
+    const long long* field = (const long long*)(const void*)c.field;
+    alignas(32) u32 at[8];
+    u32 idle = 0, stopped = 0xffu;  // before the first step every lane takes a flame
+    bool more = true;
+    for (;;) {
+        if (stopped) {
+            u32 got = 0;
+            for (; stopped && more; stopped &= stopped - 1) {
+                const int l = __builtin_ctz(stopped);
+                if (!(more = starts.next(batch, l))) break;
+                got |= 1u << l;
+            }
+            idle |= stopped;
+            if (idle == 0xffu) break;
+            if (got) {
+                const __m256i k = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)got), bits), bits);
+                const __m256 kf = _mm256_castsi256_ps(k);
+                X = _mm256_blendv_epi8(X, _mm256_load_si256((const __m256i*)(const void*)batch.X), k);
+                Y = _mm256_blendv_epi8(Y, _mm256_load_si256((const __m256i*)(const void*)batch.Y), k);
+                VX = _mm256_blendv_epi8(VX, _mm256_load_si256((const __m256i*)(const void*)batch.VX), k);
+                VY = _mm256_blendv_epi8(VY, _mm256_load_si256((const __m256i*)(const void*)batch.VY), k);
+                left = _mm256_blendv_epi8(left, _mm256_load_si256((const __m256i*)(const void*)batch.left), k);
+                for (int ch = 0; ch < 3; ++ch) {
+                    col[ch] = _mm256_blendv_ps(col[ch], _mm256_load_ps(batch.col[ch]), kf);
+                    d[ch] = _mm256_blendv_ps(d[ch], _mm256_load_ps(batch.d[ch]), kf);
+                }
+                wgt = _mm256_blendv_ps(wgt, _mm256_load_ps(batch.wgt), kf);
+                live = _mm256_or_si256(live, k);
+            }
+        }
+        const __m256i ix = _mm256_srai_epi32(X, 15), iy = _mm256_srai_epi32(Y, 15);
+        // 0 <= ix < W, 0 <= iy < H and steps left: neither negative nor above W - 1 (H - 1).
+        const __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(ix, w1), _mm256_cmpgt_epi32(iy, h1)),
+                                            _mm256_or_si256(_mm256_or_si256(ix, iy), _mm256_cmpgt_epi32(oneI, left)));
+        live = _mm256_andnot_si256(_mm256_srai_epi32(out, 31), live);
+        // Ended lanes read the first pixel's field.
+        const __m256i p = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(ix, hh), iy), live);
+        const __m256i i = _mm256_add_epi32(p, _mm256_add_epi32(p, p));
+        _mm256_store_si256((__m256i*)(void*)at, i);
+        // field[i .. i + 3] in one qword (the field keeps a spare value after the last pixel).
+        const __m256i q0 = _mm256_i32gather_epi64(field, _mm256_castsi256_si128(i), 2);
+        const __m256i q1 = _mm256_i32gather_epi64(field, _mm256_extracti128_si256(i, 1), 2);
+        __m256i v[3];
+        for (int ch = 0; ch < 3; ++ch) {
+            // A live lane's sample stays below 2^31; one not above 0 (or NaN) converts to 0 or
+            // less and the maximum makes it 0; lanes that are not live add 0.
+            const __m256i t = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(col[ch], wgt), one));
+            v[ch] = _mm256_and_si256(_mm256_max_epi32(t, zero), live);
+            col[ch] = _mm256_add_ps(col[ch], d[ch]);
+        }
+        wgt = _mm256_mul_ps(wgt, decay);
+        const __m256i s0 = _mm256_permutevar8x32_epi32(q0, split), s1 = _mm256_permutevar8x32_epi32(q1, split);
+        const __m256i fa = _mm256_and_si256(_mm256_permute2x128_si256(s0, s1, 0x20), low16),
+                      fb = _mm256_and_si256(_mm256_permute2x128_si256(s0, s1, 0x31), low16);
+        VX = _mm256_add_epi32(VX, _mm256_sub_epi32(fa, centre));
+        VY = _mm256_add_epi32(VY, _mm256_sub_epi32(fb, centre));
+        X = _mm256_add_epi32(X, VX);
+        Y = _mm256_add_epi32(Y, VY);
+        left = _mm256_sub_epi32(left, oneI);
+        // Lane l's (r, g, b, 0) in the 128-bit half l / 4 of quad[l % 4].
+        const __m256i rgLo = _mm256_unpacklo_epi32(v[0], v[1]), rgHi = _mm256_unpackhi_epi32(v[0], v[1]),
+                      bLo = _mm256_unpacklo_epi32(v[2], zero), bHi = _mm256_unpackhi_epi32(v[2], zero);
+        const __m256i quad[4] = {_mm256_unpacklo_epi64(rgLo, bLo), _mm256_unpackhi_epi64(rgLo, bLo),
+                                 _mm256_unpacklo_epi64(rgHi, bHi), _mm256_unpackhi_epi64(rgHi, bHi)};
+        const u32 liveMask = (u32)_mm256_movemask_ps(_mm256_castsi256_ps(live));
+        if (liveMask == 0xffu) {  // the common step: every lane adds, none ends
+            for (int l = 0; l < 4; ++l) {
+                addFlameQuad8<Shared>(acc + at[l], _mm256_castsi256_si128(quad[l]));
+                addFlameQuad8<Shared>(acc + at[l + 4], _mm256_extracti128_si256(quad[l], 1));
+            }
+            continue;
+        }
+        for (int l = 0; l < 4; ++l) {
+            if (liveMask >> l & 1u) addFlameQuad8<Shared>(acc + at[l], _mm256_castsi256_si128(quad[l]));
+            if (liveMask >> (l + 4) & 1u) addFlameQuad8<Shared>(acc + at[l + 4], _mm256_extracti128_si256(quad[l], 1));
+        }
+        stopped = ~liveMask & 0xffu & ~idle;
+    }
+    return true;
+}
+
 // Flames from image columns [ystart, yend) and rows jobindex + k jobcount.
 template <bool Shared>
 void fireTraceWorker(TaskFuncParams job) {
     const FireSmokeJob& c = g_fire;
     u64* const acc = c.accum + (Shared ? 0 : (size_t)job.jobindex * c.accumValues);
     if (c.fixedPoint && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && flameLanes<Shared>(job, acc)) return;
+    if (c.fixedPoint && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && flameLanes8<Shared>(job, acc)) return;
     const int W = c.w, H = c.h;
     const float Q = sqrtf(sqrtf((float)H * (float)W));
     const int step = std::max(1, (int)job.jobcount);
@@ -339,7 +466,8 @@ struct PuffStarts {
     int step, yend;
     int x, y;  // where the search goes on
     int first;
-    bool next(PuffLanes& g, int l) {
+    template <class Lanes>
+    bool next(Lanes& g, int l) {
         const int W = c.w, H = c.h;
         for (; x < yend; x += 2, y = first)
             for (; y < H;) {
@@ -451,12 +579,123 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool puffLanes(con
 
 #pragma GCC diagnostic pop
 
+// Eight particles' starting states as PuffStarts fills them (the AVX2 lanes).
+struct PuffBatch8 {
+    alignas(32) float px[8], py[8], vx[8], vy[8], t[8], dt[8], wgt[8];
+    alignas(32) i32 left[8], live[8];
+};
+
+// puffLanes on eight lanes (AVX2), as flameLanes8 does for flames: the same particles, lane for
+// lane the same arithmetic and the same integer samples.
+template <bool Shared>
+__attribute__((target("avx2"))) bool puffLanes8(const TaskFuncParams& job, u64* acc) {
+    const FireSmokeJob& c = g_fire;
+    const int W = c.w, H = c.h;
+    if ((size_t)W * (size_t)H * 4 >= ((size_t)1 << 31)) return false;
+    if (!MP_GlowLaneSamplesFit(c.start, c.decay, c.stepLimit, kFixedOne)) return false;
+    const int step = 2 * std::max(1, (int)job.jobcount);
+    PuffStarts starts{c,    sqrtf(sqrtf((float)H * (float)W)), step, (int)job.yend, ((int)job.ystart + 1) & ~1,
+                      2 * (int)job.jobindex, 2 * (int)job.jobindex};
+    PuffBatch8 batch{};
+    const __m256i hh = _mm256_set1_epi32(H), zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1),
+                  bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256 decay = _mm256_set1_ps(c.decay), one = _mm256_set1_ps(kFixedOne), zf = _mm256_setzero_ps(),
+                 w = _mm256_set1_ps((float)W), h = _mm256_set1_ps((float)H), keep = _mm256_set1_ps(0.998f),
+                 lift = _mm256_set1_ps(0.008f), unit = _mm256_set1_ps(1.0f);
+    __m256 px = zf, py = zf, vx = zf, vy = zf, t = zf, dt = zf, wgt = zf;
+    __m256i left = zero, live = zero;
+    const float* P = c.particles;
+    alignas(32) u32 at[8];
+    alignas(32) u32 val[8];
+    u32 idle = 0, stopped = 0xffu;  // before the first step every lane takes a particle
+    bool more = true;
+    for (;;) {
+        if (stopped) {
+            u32 got = 0;
+            for (; stopped && more; stopped &= stopped - 1) {
+                const int l = __builtin_ctz(stopped);
+                if (!(more = starts.next(batch, l))) break;
+                got |= 1u << l;
+            }
+            idle |= stopped;
+            if (idle == 0xffu) break;
+            if (got) {
+                const __m256i k = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)got), bits), bits);
+                const __m256 kf = _mm256_castsi256_ps(k);
+                px = _mm256_blendv_ps(px, _mm256_load_ps(batch.px), kf);
+                py = _mm256_blendv_ps(py, _mm256_load_ps(batch.py), kf);
+                vx = _mm256_blendv_ps(vx, _mm256_load_ps(batch.vx), kf);
+                vy = _mm256_blendv_ps(vy, _mm256_load_ps(batch.vy), kf);
+                t = _mm256_blendv_ps(t, _mm256_load_ps(batch.t), kf);
+                dt = _mm256_blendv_ps(dt, _mm256_load_ps(batch.dt), kf);
+                wgt = _mm256_blendv_ps(wgt, _mm256_load_ps(batch.wgt), kf);
+                left = _mm256_blendv_epi8(left, _mm256_load_si256((const __m256i*)(const void*)batch.left), k);
+                live = _mm256_or_si256(live, k);
+            }
+        }
+        const __m256 outside = _mm256_or_ps(_mm256_or_ps(_mm256_cmp_ps(px, zf, _CMP_LT_OQ), _mm256_cmp_ps(px, w, _CMP_GE_OQ)),
+                                            _mm256_or_ps(_mm256_cmp_ps(py, zf, _CMP_LT_OQ), _mm256_cmp_ps(py, h, _CMP_GE_OQ)));
+        live = _mm256_andnot_si256(_mm256_or_si256(_mm256_castps_si256(outside), _mm256_cmpgt_epi32(oneI, left)), live);
+        // Ended lanes convert 0 (their positions may lie outside every integer) and read the
+        // first pixel's forces.
+        const __m256 lf = _mm256_castsi256_ps(live);
+        const __m256i ix = _mm256_cvttps_epi32(_mm256_and_ps(px, lf)), iy = _mm256_cvttps_epi32(_mm256_and_ps(py, lf));
+        const __m256i i = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(ix, hh), iy), live);
+        _mm256_store_si256((__m256i*)(void*)at, i);
+        // A lane's four forces in one 16-byte load, lanes j and 4 + j in the halves of z[j]; a
+        // 4 x 4 transposition in both halves gives the forces.
+        __m256 z[4];
+        for (int j = 0; j < 4; ++j)
+            z[j] = _mm256_loadu2_m128(P + (size_t)at[4 + j] * 4, P + (size_t)at[j] * 4);
+        const __m256 t0 = _mm256_unpacklo_ps(z[0], z[1]), t1 = _mm256_unpackhi_ps(z[0], z[1]),
+                     t2 = _mm256_unpacklo_ps(z[2], z[3]), t3 = _mm256_unpackhi_ps(z[2], z[3]);
+        const __m256 F0 = _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(t0), _mm256_castps_pd(t2))),
+                     F1 = _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(t0), _mm256_castps_pd(t2))),
+                     F2 = _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(t1), _mm256_castps_pd(t3))),
+                     F3 = _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(t1), _mm256_castps_pd(t3)));
+        // As on sixteen lanes: a sample not above 0 (or NaN) adds 0, lanes that are not live add 0.
+        const __m256i v = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(t, wgt), one));
+        _mm256_store_si256((__m256i*)(void*)val, _mm256_and_si256(_mm256_max_epi32(v, zero), live));
+        wgt = _mm256_mul_ps(wgt, decay);
+        const __m256 q = _mm256_mul_ps(t, t), qq = _mm256_mul_ps(q, q);
+        t = _mm256_add_ps(t, dt);
+        vx = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(vx, F0), _mm256_mul_ps(qq, F2)), keep);
+        px = _mm256_add_ps(px, vx);
+        vy = _mm256_sub_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(vy, F1), _mm256_mul_ps(qq, F3)), keep),
+                           _mm256_mul_ps(_mm256_sub_ps(unit, q), lift));
+        py = _mm256_add_ps(py, vy);
+        left = _mm256_sub_epi32(left, oneI);
+        const u32 liveMask = (u32)_mm256_movemask_ps(lf);
+        if (liveMask == 0xffu) {  // the common step: every lane adds, none ends
+            for (int l = 0; l < 8; ++l) {
+                if constexpr (Shared) {
+                    MP_GlowAddShared(acc + at[l], val[l]);
+                } else {
+                    acc[at[l]] += val[l];
+                }
+            }
+            continue;
+        }
+        for (int l = 0; l < 8; ++l) {
+            if (!(liveMask >> l & 1u)) continue;
+            if constexpr (Shared) {
+                MP_GlowAddShared(acc + at[l], val[l]);
+            } else {
+                acc[at[l]] += val[l];
+            }
+        }
+        stopped = ~liveMask & 0xffu & ~idle;
+    }
+    return true;
+}
+
 // Particles from the even image columns of [ystart, yend) and the rows 2 jobindex + k 2 jobcount.
 template <bool Shared>
 void smokeTraceWorker(TaskFuncParams job) {
     const FireSmokeJob& c = g_fire;
     u64* const acc = c.accum + (Shared ? 0 : (size_t)job.jobindex * c.accumValues);
     if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && puffLanes<Shared>(job, acc)) return;
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && puffLanes8<Shared>(job, acc)) return;
     const int W = c.w, H = c.h;
     const float Q = sqrtf(sqrtf((float)H * (float)W));
     const int step = 2 * std::max(1, (int)job.jobcount);
