@@ -52,6 +52,7 @@ struct FireSmokeJob {
     const u16* src;    // the caller's source (row-major)
     const u16* field;  // gradient field; fire's fixed-point path: rescaled by the cohesion
     u16* fieldColumns;   // fire: the field column after column (as the flames read it)
+    u32* forces;         // fire's AVX2 flames: field values 0 and 2 of fieldColumns in one value
     const float* particles;  // smoke: F0..F3 a pixel, column after column
     u64* accum;        // fire: three values a pixel; smoke: one; column after column
     int copies;        // accumulators at accum, accumValues apart (one a trace task, or one shared)
@@ -245,11 +246,15 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(co
     return true;
 }
 
-// Eight flames' starting states as FlameStarts fills them (the AVX2 lanes).
+// Blocks of eight flames a step on the AVX2 lanes.
+constexpr int kFlameBlocks = 3;
+constexpr int kFlameLanes8 = 8 * kFlameBlocks;
+
+// The flames' starting states as FlameStarts fills them, lane after lane.
 struct FlameBatch8 {
-    alignas(32) u32 X[8], Y[8], VX[8], VY[8];
-    alignas(32) i32 left[8], live[8];
-    alignas(32) float col[3][8], d[3][8], wgt[8];
+    alignas(32) u32 X[kFlameLanes8], Y[kFlameLanes8], VX[kFlameLanes8], VY[kFlameLanes8];
+    alignas(32) i32 left[kFlameLanes8], live[kFlameLanes8];
+    alignas(32) float col[3][kFlameLanes8], d[3][kFlameLanes8], wgt[kFlameLanes8];
 };
 
 // A lane's three samples (r, g, b, 0 as 32-bit values) added at p, as addFlameQuad does.
@@ -265,9 +270,12 @@ __attribute__((target("avx2"), always_inline)) inline void addFlameQuad8(u64* p,
     }
 }
 
-// flameLanes on eight lanes (AVX2): the same flames, lane for lane the same arithmetic and the
-// same integer samples. The lanes' state stays in registers; a lane whose flame has ended takes
-// the next start pixel from the batch entry of its own number.
+// flameLanes on blocks of eight lanes (AVX2): the same flames, lane for lane the same arithmetic
+// and the same integer samples. A flame waits on each step's field read before it knows its next
+// position, so the blocks' steps are interleaved and their reads overlap; the field comes from
+// `forces` (a pixel's two velocity changes in one 32-bit value, column after column), one
+// gather a block. The weights carry the fixed-point scale (a power of two: the same products).
+// A lane whose flame has ended takes the next start pixel from the batch entry of its own number.
 template <bool Shared>
 __attribute__((target("avx2"))) bool flameLanes8(const TaskFuncParams& job, u64* acc) {
     const FireSmokeJob& c = g_fire;
@@ -280,18 +288,24 @@ __attribute__((target("avx2"))) bool flameLanes8(const TaskFuncParams& job, u64*
     FlameStarts starts{c, sqrtf(sqrtf((float)H * (float)W)), step, (int)job.yend, (int)job.ystart, (int)job.jobindex,
                        (int)job.jobindex};
     FlameBatch8 batch{};
+    constexpr int NB = kFlameBlocks;
+    constexpr u32 kAll = (1u << kFlameLanes8) - 1;
     const __m256i w1 = _mm256_set1_epi32(W - 1), h1 = _mm256_set1_epi32(H - 1), hh = _mm256_set1_epi32(H);
     const __m256i zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1), centre = _mm256_set1_epi32(32767),
                   low16 = _mm256_set1_epi32(0xffff), bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-    // Dwords 0, 2, 4, 6 (field[i] under field[i + 1]) then 1, 3, 5, 7 (field[i + 2] under
-    // field[i + 3]) of four qwords.
-    const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
     const __m256 decay = _mm256_set1_ps(c.decay), one = _mm256_set1_ps(kFixedOne);
-    __m256i X = zero, Y = zero, VX = zero, VY = zero, left = zero, live = zero;
-    __m256 col[3] = {}, d[3] = {}, wgt = _mm256_setzero_ps();
-    const long long* field = (const long long*)(const void*)c.field;
-    alignas(32) u32 at[8];
-    u32 idle = 0, stopped = 0xffu;  // before the first step every lane takes a flame
+    // Positions and velocities wrap freely once a lane has ended; `left` is 0 or less then.
+    __m256i X[NB], Y[NB], VX[NB], VY[NB], left[NB];
+    __m256 col[NB][3], d[NB][3], wgt[NB];
+#pragma GCC unroll 4
+    for (int n = 0; n < NB; ++n) {
+        X[n] = Y[n] = VX[n] = VY[n] = left[n] = zero;
+        for (int ch = 0; ch < 3; ++ch) col[n][ch] = d[n][ch] = _mm256_setzero_ps();
+        wgt[n] = _mm256_setzero_ps();
+    }
+    const int* forces = (const int*)(const void*)c.forces;
+    alignas(32) u32 at[NB][8];
+    u32 idle = 0, stopped = kAll;  // before the first step every lane takes a flame
     bool more = true;
     for (;;) {
         if (stopped) {
@@ -302,70 +316,83 @@ __attribute__((target("avx2"))) bool flameLanes8(const TaskFuncParams& job, u64*
                 got |= 1u << l;
             }
             idle |= stopped;
-            if (idle == 0xffu) break;
-            if (got) {
-                const __m256i k = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)got), bits), bits);
+            if (idle == kAll) break;
+#pragma GCC unroll 4
+            for (int n = 0; n < NB; ++n) {
+                const u32 gn = got >> (8 * n) & 0xffu;
+                if (!gn) continue;
+                const __m256i k = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)gn), bits), bits);
                 const __m256 kf = _mm256_castsi256_ps(k);
-                X = _mm256_blendv_epi8(X, _mm256_load_si256((const __m256i*)(const void*)batch.X), k);
-                Y = _mm256_blendv_epi8(Y, _mm256_load_si256((const __m256i*)(const void*)batch.Y), k);
-                VX = _mm256_blendv_epi8(VX, _mm256_load_si256((const __m256i*)(const void*)batch.VX), k);
-                VY = _mm256_blendv_epi8(VY, _mm256_load_si256((const __m256i*)(const void*)batch.VY), k);
-                left = _mm256_blendv_epi8(left, _mm256_load_si256((const __m256i*)(const void*)batch.left), k);
+                const int o = 8 * n;
+                X[n] = _mm256_blendv_epi8(X[n], _mm256_load_si256((const __m256i*)(const void*)(batch.X + o)), k);
+                Y[n] = _mm256_blendv_epi8(Y[n], _mm256_load_si256((const __m256i*)(const void*)(batch.Y + o)), k);
+                VX[n] = _mm256_blendv_epi8(VX[n], _mm256_load_si256((const __m256i*)(const void*)(batch.VX + o)), k);
+                VY[n] = _mm256_blendv_epi8(VY[n], _mm256_load_si256((const __m256i*)(const void*)(batch.VY + o)), k);
+                left[n] = _mm256_blendv_epi8(left[n], _mm256_load_si256((const __m256i*)(const void*)(batch.left + o)), k);
                 for (int ch = 0; ch < 3; ++ch) {
-                    col[ch] = _mm256_blendv_ps(col[ch], _mm256_load_ps(batch.col[ch]), kf);
-                    d[ch] = _mm256_blendv_ps(d[ch], _mm256_load_ps(batch.d[ch]), kf);
+                    col[n][ch] = _mm256_blendv_ps(col[n][ch], _mm256_load_ps(batch.col[ch] + o), kf);
+                    d[n][ch] = _mm256_blendv_ps(d[n][ch], _mm256_load_ps(batch.d[ch] + o), kf);
                 }
-                wgt = _mm256_blendv_ps(wgt, _mm256_load_ps(batch.wgt), kf);
-                live = _mm256_or_si256(live, k);
+                wgt[n] = _mm256_blendv_ps(wgt[n], _mm256_mul_ps(_mm256_load_ps(batch.wgt + o), one), kf);
             }
         }
-        const __m256i ix = _mm256_srai_epi32(X, 15), iy = _mm256_srai_epi32(Y, 15);
-        // 0 <= ix < W, 0 <= iy < H and steps left: neither negative nor above W - 1 (H - 1).
-        const __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(ix, w1), _mm256_cmpgt_epi32(iy, h1)),
-                                            _mm256_or_si256(_mm256_or_si256(ix, iy), _mm256_cmpgt_epi32(oneI, left)));
-        live = _mm256_andnot_si256(_mm256_srai_epi32(out, 31), live);
-        // Ended lanes read the first pixel's field.
-        const __m256i p = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(ix, hh), iy), live);
-        const __m256i i = _mm256_add_epi32(p, _mm256_add_epi32(p, p));
-        _mm256_store_si256((__m256i*)(void*)at, i);
-        // field[i .. i + 3] in one qword (the field keeps a spare value after the last pixel).
-        const __m256i q0 = _mm256_i32gather_epi64(field, _mm256_castsi256_si128(i), 2);
-        const __m256i q1 = _mm256_i32gather_epi64(field, _mm256_extracti128_si256(i, 1), 2);
-        __m256i v[3];
-        for (int ch = 0; ch < 3; ++ch) {
-            // A live lane's sample stays below 2^31; one not above 0 (or NaN) converts to 0 or
-            // less and the maximum makes it 0; lanes that are not live add 0.
-            const __m256i t = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(col[ch], wgt), one));
-            v[ch] = _mm256_and_si256(_mm256_max_epi32(t, zero), live);
-            col[ch] = _mm256_add_ps(col[ch], d[ch]);
+        __m256i live[NB], f[NB];
+#pragma GCC unroll 4
+        for (int n = 0; n < NB; ++n) {
+            const __m256i ix = _mm256_srai_epi32(X[n], 15), iy = _mm256_srai_epi32(Y[n], 15);
+            // 0 <= ix < W, 0 <= iy < H and steps left: neither negative nor above W - 1 (H - 1).
+            const __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(ix, w1), _mm256_cmpgt_epi32(iy, h1)),
+                                                _mm256_or_si256(_mm256_or_si256(ix, iy), _mm256_cmpgt_epi32(oneI, left[n])));
+            live[n] = _mm256_srai_epi32(_mm256_andnot_si256(out, _mm256_set1_epi32(-1)), 31);
+            left[n] = _mm256_and_si256(left[n], live[n]);
+            // Lanes that are not live read nothing.
+            const __m256i p = _mm256_add_epi32(_mm256_mullo_epi32(ix, hh), iy);
+            f[n] = _mm256_mask_i32gather_epi32(zero, forces, p, live[n], 4);
+            _mm256_store_si256((__m256i*)(void*)at[n], _mm256_add_epi32(p, _mm256_add_epi32(p, p)));
         }
-        wgt = _mm256_mul_ps(wgt, decay);
-        const __m256i s0 = _mm256_permutevar8x32_epi32(q0, split), s1 = _mm256_permutevar8x32_epi32(q1, split);
-        const __m256i fa = _mm256_and_si256(_mm256_permute2x128_si256(s0, s1, 0x20), low16),
-                      fb = _mm256_and_si256(_mm256_permute2x128_si256(s0, s1, 0x31), low16);
-        VX = _mm256_add_epi32(VX, _mm256_sub_epi32(fa, centre));
-        VY = _mm256_add_epi32(VY, _mm256_sub_epi32(fb, centre));
-        X = _mm256_add_epi32(X, VX);
-        Y = _mm256_add_epi32(Y, VY);
-        left = _mm256_sub_epi32(left, oneI);
-        // Lane l's (r, g, b, 0) in the 128-bit half l / 4 of quad[l % 4].
-        const __m256i rgLo = _mm256_unpacklo_epi32(v[0], v[1]), rgHi = _mm256_unpackhi_epi32(v[0], v[1]),
-                      bLo = _mm256_unpacklo_epi32(v[2], zero), bHi = _mm256_unpackhi_epi32(v[2], zero);
-        const __m256i quad[4] = {_mm256_unpacklo_epi64(rgLo, bLo), _mm256_unpackhi_epi64(rgLo, bLo),
-                                 _mm256_unpacklo_epi64(rgHi, bHi), _mm256_unpackhi_epi64(rgHi, bHi)};
-        const u32 liveMask = (u32)_mm256_movemask_ps(_mm256_castsi256_ps(live));
-        if (liveMask == 0xffu) {  // the common step: every lane adds, none ends
+        __m256i v[NB][3];
+#pragma GCC unroll 4
+        for (int n = 0; n < NB; ++n) {
+            for (int ch = 0; ch < 3; ++ch) {
+                // A live lane's sample stays below 2^31; one not above 0 (or NaN) converts to 0
+                // or less and the maximum makes it 0; lanes that are not live add 0.
+                const __m256i t = _mm256_cvttps_epi32(_mm256_mul_ps(col[n][ch], wgt[n]));
+                v[n][ch] = _mm256_and_si256(_mm256_max_epi32(t, zero), live[n]);
+                col[n][ch] = _mm256_add_ps(col[n][ch], d[n][ch]);
+            }
+            wgt[n] = _mm256_mul_ps(wgt[n], decay);
+        }
+#pragma GCC unroll 4
+        for (int n = 0; n < NB; ++n) {
+            VX[n] = _mm256_add_epi32(_mm256_sub_epi32(VX[n], centre), _mm256_and_si256(f[n], low16));
+            VY[n] = _mm256_add_epi32(_mm256_sub_epi32(VY[n], centre), _mm256_srli_epi32(f[n], 16));
+            X[n] = _mm256_add_epi32(X[n], VX[n]);
+            Y[n] = _mm256_add_epi32(Y[n], VY[n]);
+            left[n] = _mm256_sub_epi32(left[n], oneI);
+        }
+        u32 liveMask = 0;
+#pragma GCC unroll 4
+        for (int n = 0; n < NB; ++n) {
+            // Lane l's (r, g, b, 0) in the 128-bit half l / 4 of quad[l % 4].
+            const __m256i rgLo = _mm256_unpacklo_epi32(v[n][0], v[n][1]), rgHi = _mm256_unpackhi_epi32(v[n][0], v[n][1]),
+                          bLo = _mm256_unpacklo_epi32(v[n][2], zero), bHi = _mm256_unpackhi_epi32(v[n][2], zero);
+            const __m256i quad[4] = {_mm256_unpacklo_epi64(rgLo, bLo), _mm256_unpackhi_epi64(rgLo, bLo),
+                                     _mm256_unpacklo_epi64(rgHi, bHi), _mm256_unpackhi_epi64(rgHi, bHi)};
+            const u32 m = (u32)_mm256_movemask_ps(_mm256_castsi256_ps(live[n]));
+            liveMask |= m << (8 * n);
+            if (m == 0xffu) {  // the common step: every lane adds, none ends
+                for (int l = 0; l < 4; ++l) {
+                    addFlameQuad8<Shared>(acc + at[n][l], _mm256_castsi256_si128(quad[l]));
+                    addFlameQuad8<Shared>(acc + at[n][l + 4], _mm256_extracti128_si256(quad[l], 1));
+                }
+                continue;
+            }
             for (int l = 0; l < 4; ++l) {
-                addFlameQuad8<Shared>(acc + at[l], _mm256_castsi256_si128(quad[l]));
-                addFlameQuad8<Shared>(acc + at[l + 4], _mm256_extracti128_si256(quad[l], 1));
+                if (m >> l & 1u) addFlameQuad8<Shared>(acc + at[n][l], _mm256_castsi256_si128(quad[l]));
+                if (m >> (l + 4) & 1u) addFlameQuad8<Shared>(acc + at[n][l + 4], _mm256_extracti128_si256(quad[l], 1));
             }
-            continue;
         }
-        for (int l = 0; l < 4; ++l) {
-            if (liveMask >> l & 1u) addFlameQuad8<Shared>(acc + at[l], _mm256_castsi256_si128(quad[l]));
-            if (liveMask >> (l + 4) & 1u) addFlameQuad8<Shared>(acc + at[l + 4], _mm256_extracti128_si256(quad[l], 1));
-        }
-        stopped = ~liveMask & 0xffu & ~idle;
+        stopped = ~liveMask & kAll & ~idle;
     }
     return true;
 }
@@ -376,7 +403,7 @@ void fireTraceWorker(TaskFuncParams job) {
     const FireSmokeJob& c = g_fire;
     u64* const acc = c.accum + (Shared ? 0 : (size_t)job.jobindex * c.accumValues);
     if (c.fixedPoint && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && flameLanes<Shared>(job, acc)) return;
-    if (c.fixedPoint && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && flameLanes8<Shared>(job, acc)) return;
+    if (c.forces && flameLanes8<Shared>(job, acc)) return;
     const int W = c.w, H = c.h;
     const float Q = sqrtf(sqrtf((float)H * (float)W));
     const int step = std::max(1, (int)job.jobcount);
@@ -749,6 +776,13 @@ void fieldColumnsWorker(TaskFuncParams job) {
     for (size_t x = job.ystart; x < job.yend; ++x) {
         u16* d = c.fieldColumns + x * c.h * 3;
         for (int y = 0; y < c.h; ++y, d += 3) std::memcpy(d, c.field + ((size_t)y * c.w + x) * 3, 3 * sizeof(u16));
+        if (c.forces) {
+            u32* f = c.forces + x * c.h;
+            for (int y = 0; y < c.h; ++y) {
+                const u16* v = c.field + ((size_t)y * c.w + x) * 3;
+                f[y] = (u32)v[0] | (u32)v[2] << 16;
+            }
+        }
     }
 }
 
@@ -874,7 +908,11 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
                 f[i + k] = (u16)std::clamp(v, 0, 65535);
             }
     }
-    // The flames read the field and add their light column after column.
+    // The flames read the field and add their light column after column; the eight-lane flames
+    // read their velocity changes from a column-ordered copy of their own.
+    std::unique_ptr<u32[]> forces;
+    if (c.fixedPoint && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && !(forces = MP_GlowAlloc<u32>(pixels)))
+        return MP_OUTOFMEMORY;
     {
         // A spare value after the last pixel: the lanes read the field four values at a time.
         auto columns = MP_GlowAlloc<u16>(pixels * 3 + 1);
@@ -883,6 +921,7 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
         g_fire = c;
         g_fire.field = field.get();
         g_fire.fieldColumns = columns.get();
+        g_fire.forces = forces.get();
         if ((rc = runBands(fieldColumnsWorker, width, params)) != MP_SUCCESS) return rc;
         field = std::move(columns);
     }
@@ -890,11 +929,13 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     c.accumValues = accumValues;
     c.src = src;
     c.field = field.get();
+    c.forces = forces.get();
     c.accum = accum.get();
     c.stepLimit = stepLimit(c.start, c.decay, width);
     g_fire = c;
     if ((rc = tracePasses(fireTraceWorker<false>, fireTraceWorker<true>, plan, width, params)) != MP_SUCCESS) return rc;
     field.reset();
+    forces.reset();
 
     // The light as floats, scaled so that its largest value is the light target.
     auto light = MP_GlowAlloc<float>(pixels * 3);
