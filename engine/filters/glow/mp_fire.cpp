@@ -289,7 +289,7 @@ __attribute__((target("avx2"))) bool flameLanes8(const TaskFuncParams& job, u64*
                        (int)job.jobindex};
     FlameBatch8 batch{};
     constexpr int NB = kFlameBlocks;
-    constexpr u32 kAll = (1u << kFlameLanes8) - 1;
+    constexpr u32 kAll = (u32)(((u64)1 << kFlameLanes8) - 1);
     const __m256i w1 = _mm256_set1_epi32(W - 1), h1 = _mm256_set1_epi32(H - 1), hh = _mm256_set1_epi32(H);
     const __m256i zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1), centre = _mm256_set1_epi32(32767),
                   low16 = _mm256_set1_epi32(0xffff), bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
@@ -606,14 +606,20 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool puffLanes(con
 
 #pragma GCC diagnostic pop
 
-// Eight particles' starting states as PuffStarts fills them (the AVX2 lanes).
+// Blocks of eight particles a step on the AVX2 lanes.
+constexpr int kPuffBlocks = 3;
+constexpr int kPuffLanes8 = 8 * kPuffBlocks;
+
+// The particles' starting states as PuffStarts fills them, lane after lane.
 struct PuffBatch8 {
-    alignas(32) float px[8], py[8], vx[8], vy[8], t[8], dt[8], wgt[8];
-    alignas(32) i32 left[8], live[8];
+    alignas(32) float px[kPuffLanes8], py[kPuffLanes8], vx[kPuffLanes8], vy[kPuffLanes8], t[kPuffLanes8],
+        dt[kPuffLanes8], wgt[kPuffLanes8];
+    alignas(32) i32 left[kPuffLanes8], live[kPuffLanes8];
 };
 
-// puffLanes on eight lanes (AVX2), as flameLanes8 does for flames: the same particles, lane for
-// lane the same arithmetic and the same integer samples.
+// puffLanes on blocks of eight lanes (AVX2), as flameLanes8 does for flames: the same particles,
+// lane for lane the same arithmetic and the same integer samples, the blocks' steps interleaved so
+// that their force reads overlap.
 template <bool Shared>
 __attribute__((target("avx2"))) bool puffLanes8(const TaskFuncParams& job, u64* acc) {
     const FireSmokeJob& c = g_fire;
@@ -624,17 +630,25 @@ __attribute__((target("avx2"))) bool puffLanes8(const TaskFuncParams& job, u64* 
     PuffStarts starts{c,    sqrtf(sqrtf((float)H * (float)W)), step, (int)job.yend, ((int)job.ystart + 1) & ~1,
                       2 * (int)job.jobindex, 2 * (int)job.jobindex};
     PuffBatch8 batch{};
+    constexpr int NB = kPuffBlocks;
+    constexpr u32 kAll = (u32)(((u64)1 << kPuffLanes8) - 1);
     const __m256i hh = _mm256_set1_epi32(H), zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1),
                   bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
     const __m256 decay = _mm256_set1_ps(c.decay), one = _mm256_set1_ps(kFixedOne), zf = _mm256_setzero_ps(),
                  w = _mm256_set1_ps((float)W), h = _mm256_set1_ps((float)H), keep = _mm256_set1_ps(0.998f),
                  lift = _mm256_set1_ps(0.008f), unit = _mm256_set1_ps(1.0f);
-    __m256 px = zf, py = zf, vx = zf, vy = zf, t = zf, dt = zf, wgt = zf;
-    __m256i left = zero, live = zero;
+    // `left` is 0 or less once a lane has ended.
+    __m256 px[NB], py[NB], vx[NB], vy[NB], t[NB], dt[NB], wgt[NB];
+    __m256i left[NB];
+#pragma GCC unroll 4
+    for (int n = 0; n < NB; ++n) {
+        px[n] = py[n] = vx[n] = vy[n] = t[n] = dt[n] = wgt[n] = zf;
+        left[n] = zero;
+    }
     const float* P = c.particles;
-    alignas(32) u32 at[8];
-    alignas(32) u32 val[8];
-    u32 idle = 0, stopped = 0xffu;  // before the first step every lane takes a particle
+    alignas(32) u32 at[NB][8];
+    alignas(32) u32 val[NB][8];
+    u32 idle = 0, stopped = kAll;  // before the first step every lane takes a particle
     bool more = true;
     for (;;) {
         if (stopped) {
@@ -645,73 +659,83 @@ __attribute__((target("avx2"))) bool puffLanes8(const TaskFuncParams& job, u64* 
                 got |= 1u << l;
             }
             idle |= stopped;
-            if (idle == 0xffu) break;
-            if (got) {
-                const __m256i k = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)got), bits), bits);
+            if (idle == kAll) break;
+#pragma GCC unroll 4
+            for (int n = 0; n < NB; ++n) {
+                const u32 gn = got >> (8 * n) & 0xffu;
+                if (!gn) continue;
+                const __m256i k = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)gn), bits), bits);
                 const __m256 kf = _mm256_castsi256_ps(k);
-                px = _mm256_blendv_ps(px, _mm256_load_ps(batch.px), kf);
-                py = _mm256_blendv_ps(py, _mm256_load_ps(batch.py), kf);
-                vx = _mm256_blendv_ps(vx, _mm256_load_ps(batch.vx), kf);
-                vy = _mm256_blendv_ps(vy, _mm256_load_ps(batch.vy), kf);
-                t = _mm256_blendv_ps(t, _mm256_load_ps(batch.t), kf);
-                dt = _mm256_blendv_ps(dt, _mm256_load_ps(batch.dt), kf);
-                wgt = _mm256_blendv_ps(wgt, _mm256_load_ps(batch.wgt), kf);
-                left = _mm256_blendv_epi8(left, _mm256_load_si256((const __m256i*)(const void*)batch.left), k);
-                live = _mm256_or_si256(live, k);
+                const int o = 8 * n;
+                px[n] = _mm256_blendv_ps(px[n], _mm256_load_ps(batch.px + o), kf);
+                py[n] = _mm256_blendv_ps(py[n], _mm256_load_ps(batch.py + o), kf);
+                vx[n] = _mm256_blendv_ps(vx[n], _mm256_load_ps(batch.vx + o), kf);
+                vy[n] = _mm256_blendv_ps(vy[n], _mm256_load_ps(batch.vy + o), kf);
+                t[n] = _mm256_blendv_ps(t[n], _mm256_load_ps(batch.t + o), kf);
+                dt[n] = _mm256_blendv_ps(dt[n], _mm256_load_ps(batch.dt + o), kf);
+                wgt[n] = _mm256_blendv_ps(wgt[n], _mm256_mul_ps(_mm256_load_ps(batch.wgt + o), one), kf);
+                left[n] = _mm256_blendv_epi8(left[n], _mm256_load_si256((const __m256i*)(const void*)(batch.left + o)), k);
             }
         }
-        const __m256 outside = _mm256_or_ps(_mm256_or_ps(_mm256_cmp_ps(px, zf, _CMP_LT_OQ), _mm256_cmp_ps(px, w, _CMP_GE_OQ)),
-                                            _mm256_or_ps(_mm256_cmp_ps(py, zf, _CMP_LT_OQ), _mm256_cmp_ps(py, h, _CMP_GE_OQ)));
-        live = _mm256_andnot_si256(_mm256_or_si256(_mm256_castps_si256(outside), _mm256_cmpgt_epi32(oneI, left)), live);
-        // Ended lanes convert 0 (their positions may lie outside every integer) and read the
-        // first pixel's forces.
-        const __m256 lf = _mm256_castsi256_ps(live);
-        const __m256i ix = _mm256_cvttps_epi32(_mm256_and_ps(px, lf)), iy = _mm256_cvttps_epi32(_mm256_and_ps(py, lf));
-        const __m256i i = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(ix, hh), iy), live);
-        _mm256_store_si256((__m256i*)(void*)at, i);
-        // A lane's four forces in one 16-byte load, lanes j and 4 + j in the halves of z[j]; a
-        // 4 x 4 transposition in both halves gives the forces.
-        __m256 z[4];
-        for (int j = 0; j < 4; ++j)
-            z[j] = _mm256_loadu2_m128(P + (size_t)at[4 + j] * 4, P + (size_t)at[j] * 4);
-        const __m256 t0 = _mm256_unpacklo_ps(z[0], z[1]), t1 = _mm256_unpackhi_ps(z[0], z[1]),
-                     t2 = _mm256_unpacklo_ps(z[2], z[3]), t3 = _mm256_unpackhi_ps(z[2], z[3]);
-        const __m256 F0 = _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(t0), _mm256_castps_pd(t2))),
-                     F1 = _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(t0), _mm256_castps_pd(t2))),
-                     F2 = _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(t1), _mm256_castps_pd(t3))),
-                     F3 = _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(t1), _mm256_castps_pd(t3)));
-        // As on sixteen lanes: a sample not above 0 (or NaN) adds 0, lanes that are not live add 0.
-        const __m256i v = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(t, wgt), one));
-        _mm256_store_si256((__m256i*)(void*)val, _mm256_and_si256(_mm256_max_epi32(v, zero), live));
-        wgt = _mm256_mul_ps(wgt, decay);
-        const __m256 q = _mm256_mul_ps(t, t), qq = _mm256_mul_ps(q, q);
-        t = _mm256_add_ps(t, dt);
-        vx = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(vx, F0), _mm256_mul_ps(qq, F2)), keep);
-        px = _mm256_add_ps(px, vx);
-        vy = _mm256_sub_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(vy, F1), _mm256_mul_ps(qq, F3)), keep),
-                           _mm256_mul_ps(_mm256_sub_ps(unit, q), lift));
-        py = _mm256_add_ps(py, vy);
-        left = _mm256_sub_epi32(left, oneI);
-        const u32 liveMask = (u32)_mm256_movemask_ps(lf);
-        if (liveMask == 0xffu) {  // the common step: every lane adds, none ends
+        __m256i live[NB];
+        __m256 F[NB][4];
+#pragma GCC unroll 4
+        for (int n = 0; n < NB; ++n) {
+            const __m256 outside =
+                _mm256_or_ps(_mm256_or_ps(_mm256_cmp_ps(px[n], zf, _CMP_LT_OQ), _mm256_cmp_ps(px[n], w, _CMP_GE_OQ)),
+                             _mm256_or_ps(_mm256_cmp_ps(py[n], zf, _CMP_LT_OQ), _mm256_cmp_ps(py[n], h, _CMP_GE_OQ)));
+            live[n] = _mm256_andnot_si256(_mm256_or_si256(_mm256_castps_si256(outside), _mm256_cmpgt_epi32(oneI, left[n])),
+                                          _mm256_set1_epi32(-1));
+            left[n] = _mm256_and_si256(left[n], live[n]);
+            // Ended lanes convert 0 (their positions may lie outside every integer) and read the
+            // first pixel's forces.
+            const __m256 lf = _mm256_castsi256_ps(live[n]);
+            const __m256i ix = _mm256_cvttps_epi32(_mm256_and_ps(px[n], lf)),
+                          iy = _mm256_cvttps_epi32(_mm256_and_ps(py[n], lf));
+            _mm256_store_si256((__m256i*)(void*)at[n], _mm256_add_epi32(_mm256_mullo_epi32(ix, hh), iy));
+            // A lane's four forces in one 16-byte load, lanes j and 4 + j in the halves of z[j];
+            // a 4 x 4 transposition in both halves gives the forces.
+            __m256 z[4];
+            for (int j = 0; j < 4; ++j)
+                z[j] = _mm256_loadu2_m128(P + (size_t)at[n][4 + j] * 4, P + (size_t)at[n][j] * 4);
+            const __m256 t0 = _mm256_unpacklo_ps(z[0], z[1]), t1 = _mm256_unpackhi_ps(z[0], z[1]),
+                         t2 = _mm256_unpacklo_ps(z[2], z[3]), t3 = _mm256_unpackhi_ps(z[2], z[3]);
+            F[n][0] = _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(t0), _mm256_castps_pd(t2)));
+            F[n][1] = _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(t0), _mm256_castps_pd(t2)));
+            F[n][2] = _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(t1), _mm256_castps_pd(t3)));
+            F[n][3] = _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(t1), _mm256_castps_pd(t3)));
+        }
+        u32 liveMask = 0;
+#pragma GCC unroll 4
+        for (int n = 0; n < NB; ++n) {
+            // As on sixteen lanes: a sample not above 0 (or NaN) adds 0, lanes that are not live
+            // add 0. The weight carries the fixed-point scale (a power of two: the same product).
+            const __m256i v = _mm256_cvttps_epi32(_mm256_mul_ps(t[n], wgt[n]));
+            _mm256_store_si256((__m256i*)(void*)val[n], _mm256_and_si256(_mm256_max_epi32(v, zero), live[n]));
+            wgt[n] = _mm256_mul_ps(wgt[n], decay);
+            const __m256 q = _mm256_mul_ps(t[n], t[n]), qq = _mm256_mul_ps(q, q);
+            t[n] = _mm256_add_ps(t[n], dt[n]);
+            vx[n] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(vx[n], F[n][0]), _mm256_mul_ps(qq, F[n][2])), keep);
+            px[n] = _mm256_add_ps(px[n], vx[n]);
+            vy[n] = _mm256_sub_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(vy[n], F[n][1]), _mm256_mul_ps(qq, F[n][3])), keep),
+                                  _mm256_mul_ps(_mm256_sub_ps(unit, q), lift));
+            py[n] = _mm256_add_ps(py[n], vy[n]);
+            left[n] = _mm256_sub_epi32(left[n], oneI);
+            liveMask |= (u32)_mm256_movemask_ps(_mm256_castsi256_ps(live[n])) << (8 * n);
+        }
+#pragma GCC unroll 4
+        for (int n = 0; n < NB; ++n) {
+            const u32 m = liveMask >> (8 * n) & 0xffu;
             for (int l = 0; l < 8; ++l) {
+                if (m != 0xffu && !(m >> l & 1u)) continue;
                 if constexpr (Shared) {
-                    MP_GlowAddShared(acc + at[l], val[l]);
+                    MP_GlowAddShared(acc + at[n][l], val[n][l]);
                 } else {
-                    acc[at[l]] += val[l];
+                    acc[at[n][l]] += val[n][l];
                 }
             }
-            continue;
         }
-        for (int l = 0; l < 8; ++l) {
-            if (!(liveMask >> l & 1u)) continue;
-            if constexpr (Shared) {
-                MP_GlowAddShared(acc + at[l], val[l]);
-            } else {
-                acc[at[l]] += val[l];
-            }
-        }
-        stopped = ~liveMask & 0xffu & ~idle;
+        stopped = ~liveMask & kAll & ~idle;
     }
     return true;
 }
