@@ -270,6 +270,42 @@ TEST_F(GlowPinned, KirlianStreaksThatStayPutEqualTheRecordedOnes) {
     }
 }
 
+// Fire and smoke on pictures so small that a trace task has fewer start pixels than a step has
+// lanes (two or three columns, a row, a few pixels), and fire on a picture too wide for fixed-point positions
+// (the flames then read the field unscaled by the cohesion).
+TEST_F(GlowPinned, FireAndSmokeOnTinyAndVeryWidePicturesEqualTheRecordedOnes) {
+    static const GlowDriverPinCase kCases[] = {
+        {"FireFewPixels", GlowDriver::Fire, 5, 3, 1.0f, 100.0f},
+        {"FireTwoColumns", GlowDriver::Fire, 2, 17, 1.0f, 100.0f},
+        {"FireOneRow", GlowDriver::Fire, 61, 1, 1.0f, 100.0f},
+        {"FireFloatPositions", GlowDriver::Fire, 32767, 3, 1.0f, 100.0f},
+        {"SmokeFewPixels", GlowDriver::Smoke, 5, 3, 1.0f, 100.0f},
+        {"SmokeThreeColumns", GlowDriver::Smoke, 3, 19, 1.0f, 100.0f},
+        {"SmokeOneRow", GlowDriver::Smoke, 61, 1, 1.0f, 100.0f},
+    };
+    static const uint64_t kHashes[][2] = {
+        {0xdf2f82c431bee6ceull, 0xdf2f82c431bee6ceull},  // FireFewPixels
+        {0xca85d7d3609601fbull, 0xca85d7d3609601fbull},  // FireTwoColumns
+        {0x2a5e06af4d85d8bdull, 0x2a5e06af4d85d8bdull},  // FireOneRow
+        {0xba050a17a54c4c3cull, 0xba050a17a54c4c3cull},  // FireFloatPositions
+        {0xb65ad8fe8e5ef229ull, 0xb65ad8fe8e5ef229ull},  // SmokeFewPixels
+        {0xbb8e3551fb41750bull, 0xbb8e3551fb41750bull},  // SmokeThreeColumns
+        {0xaedbdbee62456283ull, 0xaedbdbee62456283ull},  // SmokeOneRow
+    };
+    constexpr size_t kCount = sizeof(kCases) / sizeof(kCases[0]);
+    PinHashTable hashes(kHashes, kCount);
+    for (size_t k = 0; k < kCount; ++k) {
+        const auto& pc = kCases[k];
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 2207u);
+        const Params p = GlowDriverPinParams(pc);
+        const FilterDriver driver = pc.driver == GlowDriver::Fire ? MP_calcPixelFire : MP_calcPixelSmoke;
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, driver, pc.w, pc.h, src, p, GlowPinDirtyWeights, &first, &firstInPlace));
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
+
 // Kirlian, fire and smoke with fewer accumulator copies than threads: the trace runs on as many
 // tasks as there are copies (or, on many threads, all of them share one), and the sums are
 // integers, so every split gives the picture of one copy a thread. A budget of none leaves one
