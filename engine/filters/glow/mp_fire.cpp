@@ -795,16 +795,26 @@ void smokeMixWorker(TaskFuncParams job) {
 
 // Image columns [ystart, yend) of the field into fieldColumns, each column's pixels one after
 // another: a flame rises through a column, so its steps then read and add neighbouring memory.
+// In fixed point the flames' velocity changes (values 0 and 2) come rescaled by the cohesion.
+// Tiles of a few columns go down the rows together, so that each row's piece is read once.
 void fieldColumnsWorker(TaskFuncParams job) {
     const FireSmokeJob& c = g_fire;
-    for (size_t x = job.ystart; x < job.yend; ++x) {
-        u16* d = c.fieldColumns + x * c.h * 3;
-        for (int y = 0; y < c.h; ++y, d += 3) std::memcpy(d, c.field + ((size_t)y * c.w + x) * 3, 3 * sizeof(u16));
-        if (c.forces) {
-            u32* f = c.forces + x * c.h;
-            for (int y = 0; y < c.h; ++y) {
-                const u16* v = c.field + ((size_t)y * c.w + x) * 3;
-                f[y] = (u32)v[0] | (u32)v[2] << 16;
+    constexpr size_t kTile = 16;
+    const size_t H = (size_t)c.h;
+    for (size_t x0 = job.ystart; x0 < job.yend; x0 += kTile) {
+        const size_t n = std::min(kTile, (size_t)job.yend - x0);
+        for (size_t y = 0; y < H; ++y) {
+            const u16* s = c.field + (y * c.w + x0) * 3;
+            for (size_t k = 0; k < n; ++k, s += 3) {
+                u16 v[3] = {s[0], s[1], s[2]};
+                if (c.fixedPoint)
+                    for (int j : {0, 2}) {
+                        const int r = 32769 + (int)((float)((int)v[j] - 32767) * c.cohesion / 65535.0f * 32767.0f);
+                        v[j] = (u16)std::clamp(r, 0, 65535);
+                    }
+                const size_t i = (x0 + k) * H + y;
+                std::memcpy(c.fieldColumns + i * 3, v, sizeof v);
+                if (c.forces) c.forces[i] = (u32)v[0] | (u32)v[2] << 16;
             }
         }
     }
@@ -924,14 +934,6 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     plane.reset();
     if (rf > 0 && (rc = MP_MT_BlurRGB48Glow(5 * rf, 5, width, height, field.get(), field.get(), 6, 6)) != MP_SUCCESS)
         return rc;
-    if (c.fixedPoint) {
-        u16* f = field.get();
-        for (size_t i = 0; i < pixels * 3; i += 3)
-            for (int k : {0, 2}) {
-                const int v = 32769 + (int)((float)((int)f[i + k] - 32767) * c.cohesion / 65535.0f * 32767.0f);
-                f[i + k] = (u16)std::clamp(v, 0, 65535);
-            }
-    }
     // The flames read the field and add their light column after column; the eight-lane flames
     // read their velocity changes from a column-ordered copy of their own.
     std::unique_ptr<u32[]> forces;
