@@ -16,6 +16,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/glow/mp_glowfield.h"
+#include "filters/glow/mp_glowlanes.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -27,16 +28,17 @@ struct KirlianPathJob {
     int w, h;
     bool fluid;
     bool fixedPoint;
-    bool lanes;  // AVX-512 trace on the packed tables
+    bool lanes;   // AVX-512 trace on the packed tables
+    bool lanes8;  // AVX2 trace on the packed tables
     int steps;
     float cohesion;
     int blendmode;
     float opacity;
     const u16* src;    // trace layout
     const u16* field;  // trace layout
-    u64* packed;  // trace layout, AVX-512: the two increments and red and green, 16 bits each
-    u16* blue;    // trace layout, AVX-512: blue, and one word past the last pixel
-    u16* incrementsA;  // AVX-512: the fixed-point increment of every field sample,
+    u64* packed;  // trace layout, lanes: the two increments and red and green, 16 bits each
+    u16* blue;    // trace layout, lanes: blue, and one word past the last pixel
+    u16* incrementsA;  // lanes: the fixed-point increment of every field sample,
     u16* incrementsB;  // 65536 entries each
     float* mean;       // row-major, three floats a pixel
     const u16* image;  // the caller's source, row-major (mix)
@@ -155,6 +157,151 @@ void tracePath(const KirlianPathJob& c, int x, int y) {
     for (int ch = 0; ch < 3; ++ch) m[ch] = (float)sum[ch] / cnt;
 }
 
+// The paths of a trace task in traceWorker's order, one at a time into a lane of the AVX2 trace:
+// its fixed-point start, its step count and the pixel its mean goes to (row-major).
+struct PathBatch {
+    alignas(32) i32 X[8], Y[8], n[8], at[8];
+};
+struct PathStarts {
+    const KirlianPathJob& c;
+    int first, step, across, columns, yend;
+    int r0, k, r;  // the next path: band line r (r0 <= r < r0 + columns), position k across
+    // The next path into lane l of g; false when the task has none left.
+    bool next(PathBatch& g, int l) {
+        for (; r0 < yend; r0 += columns, k = first, r = r0) {
+            const int r1 = std::min(r0 + columns, yend);
+            for (; k < across; k += step, r = r0)
+                if (r < r1) {
+                    const int x = c.fluid ? r : k, y = c.fluid ? k : r;
+                    ++r;
+                    float wr = 1.0f;
+                    if (c.params->geometry_needed) wr = MP_CalcGeometryMethodOpacity(x, y, c.w, c.h, 4, c.params);
+                    g.n[l] = std::max((int)((float)c.steps * wr), 1);
+                    g.X[l] = (x << 15) + 16384;
+                    g.Y[l] = (y << 15) + 16384;
+                    g.at[l] = y * c.w + x;
+                    return true;
+                }
+        }
+        return false;
+    }
+};
+
+// tracePath's fixed-point paths on G groups of eight lanes (AVX2), on the packed tables of the
+// AVX-512 trace: each lane takes the steps and sums of its path, and a lane whose path has ended
+// writes its mean and takes the task's next path at once. A step gathers the packed words of the
+// lanes' pixels (four a gather) and their blue words (the blue gather reads two words, hence the
+// word past the end). The sums stay in 32 bits (the caller keeps the steps at or below 32768)
+// and convert to float as the 64-bit ones do, both being exact integers; a lane's count is its
+// step count less the steps it had left. Lanes without a path left read pixel 0 and write
+// nothing. The groups are independent chains of gathers, so that one's wait overlaps another's.
+template <int G, bool Fluid>
+__attribute__((target("avx2,popcnt,bmi"))) void tracePathLanes8(const KirlianPathJob& c, const TaskFuncParams& job) {
+    const int step = std::max(1, (int)job.jobcount);
+    PathStarts starts{c, (int)job.jobindex, step, Fluid ? c.h : c.w, Fluid ? 4 : 1, (int)job.yend,
+                      (int)job.ystart, (int)job.jobindex, (int)job.ystart};
+    PathBatch batch;
+    const __m256i w1 = _mm256_set1_epi32(c.w - 1), h1 = _mm256_set1_epi32(c.h - 1);
+    const __m256i stride = _mm256_set1_epi32(Fluid ? c.h : c.w);
+    const __m256i zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1);
+    const __m256i low = _mm256_set1_epi32(0xFFFF), centre = _mm256_set1_epi32(32767);
+    const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    // The pixel indices of lanes 0, 1, 4, 5 and of lanes 2, 3, 6, 7: the packed words they
+    // gather interleave back into lane order with one shuffle.
+    const __m256i split = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    const long long* packed = reinterpret_cast<const long long*>(c.packed);
+    const int* blue = reinterpret_cast<const int*>(c.blue);
+    __m256i X[G], Y[G], VX[G], VY[G], left[G], n[G], at[G], s0[G], s1[G], s2[G], live[G];
+    u32 idle[G];
+    bool any = false;
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+        // Every lane starts as one whose path has ended, with no steps: the first step fills it.
+        X[g] = Y[g] = VX[g] = VY[g] = left[g] = n[g] = at[g] = s0[g] = s1[g] = s2[g] = zero;
+        live[g] = _mm256_set1_epi32(-1);
+        idle[g] = 0;
+    }
+    alignas(32) float m[3][8];
+    alignas(32) i32 dst[G][8];
+    std::fill(&dst[0][0], &dst[0][0] + 8 * G, -1);
+    for (;;) {
+        any = false;
+#pragma GCC unroll 4
+        for (int g = 0; g < G; ++g) {
+            __m256i ix = _mm256_srai_epi32(X[g], 15), iy = _mm256_srai_epi32(Y[g], 15);
+            // Outside when negative or above w - 1 (h - 1), or out of steps.
+            const __m256i out = _mm256_or_si256(
+                _mm256_or_si256(_mm256_cmpgt_epi32(ix, w1), _mm256_cmpgt_epi32(iy, h1)),
+                _mm256_or_si256(_mm256_or_si256(ix, iy), _mm256_cmpgt_epi32(oneI, left[g])));
+            u32 stopped = (u32)_mm256_movemask_ps(_mm256_castsi256_ps(out)) & ~idle[g];
+            if (stopped) {
+                // The means of the paths that ended (a lane that never had one writes nothing).
+                const __m256 cnt = _mm256_cvtepi32_ps(_mm256_max_epi32(_mm256_sub_epi32(n[g], left[g]), oneI));
+                _mm256_store_ps(m[0], _mm256_div_ps(_mm256_cvtepi32_ps(s0[g]), cnt));
+                _mm256_store_ps(m[1], _mm256_div_ps(_mm256_cvtepi32_ps(s1[g]), cnt));
+                _mm256_store_ps(m[2], _mm256_div_ps(_mm256_cvtepi32_ps(s2[g]), cnt));
+                for (u32 e = stopped; e; e &= e - 1) {
+                    const int l = __builtin_ctz(e);
+                    if (dst[g][l] < 0) continue;
+                    float* o = c.mean + (size_t)dst[g][l] * 3;
+                    o[0] = m[0][l];
+                    o[1] = m[1][l];
+                    o[2] = m[2][l];
+                }
+                u32 got = 0;
+                for (u32 e = stopped; e; e &= e - 1) {
+                    const int l = __builtin_ctz(e);
+                    if (!starts.next(batch, l)) break;
+                    got |= 1u << l;
+                }
+                idle[g] |= stopped & ~got;
+                const __m256i k = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)got), bits), bits);
+                X[g] = _mm256_blendv_epi8(X[g], _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.X)), k);
+                Y[g] = _mm256_blendv_epi8(Y[g], _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.Y)), k);
+                n[g] = _mm256_blendv_epi8(n[g], _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.n)), k);
+                left[g] = _mm256_blendv_epi8(left[g], n[g], k);
+                const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(dst[g]));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(dst[g]),
+                                   _mm256_blendv_epi8(d, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.at)), k));
+                VX[g] = _mm256_andnot_si256(k, VX[g]);
+                VY[g] = _mm256_andnot_si256(k, VY[g]);
+                s0[g] = _mm256_andnot_si256(k, s0[g]);
+                s1[g] = _mm256_andnot_si256(k, s1[g]);
+                s2[g] = _mm256_andnot_si256(k, s2[g]);
+                // Idle lanes read pixel 0.
+                live[g] = _mm256_xor_si256(
+                    _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)idle[g]), bits), bits),
+                    _mm256_set1_epi32(-1));
+                ix = _mm256_srai_epi32(X[g], 15);
+                iy = _mm256_srai_epi32(Y[g], 15);
+            }
+            any |= idle[g] != 0xffu;
+            at[g] = _mm256_and_si256(Fluid ? _mm256_add_epi32(_mm256_mullo_epi32(ix, stride), iy)
+                                           : _mm256_add_epi32(_mm256_mullo_epi32(iy, stride), ix),
+                                     live[g]);
+        }
+        if (!any) break;
+#pragma GCC unroll 4
+        for (int g = 0; g < G; ++g) {
+            const __m256i a = _mm256_permutevar8x32_epi32(at[g], split);
+            const __m256i q0 = _mm256_i32gather_epi64(packed, _mm256_castsi256_si128(a), 8);
+            const __m256i q1 = _mm256_i32gather_epi64(packed, _mm256_extracti128_si256(a, 1), 8);
+            const __m256i b = _mm256_i32gather_epi32(blue, at[g], 2);
+            const __m256 q0f = _mm256_castsi256_ps(q0), q1f = _mm256_castsi256_ps(q1);
+            const __m256i f = _mm256_castps_si256(_mm256_shuffle_ps(q0f, q1f, _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m256i rg = _mm256_castps_si256(_mm256_shuffle_ps(q0f, q1f, _MM_SHUFFLE(3, 1, 3, 1)));
+            s0[g] = _mm256_add_epi32(s0[g], _mm256_and_si256(rg, low));
+            s1[g] = _mm256_add_epi32(s1[g], _mm256_srli_epi32(rg, 16));
+            s2[g] = _mm256_add_epi32(s2[g], _mm256_and_si256(b, low));
+            VX[g] = _mm256_add_epi32(VX[g], _mm256_sub_epi32(_mm256_and_si256(f, low), centre));
+            VY[g] = _mm256_add_epi32(VY[g], _mm256_sub_epi32(_mm256_srli_epi32(f, 16), centre));
+            X[g] = _mm256_add_epi32(X[g], VX[g]);
+            Y[g] = _mm256_add_epi32(Y[g], VY[g]);
+            left[g] = _mm256_sub_epi32(left[g], oneI);
+        }
+    }
+}
+
 // The AVX-512 intrinsics start some vectors from undefined values.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -256,6 +403,11 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
 // their row-major means to a few lines instead of one line a path.
 void traceWorker(TaskFuncParams job) {
     const KirlianPathJob& c = g_path;
+    if (c.lanes8) {
+        if (c.fluid) tracePathLanes8<2, true>(c, job);
+        else tracePathLanes8<2, false>(c, job);
+        return;
+    }
     const int step = std::max(1, (int)job.jobcount);
     const int across = c.fluid ? c.h : c.w;
     const int columns = c.fluid ? 4 : 1;
@@ -374,19 +526,22 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     c.params = params;
 
     const size_t pixels = (size_t)width * (size_t)height;
-    // The AVX-512 trace keeps its sums in 32 bits and indexes words with 32-bit lanes, which
+    // The lane traces keep their sums in 32 bits and indexes words with 32-bit lanes, which
     // bounds the steps and the size.
     c.lanes = c.fixedPoint && c.steps <= 65536 && pixels * 3 < ((size_t)1 << 31) - 4 &&
               MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    // The AVX2 trace converts its sums as signed ones, which bounds the steps further.
+    c.lanes8 = c.fixedPoint && c.steps <= 32768 && pixels * 3 < ((size_t)1 << 31) - 4 &&
+               MP_SimdLevelInUse() == MP_SimdLevel::AVX2;
     // The working images follow the output in the frame's block, which is kept between runs: a
     // run on a picture of the same size touches no fresh page. The field, the means (whose
-    // space holds the luminance plane while the field is built), then the AVX-512 trace's packed
+    // space holds the luminance plane while the field is built), then the lane traces' packed
     // tables or liquify's transposed copies.
     auto roundUp = [](size_t bytes) { return (bytes + 63) & ~(size_t)63; };
     const size_t imageBytes = roundUp(pixels * 3 * sizeof(u16)), meanBytes = roundUp(pixels * 3 * sizeof(float));
     const size_t packedBytes = roundUp(pixels * sizeof(u64));
     const size_t blueBytes = roundUp((pixels + 1) * sizeof(u16)), tableBytes = 2 * 65536 * sizeof(u16);
-    const size_t traceBytes = c.lanes ? packedBytes + blueBytes + tableBytes : fluid ? 2 * imageBytes : 0;
+    const size_t traceBytes = c.lanes || c.lanes8 ? packedBytes + blueBytes + tableBytes : fluid ? 2 * imageBytes : 0;
     MP_FrameScope scope;
     u16* out = scope.output(width, height, imageBytes + meanBytes + traceBytes);
     if (!out) return MP_OUTOFMEMORY;
@@ -407,7 +562,7 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     TaskFuncParams job{};
     job.params = params;
     job.context = &g_path;
-    if (c.lanes) {
+    if (c.lanes || c.lanes8) {
         u64* packed = reinterpret_cast<u64*>(traceBlock);
         u16* blue = reinterpret_cast<u16*>(traceBlock + packedBytes);
         blue[pixels] = 0;
