@@ -157,17 +157,34 @@ void tracePath(const KirlianPathJob& c, int x, int y) {
     for (int ch = 0; ch < 3; ++ch) m[ch] = (float)sum[ch] / cnt;
 }
 
-// The paths of a trace task in traceWorker's order, one at a time into a lane of the AVX2 trace:
-// its fixed-point start, its step count and the pixel its mean goes to (row-major).
-struct PathBatch {
-    alignas(32) i32 X[8], Y[8], n[8], at[8];
+// The paths of a trace task in traceWorker's order for the AVX2 trace, as a queue of their
+// fixed-point starts, step counts and the pixels their means go to (row-major). The queue is
+// filled kQueue paths at a time, so that the lanes load new paths long after they were stored.
+constexpr int kQueue = 64;
+struct PathQueue {
+    // Room for a load of eight entries from any position below kQueue.
+    alignas(32) i32 X[kQueue + 8], Y[kQueue + 8], n[kQueue + 8], at[kQueue + 8];
+    int pos = 0, end = 0;
 };
 struct PathStarts {
     const KirlianPathJob& c;
     int first, step, across, columns, yend;
     int r0, k, r;  // the next path: band line r (r0 <= r < r0 + columns), position k across
-    // The next path into lane l of g; false when the task has none left.
-    bool next(PathBatch& g, int l) {
+    // Moves the paths not taken yet to the queue's front and appends the next ones up to kQueue.
+    void refill(PathQueue& q) {
+        int j = 0;
+        for (int i = q.pos; i < q.end; ++i, ++j) {
+            q.X[j] = q.X[i];
+            q.Y[j] = q.Y[i];
+            q.n[j] = q.n[i];
+            q.at[j] = q.at[i];
+        }
+        for (; j < kQueue && next(q, j); ++j) {}
+        q.pos = 0;
+        q.end = j;
+    }
+    // The next path into entry j of q; false when the task has none left.
+    bool next(PathQueue& q, int j) {
         for (; r0 < yend; r0 += columns, k = first, r = r0) {
             const int r1 = std::min(r0 + columns, yend);
             for (; k < across; k += step, r = r0)
@@ -176,16 +193,38 @@ struct PathStarts {
                     ++r;
                     float wr = 1.0f;
                     if (c.params->geometry_needed) wr = MP_CalcGeometryMethodOpacity(x, y, c.w, c.h, 4, c.params);
-                    g.n[l] = std::max((int)((float)c.steps * wr), 1);
-                    g.X[l] = (x << 15) + 16384;
-                    g.Y[l] = (y << 15) + 16384;
-                    g.at[l] = y * c.w + x;
+                    q.n[j] = std::max((int)((float)c.steps * wr), 1);
+                    q.X[j] = (x << 15) + 16384;
+                    q.Y[j] = (y << 15) + 16384;
+                    q.at[j] = y * c.w + x;
                     return true;
                 }
         }
         return false;
     }
 };
+
+// For every eight-bit mask, the lane indices that spread the first entries of a vector over the
+// lanes of the mask in order (lane l takes the entry numbered by the mask's lanes below l), one
+// byte a lane.
+struct SpreadTable {
+    u64 idx[256];
+    constexpr SpreadTable() : idx() {
+        for (int m = 0; m < 256; ++m) {
+            u64 v = 0;
+            int n = 0;
+            for (int l = 0; l < 8; ++l)
+                if (m >> l & 1) v |= (u64)n++ << (8 * l);
+            idx[m] = v;
+        }
+    }
+};
+constexpr SpreadTable kSpread;
+
+// Eight entries from v on, spread over the lanes by the indices `spread`.
+__attribute__((target("avx2"), always_inline)) inline __m256i spreadEntries(const i32* v, __m256i spread) {
+    return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)), spread);
+}
 
 // tracePath's fixed-point paths on G groups of eight lanes (AVX2), on the packed tables of the
 // AVX-512 trace: each lane takes the steps and sums of its path, and a lane whose path has ended
@@ -200,10 +239,10 @@ __attribute__((target("avx2,popcnt,bmi"))) void tracePathLanes8(const KirlianPat
     const int step = std::max(1, (int)job.jobcount);
     PathStarts starts{c, (int)job.jobindex, step, Fluid ? c.h : c.w, Fluid ? 4 : 1, (int)job.yend,
                       (int)job.ystart, (int)job.jobindex, (int)job.ystart};
-    PathBatch batch;
+    PathQueue queue;
     const __m256i w1 = _mm256_set1_epi32(c.w - 1), h1 = _mm256_set1_epi32(c.h - 1);
     const __m256i stride = _mm256_set1_epi32(Fluid ? c.h : c.w);
-    const __m256i zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1);
+    const __m256i zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1), ones = _mm256_set1_epi32(-1);
     const __m256i low = _mm256_set1_epi32(0xFFFF), centre = _mm256_set1_epi32(32767);
     const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
     // The pixel indices of lanes 0, 1, 4, 5 and of lanes 2, 3, 6, 7: the packed words they
@@ -211,21 +250,21 @@ __attribute__((target("avx2,popcnt,bmi"))) void tracePathLanes8(const KirlianPat
     const __m256i split = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
     const long long* packed = reinterpret_cast<const long long*>(c.packed);
     const int* blue = reinterpret_cast<const int*>(c.blue);
-    __m256i X[G], Y[G], VX[G], VY[G], left[G], n[G], at[G], s0[G], s1[G], s2[G], live[G];
+    __m256i X[G], Y[G], VX[G], VY[G], left[G], n[G], dst[G], at[G], s0[G], s1[G], s2[G], live[G];
     u32 idle[G];
-    bool any = false;
 #pragma GCC unroll 4
     for (int g = 0; g < G; ++g) {
-        // Every lane starts as one whose path has ended, with no steps: the first step fills it.
+        // Every lane starts as one whose path has ended, with no steps and no pixel: the first
+        // step fills it.
         X[g] = Y[g] = VX[g] = VY[g] = left[g] = n[g] = at[g] = s0[g] = s1[g] = s2[g] = zero;
-        live[g] = _mm256_set1_epi32(-1);
+        dst[g] = ones;
+        live[g] = ones;
         idle[g] = 0;
     }
     alignas(32) float m[3][8];
-    alignas(32) i32 dst[G][8];
-    std::fill(&dst[0][0], &dst[0][0] + 8 * G, -1);
+    alignas(32) i32 to[8];
     for (;;) {
-        any = false;
+        bool any = false;
 #pragma GCC unroll 4
         for (int g = 0; g < G; ++g) {
             __m256i ix = _mm256_srai_epi32(X[g], 15), iy = _mm256_srai_epi32(Y[g], 15);
@@ -233,36 +272,38 @@ __attribute__((target("avx2,popcnt,bmi"))) void tracePathLanes8(const KirlianPat
             const __m256i out = _mm256_or_si256(
                 _mm256_or_si256(_mm256_cmpgt_epi32(ix, w1), _mm256_cmpgt_epi32(iy, h1)),
                 _mm256_or_si256(_mm256_or_si256(ix, iy), _mm256_cmpgt_epi32(oneI, left[g])));
-            u32 stopped = (u32)_mm256_movemask_ps(_mm256_castsi256_ps(out)) & ~idle[g];
+            const u32 stopped = (u32)_mm256_movemask_ps(_mm256_castsi256_ps(out)) & ~idle[g];
             if (stopped) {
                 // The means of the paths that ended (a lane that never had one writes nothing).
                 const __m256 cnt = _mm256_cvtepi32_ps(_mm256_max_epi32(_mm256_sub_epi32(n[g], left[g]), oneI));
                 _mm256_store_ps(m[0], _mm256_div_ps(_mm256_cvtepi32_ps(s0[g]), cnt));
                 _mm256_store_ps(m[1], _mm256_div_ps(_mm256_cvtepi32_ps(s1[g]), cnt));
                 _mm256_store_ps(m[2], _mm256_div_ps(_mm256_cvtepi32_ps(s2[g]), cnt));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(to), dst[g]);
                 for (u32 e = stopped; e; e &= e - 1) {
                     const int l = __builtin_ctz(e);
-                    if (dst[g][l] < 0) continue;
-                    float* o = c.mean + (size_t)dst[g][l] * 3;
+                    if (to[l] < 0) continue;
+                    float* o = c.mean + (size_t)to[l] * 3;
                     o[0] = m[0][l];
                     o[1] = m[1][l];
                     o[2] = m[2][l];
                 }
-                u32 got = 0;
-                for (u32 e = stopped; e; e &= e - 1) {
-                    const int l = __builtin_ctz(e);
-                    if (!starts.next(batch, l)) break;
-                    got |= 1u << l;
-                }
+                // The next paths of the queue into the lanes that stopped, in lane order; the
+                // lanes left without one idle from now on.
+                int take = __builtin_popcount(stopped);
+                if (queue.end - queue.pos < take) starts.refill(queue);
+                u32 got = stopped;
+                for (int extra = take - (queue.end - queue.pos); extra > 0; --extra) got &= ~(0x80000000u >> __builtin_clz(got));
+                take = __builtin_popcount(got);
                 idle[g] |= stopped & ~got;
                 const __m256i k = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)got), bits), bits);
-                X[g] = _mm256_blendv_epi8(X[g], _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.X)), k);
-                Y[g] = _mm256_blendv_epi8(Y[g], _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.Y)), k);
-                n[g] = _mm256_blendv_epi8(n[g], _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.n)), k);
+                const __m256i spread = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128((long long)kSpread.idx[got]));
+                X[g] = _mm256_blendv_epi8(X[g], spreadEntries(queue.X + queue.pos, spread), k);
+                Y[g] = _mm256_blendv_epi8(Y[g], spreadEntries(queue.Y + queue.pos, spread), k);
+                n[g] = _mm256_blendv_epi8(n[g], spreadEntries(queue.n + queue.pos, spread), k);
+                dst[g] = _mm256_blendv_epi8(dst[g], spreadEntries(queue.at + queue.pos, spread), k);
+                queue.pos += take;
                 left[g] = _mm256_blendv_epi8(left[g], n[g], k);
-                const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(dst[g]));
-                _mm256_store_si256(reinterpret_cast<__m256i*>(dst[g]),
-                                   _mm256_blendv_epi8(d, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.at)), k));
                 VX[g] = _mm256_andnot_si256(k, VX[g]);
                 VY[g] = _mm256_andnot_si256(k, VY[g]);
                 s0[g] = _mm256_andnot_si256(k, s0[g]);
@@ -270,8 +311,7 @@ __attribute__((target("avx2,popcnt,bmi"))) void tracePathLanes8(const KirlianPat
                 s2[g] = _mm256_andnot_si256(k, s2[g]);
                 // Idle lanes read pixel 0.
                 live[g] = _mm256_xor_si256(
-                    _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)idle[g]), bits), bits),
-                    _mm256_set1_epi32(-1));
+                    _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)idle[g]), bits), bits), ones);
                 ix = _mm256_srai_epi32(X[g], 15);
                 iy = _mm256_srai_epi32(Y[g], 15);
             }
