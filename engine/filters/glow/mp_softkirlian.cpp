@@ -521,11 +521,59 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void mixRowsLanes(const Kir
 }
 #pragma GCC diagnostic pop
 
+// Eight samples of the plain mix with AVX2: mixRowsLanes's operations on eight lanes, and the
+// samples clamped and converted as the glow family writes them.
+__attribute__((target("avx2"), always_inline)) inline __m128i mixSamples8(const float* m, const u16* in, __m256 opacity,
+                                                                       __m256 rest, bool partial) {
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), one = _mm256_set1_ps(1.0f);
+    __m256 r = _mm256_mul_ps(_mm256_loadu_ps(m), scale);
+    if (partial) {
+        const __m256i s16 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+        const __m256 s = _mm256_mul_ps(_mm256_cvtepi32_ps(s16), scale);
+        r = _mm256_add_ps(_mm256_mul_ps(rest, s), _mm256_mul_ps(opacity, r));
+    }
+    // r > 0 ? (r < 1 ? r : 1) : 0 (a NaN gives 0), times 65535, truncated.
+    const __m256 c = _mm256_and_ps(_mm256_blendv_ps(one, r, _mm256_cmp_ps(r, one, _CMP_LT_OQ)),
+                                   _mm256_cmp_ps(r, _mm256_setzero_ps(), _CMP_GT_OQ));
+    const __m256i v = _mm256_cvttps_epi32(_mm256_mul_ps(c, _mm256_set1_ps(65535.0f)));
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08));
+}
+// mixRowsLanes with AVX2: a row is one run of samples, eight at a time; the last few samples go
+// through a buffer of eight.
+__attribute__((target("avx2"))) void mixRows8(const KirlianPathJob& c, u32 ystart, u32 yend) {
+    const size_t n = (size_t)c.w * 3;
+    const __m256 opacity = _mm256_set1_ps(c.opacity), rest = _mm256_set1_ps(1.0f - c.opacity);
+    const bool partial = c.opacity < 1.0f;
+    for (u32 y = ystart; y < yend; ++y) {
+        const u16* in = c.image + y * n;
+        const float* m = c.mean + y * n;
+        u16* out = c.out + y * n;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixSamples8(m + i, in + i, opacity, rest, partial));
+        if (i < n) {
+            alignas(32) float mb[8] = {};
+            alignas(16) u16 ib[8] = {}, ob[8];
+            std::copy(m + i, m + n, mb);
+            std::copy(in + i, in + n, ib);
+            _mm_store_si128(reinterpret_cast<__m128i*>(ob), mixSamples8(mb, ib, opacity, rest, partial));
+            std::copy(ob, ob + (n - i), out + i);
+        }
+    }
+}
+
 void mixWorker(TaskFuncParams job) {
     const KirlianPathJob& c = g_path;
-    if (c.blendmode <= 0 && !(c.fluid && c.params->geometry_needed) && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
-        mixRowsLanes(c, job.ystart, job.yend);
-        return;
+    if (c.blendmode <= 0 && !(c.fluid && c.params->geometry_needed)) {
+        const MP_SimdLevel level = MP_SimdLevelInUse();
+        if (level == MP_SimdLevel::AVX512) {
+            mixRowsLanes(c, job.ystart, job.yend);
+            return;
+        }
+        if (level == MP_SimdLevel::AVX2) {
+            mixRows8(c, job.ystart, job.yend);
+            return;
+        }
     }
     for (u32 y = job.ystart; y < job.yend; ++y)
         for (int x = 0; x < c.w; ++x) {
