@@ -228,12 +228,13 @@ __attribute__((target("avx2"), always_inline)) inline __m256i spreadEntries(cons
 
 // tracePath's fixed-point paths on G groups of eight lanes (AVX2), on the packed tables of the
 // AVX-512 trace: each lane takes the steps and sums of its path, and a lane whose path has ended
-// writes its mean and takes the task's next path at once. A step gathers the packed words of the
-// lanes' pixels (four a gather) and their blue words (the blue gather reads two words, hence the
-// word past the end). The sums stay in 32 bits (the caller keeps the steps at or below 32768)
-// and convert to float as the 64-bit ones do, both being exact integers; a lane's count is its
+// writes its mean and takes the task's next path at once. A step loads the packed words and the
+// blue words of the lanes' pixels one by one (the scalar loads and inserts took about half the
+// time of the gathers on Zen 3). The sums stay in 32 bits (the caller keeps the steps at or
+// below 32768) and convert to float as the 64-bit ones do, both being exact integers; a lane's count is its
 // step count less the steps it had left. Lanes without a path left read pixel 0 and write
-// nothing. The groups are independent chains of gathers, so that one's wait overlaps another's.
+// nothing. The groups are independent chains of loads, so that one's wait overlaps another's
+// (three groups measured quicker than two or four).
 template <int G, bool Fluid>
 __attribute__((target("avx2,popcnt,bmi"))) void tracePathLanes8(const KirlianPathJob& c, const TaskFuncParams& job) {
     const int step = std::max(1, (int)job.jobcount);
@@ -245,11 +246,8 @@ __attribute__((target("avx2,popcnt,bmi"))) void tracePathLanes8(const KirlianPat
     const __m256i zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1), ones = _mm256_set1_epi32(-1);
     const __m256i low = _mm256_set1_epi32(0xFFFF), centre = _mm256_set1_epi32(32767);
     const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-    // The pixel indices of lanes 0, 1, 4, 5 and of lanes 2, 3, 6, 7: the packed words they
-    // gather interleave back into lane order with one shuffle.
-    const __m256i split = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
     const long long* packed = reinterpret_cast<const long long*>(c.packed);
-    const int* blue = reinterpret_cast<const int*>(c.blue);
+    const u16* blue = c.blue;
     __m256i X[G], Y[G], VX[G], VY[G], left[G], n[G], dst[G], at[G], s0[G], s1[G], s2[G], live[G];
     u32 idle[G];
 #pragma GCC unroll 4
@@ -323,16 +321,31 @@ __attribute__((target("avx2,popcnt,bmi"))) void tracePathLanes8(const KirlianPat
         if (!any) break;
 #pragma GCC unroll 4
         for (int g = 0; g < G; ++g) {
-            const __m256i a = _mm256_permutevar8x32_epi32(at[g], split);
-            const __m256i q0 = _mm256_i32gather_epi64(packed, _mm256_castsi256_si128(a), 8);
-            const __m256i q1 = _mm256_i32gather_epi64(packed, _mm256_extracti128_si256(a, 1), 8);
-            const __m256i b = _mm256_i32gather_epi32(blue, at[g], 2);
+            // The packed words of lanes 0, 1, 4, 5 in one vector and of lanes 2, 3, 6, 7 in the
+            // other, so that one shuffle interleaves them back into lane order.
+            alignas(32) i32 p[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p), at[g]);
+            const __m128i a0 = _mm_insert_epi64(_mm_cvtsi64_si128(packed[p[0]]), packed[p[1]], 1);
+            const __m128i a1 = _mm_insert_epi64(_mm_cvtsi64_si128(packed[p[2]]), packed[p[3]], 1);
+            const __m128i a2 = _mm_insert_epi64(_mm_cvtsi64_si128(packed[p[4]]), packed[p[5]], 1);
+            const __m128i a3 = _mm_insert_epi64(_mm_cvtsi64_si128(packed[p[6]]), packed[p[7]], 1);
+            const __m256i q0 = _mm256_inserti128_si256(_mm256_castsi128_si256(a0), a2, 1);
+            const __m256i q1 = _mm256_inserti128_si256(_mm256_castsi128_si256(a1), a3, 1);
+            __m128i b16 = _mm_cvtsi32_si128(blue[p[0]]);
+            b16 = _mm_insert_epi16(b16, blue[p[1]], 1);
+            b16 = _mm_insert_epi16(b16, blue[p[2]], 2);
+            b16 = _mm_insert_epi16(b16, blue[p[3]], 3);
+            b16 = _mm_insert_epi16(b16, blue[p[4]], 4);
+            b16 = _mm_insert_epi16(b16, blue[p[5]], 5);
+            b16 = _mm_insert_epi16(b16, blue[p[6]], 6);
+            b16 = _mm_insert_epi16(b16, blue[p[7]], 7);
+            const __m256i b = _mm256_cvtepu16_epi32(b16);
             const __m256 q0f = _mm256_castsi256_ps(q0), q1f = _mm256_castsi256_ps(q1);
             const __m256i f = _mm256_castps_si256(_mm256_shuffle_ps(q0f, q1f, _MM_SHUFFLE(2, 0, 2, 0)));
             const __m256i rg = _mm256_castps_si256(_mm256_shuffle_ps(q0f, q1f, _MM_SHUFFLE(3, 1, 3, 1)));
             s0[g] = _mm256_add_epi32(s0[g], _mm256_and_si256(rg, low));
             s1[g] = _mm256_add_epi32(s1[g], _mm256_srli_epi32(rg, 16));
-            s2[g] = _mm256_add_epi32(s2[g], _mm256_and_si256(b, low));
+            s2[g] = _mm256_add_epi32(s2[g], b);
             VX[g] = _mm256_add_epi32(VX[g], _mm256_sub_epi32(_mm256_and_si256(f, low), centre));
             VY[g] = _mm256_add_epi32(VY[g], _mm256_sub_epi32(_mm256_srli_epi32(f, 16), centre));
             X[g] = _mm256_add_epi32(X[g], VX[g]);
@@ -444,8 +457,8 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
 void traceWorker(TaskFuncParams job) {
     const KirlianPathJob& c = g_path;
     if (c.lanes8) {
-        if (c.fluid) tracePathLanes8<2, true>(c, job);
-        else tracePathLanes8<2, false>(c, job);
+        if (c.fluid) tracePathLanes8<3, true>(c, job);
+        else tracePathLanes8<3, false>(c, job);
         return;
     }
     const int step = std::max(1, (int)job.jobcount);
