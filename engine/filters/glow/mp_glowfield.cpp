@@ -184,12 +184,39 @@ __attribute__((target("avx512f"))) void fieldClippedAvx512(const MP_GlowContext&
     }
     fieldStoreLanes(c.dst + ((size_t)y * w + x) * 3, count, vL, vSx, vWx, vS, vSy, vWy, vN);
 }
+// fieldStore for eight adjacent pixels from o on with AVX2, whose weight sums and count are the
+// same: the same operations in the same order, each lane on its own sums; the samples clamped
+// and converted as toSample does.
+__attribute__((target("avx2"), always_inline)) inline __m128i fieldSamples8(__m256 v) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 c = _mm256_and_ps(_mm256_blendv_ps(one, v, _mm256_cmp_ps(v, one, _CMP_LT_OQ)),
+                                   _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_GT_OQ));
+    const __m256i i = _mm256_cvttps_epi32(_mm256_mul_ps(c, _mm256_set1_ps(65535.0f)));
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(i, i), 0x08));
+}
+__attribute__((target("avx2"), always_inline)) inline void fieldStore8(u16* o, __m256 L, __m256 Sx, float Wx, __m256 S,
+                                                                     __m256 Sy, float Wy, int N) {
+    const __m256 half = _mm256_set1_ps(0.5f), ten = _mm256_set1_ps(10.0f);
+    const __m256 gx = Wx > 0.0f ? _mm256_div_ps(_mm256_mul_ps(ten, Sx), _mm256_set1_ps(Wx)) : Sx;
+    const __m256 gy = Wy > 0.0f ? _mm256_div_ps(_mm256_mul_ps(ten, Sy), _mm256_set1_ps(Wy)) : Sy;
+    const __m256 cst = _mm256_div_ps(_mm256_div_ps(S, _mm256_add_ps(L, _mm256_set1_ps(0.001f))),
+                                     _mm256_set1_ps((float)std::max(N, 1)));
+    alignas(16) u16 s0[8], s1[8], s2[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(s0), fieldSamples8(_mm256_add_ps(gx, half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s1), fieldSamples8(_mm256_add_ps(_mm256_mul_ps(half, cst), half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s2), fieldSamples8(_mm256_add_ps(gy, half)));
+    for (int k = 0; k < 8; ++k) {
+        o[3 * k] = s0[k];
+        o[3 * k + 1] = s1[k];
+        o[3 * k + 2] = s2[k];
+    }
+}
 // The same with AVX2: B groups of eight pixels.
 template <int B>
 __attribute__((target("avx2"))) void fieldGroupsAvx2(const MP_GlowContext& c, const Params* p, int y, int x, int dy0,
                                                      int dy1, const float* sw, float Wx, float Wy, int N) {
     const int w = c.width;
-    alignas(32) float L[B * 8], Sx[B * 8], S[B * 8], Sy[B * 8];
+    alignas(32) float L[B * 8];
     const u16* src = c.src + ((size_t)y * w + x) * 3;
     for (int k = 0; k < B * 8; ++k) L[k] = fieldCentre(src + (size_t)k * 3, p);
     __m256 vL[B], vSx[B], vS[B], vSy[B];
@@ -216,13 +243,8 @@ __attribute__((target("avx2"))) void fieldGroupsAvx2(const MP_GlowContext& c, co
             vSy[b] = _mm256_add_ps(vSy[b], _mm256_mul_ps(vRs[b], wy));
         }
     }
-    for (int b = 0; b < B; ++b) {
-        _mm256_store_ps(Sx + 8 * b, vSx[b]);
-        _mm256_store_ps(S + 8 * b, vS[b]);
-        _mm256_store_ps(Sy + 8 * b, vSy[b]);
-    }
     u16* o = c.dst + ((size_t)y * w + x) * 3;
-    for (int k = 0; k < B * 8; ++k) fieldStore(o + (size_t)k * 3, L[k], Sx[k], Wx, S[k], Sy[k], Wy, N);
+    for (int b = 0; b < B; ++b) fieldStore8(o + 24 * b, vL[b], vSx[b], Wx, vS[b], vSy[b], Wy, N);
 }
 #pragma GCC diagnostic pop
 

@@ -16,6 +16,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/glow/mp_glowfield.h"
+#include "filters/glow/mp_glowlanes.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -27,16 +28,17 @@ struct KirlianPathJob {
     int w, h;
     bool fluid;
     bool fixedPoint;
-    bool lanes;  // AVX-512 trace on the packed tables
+    bool lanes;   // AVX-512 trace on the packed tables
+    bool lanes8;  // AVX2 trace on the packed tables
     int steps;
     float cohesion;
     int blendmode;
     float opacity;
     const u16* src;    // trace layout
     const u16* field;  // trace layout
-    u64* packed;  // trace layout, AVX-512: the two increments and red and green, 16 bits each
-    u16* blue;    // trace layout, AVX-512: blue, and one word past the last pixel
-    u16* incrementsA;  // AVX-512: the fixed-point increment of every field sample,
+    u64* packed;  // trace layout, lanes: the two increments and red and green, 16 bits each
+    u16* blue;    // trace layout, lanes: blue, and one word past the last pixel
+    u16* incrementsA;  // lanes: the fixed-point increment of every field sample,
     u16* incrementsB;  // 65536 entries each
     float* mean;       // row-major, three floats a pixel
     const u16* image;  // the caller's source, row-major (mix)
@@ -155,6 +157,204 @@ void tracePath(const KirlianPathJob& c, int x, int y) {
     for (int ch = 0; ch < 3; ++ch) m[ch] = (float)sum[ch] / cnt;
 }
 
+// The paths of a trace task in traceWorker's order for the AVX2 trace, as a queue of their
+// fixed-point starts, step counts and the pixels their means go to (row-major). The queue is
+// filled kQueue paths at a time, so that the lanes load new paths long after they were stored.
+constexpr int kQueue = 64;
+struct PathQueue {
+    // Room for a load of eight entries from any position below kQueue.
+    alignas(32) i32 X[kQueue + 8], Y[kQueue + 8], n[kQueue + 8], at[kQueue + 8];
+    int pos = 0, end = 0;
+};
+struct PathStarts {
+    const KirlianPathJob& c;
+    int first, step, across, columns, yend;
+    int r0, k, r;  // the next path: band line r (r0 <= r < r0 + columns), position k across
+    // Moves the paths not taken yet to the queue's front and appends the next ones up to kQueue.
+    void refill(PathQueue& q) {
+        int j = 0;
+        for (int i = q.pos; i < q.end; ++i, ++j) {
+            q.X[j] = q.X[i];
+            q.Y[j] = q.Y[i];
+            q.n[j] = q.n[i];
+            q.at[j] = q.at[i];
+        }
+        for (; j < kQueue && next(q, j); ++j) {}
+        q.pos = 0;
+        q.end = j;
+    }
+    // The next path into entry j of q; false when the task has none left.
+    bool next(PathQueue& q, int j) {
+        for (; r0 < yend; r0 += columns, k = first, r = r0) {
+            const int r1 = std::min(r0 + columns, yend);
+            for (; k < across; k += step, r = r0)
+                if (r < r1) {
+                    const int x = c.fluid ? r : k, y = c.fluid ? k : r;
+                    ++r;
+                    float wr = 1.0f;
+                    if (c.params->geometry_needed) wr = MP_CalcGeometryMethodOpacity(x, y, c.w, c.h, 4, c.params);
+                    q.n[j] = std::max((int)((float)c.steps * wr), 1);
+                    q.X[j] = (x << 15) + 16384;
+                    q.Y[j] = (y << 15) + 16384;
+                    q.at[j] = y * c.w + x;
+                    return true;
+                }
+        }
+        return false;
+    }
+};
+
+// For every eight-bit mask, the lane indices that spread the first entries of a vector over the
+// lanes of the mask in order (lane l takes the entry numbered by the mask's lanes below l), one
+// byte a lane.
+struct SpreadTable {
+    u64 idx[256];
+    constexpr SpreadTable() : idx() {
+        for (int m = 0; m < 256; ++m) {
+            u64 v = 0;
+            int n = 0;
+            for (int l = 0; l < 8; ++l)
+                if (m >> l & 1) v |= (u64)n++ << (8 * l);
+            idx[m] = v;
+        }
+    }
+};
+constexpr SpreadTable kSpread;
+
+// Eight entries from v on, spread over the lanes by the indices `spread`.
+__attribute__((target("avx2"), always_inline)) inline __m256i spreadEntries(const i32* v, __m256i spread) {
+    return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)), spread);
+}
+
+// tracePath's fixed-point paths on G groups of eight lanes (AVX2), on the packed tables of the
+// AVX-512 trace: each lane takes the steps and sums of its path, and a lane whose path has ended
+// writes its mean and takes the task's next path at once. A step loads the packed words and the
+// blue words of the lanes' pixels one by one (the scalar loads and inserts took about half the
+// time of the gathers on Zen 3). The sums stay in 32 bits (the caller keeps the steps at or
+// below 32768) and convert to float as the 64-bit ones do, both being exact integers; a lane's count is its
+// step count less the steps it had left. Lanes without a path left read pixel 0 and write
+// nothing. The groups are independent chains of loads, so that one's wait overlaps another's
+// (three groups measured quicker than two or four).
+template <int G, bool Fluid>
+__attribute__((target("avx2,popcnt,bmi"))) void tracePathLanes8(const KirlianPathJob& c, const TaskFuncParams& job) {
+    const int step = std::max(1, (int)job.jobcount);
+    PathStarts starts{c, (int)job.jobindex, step, Fluid ? c.h : c.w, Fluid ? 4 : 1, (int)job.yend,
+                      (int)job.ystart, (int)job.jobindex, (int)job.ystart};
+    PathQueue queue;
+    const __m256i w1 = _mm256_set1_epi32(c.w - 1), h1 = _mm256_set1_epi32(c.h - 1);
+    const __m256i stride = _mm256_set1_epi32(Fluid ? c.h : c.w);
+    const __m256i zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1), ones = _mm256_set1_epi32(-1);
+    const __m256i low = _mm256_set1_epi32(0xFFFF), centre = _mm256_set1_epi32(32767);
+    const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const long long* packed = reinterpret_cast<const long long*>(c.packed);
+    const u16* blue = c.blue;
+    __m256i X[G], Y[G], VX[G], VY[G], left[G], n[G], dst[G], at[G], s0[G], s1[G], s2[G], live[G];
+    u32 idle[G];
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+        // Every lane starts as one whose path has ended, with no steps and no pixel: the first
+        // step fills it.
+        X[g] = Y[g] = VX[g] = VY[g] = left[g] = n[g] = at[g] = s0[g] = s1[g] = s2[g] = zero;
+        dst[g] = ones;
+        live[g] = ones;
+        idle[g] = 0;
+    }
+    alignas(32) float m[3][8];
+    alignas(32) i32 to[8];
+    for (;;) {
+        bool any = false;
+#pragma GCC unroll 4
+        for (int g = 0; g < G; ++g) {
+            __m256i ix = _mm256_srai_epi32(X[g], 15), iy = _mm256_srai_epi32(Y[g], 15);
+            // Outside when negative or above w - 1 (h - 1), or out of steps.
+            const __m256i out = _mm256_or_si256(
+                _mm256_or_si256(_mm256_cmpgt_epi32(ix, w1), _mm256_cmpgt_epi32(iy, h1)),
+                _mm256_or_si256(_mm256_or_si256(ix, iy), _mm256_cmpgt_epi32(oneI, left[g])));
+            const u32 stopped = (u32)_mm256_movemask_ps(_mm256_castsi256_ps(out)) & ~idle[g];
+            if (stopped) {
+                // The means of the paths that ended (a lane that never had one writes nothing).
+                const __m256 cnt = _mm256_cvtepi32_ps(_mm256_max_epi32(_mm256_sub_epi32(n[g], left[g]), oneI));
+                _mm256_store_ps(m[0], _mm256_div_ps(_mm256_cvtepi32_ps(s0[g]), cnt));
+                _mm256_store_ps(m[1], _mm256_div_ps(_mm256_cvtepi32_ps(s1[g]), cnt));
+                _mm256_store_ps(m[2], _mm256_div_ps(_mm256_cvtepi32_ps(s2[g]), cnt));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(to), dst[g]);
+                for (u32 e = stopped; e; e &= e - 1) {
+                    const int l = __builtin_ctz(e);
+                    if (to[l] < 0) continue;
+                    float* o = c.mean + (size_t)to[l] * 3;
+                    o[0] = m[0][l];
+                    o[1] = m[1][l];
+                    o[2] = m[2][l];
+                }
+                // The next paths of the queue into the lanes that stopped, in lane order; the
+                // lanes left without one idle from now on.
+                int take = __builtin_popcount(stopped);
+                if (queue.end - queue.pos < take) starts.refill(queue);
+                u32 got = stopped;
+                for (int extra = take - (queue.end - queue.pos); extra > 0; --extra) got &= ~(0x80000000u >> __builtin_clz(got));
+                take = __builtin_popcount(got);
+                idle[g] |= stopped & ~got;
+                const __m256i k = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)got), bits), bits);
+                const __m256i spread = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128((long long)kSpread.idx[got]));
+                X[g] = _mm256_blendv_epi8(X[g], spreadEntries(queue.X + queue.pos, spread), k);
+                Y[g] = _mm256_blendv_epi8(Y[g], spreadEntries(queue.Y + queue.pos, spread), k);
+                n[g] = _mm256_blendv_epi8(n[g], spreadEntries(queue.n + queue.pos, spread), k);
+                dst[g] = _mm256_blendv_epi8(dst[g], spreadEntries(queue.at + queue.pos, spread), k);
+                queue.pos += take;
+                left[g] = _mm256_blendv_epi8(left[g], n[g], k);
+                VX[g] = _mm256_andnot_si256(k, VX[g]);
+                VY[g] = _mm256_andnot_si256(k, VY[g]);
+                s0[g] = _mm256_andnot_si256(k, s0[g]);
+                s1[g] = _mm256_andnot_si256(k, s1[g]);
+                s2[g] = _mm256_andnot_si256(k, s2[g]);
+                // Idle lanes read pixel 0.
+                live[g] = _mm256_xor_si256(
+                    _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)idle[g]), bits), bits), ones);
+                ix = _mm256_srai_epi32(X[g], 15);
+                iy = _mm256_srai_epi32(Y[g], 15);
+            }
+            any |= idle[g] != 0xffu;
+            at[g] = _mm256_and_si256(Fluid ? _mm256_add_epi32(_mm256_mullo_epi32(ix, stride), iy)
+                                           : _mm256_add_epi32(_mm256_mullo_epi32(iy, stride), ix),
+                                     live[g]);
+        }
+        if (!any) break;
+#pragma GCC unroll 4
+        for (int g = 0; g < G; ++g) {
+            // The packed words of lanes 0, 1, 4, 5 in one vector and of lanes 2, 3, 6, 7 in the
+            // other, so that one shuffle interleaves them back into lane order.
+            alignas(32) i32 p[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p), at[g]);
+            const __m128i a0 = _mm_insert_epi64(_mm_cvtsi64_si128(packed[p[0]]), packed[p[1]], 1);
+            const __m128i a1 = _mm_insert_epi64(_mm_cvtsi64_si128(packed[p[2]]), packed[p[3]], 1);
+            const __m128i a2 = _mm_insert_epi64(_mm_cvtsi64_si128(packed[p[4]]), packed[p[5]], 1);
+            const __m128i a3 = _mm_insert_epi64(_mm_cvtsi64_si128(packed[p[6]]), packed[p[7]], 1);
+            const __m256i q0 = _mm256_inserti128_si256(_mm256_castsi128_si256(a0), a2, 1);
+            const __m256i q1 = _mm256_inserti128_si256(_mm256_castsi128_si256(a1), a3, 1);
+            __m128i b16 = _mm_cvtsi32_si128(blue[p[0]]);
+            b16 = _mm_insert_epi16(b16, blue[p[1]], 1);
+            b16 = _mm_insert_epi16(b16, blue[p[2]], 2);
+            b16 = _mm_insert_epi16(b16, blue[p[3]], 3);
+            b16 = _mm_insert_epi16(b16, blue[p[4]], 4);
+            b16 = _mm_insert_epi16(b16, blue[p[5]], 5);
+            b16 = _mm_insert_epi16(b16, blue[p[6]], 6);
+            b16 = _mm_insert_epi16(b16, blue[p[7]], 7);
+            const __m256i b = _mm256_cvtepu16_epi32(b16);
+            const __m256 q0f = _mm256_castsi256_ps(q0), q1f = _mm256_castsi256_ps(q1);
+            const __m256i f = _mm256_castps_si256(_mm256_shuffle_ps(q0f, q1f, _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m256i rg = _mm256_castps_si256(_mm256_shuffle_ps(q0f, q1f, _MM_SHUFFLE(3, 1, 3, 1)));
+            s0[g] = _mm256_add_epi32(s0[g], _mm256_and_si256(rg, low));
+            s1[g] = _mm256_add_epi32(s1[g], _mm256_srli_epi32(rg, 16));
+            s2[g] = _mm256_add_epi32(s2[g], b);
+            VX[g] = _mm256_add_epi32(VX[g], _mm256_sub_epi32(_mm256_and_si256(f, low), centre));
+            VY[g] = _mm256_add_epi32(VY[g], _mm256_sub_epi32(_mm256_srli_epi32(f, 16), centre));
+            X[g] = _mm256_add_epi32(X[g], VX[g]);
+            Y[g] = _mm256_add_epi32(Y[g], VY[g]);
+            left[g] = _mm256_sub_epi32(left[g], oneI);
+        }
+    }
+}
+
 // The AVX-512 intrinsics start some vectors from undefined values.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -256,6 +456,11 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
 // their row-major means to a few lines instead of one line a path.
 void traceWorker(TaskFuncParams job) {
     const KirlianPathJob& c = g_path;
+    if (c.lanes8) {
+        if (c.fluid) tracePathLanes8<3, true>(c, job);
+        else tracePathLanes8<3, false>(c, job);
+        return;
+    }
     const int step = std::max(1, (int)job.jobcount);
     const int across = c.fluid ? c.h : c.w;
     const int columns = c.fluid ? 4 : 1;
@@ -329,11 +534,59 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void mixRowsLanes(const Kir
 }
 #pragma GCC diagnostic pop
 
+// Eight samples of the plain mix with AVX2: mixRowsLanes's operations on eight lanes, and the
+// samples clamped and converted as the glow family writes them.
+__attribute__((target("avx2"), always_inline)) inline __m128i mixSamples8(const float* m, const u16* in, __m256 opacity,
+                                                                       __m256 rest, bool partial) {
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), one = _mm256_set1_ps(1.0f);
+    __m256 r = _mm256_mul_ps(_mm256_loadu_ps(m), scale);
+    if (partial) {
+        const __m256i s16 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+        const __m256 s = _mm256_mul_ps(_mm256_cvtepi32_ps(s16), scale);
+        r = _mm256_add_ps(_mm256_mul_ps(rest, s), _mm256_mul_ps(opacity, r));
+    }
+    // r > 0 ? (r < 1 ? r : 1) : 0 (a NaN gives 0), times 65535, truncated.
+    const __m256 c = _mm256_and_ps(_mm256_blendv_ps(one, r, _mm256_cmp_ps(r, one, _CMP_LT_OQ)),
+                                   _mm256_cmp_ps(r, _mm256_setzero_ps(), _CMP_GT_OQ));
+    const __m256i v = _mm256_cvttps_epi32(_mm256_mul_ps(c, _mm256_set1_ps(65535.0f)));
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08));
+}
+// mixRowsLanes with AVX2: a row is one run of samples, eight at a time; the last few samples go
+// through a buffer of eight.
+__attribute__((target("avx2"))) void mixRows8(const KirlianPathJob& c, u32 ystart, u32 yend) {
+    const size_t n = (size_t)c.w * 3;
+    const __m256 opacity = _mm256_set1_ps(c.opacity), rest = _mm256_set1_ps(1.0f - c.opacity);
+    const bool partial = c.opacity < 1.0f;
+    for (u32 y = ystart; y < yend; ++y) {
+        const u16* in = c.image + y * n;
+        const float* m = c.mean + y * n;
+        u16* out = c.out + y * n;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixSamples8(m + i, in + i, opacity, rest, partial));
+        if (i < n) {
+            alignas(32) float mb[8] = {};
+            alignas(16) u16 ib[8] = {}, ob[8];
+            std::copy(m + i, m + n, mb);
+            std::copy(in + i, in + n, ib);
+            _mm_store_si128(reinterpret_cast<__m128i*>(ob), mixSamples8(mb, ib, opacity, rest, partial));
+            std::copy(ob, ob + (n - i), out + i);
+        }
+    }
+}
+
 void mixWorker(TaskFuncParams job) {
     const KirlianPathJob& c = g_path;
-    if (c.blendmode <= 0 && !(c.fluid && c.params->geometry_needed) && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
-        mixRowsLanes(c, job.ystart, job.yend);
-        return;
+    if (c.blendmode <= 0 && !(c.fluid && c.params->geometry_needed)) {
+        const MP_SimdLevel level = MP_SimdLevelInUse();
+        if (level == MP_SimdLevel::AVX512) {
+            mixRowsLanes(c, job.ystart, job.yend);
+            return;
+        }
+        if (level == MP_SimdLevel::AVX2) {
+            mixRows8(c, job.ystart, job.yend);
+            return;
+        }
     }
     for (u32 y = job.ystart; y < job.yend; ++y)
         for (int x = 0; x < c.w; ++x) {
@@ -374,19 +627,22 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     c.params = params;
 
     const size_t pixels = (size_t)width * (size_t)height;
-    // The AVX-512 trace keeps its sums in 32 bits and indexes words with 32-bit lanes, which
+    // The lane traces keep their sums in 32 bits and indexes words with 32-bit lanes, which
     // bounds the steps and the size.
     c.lanes = c.fixedPoint && c.steps <= 65536 && pixels * 3 < ((size_t)1 << 31) - 4 &&
               MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    // The AVX2 trace converts its sums as signed ones, which bounds the steps further.
+    c.lanes8 = c.fixedPoint && c.steps <= 32768 && pixels * 3 < ((size_t)1 << 31) - 4 &&
+               MP_SimdLevelInUse() == MP_SimdLevel::AVX2;
     // The working images follow the output in the frame's block, which is kept between runs: a
     // run on a picture of the same size touches no fresh page. The field, the means (whose
-    // space holds the luminance plane while the field is built), then the AVX-512 trace's packed
+    // space holds the luminance plane while the field is built), then the lane traces' packed
     // tables or liquify's transposed copies.
     auto roundUp = [](size_t bytes) { return (bytes + 63) & ~(size_t)63; };
     const size_t imageBytes = roundUp(pixels * 3 * sizeof(u16)), meanBytes = roundUp(pixels * 3 * sizeof(float));
     const size_t packedBytes = roundUp(pixels * sizeof(u64));
     const size_t blueBytes = roundUp((pixels + 1) * sizeof(u16)), tableBytes = 2 * 65536 * sizeof(u16);
-    const size_t traceBytes = c.lanes ? packedBytes + blueBytes + tableBytes : fluid ? 2 * imageBytes : 0;
+    const size_t traceBytes = c.lanes || c.lanes8 ? packedBytes + blueBytes + tableBytes : fluid ? 2 * imageBytes : 0;
     MP_FrameScope scope;
     u16* out = scope.output(width, height, imageBytes + meanBytes + traceBytes);
     if (!out) return MP_OUTOFMEMORY;
@@ -407,7 +663,7 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     TaskFuncParams job{};
     job.params = params;
     job.context = &g_path;
-    if (c.lanes) {
+    if (c.lanes || c.lanes8) {
         u64* packed = reinterpret_cast<u64*>(traceBlock);
         u16* blue = reinterpret_cast<u16*>(traceBlock + packedBytes);
         blue[pixels] = 0;

@@ -397,3 +397,27 @@ TEST_F(GlowPinned, SoftAndFluidOverSeveralTracePassesEqualTheRecordedOnes) {
     PinHashTable hashes(kHashes, kCount);
     CheckSoftAndFluidPins(kCases, kCount, hashes);
 }
+
+// The soft blur and liquify on pictures narrower or lower than a row of lanes (a trace task may
+// have fewer paths than lanes, or none) and on a wide one whose rows end past groups of lanes.
+TEST_F(GlowPinned, SoftAndFluidOnNarrowAndWidePicturesEqualTheRecordedOnes) {
+    static const GlowDriverPinCase kCases[] = {
+        {"SoftOneColumn", GlowDriver::Soft, 1, 29, 1.0f, 100.0f},
+        {"SoftFiveWide", GlowDriver::Soft, 5, 19, 1.0f, 100.0f},
+        {"FluidOneRow", GlowDriver::Fluid, 29, 1, 1.0f, 100.0f},
+        {"FluidFiveHigh", GlowDriver::Fluid, 17, 5, 1.0f, 100.0f},
+        {"SoftWide601", GlowDriver::Soft, 601, 5, 1.0f, 70.0f},
+        {"FluidWide601", GlowDriver::Fluid, 601, 5, 1.0f, 100.0f},
+    };
+    static const uint64_t kHashes[][2] = {
+        {0xbd9301bd3d639bf9ull, 0xbd9301bd3d639bf9ull},  // SoftOneColumn
+        {0xe1e9ea3352ac30c6ull, 0xe1e9ea3352ac30c6ull},  // SoftFiveWide
+        {0x2ae231c79c8664ffull, 0x2ae231c79c8664ffull},  // FluidOneRow
+        {0xd262cca9f44524e5ull, 0xd262cca9f44524e5ull},  // FluidFiveHigh
+        {0x4a63d00c03f1f100ull, 0x4a63d00c03f1f100ull},  // SoftWide601
+        {0x3b65b95510d1610dull, 0x3b65b95510d1610dull},  // FluidWide601
+    };
+    constexpr size_t kCount = sizeof(kCases) / sizeof(kCases[0]);
+    PinHashTable hashes(kHashes, kCount);
+    CheckSoftAndFluidPins(kCases, kCount, hashes);
+}
