@@ -283,7 +283,8 @@ void vectorColumns(const MP_FilterJobContext& c, NLMGroup& grp, int xa, int xb, 
 }
 
 // The rows ys .. ye - 1 (each with the whole patch inside the picture, of grp.n = 13 or 5
-// points) at the columns [xa, xb] (xb - xa + 1 >= 8) in strips of eight-lane sums, tile by tile.
+// points) at the columns [xa, xb] (those whose patch is whole, K .. W - 1 - K, in a picture at
+// least 2 (K + L) + 8 wide) in strips of eight-lane sums, tile by tile.
 // A last tile narrower than a group starts a group before the end (its pixels are computed
 // again, alike).
 template <int KindV, bool Full>
@@ -332,13 +333,13 @@ void nlmWorker(TaskFuncParams job) {
     const int lanes = vectorLanes();
     const int xa = K + L, xb = W - 1 - K - L;
     const bool vectors = lanes > 0 && xb - xa + 1 >= lanes;
-    // The columns the vector rows leave (all of them without vectors), one pixel at a time.
-    auto plainColumns = [&](int y) {
+    // The columns of row y outside [va, vb] (which the vector rows took), one pixel at a time.
+    auto plainColumns = [&](int y, int va, int vb) {
         u16* outRow = c.destination + (size_t)y * W * 3;
         const int ky0 = std::max(0, y - K) - y, ky1 = std::min(H - 1, y + K) - y;
         const int y0 = std::max(0, y + ky0 - L) - ky0, y1 = std::min(H - 1, y + ky1 + L) - ky1;
         for (int x = 0; x < W; ++x) {
-            if (vectors && x == xa) x = xb + 1;
+            if (x == va) x = vb + 1;
             if (x >= W) break;
             const ptrdiff_t si = (ptrdiff_t)y * W + x;
             const float s[3] = {P.r[si], P.g[si], P.b[si]};
@@ -368,11 +369,15 @@ void nlmWorker(TaskFuncParams job) {
     const int fullN = patchList(K, W, -K, K, -K, K, patch, off, fullWn);
     const bool strips = vectors && lanes == 8 && (fullN == 13 || fullN == 5);
     for (int y = (int)job.ystart; y < (int)job.yend;) {
-        int ye = y + 1;
+        int ye = y + 1, va = vectors ? xa : W, vb = vectors ? xb : W;
         if (strips && y >= K && y <= H - 1 - K) {
+            // The strips also take the columns near the sides whose patch is whole (K .. W-1-K):
+            // there some candidates of a pixel are left out, as in the plain loop.
             ye = std::min({(int)job.yend, H - K, y + nlm_lanes8::kStripRows});
+            va = K;
+            vb = W - 1 - K;
             NLMGroup grp{P, W, 0, y, L, 0, 0, fullN, off, fullWn};
-            stripColumns<KindV, Full>(c, grp, H, y, ye, xa, xb);
+            stripColumns<KindV, Full>(c, grp, H, y, ye, va, vb);
         } else if (vectors) {
             const int ky0 = std::max(0, y - K) - y, ky1 = std::min(H - 1, y + K) - y;
             const int y0 = std::max(0, y + ky0 - L) - ky0, y1 = std::min(H - 1, y + ky1 + L) - ky1;
@@ -382,7 +387,7 @@ void nlmWorker(TaskFuncParams job) {
             if (lanes == 16) vectorColumns<KindV, Full, 16>(c, grp, xa, xb, outRow);
             else vectorColumns<KindV, Full, 8>(c, grp, xa, xb, outRow);
         }
-        for (; y < ye; ++y) plainColumns(y);
+        for (; y < ye; ++y) plainColumns(y, va, vb);
     }
 }
 
