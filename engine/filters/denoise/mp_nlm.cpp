@@ -246,31 +246,70 @@ inline void finishPixel(const MP_FilterJobContext& c, const float s[3], float g,
     for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(o[k]) * 65535.0f);
 }
 
+// The end of the group at grp.x from its sums, for the lanes from `first` on.
+template <int KindV, bool Full, int Lanes>
+void finishGroup(const MP_FilterJobContext& c, const NLMGroup& grp, const float A[3][Lanes], const float B[3][Lanes],
+                 int first, u16* outRow) {
+    if constexpr (!Full) {
+        const float lum[3] = {c.params->lumr, c.params->lumg, c.params->lumb};
+        if constexpr (Lanes == 16) nlm_lanes16::finish(KindV, grp, lum, A, B, first, outRow + (size_t)grp.x * 3);
+        else nlm_lanes8::finish(KindV, grp, lum, A, B, first, outRow + (size_t)grp.x * 3);
+        return;
+    }
+    const NLMPlanes& P = grp.planes;
+    for (int l = first; l < Lanes; ++l) {
+        const int px = grp.x + l;
+        const ptrdiff_t si = (ptrdiff_t)grp.y * grp.W + px;
+        const float s[3] = {P.r[si], P.g[si], P.b[si]};
+        const float g = Full ? MP_FrameRegionWeight(px, grp.y, c) : 1.0f;
+        const float a[3] = {A[0][l], A[1][l], A[2][l]};
+        const float b[3] = {B[0][l], B[1][l], B[2][l]};
+        finishPixel<KindV, Full>(c, s, g, a, b, outRow + (size_t)px * 3);
+    }
+}
+
 // The columns [xa, xb] of row y (xb - xa + 1 >= Lanes) in groups of Lanes pixels; the last
 // group ends at xb and may overlap the one before (its pixels are computed again, alike).
 template <int KindV, bool Full, int Lanes>
 void vectorColumns(const MP_FilterJobContext& c, NLMGroup& grp, int xa, int xb, u16* outRow) {
     constexpr bool colour = KindV == kColour || KindV == kColourSharpen;
     alignas(64) float A[3][Lanes], B[3][Lanes];
-    const NLMPlanes& P = grp.planes;
     for (int x = xa; x <= xb; x += Lanes) {
         grp.x = std::min(x, xb - Lanes + 1);
         if constexpr (Lanes == 16) nlm_lanes16::group(colour, grp, A, B);
         else nlm_lanes8::group(colour, grp, A, B);
-        if constexpr (!Full) {
-            const float lum[3] = {c.params->lumr, c.params->lumg, c.params->lumb};
-            if constexpr (Lanes == 16) nlm_lanes16::finish(KindV, grp, lum, A, B, x - grp.x, outRow + (size_t)grp.x * 3);
-            else nlm_lanes8::finish(KindV, grp, lum, A, B, x - grp.x, outRow + (size_t)grp.x * 3);
-            continue;
-        }
-        for (int l = x - grp.x; l < Lanes; ++l) {
-            const int px = grp.x + l;
-            const ptrdiff_t si = (ptrdiff_t)grp.y * grp.W + px;
-            const float s[3] = {P.r[si], P.g[si], P.b[si]};
-            const float g = Full ? MP_FrameRegionWeight(px, grp.y, c) : 1.0f;
-            const float a[3] = {A[0][l], A[1][l], A[2][l]};
-            const float b[3] = {B[0][l], B[1][l], B[2][l]};
-            finishPixel<KindV, Full>(c, s, g, a, b, outRow + (size_t)px * 3);
+        finishGroup<KindV, Full, Lanes>(c, grp, A, B, x - grp.x, outRow);
+    }
+}
+
+// The rows ys .. ye - 1 (each with the whole patch inside the picture, of grp.n = 13 or 5
+// points) at the columns [xa, xb] (those whose patch is whole, K .. W - 1 - K, in a picture at
+// least 2 (K + L) + 8 wide) in strips of eight-lane sums, tile by tile.
+// A last tile narrower than a group starts a group before the end (its pixels are computed
+// again, alike).
+template <int KindV, bool Full>
+void stripColumns(const MP_FilterJobContext& c, NLMGroup& grp, int H, int ys, int ye, int xa, int xb) {
+    constexpr bool colour = KindV == kColour || KindV == kColourSharpen;
+    constexpr int Lanes = 8;
+    nlm_lanes8::StripBuffers& buf = nlm_lanes8::stripBuffers();
+    alignas(64) float A[3][Lanes], B[3][Lanes];
+    for (int t0 = xa; t0 <= xb; t0 += nlm_lanes8::kStripCols) {
+        const int xe = std::min(t0 + nlm_lanes8::kStripCols - 1, xb);
+        const int x0 = std::min(t0, xe - Lanes + 1);
+        nlm_lanes8::strip(colour, grp.planes, grp.W, H, grp.L, ys, ye, x0, xe, grp.wn, grp.n, buf);
+        for (int y = ys; y < ye; ++y) {
+            grp.y = y;
+            u16* outRow = c.destination + (size_t)y * grp.W * 3;
+            for (int x = t0; x <= xe; x += Lanes) {
+                grp.x = std::min(x, xe - Lanes + 1);
+                const int j = grp.x - x0;
+                for (int k = 0; k < 3; ++k)
+                    for (int l = 0; l < Lanes; ++l) {
+                        A[k][l] = buf.acc[k][y - ys][j + l];
+                        B[k][l] = colour ? buf.acc[3 + k][y - ys][j + l] : buf.acc[3][y - ys][j + l];
+                    }
+                finishGroup<KindV, Full, Lanes>(c, grp, A, B, x - grp.x, outRow);
+            }
         }
     }
 }
@@ -294,18 +333,13 @@ void nlmWorker(TaskFuncParams job) {
     const int lanes = vectorLanes();
     const int xa = K + L, xb = W - 1 - K - L;
     const bool vectors = lanes > 0 && xb - xa + 1 >= lanes;
-    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
+    // The columns of row y outside [va, vb] (which the vector rows took), one pixel at a time.
+    auto plainColumns = [&](int y, int va, int vb) {
         u16* outRow = c.destination + (size_t)y * W * 3;
         const int ky0 = std::max(0, y - K) - y, ky1 = std::min(H - 1, y + K) - y;
         const int y0 = std::max(0, y + ky0 - L) - ky0, y1 = std::min(H - 1, y + ky1 + L) - ky1;
-        if (vectors) {
-            NLMGroup grp{P, W, 0, y, L, y0, y1, 0, rowOff, rowWn};
-            grp.n = patchList(K, W, -K, K, ky0, ky1, patch, rowOff, rowWn);
-            if (lanes == 16) vectorColumns<KindV, Full, 16>(c, grp, xa, xb, outRow);
-            else vectorColumns<KindV, Full, 8>(c, grp, xa, xb, outRow);
-        }
         for (int x = 0; x < W; ++x) {
-            if (vectors && x == xa) x = xb + 1;
+            if (x == va) x = vb + 1;
             if (x >= W) break;
             const ptrdiff_t si = (ptrdiff_t)y * W + x;
             const float s[3] = {P.r[si], P.g[si], P.b[si]};
@@ -328,6 +362,32 @@ void nlmWorker(TaskFuncParams job) {
             }
             finishPixel<KindV, Full>(c, s, g, A, B, outRow + (size_t)x * 3);
         }
+    };
+    // Rows whose patch is the whole diamond (of 13 or 5 points) go through the eight-lane strips,
+    // several rows at a time; the others (and the AVX-512 lanes) take one row at a time.
+    float fullWn[kMaxPatchPoints];
+    const int fullN = patchList(K, W, -K, K, -K, K, patch, off, fullWn);
+    const bool strips = vectors && lanes == 8 && (fullN == 13 || fullN == 5);
+    for (int y = (int)job.ystart; y < (int)job.yend;) {
+        int ye = y + 1, va = vectors ? xa : W, vb = vectors ? xb : W;
+        if (strips && y >= K && y <= H - 1 - K) {
+            // The strips also take the columns near the sides whose patch is whole (K .. W-1-K):
+            // there some candidates of a pixel are left out, as in the plain loop.
+            ye = std::min({(int)job.yend, H - K, y + nlm_lanes8::kStripRows});
+            va = K;
+            vb = W - 1 - K;
+            NLMGroup grp{P, W, 0, y, L, 0, 0, fullN, off, fullWn};
+            stripColumns<KindV, Full>(c, grp, H, y, ye, va, vb);
+        } else if (vectors) {
+            const int ky0 = std::max(0, y - K) - y, ky1 = std::min(H - 1, y + K) - y;
+            const int y0 = std::max(0, y + ky0 - L) - ky0, y1 = std::min(H - 1, y + ky1 + L) - ky1;
+            NLMGroup grp{P, W, 0, y, L, y0, y1, 0, rowOff, rowWn};
+            grp.n = patchList(K, W, -K, K, ky0, ky1, patch, rowOff, rowWn);
+            u16* outRow = c.destination + (size_t)y * W * 3;
+            if (lanes == 16) vectorColumns<KindV, Full, 16>(c, grp, xa, xb, outRow);
+            else vectorColumns<KindV, Full, 8>(c, grp, xa, xb, outRow);
+        }
+        for (; y < ye; ++y) plainColumns(y, va, vb);
     }
 }
 

@@ -152,3 +152,39 @@ TEST_F(NLMLanes, NarrowAndShortPicturesMatchThePlainLoop) {
         }
     }
 }
+
+TEST_F(NLMLanes, WideRowsGiveThePinnedSamples) {
+    // 601 columns: the eight-lane rows run several column tiles and a last tile that ends
+    // inside a group; 23 rows: strips of rows cut short by the bands and by the picture's ends.
+    // Hashes of the plain loop (which every path must match).
+    const int w = 601, h = 23;
+    const std::vector<u16> src = LanesScene(w, h);
+    struct WideCase {
+        const LanesCase& k;
+        uint64_t hash;
+    };
+    const WideCase cases[] = {{kLanesCases[0], 0xc5797e8613d86ae4ull},  {kLanesCases[2], 0x6edfb57d672de00dull},
+                              {kLanesCases[5], 0x1f18ba3c22cf1071ull},  {kLanesCases[6], 0x1d51d57bcbc957f8ull},
+                              {kLanesCases[12], 0xcd5e82d8ccec1f2dull}, {kLanesCases[16], 0x954bf86369adcfbaull}};
+    const bool levels[][2] = {{false, false}, {true, false}, {true, true}};
+    for (const WideCase& wc : cases) {
+        SCOPED_TRACE(wc.k.name);
+        const Params p = LanesParams(wc.k);
+        for (const auto& lv : levels) {
+            if (lv[1] && !TestSimdLevelRuns(MP_SimdLevel::AVX512)) continue;
+            if (lv[0] && !TestSimdLevelRuns(MP_SimdLevel::AVX2)) continue;
+            SCOPED_TRACE(lv[0] ? (lv[1] ? "AVX-512" : "AVX2") : "plain");
+            MP_FrameSetVectorPaths(lv[0]);
+            MP_NLMAllowAVX512 = lv[1];
+            SetThreads(8);
+            const std::vector<u16> out = RunDriver(wc.k.driver, w, h, src, p);
+            EXPECT_EQ(PinSampleHash(out), wc.hash) << std::hex << "0x" << PinSampleHash(out) << "ull";
+            EXPECT_EQ(RunDriverInPlace(wc.k.driver, w, h, src, p), out);
+            if (TestOneThreadRuns()) {
+                SetThreads(1);
+                EXPECT_EQ(RunDriver(wc.k.driver, w, h, src, p), out);
+            }
+        }
+    }
+    SetThreads(8);
+}
