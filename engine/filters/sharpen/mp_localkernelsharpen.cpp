@@ -147,7 +147,7 @@ struct LocalTile {
 
     bool alloc(int radius) {
         r = radius;
-        njq = (kTileBlocks + 2 * r + 1 + 7) & ~7;
+        njq = (kTileBlocks + 2 * r + 1 + 15) & ~15;
         njs = njq + 2 * r + 8;
         rowsS = kTileRows + 4 * r;
         rowsC = kTileRows + 2 * r + 1;
@@ -193,24 +193,33 @@ inline u16 localFinish(float Wc, float Sc, float Xv, float T, float s, float A) 
 // Column sums C[k] = sum of rows ylo .. ylo + k - 1 of the squared differences of channel ch at
 // offset (ox, oy), for k = 0 .. yhi - ylo + 1, over every entry of both parity planes.
 MP_LOCAL_AVX2 void tileColumnSums(LocalTile& t, int ch, int ox, int oy, int ylo, int yhi, int ya) {
-    const int r = t.r, t0 = ya - 2 * r;
+    const int r = t.r, t0 = ya - 2 * r, njq = t.njq;
+    const size_t rowStride = (size_t)2 * t.njs, cStride = (size_t)2 * njq;
     for (int pi = 0; pi < 2; ++pi) {
         const int pb = (pi + ox) & 1, sh = r + ((pi + ox) >> 1);
-        std::memset(t.cRow(0, pi), 0, sizeof(double) * (size_t)t.njq);
-        for (int j = 0; j < t.njq; j += 8) {
-            __m256d c0 = _mm256_setzero_pd(), c1 = _mm256_setzero_pd();
-            for (int y = ylo; y <= yhi; ++y) {
-                const u16* a = t.srcRow(ch, y - t0, pi) + r + j;
-                const u16* b = t.srcRow(ch, y + oy - t0, pb) + sh + j;
-                const __m256i d = _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)a)),
-                                                   _mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)b)));
-                const __m256d d0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(d));
-                const __m256d d1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(d, 1));
-                c0 = _mm256_add_pd(c0, _mm256_mul_pd(d0, d0));
-                c1 = _mm256_add_pd(c1, _mm256_mul_pd(d1, d1));
-                double* out = t.cRow(y - ylo + 1, pi) + j;
-                _mm256_store_pd(out, c0);
-                _mm256_store_pd(out + 4, c1);
+        const u16* A0 = t.srcRow(ch, ylo - t0, pi) + r;
+        const u16* B0 = t.srcRow(ch, ylo + oy - t0, pb) + sh;
+        double* C0 = t.cRow(0, pi);
+        std::memset(C0, 0, sizeof(double) * (size_t)njq);
+        // Sixteen entries a step: four independent addition chains down the rows.
+        for (int j = 0; j < njq; j += 16) {
+            __m256d c[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+            const u16* a = A0 + j;
+            const u16* b = B0 + j;
+            double* out = C0 + j;
+            for (int y = ylo; y <= yhi; ++y, a += rowStride, b += rowStride) {
+                out += cStride;
+                for (int h = 0; h < 2; ++h) {
+                    const __m256i d =
+                        _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)(a + 8 * h))),
+                                         _mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)(b + 8 * h))));
+                    const __m256d d0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(d));
+                    const __m256d d1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(d, 1));
+                    c[2 * h] = _mm256_add_pd(c[2 * h], _mm256_mul_pd(d0, d0));
+                    c[2 * h + 1] = _mm256_add_pd(c[2 * h + 1], _mm256_mul_pd(d1, d1));
+                    _mm256_store_pd(out + 8 * h, c[2 * h]);
+                    _mm256_store_pd(out + 8 * h + 4, c[2 * h + 1]);
+                }
             }
         }
     }
@@ -289,10 +298,16 @@ MP_LOCAL_AVX2 void localTile(const MP_KernelSharpenContext& c, LocalTile& t, int
                     const double* Cs_h = r & 1 ? Ch1 : Ch0;
                     const double* Cs_l = r & 1 ? Cl1 : Cl0;
                     const int jsingle = r & 1 ? (r - 1) / 2 : r / 2 + r;
-                    for (int b = 0; b < nb; b += 4) {
-                        __m256d s = _mm256_sub_pd(_mm256_loadu_pd(Cs_h + b + jsingle), _mm256_loadu_pd(Cs_l + b + jsingle));
-                        for (int k = 0; k < r; ++k) s = _mm256_add_pd(s, _mm256_loadu_pd(t.Q + b + js + k));
-                        _mm256_storeu_pd(t.dd + b, s);
+                    // Sixteen blocks a step (the arrays hold 128 blocks and the entries they reach).
+                    for (int b = 0; b < nb; b += 16) {
+                        __m256d s[4];
+                        for (int i = 0; i < 4; ++i)
+                            s[i] = _mm256_sub_pd(_mm256_loadu_pd(Cs_h + b + 4 * i + jsingle),
+                                                 _mm256_loadu_pd(Cs_l + b + 4 * i + jsingle));
+                        const double* q = t.Q + b + js;
+                        for (int k = 0; k < r; ++k, ++q)
+                            for (int i = 0; i < 4; ++i) s[i] = _mm256_add_pd(s[i], _mm256_loadu_pd(q + 4 * i));
+                        for (int i = 0; i < 4; ++i) _mm256_storeu_pd(t.dd + b + 4 * i, s[i]);
                     }
                     const int vy = hi - lo + 1;
                     const __m256 Np = _mm256_set1_ps((float)std::max(1, vy * (2 * r + 1)));
@@ -326,39 +341,87 @@ MP_LOCAL_AVX2 void localTile(const MP_KernelSharpenContext& c, LocalTile& t, int
                     for (int y = y0; y < y0 + 2; ++y) {
                         if (y < rowLo || y >= rowHi || y >= H || y + oy < 0 || y + oy >= H) continue;
                         const int lr = y - ya;
-                        for (int pi = 0; pi < 2; ++pi) {
-                            const int j0 = std::max(0, (xl - xa - pi + 1) >> 1), j1 = (xh - xa - pi + 1) >> 1;
-                            if (j0 >= j1) continue;
-                            float* Wr = t.Wc + ((size_t)lr * 2 + pi) * kTileBlocks;
-                            float* Sr = t.Sc + ((size_t)lr * 2 + pi) * kTileBlocks;
-                            const u16* n = t.srcRow(ch, y + oy - t0, (pi + ox) & 1) + 2 * r + ((pi + ox) >> 1);
-                            int j = j0;
-                            for (; j + 8 <= j1; j += 8) {
-                                const __m256 ev = _mm256_loadu_ps(t.e + j);
-                                const __m256 nv = _mm256_cvtepi32_ps(
-                                    _mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)(n + j))));
-                                _mm256_storeu_ps(Wr + j, _mm256_add_ps(_mm256_loadu_ps(Wr + j), ev));
-                                _mm256_storeu_ps(Sr + j, _mm256_add_ps(_mm256_loadu_ps(Sr + j), _mm256_mul_ps(ev, nv)));
-                            }
-                            for (; j < j1; ++j) {
+                        float* W0 = t.Wc + (size_t)lr * 2 * kTileBlocks;
+                        float* S0 = t.Sc + (size_t)lr * 2 * kTileBlocks;
+                        const u16* n0 = t.srcRow(ch, y + oy - t0, ox & 1) + 2 * r + (ox >> 1);
+                        const u16* n1 = t.srcRow(ch, y + oy - t0, (1 + ox) & 1) + 2 * r + ((1 + ox) >> 1);
+                        const int j00 = std::max(0, (xl - xa + 1) >> 1), j10 = (xh - xa + 1) >> 1;
+                        const int j01 = std::max(0, (xl - xa) >> 1), j11 = (xh - xa) >> 1;
+                        // Both parities together where both have pixels, one by one elsewhere.
+                        const int jc0 = std::max(j00, j01), jc1 = std::max(jc0, std::min(j10, j11));
+                        auto single = [&](int pi, int ja, int jb) {
+                            float* Wr = W0 + (size_t)pi * kTileBlocks;
+                            float* Sr = S0 + (size_t)pi * kTileBlocks;
+                            const u16* n = pi ? n1 : n0;
+                            for (int j = ja; j < jb; ++j) {
                                 Wr[j] += t.e[j];
                                 Sr[j] += t.e[j] * (float)n[j];
                             }
+                        };
+                        single(0, j00, std::min(jc0, j10));
+                        single(1, j01, std::min(jc0, j11));
+                        int j = jc0;
+                        for (; j + 8 <= jc1; j += 8) {
+                            const __m256 ev = _mm256_loadu_ps(t.e + j);
+                            const __m256 v0 = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)(n0 + j))));
+                            const __m256 v1 = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)(n1 + j))));
+                            _mm256_storeu_ps(W0 + j, _mm256_add_ps(_mm256_loadu_ps(W0 + j), ev));
+                            _mm256_storeu_ps(S0 + j, _mm256_add_ps(_mm256_loadu_ps(S0 + j), _mm256_mul_ps(ev, v0)));
+                            _mm256_storeu_ps(W0 + kTileBlocks + j, _mm256_add_ps(_mm256_loadu_ps(W0 + kTileBlocks + j), ev));
+                            _mm256_storeu_ps(S0 + kTileBlocks + j,
+                                             _mm256_add_ps(_mm256_loadu_ps(S0 + kTileBlocks + j), _mm256_mul_ps(ev, v1)));
                         }
+                        single(0, j, jc1);
+                        single(1, j, jc1);
+                        single(0, std::max(jc1, j00), j10);
+                        single(1, std::max(jc1, j01), j11);
                     }
                 }
             }
         }
         const float s = c.strength, A = c.artefacts;
+        const __m256 vs = _mm256_set1_ps(s), vA = _mm256_set1_ps(A), v1A = _mm256_set1_ps(1.0f - A);
+        const __m256 vk = _mm256_set1_ps(1.5259022e-5f), vmax = _mm256_set1_ps(65535.0f);
+        const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
         for (int y = std::max(ya, rowLo); y < std::min(yb, rowHi); ++y) {
             const int lr = y - ya;
+            // Eight pixels of one parity a step, as localFinish lane by lane.
+            for (int pi = 0; pi < 2; ++pi) {
+                const int nj = (xb - xa - pi + 1) >> 1;
+                const float* Wr = t.Wc + ((size_t)lr * 2 + pi) * kTileBlocks;
+                const float* Sr = t.Sc + ((size_t)lr * 2 + pi) * kTileBlocks;
+                const u16* X = t.srcRow(ch, y - t0, pi) + 2 * r;
+                const u16* D = c.detailplane + (size_t)y * W + xa + pi;
+                u16* out = c.dst + ((size_t)y * W + xa + pi) * 3 + ch;
+                for (int j = 0; j + 8 <= nj; j += 8) {
+                    alignas(32) float Tl[8];
+                    for (int l = 0; l < 8; ++l) Tl[l] = MP_NoiseWeightTable[D[2 * (j + l)]];
+                    const __m256 T = _mm256_load_ps(Tl);
+                    const __m256 Xv = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)(X + j))));
+                    const __m256 ratio =
+                        _mm256_div_ps(_mm256_loadu_ps(Sr + j), _mm256_add_ps(_mm256_mul_ps(Xv, _mm256_loadu_ps(Wr + j)), one));
+                    __m256 f = _mm256_add_ps(
+                        _mm256_mul_ps(_mm256_sub_ps(one, _mm256_mul_ps(_mm256_sub_ps(ratio, one), vs)), T),
+                        _mm256_sub_ps(one, T));
+                    __m256 a = _mm256_sub_ps(
+                        one, _mm256_and_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(f, one), Xv), vk), absMask));
+                    a = pow16x8(a);
+                    a = _mm256_add_ps(_mm256_mul_ps(a, vA), v1A);
+                    f = _mm256_add_ps(_mm256_mul_ps(f, a), _mm256_sub_ps(one, a));
+                    const __m256 v = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(f, Xv), _mm256_setzero_ps()), vmax);
+                    alignas(32) int o[8];
+                    _mm256_store_si256((__m256i*)o, _mm256_cvttps_epi32(v));
+                    for (int l = 0; l < 8; ++l) out[(size_t)6 * (j + l)] = (u16)o[l];
+                }
+            }
             for (int x = xa; x < xb; ++x) {
+                const int pi = (x - xa) & 1, j = (x - xa) >> 1;
+                if (j < (((xb - xa - pi + 1) >> 1) & ~7) && !(geo && t.keep[lr * kTileCols + x - xa])) continue;
                 const size_t o = ((size_t)y * W + x) * 3 + ch;
                 if (geo && t.keep[lr * kTileCols + x - xa]) {
                     c.dst[o] = c.src[o];
                     continue;
                 }
-                const int pi = (x - xa) & 1, j = (x - xa) >> 1;
                 const size_t a = ((size_t)lr * 2 + pi) * kTileBlocks + j;
                 const float T = MP_NoiseWeightTable[c.detailplane[(size_t)y * W + x]];
                 c.dst[o] = localFinish(t.Wc[a], t.Sc[a], (float)c.src[o], T, s, A);
