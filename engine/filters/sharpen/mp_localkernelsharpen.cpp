@@ -147,7 +147,7 @@ struct LocalTile {
 
     bool alloc(int radius) {
         r = radius;
-        njq = (kTileBlocks + 2 * r + 1 + 15) & ~15;
+        njq = (kTileBlocks + 2 * r + 1 + 7) & ~7;
         njs = njq + 2 * r + 8;
         rowsS = kTileRows + 4 * r;
         rowsC = kTileRows + 2 * r + 1;
@@ -190,37 +190,44 @@ inline u16 localFinish(float Wc, float Sc, float Xv, float T, float s, float A) 
 
 #define MP_LOCAL_AVX2 __attribute__((target("avx2")))
 
-// Column sums C[k] = sum of rows ylo .. ylo + k - 1 of the squared differences of channel ch at
-// offset (ox, oy), for k = 0 .. yhi - ylo + 1, over every entry of both parity planes.
+// Column sums down the rows ylo .. ylo + k - 1 of the squared differences of channel ch at offset
+// (ox, oy), for k = 0 .. yhi - ylo + 1: cRow(k, 0) holds the sums of the two columns of each
+// parity pair, cRow(k, 1) those of the column of parity r & 1 alone (the one a patch of radius r
+// adds singly); the other column's sum is their difference.
 MP_LOCAL_AVX2 void tileColumnSums(LocalTile& t, int ch, int ox, int oy, int ylo, int yhi, int ya) {
     const int r = t.r, t0 = ya - 2 * r, njq = t.njq;
     const size_t rowStride = (size_t)2 * t.njs, cStride = (size_t)2 * njq;
-    for (int pi = 0; pi < 2; ++pi) {
-        const int pb = (pi + ox) & 1, sh = r + ((pi + ox) >> 1);
-        const u16* A0 = t.srcRow(ch, ylo - t0, pi) + r;
-        const u16* B0 = t.srcRow(ch, ylo + oy - t0, pb) + sh;
-        double* C0 = t.cRow(0, pi);
-        std::memset(C0, 0, sizeof(double) * (size_t)njq);
-        // Sixteen entries a step: four independent addition chains down the rows.
-        for (int j = 0; j < njq; j += 16) {
-            __m256d c[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
-            const u16* a = A0 + j;
-            const u16* b = B0 + j;
-            double* out = C0 + j;
-            for (int y = ylo; y <= yhi; ++y, a += rowStride, b += rowStride) {
-                out += cStride;
-                for (int h = 0; h < 2; ++h) {
-                    const __m256i d =
-                        _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)(a + 8 * h))),
-                                         _mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)(b + 8 * h))));
-                    const __m256d d0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(d));
-                    const __m256d d1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(d, 1));
-                    c[2 * h] = _mm256_add_pd(c[2 * h], _mm256_mul_pd(d0, d0));
-                    c[2 * h + 1] = _mm256_add_pd(c[2 * h + 1], _mm256_mul_pd(d1, d1));
-                    _mm256_store_pd(out + 8 * h, c[2 * h]);
-                    _mm256_store_pd(out + 8 * h + 4, c[2 * h + 1]);
-                }
-            }
+    const int sp = r & 1;
+    const u16* A[2] = {t.srcRow(ch, ylo - t0, 0) + r, t.srcRow(ch, ylo - t0, 1) + r};
+    const u16* B[2] = {t.srcRow(ch, ylo + oy - t0, ox & 1) + r + (ox >> 1),
+                       t.srcRow(ch, ylo + oy - t0, (1 + ox) & 1) + r + ((1 + ox) >> 1)};
+    double* C0 = t.cRow(0, 0);
+    std::memset(C0, 0, sizeof(double) * cStride);
+    // Eight entries of both parities a step: four independent addition chains down the rows.
+    for (int j = 0; j < njq; j += 8) {
+        __m256d q0 = _mm256_setzero_pd(), q1 = _mm256_setzero_pd(), s0 = _mm256_setzero_pd(), s1 = _mm256_setzero_pd();
+        const u16 *a0 = A[0] + j, *a1 = A[1] + j, *b0 = B[0] + j, *b1 = B[1] + j;
+        double* out = C0 + j;
+        for (int y = ylo; y <= yhi; ++y, a0 += rowStride, a1 += rowStride, b0 += rowStride, b1 += rowStride) {
+            out += cStride;
+            const __m256i de = _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)a0)),
+                                                _mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)b0)));
+            const __m256i dn = _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)a1)),
+                                                _mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)b1)));
+            const __m256d e0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(de));
+            const __m256d e1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(de, 1));
+            const __m256d n0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(dn));
+            const __m256d n1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(dn, 1));
+            const __m256d re0 = _mm256_mul_pd(e0, e0), re1 = _mm256_mul_pd(e1, e1);
+            const __m256d rn0 = _mm256_mul_pd(n0, n0), rn1 = _mm256_mul_pd(n1, n1);
+            q0 = _mm256_add_pd(q0, _mm256_add_pd(re0, rn0));
+            q1 = _mm256_add_pd(q1, _mm256_add_pd(re1, rn1));
+            s0 = _mm256_add_pd(s0, sp ? rn0 : re0);
+            s1 = _mm256_add_pd(s1, sp ? rn1 : re1);
+            _mm256_store_pd(out, q0);
+            _mm256_store_pd(out + 4, q1);
+            _mm256_store_pd(out + njq, s0);
+            _mm256_store_pd(out + njq + 4, s1);
         }
     }
 }
@@ -263,7 +270,7 @@ MP_LOCAL_AVX2 void localTile(const MP_KernelSharpenContext& c, LocalTile& t, int
                 t.keep[(y - ya) * kTileCols + x - xa] = !(MP_CalcGeometryMethodOpacity(x, y, W, H, 5, c.params) > 0.0f);
 
     const int y0first = ya, y0last = ((yb - 1) & ~1);
-    const int nb = (xb - xa + 1) / 2;
+    const int nb = (xb - xa + 1) / 2, njq = t.njq;
     // Blocks whose patch or neighbour may be cut by a side: x0 < 2 r or x0 > W - 1 - 2 r.
     const int bL = std::min(nb, std::max(0, r - xa / 2));
     const int bR = std::clamp(W - 2 * r - xa <= 0 ? 0 : (W - 2 * r - xa + 1) / 2, bL, nb);
@@ -286,17 +293,15 @@ MP_LOCAL_AVX2 void localTile(const MP_KernelSharpenContext& c, LocalTile& t, int
                 for (int y0 = f0 & ~1; y0 <= f1; y0 += 2) {
                     if (y0 < f0) continue;
                     const int lo = std::max({y0 - r, 0, -oy}), hi = std::min({y0 + r, H - 1, H - 1 - oy});
-                    const double* Ch0 = t.cRow(hi - ylo + 1, 0);
-                    const double* Ch1 = t.cRow(hi - ylo + 1, 1);
-                    const double* Cl0 = t.cRow(lo - ylo, 0);
-                    const double* Cl1 = t.cRow(lo - ylo, 1);
-                    for (int j = 0; j < t.njq; j += 4)
-                        _mm256_store_pd(t.Q + j, _mm256_add_pd(_mm256_sub_pd(_mm256_load_pd(Ch0 + j), _mm256_load_pd(Cl0 + j)),
-                                                               _mm256_sub_pd(_mm256_load_pd(Ch1 + j), _mm256_load_pd(Cl1 + j))));
+                    const double* Qh = t.cRow(hi - ylo + 1, 0);
+                    const double* Ql = t.cRow(lo - ylo, 0);
+                    const double* Cs_h = t.cRow(hi - ylo + 1, 1);
+                    const double* Cs_l = t.cRow(lo - ylo, 1);
+                    double* const Q = t.Q;
+                    for (int j = 0; j < njq; j += 4)
+                        _mm256_store_pd(Q + j, _mm256_sub_pd(_mm256_load_pd(Qh + j), _mm256_load_pd(Ql + j)));
                     // Patch sums: r column pairs and one single column.
                     const int js = r & 1 ? (r + 1) / 2 : r / 2;
-                    const double* Cs_h = r & 1 ? Ch1 : Ch0;
-                    const double* Cs_l = r & 1 ? Cl1 : Cl0;
                     const int jsingle = r & 1 ? (r - 1) / 2 : r / 2 + r;
                     // Sixteen blocks a step (the arrays hold 128 blocks and the entries they reach).
                     for (int b = 0; b < nb; b += 16) {
@@ -304,7 +309,7 @@ MP_LOCAL_AVX2 void localTile(const MP_KernelSharpenContext& c, LocalTile& t, int
                         for (int i = 0; i < 4; ++i)
                             s[i] = _mm256_sub_pd(_mm256_loadu_pd(Cs_h + b + 4 * i + jsingle),
                                                  _mm256_loadu_pd(Cs_l + b + 4 * i + jsingle));
-                        const double* q = t.Q + b + js;
+                        const double* q = Q + b + js;
                         for (int k = 0; k < r; ++k, ++q)
                             for (int i = 0; i < 4; ++i) s[i] = _mm256_add_pd(s[i], _mm256_loadu_pd(q + 4 * i));
                         for (int i = 0; i < 4; ++i) _mm256_storeu_pd(t.dd + b + 4 * i, s[i]);
@@ -331,7 +336,8 @@ MP_LOCAL_AVX2 void localTile(const MP_KernelSharpenContext& c, LocalTile& t, int
                         double d = 0.0;
                         for (int p = w0; p <= w1; ++p) {
                             const int q = p - cb;
-                            d += t.cRow(hi - ylo + 1, q & 1)[q >> 1] - t.cRow(lo - ylo, q & 1)[q >> 1];
+                            const double vs = Cs_h[q >> 1] - Cs_l[q >> 1];
+                            d += (q & 1) == (r & 1) ? vs : Qh[q >> 1] - Ql[q >> 1] - vs;
                         }
                         const float np = (float)std::max(1, vy * (w1 - w0 + 1));
                         t.e[b] = pow16(1.0f - (float)d * kScale / np);
