@@ -153,8 +153,8 @@ TEST_F(LocalKernelSharpen, ContractAndByName) {
 
 // Pinned bit for bit: each case on an odd-sized noisy picture with edges gives the recorded output
 // hash on every vector level, on 1 and 8 threads (bands that start on odd rows), in place and with
-// two buffers. Radius slot 0 gives r = 1, 0.14 r = 3, 0.2 r = 4, 1.0 r = 16 (patches cut by every
-// border of a small picture).
+// two buffers. Radius slot 0 gives r = 1, 0.07 r = 2, 0.14 r = 3, 0.2 r = 4, 0.27 r = 5, 0.47 r = 8
+// and 1.0 r = 16 (patches cut by every border of a small picture).
 struct LocalPinCase {
     const char* name;
     int w, h;
@@ -175,6 +175,10 @@ const LocalPinCase kLocalPinCases[] = {
     {"R16Small", 23, 21, 1.0f, 0.6f, 0.5f, 0.3f},
     {"R4Blend", 61, 47, 0.2f, 0.8f, 0.5f, 0.3f, 3},
     {"R4Region", 61, 47, 0.2f, 0.8f, 0.5f, 0.3f, 0, true},
+    // Wider than one tile of 256 columns and taller than one of 32 rows: patches and neighbours
+    // across the seams, odd and even radii.
+    {"R5Seam", 300, 37, 0.27f, 0.8f, 0.5f, 0.3f},
+    {"R8Seam", 263, 35, 0.47f, 0.7f, 0.5f, 0.4f},
 };
 constexpr size_t kLocalPinCount = sizeof(kLocalPinCases) / sizeof(kLocalPinCases[0]);
 
@@ -190,6 +194,8 @@ const uint64_t kLocalPinHashes[][2] = {
     {0xb7ac52a389104fb5ull, 0xb7ac52a389104fb5ull},  // R16Small
     {0x10b27fcbb57580eeull, 0x10b27fcbb57580eeull},  // R4Blend
     {0xa076ad8f24a0defaull, 0xa076ad8f24a0defaull},  // R4Region
+    {0x953847dce8e46a07ull, 0x953847dce8e46a07ull},  // R5Seam
+    {0xd3a6d60f168a93c8ull, 0xd3a6d60f168a93c8ull},  // R8Seam
 };
 
 class LocalKernelSharpenPinned : public PinFixture {};
