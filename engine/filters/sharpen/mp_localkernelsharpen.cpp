@@ -138,7 +138,6 @@ struct LocalTile {
     u16* src = nullptr;   // [3][rowsS][2][njs]
     double* C = nullptr;  // [rowsC][2][njq] column sums from the first row used
     double* Q = nullptr;  // [njq] column pair sums of one block row
-    double* dd = nullptr; // [kTileBlocks] patch sums
     float* e = nullptr;   // [kTileBlocks] block weights
     float* Wc = nullptr;  // [kTileRows][2][kTileBlocks]
     float* Sc = nullptr;
@@ -152,7 +151,7 @@ struct LocalTile {
         rowsS = kTileRows + 4 * r;
         rowsC = kTileRows + 2 * r + 1;
         const size_t nSrc = (size_t)3 * rowsS * 2 * njs, nC = (size_t)rowsC * 2 * njq;
-        const size_t bytes = nSrc * 2 + 64 + (nC + njq + kTileBlocks) * 8 + 64 +
+        const size_t bytes = nSrc * 2 + 64 + (nC + njq) * 8 + 64 +
                              (kTileBlocks + 2 * 2 * kTileRows * kTileBlocks) * 4 + 64 + kTileRows * kTileCols + 64;
         mem.reset(new (std::nothrow) unsigned char[bytes]);
         if (!mem) return false;
@@ -165,8 +164,7 @@ struct LocalTile {
         p = align(p + nSrc * 2);
         C = reinterpret_cast<double*>(p);
         Q = C + nC;
-        dd = Q + njq;
-        p = align(reinterpret_cast<unsigned char*>(dd + kTileBlocks));
+        p = align(reinterpret_cast<unsigned char*>(Q + njq));
         e = reinterpret_cast<float*>(p);
         Wc = e + kTileBlocks;
         Sc = Wc + 2 * kTileRows * kTileBlocks;
@@ -303,7 +301,10 @@ MP_LOCAL_AVX2 void localTile(const MP_KernelSharpenContext& c, LocalTile& t, int
                     // Patch sums: r column pairs and one single column.
                     const int js = r & 1 ? (r + 1) / 2 : r / 2;
                     const int jsingle = r & 1 ? (r - 1) / 2 : r / 2 + r;
-                    // Sixteen blocks a step (the arrays hold 128 blocks and the entries they reach).
+                    // Sixteen blocks a step (the arrays hold 128 blocks and the entries they reach),
+                    // each patch sum to its weight at once.
+                    const int vy = hi - lo + 1;
+                    const __m256 Np = _mm256_set1_ps((float)std::max(1, vy * (2 * r + 1)));
                     for (int b = 0; b < nb; b += 16) {
                         __m256d s[4];
                         for (int i = 0; i < 4; ++i)
@@ -312,15 +313,11 @@ MP_LOCAL_AVX2 void localTile(const MP_KernelSharpenContext& c, LocalTile& t, int
                         const double* q = Q + b + js;
                         for (int k = 0; k < r; ++k, ++q)
                             for (int i = 0; i < 4; ++i) s[i] = _mm256_add_pd(s[i], _mm256_loadu_pd(q + 4 * i));
-                        for (int i = 0; i < 4; ++i) _mm256_storeu_pd(t.dd + b + 4 * i, s[i]);
-                    }
-                    const int vy = hi - lo + 1;
-                    const __m256 Np = _mm256_set1_ps((float)std::max(1, vy * (2 * r + 1)));
-                    for (int b = 0; b < nb; b += 8) {
-                        const __m256 dv = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_loadu_pd(t.dd + b + 4)),
-                                                          _mm256_cvtpd_ps(_mm256_loadu_pd(t.dd + b)));
-                        const __m256 w = _mm256_sub_ps(one, _mm256_div_ps(_mm256_mul_ps(dv, vScale), Np));
-                        _mm256_storeu_ps(t.e + b, pow16x8(w));
+                        for (int h = 0; h < 2; ++h) {
+                            const __m256 dv = _mm256_set_m128(_mm256_cvtpd_ps(s[2 * h + 1]), _mm256_cvtpd_ps(s[2 * h]));
+                            const __m256 w = _mm256_sub_ps(one, _mm256_div_ps(_mm256_mul_ps(dv, vScale), Np));
+                            _mm256_storeu_ps(t.e + b + 8 * h, pow16x8(w));
+                        }
                     }
                     // Blocks near the picture's sides: the patch columns inside, or no neighbour.
                     for (int b = 0; b < nb; ++b) {
