@@ -245,7 +245,7 @@ MP_LOCAL_AVX2 void localTile(const MP_KernelSharpenContext& c, LocalTile& t, int
     const int yb = std::min({ya + kTileRows, rowHi, H});
     const int t0 = ya - 2 * r, sb = xa - 4 * r, cb = xa - 2 * r;
     // The samples, split by channel and column parity; zero outside the picture.
-    for (int tr = 0; tr < t.rowsS; ++tr) {
+    for (int tr = 0; tr < yb - ya + 4 * r; ++tr) {
         const int y = t0 + tr;
         for (int ch = 0; ch < 3; ++ch)
             for (int pi = 0; pi < 2; ++pi) {
@@ -254,11 +254,15 @@ MP_LOCAL_AVX2 void localTile(const MP_KernelSharpenContext& c, LocalTile& t, int
                     std::memset(o, 0, sizeof(u16) * (size_t)t.njs);
                     continue;
                 }
-                const u16* row = c.src + (size_t)y * W * 3 + ch;
-                for (int j = 0; j < t.njs; ++j) {
-                    const int p = sb + 2 * j + pi;
-                    o[j] = p >= 0 && p < W ? row[(size_t)p * 3] : 0;
+                // Entries j of columns sb + 2 j + pi inside the picture: j0 .. j1 - 1.
+                const int j0 = std::clamp((-sb - pi + 1) >> 1, 0, t.njs);
+                const int j1 = std::clamp((W - sb - pi + 1) >> 1, j0, t.njs);
+                for (int j = 0; j < j0; ++j) o[j] = 0;
+                if (j1 > j0) {
+                    const u16* row = c.src + ((size_t)y * W + (size_t)(sb + pi + 2 * j0)) * 3 + ch;
+                    for (int j = j0; j < j1; ++j) o[j] = row[(size_t)6 * (j - j0)];
                 }
+                for (int j = j1; j < t.njs; ++j) o[j] = 0;
             }
     }
     const bool geo = c.params->geometry_needed;
@@ -417,18 +421,22 @@ MP_LOCAL_AVX2 void localTile(const MP_KernelSharpenContext& c, LocalTile& t, int
                     for (int l = 0; l < 8; ++l) out[(size_t)6 * (j + l)] = (u16)o[l];
                 }
             }
-            for (int x = xa; x < xb; ++x) {
-                const int pi = (x - xa) & 1, j = (x - xa) >> 1;
-                if (j < (((xb - xa - pi + 1) >> 1) & ~7) && !(geo && t.keep[lr * kTileCols + x - xa])) continue;
-                const size_t o = ((size_t)y * W + x) * 3 + ch;
-                if (geo && t.keep[lr * kTileCols + x - xa]) {
-                    c.dst[o] = c.src[o];
-                    continue;
+            // The last pixels of each parity one by one; outside the regions the source sample.
+            for (int pi = 0; pi < 2; ++pi) {
+                const int nj = (xb - xa - pi + 1) >> 1;
+                for (int j = nj & ~7; j < nj; ++j) {
+                    const int x = xa + 2 * j + pi;
+                    const size_t o = ((size_t)y * W + x) * 3 + ch;
+                    const size_t a = ((size_t)lr * 2 + pi) * kTileBlocks + j;
+                    const float T = MP_NoiseWeightTable[c.detailplane[(size_t)y * W + x]];
+                    c.dst[o] = localFinish(t.Wc[a], t.Sc[a], (float)c.src[o], T, s, A);
                 }
-                const size_t a = ((size_t)lr * 2 + pi) * kTileBlocks + j;
-                const float T = MP_NoiseWeightTable[c.detailplane[(size_t)y * W + x]];
-                c.dst[o] = localFinish(t.Wc[a], t.Sc[a], (float)c.src[o], T, s, A);
             }
+            if (geo)
+                for (int x = xa; x < xb; ++x) {
+                    const size_t o = ((size_t)y * W + x) * 3 + ch;
+                    if (t.keep[lr * kTileCols + x - xa]) c.dst[o] = c.src[o];
+                }
         }
     }
 }
