@@ -16,6 +16,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/masks/mp_masks.h"
 #include "framework/mp_drivers.h"
 
@@ -31,11 +32,15 @@ int g_rowLast[MP_KernelSide];
 // whole kernel lies inside the picture.
 i64 g_cellOffset[MP_KernelSide * MP_KernelSide];
 u32 g_cellWeight[MP_KernelSide * MP_KernelSide];
+int g_cellKx[MP_KernelSide * MP_KernelSide];
+int g_cellKy[MP_KernelSide * MP_KernelSide];
 int g_cellCount = 0;
 // The cells of kernel row ky start at g_cellRowStart[ky + R0] (row r + 1: the count); the weight
 // sum of cells 0 .. k - 1 is g_cellWeightBefore[k].
 int g_cellRowStart[MP_KernelSide + 1];
 u32 g_cellWeightBefore[MP_KernelSide * MP_KernelSide + 1];
+// Weights of the cell pairs (2 i, 2 i + 1) packed as w0 | w1 << 16 (for weights up to 32767).
+u32 g_cellPairWeight[(MP_KernelSide * MP_KernelSide + 1) / 2];
 int g_cellWeightMax = 0;
 constexpr int R0 = MP_KernelMaxRadius;
 }  // namespace
@@ -322,6 +327,64 @@ inline void finishPixel(const MP_KernelSharpenContext& c, size_t o, u32 Wsum, fl
     for (int k = 0; k < 3; ++k) d[k] = (u16)std::min((float)s[k] * f, 65535.0f);
 }
 
+// finishPixel for the eight pixels o .. o + 7 of one row, lane by lane, from their integer
+// correlations C (each below 2^32: converted exactly rounded, as (float) of the unsigned sum).
+// Wsum holds each lane's weight sum (at most 65535).
+__attribute__((target("avx2"))) void finishPixels8(const MP_KernelSharpenContext& c, size_t o, __m256i Wsum,
+                                                   __m256i C) {
+    if (!_mm256_testz_si256(_mm256_cmpeq_epi32(Wsum, _mm256_setzero_si256()), _mm256_set1_epi32(-1))) {
+        alignas(32) u32 v[8], w[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(v), C);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(w), Wsum);
+        for (int l = 0; l < 8; ++l) finishPixel(c, o + l, w[l], (float)v[l]);
+        return;
+    }
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
+    // High half x 65536 is exact, the low half too: their sum is the one rounding of the sum.
+    const __m256 Cf = _mm256_add_ps(
+        _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(C, 16)), _mm256_set1_ps(65536.0f)),
+        _mm256_cvtepi32_ps(_mm256_and_si256(C, _mm256_set1_epi32(0xFFFF))));
+    const __m256i L = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.lumplane + o)));
+    alignas(32) float Tl[8];
+    for (int l = 0; l < 8; ++l) Tl[l] = MP_NoiseWeightTable[c.detailplane[o + l]];
+    const __m256 T = _mm256_load_ps(Tl);
+    const __m256 lp1 = _mm256_cvtepi32_ps(_mm256_add_epi32(L, _mm256_set1_epi32(1)));
+    const __m256 ratio = _mm256_div_ps(Cf, _mm256_mul_ps(lp1, _mm256_cvtepi32_ps(Wsum)));
+    __m256 f = _mm256_add_ps(
+        _mm256_mul_ps(_mm256_sub_ps(one, _mm256_mul_ps(_mm256_sub_ps(ratio, one), _mm256_set1_ps(c.strength))), T),
+        _mm256_sub_ps(one, T));
+    const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    __m256 a = _mm256_sub_ps(
+        one, _mm256_and_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(L), _mm256_set1_ps(MP_SAMPLE_SCALE)),
+                                         _mm256_sub_ps(f, one)),
+                           absMask));
+    a = _mm256_mul_ps(a, a);
+    a = _mm256_mul_ps(a, a);
+    a = _mm256_mul_ps(a, a);
+    a = _mm256_mul_ps(a, a);
+    a = _mm256_add_ps(_mm256_mul_ps(a, _mm256_set1_ps(c.artefacts)), _mm256_set1_ps(1.0f - c.artefacts));
+    f = _mm256_add_ps(_mm256_mul_ps(f, a), _mm256_sub_ps(one, a));
+    f = _mm256_blendv_ps(f, zero, _mm256_cmp_ps(f, zero, _CMP_LT_OQ));
+    const __m256 top = _mm256_set1_ps(65535.0f);
+    const u16* s = c.src + o * 3;
+    u16* d = c.dst + o * 3;
+    const int ch = c.channel;
+    if (ch >= 0) {
+        alignas(32) int v[8];
+        for (int l = 0; l < 8; ++l) v[l] = s[3 * l + ch];
+        const __m256 x = _mm256_cvtepi32_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(v)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(v), _mm256_cvttps_epi32(_mm256_min_ps(_mm256_mul_ps(x, f), top)));
+        for (int l = 0; l < 8; ++l) d[3 * l + ch] = (u16)v[l];
+        return;
+    }
+    __m256i R, G, B;
+    MP_Avx2LoadRGB48(s, &R, &G, &B);
+    R = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(R), f), top));
+    G = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(G), f), top));
+    B = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(B), f), top));
+    MP_Avx2StoreRGB48(d, R, G, B);
+}
+
 // One pixel of the deconvolution step. Rows and columns of the kernel outside the picture are
 // left out of both sums.
 inline void deconvolvePixel(const MP_KernelSharpenContext& c, const UsedRows& u, int x, int y) {
@@ -357,6 +420,44 @@ inline void deconvolvePixel(const MP_KernelSharpenContext& c, const UsedRows& u,
     finishPixel(c, o, Wsum, wide ? Cflt : (float)Cint);
 }
 
+// Eight pixels x0 .. x0 + 7 of row y (o: the first one's index) whose kernel rows kBegin .. kEnd
+// of the cell list lie inside the picture, for a total weight of at most 65535: each lane adds the
+// cells whose column lies inside, the integer sums deconvolvePixel forms over the same cells (the
+// cells of weight 0 it adds change nothing). A lane outside reads a neighbouring sample with
+// weight 0; in the first and last rows, where that sample could lie outside the plane, a cell cut
+// by a side is read lane by lane.
+__attribute__((target("avx2"))) void deconvolveEdgePixels8(const MP_KernelSharpenContext& c, int kBegin, int kEnd,
+                                                           int x0, int y, size_t o) {
+    const int W = c.width, H = c.height;
+    const u16* L = c.lumplane + o;
+    const __m256i col = _mm256_add_epi32(_mm256_set1_epi32(x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i minus1 = _mm256_set1_epi32(-1), Wv = _mm256_set1_epi32(W);
+    __m256i C = _mm256_setzero_si256(), S = _mm256_setzero_si256();
+    for (int k = kBegin; k < kEnd; ++k) {
+        const int kx = g_cellKx[k];
+        if (x0 + 7 + kx < 0 || x0 + kx >= W) continue;  // no lane inside
+        const __m256i cx = _mm256_add_epi32(col, _mm256_set1_epi32(kx));
+        const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(cx, minus1), _mm256_cmpgt_epi32(Wv, cx));
+        const __m256i w = _mm256_and_si256(_mm256_set1_epi32((int)g_cellWeight[k]), inside);
+        const bool whole = x0 + kx >= 0 && x0 + 7 + kx < W;
+        const int yy = y + g_cellKy[k];
+        __m256i v;
+        if (whole || (yy > 0 && yy < H - 1)) {
+            v = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L + g_cellOffset[k])));
+        } else {
+            alignas(32) int t[8];
+            for (int l = 0; l < 8; ++l) {
+                const int xx = x0 + l + kx;
+                t[l] = xx >= 0 && xx < W ? L[g_cellOffset[k] + l] : 0;
+            }
+            v = _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+        }
+        C = _mm256_add_epi32(C, _mm256_mullo_epi32(v, w));
+        S = _mm256_add_epi32(S, w);
+    }
+    finishPixels8(c, o, S, C);
+}
+
 // Eight pixels o .. o + 7 of one row whose whole kernel lies inside the picture, with a total
 // weight of at most 65535: the integer sums of the cell list eight lanes at a time.
 __attribute__((target("avx2"))) void deconvolvePixels8(const MP_KernelSharpenContext& c, int kBegin, int kEnd,
@@ -375,9 +476,7 @@ __attribute__((target("avx2"))) void deconvolvePixels8(const MP_KernelSharpenCon
         const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L + g_cellOffset[k])));
         C0 = _mm256_add_epi32(C0, _mm256_mullo_epi32(a, _mm256_set1_epi32((int)g_cellWeight[k])));
     }
-    alignas(32) u32 C[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(C), _mm256_add_epi32(C0, C1));
-    for (int l = 0; l < 8; ++l) finishPixel(c, o + l, Wsum, (float)C[l]);
+    finishPixels8(c, o, _mm256_set1_epi32((int)Wsum), _mm256_add_epi32(C0, C1));
 }
 
 #pragma GCC diagnostic push
@@ -411,32 +510,47 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void deconvolvePix
 }
 #pragma GCC diagnostic pop
 
-// Sixteen pixels o .. o + 15 as deconvolvePixels8, for weights of at most 32767: the AVX2 form of
-// deconvolvePixels32 (biased samples, two cells a step by multiply-add of 16-bit pairs), which
-// gives the same integer sums.
+// 16 G pixels o .. o + 16 G - 1 as deconvolvePixels8, for weights of at most 32767: the AVX2 form
+// of deconvolvePixels32 (biased samples, two cells a step by multiply-add of 16-bit pairs), which
+// gives the same integer sums. The cells go in the list's pairs (2 i, 2 i + 1), whose packed
+// weights g_cellPairWeight holds; a cell at an odd start or at the end goes alone (its partner
+// weighs 0).
+template <int G>
+__attribute__((target("avx2"), always_inline)) inline void pairAdd(const u16* L, i64 off0, i64 off1, __m256i w,
+                                                                   __m256i* A0, __m256i* A1) {
+    const __m256i bias = _mm256_set1_epi16((short)0x8000);
+    for (int g = 0; g < G; ++g) {
+        const __m256i a = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + off0 + 16 * g)), bias);
+        const __m256i b = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + off1 + 16 * g)), bias);
+        A0[g] = _mm256_add_epi32(A0[g], _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
+        A1[g] = _mm256_add_epi32(A1[g], _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
+    }
+}
+
+template <int G>
 __attribute__((target("avx2"))) void deconvolvePixels16(const MP_KernelSharpenContext& c, int kBegin, int kEnd,
                                                         u32 Wsum, size_t o) {
     const u16* L = c.lumplane + o;
-    const __m256i bias = _mm256_set1_epi16((short)0x8000);
-    __m256i A0 = _mm256_setzero_si256(), A1 = _mm256_setzero_si256();
-    for (int k = kBegin; k < kEnd; k += 2) {
-        const int k1 = k + 1 < kEnd ? k + 1 : k;
-        const u32 w1 = k + 1 < kEnd ? g_cellWeight[k + 1] : 0u;
-        const __m256i a =
-            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + g_cellOffset[k])), bias);
-        const __m256i b =
-            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + g_cellOffset[k1])), bias);
-        const __m256i w = _mm256_set1_epi32((int)(g_cellWeight[k] | (w1 << 16)));
-        A0 = _mm256_add_epi32(A0, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
-        A1 = _mm256_add_epi32(A1, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
+    __m256i A0[G], A1[G];
+    for (int g = 0; g < G; ++g) A0[g] = A1[g] = _mm256_setzero_si256();
+    int k = kBegin;
+    if ((k & 1) && k < kEnd) {
+        pairAdd<G>(L, g_cellOffset[k], g_cellOffset[k], _mm256_set1_epi32((int)g_cellWeight[k]), A0, A1);
+        ++k;
     }
+    for (; k + 1 < kEnd; k += 2)
+        pairAdd<G>(L, g_cellOffset[k], g_cellOffset[k + 1], _mm256_set1_epi32((int)g_cellPairWeight[k >> 1]), A0, A1);
+    if (k < kEnd) pairAdd<G>(L, g_cellOffset[k], g_cellOffset[k], _mm256_set1_epi32((int)g_cellWeight[k]), A0, A1);
     const __m256i back = _mm256_set1_epi32((int)(32768u * Wsum));
-    alignas(32) u32 C[2][8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(C[0]), _mm256_add_epi32(A0, back));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(C[1]), _mm256_add_epi32(A1, back));
-    // Lane i of the low half holds pixel 8 (i / 4) + i % 4, of the high half four columns on.
-    for (int h = 0; h < 2; ++h)
-        for (int i = 0; i < 8; ++i) finishPixel(c, o + 8 * (i / 4) + 4 * h + i % 4, Wsum, (float)C[h][i]);
+    const __m256i Wv = _mm256_set1_epi32((int)Wsum);
+    for (int g = 0; g < G; ++g) {
+        A0[g] = _mm256_add_epi32(A0[g], back);
+        A1[g] = _mm256_add_epi32(A1[g], back);
+        // Lane i of A0 holds pixel 8 (i / 4) + i % 4, of A1 four columns on: the 128-bit halves
+        // in pixel order.
+        finishPixels8(c, o + 16 * g, Wv, _mm256_permute2x128_si256(A0[g], A1[g], 0x20));
+        finishPixels8(c, o + 16 * g + 8, Wv, _mm256_permute2x128_si256(A0[g], A1[g], 0x31));
+    }
 }
 
 // The positive cells of the current kernel as plane offsets.
@@ -451,6 +565,8 @@ void listCells(const MP_KernelSharpenContext& c) {
             const int w = c.weights[ky + R0][kx + R0];
             if (w <= 0) continue;
             g_cellOffset[g_cellCount] = (i64)ky * c.width + kx;
+            g_cellKx[g_cellCount] = kx;
+            g_cellKy[g_cellCount] = ky;
             g_cellWeight[g_cellCount] = (u32)w;
             g_cellWeightMax = std::max(g_cellWeightMax, w);
             g_cellWeightBefore[g_cellCount + 1] = g_cellWeightBefore[g_cellCount] + (u32)w;
@@ -458,6 +574,7 @@ void listCells(const MP_KernelSharpenContext& c) {
         }
     }
     g_cellRowStart[r + 1 + R0] = g_cellCount;
+    for (int k = 0; k + 1 < g_cellCount; k += 2) g_cellPairWeight[k >> 1] = g_cellWeight[k] | (g_cellWeight[k + 1] << 16);
 }
 
 }  // namespace
@@ -486,14 +603,23 @@ void MP_DeconvolveWorker(TaskFuncParams job) {
                 deconvolvePixels32(c, u, o + x0);
                 continue;
             }
+            if (pairs && x0 >= r && x1 == x0 + 32 && x1 <= c.width - r) {
+                deconvolvePixels16<2>(c, kBegin, kEnd, Wsum, o + x0);
+                continue;
+            }
             for (int x = x0; x < x1;) {
                 if (pairs && x >= r && x + 16 <= std::min(x1, c.width - r)) {
-                    deconvolvePixels16(c, kBegin, kEnd, Wsum, o + x);
+                    deconvolvePixels16<1>(c, kBegin, kEnd, Wsum, o + x);
                     x += 16;
                     continue;
                 }
                 if (level >= MP_SimdLevel::AVX2 && rowVector && x >= r && x + 8 <= std::min(x1, c.width - r)) {
                     deconvolvePixels8(c, kBegin, kEnd, Wsum, o + x);
+                    x += 8;
+                    continue;
+                }
+                if (level == MP_SimdLevel::AVX2 && x + 8 <= x1) {
+                    deconvolveEdgePixels8(c, kBegin, kEnd, x, (int)y, o + x);
                     x += 8;
                     continue;
                 }

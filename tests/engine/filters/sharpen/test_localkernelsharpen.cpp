@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../filter_byname.h"
+#include "../pin_runner.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -148,6 +149,70 @@ TEST_F(LocalKernelSharpen, ContractAndByName) {
     CentreRegion(&p, 5);
     ExpectDriverContract(MP_calcPixelLocalKernelSharpen, p);
     ExpectRunsByName("MP_calcPixelLocalKernelSharpen", MP_calcPixelLocalKernelSharpen, LocalSharpenParams(0.1f, 0.7f, 0.5f, 0.4f));
+}
+
+// Pinned bit for bit: each case on an odd-sized noisy picture with edges gives the recorded output
+// hash on every vector level, on 1 and 8 threads (bands that start on odd rows), in place and with
+// two buffers. Radius slot 0 gives r = 1, 0.07 r = 2, 0.14 r = 3, 0.2 r = 4, 0.27 r = 5, 0.47 r = 8
+// and 1.0 r = 16 (patches cut by every border of a small picture).
+struct LocalPinCase {
+    const char* name;
+    int w, h;
+    float radius, strength, artefacts, noise;
+    int blend = 0;    // blend mode of slot 4 (0: the plain result)
+    bool region = false;
+};
+
+const LocalPinCase kLocalPinCases[] = {
+    {"R1", 61, 47, 0.0f, 0.6f, 0.5f, 0.5f},
+    {"R4", 61, 47, 0.2f, 0.8f, 0.5f, 0.3f},
+    {"R3Strong", 64, 33, 0.14f, 1.0f, 0.0f, 0.0f},
+    {"R4Column", 1, 13, 0.2f, 0.8f, 0.5f, 0.3f},
+    {"R3Tiny", 5, 4, 0.14f, 0.8f, 1.0f, 0.3f},
+    {"R3Narrow", 17, 9, 0.14f, 0.7f, 0.5f, 0.6f},
+    {"R4LongRow", 601, 7, 0.2f, 0.7f, 0.5f, 0.5f},
+    {"R2Row", 77, 1, 0.07f, 0.7f, 0.5f, 0.5f},
+    {"R16Small", 23, 21, 1.0f, 0.6f, 0.5f, 0.3f},
+    {"R4Blend", 61, 47, 0.2f, 0.8f, 0.5f, 0.3f, 3},
+    {"R4Region", 61, 47, 0.2f, 0.8f, 0.5f, 0.3f, 0, true},
+    // Wider than one tile of 256 columns and taller than one of 32 rows: patches and neighbours
+    // across the seams, odd and even radii.
+    {"R5Seam", 300, 37, 0.27f, 0.8f, 0.5f, 0.3f},
+    {"R8Seam", 263, 35, 0.47f, 0.7f, 0.5f, 0.4f},
+};
+constexpr size_t kLocalPinCount = sizeof(kLocalPinCases) / sizeof(kLocalPinCases[0]);
+
+const uint64_t kLocalPinHashes[][2] = {
+    {0x6e8919992783bf41ull, 0x6e8919992783bf41ull},  // R1
+    {0x15a6e212b2d1178cull, 0x15a6e212b2d1178cull},  // R4
+    {0x5f32bdb10e5638baull, 0x5f32bdb10e5638baull},  // R3Strong
+    {0x2645889b5debb91aull, 0x2645889b5debb91aull},  // R4Column
+    {0xa87efe237c7b6b11ull, 0xa87efe237c7b6b11ull},  // R3Tiny
+    {0xdf0197349be25fbbull, 0xdf0197349be25fbbull},  // R3Narrow
+    {0x2de19d333ef1d43bull, 0x2de19d333ef1d43bull},  // R4LongRow
+    {0xbe49e6d8f10e06b2ull, 0xbe49e6d8f10e06b2ull},  // R2Row
+    {0xb7ac52a389104fb5ull, 0xb7ac52a389104fb5ull},  // R16Small
+    {0x10b27fcbb57580eeull, 0x10b27fcbb57580eeull},  // R4Blend
+    {0xa076ad8f24a0defaull, 0xa076ad8f24a0defaull},  // R4Region
+    {0x953847dce8e46a07ull, 0x953847dce8e46a07ull},  // R5Seam
+    {0xd3a6d60f168a93c8ull, 0xd3a6d60f168a93c8ull},  // R8Seam
+};
+
+class LocalKernelSharpenPinned : public PinFixture {};
+
+TEST_F(LocalKernelSharpenPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
+    PinHashTable hashes(kLocalPinHashes, kLocalPinCount);
+    for (size_t k = 0; k < kLocalPinCount; ++k) {
+        const LocalPinCase& pc = kLocalPinCases[k];
+        const std::vector<u16> src = LocalSoftEdges(pc.w, pc.h);
+        Params p = LocalSharpenParams(pc.radius, pc.strength, pc.artefacts, pc.noise);
+        if (pc.blend) p.p[4][0] = (float)pc.blend, p.p[4][1] = 60.0f;
+        if (pc.region) CentreRegion(&p, 5);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, MP_calcPixelLocalKernelSharpen, pc.w, pc.h, src, p, nullptr, &first,
+                                    &firstInPlace));
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
 }
 
 }  // namespace
