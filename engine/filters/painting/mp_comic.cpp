@@ -16,6 +16,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/painting/mp_painting.h"
 #include "framework/mp_drivers.h"
 
@@ -131,6 +132,94 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void comicWindow16
 }
 #pragma GCC diagnostic pop
 
+// Pixels x .. x + 8 B - 1 of row y whose whole windows lie inside the row and have fewer than
+// 65536 samples (n of them, at least one), into out: comicWorker eight pixels per block of lanes,
+// each lane adding its differences in the scalar order. The colour sums add the interleaved
+// samples of the eight pixels as they lie (24 lanes in three vectors, exact in 32 bits) and are
+// taken apart once at the end.
+template <int B>
+__attribute__((target("avx2"))) void comicWindow8(const MP_FilterJobContext& c, int x, int y, int dy0, int dy1, int n,
+                                                  u16* out) {
+    const int W = (int)c.width;
+    const i16* lx = c.params->lx;
+    const u16* P = c.plane;
+    const float* D = MP_ValueTable + 65536;
+    __m256i cv[B], acc[B][3];
+    __m256 s[B];
+    for (int b = 0; b < B; ++b) {
+        cv[b] = _mm256_cvtepu16_epi32(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + (size_t)y * W + x + 8 * b)));
+        s[b] = _mm256_setzero_ps();
+        acc[b][0] = acc[b][1] = acc[b][2] = _mm256_setzero_si256();
+    }
+    for (int dy = dy0; dy <= dy1; dy += 2) {
+        const int hw = lx[500 + dy];
+        const size_t row = (size_t)(y + dy) * W + x;
+        for (int dx = -hw; dx <= hw; dx += 2) {
+            const size_t i = row + (size_t)dx;
+            for (int b = 0; b < B; ++b) {
+                const __m256i p =
+                    _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P + i + 8 * b)));
+                s[b] = _mm256_add_ps(s[b], _mm256_i32gather_ps(D, _mm256_sub_epi32(p, cv[b]), 4));
+                const u16* q = c.source + (i + 8 * b) * 3;
+                for (int k = 0; k < 3; ++k)
+                    acc[b][k] = _mm256_add_epi32(
+                        acc[b][k],
+                        _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 8 * k))));
+            }
+        }
+    }
+    // comicColour lane by lane.
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    const __m256 fn = _mm256_set1_ps((float)n), q = _mm256_set1_ps((1.0f / (float)n) * MP_SAMPLE_SCALE);
+    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+    const __m256 two16 = _mm256_set1_ps(65536.0f);
+    for (int b = 0; b < B; ++b) {
+        alignas(32) u32 sums[24];
+        for (int k = 0; k < 3; ++k) _mm256_store_si256(reinterpret_cast<__m256i*>(sums + 8 * k), acc[b][k]);
+        __m256 m[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m256i v = _mm256_setr_epi32((int)sums[k], (int)sums[3 + k], (int)sums[6 + k], (int)sums[9 + k],
+                                                (int)sums[12 + k], (int)sums[15 + k], (int)sums[18 + k],
+                                                (int)sums[21 + k]);
+            // The unsigned 32-bit sum as a float, rounded once: both halves and 65536 x the upper
+            // half are exact, the addition rounds.
+            const __m256 f = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(v, 16)), two16),
+                                           _mm256_cvtepi32_ps(_mm256_and_si256(v, low16)));
+            m[k] = _mm256_mul_ps(f, q);
+        }
+        const __m256 S = _mm256_div_ps(s[b], fn);
+        const __m256 cf = _mm256_mul_ps(_mm256_cvtepi32_ps(cv[b]), scale);
+        const __m256 l = _mm256_i32gather_ps(MP_ShapeTable, cv[b], 4);
+        const __m256 bright =
+            _mm256_and_ps(_mm256_cmp_ps(l, zero, _CMP_GT_OQ), _mm256_cmp_ps(cf, zero, _CMP_GT_OQ));
+        if (!_mm256_testz_ps(bright, bright)) {
+            const __m256 len = _mm256_sqrt_ps(_mm256_add_ps(
+                _mm256_add_ps(_mm256_mul_ps(m[0], m[0]), _mm256_mul_ps(m[1], m[1])), _mm256_mul_ps(m[2], m[2])));
+            const __m256 some = _mm256_cmp_ps(len, zero, _CMP_GT_OQ);
+            __m256 v[3];
+            for (int k = 0; k < 3; ++k)
+                v[k] = _mm256_blendv_ps(_mm256_set1_ps(0.57734996f), _mm256_div_ps(m[k], len), some);
+            const __m256 mx = _mm256_max_ps(v[0], _mm256_max_ps(v[1], v[2]));
+            const __m256 f = _mm256_mul_ps(_mm256_div_ps(one, mx), l);
+            for (int k = 0; k < 3; ++k) m[k] = _mm256_blendv_ps(m[k], _mm256_mul_ps(v[k], f), bright);
+        }
+        const __m256 lambda = _mm256_mul_ps(_mm256_sub_ps(S, _mm256_set1_ps(0.5f)), _mm256_set1_ps(2.0f));
+        const __m256 Q =
+            _mm256_blendv_ps(_mm256_sqrt_ps(_mm256_sqrt_ps(lambda)), zero, _mm256_cmp_ps(lambda, zero, _CMP_LT_OQ));
+        const __m256 w = _mm256_mul_ps(_mm256_sub_ps(one, Q), _mm256_sub_ps(one, Q)), w1 = _mm256_sub_ps(one, w);
+        const __m256 pst = _mm256_i32gather_ps(g_ComicPosterTable, cv[b], 4);
+        __m256i res[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m256 lg = _mm256_i32gather_ps(MP_CurveLUT, MP_Avx2Index16(m[k]), 4);
+            const __m256 e =
+                _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(w, lg), _mm256_mul_ps(w1, _mm256_set1_ps(c.f[3 + k]))), pst);
+            res[k] = MP_Avx2Sample(e);
+        }
+        MP_Avx2StoreRGB48(out + 24 * b, res[0], res[1], res[2]);
+    }
+}
+
 // Context: plane the luminance plane, f[0] difference exponent e1, f[1] solarisation k,
 // f[2] posterisation step q, f[3..5] line colour, i[0] radius r, i[1] panorama.
 template <bool Full>
@@ -144,8 +233,9 @@ void comicWorker(TaskFuncParams job) {
     const float* D = MP_ValueTable + 65536;
     const float line[3] = {c.f[3], c.f[4], c.f[5]};
     const Params* p = c.params;
-    // Columns [vx0, vx1) whose windows lie inside the row go sixteen at a time.
-    const bool vector = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    // Columns [vx0, vx1) whose windows lie inside the row go sixteen (or at the end eight) at a time.
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    const bool vector = !Full && level != MP_SimdLevel::Scalar;
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
@@ -159,8 +249,14 @@ void comicWorker(TaskFuncParams job) {
         }
         for (int x = 0; x < W; ++x, in += 3, out += 3) {
             if (x == vx0 && x + 16 <= vx1) {
-                comicWindow16(c, x, y, dy0, dy1, samples, out);
+                if (level == MP_SimdLevel::AVX512) comicWindow16(c, x, y, dy0, dy1, samples, out);
+                else comicWindow8<2>(c, x, y, dy0, dy1, samples, out);
                 x += 15, in += 45, out += 45, vx0 += 16;
+                continue;
+            }
+            if (x == vx0 && x + 8 <= vx1 && level == MP_SimdLevel::AVX2) {
+                comicWindow8<1>(c, x, y, dy0, dy1, samples, out);
+                x += 7, in += 21, out += 21, vx0 += 8;
                 continue;
             }
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};

@@ -7,8 +7,10 @@
 // d at entry 65536 + d), the masking curve in MP_CurveLUT, the hardness powers in MP_ShapeTable.
 #include <algorithm>
 #include <cmath>
+#include <immintrin.h>
 
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/painting/mp_painting.h"
@@ -29,6 +31,33 @@ void MP_PencilTablesWorker(TaskFuncParams job) {
 
 namespace {
 
+// Window difference sums of the pixels x .. x + 8 B - 1 of row y, whose windows lie inside the
+// row, into S: B blocks of eight lanes, each lane adding its differences in the order of the
+// per-pixel loop (rows from the top, columns from the left), so every sum has the same bits.
+template <int B>
+__attribute__((target("avx2"))) void pencilWindowSums(const u16* P, int W, int x, int y, int dy0, int dy1,
+                                                      const i16* lx, const float* D, float* S) {
+    __m256i cv[B];
+    __m256 s[B];
+    const u16* centre = P + (size_t)y * W + x;
+    for (int b = 0; b < B; ++b) {
+        cv[b] = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(centre + 8 * b)));
+        s[b] = _mm256_setzero_ps();
+    }
+    for (int dy = dy0; dy <= dy1; ++dy) {
+        const int hw = lx[500 + dy];
+        const u16* row = P + (size_t)(y + dy) * W + x;
+        for (int dx = -hw; dx <= hw; ++dx) {
+            for (int b = 0; b < B; ++b) {
+                const __m256i p =
+                    _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + dx + 8 * b)));
+                s[b] = _mm256_add_ps(s[b], _mm256_i32gather_ps(D, _mm256_sub_epi32(p, cv[b]), 4));
+            }
+        }
+    }
+    for (int b = 0; b < B; ++b) _mm256_storeu_ps(S + 8 * b, s[b]);
+}
+
 // Context: plane the luminance plane, i[0] radius r, i[1] panorama.
 template <bool Colour, bool Full>
 void pencilWorker(TaskFuncParams job) {
@@ -39,11 +68,30 @@ void pencilWorker(TaskFuncParams job) {
     const i16* lx = c.params->lx;
     const u16* P = c.plane;
     const float* D = MP_ValueTable + 65536;
+    const bool vector = MP_SimdLevelInUse() >= MP_SimdLevel::AVX2;
+    constexpr int kBlock = 32;
+    float sums[kBlock];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const int dy0 = std::max(-r, -y), dy1 = std::min(r, H - 1 - y);
+        // Columns [vx0, vx1) have windows inside the row (no clipping, no wrap): there the sums go
+        // eight lanes at a time and every window has N samples.
+        int vx0 = W, vx1 = 0, windowN = 0;
+        if (vector) {
+            int reach = 0;
+            for (int dy = dy0; dy <= dy1; ++dy)
+                reach = std::max(reach, (int)lx[500 + dy]), windowN += 2 * lx[500 + dy] + 1;
+            vx0 = reach, vx1 = W - reach;
+        }
+        int sx = 0, sn = 0;  // the pixels [sx, sx + sn) have their sums in `sums`
         for (int x = 0; x < W; ++x, in += 3, out += 3) {
+            if (x == vx0 && x + 8 <= vx1) {
+                sn = x + kBlock <= vx1 ? kBlock : 8;
+                if (sn == kBlock) pencilWindowSums<4>(P, W, x, y, dy0, dy1, lx, D, sums);
+                else pencilWindowSums<1>(P, W, x, y, dy0, dy1, lx, D, sums);
+                sx = x, vx0 += sn;
+            }
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             const float g = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
             if (Full && g <= 0.0f) {
@@ -53,16 +101,20 @@ void pencilWorker(TaskFuncParams job) {
             const int cv = P[(size_t)y * W + x];
             float S = 0.0f;
             int N = 0;
-            for (int dy = dy0; dy <= dy1; ++dy) {
-                const int hw = lx[500 + dy];
-                const u16* row = P + (size_t)(y + dy) * W;
-                if (pano) {
-                    for (int dx = -hw; dx <= hw; ++dx) S += D[(int)row[MP_FrameColumn(x + dx, W, true)] - cv];
-                    N += 2 * hw + 1;
-                } else {
-                    const int a = std::max(-hw, -x), b = std::min(hw, W - 1 - x);
-                    for (int dx = a; dx <= b; ++dx) S += D[(int)row[x + dx] - cv];
-                    N += b - a + 1;
+            if (x < sx + sn) {
+                S = sums[x - sx], N = windowN;
+            } else {
+                for (int dy = dy0; dy <= dy1; ++dy) {
+                    const int hw = lx[500 + dy];
+                    const u16* row = P + (size_t)(y + dy) * W;
+                    if (pano) {
+                        for (int dx = -hw; dx <= hw; ++dx) S += D[(int)row[MP_FrameColumn(x + dx, W, true)] - cv];
+                        N += 2 * hw + 1;
+                    } else {
+                        const int a = std::max(-hw, -x), b = std::min(hw, W - 1 - x);
+                        for (int dx = a; dx <= b; ++dx) S += D[(int)row[x + dx] - cv];
+                        N += b - a + 1;
+                    }
                 }
             }
             const float a = (S / (float)N - 0.4f) * 1.66666f;

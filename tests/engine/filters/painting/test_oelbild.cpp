@@ -129,6 +129,9 @@ TEST_F(Oelbild, SeedsAloneGiveTheReliefOfTheSource) {
     const std::vector<u16> wax = RunDriver(MP_calcPixelWaxPaint, w, h, src, q);
     EXPECT_EQ(RunDriver(MP_calcPixelOelbild, w, h, src, OelParams(0.2f, 0.5f, 0.0f)), wax);
     EXPECT_EQ(RunDriver(MP_calcPixelOelbild, w, h, src, OelParams(0.2f, 0.0f, 0.5f)), wax);
+    // A negative sharpness or an undefined brush paints each seed alone too.
+    EXPECT_EQ(RunDriver(MP_calcPixelOelbild, w, h, src, OelParams(0.2f, 0.5f, -1.0f)), wax);
+    EXPECT_EQ(RunDriver(MP_calcPixelOelbild, w, h, src, OelParams(0.2f, std::nanf(""), 0.5f)), wax);
     // With a tolerance the regions grow and the painting differs.
     EXPECT_NE(RunDriver(MP_calcPixelOelbild, w, h, src, OelParams(0.2f, 0.5f, 0.3f)), wax);
 }
