@@ -18,6 +18,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/structure/mp_texture_hsv.h"
 #include "filters/structure/mp_texture_lines.h"
 
@@ -357,7 +358,171 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightRowsAVX5
 }
 #pragma GCC diagnostic pop
 
+// The plain light passes eight pixels a step with AVX2: the operations of lit<false>, lit<true>
+// and the light window's in the same order, lane by lane, with the comparisons of std::min,
+// std::max and the branches as selects (the operand order of each kept, so that ties, zeros and
+// NaN pick what the scalar code picks), up to the row's last multiple of 8 pixels.
+#define MP_LIGHT_AVX2 __attribute__((target("avx2")))
+
+MP_LIGHT_AVX2 inline __m256 lightSelect(__m256 mask, __m256 no, __m256 yes) { return _mm256_blendv_ps(no, yes, mask); }
+
+// MP_TextureToHSV lane by lane (black lanes 0, 0, 0).
+MP_LIGHT_AVX2 inline void lightToHSV8(__m256 r, __m256 g, __m256 b, __m256* h, __m256* s, __m256* v) {
+    const __m256 zero = _mm256_setzero_ps();
+    // std::max(r, std::max(g, b)) and the min alike: (x < y) ? y : x is max_ps(y, x).
+    const __m256 mx = _mm256_max_ps(_mm256_max_ps(b, g), r), mn = _mm256_min_ps(_mm256_min_ps(b, g), r);
+    __m256 c = _mm256_sub_ps(mx, mn);
+    c = lightSelect(_mm256_cmp_ps(c, zero, _CMP_LE_OQ), c, _mm256_set1_ps(0.001f));
+    const __m256 lit = _mm256_cmp_ps(mx, zero, _CMP_NEQ_UQ);
+    const __m256 isR = _mm256_cmp_ps(r, mx, _CMP_EQ_OQ);
+    const __m256 isG = _mm256_andnot_ps(isR, _mm256_cmp_ps(g, mx, _CMP_EQ_OQ));
+    const __m256 isB = _mm256_andnot_ps(_mm256_or_ps(isR, isG), _mm256_castsi256_ps(_mm256_set1_epi32(-1)));
+    // One division: the difference of the lane's case over the chroma, then its offset.
+    __m256 d = _mm256_sub_ps(g, b);
+    d = lightSelect(isG, d, _mm256_sub_ps(b, r));
+    d = lightSelect(isB, d, _mm256_sub_ps(r, g));
+    __m256 q = _mm256_div_ps(d, c);
+    q = lightSelect(isG, q, _mm256_add_ps(q, _mm256_set1_ps(2.0f)));
+    q = lightSelect(isB, q, _mm256_add_ps(q, _mm256_set1_ps(4.0f)));
+    __m256 hue = _mm256_mul_ps(_mm256_set1_ps(60.0f), q);
+    hue = lightSelect(_mm256_cmp_ps(hue, zero, _CMP_LT_OQ), hue, _mm256_add_ps(hue, _mm256_set1_ps(360.0f)));
+    *h = _mm256_and_ps(lit, hue);
+    *s = _mm256_and_ps(lit, _mm256_div_ps(c, mx));
+    *v = _mm256_and_ps(lit, mx);
+}
+
+// MP_TextureFromHSV lane by lane.
+MP_LIGHT_AVX2 inline void lightFromHSV8(__m256 h, __m256 s, __m256 v, __m256 out[3]) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 h60 = _mm256_div_ps(h, _mm256_set1_ps(60.0f));
+    const __m256 sector = _mm256_round_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m256 f = _mm256_sub_ps(h60, sector);
+    const __m256 p = _mm256_mul_ps(v, _mm256_sub_ps(one, s));
+    const __m256 q = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(s, f)));
+    const __m256 t = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(s, _mm256_sub_ps(one, f))));
+    const __m256i k = _mm256_cvttps_epi32(sector);
+    __m256 is[5];
+    for (int n = 0; n < 5; ++n) is[n] = _mm256_castsi256_ps(_mm256_cmpeq_epi32(k, _mm256_set1_epi32(n)));
+    // Sector 0: v t p, 1: q v p, 2: p v t, 3: p q v, 4: t p v, 5 and any other: v p q.
+    out[0] = lightSelect(is[4], lightSelect(_mm256_or_ps(is[2], is[3]), lightSelect(is[1], v, q), p), t);
+    out[1] = lightSelect(is[3], lightSelect(_mm256_or_ps(is[1], is[2]), lightSelect(is[0], p, t), v), q);
+    out[2] = lightSelect(_mm256_or_ps(is[3], is[4]), lightSelect(is[2], lightSelect(_mm256_or_ps(is[0], is[1]), q, p), t), v);
+}
+
+template <int Form>
+MP_LIGHT_AVX2 void lightRowsAVX2(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t W = c.width, W8 = W & ~(size_t)7;
+    if (W8 == 0) return;
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 k65535 = _mm256_set1_ps(65535.0f), tiny = _mm256_set1_ps(1e-20f);
+    const __m256 hueShift = _mm256_set1_ps(c.f[0] * 360.0f), satShift = _mm256_set1_ps(c.f[1]);
+    const __m256 intensity = _mm256_set1_ps(c.f[2]), k360 = _mm256_set1_ps(360.0f), floorSat = _mm256_set1_ps(0.001f);
+    const __m256 lumr = _mm256_set1_ps(p->lumr), lumg = _mm256_set1_ps(p->lumg), lumb = _mm256_set1_ps(p->lumb);
+    const __m256 signBit = _mm256_set1_ps(-0.0f);
+    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+    const bool blendBack = Form != MP_LightFormWindow && c.f[1] > 0.0f;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        const u16* ov = c.aux + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W8; x += 8, in += 24, ov += 24, out += 24) {
+            __m256i si[3], oi[3];
+            MP_Avx2LoadRGB48(in, &si[0], &si[1], &si[2]);
+            MP_Avx2LoadRGB48(ov, &oi[0], &oi[1], &oi[2]);
+            __m256 sv[3], o[3], t[3];
+            for (int k = 0; k < 3; ++k) {
+                sv[k] = _mm256_mul_ps(_mm256_cvtepi32_ps(si[k]), scale);
+                o[k] = _mm256_mul_ps(_mm256_cvtepi32_ps(oi[k]), scale);
+                t[k] = zero;
+            }
+            // Lanes with any overlay channel above 0 (the samples are integers: any non-zero one).
+            const __m256i anyLit = _mm256_or_si256(_mm256_or_si256(oi[0], oi[1]), oi[2]);
+            if (!_mm256_testz_si256(anyLit, anyLit)) {
+                const __m256 lit = _mm256_castsi256_ps(
+                    _mm256_xor_si256(_mm256_cmpeq_epi32(anyLit, _mm256_setzero_si256()), _mm256_set1_epi32(-1)));
+                __m256 h, sat, v;
+                if (Form == MP_LightFormSwap) {
+                    const __m256 R = o[0], G = o[1], B = o[2];
+                    const __m256 m1 = _mm256_cmp_ps(B, G, _CMP_GT_OQ);
+                    const __m256 G1 = lightSelect(m1, G, B), B1 = lightSelect(m1, B, G);
+                    __m256 K = _mm256_and_ps(m1, _mm256_set1_ps(-1.0f));
+                    const __m256 m2 = _mm256_cmp_ps(G1, R, _CMP_GT_OQ);
+                    const __m256 R2 = lightSelect(m2, R, G1), G2 = lightSelect(m2, G1, R);
+                    K = lightSelect(m2, K, _mm256_sub_ps(_mm256_set1_ps(-1.0f / 3.0f), K));
+                    // std::min(G, B): B where B < G, else G.
+                    const __m256 mn = lightSelect(_mm256_cmp_ps(B1, G2, _CMP_LT_OQ), G2, B1);
+                    const __m256 d = _mm256_sub_ps(R2, mn);
+                    const __m256 q = _mm256_div_ps(_mm256_sub_ps(G2, B1),
+                                                   _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(6.0f), d), tiny));
+                    h = _mm256_mul_ps(k360, _mm256_andnot_ps(signBit, _mm256_add_ps(K, q)));
+                    sat = _mm256_div_ps(d, _mm256_add_ps(R2, tiny));
+                    v = R2;
+                } else {
+                    // MP_TextureToHSV, then the value as MP_FrameClamp01 (v > 0 ? (v < 1 ? v : 1) : 0).
+                    lightToHSV8(o[0], o[1], o[2], &h, &sat, &v);
+                    v = _mm256_and_ps(_mm256_cmp_ps(v, zero, _CMP_GT_OQ),
+                                      lightSelect(_mm256_cmp_ps(v, one, _CMP_LT_OQ), one, v));
+                }
+                if (Form != MP_LightFormWindow) sat = _mm256_add_ps(sat, satShift);
+                sat = lightSelect(_mm256_cmp_ps(sat, one, _CMP_GT_OQ),
+                                  lightSelect(_mm256_cmp_ps(sat, floorSat, _CMP_LT_OQ), sat, floorSat), one);
+                if (Form != MP_LightFormWindow) {
+                    h = _mm256_add_ps(h, hueShift);
+                    h = lightSelect(_mm256_cmp_ps(h, zero, _CMP_LT_OQ), h, _mm256_add_ps(h, k360));
+                }
+                h = lightSelect(_mm256_cmp_ps(h, k360, _CMP_GE_OQ), h, _mm256_sub_ps(h, k360));
+                __m256 rgb[3];
+                lightFromHSV8(h, sat, v, rgb);
+                if (blendBack) {
+                    const __m256 m3 =
+                        _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(o[0], o[1]), o[2]), _mm256_set1_ps(0.33333f));
+                    for (int k = 0; k < 3; ++k)
+                        rgb[k] = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, m3), rgb[k]), _mm256_mul_ps(m3, o[k]));
+                }
+                for (int k = 0; k < 3; ++k) t[k] = _mm256_and_ps(lit, rgb[k]);
+            }
+            const __m256 L0 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(lumr, sv[0]), _mm256_mul_ps(lumg, sv[1])),
+                                            _mm256_mul_ps(lumb, sv[2]));
+            const __m256i wi = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L0, k65535)), low16);
+            const __m256 w = _mm256_i32gather_ps(MP_CurveLUT, wi, 4);
+            const __m256 w1 = _mm256_sub_ps(one, w);
+            __m256i res[3];
+            for (int k = 0; k < 3; ++k) {
+                const __m256 L = _mm256_mul_ps(t[k], intensity);
+                const __m256i j = _mm256_cvttps_epi32(_mm256_mul_ps(sv[k], k65535));
+                const __m256 vt = _mm256_i32gather_ps(MP_ValueTable, j, 4);
+                // The light window darkens the unlit part through MP_ShapeTable.
+                const __m256 rest = Form == MP_LightFormWindow ? _mm256_i32gather_ps(MP_ShapeTable, j, 4) : sv[k];
+                const __m256 e =
+                    _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(L, vt), _mm256_mul_ps(_mm256_sub_ps(one, L), rest)), L);
+                // std::min(x, 1.0f) is (1 < x) ? 1 : x, min_ps(1, x).
+                const __m256 f = _mm256_min_ps(one, _mm256_add_ps(_mm256_mul_ps(w1, sv[k]), _mm256_mul_ps(w, e)));
+                // (u16) of the truncated integer: its low 16 bits.
+                res[k] = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(f, k65535)), low16);
+            }
+            MP_Avx2StoreRGB48(out, res[0], res[1], res[2]);
+        }
+    }
+}
+
 }  // namespace
+
+size_t MP_LightRowsWide(TaskFuncParams job, int form) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    switch (MP_SimdLevelInUse()) {
+        case MP_SimdLevel::AVX512: MP_LightRowsAVX512(job, form); return c.width & ~(size_t)15;
+        case MP_SimdLevel::AVX2:
+            switch (form) {
+                case MP_LightFormSwap: lightRowsAVX2<MP_LightFormSwap>(job); break;
+                case MP_LightFormMaxMin: lightRowsAVX2<MP_LightFormMaxMin>(job); break;
+                default: lightRowsAVX2<MP_LightFormWindow>(job); break;
+            }
+            return c.width & ~(size_t)7;
+        default: return 0;
+    }
+}
 
 void MP_LightRowsAVX512(TaskFuncParams job, int form) {
     switch (form) {
@@ -372,11 +537,7 @@ namespace {
 template <bool MaxMin, bool Full>
 void lightWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    size_t from = 0;
-    if (!Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
-        MP_LightRowsAVX512(job, MaxMin ? MP_LightFormMaxMin : MP_LightFormSwap);
-        from = c.width & ~(size_t)15;
-    }
+    const size_t from = Full ? 0 : MP_LightRowsWide(job, MaxMin ? MP_LightFormMaxMin : MP_LightFormSwap);
     MP_LightRows<Full>(job, [&c](const float s[3], const float o[3], float f[3]) { lit<MaxMin>(c, s, o, f); }, from);
 }
 
