@@ -142,12 +142,122 @@ MP_SAMPLER_AVX512 int placeRow16(const u16* tex, int tw, int th, float v, float 
 }
 #pragma GCC diagnostic pop
 
+// Columns xa .. xb of one placed row with AVX2, the samples of placeTexture's loop: the row's
+// texture coordinate v is the same for every column, so the blend between the two texture rows
+// (the first step of the bilinear blend, the same integers) is formed once per texel the row
+// reads, into a stack buffer, and each column then blends its two texels of that buffer. Columns
+// in chunks of kPlaceChunk whose texels fit the buffer; a chunk that reads more texels than that
+// (a texture shrunk more than four times) and the last columns take the per-pixel sampler.
+constexpr int kPlaceChunk = 256, kPlaceTexels = 4 * kPlaceChunk + 2;
+
+#define MP_PLACE_AVX2 __attribute__((target("avx2")))
+
+// (a (16384 - f) + b f) >> 14 of the 16-bit samples a[0 .. n-1], b[0 .. n-1] into out.
+MP_PLACE_AVX2 void placeBlendRows(const u16* a, const u16* b, int f, int n, u16* out) {
+    const __m256i wa = _mm256_set1_epi32(16384 - f), wb = _mm256_set1_epi32(f);
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m256i ra = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k));
+        const __m256i rb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
+        __m256i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i pa = _mm256_cvtepu16_epi32(h ? _mm256_extracti128_si256(ra, 1) : _mm256_castsi256_si128(ra));
+            const __m256i pb = _mm256_cvtepu16_epi32(h ? _mm256_extracti128_si256(rb, 1) : _mm256_castsi256_si128(rb));
+            half[h] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(pa, wa), _mm256_mullo_epi32(pb, wb)), 14);
+        }
+        // The pack interleaves the 128-bit halves: put them back in order.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi32(half[0], half[1]), 0xD8));
+    }
+    for (; k < n; ++k) out[k] = (u16)((a[k] * (16384 - f) + b[k] * f) >> 14);
+}
+
+template <bool Clip>
+MP_PLACE_AVX2 void placeRowAVX2(const u16* tex, int tw, int th, float v, float step, int x0, int xa, int xb,
+                                u16* row) {
+    using namespace mp_sampler_detail;
+    int ty0, ty1, fy;
+    clampPair(v, th, &ty0, &ty1, &fy);
+    const u16* r0 = tex + (size_t)ty0 * tw * 3;
+    const u16* r1 = tex + (size_t)ty1 * tw * 3;
+    u16 blended[kPlaceTexels * 3];
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 vstep = _mm256_set1_ps(step), q = _mm256_set1_ps(16384.0f), last = _mm256_set1_ps((float)(tw - 1));
+    const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1), wmax = _mm256_set1_epi32(tw - 1);
+    const __m256i k16384 = _mm256_set1_epi32(16384), low16 = _mm256_set1_epi32(0xFFFF);
+    for (int xc = xa; xc < xb; xc += kPlaceChunk) {
+        const int xe = std::min(xc + kPlaceChunk, xb);
+        // Texels of the chunk's first and last columns (u grows with x).
+        int i0, i1, f;
+        clampPair((float)(xc - x0) * step, tw, &i0, &i1, &f);
+        const int first = i0;
+        clampPair((float)(xe - 1 - x0) * step, tw, &i0, &i1, &f);
+        const int span = i1 - first + 1;
+        int x = xc;
+        if (span <= kPlaceTexels) {
+            placeBlendRows(r0 + (size_t)first * 3, r1 + (size_t)first * 3, fy, span * 3, blended);
+            const __m256i base = _mm256_set1_epi32(first);
+            for (; x + 8 <= xe; x += 8) {
+                const __m256 u =
+                    _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x - x0), lane)), vstep);
+                const __m256 fl = _mm256_floor_ps(u);
+                const __m256i ix = _mm256_cvttps_epi32(fl);
+                const __m256i c0 = _mm256_min_epi32(_mm256_max_epi32(ix, zero), wmax);
+                const __m256i c1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(ix, one), zero), wmax);
+                const __m256i fx = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(u, fl), q));
+                const __m256i fx1 = _mm256_sub_epi32(k16384, fx);
+                // Sample indexes of the two texels in the buffer; red and green as one 32-bit word,
+                // green and blue as the next.
+                const __m256i j0 = _mm256_mullo_epi32(_mm256_sub_epi32(c0, base), _mm256_set1_epi32(3));
+                const __m256i j1 = _mm256_mullo_epi32(_mm256_sub_epi32(c1, base), _mm256_set1_epi32(3));
+                const int* b32 = reinterpret_cast<const int*>(blended);
+                const __m256i rg0 = _mm256_i32gather_epi32(b32, j0, 2);
+                const __m256i gb0 = _mm256_i32gather_epi32(b32, _mm256_add_epi32(j0, one), 2);
+                const __m256i rg1 = _mm256_i32gather_epi32(b32, j1, 2);
+                const __m256i gb1 = _mm256_i32gather_epi32(b32, _mm256_add_epi32(j1, one), 2);
+                const __m256i a[3] = {_mm256_and_si256(rg0, low16), _mm256_srli_epi32(rg0, 16), _mm256_srli_epi32(gb0, 16)};
+                const __m256i b[3] = {_mm256_and_si256(rg1, low16), _mm256_srli_epi32(rg1, 16), _mm256_srli_epi32(gb1, 16)};
+                __m256i out[3];
+                for (int ch = 0; ch < 3; ++ch)
+                    out[ch] = _mm256_srli_epi32(
+                        _mm256_add_epi32(_mm256_mullo_epi32(a[ch], fx1), _mm256_mullo_epi32(b[ch], fx)), 14);
+                if (Clip) {
+                    const __m256i inside = _mm256_castps_si256(_mm256_and_ps(
+                        _mm256_cmp_ps(u, _mm256_setzero_ps(), _CMP_GT_OQ), _mm256_cmp_ps(u, last, _CMP_LT_OQ)));
+                    for (__m256i& e : out) e = _mm256_and_si256(inside, e);
+                }
+                MP_Avx2StoreRGB48(row + (size_t)x * 3, out[0], out[1], out[2]);
+            }
+            for (; x < xe; ++x) {
+                const float u = (float)(x - x0) * step;
+                u16* o = row + (size_t)x * 3;
+                if (Clip && !(u > 0.0f && u < (float)(tw - 1))) {
+                    o[0] = o[1] = o[2] = 0;
+                    continue;
+                }
+                clampPair(u, tw, &i0, &i1, &f);
+                const u16* pa = blended + (size_t)(i0 - first) * 3;
+                const u16* pb = blended + (size_t)(i1 - first) * 3;
+                for (int ch = 0; ch < 3; ++ch) o[ch] = (u16)((pa[ch] * (16384 - f) + pb[ch] * f) >> 14);
+            }
+        }
+        for (; x < xe; ++x) {
+            const float u = (float)(x - x0) * step;
+            if (!Clip || (u > 0.0f && u < (float)(tw - 1)))
+                MP_SampleBilinearRGB16ToU16(u, v, tw, th, tex, row + (size_t)x * 3);
+            else
+                row[(size_t)x * 3] = row[(size_t)x * 3 + 1] = row[(size_t)x * 3 + 2] = 0;
+        }
+    }
+}
+
 // Stretches the texture over the placement rectangle c.i[0..3] (rows c.i[4]..c.i[5]) into aux;
 // Clip leaves the columns whose texture coordinate falls outside the open texture width. Sixteen
 // columns at a time with AVX-512 (and the level limit's leave).
 template <bool Clip>
 void placeTexture(TaskFuncParams job) {
-    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    const bool wide = level == MP_SimdLevel::AVX512;
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width;
     const int x0 = c.i[0], x1 = c.i[1], y0 = c.i[2], y1 = c.i[3];
@@ -168,6 +278,10 @@ void placeTexture(TaskFuncParams job) {
         std::memset(row, 0, (size_t)xa * 6);
         std::memset(row + (size_t)xb * 3, 0, (size_t)(W - xb) * 6);
         const float step = (1.0f / (float)(x1 - x0)) * (float)tw;
+        if (level == MP_SimdLevel::AVX2) {
+            placeRowAVX2<Clip>(c.prepared, tw, th, v, step, x0, xa, xb, row);
+            continue;
+        }
         int x = xa;
         if (wide) x = placeRow16<Clip>(c.prepared, tw, th, v, step, x0, xa, xb, row);
         for (; x < xb; ++x) {
