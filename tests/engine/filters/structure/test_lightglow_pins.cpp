@@ -14,8 +14,9 @@
 
 namespace {
 
-// An 8-bit RGB texture of w x h in `slot`: rows of greys, pure red, green with blue noise, red
-// equal to green, green equal to blue, saturated red and yellow, and noise, each a ramp along x.
+// An 8-bit RGB texture of w x h in `slot`: bands of three rows of greys, pure red, green with blue
+// noise, red equal to green, green equal to blue, saturated red and yellow, and noise, each a
+// ramp along x (bands, so that the ties of the channels survive the bilinear reads inside them).
 void glowPinTexture(int slot, int w, int h) {
     MP_LoadTexture(slot, w, h, 3, 0);
     u8* px = static_cast<u8*>(MP_GetTexturePixels(slot));
@@ -25,7 +26,7 @@ void glowPinTexture(int slot, int w, int h) {
             u8* q = px + ((size_t)y * w + x) * 3;
             r = r * 1664525u + 1013904223u;
             const u8 a = (u8)(x * 255 / (w > 1 ? w - 1 : 1)), b = (u8)(r >> 24);
-            switch (y % 8) {
+            switch (y / 3 % 8) {
                 case 0: q[0] = q[1] = q[2] = a; break;
                 case 1: q[0] = a, q[1] = 0, q[2] = 0; break;
                 case 2: q[0] = 0, q[1] = a, q[2] = b; break;
@@ -122,33 +123,45 @@ const GlowPinCase kGlowPinCases[] = {
     {"LaserSixtyOne", MP_calcPixelStructureLaser, [](Params* p) { glow(p, true, 0.6f, 0.2f, 0.5f, 0.5f); }, 61, 19},
     {"LaserWide", MP_calcPixelStructureLaser, [](Params* p) { glow(p, true, 0.3f, 0.7f, 0.5f, 0.5f); }, 601, 5},
     {"FireworkSixtyOne", MP_calcPixelStructureFirework, [](Params* p) { firework(p, 0.6f, 0.7f); }, 61, 19},
+    // Textures not turned: the greys and tied channels reach the hue forms unmixed.
+    {"BorderUnturned", MP_calcPixelLightBorder, [](Params* p) { border(p, 0.3f, 0.7f, 0.3f), p->p[2][0] = 0.5f; }, 61, 19},
+    {"WindowUnturned", MP_calcPixelLightWindow, [](Params* p) { window(p, 0.3f, 0.8f), p->p[2][0] = 0.5f; }, 61, 19},
+    {"LaserUnturned", MP_calcPixelStructureLaser, [](Params* p) { glow(p, true, 0.2f, 0.5f, 0.5f, 0.5f); }, 61, 19},
+    {"FireworkUnturned", MP_calcPixelStructureFirework, [](Params* p) { firework(p, 0.4f, 0.2f), p->p[2][0] = 1.0f; }, 61, 19},
     {"FireworkWide", MP_calcPixelStructureFirework, [](Params* p) { firework(p, 0.2f, 0.4f); }, 601, 5},
     {"SpotSixtyOne", MP_calcPixelStructureSpot, [](Params* p) { spot(p, 0.5f); }, 61, 19},
     {"SpotWide", MP_calcPixelStructureSpot, [](Params* p) { spot(p, 0.2f); }, 601, 5},
+    // The spot's square shrunk twelvefold: a run of columns reads more texels than a row's buffer.
+    {"SpotShrunk", MP_calcPixelStructureSpot, [](Params* p) { spot(p, 0.05f); }, 601, 5},
 };
 constexpr size_t kGlowPinCount = sizeof(kGlowPinCases) / sizeof(kGlowPinCases[0]);
 
 const uint64_t kGlowPinHashes[][2] = {
-    {0x8a81307bd9b7ae30ull, 0x8a81307bd9b7ae30ull},  // FaultOne
-    {0x0abb6b1e78bad1a3ull, 0x0abb6b1e78bad1a3ull},  // BorderFive
-    {0x2bb90932a4b2e715ull, 0x2bb90932a4b2e715ull},  // BorderSeventeen
-    {0x21b146fd3e8e94ceull, 0x21b146fd3e8e94ceull},  // BorderSixtyOne
-    {0x73e2067c3e1ee818ull, 0x73e2067c3e1ee818ull},  // BorderWide
-    {0xee07c1f822ab9183ull, 0xee07c1f822ab9183ull},  // FaultSeventeen
-    {0x01b2524ff8d29261ull, 0x01b2524ff8d29261ull},  // FaultWide
-    {0xa95b0b64ab95df9eull, 0xa95b0b64ab95df9eull},  // WindowFive
-    {0x43705fc1b82114a3ull, 0x43705fc1b82114a3ull},  // WindowSixtyOne
-    {0xff4c04cbad5fd7caull, 0xff4c04cbad5fd7caull},  // WindowWide
-    {0x2db81812b24e0b0aull, 0x2db81812b24e0b0aull},  // GlowSeventeen
-    {0x0b0612557ce7099full, 0x0b0612557ce7099full},  // GlowEdge
-    {0x35c90f3e99d9af96ull, 0x35c90f3e99d9af96ull},  // GlowWide
+    {0x3934de9a4624af85ull, 0x3934de9a4624af85ull},  // FaultOne
+    {0x94391264ead5a2dbull, 0x94391264ead5a2dbull},  // BorderFive
+    {0x3d002e0e6ff6af07ull, 0x3d002e0e6ff6af07ull},  // BorderSeventeen
+    {0x01ed2972cd4d6f92ull, 0x01ed2972cd4d6f92ull},  // BorderSixtyOne
+    {0xa857a4b55800b4e9ull, 0xa857a4b55800b4e9ull},  // BorderWide
+    {0x784de5b682e7012aull, 0x784de5b682e7012aull},  // FaultSeventeen
+    {0x195efb9bc134e739ull, 0x195efb9bc134e739ull},  // FaultWide
+    {0x1c8fc5538ca67acdull, 0x1c8fc5538ca67acdull},  // WindowFive
+    {0xcd06843a2467c714ull, 0xcd06843a2467c714ull},  // WindowSixtyOne
+    {0xb827fc7f415e5838ull, 0xb827fc7f415e5838ull},  // WindowWide
+    {0x2314557b345723b2ull, 0x2314557b345723b2ull},  // GlowSeventeen
+    {0x8287fd7f77e41e2eull, 0x8287fd7f77e41e2eull},  // GlowEdge
+    {0xd96bdad0c9a89761ull, 0xd96bdad0c9a89761ull},  // GlowWide
     {0xfd1be09f6f2d5664ull, 0xfd1be09f6f2d5664ull},  // LaserOne
-    {0x8fa08a2c89c3a119ull, 0x8fa08a2c89c3a119ull},  // LaserSixtyOne
-    {0x91156f6b2e855d7cull, 0x91156f6b2e855d7cull},  // LaserWide
-    {0xa7da65e436dfdcfbull, 0xa7da65e436dfdcfbull},  // FireworkSixtyOne
-    {0x7d66676b67c3e7dfull, 0x7d66676b67c3e7dfull},  // FireworkWide
-    {0x9a86dba694fdc936ull, 0x9a86dba694fdc936ull},  // SpotSixtyOne
-    {0xbc97ee5e5f0ca9d8ull, 0xbc97ee5e5f0ca9d8ull},  // SpotWide
+    {0x05e0d9275250cd33ull, 0x05e0d9275250cd33ull},  // LaserSixtyOne
+    {0xf2b079e261c1d820ull, 0xf2b079e261c1d820ull},  // LaserWide
+    {0x2d95475f24643d08ull, 0x2d95475f24643d08ull},  // FireworkSixtyOne
+    {0x77f186f144077da9ull, 0x77f186f144077da9ull},  // BorderUnturned
+    {0x96510ed8f3e0d99cull, 0x96510ed8f3e0d99cull},  // WindowUnturned
+    {0x1451702b8d3fdb31ull, 0x1451702b8d3fdb31ull},  // LaserUnturned
+    {0x54806934789b5606ull, 0x54806934789b5606ull},  // FireworkUnturned
+    {0xb53f76140974f9c4ull, 0xb53f76140974f9c4ull},  // FireworkWide
+    {0x57216cca4dfc6088ull, 0x57216cca4dfc6088ull},  // SpotSixtyOne
+    {0x8fe9ac84d3cc857bull, 0x8fe9ac84d3cc857bull},  // SpotWide
+    {0x385277c56dace5f9ull, 0x385277c56dace5f9ull},  // SpotShrunk
 };
 
 class LightGlowPins : public PinFixture {
