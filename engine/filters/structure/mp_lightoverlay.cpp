@@ -523,6 +523,16 @@ MP_LIGHT_AVX2 inline void lightFromHSV8(__m256 h, __m256 s, __m256 v, __m256 out
     out[2] = lightSelect(_mm256_or_ps(is[3], is[4]), lightSelect(is[2], lightSelect(_mm256_or_ps(is[0], is[1]), q, p), t), v);
 }
 
+// Eight table entries by scalar loads (on Zen 3 a hardware gather costs about as much).
+MP_LIGHT_AVX2 inline __m256 lightTable8(const float* table, __m256i idx) {
+    const __m128i lo = _mm256_castsi256_si128(idx), hi = _mm256_extracti128_si256(idx, 1);
+    const __m128 a = _mm_setr_ps(table[_mm_cvtsi128_si32(lo)], table[_mm_extract_epi32(lo, 1)],
+                                 table[_mm_extract_epi32(lo, 2)], table[_mm_extract_epi32(lo, 3)]);
+    const __m128 b = _mm_setr_ps(table[_mm_cvtsi128_si32(hi)], table[_mm_extract_epi32(hi, 1)],
+                                 table[_mm_extract_epi32(hi, 2)], table[_mm_extract_epi32(hi, 3)]);
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(a), b, 1);
+}
+
 template <int Form>
 MP_LIGHT_AVX2 void lightRowsAVX2(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -600,15 +610,15 @@ MP_LIGHT_AVX2 void lightRowsAVX2(TaskFuncParams job) {
             const __m256 L0 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(lumr, sv[0]), _mm256_mul_ps(lumg, sv[1])),
                                             _mm256_mul_ps(lumb, sv[2]));
             const __m256i wi = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L0, k65535)), low16);
-            const __m256 w = _mm256_i32gather_ps(MP_CurveLUT, wi, 4);
+            const __m256 w = lightTable8(MP_CurveLUT, wi);
             const __m256 w1 = _mm256_sub_ps(one, w);
             __m256i res[3];
             for (int k = 0; k < 3; ++k) {
                 const __m256 L = _mm256_mul_ps(t[k], intensity);
                 const __m256i j = _mm256_cvttps_epi32(_mm256_mul_ps(sv[k], k65535));
-                const __m256 vt = _mm256_i32gather_ps(MP_ValueTable, j, 4);
+                const __m256 vt = lightTable8(MP_ValueTable, j);
                 // The light window darkens the unlit part through MP_ShapeTable.
-                const __m256 rest = Form == MP_LightFormWindow ? _mm256_i32gather_ps(MP_ShapeTable, j, 4) : sv[k];
+                const __m256 rest = Form == MP_LightFormWindow ? lightTable8(MP_ShapeTable, j) : sv[k];
                 const __m256 e =
                     _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(L, vt), _mm256_mul_ps(_mm256_sub_ps(one, L), rest)), L);
                 // std::min(x, 1.0f) is (1 < x) ? 1 : x, min_ps(1, x).
