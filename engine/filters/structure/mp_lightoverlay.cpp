@@ -206,17 +206,31 @@ MP_PLACE_AVX2 void placeRowAVX2(const u16* tex, int tw, int th, float v, float s
                 const __m256i c1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(ix, one), zero), wmax);
                 const __m256i fx = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(u, fl), q));
                 const __m256i fx1 = _mm256_sub_epi32(k16384, fx);
-                // Sample indexes of the two texels in the buffer; red and green as one 32-bit word,
-                // green and blue as the next.
-                const __m256i j0 = _mm256_mullo_epi32(_mm256_sub_epi32(c0, base), _mm256_set1_epi32(3));
-                const __m256i j1 = _mm256_mullo_epi32(_mm256_sub_epi32(c1, base), _mm256_set1_epi32(3));
-                const int* b32 = reinterpret_cast<const int*>(blended);
-                const __m256i rg0 = _mm256_i32gather_epi32(b32, j0, 2);
-                const __m256i gb0 = _mm256_i32gather_epi32(b32, _mm256_add_epi32(j0, one), 2);
-                const __m256i rg1 = _mm256_i32gather_epi32(b32, j1, 2);
-                const __m256i gb1 = _mm256_i32gather_epi32(b32, _mm256_add_epi32(j1, one), 2);
-                const __m256i a[3] = {_mm256_and_si256(rg0, low16), _mm256_srli_epi32(rg0, 16), _mm256_srli_epi32(gb0, 16)};
-                const __m256i b[3] = {_mm256_and_si256(rg1, low16), _mm256_srli_epi32(rg1, 16), _mm256_srli_epi32(gb1, 16)};
+                __m256i a[3], b[3];
+                // Texels from the block's first column's on (the columns' texels grow with x): where
+                // all sixteen corners lie among eight texels, those eight are loaded as three channel
+                // vectors and each corner picked by a permute; else each corner is gathered, red and
+                // green as one 32-bit word, green and blue as the next.
+                const int lo = _mm256_cvtsi256_si32(c0) - first;
+                if (_mm256_extract_epi32(c1, 7) - first - lo <= 7 && lo + 8 <= span) {
+                    MP_Avx2LoadRGB48(blended + (size_t)lo * 3, &a[0], &a[1], &a[2]);
+                    const __m256i from = _mm256_set1_epi32(first + lo);
+                    const __m256i k0 = _mm256_sub_epi32(c0, from), k1 = _mm256_sub_epi32(c1, from);
+                    for (int ch = 0; ch < 3; ++ch) {
+                        b[ch] = _mm256_permutevar8x32_epi32(a[ch], k1);
+                        a[ch] = _mm256_permutevar8x32_epi32(a[ch], k0);
+                    }
+                } else {
+                    const __m256i j0 = _mm256_mullo_epi32(_mm256_sub_epi32(c0, base), _mm256_set1_epi32(3));
+                    const __m256i j1 = _mm256_mullo_epi32(_mm256_sub_epi32(c1, base), _mm256_set1_epi32(3));
+                    const int* b32 = reinterpret_cast<const int*>(blended);
+                    const __m256i rg0 = _mm256_i32gather_epi32(b32, j0, 2);
+                    const __m256i gb0 = _mm256_i32gather_epi32(b32, _mm256_add_epi32(j0, one), 2);
+                    const __m256i rg1 = _mm256_i32gather_epi32(b32, j1, 2);
+                    const __m256i gb1 = _mm256_i32gather_epi32(b32, _mm256_add_epi32(j1, one), 2);
+                    a[0] = _mm256_and_si256(rg0, low16), a[1] = _mm256_srli_epi32(rg0, 16), a[2] = _mm256_srli_epi32(gb0, 16);
+                    b[0] = _mm256_and_si256(rg1, low16), b[1] = _mm256_srli_epi32(rg1, 16), b[2] = _mm256_srli_epi32(gb1, 16);
+                }
                 __m256i out[3];
                 for (int ch = 0; ch < 3; ++ch)
                     out[ch] = _mm256_srli_epi32(
