@@ -537,7 +537,7 @@ MP_LIGHT_AVX2 inline void lightFromHSV8(__m256 h, __m256 s, __m256 v, __m256 out
     out[2] = lightSelect(_mm256_or_ps(is[3], is[4]), lightSelect(is[2], lightSelect(_mm256_or_ps(is[0], is[1]), q, p), t), v);
 }
 
-// Eight table entries by scalar loads (on Zen 3 a hardware gather costs about as much).
+// Eight table entries by scalar loads (on Zen 3 quicker than a hardware gather of eight).
 MP_LIGHT_AVX2 inline __m256 lightTable8(const float* table, __m256i idx) {
     const __m128i lo = _mm256_castsi256_si128(idx), hi = _mm256_extracti128_si256(idx, 1);
     const __m128 a = _mm_setr_ps(table[_mm_cvtsi128_si32(lo)], table[_mm_extract_epi32(lo, 1)],
