@@ -18,6 +18,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/structure/mp_texture_hsv.h"
 #include "filters/structure/mp_texture_lines.h"
 
@@ -141,12 +142,136 @@ MP_SAMPLER_AVX512 int placeRow16(const u16* tex, int tw, int th, float v, float 
 }
 #pragma GCC diagnostic pop
 
+// Columns xa .. xb of one placed row with AVX2, the samples of placeTexture's loop: the row's
+// texture coordinate v is the same for every column, so the blend between the two texture rows
+// (the first step of the bilinear blend, the same integers) is formed once per texel the row
+// reads, into a stack buffer, and each column then blends its two texels of that buffer. Columns
+// in chunks of kPlaceChunk whose texels fit the buffer; a chunk that reads more texels than that
+// (a texture shrunk more than four times) and the last columns take the per-pixel sampler.
+constexpr int kPlaceChunk = 256, kPlaceTexels = 4 * kPlaceChunk + 2;
+
+#define MP_PLACE_AVX2 __attribute__((target("avx2")))
+
+// (a (16384 - f) + b f) >> 14 of the 16-bit samples a[0 .. n-1], b[0 .. n-1] into out.
+MP_PLACE_AVX2 void placeBlendRows(const u16* a, const u16* b, int f, int n, u16* out) {
+    const __m256i wa = _mm256_set1_epi32(16384 - f), wb = _mm256_set1_epi32(f);
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m256i ra = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k));
+        const __m256i rb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
+        __m256i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i pa = _mm256_cvtepu16_epi32(h ? _mm256_extracti128_si256(ra, 1) : _mm256_castsi256_si128(ra));
+            const __m256i pb = _mm256_cvtepu16_epi32(h ? _mm256_extracti128_si256(rb, 1) : _mm256_castsi256_si128(rb));
+            half[h] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(pa, wa), _mm256_mullo_epi32(pb, wb)), 14);
+        }
+        // The pack interleaves the 128-bit halves: put them back in order.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi32(half[0], half[1]), 0xD8));
+    }
+    for (; k < n; ++k) out[k] = (u16)((a[k] * (16384 - f) + b[k] * f) >> 14);
+}
+
+template <bool Clip>
+MP_PLACE_AVX2 void placeRowAVX2(const u16* tex, int tw, int th, float v, float step, int x0, int xa, int xb,
+                                u16* row) {
+    using namespace mp_sampler_detail;
+    int ty0, ty1, fy;
+    clampPair(v, th, &ty0, &ty1, &fy);
+    const u16* r0 = tex + (size_t)ty0 * tw * 3;
+    const u16* r1 = tex + (size_t)ty1 * tw * 3;
+    u16 blended[kPlaceTexels * 3];
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 vstep = _mm256_set1_ps(step), q = _mm256_set1_ps(16384.0f), last = _mm256_set1_ps((float)(tw - 1));
+    const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1), wmax = _mm256_set1_epi32(tw - 1);
+    const __m256i k16384 = _mm256_set1_epi32(16384), low16 = _mm256_set1_epi32(0xFFFF);
+    for (int xc = xa; xc < xb; xc += kPlaceChunk) {
+        const int xe = std::min(xc + kPlaceChunk, xb);
+        // Texels of the chunk's first and last columns (u grows with x).
+        int i0, i1, f;
+        clampPair((float)(xc - x0) * step, tw, &i0, &i1, &f);
+        const int first = i0;
+        clampPair((float)(xe - 1 - x0) * step, tw, &i0, &i1, &f);
+        const int span = i1 - first + 1;
+        int x = xc;
+        if (span <= kPlaceTexels) {
+            placeBlendRows(r0 + (size_t)first * 3, r1 + (size_t)first * 3, fy, span * 3, blended);
+            const __m256i base = _mm256_set1_epi32(first);
+            for (; x + 8 <= xe; x += 8) {
+                const __m256 u =
+                    _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x - x0), lane)), vstep);
+                const __m256 fl = _mm256_floor_ps(u);
+                const __m256i ix = _mm256_cvttps_epi32(fl);
+                const __m256i c0 = _mm256_min_epi32(_mm256_max_epi32(ix, zero), wmax);
+                const __m256i c1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(ix, one), zero), wmax);
+                const __m256i fx = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(u, fl), q));
+                const __m256i fx1 = _mm256_sub_epi32(k16384, fx);
+                __m256i a[3], b[3];
+                // Texels from the block's first column's on (the columns' texels grow with x): where
+                // all sixteen corners lie among eight texels, those eight are loaded as three channel
+                // vectors and each corner picked by a permute; else each corner is gathered, red and
+                // green as one 32-bit word, green and blue as the next.
+                const int lo = _mm256_cvtsi256_si32(c0) - first;
+                if (_mm256_extract_epi32(c1, 7) - first - lo <= 7 && lo + 8 <= span) {
+                    MP_Avx2LoadRGB48(blended + (size_t)lo * 3, &a[0], &a[1], &a[2]);
+                    const __m256i from = _mm256_set1_epi32(first + lo);
+                    const __m256i k0 = _mm256_sub_epi32(c0, from), k1 = _mm256_sub_epi32(c1, from);
+                    for (int ch = 0; ch < 3; ++ch) {
+                        b[ch] = _mm256_permutevar8x32_epi32(a[ch], k1);
+                        a[ch] = _mm256_permutevar8x32_epi32(a[ch], k0);
+                    }
+                } else {
+                    const __m256i j0 = _mm256_mullo_epi32(_mm256_sub_epi32(c0, base), _mm256_set1_epi32(3));
+                    const __m256i j1 = _mm256_mullo_epi32(_mm256_sub_epi32(c1, base), _mm256_set1_epi32(3));
+                    const int* b32 = reinterpret_cast<const int*>(blended);
+                    const __m256i rg0 = _mm256_i32gather_epi32(b32, j0, 2);
+                    const __m256i gb0 = _mm256_i32gather_epi32(b32, _mm256_add_epi32(j0, one), 2);
+                    const __m256i rg1 = _mm256_i32gather_epi32(b32, j1, 2);
+                    const __m256i gb1 = _mm256_i32gather_epi32(b32, _mm256_add_epi32(j1, one), 2);
+                    a[0] = _mm256_and_si256(rg0, low16), a[1] = _mm256_srli_epi32(rg0, 16), a[2] = _mm256_srli_epi32(gb0, 16);
+                    b[0] = _mm256_and_si256(rg1, low16), b[1] = _mm256_srli_epi32(rg1, 16), b[2] = _mm256_srli_epi32(gb1, 16);
+                }
+                __m256i out[3];
+                for (int ch = 0; ch < 3; ++ch)
+                    out[ch] = _mm256_srli_epi32(
+                        _mm256_add_epi32(_mm256_mullo_epi32(a[ch], fx1), _mm256_mullo_epi32(b[ch], fx)), 14);
+                if (Clip) {
+                    const __m256i inside = _mm256_castps_si256(_mm256_and_ps(
+                        _mm256_cmp_ps(u, _mm256_setzero_ps(), _CMP_GT_OQ), _mm256_cmp_ps(u, last, _CMP_LT_OQ)));
+                    for (__m256i& e : out) e = _mm256_and_si256(inside, e);
+                }
+                MP_Avx2StoreRGB48(row + (size_t)x * 3, out[0], out[1], out[2]);
+            }
+            for (; x < xe; ++x) {
+                const float u = (float)(x - x0) * step;
+                u16* o = row + (size_t)x * 3;
+                if (Clip && !(u > 0.0f && u < (float)(tw - 1))) {
+                    o[0] = o[1] = o[2] = 0;
+                    continue;
+                }
+                clampPair(u, tw, &i0, &i1, &f);
+                const u16* pa = blended + (size_t)(i0 - first) * 3;
+                const u16* pb = blended + (size_t)(i1 - first) * 3;
+                for (int ch = 0; ch < 3; ++ch) o[ch] = (u16)((pa[ch] * (16384 - f) + pb[ch] * f) >> 14);
+            }
+        }
+        for (; x < xe; ++x) {
+            const float u = (float)(x - x0) * step;
+            if (!Clip || (u > 0.0f && u < (float)(tw - 1)))
+                MP_SampleBilinearRGB16ToU16(u, v, tw, th, tex, row + (size_t)x * 3);
+            else
+                row[(size_t)x * 3] = row[(size_t)x * 3 + 1] = row[(size_t)x * 3 + 2] = 0;
+        }
+    }
+}
+
 // Stretches the texture over the placement rectangle c.i[0..3] (rows c.i[4]..c.i[5]) into aux;
 // Clip leaves the columns whose texture coordinate falls outside the open texture width. Sixteen
 // columns at a time with AVX-512 (and the level limit's leave).
 template <bool Clip>
 void placeTexture(TaskFuncParams job) {
-    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    const bool wide = level == MP_SimdLevel::AVX512;
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width;
     const int x0 = c.i[0], x1 = c.i[1], y0 = c.i[2], y1 = c.i[3];
@@ -167,6 +292,10 @@ void placeTexture(TaskFuncParams job) {
         std::memset(row, 0, (size_t)xa * 6);
         std::memset(row + (size_t)xb * 3, 0, (size_t)(W - xb) * 6);
         const float step = (1.0f / (float)(x1 - x0)) * (float)tw;
+        if (level == MP_SimdLevel::AVX2) {
+            placeRowAVX2<Clip>(c.prepared, tw, th, v, step, x0, xa, xb, row);
+            continue;
+        }
         int x = xa;
         if (wide) x = placeRow16<Clip>(c.prepared, tw, th, v, step, x0, xa, xb, row);
         for (; x < xb; ++x) {
@@ -357,7 +486,181 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightRowsAVX5
 }
 #pragma GCC diagnostic pop
 
+// The plain light passes eight pixels a step with AVX2: the operations of lit<false>, lit<true>
+// and the light window's in the same order, lane by lane, with the comparisons of std::min,
+// std::max and the branches as selects (the operand order of each kept, so that ties, zeros and
+// NaN pick what the scalar code picks), up to the row's last multiple of 8 pixels.
+#define MP_LIGHT_AVX2 __attribute__((target("avx2")))
+
+MP_LIGHT_AVX2 inline __m256 lightSelect(__m256 mask, __m256 no, __m256 yes) { return _mm256_blendv_ps(no, yes, mask); }
+
+// MP_TextureToHSV lane by lane (black lanes 0, 0, 0).
+MP_LIGHT_AVX2 inline void lightToHSV8(__m256 r, __m256 g, __m256 b, __m256* h, __m256* s, __m256* v) {
+    const __m256 zero = _mm256_setzero_ps();
+    // std::max(r, std::max(g, b)) and the min alike: (x < y) ? y : x is max_ps(y, x).
+    const __m256 mx = _mm256_max_ps(_mm256_max_ps(b, g), r), mn = _mm256_min_ps(_mm256_min_ps(b, g), r);
+    __m256 c = _mm256_sub_ps(mx, mn);
+    c = lightSelect(_mm256_cmp_ps(c, zero, _CMP_LE_OQ), c, _mm256_set1_ps(0.001f));
+    const __m256 lit = _mm256_cmp_ps(mx, zero, _CMP_NEQ_UQ);
+    const __m256 isR = _mm256_cmp_ps(r, mx, _CMP_EQ_OQ);
+    const __m256 isG = _mm256_andnot_ps(isR, _mm256_cmp_ps(g, mx, _CMP_EQ_OQ));
+    const __m256 isB = _mm256_andnot_ps(_mm256_or_ps(isR, isG), _mm256_castsi256_ps(_mm256_set1_epi32(-1)));
+    // One division: the difference of the lane's case over the chroma, then its offset.
+    __m256 d = _mm256_sub_ps(g, b);
+    d = lightSelect(isG, d, _mm256_sub_ps(b, r));
+    d = lightSelect(isB, d, _mm256_sub_ps(r, g));
+    __m256 q = _mm256_div_ps(d, c);
+    q = lightSelect(isG, q, _mm256_add_ps(q, _mm256_set1_ps(2.0f)));
+    q = lightSelect(isB, q, _mm256_add_ps(q, _mm256_set1_ps(4.0f)));
+    __m256 hue = _mm256_mul_ps(_mm256_set1_ps(60.0f), q);
+    hue = lightSelect(_mm256_cmp_ps(hue, zero, _CMP_LT_OQ), hue, _mm256_add_ps(hue, _mm256_set1_ps(360.0f)));
+    *h = _mm256_and_ps(lit, hue);
+    *s = _mm256_and_ps(lit, _mm256_div_ps(c, mx));
+    *v = _mm256_and_ps(lit, mx);
+}
+
+// MP_TextureFromHSV lane by lane.
+MP_LIGHT_AVX2 inline void lightFromHSV8(__m256 h, __m256 s, __m256 v, __m256 out[3]) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 h60 = _mm256_div_ps(h, _mm256_set1_ps(60.0f));
+    const __m256 sector = _mm256_round_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m256 f = _mm256_sub_ps(h60, sector);
+    const __m256 p = _mm256_mul_ps(v, _mm256_sub_ps(one, s));
+    const __m256 q = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(s, f)));
+    const __m256 t = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(s, _mm256_sub_ps(one, f))));
+    const __m256i k = _mm256_cvttps_epi32(sector);
+    __m256 is[5];
+    for (int n = 0; n < 5; ++n) is[n] = _mm256_castsi256_ps(_mm256_cmpeq_epi32(k, _mm256_set1_epi32(n)));
+    // Sector 0: v t p, 1: q v p, 2: p v t, 3: p q v, 4: t p v, 5 and any other: v p q.
+    out[0] = lightSelect(is[4], lightSelect(_mm256_or_ps(is[2], is[3]), lightSelect(is[1], v, q), p), t);
+    out[1] = lightSelect(is[3], lightSelect(_mm256_or_ps(is[1], is[2]), lightSelect(is[0], p, t), v), q);
+    out[2] = lightSelect(_mm256_or_ps(is[3], is[4]), lightSelect(is[2], lightSelect(_mm256_or_ps(is[0], is[1]), q, p), t), v);
+}
+
+// Eight table entries by scalar loads (on Zen 3 quicker than a hardware gather of eight).
+MP_LIGHT_AVX2 inline __m256 lightTable8(const float* table, __m256i idx) {
+    const __m128i lo = _mm256_castsi256_si128(idx), hi = _mm256_extracti128_si256(idx, 1);
+    const __m128 a = _mm_setr_ps(table[_mm_cvtsi128_si32(lo)], table[_mm_extract_epi32(lo, 1)],
+                                 table[_mm_extract_epi32(lo, 2)], table[_mm_extract_epi32(lo, 3)]);
+    const __m128 b = _mm_setr_ps(table[_mm_cvtsi128_si32(hi)], table[_mm_extract_epi32(hi, 1)],
+                                 table[_mm_extract_epi32(hi, 2)], table[_mm_extract_epi32(hi, 3)]);
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(a), b, 1);
+}
+
+template <int Form>
+MP_LIGHT_AVX2 void lightRowsAVX2(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t W = c.width, W8 = W & ~(size_t)7;
+    if (W8 == 0) return;
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 k65535 = _mm256_set1_ps(65535.0f), tiny = _mm256_set1_ps(1e-20f);
+    const __m256 hueShift = _mm256_set1_ps(c.f[0] * 360.0f), satShift = _mm256_set1_ps(c.f[1]);
+    const __m256 intensity = _mm256_set1_ps(c.f[2]), k360 = _mm256_set1_ps(360.0f), floorSat = _mm256_set1_ps(0.001f);
+    const __m256 lumr = _mm256_set1_ps(p->lumr), lumg = _mm256_set1_ps(p->lumg), lumb = _mm256_set1_ps(p->lumb);
+    const __m256 signBit = _mm256_set1_ps(-0.0f);
+    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+    const bool blendBack = Form != MP_LightFormWindow && c.f[1] > 0.0f;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        const u16* ov = c.aux + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W8; x += 8, in += 24, ov += 24, out += 24) {
+            __m256i si[3], oi[3];
+            MP_Avx2LoadRGB48(in, &si[0], &si[1], &si[2]);
+            MP_Avx2LoadRGB48(ov, &oi[0], &oi[1], &oi[2]);
+            __m256 sv[3], o[3], t[3];
+            for (int k = 0; k < 3; ++k) {
+                sv[k] = _mm256_mul_ps(_mm256_cvtepi32_ps(si[k]), scale);
+                o[k] = _mm256_mul_ps(_mm256_cvtepi32_ps(oi[k]), scale);
+                t[k] = zero;
+            }
+            // Lanes with any overlay channel above 0 (the samples are integers: any non-zero one).
+            const __m256i anyLit = _mm256_or_si256(_mm256_or_si256(oi[0], oi[1]), oi[2]);
+            if (!_mm256_testz_si256(anyLit, anyLit)) {
+                const __m256 lit = _mm256_castsi256_ps(
+                    _mm256_xor_si256(_mm256_cmpeq_epi32(anyLit, _mm256_setzero_si256()), _mm256_set1_epi32(-1)));
+                __m256 h, sat, v;
+                if (Form == MP_LightFormSwap) {
+                    const __m256 R = o[0], G = o[1], B = o[2];
+                    const __m256 m1 = _mm256_cmp_ps(B, G, _CMP_GT_OQ);
+                    const __m256 G1 = lightSelect(m1, G, B), B1 = lightSelect(m1, B, G);
+                    __m256 K = _mm256_and_ps(m1, _mm256_set1_ps(-1.0f));
+                    const __m256 m2 = _mm256_cmp_ps(G1, R, _CMP_GT_OQ);
+                    const __m256 R2 = lightSelect(m2, R, G1), G2 = lightSelect(m2, G1, R);
+                    K = lightSelect(m2, K, _mm256_sub_ps(_mm256_set1_ps(-1.0f / 3.0f), K));
+                    // std::min(G, B): B where B < G, else G.
+                    const __m256 mn = lightSelect(_mm256_cmp_ps(B1, G2, _CMP_LT_OQ), G2, B1);
+                    const __m256 d = _mm256_sub_ps(R2, mn);
+                    const __m256 q = _mm256_div_ps(_mm256_sub_ps(G2, B1),
+                                                   _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(6.0f), d), tiny));
+                    h = _mm256_mul_ps(k360, _mm256_andnot_ps(signBit, _mm256_add_ps(K, q)));
+                    sat = _mm256_div_ps(d, _mm256_add_ps(R2, tiny));
+                    v = R2;
+                } else {
+                    // MP_TextureToHSV, then the value as MP_FrameClamp01 (v > 0 ? (v < 1 ? v : 1) : 0).
+                    lightToHSV8(o[0], o[1], o[2], &h, &sat, &v);
+                    v = _mm256_and_ps(_mm256_cmp_ps(v, zero, _CMP_GT_OQ),
+                                      lightSelect(_mm256_cmp_ps(v, one, _CMP_LT_OQ), one, v));
+                }
+                if (Form != MP_LightFormWindow) sat = _mm256_add_ps(sat, satShift);
+                sat = lightSelect(_mm256_cmp_ps(sat, one, _CMP_GT_OQ),
+                                  lightSelect(_mm256_cmp_ps(sat, floorSat, _CMP_LT_OQ), sat, floorSat), one);
+                if (Form != MP_LightFormWindow) {
+                    h = _mm256_add_ps(h, hueShift);
+                    h = lightSelect(_mm256_cmp_ps(h, zero, _CMP_LT_OQ), h, _mm256_add_ps(h, k360));
+                }
+                h = lightSelect(_mm256_cmp_ps(h, k360, _CMP_GE_OQ), h, _mm256_sub_ps(h, k360));
+                __m256 rgb[3];
+                lightFromHSV8(h, sat, v, rgb);
+                if (blendBack) {
+                    const __m256 m3 =
+                        _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(o[0], o[1]), o[2]), _mm256_set1_ps(0.33333f));
+                    for (int k = 0; k < 3; ++k)
+                        rgb[k] = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, m3), rgb[k]), _mm256_mul_ps(m3, o[k]));
+                }
+                for (int k = 0; k < 3; ++k) t[k] = _mm256_and_ps(lit, rgb[k]);
+            }
+            const __m256 L0 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(lumr, sv[0]), _mm256_mul_ps(lumg, sv[1])),
+                                            _mm256_mul_ps(lumb, sv[2]));
+            const __m256i wi = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L0, k65535)), low16);
+            const __m256 w = lightTable8(MP_CurveLUT, wi);
+            const __m256 w1 = _mm256_sub_ps(one, w);
+            __m256i res[3];
+            for (int k = 0; k < 3; ++k) {
+                const __m256 L = _mm256_mul_ps(t[k], intensity);
+                const __m256i j = _mm256_cvttps_epi32(_mm256_mul_ps(sv[k], k65535));
+                const __m256 vt = lightTable8(MP_ValueTable, j);
+                // The light window darkens the unlit part through MP_ShapeTable.
+                const __m256 rest = Form == MP_LightFormWindow ? lightTable8(MP_ShapeTable, j) : sv[k];
+                const __m256 e =
+                    _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(L, vt), _mm256_mul_ps(_mm256_sub_ps(one, L), rest)), L);
+                // std::min(x, 1.0f) is (1 < x) ? 1 : x, min_ps(1, x).
+                const __m256 f = _mm256_min_ps(one, _mm256_add_ps(_mm256_mul_ps(w1, sv[k]), _mm256_mul_ps(w, e)));
+                // (u16) of the truncated integer: its low 16 bits.
+                res[k] = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(f, k65535)), low16);
+            }
+            MP_Avx2StoreRGB48(out, res[0], res[1], res[2]);
+        }
+    }
+}
+
 }  // namespace
+
+size_t MP_LightRowsWide(TaskFuncParams job, int form) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    switch (MP_SimdLevelInUse()) {
+        case MP_SimdLevel::AVX512: MP_LightRowsAVX512(job, form); return c.width & ~(size_t)15;
+        case MP_SimdLevel::AVX2:
+            switch (form) {
+                case MP_LightFormSwap: lightRowsAVX2<MP_LightFormSwap>(job); break;
+                case MP_LightFormMaxMin: lightRowsAVX2<MP_LightFormMaxMin>(job); break;
+                default: lightRowsAVX2<MP_LightFormWindow>(job); break;
+            }
+            return c.width & ~(size_t)7;
+        default: return 0;
+    }
+}
 
 void MP_LightRowsAVX512(TaskFuncParams job, int form) {
     switch (form) {
@@ -372,11 +675,7 @@ namespace {
 template <bool MaxMin, bool Full>
 void lightWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    size_t from = 0;
-    if (!Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
-        MP_LightRowsAVX512(job, MaxMin ? MP_LightFormMaxMin : MP_LightFormSwap);
-        from = c.width & ~(size_t)15;
-    }
+    const size_t from = Full ? 0 : MP_LightRowsWide(job, MaxMin ? MP_LightFormMaxMin : MP_LightFormSwap);
     MP_LightRows<Full>(job, [&c](const float s[3], const float o[3], float f[3]) { lit<MaxMin>(c, s, o, f); }, from);
 }
 

@@ -95,6 +95,10 @@ void MP_StructureLaserRegionWorker(TaskFuncParams job);
 // unlit part; MP_ValueTable and MP_CurveLUT as the others).
 enum { MP_LightFormSwap = 0, MP_LightFormMaxMin = 1, MP_LightFormWindow = 2 };
 void MP_LightRowsAVX512(TaskFuncParams job, int form);
+// The plain light pass of `form` on the widest vector level in use (sixteen pixels a step with
+// AVX-512, eight with AVX2, the same samples as the scalar rows); returns the first column left
+// for MP_LightRows (0 at the scalar level).
+size_t MP_LightRowsWide(TaskFuncParams job, int form);
 
 // Rows of a light pass over the overlay plane aux (columns from `fromColumn` on): light(s, o, f) turns the source and overlay
 // colours (0..1) into the lit colour f; Full applies the final mix with the region weight, and

@@ -44,11 +44,7 @@ template <bool Full>
 void windowWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
-    size_t from = 0;
-    if (!Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
-        MP_LightRowsAVX512(job, MP_LightFormWindow);
-        from = c.width & ~(size_t)15;
-    }
+    const size_t from = Full ? 0 : MP_LightRowsWide(job, MP_LightFormWindow);
     MP_LightRows<Full>(job, [&c, p](const float s[3], const float o[3], float f[3]) {
         float t[3];
         windowTint(o, t);

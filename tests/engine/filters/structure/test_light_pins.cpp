@@ -376,10 +376,10 @@ TEST_F(LightPins, KeptTurnFollowsTheTexture) {
     }
 }
 
-// The 16-lane light passes against the scalar ones on textures of greys, pure and tied colours,
-// black and white next to noise, at several hue and saturation shifts and picture widths.
+// The eight- and sixteen-lane light passes against the scalar ones on textures of greys, pure and
+// tied colours, black and white next to noise, at several hue and saturation shifts and picture
+// widths.
 TEST_F(LightPins, VectorLightPassesEqualTheScalarOnes) {
-    if (!MP_CpuHasAVX512()) GTEST_SKIP() << "no AVX-512";
     SetThreads(8);
     auto structured = [](int slot, int w, int h) {
         MP_LoadTexture(slot, w, h, 3, 0);
@@ -401,7 +401,7 @@ TEST_F(LightPins, VectorLightPassesEqualTheScalarOnes) {
                 }
             }
     };
-    for (int w : {16, 61, 130}) {
+    for (int w : {5, 16, 61, 130}) {
         const int h = 40;
         const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, (uint32_t)w);
         for (float hue : {0.0f, 0.17f, 0.5f, 0.93f, 1.0f})
@@ -419,8 +419,10 @@ TEST_F(LightPins, VectorLightPassesEqualTheScalarOnes) {
                     structured(790, 44, 44);
                     MP_SimdLevelLimit = MP_SimdLevel::Scalar;
                     const std::vector<u16> plain = RunDriver(k.d, w, h, src, p);
-                    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-                    EXPECT_EQ(RunDriver(k.d, w, h, src, p), plain) << name;
+                    for (MP_SimdLevel level : TestSimdLevels()) {
+                        MP_SimdLevelLimit = level;
+                        EXPECT_EQ(RunDriver(k.d, w, h, src, p), plain) << name << " at level " << (int)level;
+                    }
                 }
             }
     }
