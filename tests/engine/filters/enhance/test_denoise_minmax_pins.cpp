@@ -53,12 +53,12 @@ constexpr int kMinMaxPinH = 13;
 
 // Recorded hashes, settings in table order, widths in table order.
 const uint64_t kMinMaxHashes[][5] = {
-    {0x29412bb161d2eea7ull, 0xc923b1749e1c7a21ull, 0x9a1b540e981488ccull, 0xd390da8b3ac293ccull, 0x00ac45e6ddce0a0dull},  // HalfFlat
-    {0x158914201d0e1b03ull, 0xd4f3dd176457a0c1ull, 0x3e59452a6a6683f2ull, 0x67ab4d138025e21dull, 0x502879d405579496ull},  // FullRamp
-    {0x0c34083a918dee15ull, 0x266f818027f0d04aull, 0xcec4b152b104343full, 0x0572b6e9cfa9d84aull, 0x90588017fb834100ull},  // WeakRampPano
-    {0x99cacf159a6d336eull, 0x2ebc52a0c9fc5207ull, 0x6d2fd4e43fc20c02ull, 0xb1876e53e4969125ull, 0xf63b2ad29153a5fbull},  // FlatPano
-    {0xd1c0880daeb2ab37ull, 0xe0f0133ee2cb5ec8ull, 0x1852e621c3dfef80ull, 0xa3e688748273a4f6ull, 0x038f4bb00f7a1523ull},  // RampMix
-    {0x50cf75ef6123231aull, 0x2a5322dde0733a99ull, 0x739b4de66aa904fbull, 0xf5897015260fd395ull, 0xcffd8d37c17a027dull},  // FlatRegion
+    {0xb7b148e86147d17cull, 0xfb91a0553558dd54ull, 0x5555bdfc22f2a416ull, 0xfaab5f9edc26d657ull, 0xfdb247518e47ea11ull},  // HalfFlat
+    {0x6a9dc223358dc6ebull, 0xaf9671257fad5152ull, 0x1c3afd3fa52b1d73ull, 0x7b650f8303e6f3bdull, 0x6daf3276c4e5c371ull},  // FullRamp
+    {0x1f753a09c44cafdeull, 0xff5538c973a58775ull, 0x95ccaef1615fa50full, 0x5c95db19fb51c38bull, 0xef1214458162aac5ull},  // WeakRampPano
+    {0xe923e3dd78af33f6ull, 0xae4bb3110191cfdfull, 0x66c5a2fb935be264ull, 0xca3dadbc50674817ull, 0xd87434f94c80c7ddull},  // FlatPano
+    {0xab2a1b8f51734075ull, 0x68438f85a48b14d5ull, 0x8611c0351da54d75ull, 0x880765096a93bafcull, 0x83eba173296b88dfull},  // RampMix
+    {0xb3a4731f69c4004bull, 0xbbd8c5d39037636cull, 0x0787f1bdcbefac20ull, 0xc702f96d5bda69a8ull, 0x1f192b82392efae0ull},  // FlatRegion
 };
 
 // The gradient picture with bright and dark dots, black and white pixels, dark rows (luminance
@@ -71,7 +71,7 @@ std::vector<u16> MinMaxPinPicture(int w, int h) {
             const int k = (x * 7 + y * 13) % 29;
             if (y % 6 == 4)
                 for (int c = 0; c < 3; ++c) q[c] = (u16)(q[c] >> (6 + (x + c) % 5));
-            if (y % 6 == 1 && x % 40 < 12) q[0] = 21000, q[1] = 22000, q[2] = 23000;
+            if (y % 6 <= 2 && x % 40 < 12) q[0] = 21000, q[1] = 22000, q[2] = 23000;
             if (k == 0) q[0] = (u16)std::min(65535, q[0] + 9000), q[1] = (u16)std::min(65535, q[1] + 7000);
             else if (k == 11) q[0] = q[1] = q[2] = 0;
             else if (k == 17) q[0] = q[1] = q[2] = 65535;
