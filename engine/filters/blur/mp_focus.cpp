@@ -261,6 +261,43 @@ inline float focusAlpha(const MP_FilterJobContext& c, int x, int y) {
     return (z2 * z2) / (d * d);
 }
 
+// Whether the mixing rows can finish their pixels in lanes: no regions, and no blend mode or the
+// one the styles use (6: twice the effect's difference from the source, added to the source).
+inline bool focusLaneMix(const MP_FilterJobContext& c) {
+    return !c.params->geometry_needed && (c.blendMode <= 0 || c.blendMode == 6);
+}
+
+// The mixing rows' pixels x .. x+7 from the sums at group.g[j] .. (lanes focusLaneMix allows):
+// focusAlpha, the mean and its share, the blend mode and the opacity of MP_FrameFinalMix with
+// the operations of the per-pixel row in their order, then clamped and truncated as it does.
+FOCUS_AVX2 void focusMix8(const MP_FilterJobContext& c, const FocusSums8& group, size_t j, int x, int y, const u16* in,
+                          u16* out) {
+    const __m256 one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    const __m256 xf = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const __m256 dx = _mm256_mul_ps(_mm256_sub_ps(_mm256_div_ps(xf, _mm256_set1_ps((float)c.width)), _mm256_set1_ps(c.f[2])),
+                                    _mm256_set1_ps(c.f[5]));
+    const float dy = ((float)y / (float)c.height - c.f[3]) * c.f[6];
+    const float z2 = c.f[4] * c.f[4];
+    const __m256 d = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_set1_ps(dy * dy)), _mm256_set1_ps(z2));
+    const __m256 a = _mm256_div_ps(_mm256_set1_ps(z2 * z2), _mm256_mul_ps(d, d));
+    const __m256 a1 = _mm256_sub_ps(one, a);
+    const __m256 g = _mm256_load_ps(group.g + j);
+    const __m256 some = _mm256_cmp_ps(g, _mm256_setzero_ps(), _CMP_GT_OQ);
+    const bool mode6 = c.blendMode == 6;
+    const float o = c.opacity;
+    __m256i ch[3];
+    MP_Avx2LoadRGB48(in, &ch[0], &ch[1], &ch[2]);
+    for (int k = 0; k < 3; ++k) {
+        const __m256 sk = _mm256_mul_ps(_mm256_cvtepi32_ps(ch[k]), scale);
+        const __m256 mean = _mm256_mul_ps(_mm256_div_ps(_mm256_load_ps(group.c[k] + j), g), scale);
+        __m256 f = _mm256_blendv_ps(sk, _mm256_add_ps(_mm256_mul_ps(a, sk), _mm256_mul_ps(a1, mean)), some);
+        if (mode6) f = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), _mm256_sub_ps(f, sk)), sk);
+        if (o < 1.0f) f = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(1.0f - o), sk), _mm256_mul_ps(_mm256_set1_ps(o), f));
+        ch[k] = MP_Avx2Sample(f);
+    }
+    MP_Avx2StoreRGB48(out, ch[0], ch[1], ch[2]);
+}
+
 template <bool Full>
 void focusRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -274,6 +311,7 @@ void focusRows(TaskFuncParams job) {
     // With AVX2 every row, mixing rows too, in groups of eight-lane blocks from its start; the
     // pixels after the last whole block one by one.
     const bool lanes8 = MP_SimdLevelInUse() == MP_SimdLevel::AVX2;
+    const bool laneMix = Full && lanes8 && focusLaneMix(c);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
@@ -294,6 +332,15 @@ void focusRows(TaskFuncParams job) {
                 len8 = len;
             }
             const bool grouped8 = x >= start8 && x < start8 + len8;
+            if (laneMix && x == start8 && len8 > 0) {
+                // The group's pixels mixed in lanes; the loop goes on after them.
+                for (size_t j = 0; j < len8; j += 8)
+                    focusMix8(c, group8, j, (int)(x + j), (int)y, in + 3 * j, out + 3 * j);
+                x += len8 - 1;
+                in += 3 * (len8 - 1);
+                out += 3 * (len8 - 1);
+                continue;
+            }
             if (Full) {
                 const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
                 const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);

@@ -21,6 +21,7 @@ struct FocusPinCase {
     int w, h;
     float blur, zone, cx, cy, opacity;
     float mode = 0.0f;  // blend mode of the mix
+    bool region = false;  // a centre region (the mixing rows' region weights)
 };
 
 // Odd widths wide enough for several 16-pixel groups beside the edge zones; radius 3 step 1,
@@ -40,6 +41,8 @@ const FocusPinCase kFocusPinCases[] = {
     {"w61 r18 mode 6", 61, 15, 0.08f, 0.3f, 0.6f, 0.4f, 100.0f, 6.0f},
     {"w601 r18", 601, 9, 0.08f, 0.5f, 0.5f, 0.5f, 100.0f},
     {"w601 r10 mode 6", 601, 9, 0.04f, 0.2f, 0.3f, 0.5f, 40.0f, 6.0f},
+    {"w61 r10 region", 61, 15, 0.04f, 0.3f, 0.6f, 0.4f, 100.0f, 0.0f, true},
+    {"w601 r18 region mode 6", 601, 9, 0.08f, 0.5f, 0.5f, 0.5f, 100.0f, 6.0f, true},
 };
 
 const uint64_t kFocusPinHashes[] = {
@@ -56,6 +59,8 @@ const uint64_t kFocusPinHashes[] = {
     0x539737314fa059fcull,  // w61 r18 mode 6
     0x6c4bcbb1eb5eec82ull,  // w601 r18
     0x24560ca9eec21f04ull,  // w601 r10 mode 6
+    0x48620f1e7820a15dull,  // w61 r10 region
+    0x04f0bf4aa8647e44ull,  // w601 r18 region mode 6
 };
 
 Params FocusPinParams(const FocusPinCase& pc) {
@@ -67,6 +72,7 @@ Params FocusPinParams(const FocusPinCase& pc) {
     p.p[2][1] = pc.cy;
     p.p[3][0] = pc.mode;
     p.p[3][1] = pc.opacity;
+    if (pc.region) CentreRegion(&p, 4);
     return p;
 }
 
