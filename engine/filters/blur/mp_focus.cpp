@@ -14,6 +14,7 @@
 #include "core/mp_helpers.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/frame/mp_frame_disc.h"
 #include "framework/mp_drivers.h"
 #include "tonemap/mp_tonemap.h"
@@ -147,6 +148,110 @@ void focusAccumulate16(const MP_FilterJobContext& c, int x, int y, float* g, flo
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
 
+#define FOCUS_AVX2 __attribute__((target("avx2")))
+
+// Blocks of eight pixels summed side by side: independent chains that keep the divider busy.
+constexpr int kFocusBlocks = 2;
+
+// The sums of a group of AVX2 blocks: pixel j of the group at g[j] and c[channel][j].
+struct FocusSums8 {
+    alignas(32) float g[8 * kFocusBlocks];
+    alignas(32) float c[3][8 * kFocusBlocks];
+    FocusSums at(size_t j) const { return FocusSums{g[j], {c[0][j], c[1][j], c[2][j]}}; }
+};
+
+// One sample of eight lanes: the difference weight computed as focusDiffWeightTableWorker holds
+// it (1 / (d x (1/65535) + 0.25) with d = v - cv, or its magnitude less one where negative: the
+// bitwise complement), exact operations, so the same bits as the table read of
+// focusAccumulate; then times the kernel weight and added to the four sums in its order.
+FOCUS_AVX2 inline void focusSample8(__m256i lum, __m256i cv, __m256i r, __m256i g, __m256i b, __m256 kw,
+                                    __m256 s[4]) {
+    const __m256i e = _mm256_sub_epi32(lum, cv);
+    const __m256i d = _mm256_xor_si256(e, _mm256_srai_epi32(e, 31));
+    const __m256 den = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(d), _mm256_set1_ps(MP_SAMPLE_SCALE)),
+                                     _mm256_set1_ps(0.25f));
+    const __m256 w = _mm256_mul_ps(_mm256_div_ps(_mm256_set1_ps(1.0f), den), kw);
+    s[0] = _mm256_add_ps(s[0], w);
+    s[1] = _mm256_add_ps(s[1], _mm256_mul_ps(w, _mm256_cvtepi32_ps(r)));
+    s[2] = _mm256_add_ps(s[2], _mm256_mul_ps(w, _mm256_cvtepi32_ps(g)));
+    s[3] = _mm256_add_ps(s[3], _mm256_mul_ps(w, _mm256_cvtepi32_ps(b)));
+}
+
+// The sums of the 8 x B pixels x .. x + 8B - 1 (all inside the row), one pixel a lane (lane l of
+// block b: pixel x + 8b + l): every lane visits the samples of MP_FrameVisitDisc (no panorama)
+// in its order, so its sums equal focusAccumulate's. The rows and kernel columns are those of
+// every lane. Without Edge every column lies inside the image; with Edge a column outside the
+// image for some lanes is read through a zero-padded copy and weighs 0 there (adding the zero
+// products leaves the positive sums as they are).
+template <int B, bool Edge>
+FOCUS_AVX2 void focusAccumulate8(const MP_FilterJobContext& c, int x, int y, FocusSums8* out) {
+    static_assert(B <= kFocusBlocks);
+    const int W = (int)c.width, H = (int)c.height, k = c.i[0], step = c.i[1];
+    const Params* p = c.params;
+    const float scale = c.f[1];
+    __m256i cv[B];
+    __m256 s[B][4];
+    for (int b = 0; b < B; ++b) {
+        cv[b] = MP_Avx2U16x8(c.plane + (size_t)y * (size_t)W + (size_t)(x + 8 * b));
+        for (int j = 0; j < 4; ++j) s[b][j] = _mm256_setzero_ps();
+    }
+    int y1 = -k;
+    while (y + y1 < 0) y1 += step;
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    for (int ky = y1; ky <= y2; ky += step) {
+        const int hw = std::min<int>(p->lx[500 + ky], 501);
+        const size_t row = (size_t)(y + ky) * (size_t)W;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        for (int kx = -hw; kx <= hw; kx += step) {
+            const float kw = kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, scale);
+#pragma GCC unroll 4
+            for (int b = 0; b < B; ++b) {
+                const int first = x + 8 * b + kx;
+                __m256i lum, r, g, bl;
+                __m256 kwv = _mm256_set1_ps(kw);
+                if (!Edge || (first >= 0 && first + 7 < W)) {
+                    lum = MP_Avx2U16x8(c.plane + row + (size_t)first);
+                    MP_Avx2LoadRGB48(c.source + (row + (size_t)first) * 3, &r, &g, &bl);
+                } else {
+                    // Lanes lo .. hi read columns inside the image.
+                    const int lo = std::max(0, -first), hi = std::min(7, W - 1 - first);
+                    if (lo > hi) continue;
+                    alignas(32) u16 lumEdge[8] = {};
+                    alignas(32) u16 pxEdge[24] = {};
+                    const size_t n = (size_t)(hi - lo + 1);
+                    std::memcpy(lumEdge + lo, c.plane + row + (size_t)(first + lo), n * sizeof(u16));
+                    std::memcpy(pxEdge + 3 * lo, c.source + (row + (size_t)(first + lo)) * 3, 3 * n * sizeof(u16));
+                    lum = MP_Avx2U16x8(lumEdge);
+                    MP_Avx2LoadRGB48(pxEdge, &r, &g, &bl);
+                    const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+                    const __m256i on = _mm256_and_si256(_mm256_cmpgt_epi32(iota, _mm256_set1_epi32(lo - 1)),
+                                                        _mm256_cmpgt_epi32(_mm256_set1_epi32(hi + 1), iota));
+                    kwv = _mm256_and_ps(kwv, _mm256_castsi256_ps(on));
+                }
+                focusSample8(lum, cv[b], r, g, bl, kwv, s[b]);
+            }
+        }
+    }
+    for (int b = 0; b < B; ++b) {
+        _mm256_store_ps(out->g + 8 * b, s[b][0]);
+        for (int ch = 0; ch < 3; ++ch) _mm256_store_ps(out->c[ch] + 8 * b, s[b][1 + ch]);
+    }
+}
+
+// The sums of the len pixels x .. x + len - 1 (len 8 or 8 x kFocusBlocks, all inside the row)
+// into out: the inner form where every disc column of the group lies inside the image.
+FOCUS_AVX2 void focusGroup8(const MP_FilterJobContext& c, const MP_FrameDiscZone& zone, size_t x, int y, size_t len,
+                            FocusSums8* out) {
+    const bool inner = (long long)x >= zone.x0 && (long long)(x + len - 1) <= zone.x1;
+    if (len == 8 * kFocusBlocks) {
+        if (inner) focusAccumulate8<kFocusBlocks, false>(c, (int)x, y, out);
+        else focusAccumulate8<kFocusBlocks, true>(c, (int)x, y, out);
+    } else {
+        if (inner) focusAccumulate8<1, false>(c, (int)x, y, out);
+        else focusAccumulate8<1, true>(c, (int)x, y, out);
+    }
+}
+
 // Share of the source at (x, y): z^4 / (dx^2 + dy^2 + z^2)^2, exactly 1 at the centre.
 inline float focusAlpha(const MP_FilterJobContext& c, int x, int y) {
     const float dx = ((float)x / (float)c.width - c.f[2]) * c.f[5];
@@ -156,14 +261,57 @@ inline float focusAlpha(const MP_FilterJobContext& c, int x, int y) {
     return (z2 * z2) / (d * d);
 }
 
+// Whether the mixing rows can finish their pixels in lanes: no regions, and no blend mode or the
+// one the styles use (6: twice the effect's difference from the source, added to the source).
+inline bool focusLaneMix(const MP_FilterJobContext& c) {
+    return !c.params->geometry_needed && (c.blendMode <= 0 || c.blendMode == 6);
+}
+
+// The mixing rows' pixels x .. x+7 from the sums at group.g[j] .. (lanes focusLaneMix allows):
+// focusAlpha, the mean and its share, the blend mode and the opacity of MP_FrameFinalMix with
+// the operations of the per-pixel row in their order, then clamped and truncated as it does.
+FOCUS_AVX2 void focusMix8(const MP_FilterJobContext& c, const FocusSums8& group, size_t j, int x, int y, const u16* in,
+                          u16* out) {
+    const __m256 one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    const __m256 xf = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const __m256 dx = _mm256_mul_ps(_mm256_sub_ps(_mm256_div_ps(xf, _mm256_set1_ps((float)c.width)), _mm256_set1_ps(c.f[2])),
+                                    _mm256_set1_ps(c.f[5]));
+    const float dy = ((float)y / (float)c.height - c.f[3]) * c.f[6];
+    const float z2 = c.f[4] * c.f[4];
+    const __m256 d = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_set1_ps(dy * dy)), _mm256_set1_ps(z2));
+    const __m256 a = _mm256_div_ps(_mm256_set1_ps(z2 * z2), _mm256_mul_ps(d, d));
+    const __m256 a1 = _mm256_sub_ps(one, a);
+    const __m256 g = _mm256_load_ps(group.g + j);
+    const __m256 some = _mm256_cmp_ps(g, _mm256_setzero_ps(), _CMP_GT_OQ);
+    const bool mode6 = c.blendMode == 6;
+    const float o = c.opacity;
+    __m256i ch[3];
+    MP_Avx2LoadRGB48(in, &ch[0], &ch[1], &ch[2]);
+    for (int k = 0; k < 3; ++k) {
+        const __m256 sk = _mm256_mul_ps(_mm256_cvtepi32_ps(ch[k]), scale);
+        const __m256 mean = _mm256_mul_ps(_mm256_div_ps(_mm256_load_ps(group.c[k] + j), g), scale);
+        __m256 f = _mm256_blendv_ps(sk, _mm256_add_ps(_mm256_mul_ps(a, sk), _mm256_mul_ps(a1, mean)), some);
+        if (mode6) f = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), _mm256_sub_ps(f, sk)), sk);
+        if (o < 1.0f) f = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(1.0f - o), sk), _mm256_mul_ps(_mm256_set1_ps(o), f));
+        ch[k] = MP_Avx2Sample(f);
+    }
+    MP_Avx2StoreRGB48(out, ch[0], ch[1], ch[2]);
+}
+
 template <bool Full>
 void focusRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
+    // The zone of the plain four-pixel groups; with AVX2 the inner zone of the eight-lane blocks.
     const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], Full);
+    const MP_FrameDiscZone inner = MP_FrameDiscZoneOf(c, c.i[0], false);
     // With AVX-512 the row runs in groups of sixteen from its start (edges included); the last
     // pixels as before (the inner zone in fours, the edge one by one).
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    // With AVX2 every row, mixing rows too, in groups of eight-lane blocks from its start; the
+    // pixels after the last whole block one by one.
+    const bool lanes8 = MP_SimdLevelInUse() == MP_SimdLevel::AVX2;
+    const bool laneMix = Full && lanes8 && focusLaneMix(c);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
@@ -171,13 +319,34 @@ void focusRows(TaskFuncParams job) {
         size_t groupStart = W;  // first pixel of `group`, W for none
         alignas(64) float wideG[16], wideRGB[3][16];
         size_t wideStart = W;  // first pixel of the sixteen-pixel group, W for none
+        FocusSums8 group8;
+        size_t start8 = 0, len8 = 0;  // the pixels of `group8` (none yet)
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (lanes8 && x >= start8 + len8 && x + 8 <= W) {
+                const size_t len = x + 8 * kFocusBlocks <= W ? 8 * kFocusBlocks : 8;
+                // A mixing row skips the blocks whose pixels all lie outside the regions.
+                bool any = !Full;
+                for (size_t j = 0; j < len && !any; ++j) any = MP_FrameRegionWeight((int)(x + j), (int)y, c) > 0.0f;
+                if (any) focusGroup8(c, inner, x, (int)y, len, &group8);
+                start8 = x;
+                len8 = len;
+            }
+            const bool grouped8 = x >= start8 && x < start8 + len8;
+            if (laneMix && x == start8 && len8 > 0) {
+                // The group's pixels mixed in lanes; the loop goes on after them.
+                for (size_t j = 0; j < len8; j += 8)
+                    focusMix8(c, group8, j, (int)(x + j), (int)y, in + 3 * j, out + 3 * j);
+                x += len8 - 1;
+                in += 3 * (len8 - 1);
+                out += 3 * (len8 - 1);
+                continue;
+            }
             if (Full) {
                 const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
                 const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
                 float f[3] = {s[0], s[1], s[2]};
                 if (wgt > 0.0f) {
-                    const FocusSums m = focusAccumulate(c, (int)x, (int)y);
+                    const FocusSums m = grouped8 ? group8.at(x - start8) : focusAccumulate(c, (int)x, (int)y);
                     const float a = focusAlpha(c, (int)x, (int)y);
                     if (m.g > 0.0f) {  // an empty neighbourhood keeps the source pixel
                         for (int k = 0; k < 3; ++k)
@@ -192,7 +361,7 @@ void focusRows(TaskFuncParams job) {
                     wideStart = x;
                 }
                 const bool wideGrouped = x >= wideStart && x < wideStart + 16;
-                if (!wideGrouped && zone.startsGroup(x)) {
+                if (!wideGrouped && !lanes8 && zone.startsGroup(x)) {
                     focusAccumulate4(c, (int)x, (int)y, group);
                     groupStart = x;
                 }
@@ -201,6 +370,8 @@ void focusRows(TaskFuncParams job) {
                 if (wideGrouped) {
                     const size_t l = x - wideStart;
                     m = FocusSums{wideG[l], {wideRGB[0][l], wideRGB[1][l], wideRGB[2][l]}};
+                } else if (grouped8) {
+                    m = group8.at(x - start8);
                 } else {
                     m = grouped ? group[x - groupStart] : focusAccumulate(c, (int)x, (int)y);
                 }

@@ -46,7 +46,10 @@ inline int MP_RunRowDistortion(int width, int height, u16* src, u16* dst, Params
     int every = 8;
     if constexpr (requires { Map::progressEvery; }) every = Map::progressEvery;
     if (direct) return MP_FrameCompletePasses(rowWorker, params, height, false, every);
-    rc = MP_FrameRowPasses(full ? MP_DistortRegionWorker<Map> : rowWorker, params, height, every);
+    // The mixing rows: MP_DistortRegionWorker unless the Map has its own (static MP_TaskFunc fullWorker).
+    MP_TaskFunc fullWorker = MP_DistortRegionWorker<Map>;
+    if constexpr (requires { Map::fullWorker; }) fullWorker = Map::fullWorker;
+    rc = MP_FrameRowPasses(full ? fullWorker : rowWorker, params, height, every);
     return MP_FrameFinish(rc, out, dst, width, height);
 }
 

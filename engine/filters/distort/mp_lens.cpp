@@ -8,6 +8,7 @@
 #include "filters/distort/mp_distort.h"
 #include "filters/distort/mp_distort_lanes.h"
 #include "filters/distort/mp_distort_rows.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -125,8 +126,11 @@ struct LensCorrection : MP_DistortDefaults {
     }
 };
 
+void chromaticFullWorker(TaskFuncParams job);
+
 struct ChromaticMove : MP_DistortDefaults {
     static constexpr int comboSlot = 5, regionSlot = 6;
+    static constexpr MP_TaskFunc fullWorker = chromaticFullWorker;
     static int prepare(MP_FilterJobContext& c, Params* p) {
         readLens(c, p, 4);
         const float e = powf(p->p[0][0] + 0.001f, 0.125f);
@@ -266,6 +270,58 @@ void chromaticPlainWorker(TaskFuncParams job) {
         return;
     }
     ChromaticMove::rows16(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+}
+
+// The mixing rows without regions on AVX2: each row's moved layer from rows8 into the
+// destination row, then MP_BlendPixelWithOpacity of source and layer eight pixels at a time for
+// no mode and the maximum mode (the operations of the per-pixel mix in its order), pixel by pixel
+// for the other modes and after the last whole eight.
+MP_DISTORT_AVX2 void chromaticMixRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t W = c.width;
+    const bool lanes = c.blendMode <= 0 || c.blendMode == 1;
+    const float o = c.opacity;
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), keep = _mm256_set1_ps(1.0f - o), take = _mm256_set1_ps(o);
+    for (u32 y = y0; y < y1; ++y) {
+        ChromaticMove::rows8(c, y, y + 1);
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        size_t x = 0;
+        if (lanes)
+            for (; x + 8 <= W; x += 8) {
+                __m256i a[3], b[3];
+                MP_Avx2LoadRGB48(in + 3 * x, &a[0], &a[1], &a[2]);
+                MP_Avx2LoadRGB48(out + 3 * x, &b[0], &b[1], &b[2]);
+                for (int k = 0; k < 3; ++k) {
+                    const __m256 base = _mm256_mul_ps(_mm256_cvtepi32_ps(a[k]), scale);
+                    __m256 r = _mm256_mul_ps(_mm256_cvtepi32_ps(b[k]), scale);
+                    if (c.blendMode == 1) r = MP_Avx2MaxF(base, r);
+                    if (o < 1.0f) r = _mm256_add_ps(_mm256_mul_ps(keep, base), _mm256_mul_ps(take, r));
+                    b[k] = MP_Avx2Sample(r);
+                }
+                MP_Avx2StoreRGB48(out + 3 * x, b[0], b[1], b[2]);
+            }
+        for (; x < W; ++x) {
+            const u16* s = in + 3 * x;
+            u16* d = out + 3 * x;
+            const float base[3] = {s[0] * MP_SAMPLE_SCALE, s[1] * MP_SAMPLE_SCALE, s[2] * MP_SAMPLE_SCALE};
+            float layer[3] = {d[0] * MP_SAMPLE_SCALE, d[1] * MP_SAMPLE_SCALE, d[2] * MP_SAMPLE_SCALE};
+            float result[3];
+            MP_BlendPixelWithOpacity(result, base, layer, c.blendMode, c.opacity);
+            for (int k = 0; k < 3; ++k) d[k] = (u16)(result[k] * 65535.0f);
+        }
+    }
+}
+
+// The chromatic move's mixing rows: with AVX2 and no regions the layer in lanes (the output
+// block is not the source, so the layer may pass through the destination row), else
+// MP_DistortRegionWorker.
+void chromaticFullWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && !c.params->geometry_needed && c.destination != c.source) {
+        chromaticMixRows8(c, job.ystart, job.yend);
+        return;
+    }
+    MP_DistortRegionWorker<ChromaticMove>(job);
 }
 
 }  // namespace

@@ -504,6 +504,42 @@ MP_SMOOTH_AVX2 void plainRun8(const MP_FilterJobContext& c, int x, int y, const 
     }
 }
 
+// The mixing worker's output of the 8 NB pixels x .. x + 8 NB - 1 of row y (all inside the row)
+// where no regions apply and no blend mode is set: each lane performs the per-pixel steps of
+// smoothWorker<true> and the opacity mix and clamp of MP_FrameFinalMix with the same roundings;
+// a pixel whose support is empty keeps its source samples before the mix.
+template <int NB>
+MP_SMOOTH_AVX2 void mixRun8(const MP_FilterJobContext& c, int x, int y, const SmoothRow* rows) {
+    const size_t W = c.width;
+    Sums8 s[NB];
+    sums8<NB>(c, x, y, rows, s);
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps(), scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    const float o = c.opacity;
+    const __m256 keepO = _mm256_set1_ps(1.0f - o), takeO = _mm256_set1_ps(o);
+    for (int b = 0; b < NB; ++b) {
+        const size_t at = ((size_t)y * W + (size_t)x + (size_t)(8 * b)) * 3;
+        __m256i in[3];
+        MP_Avx2LoadRGB48(c.source + at, &in[0], &in[1], &in[2]);
+        alignas(32) float m[8];
+        const u16* L = c.plane + (size_t)y * W + (size_t)x + (size_t)(8 * b);
+        for (int l = 0; l < 8; ++l) m[l] = MP_CurveLUT[L[l]];
+        const __m256 mv = _mm256_load_ps(m), m1 = _mm256_sub_ps(one, mv);
+        const __m256 any = _mm256_cmp_ps(s[b].g, zero, _CMP_GT_OQ);
+        const __m256 inv = _mm256_div_ps(one, s[b].g);
+        const __m256 a = _mm256_mul_ps(s[b].a, inv), a1 = _mm256_sub_ps(one, a);
+        __m256i q[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m256 c0 = _mm256_mul_ps(_mm256_cvtepi32_ps(in[k]), scale);
+            const __m256 avg = _mm256_mul_ps(_mm256_mul_ps(s[b].c[k], inv), scale);
+            const __m256 filtered = _mm256_add_ps(_mm256_mul_ps(avg, a1), _mm256_mul_ps(c0, a));
+            __m256 f = _mm256_blendv_ps(c0, _mm256_add_ps(_mm256_mul_ps(mv, filtered), _mm256_mul_ps(m1, c0)), any);
+            if (o < 1.0f) f = _mm256_add_ps(_mm256_mul_ps(keepO, c0), _mm256_mul_ps(takeO, f));
+            q[k] = MP_Avx2Sample(f);
+        }
+        MP_Avx2StoreRGB48(c.destination + at, q[0], q[1], q[2]);
+    }
+}
+
 // Runs row(y, rows) for the rows ystart .. yend-1 of a band, in residues of the row step, with
 // the converted grid rows of each row's kernel (rows outside the picture are not converted: the
 // sums never read them).
@@ -567,13 +603,21 @@ void smoothWorker(TaskFuncParams job) {
         return;
     }
     const size_t runLength = wide ? 16 : lanes8 ? (size_t)kSmoothRun8 : 0;
+    // With AVX2, no regions and no blend mode the mixing rows' whole runs go from sums to output in lanes.
+    const bool mixLanes = Full && lanes8 && !c.params->geometry_needed && c.blendMode <= 0;
     auto mixRow = [&](int yy, const SmoothRow* rows) {
         const u32 y = (u32)yy;
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         Sums group[32];
         size_t groupStart = W, groupLen = 0;  // the pixels `group` holds, none at first
-        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+        size_t first = 0;
+        if (mixLanes) {
+            for (; first + kSmoothRun8 <= W; first += kSmoothRun8) mixRun8<kSmoothRun8 / 8>(c, (int)first, (int)y, rows);
+            in += 3 * first;
+            out += 3 * first;
+        }
+        for (size_t x = first; x < W; ++x, in += 3, out += 3) {
             if (!runLength && zone.startsGroup(x)) {
                 accumulate4(c, (int)x, (int)y, group);
                 groupStart = x;

@@ -8,7 +8,9 @@
 #include "core/mp_presmooth.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/smooth/mp_smooth.h"
 #include "framework/mp_drivers.h"
 
@@ -120,6 +122,49 @@ void borderPlane(const MP_FilterJobContext& c) {
     }
 }
 
+#define SOFT_AVX2 __attribute__((target("avx2")))
+
+// The RGB (glow) kind's plain rows with AVX2, eight pixels at a time: the operations of
+// softWorker's per-pixel glow in its order (overlayGain lane by lane, the curve read per lane);
+// returns nothing, the pixels after the last whole eight are the caller's.
+SOFT_AVX2 void glowRows8(const MP_FilterJobContext& c, int y0, int y1) {
+    const size_t W = c.width, n = (size_t)c.width * c.height;
+    const i16* plane = planeOf(c);
+    const float k = c.f[0], a = std::fabs(k);
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), one = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f);
+    const __m256 two = _mm256_set1_ps(2.0f), av = _mm256_set1_ps(a), a1 = _mm256_set1_ps(1.0f - a);
+    const __m256 inv = _mm256_set1_ps(1.0f / 32767.0f), bias = _mm256_set1_ps(0.001f), zero = _mm256_setzero_ps();
+    for (int y = y0; y < y1; ++y)
+        for (size_t x = 0; x + 8 <= W; x += 8) {
+            const size_t p = (size_t)y * W + x;
+            __m256i ch[3];
+            MP_Avx2LoadRGB48(c.source + p * 3, &ch[0], &ch[1], &ch[2]);
+            __m256 S[3];
+            for (int j = 0; j < 3; ++j) S[j] = _mm256_mul_ps(_mm256_cvtepi32_ps(ch[j]), scale);
+            const __m256 sum = _mm256_add_ps(_mm256_add_ps(S[0], S[1]), S[2]);
+            const __m256i idx = _mm256_and_si256(
+                _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(sum, _mm256_set1_ps(0.3333f)), _mm256_set1_ps(65535.0f))),
+                _mm256_set1_epi32(0xFFFF));
+            const __m256 m = _mm256_i32gather_ps(MP_CurveLUT, idx, 4), m1 = _mm256_sub_ps(one, m);
+            for (int j = 0; j < 3; ++j) {
+                const __m256i pv = _mm256_cvtepi16_epi32(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + (size_t)j * n + p)));
+                const __m256 b = _mm256_mul_ps(_mm256_cvtepi32_ps(pv), inv);
+                const __m256 L = S[j];
+                const __m256 lo = _mm256_mul_ps(_mm256_mul_ps(two, L), b);
+                const __m256 hi =
+                    _mm256_sub_ps(one, _mm256_mul_ps(_mm256_mul_ps(two, _mm256_sub_ps(one, L)), _mm256_sub_ps(one, b)));
+                const __m256 o = _mm256_blendv_ps(hi, lo, _mm256_cmp_ps(L, half, _CMP_LT_OQ));
+                const __m256 g = _mm256_add_ps(_mm256_div_ps(_mm256_mul_ps(o, av), _mm256_add_ps(L, bias)), a1);
+                // std::max(0, g): g where 0 < g, else 0.
+                const __m256 f = _mm256_and_ps(g, _mm256_cmp_ps(zero, g, _CMP_LT_OQ));
+                const __m256 e = _mm256_min_ps(one, _mm256_mul_ps(f, L));
+                ch[j] = MP_Avx2Sample(_mm256_add_ps(_mm256_mul_ps(m1, L), _mm256_mul_ps(m, e)));
+            }
+            MP_Avx2StoreRGB48(c.destination + p * 3, ch[0], ch[1], ch[2]);
+        }
+}
+
 template <SoftKind K, bool Full>
 void softWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -128,8 +173,16 @@ void softWorker(TaskFuncParams job) {
     const i16* plane = planeOf(c);
     const float k = c.f[0], a = std::fabs(k), s = c.f[1];
     const float inv = 1.0f / 32767.0f;
+    // The glow's plain rows: whole eights in AVX2 lanes, the rest pixel by pixel below.
+    int first = 0;
+    if constexpr (K == kGlow && !Full) {
+        if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
+            glowRows8(c, (int)job.ystart, (int)job.yend);
+            first = W / 8 * 8;
+        }
+    }
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        for (int x = 0; x < W; ++x) {
+        for (int x = first; x < W; ++x) {
             const size_t p = (size_t)y * W + x;
             const u16* in = c.source + p * 3;
             u16* out = c.destination + p * 3;

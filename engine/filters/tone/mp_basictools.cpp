@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/smooth/mp_smooth.h"
 #include "framework/mp_drivers.h"
 
@@ -92,10 +94,62 @@ void BasicTools::tableWorker(TaskFuncParams job) {
     }
 }
 
+#define BASIC_AVX2 __attribute__((target("avx2")))
+
+// MP_FrameClamp01 of eight lanes (v > 0 ? (v < 1 ? v : 1) : 0).
+BASIC_AVX2 inline __m256 basicClamp01(__m256 v) {
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
+    const __m256 c = _mm256_blendv_ps(one, v, _mm256_cmp_ps(v, one, _CMP_LT_OQ));
+    return _mm256_blendv_ps(zero, c, _mm256_cmp_ps(v, zero, _CMP_GT_OQ));
+}
+
+// The simple worker's rows under a shaped masking curve, eight pixels at a time on AVX2: the
+// operations of effect() and channel() in their order, the curve and gamma tables read lane by
+// lane; the pixels after the last whole eight one by one as MP_PointSimpleWorker does them.
+BASIC_AVX2 void basicCurveRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const Params* p = c.params;
+    const size_t W = c.width;
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), one = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f);
+    const __m256 lr = _mm256_set1_ps(p->lumr), lg = _mm256_set1_ps(p->lumg), lb = _mm256_set1_ps(p->lumb);
+    const __m256 full = _mm256_set1_ps(65535.0f), f1 = _mm256_set1_ps(c.f[1]), f2 = _mm256_set1_ps(c.f[2]);
+    for (u32 y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        size_t x = 0;
+        for (; x + 8 <= W; x += 8) {
+            __m256i ch[3];
+            MP_Avx2LoadRGB48(in + 3 * x, &ch[0], &ch[1], &ch[2]);
+            __m256 v[3];
+            for (int k = 0; k < 3; ++k) v[k] = _mm256_mul_ps(_mm256_cvtepi32_ps(ch[k]), scale);
+            const __m256 lum =
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(v[1], lg), _mm256_mul_ps(v[0], lr)), _mm256_mul_ps(v[2], lb));
+            // (u16)(int): the low sixteen bits of the truncated integer.
+            const __m256i j = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(lum, full)), _mm256_set1_epi32(0xFFFF));
+            const __m256 cv = _mm256_i32gather_ps(MP_CurveLUT, j, 4);
+            const __m256 cv1 = _mm256_sub_ps(one, cv);
+            const __m256 bc = _mm256_mul_ps(cv, f1);
+            for (int k = 0; k < 3; ++k) {
+                const __m256 a = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_add_ps(bc, v[k]), half), f2), half);
+                const __m256 t = basicClamp01(_mm256_add_ps(_mm256_mul_ps(a, cv), _mm256_mul_ps(cv1, v[k])));
+                const __m256 gv = _mm256_i32gather_ps(MP_ValueTable, _mm256_cvttps_epi32(_mm256_mul_ps(t, full)), 4);
+                ch[k] = MP_Avx2Sample(_mm256_add_ps(_mm256_mul_ps(cv, gv), _mm256_mul_ps(cv1, v[k])));
+            }
+            MP_Avx2StoreRGB48(out + 3 * x, ch[0], ch[1], ch[2]);
+        }
+        for (; x < W; ++x) {
+            float s[3], f[3];
+            BasicTools::source(in + 3 * x, s);
+            BasicTools::effect(c, s, in + 3 * x, f);
+            for (int k = 0; k < 3; ++k) out[3 * x + k] = (u16)(MP_FrameClamp01(f[k]) * 65535.0f);
+        }
+    }
+}
+
 void BasicTools::fastWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     if (!c.table) {
-        MP_PointSimpleWorker<BasicTools>(job);
+        if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) basicCurveRows8(c, job.ystart, job.yend);
+        else MP_PointSimpleWorker<BasicTools>(job);
         return;
     }
     const u16* T = c.table;

@@ -1,6 +1,6 @@
-// Focus pinned bit for bit: the sums of the inner column zone run in groups of pixels side by
-// side (4 in the plain form, 16 with AVX-512); every grouping, thread count and in-place run must
-// give the recorded samples.
+// Focus pinned bit for bit: the sums run in groups of pixels side by side (the inner column zone
+// in fours in the plain form, whole rows in sixteens with AVX-512 and in eights with AVX2, the
+// mixing rows too); every grouping, thread count and in-place run must give the recorded samples.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,6 +20,8 @@ struct FocusPinCase {
     const char* name;
     int w, h;
     float blur, zone, cx, cy, opacity;
+    float mode = 0.0f;  // blend mode of the mix
+    bool region = false;  // a centre region (the mixing rows' region weights)
 };
 
 // Odd widths wide enough for several 16-pixel groups beside the edge zones; radius 3 step 1,
@@ -28,6 +30,19 @@ const FocusPinCase kFocusPinCases[] = {
     {"r3", 157, 23, 0.012f, 0.5f, 0.5f, 0.5f, 100.0f},  {"r10", 203, 31, 0.04f, 0.3f, 0.3f, 0.6f, 100.0f},
     {"r18", 121, 37, 0.08f, 0.2f, 0.7f, 0.2f, 100.0f},  {"r18 narrow", 45, 29, 0.08f, 0.5f, 0.5f, 0.5f, 100.0f},
     {"r10 mixed", 99, 21, 0.04f, 0.5f, 0.5f, 0.5f, 60.0f},
+    // Widths below, at and past the eight-pixel blocks, each plain and mixed (blend mode 6 as the
+    // styles use it): the edge blocks whose columns leave the image on one or both sides, the
+    // inner blocks and the pixels after the last whole block.
+    {"w1 r10", 1, 13, 0.04f, 0.5f, 0.5f, 0.5f, 100.0f},
+    {"w5 r10 mixed", 5, 13, 0.04f, 0.5f, 0.5f, 0.5f, 60.0f},
+    {"w17 r18", 17, 19, 0.08f, 0.4f, 0.2f, 0.5f, 100.0f},
+    {"w17 r3 mode 6", 17, 19, 0.012f, 0.4f, 0.2f, 0.5f, 75.0f, 6.0f},
+    {"w61 r10", 61, 15, 0.04f, 0.3f, 0.6f, 0.4f, 100.0f},
+    {"w61 r18 mode 6", 61, 15, 0.08f, 0.3f, 0.6f, 0.4f, 100.0f, 6.0f},
+    {"w601 r18", 601, 9, 0.08f, 0.5f, 0.5f, 0.5f, 100.0f},
+    {"w601 r10 mode 6", 601, 9, 0.04f, 0.2f, 0.3f, 0.5f, 40.0f, 6.0f},
+    {"w61 r10 region", 61, 15, 0.04f, 0.3f, 0.6f, 0.4f, 100.0f, 0.0f, true},
+    {"w601 r18 region mode 6", 601, 9, 0.08f, 0.5f, 0.5f, 0.5f, 100.0f, 6.0f, true},
 };
 
 const uint64_t kFocusPinHashes[] = {
@@ -36,6 +51,16 @@ const uint64_t kFocusPinHashes[] = {
     0xc40d5c28e70a75a2ull,  // r18
     0xeba84c22a86e7e98ull,  // r18 narrow
     0x663109567f0ccf98ull,  // r10 mixed
+    0x4d3dc15c49d8f4dbull,  // w1 r10
+    0x22a62f5aa019e5c9ull,  // w5 r10 mixed
+    0xbea6a60cacb8510cull,  // w17 r18
+    0x5b455043357c6732ull,  // w17 r3 mode 6
+    0x50184d93f9d672acull,  // w61 r10
+    0x539737314fa059fcull,  // w61 r18 mode 6
+    0x6c4bcbb1eb5eec82ull,  // w601 r18
+    0x24560ca9eec21f04ull,  // w601 r10 mode 6
+    0x48620f1e7820a15dull,  // w61 r10 region
+    0x04f0bf4aa8647e44ull,  // w601 r18 region mode 6
 };
 
 Params FocusPinParams(const FocusPinCase& pc) {
@@ -45,7 +70,9 @@ Params FocusPinParams(const FocusPinCase& pc) {
     p.p[1][0] = pc.zone;
     p.p[2][0] = pc.cx;
     p.p[2][1] = pc.cy;
+    p.p[3][0] = pc.mode;
     p.p[3][1] = pc.opacity;
+    if (pc.region) CentreRegion(&p, 4);
     return p;
 }
 

@@ -22,6 +22,7 @@ struct ImageSmoothPinCase {
     float radius, sharp, curve, opacity, loopMultiplier;
     bool region, pano;
     bool saturated = false;  // white and black blocks: results at the clamp's ends
+    bool shaped = false;     // a masking curve rising from 0.1 to 0.9 (else flat at `curve`)
 };
 
 const ImageSmoothPinCase kImageSmoothPinCases[] = {
@@ -46,6 +47,10 @@ const ImageSmoothPinCase kImageSmoothPinCases[] = {
     {"width 1", 1, 7, 0.04f, 0.3f, 1.0f, 100.0f, 4.0f, false, false},
     {"width 17 opacity", 17, 13, 0.04f, 0.3f, 1.0f, 60.0f, 8.0f, false, false},
     {"saturated", 61, 19, 0.04f, 0.3f, 1.0f, 100.0f, 8.0f, false, false, true},
+    // Mixing rows of several runs of lanes and a short end, shaped and flat curves.
+    {"width 601 opacity", 601, 9, 0.04f, 0.3f, 0.6f, 50.0f, 8.0f, false, false, false, true},
+    {"width 61 opacity", 61, 13, 0.1f, 0.5f, 1.0f, 30.0f, 8.0f, false, false, false, true},
+    {"saturated opacity", 61, 19, 0.04f, 0.3f, 1.0f, 80.0f, 8.0f, false, false, true},
 };
 constexpr size_t kImageSmoothPinCount = sizeof kImageSmoothPinCases / sizeof kImageSmoothPinCases[0];
 
@@ -66,6 +71,9 @@ const uint64_t kImageSmoothPinHashes[][2] = {
     {0x40fd23f9040944b1ull, 0x40fd23f9040944b1ull},  // width 1
     {0x7a715a90522877f9ull, 0x7a715a90522877f9ull},  // width 17 opacity
     {0x7cf278db64c1b6dcull, 0x7cf278db64c1b6dcull},  // saturated
+    {0xcf893cf975bb799cull, 0xcf893cf975bb799cull},  // width 601 opacity
+    {0x617625bdd0158843ull, 0x617625bdd0158843ull},  // width 61 opacity
+    {0xf749d7de3ec4c7c9ull, 0xf749d7de3ec4c7c9ull},  // saturated opacity
 };
 
 // Noise over a checker of dark and light blocks: luminance differences near zero and far apart.
@@ -104,6 +112,8 @@ TEST_F(ImageSmoothPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
         p.p[0][0] = pc.radius;
         p.p[1][0] = pc.sharp;
         FlatCurve(&p, 2, pc.curve);
+        if (pc.shaped)
+            for (int i = 0; i < 6; ++i) p.p[2][2 * i + 1] = 0.1f + 0.16f * (float)i;
         p.p[3][1] = pc.opacity;
         if (pc.region) CentreRegion(&p, 4);
         p.cpu_loopstep_mulitplier = pc.loopMultiplier;

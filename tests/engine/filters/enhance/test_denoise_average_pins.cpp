@@ -1,0 +1,101 @@
+// Bit-for-bit pins of the averaging de-noise: flat and sloped masking curves, weak and full
+// strength, luminance weights that add up to more than 1, panorama, the mixing path and a region,
+// on widths 1, 5, 17, 61 and 601 (three runs of the vector rows' planar columns). The hashes were taken from the per-pixel implementation; every
+// vector level must give them on 1 thread and on 8, in place and into a second buffer.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_runner.h"
+#include "../pin_test_util.h"
+#include "core/mp_simd_level.h"
+#include "filters/enhance/mp_enhance.h"
+#include "width_pin_table.h"
+
+namespace {
+
+class DeNoiseAveragePins : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+    void TearDown() override {
+        MP_UI_SetPanoramaMode(0);
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        SetThreads(8);
+    }
+};
+
+// A masking curve that rises from 0.1 to 0.9 (the mask differs from pixel to pixel).
+void AverageRampCurve(Params* p) {
+    for (int k = 0; k < 6; ++k) {
+        p->p[1][2 * k] = 0.2f * (float)k;
+        p->p[1][2 * k + 1] = 0.1f + 0.16f * (float)k;
+    }
+}
+
+struct AveragePinSetting {
+    const char* name;
+    bool pano;
+    void (*setup)(Params*);
+};
+
+const AveragePinSetting kAverageSettings[] = {
+    {"HalfFlat", false, [](Params* p) { p->p[0][0] = 0.5f, FlatCurve(p, 1, 1.0f), p->p[2][1] = 100.0f; }},
+    {"FullRamp", false, [](Params* p) { p->p[0][0] = 1.0f, AverageRampCurve(p), p->p[2][1] = 100.0f; }},
+    {"WeakRampPano", true, [](Params* p) { p->p[0][0] = 0.05f, AverageRampCurve(p), p->p[2][1] = 100.0f; }},
+    {"HeavyWeightsPano", true,
+     [](Params* p) {
+         p->p[0][0] = 0.7f, FlatCurve(p, 1, 0.8f), p->p[2][1] = 100.0f;
+         p->lumr = 0.6f, p->lumg = 0.7f, p->lumb = 0.4f;
+     }},
+    {"RampMix", false, [](Params* p) { p->p[0][0] = 0.6f, AverageRampCurve(p), p->p[2][1] = 70.0f; }},
+    {"FlatRegion", false,
+     [](Params* p) { p->p[0][0] = 0.9f, FlatCurve(p, 1, 1.0f), p->p[2][1] = 100.0f, CentreRegion(p, 3); }},
+};
+constexpr int kAverageWidths[] = {1, 5, 17, 61, 601};
+constexpr int kAveragePinH = 13;
+
+// Recorded hashes, settings in table order, widths in table order.
+const uint64_t kAverageHashes[][5] = {
+    {0x87b31b32b9bd8d33ull, 0xe02d63547bacd216ull, 0x5e1e4421c28564e2ull, 0x8d607cfc60e51c40ull, 0xe35ab1c471830fffull},  // HalfFlat
+    {0xb02ea86a91f332efull, 0x740840bb728339a5ull, 0xe6eb7e8336f16f68ull, 0xf0dba3b740af4b0cull, 0xc71694ac34d1ebb2ull},  // FullRamp
+    {0xabb3efb59a38c68full, 0xc3ea0bf0517160acull, 0x32d7907ac31b9c28ull, 0x62f96375a16657ffull, 0xcbc77e924d37e62aull},  // WeakRampPano
+    {0xd10a2ec0df9d3f7cull, 0x59ad4f3312eb01b1ull, 0xb40d702ac26ae63eull, 0x6993492b9effe15bull, 0x34fa3da5db126384ull},  // HeavyWeightsPano
+    {0x586445f6f8e05ea0ull, 0xdb61154786930374ull, 0x20ed3bbf7f44d0afull, 0x2b335dde778b42ceull, 0xdb681d87f9c42923ull},  // RampMix
+    {0xb3a4731f69c4004bull, 0xbbd8c5d39037636cull, 0x1ce0456de1ec5a40ull, 0xe7aa1e47ceb4d94full, 0x2198dd667579d5efull},  // FlatRegion
+};
+
+// The gradient picture with bright and dark dots, black and white pixels, dark rows (luminance
+// near 0) and flat runs (no spread in the neighbourhood).
+std::vector<u16> AveragePinPicture(int w, int h) {
+    std::vector<u16> v = PinGradientPicture(w, h, 91u + (uint32_t)w);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            u16* q = &v[((size_t)y * w + x) * 3];
+            const int k = (x * 7 + y * 13) % 29;
+            if (y % 6 == 4)
+                for (int c = 0; c < 3; ++c) q[c] = (u16)(q[c] >> (6 + (x + c) % 5));
+            if (y % 6 <= 2 && x % 40 < 12) q[0] = 21000, q[1] = 22000, q[2] = 23000;
+            if (k == 0) q[0] = (u16)std::min(65535, q[0] + 9000), q[1] = (u16)std::min(65535, q[1] + 7000);
+            else if (k == 11) q[0] = q[1] = q[2] = 0;
+            else if (k == 17) q[0] = q[1] = q[2] = 65535;
+        }
+    return v;
+}
+
+}  // namespace
+
+TEST_F(DeNoiseAveragePins, EveryLevelThreadCountAndBufferGivesTheRecordedSamples) {
+    PinCasesOverWidths(
+        std::size(kAverageSettings), [](size_t k) { return kAverageSettings[k].name; }, kAverageWidths, kAverageHashes,
+        std::size(kAverageHashes), [](size_t k, int w, bool inPlace) {
+            const AveragePinSetting& s = kAverageSettings[k];
+            const std::vector<u16> src = AveragePinPicture(w, kAveragePinH);
+            Params p = FilterParams();
+            s.setup(&p);
+            MP_UI_SetPanoramaMode(s.pano ? 1 : 0);
+            PoisonFrameBlocks(w, kAveragePinH);
+            return inPlace ? RunDriverInPlace(MP_calcPixelDeNoiseAverage, w, kAveragePinH, src, p)
+                           : RunDriver(MP_calcPixelDeNoiseAverage, w, kAveragePinH, src, p);
+        });
+}

@@ -1,0 +1,97 @@
+// Bit-for-bit pins of the min-max de-noise (the de-noised copy local contrast reads): flat and
+// sloped masking curves, weak and full strength, panorama, the mixing path and a region, on
+// widths 1, 5, 17, 61 and 601. The hashes were taken from the per-pixel implementation; every
+// vector level must give them on 1 thread and on 8, in place and into a second buffer.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_runner.h"
+#include "../pin_test_util.h"
+#include "core/mp_simd_level.h"
+#include "filters/enhance/mp_enhance.h"
+#include "width_pin_table.h"
+
+namespace {
+
+class DeNoiseMinMaxPins : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+    void TearDown() override {
+        MP_UI_SetPanoramaMode(0);
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        SetThreads(8);
+    }
+};
+
+// A masking curve that rises from 0.1 to 0.9 (the mask differs from pixel to pixel).
+void MinMaxRampCurve(Params* p) {
+    for (int k = 0; k < 6; ++k) {
+        p->p[1][2 * k] = 0.2f * (float)k;
+        p->p[1][2 * k + 1] = 0.1f + 0.16f * (float)k;
+    }
+}
+
+struct MinMaxPinSetting {
+    const char* name;
+    bool pano;
+    void (*setup)(Params*);
+};
+
+const MinMaxPinSetting kMinMaxSettings[] = {
+    {"HalfFlat", false, [](Params* p) { p->p[0][0] = 0.5f, FlatCurve(p, 1, 1.0f), p->p[2][1] = 100.0f; }},
+    {"FullRamp", false, [](Params* p) { p->p[0][0] = 1.0f, MinMaxRampCurve(p), p->p[2][1] = 100.0f; }},
+    {"WeakRampPano", true, [](Params* p) { p->p[0][0] = 0.1f, MinMaxRampCurve(p), p->p[2][1] = 100.0f; }},
+    {"FlatPano", true, [](Params* p) { p->p[0][0] = 0.7f, FlatCurve(p, 1, 0.8f), p->p[2][1] = 100.0f; }},
+    {"RampMix", false, [](Params* p) { p->p[0][0] = 0.6f, MinMaxRampCurve(p), p->p[2][1] = 70.0f; }},
+    {"FlatRegion", false,
+     [](Params* p) { p->p[0][0] = 0.9f, FlatCurve(p, 1, 1.0f), p->p[2][1] = 100.0f, CentreRegion(p, 3); }},
+};
+constexpr int kMinMaxWidths[] = {1, 5, 17, 61, 601};
+constexpr int kMinMaxPinH = 13;
+
+// Recorded hashes, settings in table order, widths in table order.
+const uint64_t kMinMaxHashes[][5] = {
+    {0xb7b148e86147d17cull, 0xfb91a0553558dd54ull, 0x5555bdfc22f2a416ull, 0xfaab5f9edc26d657ull, 0xfdb247518e47ea11ull},  // HalfFlat
+    {0x6a9dc223358dc6ebull, 0xaf9671257fad5152ull, 0x1c3afd3fa52b1d73ull, 0x7b650f8303e6f3bdull, 0x6daf3276c4e5c371ull},  // FullRamp
+    {0x1f753a09c44cafdeull, 0xff5538c973a58775ull, 0x95ccaef1615fa50full, 0x5c95db19fb51c38bull, 0xef1214458162aac5ull},  // WeakRampPano
+    {0xe923e3dd78af33f6ull, 0xae4bb3110191cfdfull, 0x66c5a2fb935be264ull, 0xca3dadbc50674817ull, 0xd87434f94c80c7ddull},  // FlatPano
+    {0xab2a1b8f51734075ull, 0x68438f85a48b14d5ull, 0x8611c0351da54d75ull, 0x880765096a93bafcull, 0x83eba173296b88dfull},  // RampMix
+    {0xb3a4731f69c4004bull, 0xbbd8c5d39037636cull, 0x0787f1bdcbefac20ull, 0xc702f96d5bda69a8ull, 0x1f192b82392efae0ull},  // FlatRegion
+};
+
+// The gradient picture with bright and dark dots, black and white pixels, dark rows (luminance
+// near 0) and flat runs (no spread in the neighbourhood).
+std::vector<u16> MinMaxPinPicture(int w, int h) {
+    std::vector<u16> v = PinGradientPicture(w, h, 91u + (uint32_t)w);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            u16* q = &v[((size_t)y * w + x) * 3];
+            const int k = (x * 7 + y * 13) % 29;
+            if (y % 6 == 4)
+                for (int c = 0; c < 3; ++c) q[c] = (u16)(q[c] >> (6 + (x + c) % 5));
+            if (y % 6 <= 2 && x % 40 < 12) q[0] = 21000, q[1] = 22000, q[2] = 23000;
+            if (k == 0) q[0] = (u16)std::min(65535, q[0] + 9000), q[1] = (u16)std::min(65535, q[1] + 7000);
+            else if (k == 11) q[0] = q[1] = q[2] = 0;
+            else if (k == 17) q[0] = q[1] = q[2] = 65535;
+        }
+    return v;
+}
+
+}  // namespace
+
+TEST_F(DeNoiseMinMaxPins, EveryLevelThreadCountAndBufferGivesTheRecordedSamples) {
+    PinCasesOverWidths(
+        std::size(kMinMaxSettings), [](size_t k) { return kMinMaxSettings[k].name; }, kMinMaxWidths, kMinMaxHashes,
+        std::size(kMinMaxHashes), [](size_t k, int w, bool inPlace) {
+            const MinMaxPinSetting& s = kMinMaxSettings[k];
+            const std::vector<u16> src = MinMaxPinPicture(w, kMinMaxPinH);
+            Params p = FilterParams();
+            s.setup(&p);
+            MP_UI_SetPanoramaMode(s.pano ? 1 : 0);
+            PoisonFrameBlocks(w, kMinMaxPinH);
+            return inPlace ? RunDriverInPlace(MP_calcPixelDeNoiseMinMax, w, kMinMaxPinH, src, p)
+                           : RunDriver(MP_calcPixelDeNoiseMinMax, w, kMinMaxPinH, src, p);
+        });
+}
