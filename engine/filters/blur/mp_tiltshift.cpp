@@ -49,17 +49,49 @@ void tiltShiftTablesWorker(TaskFuncParams job) {
     }
 }
 
+// P[i] = in[i] + P[i - L] for i < n with a lag of L entries (P[i - L] of the padding at first),
+// L running sums in registers.
+template <size_t L>
+void tiltShiftPrefixRunning(const u16* in, u32* P, size_t n) {
+    u32 run[L];
+    for (size_t j = 0; j < L; ++j) run[j] = P[(ptrdiff_t)j - (ptrdiff_t)L];
+    size_t i = 0;
+    for (; i + L <= n; i += L)
+        for (size_t j = 0; j < L; ++j) P[i + j] = run[j] = in[i + j] + run[j];
+    for (; i < n; ++i) P[i] = in[i] + P[i - L];
+}
+
+// The same with a lag of at least eight entries, eight entries at a time.
+__attribute__((target("avx2"))) void tiltShiftPrefixWide(const u16* in, u32* P, size_t n, size_t lag) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + i - lag));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(P + i), _mm256_add_epi32(s, before));
+    }
+    for (; i < n; ++i) P[i] = in[i] + P[i - lag];
+}
+
 // Prefix rows in steps of the grid: P[x] = S[x] + P[x - step] per channel (modulo 2^32), 0 left of
 // the image, P[x - step] right of it.
 void tiltShiftPrefixWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t n = (size_t)c.width * 3, lag = (size_t)c.i[1] * 3, pad = (size_t)c.i[3] * 3;
     const size_t right = (size_t)c.i[2] * 3 - pad - n;
+    const bool wide = lag >= 8 && MP_SimdLevelInUse() >= MP_SimdLevel::AVX2;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * n;
         u32* P = tiltShiftRow(c, (int)y);
         std::fill(P - pad, P, 0u);
-        for (size_t i = 0; i < n; ++i) P[i] = in[i] + P[(ptrdiff_t)i - (ptrdiff_t)lag];
+        if (lag == 3) {
+            tiltShiftPrefixRunning<3>(in, P, n);
+        } else if (lag == 6) {
+            tiltShiftPrefixRunning<6>(in, P, n);
+        } else if (wide) {
+            tiltShiftPrefixWide(in, P, n, lag);
+        } else {
+            for (size_t i = 0; i < n; ++i) P[i] = in[i] + P[(ptrdiff_t)i - (ptrdiff_t)lag];
+        }
         for (size_t i = n; i < n + right; ++i) P[i] = P[i - lag];
     }
 }
@@ -117,6 +149,8 @@ struct TiltShiftRowPlan {
     int rows = 0;
     const u32* row[1001];
     int lo[1001], hi[1001];
+    const u32* loRow[1001];  // row + 3 lo and row + 3 hi (the AVX2 rows)
+    const u32* hiRow[1001];
     long long xa = 0, xb = -1;
     float scale = 0.0f;
     u64 count = 0;
@@ -137,6 +171,10 @@ void tiltShiftPlan(const MP_FilterJobContext& c, int y, TiltShiftRowPlan* plan) 
         const int n = (2 * w) / s + 1;
         inRange = inRange && w >= 0 && w <= 500;
         plan->row[plan->rows] = tiltShiftRow(c, y + ky);
+        if (inRange) {
+            plan->loRow[plan->rows] = plan->row[plan->rows] + (ptrdiff_t)(-w - s) * 3;
+            plan->hiRow[plan->rows] = plan->row[plan->rows] + (ptrdiff_t)(-w + (n - 1) * s) * 3;
+        }
         plan->lo[plan->rows] = -w - s;
         plan->hi[plan->rows] = -w + (n - 1) * s;
         ++plan->rows;
@@ -192,97 +230,144 @@ inline void tiltShiftEffect(const MP_FilterJobContext& c, const TiltShiftRowPlan
 
 #define TILT_AVX2 __attribute__((target("avx2")))
 
-// The effect of tiltShiftEffect for the eight pixels x .. x+7 of row y (all inside the row, the
-// plan's lanes allowed), one pixel a lane with the same operations: the blur amount from the
-// distance to the line, the kernel rows' sums as differences of the padded prefix entries (the
-// integers of the one-pixel sums, below 2^31 so that their conversion rounds as the one-pixel
-// form's), the mean over the padded count, the three mixes where the amount exceeds 0.025, and
-// the colour curve with the channel sum kept. E[channel][lane] in 0..1.
 // Entries a[0..7] - z[0..7] modulo 2^32.
 TILT_AVX2 inline __m256i tiltShiftDiff8(const void* a, const void* z) {
     return _mm256_sub_epi32(_mm256_loadu_si256(static_cast<const __m256i*>(a)),
                             _mm256_loadu_si256(static_cast<const __m256i*>(z)));
 }
 
-TILT_AVX2 void tiltShiftEffect8(const MP_FilterJobContext& c, const TiltShiftRowPlan& plan, int x, float v,
-                                const u16* in, float (*E)[8]) {
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    // Blur amount.
-    const __m256 u = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lane)),
-                                   _mm256_set1_ps(c.f[5]));
+// The kernel rows' sums of the eight pixels x .. x+7 as differences of the padded prefix entries;
+// the entries run r g b r g b ...: s0 holds r0 g0 b0 r1 g1 b1 r2 g2, s1 b2 r3 g3 b3 r4 g4 b4 r5,
+// s2 g5 b5 r6 g6 b6 r7 g7 b7. With Counted the sample counts too (from the padded count row).
+template <bool Counted>
+TILT_AVX2 inline void tiltShiftRowSums8(const TiltShiftRowPlan& plan, int x, __m256i* s0, __m256i* s1, __m256i* s2,
+                                        __m256i* n) {
+    __m256i a = _mm256_setzero_si256(), b = a, d = a, m = a;
+    const size_t at = (size_t)x * 3;
+    for (int k = 0; k < plan.rows; ++k) {
+        const u32* hi = plan.hiRow[k] + at;
+        const u32* lo = plan.loRow[k] + at;
+        a = _mm256_add_epi32(a, tiltShiftDiff8(hi, lo));
+        b = _mm256_add_epi32(b, tiltShiftDiff8(hi + 8, lo + 8));
+        d = _mm256_add_epi32(d, tiltShiftDiff8(hi + 16, lo + 16));
+        if (Counted) {
+            const i32* count = g_tiltShiftCount + x;
+            m = _mm256_add_epi32(m, tiltShiftDiff8(count + plan.hi[k], count + plan.lo[k]));
+        }
+    }
+    *s0 = a, *s1 = b, *s2 = d, *n = m;
+}
+
+// Pixels a chunk of the AVX2 rows: each of its three steps runs over the chunk, so that the
+// independent blocks of eight overlap the long chains (division, root, table reads) of a block.
+constexpr int kTiltShiftChunk = 256;
+
+// Blur amounts of tiltShiftAmount for the eight pixels x .. x+7 of the row at v = y / height.
+TILT_AVX2 inline __m256 tiltShiftAmount8(const MP_FilterJobContext& c, int x, float v) {
+    const __m256 u = _mm256_mul_ps(
+        _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))),
+        _mm256_set1_ps(c.f[5]));
     const __m256 x1 = _mm256_set1_ps(c.f[0]), dx = _mm256_set1_ps(c.f[2]), dy = _mm256_set1_ps(c.f[3]);
     const __m256 lambda = _mm256_div_ps(
         _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(u, x1), dx), _mm256_set1_ps((v - c.f[1]) * c.f[3])),
         _mm256_set1_ps(c.f[4]));
     const __m256 ex = _mm256_sub_ps(u, _mm256_add_ps(x1, _mm256_mul_ps(lambda, dx)));
-    const __m256 ey = _mm256_sub_ps(_mm256_set1_ps(v), _mm256_add_ps(_mm256_set1_ps(c.f[1]), _mm256_mul_ps(lambda, dy)));
+    const __m256 ey =
+        _mm256_sub_ps(_mm256_set1_ps(v), _mm256_add_ps(_mm256_set1_ps(c.f[1]), _mm256_mul_ps(lambda, dy)));
     const __m256 dist = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey)));
-    const __m256 one = _mm256_set1_ps(1.0f), full = _mm256_set1_ps(65535.0f);
-    const __m256i at = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_min_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), dist), one), full));
-    const __m256 b = _mm256_i32gather_ps(MP_ShapeTable, at, 4);
-    // Sums and counts of the kernel rows.
-    // The entries of the eight pixels run r g b r g b ...: s0 holds r0 g0 b0 r1 g1 b1 r2 g2, s1
-    // b2 r3 g3 b3 r4 g4 b4 r5, s2 g5 b5 r6 g6 b6 r7 g7 b7.
-    __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, n = s0;
-    for (int k = 0; k < plan.rows; ++k) {
-        const u32* hi = plan.row[k] + (ptrdiff_t)(x + plan.hi[k]) * 3;
-        const u32* lo = plan.row[k] + (ptrdiff_t)(x + plan.lo[k]) * 3;
-        s0 = _mm256_add_epi32(s0, tiltShiftDiff8(hi, lo));
-        s1 = _mm256_add_epi32(s1, tiltShiftDiff8(hi + 8, lo + 8));
-        s2 = _mm256_add_epi32(s2, tiltShiftDiff8(hi + 16, lo + 16));
-        n = _mm256_add_epi32(n, tiltShiftDiff8(g_tiltShiftCount + x + plan.hi[k], g_tiltShiftCount + x + plan.lo[k]));
-    }
-    // One channel of the eight pixels a vector.
-    const __m256i pr = _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5), pg = _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6),
-                  pb = _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7);
-    const __m256i sr = _mm256_blend_epi32(
-        _mm256_blend_epi32(_mm256_permutevar8x32_epi32(s0, pr), _mm256_permutevar8x32_epi32(s1, pr), 0x38),
-        _mm256_permutevar8x32_epi32(s2, pr), 0xC0);
-    const __m256i sg = _mm256_blend_epi32(
-        _mm256_blend_epi32(_mm256_permutevar8x32_epi32(s0, pg), _mm256_permutevar8x32_epi32(s1, pg), 0x18),
-        _mm256_permutevar8x32_epi32(s2, pg), 0xE0);
-    const __m256i sb = _mm256_blend_epi32(
-        _mm256_blend_epi32(_mm256_permutevar8x32_epi32(s0, pb), _mm256_permutevar8x32_epi32(s1, pb), 0x1C),
-        _mm256_permutevar8x32_epi32(s2, pb), 0xE0);
-    __m256i ir, ig, ib;
-    MP_Avx2LoadRGB48(in, &ir, &ig, &ib);
-    const __m256 sample = _mm256_set1_ps(MP_SAMPLE_SCALE);
-    const __m256 S[3] = {_mm256_mul_ps(_mm256_cvtepi32_ps(ir), sample), _mm256_mul_ps(_mm256_cvtepi32_ps(ig), sample),
-                         _mm256_mul_ps(_mm256_cvtepi32_ps(ib), sample)};
-    const __m256 scale = _mm256_div_ps(sample, _mm256_cvtepi32_ps(n));
-    // An empty neighbourhood keeps the source as its mean; an amount up to 0.025 keeps the source.
-    const __m256 hasMean = _mm256_castsi256_ps(_mm256_cmpgt_epi32(n, _mm256_setzero_si256()));
-    const __m256 mixes = _mm256_cmp_ps(b, _mm256_set1_ps(0.025f), _CMP_GT_OQ);
-    const __m256 keep = _mm256_sub_ps(one, b);
-    const __m256i sums[3] = {sr, sg, sb};
-    __m256 e[3];
-    for (int k = 0; k < 3; ++k) {
-        const __m256 M = _mm256_blendv_ps(S[k], _mm256_mul_ps(_mm256_cvtepi32_ps(sums[k]), scale), hasMean);
-        const __m256 mb = _mm256_mul_ps(M, b);
-        __m256 t = _mm256_add_ps(_mm256_mul_ps(S[k], keep), mb);
-        t = _mm256_add_ps(_mm256_mul_ps(t, keep), mb);
-        t = _mm256_add_ps(_mm256_mul_ps(t, keep), mb);
-        e[k] = _mm256_blendv_ps(S[k], t, mixes);
-    }
-    // Colour curve, channel sum kept.
-    const __m256 l1 = _mm256_add_ps(_mm256_add_ps(e[0], e[1]), e[2]);
-    const __m256i low = _mm256_set1_epi32(0xFFFF);
-    __m256 T[3];
-    for (int k = 0; k < 3; ++k)
-        T[k] = _mm256_i32gather_ps(MP_LevelTable, _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(e[k], full)), low), 4);
-    const __m256 l2 = _mm256_add_ps(_mm256_add_ps(T[0], T[1]), T[2]);
-    const __m256 f = _mm256_blendv_ps(one, _mm256_div_ps(l1, l2), _mm256_cmp_ps(l2, _mm256_setzero_ps(), _CMP_GT_OQ));
-    for (int k = 0; k < 3; ++k) _mm256_storeu_ps(E[k], _mm256_min_ps(_mm256_mul_ps(T[k], f), one));
+    const __m256 t = _mm256_min_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), dist), _mm256_set1_ps(1.0f));
+    return _mm256_i32gather_ps(MP_ShapeTable, _mm256_cvttps_epi32(_mm256_mul_ps(t, _mm256_set1_ps(65535.0f))), 4);
 }
 
-// Eight output pixels of the plain rows from their effect: (u16)(E x 65535) as tiltShiftRows.
-TILT_AVX2 void tiltShiftStore8(const float (*E)[8], u16* out) {
+// The effect of tiltShiftEffect for the len pixels x0 .. x0+len-1 of the row at v = y / height
+// (len a multiple of eight up to kTiltShiftChunk, all inside the row, the plan's lanes allowed;
+// in the row's source at x0), one pixel a lane with the same operations: the blur amount from the
+// distance to the line, the kernel rows' sums as differences of the padded prefix entries (the
+// integers of the one-pixel sums, below 2^31 so that their conversion rounds as the one-pixel
+// form's), the mean over the padded count, the three mixes where the amount exceeds 0.025, and
+// the colour curve with the channel sum kept. E[channel][pixel] in 0..1.
+TILT_AVX2 void tiltShiftEffectChunk(const MP_FilterJobContext& c, const TiltShiftRowPlan& plan, int x0, int len,
+                                    float v, const u16* in, float (*E)[kTiltShiftChunk]) {
+    alignas(32) float amount[kTiltShiftChunk];
+    for (int i = 0; i < len; i += 8) _mm256_store_ps(amount + i, tiltShiftAmount8(c, x0 + i, v));
+    const __m256 one = _mm256_set1_ps(1.0f), sample = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    for (int i = 0; i < len; i += 8) {
+        const int x = x0 + i;
+        const __m256 b = _mm256_load_ps(amount + i);
+        const __m256 mixes = _mm256_cmp_ps(b, _mm256_set1_ps(0.025f), _CMP_GT_OQ);
+        __m256i ir, ig, ib;
+        MP_Avx2LoadRGB48(in + (size_t)i * 3, &ir, &ig, &ib);
+        const __m256 S[3] = {_mm256_mul_ps(_mm256_cvtepi32_ps(ir), sample),
+                             _mm256_mul_ps(_mm256_cvtepi32_ps(ig), sample),
+                             _mm256_mul_ps(_mm256_cvtepi32_ps(ib), sample)};
+        if (_mm256_movemask_ps(mixes) == 0) {  // an amount up to 0.025 keeps the source
+            for (int k = 0; k < 3; ++k) _mm256_store_ps(E[k] + i, S[k]);
+            continue;
+        }
+        // Inside the plan's columns every lane's count is the plan's.
+        __m256i s0, s1, s2, n;
+        if (x >= plan.xa && x + 7 <= plan.xb) {
+            tiltShiftRowSums8<false>(plan, x, &s0, &s1, &s2, &n);
+            n = _mm256_set1_epi32((int)plan.count);
+        } else {
+            tiltShiftRowSums8<true>(plan, x, &s0, &s1, &s2, &n);
+        }
+        // One channel of the eight pixels a vector.
+        const __m256i pr = _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5);
+        const __m256i pg = _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6);
+        const __m256i pb = _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7);
+        const __m256i sums[3] = {
+            _mm256_blend_epi32(
+                _mm256_blend_epi32(_mm256_permutevar8x32_epi32(s0, pr), _mm256_permutevar8x32_epi32(s1, pr), 0x38),
+                _mm256_permutevar8x32_epi32(s2, pr), 0xC0),
+            _mm256_blend_epi32(
+                _mm256_blend_epi32(_mm256_permutevar8x32_epi32(s0, pg), _mm256_permutevar8x32_epi32(s1, pg), 0x18),
+                _mm256_permutevar8x32_epi32(s2, pg), 0xE0),
+            _mm256_blend_epi32(
+                _mm256_blend_epi32(_mm256_permutevar8x32_epi32(s0, pb), _mm256_permutevar8x32_epi32(s1, pb), 0x1C),
+                _mm256_permutevar8x32_epi32(s2, pb), 0xE0)};
+        const __m256 scale = _mm256_div_ps(sample, _mm256_cvtepi32_ps(n));
+        // An empty neighbourhood keeps the source as its mean.
+        const __m256 hasMean = _mm256_castsi256_ps(_mm256_cmpgt_epi32(n, _mm256_setzero_si256()));
+        const __m256 keep = _mm256_sub_ps(one, b);
+        for (int k = 0; k < 3; ++k) {
+            const __m256 M = _mm256_blendv_ps(S[k], _mm256_mul_ps(_mm256_cvtepi32_ps(sums[k]), scale), hasMean);
+            const __m256 mb = _mm256_mul_ps(M, b);
+            __m256 t = _mm256_add_ps(_mm256_mul_ps(S[k], keep), mb);
+            t = _mm256_add_ps(_mm256_mul_ps(t, keep), mb);
+            t = _mm256_add_ps(_mm256_mul_ps(t, keep), mb);
+            _mm256_store_ps(E[k] + i, _mm256_blendv_ps(S[k], t, mixes));
+        }
+    }
+    // Colour curve, channel sum kept.
     const __m256 full = _mm256_set1_ps(65535.0f);
     const __m256i low = _mm256_set1_epi32(0xFFFF);
-    __m256i q[3];
-    for (int k = 0; k < 3; ++k)
-        q[k] = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(_mm256_loadu_ps(E[k]), full)), low);
-    MP_Avx2StoreRGB48(out, q[0], q[1], q[2]);
+    for (int i = 0; i < len; i += 8) {
+        __m256 e[3], T[3];
+        for (int k = 0; k < 3; ++k) {
+            e[k] = _mm256_load_ps(E[k] + i);
+            const __m256i at = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(e[k], full)), low);
+            T[k] = _mm256_i32gather_ps(MP_LevelTable, at, 4);
+        }
+        const __m256 l1 = _mm256_add_ps(_mm256_add_ps(e[0], e[1]), e[2]);
+        const __m256 l2 = _mm256_add_ps(_mm256_add_ps(T[0], T[1]), T[2]);
+        const __m256 f =
+            _mm256_blendv_ps(one, _mm256_div_ps(l1, l2), _mm256_cmp_ps(l2, _mm256_setzero_ps(), _CMP_GT_OQ));
+        for (int k = 0; k < 3; ++k) _mm256_store_ps(E[k] + i, _mm256_min_ps(_mm256_mul_ps(T[k], f), one));
+    }
+}
+
+// Output pixels of the plain rows from their effect (len a multiple of eight): (u16)(E x 65535)
+// as tiltShiftRows.
+TILT_AVX2 void tiltShiftStoreChunk(const float (*E)[kTiltShiftChunk], int len, u16* out) {
+    const __m256 full = _mm256_set1_ps(65535.0f);
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    for (int i = 0; i < len; i += 8) {
+        __m256i q[3];
+        for (int k = 0; k < 3; ++k)
+            q[k] = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(_mm256_load_ps(E[k] + i), full)), low);
+        MP_Avx2StoreRGB48(out + (size_t)i * 3, q[0], q[1], q[2]);
+    }
 }
 
 template <bool Full>
@@ -300,24 +385,26 @@ void tiltShiftRows(TaskFuncParams job) {
         size_t x = 0;
         if (avx2 && plan.lanes) {
             const float v = (float)y / (float)c.height;
-            float E[3][8];
-            for (; x + 8 <= W; x += 8, in += 24, out += 24) {
-                tiltShiftEffect8(c, plan, (int)x, v, in, E);
+            alignas(32) float E[3][kTiltShiftChunk];
+            while (x + 8 <= W) {
+                const int len = (int)std::min<size_t>(kTiltShiftChunk, (W - x) / 8 * 8);
+                tiltShiftEffectChunk(c, plan, (int)x, len, v, in, E);
                 if (!Full) {
-                    tiltShiftStore8(E, out);
-                    continue;
-                }
-                for (int l = 0; l < 8; ++l) {
-                    const u16* i = in + 3 * l;
-                    const float s[3] = {i[0] * MP_SAMPLE_SCALE, i[1] * MP_SAMPLE_SCALE, i[2] * MP_SAMPLE_SCALE};
-                    float f[3] = {s[0], s[1], s[2]};
-                    const float wgt = MP_FrameRegionWeight((int)x + l, (int)y, c);
-                    if (wgt > 0.0f) {
-                        for (int k = 0; k < 3; ++k) f[k] = E[k][l];
-                        MP_FrameFinalMix(s, f, 1.0f, wgt, c);
+                    tiltShiftStoreChunk(E, len, out);
+                } else {
+                    for (int l = 0; l < len; ++l) {
+                        const u16* i = in + 3 * l;
+                        const float s[3] = {i[0] * MP_SAMPLE_SCALE, i[1] * MP_SAMPLE_SCALE, i[2] * MP_SAMPLE_SCALE};
+                        float f[3] = {s[0], s[1], s[2]};
+                        const float wgt = MP_FrameRegionWeight((int)x + l, (int)y, c);
+                        if (wgt > 0.0f) {
+                            for (int k = 0; k < 3; ++k) f[k] = E[k][l];
+                            MP_FrameFinalMix(s, f, 1.0f, wgt, c);
+                        }
+                        for (int k = 0; k < 3; ++k) out[3 * l + k] = (u16)(f[k] * 65535.0f);
                     }
-                    for (int k = 0; k < 3; ++k) out[3 * l + k] = (u16)(f[k] * 65535.0f);
                 }
+                x += (size_t)len, in += 3 * (size_t)len, out += 3 * (size_t)len;
             }
         }
         for (; x < W; ++x, in += 3, out += 3) {
