@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../filter_test_util.h"
 #include "../pin_test_util.h"
 #include "core/mp_simd_level.h"
 #include "test_simd_levels.h"
