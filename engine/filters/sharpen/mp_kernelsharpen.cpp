@@ -345,9 +345,8 @@ __attribute__((target("avx2"))) void finishPixels8(const MP_KernelSharpenContext
         _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(C, 16)), _mm256_set1_ps(65536.0f)),
         _mm256_cvtepi32_ps(_mm256_and_si256(C, _mm256_set1_epi32(0xFFFF))));
     const __m256i L = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.lumplane + o)));
-    alignas(32) float Tl[8];
-    for (int l = 0; l < 8; ++l) Tl[l] = MP_NoiseWeightTable[c.detailplane[o + l]];
-    const __m256 T = _mm256_load_ps(Tl);
+    const __m256i Di = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.detailplane + o)));
+    const __m256 T = _mm256_i32gather_ps(MP_NoiseWeightTable, Di, 4);
     const __m256 lp1 = _mm256_cvtepi32_ps(_mm256_add_epi32(L, _mm256_set1_epi32(1)));
     const __m256 ratio = _mm256_div_ps(Cf, _mm256_mul_ps(lp1, _mm256_cvtepi32_ps(Wsum)));
     __m256 f = _mm256_add_ps(
@@ -369,16 +368,19 @@ __attribute__((target("avx2"))) void finishPixels8(const MP_KernelSharpenContext
     const u16* s = c.src + o * 3;
     u16* d = c.dst + o * 3;
     const int ch = c.channel;
-    if (ch >= 0) {
-        alignas(32) int v[8];
-        for (int l = 0; l < 8; ++l) v[l] = s[3 * l + ch];
-        const __m256 x = _mm256_cvtepi32_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(v)));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(v), _mm256_cvttps_epi32(_mm256_min_ps(_mm256_mul_ps(x, f), top)));
-        for (int l = 0; l < 8; ++l) d[3 * l + ch] = (u16)v[l];
-        return;
-    }
     __m256i R, G, B;
     MP_Avx2LoadRGB48(s, &R, &G, &B);
+    if (ch >= 0) {
+        // The one channel from the source, the other two as the destination holds them.
+        const __m256i x = ch == 0 ? R : (ch == 1 ? G : B);
+        const __m256i v = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(x), f), top));
+        if (d != s) MP_Avx2LoadRGB48(d, &R, &G, &B);
+        if (ch == 0) R = v;
+        else if (ch == 1) G = v;
+        else B = v;
+        MP_Avx2StoreRGB48(d, R, G, B);
+        return;
+    }
     R = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(R), f), top));
     G = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(G), f), top));
     B = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(B), f), top));

@@ -401,9 +401,10 @@ MP_LOCAL_AVX2 void localTile(const MP_KernelSharpenContext& c, LocalTile& t, int
                 const u16* D = c.detailplane + (size_t)y * W + xa + pi;
                 u16* out = c.dst + ((size_t)y * W + xa + pi) * 3 + ch;
                 for (int j = 0; j + 8 <= nj; j += 8) {
-                    alignas(32) float Tl[8];
-                    for (int l = 0; l < 8; ++l) Tl[l] = MP_NoiseWeightTable[D[2 * (j + l)]];
-                    const __m256 T = _mm256_load_ps(Tl);
+                    const u16* Dj = D + 2 * j;
+                    const float* NT = MP_NoiseWeightTable;
+                    const __m256 T = _mm256_setr_ps(NT[Dj[0]], NT[Dj[2]], NT[Dj[4]], NT[Dj[6]], NT[Dj[8]], NT[Dj[10]],
+                                                    NT[Dj[12]], NT[Dj[14]]);
                     const __m256 Xv = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128((const __m128i*)(X + j))));
                     const __m256 ratio =
                         _mm256_div_ps(_mm256_loadu_ps(Sr + j), _mm256_add_ps(_mm256_mul_ps(Xv, _mm256_loadu_ps(Wr + j)), one));
