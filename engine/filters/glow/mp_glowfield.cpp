@@ -246,6 +246,66 @@ __attribute__((target("avx2"))) void fieldGroupsAvx2(const MP_GlowContext& c, co
     u16* o = c.dst + ((size_t)y * w + x) * 3;
     for (int b = 0; b < B; ++b) fieldStore8(o + 24 * b, vL[b], vSx[b], Wx, vS[b], vSy[b], Wy, N);
 }
+// fieldClippedAvx512 with AVX2: up to eight adjacent pixels from x on (`count` of them, inside the
+// row), each lane adding the samples of its pixel at the offsets its window keeps in the scalar
+// loop's order; an offset a lane skips leaves its sums as they are (a blend), so every lane's
+// sums, weight sums and count are fieldPixel's.
+__attribute__((target("avx2"))) void fieldClippedAvx2(const MP_GlowContext& c, const Params* p, int y, int x, int count,
+                                                      int dy0, int dy1, const float* sw, const float* aw) {
+    const int w = c.width;
+    alignas(32) float L[8] = {};
+    const u16* src = c.src + ((size_t)y * w + x) * 3;
+    for (int k = 0; k < count; ++k) L[k] = fieldCentre(src + (size_t)k * 3, p);
+    const __m256i zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1);
+    const __m256i px = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    // Lanes past `count` take no offset: their last column is below their first.
+    const __m256i last = _mm256_blendv_epi8(_mm256_set1_epi32(-1), _mm256_set1_epi32(w - 1),
+                                            _mm256_cmpgt_epi32(_mm256_set1_epi32(count),
+                                                               _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const __m256 vL = _mm256_load_ps(L);
+    __m256 vSx = _mm256_setzero_ps(), vWx = vSx, vS = vSx, vSy = vSx, vWy = vSx;
+    __m256i vN = zero;
+    for (int dy = dy0; dy <= dy1; ++dy) {
+        const int hw = std::clamp((int)p->lx[500 + dy], 0, 500);
+        const float* row = c.lumplane + (size_t)(y + dy) * w + x;
+        __m256 vRs = _mm256_setzero_ps();
+        __m256i q = _mm256_sub_epi32(px, _mm256_set1_epi32(hw));  // x + k + dx
+        for (int dx = -hw; dx <= hw; ++dx, q = _mm256_add_epi32(q, oneI)) {
+            // 0 <= q <= last: neither negative nor above last.
+            const __m256i mi = _mm256_andnot_si256(_mm256_or_si256(_mm256_cmpgt_epi32(q, last), q),
+                                                   _mm256_set1_epi32(-1));
+            const __m256 m = _mm256_castsi256_ps(_mm256_srai_epi32(mi, 31));
+            const __m256 D = _mm256_sub_ps(vL, _mm256_maskload_ps(row + dx, _mm256_castps_si256(m)));
+            vSx = _mm256_blendv_ps(vSx, _mm256_add_ps(vSx, _mm256_mul_ps(D, _mm256_set1_ps(sw[dx]))), m);
+            vWx = _mm256_blendv_ps(vWx, _mm256_add_ps(vWx, _mm256_set1_ps(aw[dx])), m);
+            vRs = _mm256_blendv_ps(vRs, _mm256_add_ps(vRs, D), m);
+        }
+        // Offsets the window keeps: min(hw, w - 1 - x - k) - max(-hw, -x - k) + 1.
+        const __m256i hi = _mm256_min_epi32(_mm256_set1_epi32(hw), _mm256_sub_epi32(_mm256_set1_epi32(w - 1), px));
+        const __m256i lo = _mm256_max_epi32(_mm256_set1_epi32(-hw), _mm256_sub_epi32(zero, px));
+        const __m256i n = _mm256_add_epi32(_mm256_sub_epi32(hi, lo), oneI);
+        vS = _mm256_add_ps(vS, vRs);
+        vSy = _mm256_add_ps(vSy, _mm256_mul_ps(vRs, _mm256_set1_ps(sw[dy])));
+        vN = _mm256_add_epi32(vN, n);
+        vWy = _mm256_add_ps(vWy, _mm256_mul_ps(_mm256_cvtepi32_ps(n), _mm256_set1_ps(aw[dy])));
+    }
+    // fieldStore lane by lane: a lane whose weight sum is not positive keeps its sum.
+    const __m256 zeroF = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f), ten = _mm256_set1_ps(10.0f);
+    const __m256 gx = _mm256_blendv_ps(vSx, _mm256_div_ps(_mm256_mul_ps(ten, vSx), vWx), _mm256_cmp_ps(vWx, zeroF, _CMP_GT_OQ));
+    const __m256 gy = _mm256_blendv_ps(vSy, _mm256_div_ps(_mm256_mul_ps(ten, vSy), vWy), _mm256_cmp_ps(vWy, zeroF, _CMP_GT_OQ));
+    const __m256 cst = _mm256_div_ps(_mm256_div_ps(vS, _mm256_add_ps(vL, _mm256_set1_ps(0.001f))),
+                                     _mm256_cvtepi32_ps(_mm256_max_epi32(vN, oneI)));
+    alignas(16) u16 s0[8], s1[8], s2[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(s0), fieldSamples8(_mm256_add_ps(gx, half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s1), fieldSamples8(_mm256_add_ps(_mm256_mul_ps(half, cst), half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s2), fieldSamples8(_mm256_add_ps(gy, half)));
+    u16* o = c.dst + ((size_t)y * w + x) * 3;
+    for (int k = 0; k < count; ++k) {
+        o[3 * k] = s0[k];
+        o[3 * k + 1] = s1[k];
+        o[3 * k + 2] = s2[k];
+    }
+}
 #pragma GCC diagnostic pop
 
 }  // namespace
@@ -286,9 +346,14 @@ void MP_GlowGradientFieldWorker(TaskFuncParams job) {
                 for (; x + 16 <= end; x += 16) fieldGroupsAvx512<1>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
                 for (; x < w; x += 16) fieldClippedAvx512(c, p, y, x, std::min(16, w - x), dy0, dy1, sw, aw);
             } else {
-                for (; x < std::min(maxHw, w); ++x) fieldPixel(c, p, y, x, dy0, dy1, sw, aw);
+                for (const int left = std::min(maxHw, w); x < left;) {
+                    const int count = std::min(8, left - x);
+                    fieldClippedAvx2(c, p, y, x, count, dy0, dy1, sw, aw);
+                    x += count;
+                }
                 for (; x + 16 <= end; x += 16) fieldGroupsAvx2<2>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
                 for (; x + 8 <= end; x += 8) fieldGroupsAvx2<1>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
+                for (; x < w; x += 8) fieldClippedAvx2(c, p, y, x, std::min(8, w - x), dy0, dy1, sw, aw);
             }
         }
         for (; x < w; ++x) fieldPixel(c, p, y, x, dy0, dy1, sw, aw);
