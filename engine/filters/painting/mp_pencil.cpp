@@ -13,6 +13,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/painting/mp_painting.h"
 
 void MP_PencilTablesWorker(TaskFuncParams job) {
@@ -31,12 +32,15 @@ void MP_PencilTablesWorker(TaskFuncParams job) {
 
 namespace {
 
-// Window difference sums of the pixels x .. x + 8 B - 1 of row y, whose windows lie inside the
-// row, into S: B blocks of eight lanes, each lane adding its differences in the order of the
-// per-pixel loop (rows from the top, columns from the left), so every sum has the same bits.
-template <int B>
+// Window difference sums of the pixels x .. x + 8 B - 1 of row y (all inside the row) into S and
+// their sample counts into N: B blocks of eight lanes, each lane adding its differences in the
+// order of the per-pixel loop (rows from the top, columns from the left), so every sum has the
+// same bits. Edge: the windows may reach past the row's ends; where a run of eight samples
+// crosses an end, the lanes whose column lies outside add 0 (or wrap on a panorama), as the
+// per-pixel loop leaves those columns out.
+template <int B, bool Edge>
 __attribute__((target("avx2"))) void pencilWindowSums(const u16* P, int W, int x, int y, int dy0, int dy1,
-                                                      const i16* lx, const float* D, float* S) {
+                                                      const i16* lx, const float* D, bool pano, float* S, i32* N) {
     __m256i cv[B];
     __m256 s[B];
     const u16* centre = P + (size_t)y * W + x;
@@ -46,16 +50,73 @@ __attribute__((target("avx2"))) void pencilWindowSums(const u16* P, int W, int x
     }
     for (int dy = dy0; dy <= dy1; ++dy) {
         const int hw = lx[500 + dy];
-        const u16* row = P + (size_t)(y + dy) * W + x;
+        const u16* row = P + (size_t)(y + dy) * W;
         for (int dx = -hw; dx <= hw; ++dx) {
             for (int b = 0; b < B; ++b) {
-                const __m256i p =
-                    _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + dx + 8 * b)));
-                s[b] = _mm256_add_ps(s[b], _mm256_i32gather_ps(D, _mm256_sub_epi32(p, cv[b]), 4));
+                const int lo = x + 8 * b + dx;
+                if (!Edge || (lo >= 0 && lo + 7 < W)) {
+                    const __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + lo)));
+                    s[b] = _mm256_add_ps(s[b], _mm256_i32gather_ps(D, _mm256_sub_epi32(p, cv[b]), 4));
+                    continue;
+                }
+                if (!pano && (lo + 7 < 0 || lo >= W)) continue;
+                alignas(32) i32 col[8], in[8];
+                for (int l = 0; l < 8; ++l) {
+                    const int p = pano ? MP_FrameColumn(lo + l, W, true) : lo + l;
+                    in[l] = p >= 0 && p < W ? -1 : 0;
+                    col[l] = in[l] ? row[p] : 0;
+                }
+                const __m256i inside = _mm256_load_si256(reinterpret_cast<const __m256i*>(in));
+                const __m256i d = _mm256_sub_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(col)), cv[b]);
+                s[b] = _mm256_add_ps(s[b], _mm256_mask_i32gather_ps(_mm256_setzero_ps(), D, d,
+                                                                    _mm256_castsi256_ps(inside), 4));
             }
         }
     }
+    // The counts as the per-pixel loop forms them.
     for (int b = 0; b < B; ++b) _mm256_storeu_ps(S + 8 * b, s[b]);
+    int windowN = 0;
+    for (int dy = dy0; dy <= dy1; ++dy) windowN += 2 * lx[500 + dy] + 1;
+    for (int l = 0; l < 8 * B; ++l) N[l] = windowN;
+    if (Edge && !pano)
+        for (int l = 0; l < 8 * B; ++l) {
+            N[l] = 0;
+            for (int dy = dy0; dy <= dy1; ++dy) {
+                const int hw = lx[500 + dy];
+                N[l] += std::min(hw, W - 1 - (x + l)) - std::max(-hw, -(x + l)) + 1;
+            }
+        }
+}
+
+// Pixels 0..7 at in / out of row y, column x, without blend or regions, from their window sums S
+// and counts N: the per-pixel finish eight lanes at a time, the same float operations in the
+// same order; a sample is its float truncated to an integer, of which the low 16 bits are kept.
+template <bool Colour>
+__attribute__((target("avx2"))) void pencilFinish8(const float* S, const i32* N, const u16* cvp, const u16* in,
+                                                   u16* out) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), top = _mm256_set1_ps(65535.0f);
+    const __m256i cv = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cvp)));
+    const __m256 mean = _mm256_div_ps(_mm256_loadu_ps(S),
+                                      _mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(N))));
+    const __m256 a = _mm256_mul_ps(_mm256_sub_ps(mean, _mm256_set1_ps(0.4f)), _mm256_set1_ps(1.66666f));
+    const __m256i li = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(a, top)), _mm256_set1_epi32(0xFFFF));
+    const __m256 L = _mm256_blendv_ps(_mm256_i32gather_ps(MP_ShapeTable, li, 4), zero, _mm256_cmp_ps(a, zero, _CMP_LT_OQ));
+    const __m256 v = _mm256_i32gather_ps(MP_CurveLUT, cv, 4);
+    const __m256 v1 = _mm256_sub_ps(one, v), L1 = _mm256_sub_ps(one, L);
+    __m256i px[3];
+    MP_Avx2LoadRGB48(in, &px[0], &px[1], &px[2]);
+    for (int k = 0; k < 3; ++k) {
+        const __m256 f = _mm256_cvtepi32_ps(px[k]);
+        if (Colour) {
+            const __m256 sk = _mm256_mul_ps(f, _mm256_set1_ps(MP_SAMPLE_SCALE));
+            const __m256 d = _mm256_add_ps(_mm256_mul_ps(sk, L), L1);
+            px[k] = MP_Avx2Sample(_mm256_add_ps(_mm256_mul_ps(d, v), _mm256_mul_ps(v1, sk)));
+        } else {
+            const __m256 e = _mm256_add_ps(_mm256_mul_ps(f, v1), _mm256_mul_ps(_mm256_mul_ps(L1, top), v));
+            px[k] = _mm256_and_si256(_mm256_cvttps_epi32(e), _mm256_set1_epi32(0xFFFF));
+        }
+    }
+    MP_Avx2StoreRGB48(out, px[0], px[1], px[2]);
 }
 
 // Context: plane the luminance plane, i[0] radius r, i[1] panorama.
@@ -68,29 +129,37 @@ void pencilWorker(TaskFuncParams job) {
     const i16* lx = c.params->lx;
     const u16* P = c.plane;
     const float* D = MP_ValueTable + 65536;
-    const bool vector = MP_SimdLevelInUse() >= MP_SimdLevel::AVX2;
+    // Rows of at least eight pixels go eight lanes at a time (the last block of a row ends at the
+    // row's end); blocks inside [reach, W - reach) have no window past the row's ends.
+    const bool vector = MP_SimdLevelInUse() >= MP_SimdLevel::AVX2 && W >= 8;
     constexpr int kBlock = 32;
     float sums[kBlock];
+    i32 counts[kBlock];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const int dy0 = std::max(-r, -y), dy1 = std::min(r, H - 1 - y);
-        // Columns [vx0, vx1) have windows inside the row (no clipping, no wrap): there the sums go
-        // eight lanes at a time and every window has N samples.
-        int vx0 = W, vx1 = 0, windowN = 0;
-        if (vector) {
-            int reach = 0;
-            for (int dy = dy0; dy <= dy1; ++dy)
-                reach = std::max(reach, (int)lx[500 + dy]), windowN += 2 * lx[500 + dy] + 1;
-            vx0 = reach, vx1 = W - reach;
-        }
-        int sx = 0, sn = 0;  // the pixels [sx, sx + sn) have their sums in `sums`
+        int reach = 0;
+        if (vector)
+            for (int dy = dy0; dy <= dy1; ++dy) reach = std::max(reach, (int)lx[500 + dy]);
+        int bx = 0, bn = 0;  // the pixels [bx, bx + bn) have their sums and counts in the block arrays
         for (int x = 0; x < W; ++x, in += 3, out += 3) {
-            if (x == vx0 && x + 8 <= vx1) {
-                sn = x + kBlock <= vx1 ? kBlock : 8;
-                if (sn == kBlock) pencilWindowSums<4>(P, W, x, y, dy0, dy1, lx, D, sums);
-                else pencilWindowSums<1>(P, W, x, y, dy0, dy1, lx, D, sums);
-                sx = x, vx0 += sn;
+            if (vector && x >= bx + bn) {
+                bn = x + kBlock <= W ? kBlock : 8;
+                bx = std::min(x, W - bn);
+                const bool edge = bx < reach || bx + bn > W - reach;
+                if (bn == kBlock) {
+                    if (edge) pencilWindowSums<4, true>(P, W, bx, y, dy0, dy1, lx, D, pano, sums, counts);
+                    else pencilWindowSums<4, false>(P, W, bx, y, dy0, dy1, lx, D, pano, sums, counts);
+                } else {
+                    if (edge) pencilWindowSums<1, true>(P, W, bx, y, dy0, dy1, lx, D, pano, sums, counts);
+                    else pencilWindowSums<1, false>(P, W, bx, y, dy0, dy1, lx, D, pano, sums, counts);
+                }
+            }
+            if (!Full && vector && (x - bx) % 8 == 0 && x + 8 <= bx + bn) {
+                pencilFinish8<Colour>(sums + (x - bx), counts + (x - bx), P + (size_t)y * W + x, in, out);
+                x += 7, in += 21, out += 21;
+                continue;
             }
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             const float g = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
@@ -101,8 +170,8 @@ void pencilWorker(TaskFuncParams job) {
             const int cv = P[(size_t)y * W + x];
             float S = 0.0f;
             int N = 0;
-            if (x < sx + sn) {
-                S = sums[x - sx], N = windowN;
+            if (vector) {
+                S = sums[x - bx], N = counts[x - bx];
             } else {
                 for (int dy = dy0; dy <= dy1; ++dy) {
                     const int hw = lx[500 + dy];
