@@ -355,9 +355,9 @@ __attribute__((target("avx2"))) bool flameLanes8(const TaskFuncParams& job, u64*
         for (int n = 0; n < NB; ++n) {
             for (int ch = 0; ch < 3; ++ch) {
                 // A live lane's sample stays below 2^31; one not above 0 (or NaN) converts to 0
-                // or less and the maximum makes it 0; lanes that are not live add 0.
+                // or less and the maximum makes it 0 (lanes that are not live add nothing).
                 const __m256i t = _mm256_cvttps_epi32(_mm256_mul_ps(col[n][ch], wgt[n]));
-                v[n][ch] = _mm256_and_si256(_mm256_max_epi32(t, zero), live[n]);
+                v[n][ch] = _mm256_max_epi32(t, zero);
                 col[n][ch] = _mm256_add_ps(col[n][ch], d[n][ch]);
             }
             wgt[n] = _mm256_mul_ps(wgt[n], decay);
@@ -645,7 +645,8 @@ __attribute__((target("avx2"))) bool puffLanes8(const TaskFuncParams& job, u64* 
         px[n] = py[n] = vx[n] = vy[n] = t[n] = dt[n] = wgt[n] = zf;
         left[n] = zero;
     }
-    const float* P = c.particles;
+    const char* P2 = (const char*)(const void*)c.particles;
+    char* acc2 = (char*)(void*)acc;
     alignas(32) u32 at[NB][8];
     alignas(32) u32 val[NB][8];
     u32 idle = 0, stopped = kAll;  // before the first step every lane takes a particle
@@ -692,12 +693,16 @@ __attribute__((target("avx2"))) bool puffLanes8(const TaskFuncParams& job, u64* 
             const __m256 lf = _mm256_castsi256_ps(live[n]);
             const __m256i ix = _mm256_cvttps_epi32(_mm256_and_ps(px[n], lf)),
                           iy = _mm256_cvttps_epi32(_mm256_and_ps(py[n], lf));
-            _mm256_store_si256((__m256i*)(void*)at[n], _mm256_add_epi32(_mm256_mullo_epi32(ix, hh), iy));
+            // Twice the pixel index: times 8 bytes it finds the forces (16 a pixel), times 4 the
+            // accumulator (8 a pixel), each in one address.
+            const __m256i i = _mm256_add_epi32(_mm256_mullo_epi32(ix, hh), iy);
+            _mm256_store_si256((__m256i*)(void*)at[n], _mm256_add_epi32(i, i));
             // A lane's four forces in one 16-byte load, lanes j and 4 + j in the halves of z[j];
             // a 4 x 4 transposition in both halves gives the forces.
             __m256 z[4];
             for (int j = 0; j < 4; ++j)
-                z[j] = _mm256_loadu2_m128(P + (size_t)at[n][4 + j] * 4, P + (size_t)at[n][j] * 4);
+                z[j] = _mm256_loadu2_m128((const float*)(P2 + (size_t)at[n][4 + j] * 8),
+                                          (const float*)(P2 + (size_t)at[n][j] * 8));
             const __m256 t0 = _mm256_unpacklo_ps(z[0], z[1]), t1 = _mm256_unpackhi_ps(z[0], z[1]),
                          t2 = _mm256_unpacklo_ps(z[2], z[3]), t3 = _mm256_unpackhi_ps(z[2], z[3]);
             F[n][0] = _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(t0), _mm256_castps_pd(t2)));
@@ -708,10 +713,10 @@ __attribute__((target("avx2"))) bool puffLanes8(const TaskFuncParams& job, u64* 
         u32 liveMask = 0;
 #pragma GCC unroll 4
         for (int n = 0; n < NB; ++n) {
-            // As on sixteen lanes: a sample not above 0 (or NaN) adds 0, lanes that are not live
-            // add 0. The weight carries the fixed-point scale (a power of two: the same product).
+            // As on sixteen lanes: a sample not above 0 (or NaN) adds 0 (lanes that are not live add
+            // nothing). The weight carries the fixed-point scale (a power of two: the same product).
             const __m256i v = _mm256_cvttps_epi32(_mm256_mul_ps(t[n], wgt[n]));
-            _mm256_store_si256((__m256i*)(void*)val[n], _mm256_and_si256(_mm256_max_epi32(v, zero), live[n]));
+            _mm256_store_si256((__m256i*)(void*)val[n], _mm256_max_epi32(v, zero));
             wgt[n] = _mm256_mul_ps(wgt[n], decay);
             const __m256 q = _mm256_mul_ps(t[n], t[n]), qq = _mm256_mul_ps(q, q);
             t[n] = _mm256_add_ps(t[n], dt[n]);
@@ -729,9 +734,9 @@ __attribute__((target("avx2"))) bool puffLanes8(const TaskFuncParams& job, u64* 
             for (int l = 0; l < 8; ++l) {
                 if (m != 0xffu && !(m >> l & 1u)) continue;
                 if constexpr (Shared) {
-                    MP_GlowAddShared(acc + at[n][l], val[n][l]);
+                    MP_GlowAddShared((u64*)(void*)(acc2 + (size_t)at[n][l] * 4), val[n][l]);
                 } else {
-                    acc[at[n][l]] += val[n][l];
+                    *(u64*)(void*)(acc2 + (size_t)at[n][l] * 4) += val[n][l];
                 }
             }
         }
