@@ -33,13 +33,7 @@ void AverageRampCurve(Params* p) {
     }
 }
 
-struct AveragePinSetting {
-    const char* name;
-    bool pano;
-    void (*setup)(Params*);
-};
-
-const AveragePinSetting kAverageSettings[] = {
+const DriverPinSetting kAverageSettings[] = {
     {"HalfFlat", false, [](Params* p) { p->p[0][0] = 0.5f, FlatCurve(p, 1, 1.0f), p->p[2][1] = 100.0f; }},
     {"FullRamp", false, [](Params* p) { p->p[0][0] = 1.0f, AverageRampCurve(p), p->p[2][1] = 100.0f; }},
     {"WeakRampPano", true, [](Params* p) { p->p[0][0] = 0.05f, AverageRampCurve(p), p->p[2][1] = 100.0f; }},
@@ -65,37 +59,11 @@ const uint64_t kAverageHashes[][5] = {
     {0xb3a4731f69c4004bull, 0xbbd8c5d39037636cull, 0x1ce0456de1ec5a40ull, 0xe7aa1e47ceb4d94full, 0x2198dd667579d5efull},  // FlatRegion
 };
 
-// The gradient picture with bright and dark dots, black and white pixels, dark rows (luminance
-// near 0) and flat runs (no spread in the neighbourhood).
-std::vector<u16> AveragePinPicture(int w, int h) {
-    std::vector<u16> v = PinGradientPicture(w, h, 91u + (uint32_t)w);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            u16* q = &v[((size_t)y * w + x) * 3];
-            const int k = (x * 7 + y * 13) % 29;
-            if (y % 6 == 4)
-                for (int c = 0; c < 3; ++c) q[c] = (u16)(q[c] >> (6 + (x + c) % 5));
-            if (y % 6 <= 2 && x % 40 < 12) q[0] = 21000, q[1] = 22000, q[2] = 23000;
-            if (k == 0) q[0] = (u16)std::min(65535, q[0] + 9000), q[1] = (u16)std::min(65535, q[1] + 7000);
-            else if (k == 11) q[0] = q[1] = q[2] = 0;
-            else if (k == 17) q[0] = q[1] = q[2] = 65535;
-        }
-    return v;
-}
+std::vector<u16> AveragePinPicture(int w, int h) { return PinDottedPicture(w, h, false); }
 
 }  // namespace
 
 TEST_F(DeNoiseAveragePins, EveryLevelThreadCountAndBufferGivesTheRecordedSamples) {
-    PinCasesOverWidths(
-        std::size(kAverageSettings), [](size_t k) { return kAverageSettings[k].name; }, kAverageWidths, kAverageHashes,
-        std::size(kAverageHashes), [](size_t k, int w, bool inPlace) {
-            const AveragePinSetting& s = kAverageSettings[k];
-            const std::vector<u16> src = AveragePinPicture(w, kAveragePinH);
-            Params p = FilterParams();
-            s.setup(&p);
-            MP_UI_SetPanoramaMode(s.pano ? 1 : 0);
-            PoisonFrameBlocks(w, kAveragePinH);
-            return inPlace ? RunDriverInPlace(MP_calcPixelDeNoiseAverage, w, kAveragePinH, src, p)
-                           : RunDriver(MP_calcPixelDeNoiseAverage, w, kAveragePinH, src, p);
-        });
+    PinDriverOverWidths(MP_calcPixelDeNoiseAverage, kAverageSettings, kAverageWidths, kAveragePinH, kAverageHashes,
+                        std::size(kAverageHashes), AveragePinPicture);
 }

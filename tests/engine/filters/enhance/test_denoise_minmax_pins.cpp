@@ -33,13 +33,7 @@ void MinMaxRampCurve(Params* p) {
     }
 }
 
-struct MinMaxPinSetting {
-    const char* name;
-    bool pano;
-    void (*setup)(Params*);
-};
-
-const MinMaxPinSetting kMinMaxSettings[] = {
+const DriverPinSetting kMinMaxSettings[] = {
     {"HalfFlat", false, [](Params* p) { p->p[0][0] = 0.5f, FlatCurve(p, 1, 1.0f), p->p[2][1] = 100.0f; }},
     {"FullRamp", false, [](Params* p) { p->p[0][0] = 1.0f, MinMaxRampCurve(p), p->p[2][1] = 100.0f; }},
     {"WeakRampPano", true, [](Params* p) { p->p[0][0] = 0.1f, MinMaxRampCurve(p), p->p[2][1] = 100.0f; }},
@@ -61,37 +55,11 @@ const uint64_t kMinMaxHashes[][5] = {
     {0xb3a4731f69c4004bull, 0xbbd8c5d39037636cull, 0x0787f1bdcbefac20ull, 0xc702f96d5bda69a8ull, 0x1f192b82392efae0ull},  // FlatRegion
 };
 
-// The gradient picture with bright and dark dots, black and white pixels, dark rows (luminance
-// near 0) and flat runs (no spread in the neighbourhood).
-std::vector<u16> MinMaxPinPicture(int w, int h) {
-    std::vector<u16> v = PinGradientPicture(w, h, 91u + (uint32_t)w);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            u16* q = &v[((size_t)y * w + x) * 3];
-            const int k = (x * 7 + y * 13) % 29;
-            if (y % 6 == 4)
-                for (int c = 0; c < 3; ++c) q[c] = (u16)(q[c] >> (6 + (x + c) % 5));
-            if (y % 6 <= 2 && x % 40 < 12) q[0] = 21000, q[1] = 22000, q[2] = 23000;
-            if (k == 0) q[0] = (u16)std::min(65535, q[0] + 9000), q[1] = (u16)std::min(65535, q[1] + 7000);
-            else if (k == 11) q[0] = q[1] = q[2] = 0;
-            else if (k == 17) q[0] = q[1] = q[2] = 65535;
-        }
-    return v;
-}
+std::vector<u16> MinMaxPinPicture(int w, int h) { return PinDottedPicture(w, h, false); }
 
 }  // namespace
 
 TEST_F(DeNoiseMinMaxPins, EveryLevelThreadCountAndBufferGivesTheRecordedSamples) {
-    PinCasesOverWidths(
-        std::size(kMinMaxSettings), [](size_t k) { return kMinMaxSettings[k].name; }, kMinMaxWidths, kMinMaxHashes,
-        std::size(kMinMaxHashes), [](size_t k, int w, bool inPlace) {
-            const MinMaxPinSetting& s = kMinMaxSettings[k];
-            const std::vector<u16> src = MinMaxPinPicture(w, kMinMaxPinH);
-            Params p = FilterParams();
-            s.setup(&p);
-            MP_UI_SetPanoramaMode(s.pano ? 1 : 0);
-            PoisonFrameBlocks(w, kMinMaxPinH);
-            return inPlace ? RunDriverInPlace(MP_calcPixelDeNoiseMinMax, w, kMinMaxPinH, src, p)
-                           : RunDriver(MP_calcPixelDeNoiseMinMax, w, kMinMaxPinH, src, p);
-        });
+    PinDriverOverWidths(MP_calcPixelDeNoiseMinMax, kMinMaxSettings, kMinMaxWidths, kMinMaxPinH, kMinMaxHashes,
+                        std::size(kMinMaxHashes), MinMaxPinPicture);
 }

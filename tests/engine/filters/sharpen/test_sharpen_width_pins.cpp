@@ -33,13 +33,7 @@ void SharpenRampCurve(Params* p) {
     }
 }
 
-struct SharpenPinSetting {
-    const char* name;
-    bool pano;
-    void (*setup)(Params*);
-};
-
-const SharpenPinSetting kSharpenSettings[] = {
+const DriverPinSetting kSharpenSettings[] = {
     {"HalfFlat", false, [](Params* p) { p->p[0][0] = 0.5f, FlatCurve(p, 1, 1.0f), p->p[2][1] = 100.0f; }},
     {"FullRamp", false, [](Params* p) { p->p[0][0] = 1.0f, SharpenRampCurve(p), p->p[2][1] = 100.0f; }},
     {"NegativeRampPano", true, [](Params* p) { p->p[0][0] = -0.3f, SharpenRampCurve(p), p->p[2][1] = 100.0f; }},
@@ -61,38 +55,11 @@ const uint64_t kSharpenHashes[][5] = {
     {0xadc40250ff51ae41ull, 0x270fc38ad76225e6ull, 0x22c239732e606257ull, 0xe5436e55878f3bb0ull, 0xbd3c0bfe625c3da7ull},  // FlatRegion
 };
 
-// The gradient picture with bright and dark dots, black and white pixels, dark rows (luminance
-// near 0), near-black dots of luminance 0 and flat runs (no spread in the neighbourhood).
-std::vector<u16> SharpenPinPicture(int w, int h) {
-    std::vector<u16> v = PinGradientPicture(w, h, 91u + (uint32_t)w);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            u16* q = &v[((size_t)y * w + x) * 3];
-            const int k = (x * 7 + y * 13) % 29;
-            if (y % 6 == 4)
-                for (int c = 0; c < 3; ++c) q[c] = (u16)(q[c] >> (6 + (x + c) % 5));
-            if (y % 6 <= 2 && x % 40 < 12) q[0] = 21000, q[1] = 22000, q[2] = 23000;
-            if (k == 0) q[0] = (u16)std::min(65535, q[0] + 9000), q[1] = (u16)std::min(65535, q[1] + 7000);
-            else if (k == 11) q[0] = q[1] = q[2] = 0;
-            else if (k == 17) q[0] = q[1] = q[2] = 65535;
-            else if (k == 23) q[0] = 3, q[1] = 0, q[2] = 1;  // luminance 0, colour not black
-        }
-    return v;
-}
+std::vector<u16> SharpenPinPicture(int w, int h) { return PinDottedPicture(w, h, true); }
 
 }  // namespace
 
 TEST_F(SharpenWidthPins, EveryLevelThreadCountAndBufferGivesTheRecordedSamples) {
-    PinCasesOverWidths(
-        std::size(kSharpenSettings), [](size_t k) { return kSharpenSettings[k].name; }, kSharpenWidths, kSharpenHashes,
-        std::size(kSharpenHashes), [](size_t k, int w, bool inPlace) {
-            const SharpenPinSetting& s = kSharpenSettings[k];
-            const std::vector<u16> src = SharpenPinPicture(w, kSharpenPinH);
-            Params p = FilterParams();
-            s.setup(&p);
-            MP_UI_SetPanoramaMode(s.pano ? 1 : 0);
-            PoisonFrameBlocks(w, kSharpenPinH);
-            return inPlace ? RunDriverInPlace(MP_calcPixelSharpen, w, kSharpenPinH, src, p)
-                           : RunDriver(MP_calcPixelSharpen, w, kSharpenPinH, src, p);
-        });
+    PinDriverOverWidths(MP_calcPixelSharpen, kSharpenSettings, kSharpenWidths, kSharpenPinH, kSharpenHashes,
+                        std::size(kSharpenHashes), SharpenPinPicture);
 }
