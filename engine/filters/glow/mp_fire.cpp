@@ -153,6 +153,25 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline void addFla
     }
 }
 
+// Whether the task's flames may run on lanes: the field's offsets fit 31 bits, every sample fits
+// a 32-bit lane in fixed point (colours stay within [-1, 1] on a flame, between the start's
+// sample and the flame colour; weights at or below the largest of the first stepLimit) and the
+// colour is finite.
+bool flameLanesFit(const FireSmokeJob& c) {
+    if ((size_t)c.w * (size_t)c.h * 3 >= ((size_t)1 << 31)) return false;
+    if (!MP_GlowLaneSamplesFit(c.start, c.decay, c.stepLimit, kFixedOne)) return false;
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(c.col[k])) return false;
+    return true;
+}
+
+// The start pixels of a flame task: its columns, every jobcount-th row from its own.
+FlameStarts flameTaskStarts(const FireSmokeJob& c, const TaskFuncParams& job) {
+    const int step = std::max(1, (int)job.jobcount);
+    return FlameStarts{c,    sqrtf(sqrtf((float)c.h * (float)c.w)), step, (int)job.yend, (int)job.ystart,
+                       (int)job.jobindex, (int)job.jobindex};
+}
+
 // The task's flames on the lanes, summed into `acc`; false (nothing traced) when a sample could
 // reach 2^31 in fixed point, the colour is not finite or the field's offsets do not fit 31 bits:
 // the scalar flames take those.
@@ -160,15 +179,8 @@ template <bool Shared>
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(const TaskFuncParams& job, u64* acc) {
     const FireSmokeJob& c = g_fire;
     const int W = c.w, H = c.h;
-    if ((size_t)W * (size_t)H * 3 >= ((size_t)1 << 31)) return false;
-    // Colours stay within [-1, 1] on a flame (between the start's sample and the flame colour),
-    // weights at or below the largest of the first stepLimit.
-    if (!MP_GlowLaneSamplesFit(c.start, c.decay, c.stepLimit, kFixedOne)) return false;
-    for (int k = 0; k < 3; ++k)
-        if (!std::isfinite(c.col[k])) return false;
-    const int step = std::max(1, (int)job.jobcount);
-    FlameStarts starts{c, sqrtf(sqrtf((float)H * (float)W)), step, (int)job.yend, (int)job.ystart, (int)job.jobindex,
-                       (int)job.jobindex};
+    if (!flameLanesFit(c)) return false;
+    FlameStarts starts = flameTaskStarts(c, job);
     FlameLanes g{};
     MP_GlowLaneFeed<FlameStarts, FlameLanes, kFlameLanes> feed{starts, g};
     feed.fill();
@@ -280,13 +292,8 @@ template <bool Shared>
 __attribute__((target("avx2"))) bool flameLanes8(const TaskFuncParams& job, u64* acc) {
     const FireSmokeJob& c = g_fire;
     const int W = c.w, H = c.h;
-    if ((size_t)W * (size_t)H * 3 >= ((size_t)1 << 31)) return false;
-    if (!MP_GlowLaneSamplesFit(c.start, c.decay, c.stepLimit, kFixedOne)) return false;
-    for (int k = 0; k < 3; ++k)
-        if (!std::isfinite(c.col[k])) return false;
-    const int step = std::max(1, (int)job.jobcount);
-    FlameStarts starts{c, sqrtf(sqrtf((float)H * (float)W)), step, (int)job.yend, (int)job.ystart, (int)job.jobindex,
-                       (int)job.jobindex};
+    if (!flameLanesFit(c)) return false;
+    FlameStarts starts = flameTaskStarts(c, job);
     FlameBatch8 batch{};
     constexpr int NB = kFlameBlocks;
     constexpr u32 kAll = (u32)(((u64)1 << kFlameLanes8) - 1);
@@ -525,19 +532,29 @@ struct PuffStarts {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+// Whether the task's particles may run on lanes: the offsets fit 31 bits and every sample fits a
+// 32-bit lane in fixed point (the time stays within [0, 1], a little above by rounding; weights
+// at or below the largest of the first stepLimit).
+bool puffLanesFit(const FireSmokeJob& c) {
+    if ((size_t)c.w * (size_t)c.h * 4 >= ((size_t)1 << 31)) return false;
+    return MP_GlowLaneSamplesFit(c.start, c.decay, c.stepLimit, kFixedOne);
+}
+
+// The start pixels of a smoke task: its columns from an even one, every 2 x jobcount-th row.
+PuffStarts puffTaskStarts(const FireSmokeJob& c, const TaskFuncParams& job) {
+    const int step = 2 * std::max(1, (int)job.jobcount);
+    return PuffStarts{c,    sqrtf(sqrtf((float)c.h * (float)c.w)), step, (int)job.yend, ((int)job.ystart + 1) & ~1,
+                      2 * (int)job.jobindex, 2 * (int)job.jobindex};
+}
+
 // The smoke task's particles on the lanes, as flameLanes does for flames (the same limits): one
 // particle alone waits on each step's force read before its next position is known.
 template <bool Shared>
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool puffLanes(const TaskFuncParams& job, u64* acc) {
     const FireSmokeJob& c = g_fire;
     const int W = c.w, H = c.h;
-    if ((size_t)W * (size_t)H * 4 >= ((size_t)1 << 31)) return false;
-    // The time stays within [0, 1] (a little above by rounding), weights at or below the largest
-    // of the first stepLimit.
-    if (!MP_GlowLaneSamplesFit(c.start, c.decay, c.stepLimit, kFixedOne)) return false;
-    const int step = 2 * std::max(1, (int)job.jobcount);
-    PuffStarts starts{c,    sqrtf(sqrtf((float)H * (float)W)), step, (int)job.yend, ((int)job.ystart + 1) & ~1,
-                      2 * (int)job.jobindex, 2 * (int)job.jobindex};
+    if (!puffLanesFit(c)) return false;
+    PuffStarts starts = puffTaskStarts(c, job);
     PuffLanes g{};
     MP_GlowLaneFeed<PuffStarts, PuffLanes, kFlameLanes> feed{starts, g};
     feed.fill();
@@ -624,11 +641,8 @@ template <bool Shared>
 __attribute__((target("avx2"))) bool puffLanes8(const TaskFuncParams& job, u64* acc) {
     const FireSmokeJob& c = g_fire;
     const int W = c.w, H = c.h;
-    if ((size_t)W * (size_t)H * 4 >= ((size_t)1 << 31)) return false;
-    if (!MP_GlowLaneSamplesFit(c.start, c.decay, c.stepLimit, kFixedOne)) return false;
-    const int step = 2 * std::max(1, (int)job.jobcount);
-    PuffStarts starts{c,    sqrtf(sqrtf((float)H * (float)W)), step, (int)job.yend, ((int)job.ystart + 1) & ~1,
-                      2 * (int)job.jobindex, 2 * (int)job.jobindex};
+    if (!puffLanesFit(c)) return false;
+    PuffStarts starts = puffTaskStarts(c, job);
     PuffBatch8 batch{};
     constexpr int NB = kPuffBlocks;
     constexpr u32 kAll = (u32)(((u64)1 << kPuffLanes8) - 1);
