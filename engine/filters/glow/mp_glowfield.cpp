@@ -187,13 +187,6 @@ __attribute__((target("avx512f"))) void fieldClippedAvx512(const MP_GlowContext&
 // fieldStore for eight adjacent pixels from o on with AVX2, whose weight sums and count are the
 // same: the same operations in the same order, each lane on its own sums; the samples clamped
 // and converted as toSample does.
-__attribute__((target("avx2"), always_inline)) inline __m128i fieldSamples8(__m256 v) {
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 c = _mm256_and_ps(_mm256_blendv_ps(one, v, _mm256_cmp_ps(v, one, _CMP_LT_OQ)),
-                                   _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_GT_OQ));
-    const __m256i i = _mm256_cvttps_epi32(_mm256_mul_ps(c, _mm256_set1_ps(65535.0f)));
-    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(i, i), 0x08));
-}
 __attribute__((target("avx2"), always_inline)) inline void fieldStore8(u16* o, __m256 L, __m256 Sx, float Wx, __m256 S,
                                                                      __m256 Sy, float Wy, int N) {
     const __m256 half = _mm256_set1_ps(0.5f), ten = _mm256_set1_ps(10.0f);
@@ -202,9 +195,9 @@ __attribute__((target("avx2"), always_inline)) inline void fieldStore8(u16* o, _
     const __m256 cst = _mm256_div_ps(_mm256_div_ps(S, _mm256_add_ps(L, _mm256_set1_ps(0.001f))),
                                      _mm256_set1_ps((float)std::max(N, 1)));
     alignas(16) u16 s0[8], s1[8], s2[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(s0), fieldSamples8(_mm256_add_ps(gx, half)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(s1), fieldSamples8(_mm256_add_ps(_mm256_mul_ps(half, cst), half)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(s2), fieldSamples8(_mm256_add_ps(gy, half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s0), MP_GlowSamples8(_mm256_add_ps(gx, half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s1), MP_GlowSamples8(_mm256_add_ps(_mm256_mul_ps(half, cst), half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s2), MP_GlowSamples8(_mm256_add_ps(gy, half)));
     for (int k = 0; k < 8; ++k) {
         o[3 * k] = s0[k];
         o[3 * k + 1] = s1[k];
@@ -296,9 +289,9 @@ __attribute__((target("avx2"))) void fieldClippedAvx2(const MP_GlowContext& c, c
     const __m256 cst = _mm256_div_ps(_mm256_div_ps(vS, _mm256_add_ps(vL, _mm256_set1_ps(0.001f))),
                                      _mm256_cvtepi32_ps(_mm256_max_epi32(vN, oneI)));
     alignas(16) u16 s0[8], s1[8], s2[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(s0), fieldSamples8(_mm256_add_ps(gx, half)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(s1), fieldSamples8(_mm256_add_ps(_mm256_mul_ps(half, cst), half)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(s2), fieldSamples8(_mm256_add_ps(gy, half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s0), MP_GlowSamples8(_mm256_add_ps(gx, half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s1), MP_GlowSamples8(_mm256_add_ps(_mm256_mul_ps(half, cst), half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s2), MP_GlowSamples8(_mm256_add_ps(gy, half)));
     u16* o = c.dst + ((size_t)y * w + x) * 3;
     for (int k = 0; k < count; ++k) {
         o[3 * k] = s0[k];

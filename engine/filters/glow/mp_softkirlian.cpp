@@ -538,18 +538,14 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void mixRowsLanes(const Kir
 // samples clamped and converted as the glow family writes them.
 __attribute__((target("avx2"), always_inline)) inline __m128i mixSamples8(const float* m, const u16* in, __m256 opacity,
                                                                        __m256 rest, bool partial) {
-    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), one = _mm256_set1_ps(1.0f);
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
     __m256 r = _mm256_mul_ps(_mm256_loadu_ps(m), scale);
     if (partial) {
         const __m256i s16 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
         const __m256 s = _mm256_mul_ps(_mm256_cvtepi32_ps(s16), scale);
         r = _mm256_add_ps(_mm256_mul_ps(rest, s), _mm256_mul_ps(opacity, r));
     }
-    // r > 0 ? (r < 1 ? r : 1) : 0 (a NaN gives 0), times 65535, truncated.
-    const __m256 c = _mm256_and_ps(_mm256_blendv_ps(one, r, _mm256_cmp_ps(r, one, _CMP_LT_OQ)),
-                                   _mm256_cmp_ps(r, _mm256_setzero_ps(), _CMP_GT_OQ));
-    const __m256i v = _mm256_cvttps_epi32(_mm256_mul_ps(c, _mm256_set1_ps(65535.0f)));
-    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08));
+    return MP_GlowSamples8(r);
 }
 // mixRowsLanes with AVX2: a row is one run of samples, eight at a time; the last few samples go
 // through a buffer of eight.
