@@ -282,6 +282,19 @@ __attribute__((target("avx2"), always_inline)) inline void addFlameQuad8(u64* p,
     }
 }
 
+// The eight-lane traces' refill: each stopped lane, lowest first, takes the next start while
+// there are any; gives the lanes that took one (those left in `stopped` have none).
+template <class Starts, class Batch>
+inline u32 takeStarts(Starts& starts, Batch& batch, u32& stopped, bool& more) {
+    u32 got = 0;
+    for (; stopped && more; stopped &= stopped - 1) {
+        const int l = __builtin_ctz(stopped);
+        if (!(more = starts.next(batch, l))) break;
+        got |= 1u << l;
+    }
+    return got;
+}
+
 // flameLanes on blocks of eight lanes (AVX2): the same flames, lane for lane the same arithmetic
 // and the same integer samples. A flame waits on each step's field read before it knows its next
 // position, so the blocks' steps are interleaved and their reads overlap; the field comes from
@@ -316,12 +329,7 @@ __attribute__((target("avx2"))) bool flameLanes8(const TaskFuncParams& job, u64*
     bool more = true;
     for (;;) {
         if (stopped) {
-            u32 got = 0;
-            for (; stopped && more; stopped &= stopped - 1) {
-                const int l = __builtin_ctz(stopped);
-                if (!(more = starts.next(batch, l))) break;
-                got |= 1u << l;
-            }
+            const u32 got = takeStarts(starts, batch, stopped, more);
             idle |= stopped;
             if (idle == kAll) break;
 #pragma GCC unroll 4
@@ -667,12 +675,7 @@ __attribute__((target("avx2"))) bool puffLanes8(const TaskFuncParams& job, u64* 
     bool more = true;
     for (;;) {
         if (stopped) {
-            u32 got = 0;
-            for (; stopped && more; stopped &= stopped - 1) {
-                const int l = __builtin_ctz(stopped);
-                if (!(more = starts.next(batch, l))) break;
-                got |= 1u << l;
-            }
+            const u32 got = takeStarts(starts, batch, stopped, more);
             idle |= stopped;
             if (idle == kAll) break;
 #pragma GCC unroll 4

@@ -136,6 +136,14 @@ inline void FlatCurve(Params* p, int slot, float v) {
     }
 }
 
+// A masking curve in `slot` that rises from 0.1 to 0.9 (the mask differs from pixel to pixel).
+inline void RampCurve(Params* p, int slot) {
+    for (int k = 0; k < 6; ++k) {
+        p->p[slot][2 * k] = 0.2f * (float)k;
+        p->p[slot][2 * k + 1] = 0.1f + 0.16f * (float)k;
+    }
+}
+
 // Largest difference of two images of the same size.
 inline int MaxDiff(const std::vector<u16>& a, const std::vector<u16>& b) {
     int m = 0;

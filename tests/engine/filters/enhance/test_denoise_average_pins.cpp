@@ -15,34 +15,18 @@
 
 namespace {
 
-class DeNoiseAveragePins : public ::testing::Test {
-protected:
-    void SetUp() override { StartEngine(8); }
-    void TearDown() override {
-        MP_UI_SetPanoramaMode(0);
-        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-        SetThreads(8);
-    }
-};
-
-// A masking curve that rises from 0.1 to 0.9 (the mask differs from pixel to pixel).
-void AverageRampCurve(Params* p) {
-    for (int k = 0; k < 6; ++k) {
-        p->p[1][2 * k] = 0.2f * (float)k;
-        p->p[1][2 * k + 1] = 0.1f + 0.16f * (float)k;
-    }
-}
+class DeNoiseAveragePins : public PinFixture {};
 
 const DriverPinSetting kAverageSettings[] = {
     {"HalfFlat", false, [](Params* p) { p->p[0][0] = 0.5f, FlatCurve(p, 1, 1.0f), p->p[2][1] = 100.0f; }},
-    {"FullRamp", false, [](Params* p) { p->p[0][0] = 1.0f, AverageRampCurve(p), p->p[2][1] = 100.0f; }},
-    {"WeakRampPano", true, [](Params* p) { p->p[0][0] = 0.05f, AverageRampCurve(p), p->p[2][1] = 100.0f; }},
+    {"FullRamp", false, [](Params* p) { p->p[0][0] = 1.0f, RampCurve(p, 1), p->p[2][1] = 100.0f; }},
+    {"WeakRampPano", true, [](Params* p) { p->p[0][0] = 0.05f, RampCurve(p, 1), p->p[2][1] = 100.0f; }},
     {"HeavyWeightsPano", true,
      [](Params* p) {
          p->p[0][0] = 0.7f, FlatCurve(p, 1, 0.8f), p->p[2][1] = 100.0f;
          p->lumr = 0.6f, p->lumg = 0.7f, p->lumb = 0.4f;
      }},
-    {"RampMix", false, [](Params* p) { p->p[0][0] = 0.6f, AverageRampCurve(p), p->p[2][1] = 70.0f; }},
+    {"RampMix", false, [](Params* p) { p->p[0][0] = 0.6f, RampCurve(p, 1), p->p[2][1] = 70.0f; }},
     {"FlatRegion", false,
      [](Params* p) { p->p[0][0] = 0.9f, FlatCurve(p, 1, 1.0f), p->p[2][1] = 100.0f, CentreRegion(p, 3); }},
 };

@@ -29,14 +29,6 @@ protected:
     }
 };
 
-// A masking curve that rises from 0.1 to 0.9 (the mask differs from pixel to pixel).
-void IterRampCurve(Params* p, int slot) {
-    for (int k = 0; k < 6; ++k) {
-        p->p[slot][2 * k] = 0.2f * (float)k;
-        p->p[slot][2 * k + 1] = 0.1f + 0.16f * (float)k;
-    }
-}
-
 struct IterPinSetting {
     const char* name;
     FilterDriver driver;
@@ -48,7 +40,7 @@ const IterPinSetting kIterSettings[] = {
     {"IterativeFlat", MP_calcPixelDeNoiseIterative, false,
      [](Params* p) { p->p[1][0] = 0.334f, p->p[2][0] = 0.25f, FlatCurve(p, 3, 1.0f), p->p[4][1] = 100.0f; }},
     {"IterativeRampPanoMix", MP_calcPixelDeNoiseIterative, true,
-     [](Params* p) { p->p[1][0] = 0.2f, p->p[2][0] = 0.8f, IterRampCurve(p, 3), p->p[4][1] = 70.0f; }},
+     [](Params* p) { p->p[1][0] = 0.2f, p->p[2][0] = 0.8f, RampCurve(p, 3), p->p[4][1] = 70.0f; }},
     {"IterativeOnceRegion", MP_calcPixelDeNoiseIterative, false,
      [](Params* p) {
          p->p[1][0] = 0.0f, p->p[2][0] = 1.0f, FlatCurve(p, 3, 0.6f), p->p[4][1] = 100.0f, CentreRegion(p, 5);
@@ -59,7 +51,7 @@ const IterPinSetting kIterSettings[] = {
      }},
     {"GapfillRampPanoMix", MP_calcPixelDeNoiseGapfill, true,
      [](Params* p) {
-         p->p[0][0] = 0.6f, p->p[1][0] = 0.1f, p->p[2][0] = 0.7f, IterRampCurve(p, 3), p->p[4][1] = 60.0f;
+         p->p[0][0] = 0.6f, p->p[1][0] = 0.1f, p->p[2][0] = 0.7f, RampCurve(p, 3), p->p[4][1] = 60.0f;
      }},
     {"GapfillRegion", MP_calcPixelDeNoiseGapfill, false,
      [](Params* p) {
@@ -68,7 +60,7 @@ const IterPinSetting kIterSettings[] = {
      }},
     {"GapfillStrong", MP_calcPixelDeNoiseGapfill, false,
      [](Params* p) {
-         p->p[0][0] = 1.0f, p->p[1][0] = 0.5f, p->p[2][0] = 1.0f, IterRampCurve(p, 3), p->p[4][1] = 100.0f;
+         p->p[0][0] = 1.0f, p->p[1][0] = 0.5f, p->p[2][0] = 1.0f, RampCurve(p, 3), p->p[4][1] = 100.0f;
      }},
 };
 constexpr int kIterWidths[] = {1, 5, 17, 61, 601};

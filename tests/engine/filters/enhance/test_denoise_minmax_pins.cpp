@@ -15,30 +15,14 @@
 
 namespace {
 
-class DeNoiseMinMaxPins : public ::testing::Test {
-protected:
-    void SetUp() override { StartEngine(8); }
-    void TearDown() override {
-        MP_UI_SetPanoramaMode(0);
-        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-        SetThreads(8);
-    }
-};
-
-// A masking curve that rises from 0.1 to 0.9 (the mask differs from pixel to pixel).
-void MinMaxRampCurve(Params* p) {
-    for (int k = 0; k < 6; ++k) {
-        p->p[1][2 * k] = 0.2f * (float)k;
-        p->p[1][2 * k + 1] = 0.1f + 0.16f * (float)k;
-    }
-}
+class DeNoiseMinMaxPins : public PinFixture {};
 
 const DriverPinSetting kMinMaxSettings[] = {
     {"HalfFlat", false, [](Params* p) { p->p[0][0] = 0.5f, FlatCurve(p, 1, 1.0f), p->p[2][1] = 100.0f; }},
-    {"FullRamp", false, [](Params* p) { p->p[0][0] = 1.0f, MinMaxRampCurve(p), p->p[2][1] = 100.0f; }},
-    {"WeakRampPano", true, [](Params* p) { p->p[0][0] = 0.1f, MinMaxRampCurve(p), p->p[2][1] = 100.0f; }},
+    {"FullRamp", false, [](Params* p) { p->p[0][0] = 1.0f, RampCurve(p, 1), p->p[2][1] = 100.0f; }},
+    {"WeakRampPano", true, [](Params* p) { p->p[0][0] = 0.1f, RampCurve(p, 1), p->p[2][1] = 100.0f; }},
     {"FlatPano", true, [](Params* p) { p->p[0][0] = 0.7f, FlatCurve(p, 1, 0.8f), p->p[2][1] = 100.0f; }},
-    {"RampMix", false, [](Params* p) { p->p[0][0] = 0.6f, MinMaxRampCurve(p), p->p[2][1] = 70.0f; }},
+    {"RampMix", false, [](Params* p) { p->p[0][0] = 0.6f, RampCurve(p, 1), p->p[2][1] = 70.0f; }},
     {"FlatRegion", false,
      [](Params* p) { p->p[0][0] = 0.9f, FlatCurve(p, 1, 1.0f), p->p[2][1] = 100.0f, CentreRegion(p, 3); }},
 };

@@ -64,7 +64,8 @@ struct DriverPinSetting {
 };
 
 // Pins `driver` over the cases and widths on pictures `h` rows high that `picture(w, h)` makes,
-// with the frame's kept blocks filled with the marker before every run.
+// with the frame's kept blocks filled with the marker before every run; the panorama mode is off
+// afterwards.
 template <size_t NC, size_t NW>
 void PinDriverOverWidths(FilterDriver driver, const DriverPinSetting (&settings)[NC], const int (&widths)[NW], int h,
                          const uint64_t (*hashes)[NW], size_t recordedCount,
@@ -79,6 +80,7 @@ void PinDriverOverWidths(FilterDriver driver, const DriverPinSetting (&settings)
             PoisonFrameBlocks(w, h);
             return inPlace ? RunDriverInPlace(driver, w, h, src, p) : RunDriver(driver, w, h, src, p);
         });
+    MP_UI_SetPanoramaMode(0);
 }
 
 // The gradient picture with bright and dark dots, black and white pixels, dark rows (luminance

@@ -16,14 +16,7 @@
 
 namespace {
 
-class SoftRGBWidthPins : public ::testing::Test {
-protected:
-    void SetUp() override { StartEngine(8); }
-    void TearDown() override {
-        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-        SetThreads(8);
-    }
-};
+class SoftRGBWidthPins : public PinFixture {};
 
 // Glow g and amount t, the masking curve (slot 2) through the six given weights, the opacity.
 void SoftRGBSliders(Params* p, float g, float t, std::initializer_list<float> y, float opacity) {

@@ -16,14 +16,7 @@
 
 namespace {
 
-class BasicToolsWidthPins : public ::testing::Test {
-protected:
-    void SetUp() override { StartEngine(8); }
-    void TearDown() override {
-        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-        SetThreads(8);
-    }
-};
+class BasicToolsWidthPins : public PinFixture {};
 
 // A masking curve through the six given weights.
 void BasicCurve(Params* p, std::initializer_list<float> y) {
