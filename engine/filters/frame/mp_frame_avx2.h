@@ -69,12 +69,22 @@ MP_AVX2 __m256 MP_Avx2MaxF(__m256 a, __m256 b) {
     return _mm256_blendv_ps(b, a, _mm256_cmp_ps(a, b, _CMP_GE_OQ));
 }
 
-// MP_FrameClamp01(v) x 65535 truncated, as integers (v > 0 ? (v < 1 ? v : 1) : 0).
-MP_AVX2 __m256i MP_Avx2Sample(__m256 v) {
+// MP_FrameClamp01 of eight lanes: v > 0 ? (v < 1 ? v : 1) : 0 (a NaN gives 0).
+MP_AVX2 __m256 MP_Avx2Clamp01(__m256 v) {
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
-    __m256 c = _mm256_blendv_ps(one, v, _mm256_cmp_ps(v, one, _CMP_LT_OQ));
-    c = _mm256_blendv_ps(zero, c, _mm256_cmp_ps(v, zero, _CMP_GT_OQ));
-    return _mm256_cvttps_epi32(_mm256_mul_ps(c, _mm256_set1_ps(65535.0f)));
+    const __m256 c = _mm256_blendv_ps(one, v, _mm256_cmp_ps(v, one, _CMP_LT_OQ));
+    return _mm256_blendv_ps(zero, c, _mm256_cmp_ps(v, zero, _CMP_GT_OQ));
+}
+
+// MP_FrameClamp01(v) x 65535 truncated, as integers.
+MP_AVX2 __m256i MP_Avx2Sample(__m256 v) {
+    return _mm256_cvttps_epi32(_mm256_mul_ps(MP_Avx2Clamp01(v), _mm256_set1_ps(65535.0f)));
+}
+
+// MP_Avx2Sample as eight 16-bit samples.
+MP_AVX2 __m128i MP_Avx2Samples16(__m256 v) {
+    const __m256i i = MP_Avx2Sample(v);
+    return _mm_packus_epi32(_mm256_castsi256_si128(i), _mm256_extracti128_si256(i, 1));
 }
 
 // Index of a value into a 65536-entry table: trunc(v x 65535) limited to 0..65535.

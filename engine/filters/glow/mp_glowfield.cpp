@@ -10,6 +10,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 
 float MP_GradientSignedWeights[1001];
 float MP_GradientAbsWeights[1001];
@@ -195,9 +196,9 @@ __attribute__((target("avx2"), always_inline)) inline void fieldStore8(u16* o, _
     const __m256 cst = _mm256_div_ps(_mm256_div_ps(S, _mm256_add_ps(L, _mm256_set1_ps(0.001f))),
                                      _mm256_set1_ps((float)std::max(N, 1)));
     alignas(16) u16 s0[8], s1[8], s2[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(s0), MP_GlowSamples8(_mm256_add_ps(gx, half)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(s1), MP_GlowSamples8(_mm256_add_ps(_mm256_mul_ps(half, cst), half)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(s2), MP_GlowSamples8(_mm256_add_ps(gy, half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s0), MP_Avx2Samples16(_mm256_add_ps(gx, half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s1), MP_Avx2Samples16(_mm256_add_ps(_mm256_mul_ps(half, cst), half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s2), MP_Avx2Samples16(_mm256_add_ps(gy, half)));
     for (int k = 0; k < 8; ++k) {
         o[3 * k] = s0[k];
         o[3 * k + 1] = s1[k];
@@ -289,9 +290,9 @@ __attribute__((target("avx2"))) void fieldClippedAvx2(const MP_GlowContext& c, c
     const __m256 cst = _mm256_div_ps(_mm256_div_ps(vS, _mm256_add_ps(vL, _mm256_set1_ps(0.001f))),
                                      _mm256_cvtepi32_ps(_mm256_max_epi32(vN, oneI)));
     alignas(16) u16 s0[8], s1[8], s2[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(s0), MP_GlowSamples8(_mm256_add_ps(gx, half)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(s1), MP_GlowSamples8(_mm256_add_ps(_mm256_mul_ps(half, cst), half)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(s2), MP_GlowSamples8(_mm256_add_ps(gy, half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s0), MP_Avx2Samples16(_mm256_add_ps(gx, half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s1), MP_Avx2Samples16(_mm256_add_ps(_mm256_mul_ps(half, cst), half)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s2), MP_Avx2Samples16(_mm256_add_ps(gy, half)));
     u16* o = c.dst + ((size_t)y * w + x) * 3;
     for (int k = 0; k < count; ++k) {
         o[3 * k] = s0[k];

@@ -72,12 +72,3 @@ __attribute__((target("avx512f"))) inline __m256i MP_GlowSamples16(__m512 v) {
     return _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(c, _mm512_set1_ps(65535.0f))));
 }
 #pragma GCC diagnostic pop
-
-// Eight float samples to 16-bit ones, as MP_GlowSamples16 does (AVX2 callers only).
-__attribute__((target("avx2"), always_inline)) inline __m128i MP_GlowSamples8(__m256 v) {
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 c = _mm256_and_ps(_mm256_blendv_ps(one, v, _mm256_cmp_ps(v, one, _CMP_LT_OQ)),
-                                   _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_GT_OQ));
-    const __m256i i = _mm256_cvttps_epi32(_mm256_mul_ps(c, _mm256_set1_ps(65535.0f)));
-    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(i, i), 0x08));
-}

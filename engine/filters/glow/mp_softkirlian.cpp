@@ -15,6 +15,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/glow/mp_glowfield.h"
 #include "filters/glow/mp_glowlanes.h"
 #include "framework/mp_drivers.h"
@@ -545,7 +546,7 @@ __attribute__((target("avx2"), always_inline)) inline __m128i mixSamples8(const 
         const __m256 s = _mm256_mul_ps(_mm256_cvtepi32_ps(s16), scale);
         r = _mm256_add_ps(_mm256_mul_ps(rest, s), _mm256_mul_ps(opacity, r));
     }
-    return MP_GlowSamples8(r);
+    return MP_Avx2Samples16(r);
 }
 // mixRowsLanes with AVX2: a row is one run of samples, eight at a time; the last few samples go
 // through a buffer of eight.

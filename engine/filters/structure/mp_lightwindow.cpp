@@ -9,7 +9,6 @@
 #include "core/mp_blur.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
-#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/structure/mp_lightoverlay.h"
 #include "filters/structure/mp_texture_hsv.h"

@@ -96,13 +96,6 @@ void BasicTools::tableWorker(TaskFuncParams job) {
 
 #define BASIC_AVX2 __attribute__((target("avx2")))
 
-// MP_FrameClamp01 of eight lanes (v > 0 ? (v < 1 ? v : 1) : 0).
-BASIC_AVX2 inline __m256 basicClamp01(__m256 v) {
-    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
-    const __m256 c = _mm256_blendv_ps(one, v, _mm256_cmp_ps(v, one, _CMP_LT_OQ));
-    return _mm256_blendv_ps(zero, c, _mm256_cmp_ps(v, zero, _CMP_GT_OQ));
-}
-
 // The simple worker's rows under a shaped masking curve, eight pixels at a time on AVX2: the
 // operations of effect() and channel() in their order, the curve and gamma tables read lane by
 // lane; the pixels after the last whole eight one by one as MP_PointSimpleWorker does them.
@@ -130,7 +123,7 @@ BASIC_AVX2 void basicCurveRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
             const __m256 bc = _mm256_mul_ps(cv, f1);
             for (int k = 0; k < 3; ++k) {
                 const __m256 a = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_add_ps(bc, v[k]), half), f2), half);
-                const __m256 t = basicClamp01(_mm256_add_ps(_mm256_mul_ps(a, cv), _mm256_mul_ps(cv1, v[k])));
+                const __m256 t = MP_Avx2Clamp01(_mm256_add_ps(_mm256_mul_ps(a, cv), _mm256_mul_ps(cv1, v[k])));
                 const __m256 gv = _mm256_i32gather_ps(MP_ValueTable, _mm256_cvttps_epi32(_mm256_mul_ps(t, full)), 4);
                 ch[k] = MP_Avx2Sample(_mm256_add_ps(_mm256_mul_ps(cv, gv), _mm256_mul_ps(cv1, v[k])));
             }
