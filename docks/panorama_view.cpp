@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -20,6 +19,7 @@
 #include <cmath>
 
 #include "app/app_identity.h"
+#include "app/ini_files.h"
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "core/mp_panorama_view.h"
@@ -331,16 +331,21 @@ void HDRPanoramaView::loadSettings() {
 }
 
 bool HDRPanoramaView::saveSettings() const {
-    // Written whole into a temporary file that then replaces the old one.
-    QDir().mkpath(QFileInfo(SettingsPath()).absolutePath());
-    QSaveFile file(SettingsPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    // Written whole into a temporary file that then replaces the old one with a later
+    // modification time, so a reader in this process never gets a stale parsed copy.
+    const QString path = SettingsPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString temp = path + ".writing";
+    QFile file(temp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const QByteArray text = QByteArray("[General]\nmousevertikalinvert=") +
                             (m_bMouseVertikalInvert ? "true" : "false") + "\nmousehorizontalinvert=" +
                             (m_bMouseHorizontalInvert ? "true" : "false") + "\n";
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
+    const bool written = file.write(text) == text.size() && file.flush();
+    file.close();
+    if (!written || !IniReplaceFile(temp, path)) {
+        QFile::remove(temp);
         return false;
     }
-    return file.commit();
+    return true;
 }

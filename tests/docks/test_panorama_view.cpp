@@ -16,6 +16,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/ini_files.h"
 #include "docks/panorama_view.h"
 #include "gui_buttons.h"
 #include "mp_engine.h"
@@ -279,10 +280,14 @@ TEST_F(PanoramaView, SettingsRoundTripAndDamagedFile) {
         {"", false, false},
     };
     for (const auto& f : files) {
-        QFile file(HDRPanoramaView::SettingsPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(f.text);
+        // Replaced as the program replaces it: a file rewritten in place at the same size
+        // within the clock's granularity would be read from QSettings' cached copy.
+        const QString temp = HDRPanoramaView::SettingsPath() + ".test";
+        QFile file(temp);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(f.text), f.text.size());
         file.close();
+        ASSERT_TRUE(IniReplaceFile(temp, HDRPanoramaView::SettingsPath()));
         HDRPanoramaView other(nullptr, QSize(64, 32));
         other.horizontalInvertButton()->setChecked(true);
         other.loadSettings();
