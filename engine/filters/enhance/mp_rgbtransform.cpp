@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
 
 namespace {
@@ -51,6 +52,18 @@ struct RGBTransform : MP_PointFilterDefaults {
             c.f[3 * k + 1] = white;
             c.f[3 * k + 2] = 1.0f + 0.99f * sign * powf(fabsf(d), 1.5f);
         }
+        // With every exponent 1 (the neutral gamma) and a rising span in every channel the table
+        // holds trunc(clamp01((v / 65535 - b) x r) x 65535), the black and white point stretch:
+        // the rows then compute their samples from b and r (f[9..11], f[12..14]) with the
+        // stretch rows instead of looking them up.
+        c.i[1] = 1;
+        for (int k = 0; k < 3; ++k) {
+            const float b = 0.975f * c.f[3 * k];
+            const float span = c.f[3 * k + 1] - b;
+            if (c.f[3 * k + 2] != 1.0f || !(span > 0.0f)) c.i[1] = 0;
+            c.f[9 + k] = b;
+            c.f[12 + k] = 1.0f / span;
+        }
         const bool same = std::memcmp(c.f, c.f + 3, 3 * sizeof(float)) == 0 &&
                           std::memcmp(c.f, c.f + 6, 3 * sizeof(float)) == 0;
         c.table = g_rgbTables;
@@ -76,8 +89,18 @@ struct RGBTransform : MP_PointFilterDefaults {
 
 }  // namespace
 
-// Rows through the three channel tables of MP_JobContext.table.
-void MP_RGBTransformWorker(TaskFuncParams job) { MP_ManualRGBPointFastWorker(job); }
+// Rows through the three channel tables of MP_JobContext.table, or, for linear curves where the
+// processor has AVX2, computed as the stretch the tables hold.
+void MP_RGBTransformWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (!c.i[1] || !MP_PointUseAVX2()) {
+        MP_ManualRGBPointFastWorker(job);
+        return;
+    }
+    const size_t n = (size_t)c.width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        MP_PointStretchRow(c.f + 9, c.f + 12, false, c.source + (size_t)y * n, c.destination + (size_t)y * n, n);
+}
 
 int MP_calcPixelRGBTransform(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     return MP_RunPointFilter<RGBTransform>(width, height, src, dst, params);

@@ -105,7 +105,10 @@ std::vector<TblCase> TblCases() {
                                    {0.1f, 0.3f, 0.9f, 0.1f, 0.3f, 0.9f, 0.1f, 0.3f, 0.9f},
                                    {0.2f, 0.5f, 0.7f, 0.0f, 0.0f, 1.0f, 0.05f, 1.0f, 0.95f},
                                    {0.8f, 0.7f, 0.5f, 0.3f, 0.5f, 0.4f, 0.0f, 0.2f, 0.0f},
-                                   {0.0f, 0.5f, 0.6f, 0.4f, 0.5f, 1.0f, 0.3f, 0.5f, 0.5f}};
+                                   {0.0f, 0.5f, 0.6f, 0.4f, 0.5f, 1.0f, 0.3f, 0.5f, 0.5f},
+                                   // neutral gammas: every channel linear, its own points
+                                   {0.2f, 0.5f, 0.7f, 0.0f, 0.5f, 0.9f, 0.6f, 0.5f, 1.0f},
+                                   {1.0f, 0.5f, 1.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.5f, 0.001f}};
     for (const auto& t : transforms) {
         Params p = FilterParams();
         for (int k = 0; k < 9; ++k) p.p[k][0] = t[k];
