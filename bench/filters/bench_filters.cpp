@@ -54,6 +54,12 @@ FILTER_BENCH(RGBTransform, MP_calcPixelRGBTransform, ({
                  for (int c = 0; c < 3; ++c) p.p[3 * c + 1][0] = 0.5f, p.p[3 * c + 2][0] = 1.0f;
                  combo(&p, 9);
              }))
+// Moved gammas: the curves are powers, looked up in the three tables.
+FILTER_BENCH(RGBTransformCurves, MP_calcPixelRGBTransform, ({
+                 const float gamma[3] = {0.3f, 0.4f, 0.6f};
+                 for (int c = 0; c < 3; ++c) p.p[3 * c + 1][0] = gamma[c], p.p[3 * c + 2][0] = 1.0f;
+                 combo(&p, 9);
+             }))
 FILTER_BENCH(LocalContrast, MP_calcPixelLocalContrast,
              (radius(&p, 0.5f), p.p[1][0] = 0.5f, flatCurve(&p, 2), combo(&p, 3)))
 FILTER_BENCH(ImageSmooth, MP_calcPixelImageSmooth,
