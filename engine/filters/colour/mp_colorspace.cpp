@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "core/mp_settings.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 
 namespace {
 
@@ -23,12 +25,42 @@ int fixedEntry(float v) {
     return (int)(v * 1024.0f);
 }
 
+// x k0 + y k1 + z k2 in 32-bit lanes.
+MP_AVX2 __m256i row(__m256i x, __m256i y, __m256i z, __m256i k0, __m256i k1, __m256i k2) {
+    return _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(x, k0), _mm256_mullo_epi32(y, k1)),
+                            _mm256_mullo_epi32(z, k2));
+}
+
+// Pixels [first, end) of 32-bit rows eight at a time with AVX2: the same integer sums as
+// convertRows<i32> (no sum leaves 32 bits, see fitsInt32), the shifts arithmetic as there, and
+// the clamp to 0..65535 as the saturating pack of the store. Returns the first pixel not done.
+__attribute__((target("avx2"))) size_t convertAvx2(const u16* s, u16* d, size_t first, size_t end, const int m1[9],
+                                                    const int m2[9]) {
+    __m256i a[9], b[9];
+    for (int j = 0; j < 9; ++j) a[j] = _mm256_set1_epi32(m1[j]), b[j] = _mm256_set1_epi32(m2[j]);
+    size_t i = first;
+    for (; i + 8 <= end; i += 8) {
+        __m256i R, G, B;
+        MP_Avx2LoadRGB48(s + 3 * i, &R, &G, &B);
+        const __m256i X = _mm256_srai_epi32(row(R, G, B, a[0], a[1], a[2]), 8);
+        const __m256i Y = _mm256_srai_epi32(row(R, G, B, a[3], a[4], a[5]), 8);
+        const __m256i Z = _mm256_srai_epi32(row(R, G, B, a[6], a[7], a[8]), 8);
+        MP_Avx2StoreRGB48(d + 3 * i, _mm256_srai_epi32(row(X, Y, Z, b[0], b[1], b[2]), 12),
+                          _mm256_srai_epi32(row(X, Y, Z, b[3], b[4], b[5]), 12),
+                          _mm256_srai_epi32(row(X, Y, Z, b[6], b[7], b[8]), 12));
+    }
+    return i;
+}
+
 template <typename Acc>
 void convertRows(const ColorSpaceJobContext& ctx, int y0, int y1, const int m1[9], const int m2[9]) {
-    const size_t begin = (size_t)y0 * (size_t)ctx.width * 3;
+    size_t begin = (size_t)y0 * (size_t)ctx.width * 3;
     const size_t end = (size_t)y1 * (size_t)ctx.width * 3;
     const u16* s = ctx.src;
     u16* d = ctx.dst;
+    // The rows of a band lie one after the other: their pixels are one run.
+    if constexpr (sizeof(Acc) == 4)
+        if (MP_FrameUseAVX2()) begin = 3 * convertAvx2(s, d, begin / 3, end / 3, m1, m2);
     const Acc a0 = m1[0], a1 = m1[1], a2 = m1[2], a3 = m1[3], a4 = m1[4], a5 = m1[5], a6 = m1[6],
               a7 = m1[7], a8 = m1[8];
     const Acc b0 = m2[0], b1 = m2[1], b2 = m2[2], b3 = m2[3], b4 = m2[4], b5 = m2[5], b6 = m2[6],

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/mp_simd_level.h"
 #include "mp_engine.h"
+#include "test_simd_levels.h"
 
 namespace {
 
@@ -98,6 +100,56 @@ TEST_F(ColorSpaceConversion, InPlaceAndRegionsAndThreadCount) {
     // One thread gives the same image as four.
     MP_Init("", 1, 1920, 1080);
     EXPECT_EQ(run(src, w, h), two);
+}
+
+// Every sample against the definition computed in 64 bits, on every vector level, 1 and 8
+// threads, two buffers and in place: row widths around the eight-pixel blocks and a 601-wide
+// picture, matrices with negative entries and sums that reach far past 0..65535 either way, one
+// near the largest that still fits 32-bit sums, and one past it (the 64-bit rows).
+TEST_F(ColorSpaceConversion, EverySampleEqualsItsDefinition) {
+    auto expected = [](const std::vector<u16>& src, const float f1[9], const float f2[9]) {
+        auto fixed = [](float v) { return (long long)(int)(std::clamp(v, -1024.0f, 1024.0f) * 1024.0f); };
+        std::vector<u16> out(src.size());
+        for (size_t i = 0; i < src.size(); i += 3) {
+            long long xyz[3], rgb[3];
+            for (int r = 0; r < 3; ++r)
+                xyz[r] = (src[i] * fixed(f1[3 * r]) + src[i + 1] * fixed(f1[3 * r + 1]) + src[i + 2] * fixed(f1[3 * r + 2])) >> 8;
+            for (int r = 0; r < 3; ++r) {
+                rgb[r] = (xyz[0] * fixed(f2[3 * r]) + xyz[1] * fixed(f2[3 * r + 1]) + xyz[2] * fixed(f2[3 * r + 2])) >> 12;
+                out[i + r] = (u16)std::clamp(rgb[r], 0LL, 65535LL);
+            }
+        }
+        return out;
+    };
+    const struct {
+        float m1[9], m2[9];
+    } matrices[] = {
+        {{0.4124f, 0.3576f, 0.1805f, 0.2126f, 0.7152f, 0.0722f, 0.0193f, 0.1192f, 0.9505f},
+         {3.2406f, -1.5372f, -0.4986f, -0.9689f, 1.8758f, 0.0415f, 0.0557f, -0.2040f, 1.0570f}},
+        {{-1.0f, 1.5f, 0.25f, 1.0f, -1.0f, 0.5f, 0.0f, 0.0f, -2.0f}, {1.37f, 1.01f, -0.27f, -1.05f, 0.55f, 0.45f, 0.9f, 0.1f, -0.77f}},
+        {{2.0f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f, 2.0f}, {3.9f, 0.0f, 0.0f, 0.0f, -3.9f, 0.0f, 1.9f, 1.9f, 0.0f}},
+        {{60.0f, 60.0f, 60.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, -20.0f, 1.0f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f}},
+    };
+    const int widths[] = {1, 7, 8, 9, 15, 16, 17, 33, 601};
+    for (const auto& m : matrices) {
+        setMatrices(m.m1, m.m2);
+        for (int w : widths) {
+            const int h = w == 601 ? 5 : 9;
+            const std::vector<u16> src = testImage(w, h);
+            const std::vector<u16> want = expected(src, m.m1, m.m2);
+            for (MP_SimdLevel level : TestSimdLevels())
+                for (int threads : {1, 8}) {
+                    MP_SimdLevelLimit = level;
+                    MP_Init("", threads, 1920, 1080);
+                    EXPECT_EQ(run(src, w, h), want) << "width " << w << " level " << (int)level << " threads " << threads;
+                    std::vector<u16> inPlace = src;
+                    Params q = p;
+                    ASSERT_EQ(MP_calcPixelColorSpaceConversion(w, h, inPlace.data(), inPlace.data(), 6, 6, &q), 0);
+                    EXPECT_EQ(inPlace, want) << "in place, width " << w << " level " << (int)level;
+                }
+        }
+    }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
 
 TEST_F(ColorSpaceConversion, ExtremeMatrixValuesStayDefined) {
