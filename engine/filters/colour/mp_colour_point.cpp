@@ -15,6 +15,7 @@
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/frame/mp_hsv_sector_terms.h"
 #include "filters/frame/mp_lanes_call.h"
 #include "framework/mp_drivers.h"
@@ -465,9 +466,11 @@ struct ColorExchange : MP_PointFilterDefaults {
 // holds. The fast path forms the mean with 0.33333, the mixing path divides by 3, so the two may
 // differ by a few levels.
 
+void whitebalanceRows(TaskFuncParams job);
+
 struct Whitebalance : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorkerWide<Whitebalance>;
+    static constexpr MP_TaskFunc simpleWorker = whitebalanceRows;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float cr = p->p[0][2], cg = p->p[0][3], cb = p->p[0][4];
         const float m = (cr + cg + cb) / 3.0f + 1.0f, mf = (cr + cg + cb) * 0.33333f + 1.0f;
@@ -498,6 +501,39 @@ struct Whitebalance : MP_PointFilterDefaults {
         }
     }
 };
+
+// Rows of the white balance with AVX2: a row is one run of samples whose gains repeat every three,
+// so eight samples at a time take one of three gain vectors in turn (the chunk's expression on
+// each sample: v x (1/65535) x gain, clamped to 0..1, x 65535, truncated); the rest of the row
+// sample by sample.
+__attribute__((target("avx2"))) void whitebalanceRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t n = (size_t)c.width * 3;
+    const float g[3] = {c.f[3], c.f[4], c.f[5]};
+    __m256 gain[3];
+    for (int k = 0; k < 3; ++k)
+        gain[k] = _mm256_setr_ps(g[(8 * k) % 3], g[(8 * k + 1) % 3], g[(8 * k + 2) % 3], g[(8 * k + 3) % 3],
+                                 g[(8 * k + 4) % 3], g[(8 * k + 5) % 3], g[(8 * k + 6) % 3], g[(8 * k + 7) % 3]);
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), full = _mm256_set1_ps(65535.0f);
+    for (u32 y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * n;
+        u16* out = c.destination + (size_t)y * n;
+        size_t i = 0;
+        for (; i + 24 <= n; i += 24)
+            for (int k = 0; k < 3; ++k) {
+                const __m256 v = _mm256_mul_ps(_mm256_mul_ps(MP_Avx2U16x8F(in + i + 8 * k), scale), gain[k]);
+                const __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(MP_Avx2Clamp01(v), full));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8 * k),
+                                 _mm_packus_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1)));
+            }
+        for (; i < n; ++i) out[i] = (u16)(MP_PointClamp01(in[i] * MP_SAMPLE_SCALE * g[i % 3]) * 65535.0f);
+    }
+}
+
+void whitebalanceRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) whitebalanceRowsAvx2(c, job.ystart, job.yend);
+    else MP_PointChunkWorkerWide<Whitebalance>(job);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Bleach bypass: an S-curve applied as a luminance gain, partial desaturation, masking curve

@@ -69,11 +69,11 @@ MP_AVX2 __m256 MP_Avx2MaxF(__m256 a, __m256 b) {
     return _mm256_blendv_ps(b, a, _mm256_cmp_ps(a, b, _CMP_GE_OQ));
 }
 
-// MP_FrameClamp01 of eight lanes: v > 0 ? (v < 1 ? v : 1) : 0 (a NaN gives 0).
+// MP_FrameClamp01 of eight lanes: v > 0 ? (v < 1 ? v : 1) : 0 (a NaN gives 0). As a minimum
+// and a maximum: min(1, v) is 1 < v ? 1 : v, which keeps a NaN (and gives 1 for 1 and above),
+// then max(.., 0) is .. > 0 ? .. : +0, which turns a NaN, -0 and everything below into +0.
 MP_AVX2 __m256 MP_Avx2Clamp01(__m256 v) {
-    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
-    const __m256 c = _mm256_blendv_ps(one, v, _mm256_cmp_ps(v, one, _CMP_LT_OQ));
-    return _mm256_blendv_ps(zero, c, _mm256_cmp_ps(v, zero, _CMP_GT_OQ));
+    return _mm256_max_ps(_mm256_min_ps(_mm256_set1_ps(1.0f), v), _mm256_setzero_ps());
 }
 
 // MP_FrameClamp01(v) x 65535 truncated, as integers.

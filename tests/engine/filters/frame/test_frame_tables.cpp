@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "../filter_test_util.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "framework/mp_spline.h"
 #include "test_simd_levels.h"
 
@@ -77,6 +79,27 @@ TEST_F(FrameTables, SampleClampTakesNaNToZero) {
                  {std::numeric_limits<float>::infinity(), 65535}, {-std::numeric_limits<float>::infinity(), 0}};
     for (const auto& t : cases) EXPECT_EQ(MP_FrameToSample(t.v), t.expect) << t.v;
     EXPECT_EQ(MP_FrameClamp01(nan), 0.0f);
+}
+
+// The eight-lane clamp gives MP_FrameClamp01's bits (a signed zero included) for the values
+// around its bounds, the infinities and NaNs.
+__attribute__((target("avx2"))) void Clamp01Lanes(const float* in, float* out) {
+    _mm256_storeu_ps(out, MP_Avx2Clamp01(_mm256_loadu_ps(in)));
+}
+TEST_F(FrameTables, LaneClampEqualsTheSampleClampBitForBit) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2";
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> v = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                            -inf, inf, -0.0f, 0.0f, 1.0f, -1.0f, std::numeric_limits<float>::denorm_min(),
+                            -std::numeric_limits<float>::denorm_min(), std::nextafter(1.0f, 2.0f),
+                            std::nextafter(1.0f, 0.0f), 0.5f, 65535.0f, -3.0e38f};
+    while (v.size() % 8) v.push_back(0.25f);
+    std::vector<float> out(v.size());
+    for (size_t i = 0; i < v.size(); i += 8) Clamp01Lanes(&v[i], &out[i]);
+    for (size_t i = 0; i < v.size(); ++i) {
+        const float want = MP_FrameClamp01(v[i]);
+        EXPECT_EQ(std::memcmp(&out[i], &want, sizeof(float)), 0) << v[i] << " gave " << out[i];
+    }
 }
 
 TEST_F(FrameTables, WeightBufferOnlyWithSupersampling) {
