@@ -425,9 +425,11 @@ struct ColorBalance : MP_PointFilterDefaults {
 // ---------------------------------------------------------------------------------------------
 // Channel mixing: red with green, then red with blue, then green with blue.
 
+void colorExchangeRows(TaskFuncParams job);
+
 struct ColorExchange : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorkerWide<ColorExchange>;
+    static constexpr MP_TaskFunc simpleWorker = colorExchangeRows;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = p->p[0][0];
         c.f[1] = p->p[1][0];
@@ -465,6 +467,47 @@ struct ColorExchange : MP_PointFilterDefaults {
 // Manual white balance: each channel times a gain that grows the less of it the picked colour
 // holds. The fast path forms the mean with 0.33333, the mixing path divides by 3, so the two may
 // differ by a few levels.
+
+// wp p + wq q, and a sum clamped to 0..65535 and truncated.
+MP_AVX2 __m256 exchangeMix(__m256 p, __m256 wp, __m256 q, __m256 wq) {
+    return _mm256_add_ps(_mm256_mul_ps(wp, p), _mm256_mul_ps(wq, q));
+}
+MP_AVX2 __m256i exchangeSample(__m256 v, __m256 zero, __m256 full) {
+    return _mm256_cvttps_epi32(_mm256_max_ps(_mm256_min_ps(v, full), zero));
+}
+
+// Rows of the colour exchange with AVX2, eight pixels a step: the chunk's products and sums in
+// its order on the raw samples, the clamp to 0..65535 as a minimum and a maximum (the sums are
+// finite; a -0 gives 0 either way), the truncation and the store.
+__attribute__((target("avx2"))) void colorExchangeRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t w = c.width, n8 = w / 8;
+    const float a = c.f[0], b = c.f[1], cc = c.f[2];
+    const __m256 va = _mm256_set1_ps(a), vb = _mm256_set1_ps(b), vc = _mm256_set1_ps(cc);
+    const __m256 na = _mm256_set1_ps(1.0f - a), nb = _mm256_set1_ps(1.0f - b), nc = _mm256_set1_ps(1.0f - cc);
+    const __m256 zero = _mm256_setzero_ps(), full = _mm256_set1_ps(65535.0f);
+    for (u32 y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t i = 0; i < n8; ++i, in += 24, out += 24) {
+            __m256i ir, ig, ib;
+            MP_Avx2LoadRGB48(in, &ir, &ig, &ib);
+            const __m256 R = _mm256_cvtepi32_ps(ir), G = _mm256_cvtepi32_ps(ig), B = _mm256_cvtepi32_ps(ib);
+            const __m256 R1 = exchangeMix(R, na, G, va), G1 = exchangeMix(G, na, R, va);
+            const __m256 B1 = exchangeMix(B, nb, R1, vb), R2 = exchangeMix(R1, nb, B, vb);
+            const __m256 G2 = exchangeMix(G1, nc, B1, vc), B2 = exchangeMix(B1, nc, G1, vc);
+            MP_Avx2StoreRGB48(out, exchangeSample(R2, zero, full), exchangeSample(G2, zero, full),
+                              exchangeSample(B2, zero, full));
+        }
+        const size_t done = n8 * 8;
+        if (done < w) ColorExchange::chunk(c, in, out, (int)(w - done));
+    }
+}
+
+void colorExchangeRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) colorExchangeRowsAvx2(c, job.ystart, job.yend);
+    else MP_PointChunkWorkerWide<ColorExchange>(job);
+}
 
 void whitebalanceRows(TaskFuncParams job);
 

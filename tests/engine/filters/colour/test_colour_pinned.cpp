@@ -424,9 +424,10 @@ std::vector<u16> PinnedChannelTablesImage(const std::vector<u16>& src, bool sigm
 
 TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
     const float settings[][3] = {{0.2f, 0.2f, 0.2f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.5f}, {0.7f, 0.35f, 0.9f}};
-    const int w = 67, h = 13;
+    const int h = 13;
     // The AVX-512 and AVX2 builds of the row loops (where the processor has them) and the
-    // baseline build.
+    // baseline build; rows shorter than a vector step and rows of steps and a rest.
+    for (int w : {5, 67})
     for (MP_SimdLevel level : TestSimdLevels())
     for (const std::vector<u16>& src : PinnedImages(w, h))
         for (const auto& s : settings) {
