@@ -422,6 +422,39 @@ std::vector<u16> PinnedChannelTablesImage(const std::vector<u16>& src, bool sigm
 
 }  // namespace
 
+// The sepia's eight-pixel rows against the baseline build of its chunk loops: rows shorter than
+// a step, steps with and without a rest, a wide row; a flat and a rising curve and a curve whose
+// amounts leave 0..1 (the 64-bit form); 1 and 8 threads, two buffers and in place.
+TEST_F(ColourPinned, SepiaRowsEqualTheBaselineBuild) {
+    struct Restore {
+        ~Restore() { MP_SimdLevelLimit = MP_SimdLevel::AVX512; }
+    } restore;
+    for (int curve = 0; curve < 3; ++curve)
+        for (int w : {1, 7, 8, 9, 67, 601}) {
+            const int h = w == 601 ? 3 : 11;
+            Params p = FilterParams();
+            if (curve == 0) FlatCurve(&p, 0, 0.7f);
+            if (curve == 1) RampCurve(&p, 0);
+            if (curve == 2) FlatCurve(&p, 0, 1.3f);
+            p.p[1][2] = 0.9f, p.p[1][3] = 0.8f, p.p[1][4] = 0.6f;
+            p.p[2][1] = 100.0f;
+            for (const std::vector<u16>& src : PinnedImages(w, h)) {
+                MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+                SetThreads(1);
+                const std::vector<u16> want = RunDriver(MP_calcPixelSepia, w, h, src, p);
+                for (MP_SimdLevel level : TestSimdLevels())
+                    for (int threads : TestThreadCounts({1, 8})) {
+                        MP_SimdLevelLimit = level;
+                        SetThreads(threads);
+                        EXPECT_EQ(RunDriver(MP_calcPixelSepia, w, h, src, p), want)
+                            << "curve " << curve << " width " << w << " level " << (int)level << " threads " << threads;
+                        EXPECT_EQ(RunDriverInPlace(MP_calcPixelSepia, w, h, src, p), want)
+                            << "in place, curve " << curve << " width " << w << " level " << (int)level;
+                    }
+            }
+        }
+}
+
 TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
     const float settings[][3] = {{0.2f, 0.2f, 0.2f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.5f}, {0.7f, 0.35f, 0.9f}};
     const int h = 13;
