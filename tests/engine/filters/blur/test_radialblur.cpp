@@ -1,6 +1,6 @@
 // Radial blur: against a plain reference of its table phases, the neutral settings, the centre,
-// tiny images, the kernel table and the driver contract; and its device kernel against the CPU
-// driver on an OpenCL CPU device (PoCL).
+// tiny images, the kernel table and the driver contract; pinned bit for bit on every vector level
+// and thread count; and its device kernel against the CPU driver on an OpenCL CPU device (PoCL).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
 #include "../opencl_cpu_test.h"
+#include "../pin_runner.h"
 
 namespace {
 
@@ -104,6 +105,83 @@ TEST_F(RadialBlur, KernelTableAndContract) {
     blended.p[2][0] = 2.0f;
     blended.p[2][1] = 70.0f;
     ExpectDriverContract(MP_calcPixelRadialBlur, blended);
+}
+
+// Pinned cases: sample counts below, at and past the eight-sample groups (n = 1, 7, 8, 9, 60,
+// 200, 600), no step (angle 0.5), the longest arcs either way, the preview scale, pictures whose
+// circles stay inside (square ones) or leave at once (thin ones, one pixel), the mixing path and
+// a region.
+struct RadialPinCase {
+    const char* name;
+    int w, h;
+    float length, angle, preview;
+    float blend = 0.0f, opacity = 100.0f;
+    bool region = false;
+};
+
+const RadialPinCase kRadialPinCases[] = {
+    {"97x61 default", 97, 61, 0.3f, 0.55f, 1.0f},
+    {"1x1", 1, 1, 0.3f, 0.55f, 1.0f},
+    {"1x23 n200", 1, 23, 1.0f, 0.2f, 1.0f},
+    {"23x1 n60", 23, 1, 0.3f, 0.8f, 1.0f},
+    {"5x19 n7", 5, 19, 0.0375f, 0.55f, 1.0f},
+    {"17x40 n1", 17, 40, 0.0075f, 0.3f, 1.0f},
+    {"64x64 n8", 64, 64, 0.0425f, 0.1f, 1.0f},
+    {"64x64 n9", 64, 64, 0.0475f, 0.9f, 1.0f},
+    {"64x64 n200 angle 0", 64, 64, 1.0f, 0.0f, 1.0f},
+    {"80x50 n200 angle 1", 80, 50, 1.0f, 1.0f, 1.0f},
+    {"80x50 no step", 80, 50, 0.5f, 0.5f, 1.0f},
+    {"80x50 n600", 80, 50, 3.0f, 0.35f, 1.0f},
+    {"70x90 preview 0.5", 70, 90, 0.6f, 0.3f, 0.5f},
+    {"601x9", 601, 9, 0.3f, 0.55f, 1.0f},
+    {"9x601", 9, 601, 0.7f, 0.6f, 1.0f},
+    {"601x41 mixed", 601, 41, 0.4f, 0.8f, 1.0f, 2.0f, 70.0f},
+    {"61x45 region", 61, 45, 0.5f, 0.3f, 1.0f, 0.0f, 100.0f, true},
+};
+constexpr size_t kRadialPinCount = sizeof(kRadialPinCases) / sizeof(kRadialPinCases[0]);
+
+// Recorded hashes (two buffers, in place), in table order.
+const uint64_t kRadialPinHashes[][2] = {
+    {0xc6ee3a69d4ed4590ull, 0xc6ee3a69d4ed4590ull},  // 97x61 default
+    {0xe38f077dad85f95dull, 0xe38f077dad85f95dull},  // 1x1
+    {0xe62b46da1132830aull, 0xe62b46da1132830aull},  // 1x23 n200
+    {0x0cc5d38ecb805d3eull, 0x0cc5d38ecb805d3eull},  // 23x1 n60
+    {0xa422290c1b12db27ull, 0xa422290c1b12db27ull},  // 5x19 n7
+    {0x0444efe7b996ea95ull, 0x0444efe7b996ea95ull},  // 17x40 n1
+    {0x16fb68c536ca05e3ull, 0x16fb68c536ca05e3ull},  // 64x64 n8
+    {0x5aa467c32e38156bull, 0x5aa467c32e38156bull},  // 64x64 n9
+    {0xd06fb0a3fb1726ffull, 0xd06fb0a3fb1726ffull},  // 64x64 n200 angle 0
+    {0x3a0cbaca32572d7dull, 0x3a0cbaca32572d7dull},  // 80x50 n200 angle 1
+    {0x8e89c3149e42d365ull, 0x8e89c3149e42d365ull},  // 80x50 no step
+    {0x65c8285229d2451bull, 0x65c8285229d2451bull},  // 80x50 n600
+    {0x4ee078bb7c7faed4ull, 0x4ee078bb7c7faed4ull},  // 70x90 preview 0.5
+    {0x1ce4721483a9dcbaull, 0x1ce4721483a9dcbaull},  // 601x9
+    {0x1500fccf1fdc5dcfull, 0x1500fccf1fdc5dcfull},  // 9x601
+    {0x5f3f06c665354df7ull, 0x5f3f06c665354df7ull},  // 601x41 mixed
+    {0xd37c52f0b3d1cbb6ull, 0xd37c52f0b3d1cbb6ull},  // 61x45 region
+};
+
+class RadialBlurPin : public PinFixture {};
+
+TEST_F(RadialBlurPin, GivesThePinnedSamplesOnEveryPathAndThreadCount) {
+    PinHashTable table(kRadialPinHashes, kRadialPinCount);
+    for (size_t k = 0; k < kRadialPinCount; ++k) {
+        const RadialPinCase& c = kRadialPinCases[k];
+        uint32_t seed = 2166136261u;
+        for (const char* n = c.name; *n; ++n) seed = (seed ^ (uint8_t)*n) * 16777619u;
+        const std::vector<u16> src = PinGradientPicture(c.w, c.h, seed);
+        Params p = RadialParams(c.length, c.angle);
+        p.previewscalingfactor = c.preview;
+        p.p[2][0] = c.blend;
+        p.p[2][1] = c.opacity;
+        if (c.region) {
+            p.geometry_needed = 1;
+            CentreRegion(&p, 3);
+        }
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(c.name, MP_calcPixelRadialBlur, c.w, c.h, src, p, nullptr, &first, &firstInPlace));
+        table.Check(k, c.name, first, firstInPlace);
+    }
 }
 
 using testing::internal::CaptureStdout;
