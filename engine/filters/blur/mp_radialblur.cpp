@@ -5,11 +5,14 @@
 // inside the image skip the range checks. Cost: n = trunc(p x 200 x previewscalingfactor)
 // samples a pixel, at most 200 (60 at the default).
 //
-// With AVX2 the arc runs in groups of eight samples: phases, table reads and positions eight
-// lanes wide, then each sample's R, G, B (and the next sample, left out) widened and added in one
-// four-lane sum; the sums, counts and means are the plain loop's.
+// With AVX2 the arc runs in groups of eight samples: sine and cosine read as one pair a sample
+// from a pair table (no gathers: they are slow here), positions and range checks eight lanes
+// wide, then each sample's R, G, B (and the next sample, left out) widened and added in one
+// four-lane sum; lanes left out read pixel 0 and are taken off at the end, so the sums, counts
+// and means are the plain loop's. The band runs in blocks of 64 columns (the arcs' source patch
+// stays in cache), and each block row takes its radii and start phases (atan2f) ahead.
 //
-// Context: i[0] n, i[1] the phase step dP.
+// Context: i[0] n, i[1] the phase step dP; with AVX2 ftable the pair table.
 #include <immintrin.h>
 
 #include <algorithm>
@@ -119,6 +122,21 @@ RADIAL_AVX2 inline __m256i radialPositions(const float* pairs, u32* P, u32 dP, _
     return _mm256_add_epi32(_mm256_mullo_epi32(row, w3), _mm256_mullo_epi32(col, _mm256_set1_epi32(3)));
 }
 
+// The offsets of a group of samples of an arc that may leave the image: lanes outside it (the
+// plain loop's range checks on the floats fc, fr) or not in `valid` become offset 0, and so do
+// lanes at the last pixel (offset `last`); *nIn counts the lanes inside, *nLast those at the last
+// pixel (each lane counts down from 0).
+RADIAL_AVX2 inline __m256i radialInside(__m256i off, __m256 fc, __m256 fr, __m256i valid, __m256 m1, __m256 vw,
+                                        __m256 vh, __m256i last, __m256i* nIn, __m256i* nLast) {
+    const __m256 box = _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(fc, m1, _CMP_GT_OQ), _mm256_cmp_ps(fc, vw, _CMP_LT_OQ)),
+                                     _mm256_and_ps(_mm256_cmp_ps(fr, m1, _CMP_GT_OQ), _mm256_cmp_ps(fr, vh, _CMP_LT_OQ)));
+    const __m256i in = _mm256_and_si256(valid, _mm256_castps_si256(box));
+    const __m256i atLast = _mm256_and_si256(in, _mm256_cmpeq_epi32(off, last));
+    *nIn = _mm256_add_epi32(*nIn, in);
+    *nLast = _mm256_add_epi32(*nLast, atLast);
+    return _mm256_andnot_si256(atLast, _mm256_and_si256(in, off));
+}
+
 // radialMean on eight samples at a time (pair table in c.ftable), for a pixel at radius r with
 // start phase P0 (radialStarts). Sample offsets fit in 32 bits (the caller checks); the
 // four-sample load at the last pixel of the image would pass the end, so that pixel is added on
@@ -133,16 +151,15 @@ RADIAL_AVX2 bool radialMean8(const MP_FilterJobContext& c, float r, u32 P0, floa
     const float* pairs = c.ftable;
     const __m256 vr = _mm256_set1_ps(r), vcx = _mm256_set1_ps(cx), vcy = _mm256_set1_ps(cy);
     const __m256i w3 = _mm256_set1_epi32(3 * W);
-    alignas(32) u32 o[8];
     __m128i acc = _mm_setzero_si128();
     u32 extra[3] = {0, 0, 0};
     int count = 0;
     __m256 fc, fr;
     if (r < (float)std::min(W - 10, H - 10) * 0.5f) {
         // The circle lies inside the image, rows below H - 5: every sample is in and the
-        // four-sample loads stay in the picture.
-        // The next group's positions are taken before this group's samples are added: the
-        // loads of one group then wait on work done a step earlier.
+        // four-sample loads stay in the picture. The next group's positions are taken before
+        // this group's samples are added: the loads of a group then wait on work done a step
+        // earlier. Lanes past the arc's end read pixel 0, taken off again at the end.
         __m256i off = radialPositions(pairs, &P, dP, vr, vcx, vcy, w3, &fc, &fr);
         int i = 0;
         for (; i + 8 <= n; i += 8) {
@@ -151,37 +168,40 @@ RADIAL_AVX2 bool radialMean8(const MP_FilterJobContext& c, float r, u32 P0, floa
             acc = radialAdd8(acc, src, now);
         }
         if (i < n) {
-            _mm256_store_si256(reinterpret_cast<__m256i*>(o), off);
-            for (int j = 0; j < n - i; ++j) acc = radialAdd(acc, src, o[j]);
+            const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            acc = radialAdd8(acc, src, _mm256_and_si256(off, valid));
+            const u32 zeroReads = (u32)(8 - (n - i));
+            for (int ch = 0; ch < 3; ++ch) extra[ch] = 0u - zeroReads * src[ch];
         }
         count = n;
     } else {
+        // Lanes outside the image (and past the arc's end) read pixel 0 instead, lanes at the
+        // last pixel too; the sums then take pixel 0 off as often as it was read for them and
+        // add the last pixel as often as it was met (all sums modulo 2^32, as the plain loop's).
         const __m256 m1 = _mm256_set1_ps(-1.0f), vw = _mm256_set1_ps((float)W), vh = _mm256_set1_ps((float)H);
         const u32 lastOffset = 3u * (u32)(W * H - 1);
         const __m256i last = _mm256_set1_epi32((int)lastOffset);
-        for (int i = 0; i < n; i += 8) {
-            const __m256i off = radialPositions(pairs, &P, dP, vr, vcx, vcy, w3, &fc, &fr);
-            // The plain loop's range checks on the floats (lanes outside give no sample).
-            const __m256 in = _mm256_and_ps(
-                _mm256_and_ps(_mm256_cmp_ps(fc, m1, _CMP_GT_OQ), _mm256_cmp_ps(fc, vw, _CMP_LT_OQ)),
-                _mm256_and_ps(_mm256_cmp_ps(fr, m1, _CMP_GT_OQ), _mm256_cmp_ps(fr, vh, _CMP_LT_OQ)));
-            u32 m = (u32)_mm256_movemask_ps(in);
-            if (n - i < 8) m &= (1u << (n - i)) - 1u;
-            if (m == 0) continue;
-            count += __builtin_popcount(m);
-            const u32 atLast = m & (u32)_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(off, last)));
-            if (atLast) {
-                m &= ~atLast;
-                const u32 times = (u32)__builtin_popcount(atLast);
-                for (int ch = 0; ch < 3; ++ch) extra[ch] += times * src[lastOffset + ch];
-            }
-            if (m == 0xFFu) {
-                acc = radialAdd8(acc, src, off);
-            } else {
-                _mm256_store_si256(reinterpret_cast<__m256i*>(o), off);
-                for (; m; m &= m - 1u) acc = radialAdd(acc, src, o[__builtin_ctz(m)]);
-            }
+        __m256i nIn = _mm256_setzero_si256(), nLast = nIn;
+        const __m256i all = _mm256_set1_epi32(-1);
+        __m256i off = radialPositions(pairs, &P, dP, vr, vcx, vcy, w3, &fc, &fr);
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const __m256i now = radialInside(off, fc, fr, all, m1, vw, vh, last, &nIn, &nLast);
+            off = radialPositions(pairs, &P, dP, vr, vcx, vcy, w3, &fc, &fr);
+            acc = radialAdd8(acc, src, now);
         }
+        if (i < n) {
+            const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            acc = radialAdd8(acc, src, radialInside(off, fc, fr, valid, m1, vw, vh, last, &nIn, &nLast));
+        }
+        alignas(32) u32 cIn[8], cLast[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(cIn), nIn);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(cLast), nLast);
+        u32 inside = 0, atLast = 0;
+        for (int l = 0; l < 8; ++l) inside -= cIn[l], atLast -= cLast[l];
+        count = (int)inside;
+        const u32 zeroReads = (u32)((n + 7) / 8 * 8) - (inside - atLast);
+        for (int ch = 0; ch < 3; ++ch) extra[ch] = atLast * src[lastOffset + ch] - zeroReads * src[ch];
     }
     if (count == 0) return false;
     alignas(16) u32 s[4];
@@ -206,7 +226,7 @@ inline void radialStarts(const MP_FilterJobContext& c, size_t x0, size_t x1, u32
 
 // The band runs in blocks of kRadialBlockColumns columns, each block over all the band's rows:
 // the arcs of a block's pixels read a patch of the source that stays in the core's cache, where
-// whole rows of arcs (each up to the arc's length tall) would not.
+// whole rows of arcs (each up to the arc's length tall) need not (a few per cent at 2 MP).
 constexpr u32 kRadialBlockColumns = 64;
 
 template <bool Full, bool Lanes>
@@ -269,7 +289,9 @@ int MP_calcPixelRadialBlur(int width, int height, u16* src, u16* dst, int, int, 
     MP_JobContext = c;
     rc = MP_FrameTablePass(MP_SineTableWorker, params, MP_FrameTableJobs());
     // Eight-sample groups where sample offsets fit in 32 bits, with the sine table as pairs.
-    const bool lanes = MP_SimdLevelInUse() >= MP_SimdLevel::AVX2 && (size_t)width * (size_t)height * 3 < 0x7FFFFFFFu;
+    // (At least two pixels: a lane left out reads the first pixel's four samples.)
+    const size_t pixels = (size_t)width * (size_t)height;
+    const bool lanes = MP_SimdLevelInUse() >= MP_SimdLevel::AVX2 && pixels >= 2 && pixels * 3 < 0x7FFFFFFFu;
     std::unique_ptr<float[]> pairs;
     if (rc == MP_SUCCESS && lanes) {
         pairs.reset(new (std::nothrow) float[2 * 65536]);

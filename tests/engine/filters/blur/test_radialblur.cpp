@@ -107,10 +107,11 @@ TEST_F(RadialBlur, KernelTableAndContract) {
     ExpectDriverContract(MP_calcPixelRadialBlur, blended);
 }
 
-// Pinned cases: sample counts below, at and past the eight-sample groups (n = 1, 7, 8, 9, 60,
-// 200, 600), no step (angle 0.5), the longest arcs either way, the preview scale, pictures whose
-// circles stay inside (square ones) or leave at once (thin ones, one pixel), the mixing path and
-// a region.
+// Pinned cases on noise: sample counts below, at and past the eight-sample groups (n = 1, 7, 8,
+// 9, 45, 60, 200, 600), no step (angle 0.5), the longest arcs either way, the preview scale,
+// pictures whose circles stay inside (square ones) or leave at once (thin ones, one pixel), arcs
+// that reach the last pixel of the picture (the thin ones at 1 x 12 and 2 x 9), the mixing path
+// and a region.
 struct RadialPinCase {
     const char* name;
     int w, h;
@@ -125,6 +126,9 @@ const RadialPinCase kRadialPinCases[] = {
     {"1x23 n200", 1, 23, 1.0f, 0.2f, 1.0f},
     {"23x1 n60", 23, 1, 0.3f, 0.8f, 1.0f},
     {"5x19 n7", 5, 19, 0.0375f, 0.55f, 1.0f},
+    {"77x53 n45", 77, 53, 0.2275f, 0.4f, 1.0f},
+    {"1x12 to the last pixel", 1, 12, 0.3f, 0.0f, 1.0f},
+    {"2x9 n200 to the last pixel", 2, 9, 1.0f, 0.8f, 1.0f},
     {"17x40 n1", 17, 40, 0.0075f, 0.3f, 1.0f},
     {"64x64 n8", 64, 64, 0.0425f, 0.1f, 1.0f},
     {"64x64 n9", 64, 64, 0.0475f, 0.9f, 1.0f},
@@ -142,23 +146,26 @@ constexpr size_t kRadialPinCount = sizeof(kRadialPinCases) / sizeof(kRadialPinCa
 
 // Recorded hashes (two buffers, in place), in table order.
 const uint64_t kRadialPinHashes[][2] = {
-    {0xc6ee3a69d4ed4590ull, 0xc6ee3a69d4ed4590ull},  // 97x61 default
-    {0xe38f077dad85f95dull, 0xe38f077dad85f95dull},  // 1x1
-    {0xe62b46da1132830aull, 0xe62b46da1132830aull},  // 1x23 n200
-    {0x0cc5d38ecb805d3eull, 0x0cc5d38ecb805d3eull},  // 23x1 n60
-    {0xa422290c1b12db27ull, 0xa422290c1b12db27ull},  // 5x19 n7
-    {0x0444efe7b996ea95ull, 0x0444efe7b996ea95ull},  // 17x40 n1
-    {0x16fb68c536ca05e3ull, 0x16fb68c536ca05e3ull},  // 64x64 n8
-    {0x5aa467c32e38156bull, 0x5aa467c32e38156bull},  // 64x64 n9
-    {0xd06fb0a3fb1726ffull, 0xd06fb0a3fb1726ffull},  // 64x64 n200 angle 0
-    {0x3a0cbaca32572d7dull, 0x3a0cbaca32572d7dull},  // 80x50 n200 angle 1
-    {0x8e89c3149e42d365ull, 0x8e89c3149e42d365ull},  // 80x50 no step
-    {0x65c8285229d2451bull, 0x65c8285229d2451bull},  // 80x50 n600
-    {0x4ee078bb7c7faed4ull, 0x4ee078bb7c7faed4ull},  // 70x90 preview 0.5
-    {0x1ce4721483a9dcbaull, 0x1ce4721483a9dcbaull},  // 601x9
-    {0x1500fccf1fdc5dcfull, 0x1500fccf1fdc5dcfull},  // 9x601
-    {0x5f3f06c665354df7ull, 0x5f3f06c665354df7ull},  // 601x41 mixed
-    {0xd37c52f0b3d1cbb6ull, 0xd37c52f0b3d1cbb6ull},  // 61x45 region
+    {0x43697be44572cdd0ull, 0x43697be44572cdd0ull},  // 97x61 default
+    {0x65b7adb4015adc90ull, 0x65b7adb4015adc90ull},  // 1x1
+    {0x8de42f9845898674ull, 0x8de42f9845898674ull},  // 1x23 n200
+    {0x176499db5df79836ull, 0x176499db5df79836ull},  // 23x1 n60
+    {0x1b8e415f95ecd2caull, 0x1b8e415f95ecd2caull},  // 5x19 n7
+    {0xcb325434fcdad95full, 0xcb325434fcdad95full},  // 77x53 n45
+    {0x3cdd96ba17680637ull, 0x3cdd96ba17680637ull},  // 1x12 to the last pixel
+    {0x19762303b681e696ull, 0x19762303b681e696ull},  // 2x9 n200 to the last pixel
+    {0x45404508a1820b71ull, 0x45404508a1820b71ull},  // 17x40 n1
+    {0x0365efb325418ffbull, 0x0365efb325418ffbull},  // 64x64 n8
+    {0x898b2ee4819ea7efull, 0x898b2ee4819ea7efull},  // 64x64 n9
+    {0x607ba74f3729a1baull, 0x607ba74f3729a1baull},  // 64x64 n200 angle 0
+    {0x14c95c624e560901ull, 0x14c95c624e560901ull},  // 80x50 n200 angle 1
+    {0x4965b21b6798fc35ull, 0x4965b21b6798fc35ull},  // 80x50 no step
+    {0x9ecd6f6acc6f5e70ull, 0x9ecd6f6acc6f5e70ull},  // 80x50 n600
+    {0x149744457d17c4e4ull, 0x149744457d17c4e4ull},  // 70x90 preview 0.5
+    {0x27d04c2fec823c06ull, 0x27d04c2fec823c06ull},  // 601x9
+    {0x0d650bf75d49e0cfull, 0x0d650bf75d49e0cfull},  // 9x601
+    {0xde813339edf55416ull, 0xde813339edf55416ull},  // 601x41 mixed
+    {0xc87f77d0f0aacfc9ull, 0xc87f77d0f0aacfc9ull},  // 61x45 region
 };
 
 class RadialBlurPin : public PinFixture {};
@@ -169,7 +176,7 @@ TEST_F(RadialBlurPin, GivesThePinnedSamplesOnEveryPathAndThreadCount) {
         const RadialPinCase& c = kRadialPinCases[k];
         uint32_t seed = 2166136261u;
         for (const char* n = c.name; *n; ++n) seed = (seed ^ (uint8_t)*n) * 16777619u;
-        const std::vector<u16> src = PinGradientPicture(c.w, c.h, seed);
+        const std::vector<u16> src = NoiseImage<u16>((size_t)c.w * c.h * 3, seed);
         Params p = RadialParams(c.length, c.angle);
         p.previewscalingfactor = c.preview;
         p.p[2][0] = c.blend;
