@@ -81,8 +81,8 @@ RADIAL_AVX2 inline __m128i radialAdd(__m128i acc, const u16* src, u32 o) {
     return _mm_add_epi32(acc, _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + o))));
 }
 
-// Adds the eight samples at offsets o (two a 64-bit move out of the vector register: the moves
-// to general registers, not the loads, bound this part).
+// Adds the eight samples at offsets o (two offsets a 64-bit move out of the vector register:
+// half the moves of one a lane, which measured slower).
 RADIAL_AVX2 inline __m128i radialAdd8(__m128i acc, const u16* src, __m256i o) {
     const __m128i lo = _mm256_castsi256_si128(o), hi = _mm256_extracti128_si256(o, 1);
     const u64 o01 = (u64)_mm_cvtsi128_si64(lo), o23 = (u64)_mm_extract_epi64(lo, 1);
