@@ -1,6 +1,6 @@
 // Radial blur: against a plain reference of its table phases, the neutral settings, the centre,
-// tiny images, the kernel table and the driver contract; and its device kernel against the CPU
-// driver on an OpenCL CPU device (PoCL).
+// tiny images, the kernel table and the driver contract; pinned bit for bit on every vector level
+// and thread count; and its device kernel against the CPU driver on an OpenCL CPU device (PoCL).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
 #include "../opencl_cpu_test.h"
+#include "../pin_runner.h"
 
 namespace {
 
@@ -104,6 +105,90 @@ TEST_F(RadialBlur, KernelTableAndContract) {
     blended.p[2][0] = 2.0f;
     blended.p[2][1] = 70.0f;
     ExpectDriverContract(MP_calcPixelRadialBlur, blended);
+}
+
+// Pinned cases on noise: sample counts below, at and past the eight-sample groups (n = 1, 7, 8,
+// 9, 45, 60, 200, 600), no step (angle 0.5), the longest arcs either way, the preview scale,
+// pictures whose circles stay inside (square ones) or leave at once (thin ones, one pixel), arcs
+// that reach the last pixel of the picture (the thin ones at 1 x 12 and 2 x 9), the mixing path
+// and a region.
+struct RadialPinCase {
+    const char* name;
+    int w, h;
+    float length, angle, preview;
+    float blend = 0.0f, opacity = 100.0f;
+    bool region = false;
+};
+
+const RadialPinCase kRadialPinCases[] = {
+    {"97x61 default", 97, 61, 0.3f, 0.55f, 1.0f},
+    {"1x1", 1, 1, 0.3f, 0.55f, 1.0f},
+    {"1x23 n200", 1, 23, 1.0f, 0.2f, 1.0f},
+    {"23x1 n60", 23, 1, 0.3f, 0.8f, 1.0f},
+    {"5x19 n7", 5, 19, 0.0375f, 0.55f, 1.0f},
+    {"77x53 n45", 77, 53, 0.2275f, 0.4f, 1.0f},
+    {"1x12 to the last pixel", 1, 12, 0.3f, 0.0f, 1.0f},
+    {"2x9 n200 to the last pixel", 2, 9, 1.0f, 0.8f, 1.0f},
+    {"17x40 n1", 17, 40, 0.0075f, 0.3f, 1.0f},
+    {"64x64 n8", 64, 64, 0.0425f, 0.1f, 1.0f},
+    {"64x64 n9", 64, 64, 0.0475f, 0.9f, 1.0f},
+    {"64x64 n200 angle 0", 64, 64, 1.0f, 0.0f, 1.0f},
+    {"80x50 n200 angle 1", 80, 50, 1.0f, 1.0f, 1.0f},
+    {"80x50 no step", 80, 50, 0.5f, 0.5f, 1.0f},
+    {"80x50 n600", 80, 50, 3.0f, 0.35f, 1.0f},
+    {"70x90 preview 0.5", 70, 90, 0.6f, 0.3f, 0.5f},
+    {"601x9", 601, 9, 0.3f, 0.55f, 1.0f},
+    {"9x601", 9, 601, 0.7f, 0.6f, 1.0f},
+    {"601x41 mixed", 601, 41, 0.4f, 0.8f, 1.0f, 2.0f, 70.0f},
+    {"61x45 region", 61, 45, 0.5f, 0.3f, 1.0f, 0.0f, 100.0f, true},
+};
+constexpr size_t kRadialPinCount = sizeof(kRadialPinCases) / sizeof(kRadialPinCases[0]);
+
+// Recorded hashes (two buffers, in place), in table order.
+const uint64_t kRadialPinHashes[][2] = {
+    {0x43697be44572cdd0ull, 0x43697be44572cdd0ull},  // 97x61 default
+    {0x65b7adb4015adc90ull, 0x65b7adb4015adc90ull},  // 1x1
+    {0x8de42f9845898674ull, 0x8de42f9845898674ull},  // 1x23 n200
+    {0x176499db5df79836ull, 0x176499db5df79836ull},  // 23x1 n60
+    {0x1b8e415f95ecd2caull, 0x1b8e415f95ecd2caull},  // 5x19 n7
+    {0xcb325434fcdad95full, 0xcb325434fcdad95full},  // 77x53 n45
+    {0x3cdd96ba17680637ull, 0x3cdd96ba17680637ull},  // 1x12 to the last pixel
+    {0x19762303b681e696ull, 0x19762303b681e696ull},  // 2x9 n200 to the last pixel
+    {0x45404508a1820b71ull, 0x45404508a1820b71ull},  // 17x40 n1
+    {0x0365efb325418ffbull, 0x0365efb325418ffbull},  // 64x64 n8
+    {0x898b2ee4819ea7efull, 0x898b2ee4819ea7efull},  // 64x64 n9
+    {0x607ba74f3729a1baull, 0x607ba74f3729a1baull},  // 64x64 n200 angle 0
+    {0x14c95c624e560901ull, 0x14c95c624e560901ull},  // 80x50 n200 angle 1
+    {0x4965b21b6798fc35ull, 0x4965b21b6798fc35ull},  // 80x50 no step
+    {0x9ecd6f6acc6f5e70ull, 0x9ecd6f6acc6f5e70ull},  // 80x50 n600
+    {0x149744457d17c4e4ull, 0x149744457d17c4e4ull},  // 70x90 preview 0.5
+    {0x27d04c2fec823c06ull, 0x27d04c2fec823c06ull},  // 601x9
+    {0x0d650bf75d49e0cfull, 0x0d650bf75d49e0cfull},  // 9x601
+    {0xde813339edf55416ull, 0xde813339edf55416ull},  // 601x41 mixed
+    {0xc87f77d0f0aacfc9ull, 0xc87f77d0f0aacfc9ull},  // 61x45 region
+};
+
+class RadialBlurPin : public PinFixture {};
+
+TEST_F(RadialBlurPin, GivesThePinnedSamplesOnEveryPathAndThreadCount) {
+    PinHashTable table(kRadialPinHashes, kRadialPinCount);
+    for (size_t k = 0; k < kRadialPinCount; ++k) {
+        const RadialPinCase& c = kRadialPinCases[k];
+        uint32_t seed = 2166136261u;
+        for (const char* n = c.name; *n; ++n) seed = (seed ^ (uint8_t)*n) * 16777619u;
+        const std::vector<u16> src = NoiseImage<u16>((size_t)c.w * c.h * 3, seed);
+        Params p = RadialParams(c.length, c.angle);
+        p.previewscalingfactor = c.preview;
+        p.p[2][0] = c.blend;
+        p.p[2][1] = c.opacity;
+        if (c.region) {
+            p.geometry_needed = 1;
+            CentreRegion(&p, 3);
+        }
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(c.name, MP_calcPixelRadialBlur, c.w, c.h, src, p, nullptr, &first, &firstInPlace));
+        table.Check(k, c.name, first, firstInPlace);
+    }
 }
 
 using testing::internal::CaptureStdout;
