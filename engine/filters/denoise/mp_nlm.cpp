@@ -8,6 +8,7 @@
 // the rows into the frame's output block, which makes every driver correct in place.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/mp_simd_level.h"
 #include "filters/denoise/mp_denoise.h"

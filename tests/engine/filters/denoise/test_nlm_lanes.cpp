@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "../pin_runner.h"
 #include "../pin_test_util.h"
 #include "filters/denoise/mp_denoise.h"
 #include "filters/frame/mp_frame.h"
@@ -187,4 +188,103 @@ TEST_F(NLMLanes, WideRowsGiveThePinnedSamples) {
         }
     }
     SetThreads(8);
+}
+
+namespace {
+
+// The wide search diamonds (UHD, U2HD and their luminance and sharpen forms) around the widths
+// where the eight-lane strips start (2 (K + L) + 8 columns), one group, a last group overlapping
+// the one before, many column tiles (601), a picture too short for whole patches, the quality
+// ends (the smallest and largest diamonds, the 5-point patch) and the bench's settings.
+struct WideDiamondCase {
+    const char* name;
+    FilterDriver driver;
+    float strength, quality;
+    int w, h;
+    LanesMix mix;
+};
+
+const WideDiamondCase kWideDiamondCases[] = {
+    {"DeNoiseUHD 1 wide", MP_calcPixelDeNoiseUHD, 0.3f, 0.5f, 1, 9, kPlain},
+    {"DeNoiseUHD 41 wide", MP_calcPixelDeNoiseUHD, 0.3f, 0.5f, 41, 37, kPlain},
+    {"DeNoiseUHD 42 wide", MP_calcPixelDeNoiseUHD, 0.3f, 0.5f, 42, 37, kPlain},
+    {"DeNoiseUHD 51 wide", MP_calcPixelDeNoiseUHD, 0.3f, 0.5f, 51, 37, kPlain},
+    {"DeNoiseUHD 601 wide", MP_calcPixelDeNoiseUHD, 0.3f, 0.5f, 601, 29, kPlain},
+    {"DeNoiseUHD 601x3", MP_calcPixelDeNoiseUHD, 0.3f, 0.5f, 601, 3, kPlain},
+    {"DeNoiseUHD q0", MP_calcPixelDeNoiseUHD, 0.5f, 0.0f, 97, 41, kPlain},
+    {"DeNoiseUHD q1", MP_calcPixelDeNoiseUHD, 0.5f, 1.0f, 97, 41, kPlain},
+    {"DeNoiseUHD regions", MP_calcPixelDeNoiseUHD, 0.5f, 0.5f, 97, 41, kRegionAndOpacity},
+    {"DeNoiseU2HD 31 wide", MP_calcPixelDeNoiseU2HD, 0.3f, 0.195f, 31, 27, kPlain},
+    {"DeNoiseU2HD 33 wide", MP_calcPixelDeNoiseU2HD, 0.3f, 0.195f, 33, 27, kPlain},
+    {"DeNoiseU2HD 601 wide", MP_calcPixelDeNoiseU2HD, 0.3f, 0.195f, 601, 31, kPlain},
+    {"DeNoiseU2HD q0", MP_calcPixelDeNoiseU2HD, 0.5f, 0.0f, 23, 19, kPlain},
+    {"DeNoiseU2HD q1", MP_calcPixelDeNoiseU2HD, 0.5f, 1.0f, 131, 17, kPlain},
+    {"DeNoiseHD q0 5-point", MP_calcPixelDeNoiseHD, 0.5f, 0.0f, 33, 21, kPlain},
+    {"DeNoiseLumUHD 42 wide", MP_calcPixelDeNoiseLumUHD, 0.3f, 0.5f, 42, 37, kPlain},
+    {"DeNoiseLumUHD 601 wide", MP_calcPixelDeNoiseLumUHD, 0.3f, 0.5f, 601, 29, kPlain},
+    {"DeNoiseLumU2HD 33 wide", MP_calcPixelDeNoiseLumU2HD, 0.3f, 0.195f, 33, 27, kPlain},
+    {"DeNoiseLumU2HD 601 wide", MP_calcPixelDeNoiseLumU2HD, 0.3f, 0.195f, 601, 31, kPlain},
+    {"DeNoiseLumU2HD regions", MP_calcPixelDeNoiseLumU2HD, 0.5f, 0.195f, 97, 33, kRegionAndOpacity},
+    {"DeNoiseLumHD q0 5-point", MP_calcPixelDeNoiseLumHD, 0.5f, 0.0f, 33, 21, kPlain},
+    {"UHDLumSharpen 43 wide", MP_calcPixelUHDLumSharpen, 0.5f, 0.5f, 43, 37, kPlain},
+    {"UHDLumSharpen 601 wide", MP_calcPixelUHDLumSharpen, 0.5f, 0.5f, 601, 29, kPlain},
+    {"U2HDLumSharpen 97 wide", MP_calcPixelU2HDLumSharpen, 0.5f, 0.195f, 97, 33, kPlain},
+    {"HDSharpen q0 5-point", MP_calcPixelHDSharpen, 0.7f, 0.0f, 33, 21, kPlain},
+};
+
+const uint64_t kWideDiamondHashes[][2] = {
+    {0xa2b61e80cf687668ull, 0xa2b61e80cf687668ull},  // DeNoiseUHD 1 wide
+    {0x15b142182c00004cull, 0x15b142182c00004cull},  // DeNoiseUHD 41 wide
+    {0xe0b6afc2ebfe136eull, 0xe0b6afc2ebfe136eull},  // DeNoiseUHD 42 wide
+    {0x74b4cf4189bea1acull, 0x74b4cf4189bea1acull},  // DeNoiseUHD 51 wide
+    {0xfff3bfd709e257e0ull, 0xfff3bfd709e257e0ull},  // DeNoiseUHD 601 wide
+    {0xe5a3b5d35f488ae5ull, 0xe5a3b5d35f488ae5ull},  // DeNoiseUHD 601x3
+    {0x7637164b5dceac20ull, 0x7637164b5dceac20ull},  // DeNoiseUHD q0
+    {0x2438b18e305b85fcull, 0x2438b18e305b85fcull},  // DeNoiseUHD q1
+    {0x4cbf1fc3cfc7e270ull, 0x4cbf1fc3cfc7e270ull},  // DeNoiseUHD regions
+    {0xd1564265937d0e4full, 0xd1564265937d0e4full},  // DeNoiseU2HD 31 wide
+    {0x5c8c2a726f6d95e2ull, 0x5c8c2a726f6d95e2ull},  // DeNoiseU2HD 33 wide
+    {0x05ad04d310f3059bull, 0x05ad04d310f3059bull},  // DeNoiseU2HD 601 wide
+    {0x56235f67cd00b337ull, 0x56235f67cd00b337ull},  // DeNoiseU2HD q0
+    {0x24f270cce49595c8ull, 0x24f270cce49595c8ull},  // DeNoiseU2HD q1
+    {0x6256488cc5241627ull, 0x6256488cc5241627ull},  // DeNoiseHD q0 5-point
+    {0x37c09cbb292f437full, 0x37c09cbb292f437full},  // DeNoiseLumUHD 42 wide
+    {0xda7a281ee2123cb5ull, 0xda7a281ee2123cb5ull},  // DeNoiseLumUHD 601 wide
+    {0xdf559deb3fdad9a2ull, 0xdf559deb3fdad9a2ull},  // DeNoiseLumU2HD 33 wide
+    {0x5ebc6b78f02e1a7full, 0x5ebc6b78f02e1a7full},  // DeNoiseLumU2HD 601 wide
+    {0x62b11437c182b62bull, 0x62b11437c182b62bull},  // DeNoiseLumU2HD regions
+    {0x8a776ab18eaf142cull, 0x8a776ab18eaf142cull},  // DeNoiseLumHD q0 5-point
+    {0xc35b9725b77f29bdull, 0xc35b9725b77f29bdull},  // UHDLumSharpen 43 wide
+    {0x5513966a2664c2ecull, 0x5513966a2664c2ecull},  // UHDLumSharpen 601 wide
+    {0x8cbe117f2497ec1eull, 0x8cbe117f2497ec1eull},  // U2HDLumSharpen 97 wide
+    {0xc97d26faa113bd54ull, 0xc97d26faa113bd54ull},  // HDSharpen q0 5-point
+};
+
+class NLMWideDiamondPins : public PinFixture {
+protected:
+    void TearDown() override {
+        PinFixture::TearDown();
+        MP_FrameSetVectorPaths(true);
+        MP_NLMAllowAVX512 = true;
+    }
+};
+
+}  // namespace
+
+TEST_F(NLMWideDiamondPins, EveryPathGivesThePinnedSamples) {
+    PinHashTable table(kWideDiamondHashes, std::size(kWideDiamondCases));
+    // The rows follow the level's limit through their own switches.
+    const auto followLevel = [] {
+        MP_FrameSetVectorPaths(MP_SimdLevelLimit >= MP_SimdLevel::AVX2);
+        MP_NLMAllowAVX512 = MP_SimdLevelLimit >= MP_SimdLevel::AVX512;
+    };
+    for (size_t k = 0; k < std::size(kWideDiamondCases); ++k) {
+        const WideDiamondCase& c = kWideDiamondCases[k];
+        const LanesCase lc{c.name, c.driver, 2, 3, 4, c.strength, c.quality, c.mix, 0};
+        const Params p = LanesParams(lc);
+        const std::vector<u16> src = LanesScene(c.w, c.h);
+        std::vector<u16> first, firstInPlace;
+        if (!PinRunEveryPath(c.name, c.driver, c.w, c.h, src, p, followLevel, &first, &firstInPlace)) continue;
+        table.Check(k, c.name, first, firstInPlace);
+    }
 }
