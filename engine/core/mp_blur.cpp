@@ -439,6 +439,11 @@ __attribute__((target("avx2"))) void rowRGB48Avx2(const u16* v, u16* out, int w,
     }
 }
 
+// Eight samples widened to 32 bits.
+__attribute__((target("avx2"), always_inline)) inline __m256i rgb48WidenAvx2(const u16* p) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
 // KindRGB48's column step with AVX2 over the first n samples, sixteen at a time: out = V(C), then
 // C += a - b, as the flat loop of columnsClamp; returns the first sample left for that loop.
 __attribute__((target("avx2"))) int columnsRGB48Avx2(const u16* a, const u16* b, u16* out, int* C, int n, u32 wt24) {
@@ -448,12 +453,8 @@ __attribute__((target("avx2"))) int columnsRGB48Avx2(const u16* a, const u16* b,
         const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(C + i));
         const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(C + i + 8));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), normRGB48Avx2(c0, c1, wt));
-        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
-        const __m256i gone = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-        const __m256i d0 = _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(in)),
-                                            _mm256_cvtepu16_epi32(_mm256_castsi256_si128(gone)));
-        const __m256i d1 = _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(in, 1)),
-                                            _mm256_cvtepu16_epi32(_mm256_extracti128_si256(gone, 1)));
+        const __m256i d0 = _mm256_sub_epi32(rgb48WidenAvx2(a + i), rgb48WidenAvx2(b + i));
+        const __m256i d1 = _mm256_sub_epi32(rgb48WidenAvx2(a + i + 8), rgb48WidenAvx2(b + i + 8));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(C + i), _mm256_add_epi32(c0, d0));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(C + i + 8), _mm256_add_epi32(c1, d1));
     }
