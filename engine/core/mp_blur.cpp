@@ -145,7 +145,8 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) int normaliseRGB48
 }
 #pragma GCC diagnostic pop
 
-// Room a job needs for rowRGB48Avx512 at radius r: the padded row, in 32-bit words.
+// Room a job needs for the vector row passes of RGB48 (rowRGB48Avx512, rowRGB48Avx2) at radius r: the
+// padded row, in 32-bit words.
 inline size_t rgb48RowWords(int w, int r) { return (((size_t)w + 2 * (size_t)r) * 3 + 3 + 64) / 2; }
 
 // (The intrinsics' undefined pass-through vectors again.)
@@ -340,6 +341,125 @@ int columnsGlowAvx512(const u16* a, const u16* b, u16* o, int* C, int m, int wt1
 }
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
+
+// Whether the RGB48 row and column steps run with AVX2 (AVX2 in use, AVX-512 not: the AVX-512
+// steps take that level).
+inline bool rgb48Avx2() { return MP_SimdLevelInUse() == MP_SimdLevel::AVX2; }
+
+// KindRGB48::H (and V, the same values) of sixteen sums below 2^31 with AVX2, as sixteen samples in
+// order: (s x wt24) >> 24 from the exact 64-bit products of the even and the odd lanes as
+// normRGB48x16. The shifted products are positive and below 2^17, so the saturating pack clamps
+// them to 65535 as H does.
+__attribute__((target("avx2"), always_inline)) inline __m256i shiftedRGB48Avx2(__m256i s, __m256i wt) {
+    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(s, wt), 24);
+    const __m256i odd = _mm256_slli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(s, 32), wt), 8);
+    return _mm256_blend_epi32(even, odd, 0xAA);
+}
+__attribute__((target("avx2"), always_inline)) inline __m256i normRGB48Avx2(__m256i s0, __m256i s1, __m256i wt) {
+    return _mm256_permute4x64_epi64(_mm256_packus_epi32(shiftedRGB48Avx2(s0, wt), shiftedRGB48Avx2(s1, wt)), 0xD8);
+}
+
+// KindRGB48::H of the n sums s into out, sixteen at a time with AVX2 and the rest one by one.
+__attribute__((target("avx2"))) inline void normaliseRGB48Avx2(const int* s, u16* out, int n, u32 wt24) {
+    const __m256i wt = _mm256_set1_epi32((int)wt24);
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            normRGB48Avx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)),
+                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 8)), wt));
+    for (; i < n; ++i) {
+        const u64 q = ((u64)(u32)s[i] * wt24) >> 24;
+        out[i] = (u16)(q > 65535 ? 65535 : q);
+    }
+}
+
+// A padded pixel of rowRGB48Avx2 as four 32-bit lanes: its three samples and the next pixel's first.
+__attribute__((target("avx2"), always_inline)) inline __m128i rgb48PixelAvx2(const u16* p) {
+    return _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Pixels a piece of rowRGB48Avx2 sums before it normalises them (a multiple of four).
+constexpr int kRGB48Piece = 64;
+
+// KindRGB48's row pass with AVX2 (1 <= r <= w - 1), the same samples as rowClamp (integer sums are
+// exact, so their order does not matter). The row is padded in `work` (rgb48RowWords) with r + 1
+// copies of its first pixel before it and r + 5 of its last after it (r for the row's windows, the
+// rest read by the last step's pixels past the row), so that pixel x's window sums are those of
+// pixel x - 1 plus padded pixel x + 2r + 1 less padded pixel x, without a clamp. The
+// three channels' sums run in lanes 0..2 of one vector, a pixel a step; lane 3 carries the next
+// pixel's first sum (every pixel is loaded with the first sample after it), which lets four pixels'
+// sums go out as three aligned stores of twelve. Each piece of kRGB48Piece pixels is normalised
+// sixteen sums at a time while they are in the first-level cache; `next` (the row read after this
+// one, or null) is fetched meanwhile. out must not overlap v.
+__attribute__((target("avx2"))) void rowRGB48Avx2(const u16* v, u16* out, int w, int r, u32 wt24, u32* work,
+                                                 const u16* next) {
+    alignas(32) int sums[kRGB48Piece * 3];
+    u16* pad = reinterpret_cast<u16*>(work);
+    const u16* lastPx = v + (size_t)(w - 1) * 3;
+    u16* p = pad;
+    for (int j = 0; j <= r; ++j, p += 3) p[0] = v[0], p[1] = v[1], p[2] = v[2];
+    std::memcpy(p, v, (size_t)w * 3 * sizeof(u16));
+    p += (size_t)w * 3;
+    for (int j = 0; j < r + 5; ++j, p += 3) p[0] = lastPx[0], p[1] = lastPx[1], p[2] = lastPx[2];
+    // The sums of pixel -1: padded pixels 0 .. 2r (lane 3: pixel 0's first sum).
+    __m128i s = rgb48PixelAvx2(pad);
+    for (int j = 1; j <= 2 * r; ++j) s = _mm_add_epi32(s, rgb48PixelAvx2(pad + (size_t)j * 3));
+    const u16* ahead = pad + (size_t)(2 * r + 1) * 3;
+    for (int x0 = 0; x0 < w; x0 += kRGB48Piece) {
+        const int x1 = std::min(x0 + kRGB48Piece, w);
+        if (next)
+            for (int b = 0; b < kRGB48Piece * 6; b += 64)
+                _mm_prefetch(reinterpret_cast<const char*>(next) + (size_t)x0 * 6 + b, _MM_HINT_T0);
+        // Four pixels a step; the last step's pixels past the row only fill the piece's room.
+        int* at = sums;
+        for (int x = x0; x < x1; x += 4, at += 12) {
+            const u16* in = ahead + (size_t)x * 3;
+            const u16* gone = pad + (size_t)x * 3;
+            __m128i d0 = _mm_sub_epi32(rgb48PixelAvx2(in), rgb48PixelAvx2(gone));
+            __m128i d1 = _mm_sub_epi32(rgb48PixelAvx2(in + 3), rgb48PixelAvx2(gone + 3));
+            __m128i d2 = _mm_sub_epi32(rgb48PixelAvx2(in + 6), rgb48PixelAvx2(gone + 6));
+            __m128i d3 = _mm_sub_epi32(rgb48PixelAvx2(in + 9), rgb48PixelAvx2(gone + 9));
+            // The differences first (kept from being reassociated into the chain): one addition a
+            // pixel is all that waits on the pixel before.
+            __asm__("" : "+x"(d0), "+x"(d1), "+x"(d2), "+x"(d3));
+            const __m128i s0 = _mm_add_epi32(s, d0);
+            const __m128i s1 = _mm_add_epi32(s0, d1);
+            const __m128i s2 = _mm_add_epi32(s1, d2);
+            s = _mm_add_epi32(s2, d3);
+            // s0 (its lane 3 is s1's lane 0), s1's lanes 1, 2 and s2's 0, 1, then s2's 2, 3 (s's 0)
+            // and s's 1, 2.
+            const __m128 f1 = _mm_castsi128_ps(s1), f2 = _mm_castsi128_ps(s2), f3 = _mm_castsi128_ps(s);
+            const __m128i mid = _mm_castps_si128(_mm_shuffle_ps(f1, f2, _MM_SHUFFLE(1, 0, 2, 1)));
+            const __m128i end = _mm_castps_si128(_mm_shuffle_ps(f2, f3, _MM_SHUFFLE(2, 1, 3, 2)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), s0);
+            _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), mid);
+            _mm_store_si128(reinterpret_cast<__m128i*>(at + 8), end);
+        }
+        normaliseRGB48Avx2(sums, out + (size_t)x0 * 3, (x1 - x0) * 3, wt24);
+    }
+}
+
+// Eight samples widened to 32 bits.
+__attribute__((target("avx2"), always_inline)) inline __m256i rgb48WidenAvx2(const u16* p) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// KindRGB48's column step with AVX2 over the first n samples, sixteen at a time: out = V(C), then
+// C += a - b, as the flat loop of columnsClamp; returns the first sample left for that loop.
+__attribute__((target("avx2"))) int columnsRGB48Avx2(const u16* a, const u16* b, u16* out, int* C, int n, u32 wt24) {
+    const __m256i wt = _mm256_set1_epi32((int)wt24);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(C + i));
+        const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(C + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), normRGB48Avx2(c0, c1, wt));
+        const __m256i d0 = _mm256_sub_epi32(rgb48WidenAvx2(a + i), rgb48WidenAvx2(b + i));
+        const __m256i d1 = _mm256_sub_epi32(rgb48WidenAvx2(a + i + 8), rgb48WidenAvx2(b + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(C + i), _mm256_add_epi32(c0, d0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(C + i + 8), _mm256_add_epi32(c1, d1));
+    }
+    return i;
+}
 
 // out[x] = H(sum of the 2r + 1 samples centred on x, edge samples repeated); 1 <= r <= w - 1.
 // With `sums` (room for one row) and every sample blurred, the running sums go there first and
@@ -825,6 +945,7 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
     [[maybe_unused]] const bool wideRGB48 =
         std::is_same_v<K, KindRGB48> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     [[maybe_unused]] const bool wideGlow = std::is_same_v<K, KindGlow> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    [[maybe_unused]] const bool avx2RGB48 = std::is_same_v<K, KindRGB48> && rgb48Avx2();
     if (y0 == 0) {
         const typename K::E* first = rowAt(0);
         for (int k = 0; k < m; ++k)
@@ -877,7 +998,10 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
         }
         if constexpr (st == n) {
             // Every sample of the strip is blurred: one flat loop the compiler can vectorise.
-            for (int i = 0; i < m * st; ++i) {
+            int i = 0;
+            if constexpr (std::is_same_v<K, KindRGB48>)
+                if (avx2RGB48) i = columnsRGB48Avx2(a, b, o, C, m * st, nm.wt24);
+            for (; i < m * st; ++i) {
                 o[i] = K::V(C[i], nm);
                 C[i] += (S)a[i] - (S)b[i];
             }
@@ -972,12 +1096,18 @@ void rowWorker(TaskFuncParams job) {
     const size_t rowLen = (size_t)b->w * K::stride;
     typename K::S* rs = b->rowSums ? b->rowSums + job.jobindex * b->rowSumStride : nullptr;
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    [[maybe_unused]] const bool avx2 = std::is_same_v<K, KindRGB48> && rgb48Avx2();
     for (u32 j = job.ystart; j < job.yend; ++j) {
         const size_t y = (size_t)b->rowBase + j;
         if constexpr (std::is_same_v<K, KindRGB48>) {
             if (wide && rs) {
                 rowRGB48Avx512(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm.wt24,
                                reinterpret_cast<u32*>(rs), j + 1 < job.yend ? b->in + (y + 1) * rowLen : nullptr);
+                continue;
+            }
+            if (avx2 && rs) {
+                rowRGB48Avx2(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm.wt24,
+                             reinterpret_cast<u32*>(rs), j + 1 < job.yend ? b->in + (y + 1) * rowLen : nullptr);
                 continue;
             }
         }
@@ -1571,6 +1701,7 @@ void bandWorker(TaskFuncParams job) {
     const size_t rowLen = (size_t)w * st;
     const Norm nm(r);
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    [[maybe_unused]] const bool avx2 = std::is_same_v<K, KindRGB48> && rgb48Avx2();
     E* ring = p->rings + (size_t)band * p->ringElems;
     S* C = p->sums + (size_t)band * p->sumElems;
     S* rs = C + (size_t)w * n;
@@ -1594,6 +1725,11 @@ void bandWorker(TaskFuncParams job) {
             if (wide) {
                 rowRGB48Avx512(p->inputRow(y, y0, y1, band), slot(y), w, r, nm.wt24, reinterpret_cast<u32*>(rs),
                                y + 1 <= std::min(y1 + r, h - 1) ? p->inputRow(y + 1, y0, y1, band) : nullptr);
+                return;
+            }
+            if (avx2) {
+                rowRGB48Avx2(p->inputRow(y, y0, y1, band), slot(y), w, r, nm.wt24, reinterpret_cast<u32*>(rs),
+                             y + 1 <= std::min(y1 + r, h - 1) ? p->inputRow(y + 1, y0, y1, band) : nullptr);
                 return;
             }
         }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "../filters/pin_runner.h"
 #include "../filters/pin_test_util.h"
 #include "core/mp_simd_level.h"
 #include "image_test_util.h"
@@ -663,5 +664,156 @@ TEST(BoxBlur, EveryKindPinnedInPlaceAndBetweenBuffers) {
             }
         }
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    }
+}
+
+namespace {
+
+// The RGB48 routines of the pinned table below.
+enum class RGB48Call { Blur, BlurEx, FirstPass, SecondPass };
+
+struct RGB48PinCase {
+    const char* name;
+    RGB48Call call;
+    int w, h, R, n;  // n: passes of the blurs (the halves take R as their radius)
+};
+
+// Widths from 1 to past the vector steps and the row pieces (1, 2, 3, 5, 7, 8, 9, 11, 16, 21, 22,
+// 63, 64, 65, 129, 601), radii 0, 1 to 3, 5, 64 (the benchmark's), the row length less one and
+// past the row and the picture, one and several passes, pictures too short and tall enough for
+// a band of rows per thread, each routine through two buffers and in place.
+const RGB48PinCase kRGB48PinCases[] = {
+    {"blur 1x7 R3", RGB48Call::Blur, 1, 7, 3, 1},
+    {"blur 2x9 R1", RGB48Call::Blur, 2, 9, 1, 1},
+    {"blur 3x5 R2", RGB48Call::Blur, 3, 5, 2, 1},
+    {"blur 5x11 R3", RGB48Call::Blur, 5, 11, 3, 1},
+    {"blur 7x13 R2", RGB48Call::Blur, 7, 13, 2, 1},
+    {"blur 8x6 R5", RGB48Call::Blur, 8, 6, 5, 1},
+    {"blur 11x40 R4", RGB48Call::Blur, 11, 40, 4, 1},
+    {"blur 16x17 R1", RGB48Call::Blur, 16, 17, 1, 1},
+    {"blur 21x33 R6", RGB48Call::Blur, 21, 33, 6, 1},
+    {"blur 22x19 R10", RGB48Call::Blur, 22, 19, 10, 1},
+    {"blur 63x30 R2", RGB48Call::Blur, 63, 30, 2, 1},
+    {"blur 64x50 R62 n2", RGB48Call::Blur, 64, 50, 62, 2},
+    {"blur 65x45 R64", RGB48Call::Blur, 65, 45, 64, 1},
+    {"blur 129x70 R9 n3", RGB48Call::Blur, 129, 70, 9, 3},
+    {"blur 601x23 R2", RGB48Call::Blur, 601, 23, 2, 1},
+    {"blur 601x300 R64", RGB48Call::Blur, 601, 300, 64, 1},
+    {"blur 43x400 R0", RGB48Call::Blur, 43, 400, 0, 1},
+    {"blur 250x37 R700", RGB48Call::Blur, 250, 37, 700, 1},
+    {"ex 97x1100 R64", RGB48Call::BlurEx, 97, 1100, 64, 1},
+    {"ex 35x260 R8 n4", RGB48Call::BlurEx, 35, 260, 8, 4},
+    {"ex 9x5 R2", RGB48Call::BlurEx, 9, 5, 2, 1},
+    {"first 1x5 r3", RGB48Call::FirstPass, 1, 5, 3, 1},
+    {"first 2x7 r1", RGB48Call::FirstPass, 2, 7, 1, 1},
+    {"first 9x6 r4", RGB48Call::FirstPass, 9, 6, 4, 1},
+    {"first 17x5 r16", RGB48Call::FirstPass, 17, 5, 16, 1},
+    {"first 66x9 r65", RGB48Call::FirstPass, 66, 9, 65, 1},
+    {"first 601x7 r64", RGB48Call::FirstPass, 601, 7, 64, 1},
+    {"first 70x4 r0", RGB48Call::FirstPass, 70, 4, 0, 1},
+    {"second 1x9 r3", RGB48Call::SecondPass, 1, 9, 3, 1},
+    {"second 5x40 r2", RGB48Call::SecondPass, 5, 40, 2, 1},
+    {"second 6x300 r64", RGB48Call::SecondPass, 6, 300, 64, 1},
+    {"second 11x7 r30", RGB48Call::SecondPass, 11, 7, 30, 1},
+    {"second 601x31 r5", RGB48Call::SecondPass, 601, 31, 5, 1},
+    {"second 37x5 r0", RGB48Call::SecondPass, 37, 5, 0, 1},
+};
+constexpr size_t kRGB48PinCount = sizeof(kRGB48PinCases) / sizeof(kRGB48PinCases[0]);
+
+// Hashes of the table's outputs (two buffers, in place).
+const uint64_t kRGB48PinHashes[][2] = {
+    {0x8181f41dc6ea61e7ull, 0x8181f41dc6ea61e7ull},  // blur 1x7 R3
+    {0xf016e95533ee2825ull, 0xf016e95533ee2825ull},  // blur 2x9 R1
+    {0x3a4ad00a0a0d6da7ull, 0x3a4ad00a0a0d6da7ull},  // blur 3x5 R2
+    {0x340469342186bd64ull, 0x340469342186bd64ull},  // blur 5x11 R3
+    {0x1bf81677cfc23c16ull, 0x1bf81677cfc23c16ull},  // blur 7x13 R2
+    {0x4f62cccdf4835e2eull, 0x4f62cccdf4835e2eull},  // blur 8x6 R5
+    {0xaa36fe61440da3a2ull, 0xaa36fe61440da3a2ull},  // blur 11x40 R4
+    {0x6eabe288df3f5433ull, 0x6eabe288df3f5433ull},  // blur 16x17 R1
+    {0xa567bed69ca55c54ull, 0xa567bed69ca55c54ull},  // blur 21x33 R6
+    {0x46f4b9de6c617748ull, 0x46f4b9de6c617748ull},  // blur 22x19 R10
+    {0xe05131653fad68e6ull, 0xe05131653fad68e6ull},  // blur 63x30 R2
+    {0x1f82b0efcc1ed97eull, 0x1f82b0efcc1ed97eull},  // blur 64x50 R62 n2
+    {0x8987c5922b105ca9ull, 0x8987c5922b105ca9ull},  // blur 65x45 R64
+    {0xd7f26144db424378ull, 0xd7f26144db424378ull},  // blur 129x70 R9 n3
+    {0x860a06a7bc54aaeeull, 0x860a06a7bc54aaeeull},  // blur 601x23 R2
+    {0x3d65bdcd967563f9ull, 0x3d65bdcd967563f9ull},  // blur 601x300 R64
+    {0x49a2c5b824efa0d5ull, 0x49a2c5b824efa0d5ull},  // blur 43x400 R0
+    {0xc1e832d02774facfull, 0xc1e832d02774facfull},  // blur 250x37 R700
+    {0x0adcf132b58baa2eull, 0x0adcf132b58baa2eull},  // ex 97x1100 R64
+    {0x3e5ee966cfd92343ull, 0x3e5ee966cfd92343ull},  // ex 35x260 R8 n4
+    {0x9b3fb75bea09c7c2ull, 0x9b3fb75bea09c7c2ull},  // ex 9x5 R2
+    {0x8c5a08d9d7448513ull, 0x8c5a08d9d7448513ull},  // first 1x5 r3
+    {0x42d8f7cea0b0e2ddull, 0x42d8f7cea0b0e2ddull},  // first 2x7 r1
+    {0x8287e46c590fb8ceull, 0x8287e46c590fb8ceull},  // first 9x6 r4
+    {0xd34efabaee8f5cf9ull, 0xd34efabaee8f5cf9ull},  // first 17x5 r16
+    {0x408c859f50366339ull, 0x408c859f50366339ull},  // first 66x9 r65
+    {0xd6b4921a3f45b779ull, 0xd6b4921a3f45b779ull},  // first 601x7 r64
+    {0x81db09ebae253ff3ull, 0xc166bf84fa3cc290ull},  // first 70x4 r0
+    {0x9d1d5b26030bff49ull, 0x9d1d5b26030bff49ull},  // second 1x9 r3
+    {0x5f5f5a8f916d2accull, 0x5f5f5a8f916d2accull},  // second 5x40 r2
+    {0x4551d72ea1ddf3a4ull, 0x4551d72ea1ddf3a4ull},  // second 6x300 r64
+    {0xfccd17bab25da433ull, 0xfccd17bab25da433ull},  // second 11x7 r30
+    {0x481dd93d2c5fa449ull, 0x481dd93d2c5fa449ull},  // second 601x31 r5
+    {0x9fcc5149ec9ff7d2ull, 0x4ab61102b67fa7e2ull},  // second 37x5 r0
+};
+
+// Noise with a block of full-scale samples over the left half of the top rows and one over the
+// right half of the bottom rows (windows of the largest samples at either end of a row and of a
+// column: the widest sums and the clamp), and one of zeros below the first.
+std::vector<u16> RGB48PinPicture(int w, int h) {
+    std::vector<u16> v((size_t)w * h * 3);
+    uint32_t s = (uint32_t)(w * 977 + h * 13);
+    for (u16& x : v) x = (u16)((s = s * 1664525u + 1013904223u) >> 16);
+    for (int y = 0; y < h; ++y) {
+        const auto row = v.begin() + (size_t)y * w * 3;
+        if (y < (h + 2) / 3)
+            std::fill(row, row + (size_t)(w + 1) / 2 * 3, (u16)65535);
+        else if (y < (h + 2) / 2)
+            std::fill(row, row + (size_t)(w + 1) / 2 * 3, (u16)0);
+        else
+            std::fill(row + (size_t)(w / 2) * 3, row + (size_t)w * 3, (u16)65535);
+    }
+    return v;
+}
+
+int RunRGB48Call(const RGB48PinCase& k, const u16* src, u16* dst) {
+    switch (k.call) {
+    case RGB48Call::Blur:
+        return MP_MT_BoxBlurRGB48(k.R, k.n, k.w, k.h, src, dst, 6, 6);
+    case RGB48Call::BlurEx: {
+        std::vector<u16> temp((size_t)k.w * k.h * 3, 0xBEEF);
+        return MP_MT_BoxBlurRGB48Ex(k.R, k.n, k.w, k.h, src, dst, 6, 6, temp.data());
+    }
+    case RGB48Call::FirstPass:
+        return MP_MT_BoxBlurRGB48FirstPass(k.R, k.w, k.h, src, dst);
+    case RGB48Call::SecondPass:
+        return MP_MT_BoxBlurRGB48SecondPass(k.R, k.w, k.h, src, dst);
+    }
+    return -1;
+}
+
+class BoxBlurPins : public PinFixture {};
+
+}  // namespace
+
+// The RGB48 blur and its two halves pinned bit for bit on every vector level, on 1 and 8 threads,
+// through two buffers and in place.
+TEST_F(BoxBlurPins, RGB48EveryWidthAndRadius) {
+    PinHashTable hashes(kRGB48PinHashes, kRGB48PinCount);
+    for (size_t k = 0; k < kRGB48PinCount; ++k) {
+        const RGB48PinCase& pc = kRGB48PinCases[k];
+        const std::vector<u16> src = RGB48PinPicture(pc.w, pc.h);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinEveryPath(
+            pc.name,
+            [&](std::vector<u16>* out, std::vector<u16>* inPlace) {
+                out->assign(src.size(), 0xBEEF);
+                if (RunRGB48Call(pc, src.data(), out->data()) != MP_SUCCESS) return false;
+                *inPlace = src;
+                return RunRGB48Call(pc, inPlace->data(), inPlace->data()) == MP_SUCCESS;
+            },
+            &first, &firstInPlace));
+        hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
