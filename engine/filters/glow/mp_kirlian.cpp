@@ -600,12 +600,42 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) size_t mixSamples1
 }
 #pragma GCC diagnostic pop
 
+// mixSamples16 on eight samples at a time (AVX2), the same steps with the same roundings; the
+// low 16 bits of each truncated integer are taken by a mask before the (then exact) pack.
+__attribute__((target("avx2"))) size_t mixSamples8(const MP_GlowContext& c, size_t a, size_t b) {
+    const __m256d unit = _mm256_set1_pd(1.0 / MP_GlowAccumOne);
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), factor = _mm256_set1_ps(c.imagefactor),
+                 one = _mm256_set1_ps(1.0f), full = _mm256_set1_ps(65535.0f);
+    const __m256i low16 = _mm256_set1_epi32(0xffff);
+    for (; a + 8 <= b; a += 8) {
+        __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.accum + a));
+        __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.accum + a + 4));
+        for (int t = 1; t < c.accumCopies; ++t) {
+            const u64* acc = c.accum + (size_t)t * c.accumValues + a;
+            lo = _mm256_add_epi64(lo, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc)));
+            hi = _mm256_add_epi64(hi, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + 4)));
+        }
+        const __m128 glo = _mm256_cvtpd_ps(_mm256_mul_pd(MP_GlowSumsToDouble4(lo), unit));
+        const __m128 ghi = _mm256_cvtpd_ps(_mm256_mul_pd(MP_GlowSumsToDouble4(hi), unit));
+        const __m256 glow = _mm256_insertf128_ps(_mm256_castps128_ps256(glo), ghi, 1);
+        const __m256 pic = _mm256_cvtepi32_ps(
+            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.smoothed + a))));
+        // The minimum takes the sum where it is not below 1 (as std::min(sum, 1.0f) does).
+        const __m256 e = _mm256_min_ps(one, _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(pic, scale), factor), glow));
+        const __m256i v = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(e, full)), low16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c.dst + a),
+                         _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+    }
+    return a;
+}
+
 void mixWorker(TaskFuncParams job) {
     const MP_GlowContext& c = MP_GlowJob;
-    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    if (level != MP_SimdLevel::Scalar) {
         // The mix is the same for every sample: the band is one run of them.
-        const size_t b = (size_t)job.yend * c.width * 3;
-        for (size_t o = mixSamples16(c, (size_t)job.ystart * c.width * 3, b); o < b; ++o)
+        const size_t b = (size_t)job.yend * c.width * 3, a = (size_t)job.ystart * c.width * 3;
+        for (size_t o = level == MP_SimdLevel::AVX512 ? mixSamples16(c, a, b) : mixSamples8(c, a, b); o < b; ++o)
             c.dst[o] = (u16)(effectSample(c, o) * 65535.0f);
         return;
     }
