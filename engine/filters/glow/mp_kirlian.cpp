@@ -16,6 +16,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/glow/mp_glowfield.h"
 #include "filters/glow/mp_glowlanes.h"
 #include "framework/mp_drivers.h"
@@ -84,6 +85,22 @@ inline int stepsInside(u32 at, i32 v, u32 end, int steps) {
     return k < (u32)steps ? (int)k : steps;
 }
 
+// Puts the streak s from pixel (sx, y) into lane l of g.
+template <class Lanes>
+inline void putStreak(const MP_GlowContext& c, const StreakHead& s, int sx, int y, Lanes& g, int l) {
+    g.left[l] = (int)s.L;
+    for (int k = 0; k < 3; ++k) {
+        g.col[k][l] = s.col[k];
+        g.dc[k][l] = s.dc[k];
+    }
+    g.wgt[l] = c.glow;
+    g.X[l] = (u32)sx << 15;
+    g.Y[l] = (u32)y << 15;
+    g.VX[l] = (u32)(i32)(s.vx * 32768.0f);
+    g.VY[l] = (u32)(i32)(s.vy * 32768.0f);
+    g.live[l] = -1;
+}
+
 // The start pixels of a task in its order (rows of the band; Shared, chunks of kChunk pixels in
 // turn between the tasks), those that start a streak only.
 struct StreakStarts {
@@ -94,7 +111,6 @@ struct StreakStarts {
     int first;  // the task's first chunk of a row
     u32 yend;
     int y, x0, x;  // where the search goes on
-    bool clip = false;  // a streak's length is cut to the steps it stays on the picture
     // The next streak into lane l of g; false when there is none.
     template <class Lanes>
     bool next(Lanes& g, int l) {
@@ -106,26 +122,75 @@ struct StreakStarts {
                     const int sx = x++;
                     StreakHead s;
                     if (!streakHead(c, ((size_t)y * w + sx) * 3, q, maxSteps, s)) continue;
-                    for (int k = 0; k < 3; ++k) {
-                        g.col[k][l] = s.col[k];
-                        g.dc[k][l] = s.dc[k];
-                    }
-                    g.wgt[l] = c.glow;
-                    g.X[l] = (u32)sx << 15;
-                    g.Y[l] = (u32)y << 15;
-                    g.VX[l] = (u32)(i32)(s.vx * 32768.0f);
-                    g.VY[l] = (u32)(i32)(s.vy * 32768.0f);
-                    g.left[l] = (int)s.L;
-                    if (clip) {
-                        g.left[l] = stepsInside(g.X[l], (i32)g.VX[l], (u32)w << 15, g.left[l]);
-                        g.left[l] = stepsInside(g.Y[l], (i32)g.VY[l], (u32)c.height << 15, g.left[l]);
-                    }
-                    g.live[l] = -1;
+                    putStreak(c, s, sx, y, g, l);
                     return true;
                 }
             }
         }
         return false;
+    }
+};
+
+// Of the pixels [x, end) of row y (at most 32), those whose field is steep enough to start a
+// streak (bit i for pixel x + i): streakHead's test, eight pixels at a time with the same
+// operations in the same order (AVX2), the pixels past the last eight one by one.
+__attribute__((target("avx2"))) u32 startMask8(const MP_GlowContext& c, float q, int y, int x, int end) {
+    const u16* F = c.gradfield + ((size_t)y * c.width + x) * 3;
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), half = _mm256_set1_ps(0.5f), two = _mm256_set1_ps(2.0f),
+                 flat = _mm256_set1_ps(0.005f), qv = _mm256_set1_ps(q), steps = _mm256_set1_ps(5000.0f),
+                 one = _mm256_set1_ps(1.0f), sign = _mm256_set1_ps(-0.0f);
+    u32 m = 0;
+    int i = 0;
+    for (; x + i + 8 <= end; i += 8) {
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48(F + (size_t)i * 3, &r, &g, &b);
+        const __m256 cst =
+            _mm256_mul_ps(_mm256_andnot_ps(sign, _mm256_sub_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(g), scale), half)), two);
+        const __m256 L = _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(cst, flat), qv), steps);
+        m |= (u32)_mm256_movemask_ps(_mm256_cmp_ps(L, one, _CMP_NLT_UQ)) << i;  // not L < 1
+    }
+    for (; x + i < end; ++i) {
+        const float cst = fabsf(F[(size_t)i * 3 + 1] * MP_SAMPLE_SCALE - 0.5f) * 2.0f;
+        if (!((cst - 0.005f) * q * 5000.0f < 1.0f)) m |= 1u << i;
+    }
+    return m;
+}
+
+// StreakStarts for the eight-lane streaks: the same start pixels in the same order, a chunk's
+// candidates found at once (startMask8); a streak's length is cut to the steps it stays on the
+// picture (stepsInside).
+struct StreakStarts8 {
+    const MP_GlowContext& c;
+    int maxSteps;
+    float q;
+    int tasks;
+    int first;  // the task's first chunk of a row
+    u32 yend;
+    int y, x0;    // the chunk being searched
+    u32 pending;  // its pixels that may start a streak and are not taken yet (bit i: pixel x0 + i)
+    StreakStarts8(const MP_GlowContext& c, int maxSteps, float q, int tasks, int first, u32 ystart, u32 yend)
+        : c(c), maxSteps(maxSteps), q(q), tasks(tasks), first(first), yend(yend), y((int)ystart), x0(first),
+          pending(y < (int)yend && first < c.width ? startMask8(c, q, y, first, std::min(first + kChunk, c.width))
+                                                   : 0u) {}
+    template <class Lanes>
+    bool next(Lanes& g, int l) {
+        const int w = c.width;
+        for (;;) {
+            while (pending) {
+                const int sx = x0 + __builtin_ctz(pending);
+                pending &= pending - 1;
+                StreakHead s;
+                if (!streakHead(c, ((size_t)y * w + sx) * 3, q, maxSteps, s)) continue;
+                putStreak(c, s, sx, y, g, l);
+                g.left[l] = stepsInside(g.X[l], (i32)g.VX[l], (u32)w << 15, g.left[l]);
+                g.left[l] = stepsInside(g.Y[l], (i32)g.VY[l], (u32)c.height << 15, g.left[l]);
+                return true;
+            }
+            x0 += tasks * kChunk;
+            if (x0 >= w) ++y, x0 = first;
+            if (y >= (int)yend) return false;
+            if (x0 < w) pending = startMask8(c, q, y, x0, std::min(x0 + kChunk, w));
+        }
     }
 };
 
@@ -311,7 +376,7 @@ struct StreakLanes8 {
 // The lanes of `stopped` take the next start pixels in lane order, each straight from the batch
 // entry of its own number; returns the lanes left without one (`more` false from then on). Apart
 // from the step loop, which then keeps fewer values in memory.
-__attribute__((noinline, target("avx2,popcnt,bmi"))) u32 refillLanes8(StreakLanes8& g, StreakStarts& starts,
+__attribute__((noinline, target("avx2,popcnt,bmi"))) u32 refillLanes8(StreakLanes8& g, StreakStarts8& starts,
                                                                        StreakBatch& batch, u32 stopped, bool& more) {
     u32 got = 0;
     for (; stopped && more; stopped &= stopped - 1) {
@@ -351,7 +416,7 @@ __attribute__((target("avx2,popcnt,bmi"))) void streakLanes8(const TaskFuncParam
     const MP_GlowContext& c = MP_GlowJob;
     const int tasks = std::max(1, (int)job.jobcount);
     const int first = (int)job.jobindex * kChunk;
-    StreakStarts starts{c, maxSteps, q, tasks, first, job.yend, (int)job.ystart, first, first, true};
+    StreakStarts8 starts(c, maxSteps, q, tasks, first, job.ystart, job.yend);
     StreakBatch batch;
     const __m256 decay = _mm256_set1_ps(c.decay);
     const __m256i zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1);
