@@ -352,9 +352,16 @@ template <bool Shared>
 void addPixelRuns(u64* acc, const RunList& r, int n) {
     const auto offset = [&](int j) { return (size_t)r.at[j] * 3; };
     constexpr int kAhead = 48;
-    for (int j = 0; j < std::min(n, kAhead); ++j) __builtin_prefetch(acc + offset(j), 1);
+    for (int j = 0; j < std::min(n, kAhead); ++j) {
+        __builtin_prefetch(acc + offset(j), 1);
+        __builtin_prefetch(acc + offset(j) + 2, 1);
+    }
     for (int j = 0; j < n; ++j) {
-        if (j + kAhead < n) __builtin_prefetch(acc + offset(j + kAhead), 1);
+        if (j + kAhead < n) {
+            // Both ends of the pixel's samples: a pixel may straddle two lines.
+            __builtin_prefetch(acc + offset(j + kAhead), 1);
+            __builtin_prefetch(acc + offset(j + kAhead) + 2, 1);
+        }
         u64* a = acc + offset(j);
         if constexpr (Shared) {
             for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(a + ch, r.sum[ch][j]);
