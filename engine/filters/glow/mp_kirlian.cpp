@@ -158,7 +158,7 @@ __attribute__((target("avx2"))) u32 startMask8(const MP_GlowContext& c, float q,
 
 // StreakStarts for the eight-lane streaks: the same start pixels in the same order, a chunk's
 // candidates found at once (startMask8); a streak's length is cut to the steps it stays on the
-// picture (stepsInside).
+// picture (stepsInside), and the lane's count is of the steps after the first.
 struct StreakStarts8 {
     const MP_GlowContext& c;
     int maxSteps;
@@ -183,7 +183,7 @@ struct StreakStarts8 {
                 if (!streakHead(c, ((size_t)y * w + sx) * 3, q, maxSteps, s)) continue;
                 putStreak(c, s, sx, y, g, l);
                 g.left[l] = stepsInside(g.X[l], (i32)g.VX[l], (u32)w << 15, g.left[l]);
-                g.left[l] = stepsInside(g.Y[l], (i32)g.VY[l], (u32)c.height << 15, g.left[l]);
+                g.left[l] = stepsInside(g.Y[l], (i32)g.VY[l], (u32)c.height << 15, g.left[l]) - 1;
                 return true;
             }
             x0 += tasks * kChunk;
@@ -373,8 +373,8 @@ void addPixelRuns(u64* acc, const RunList& r, int n) {
     }
 }
 
-// The eight lanes' streaks between steps: positions, velocities, steps left (0 when there is no
-// streak), colours, colour steps and weights (times MP_GlowAccumOne).
+// The eight lanes' streaks between steps: positions, velocities, steps left after the next one
+// (-1 when there is no streak), colours, colour steps and weights (times MP_GlowAccumOne).
 struct StreakLanes8 {
     __m256i X, Y, VX, VY, left;
     __m256 col[3], dc[3], wgt;
@@ -410,8 +410,8 @@ __attribute__((noinline, target("avx2,popcnt,bmi"))) u32 refillLanes8(StreakLane
 
 // straightStreaks on eight lanes (AVX2): the same streaks, samples and runs, lane for lane the
 // same arithmetic, with fewer operations a step. A streak's length is cut where it leaves the
-// picture when it starts (stepsInside), so a lane's only test is whether it has steps left; a
-// lane without any weighs its samples 0. A pixel's number is its row in the high and its column
+// picture when it starts (stepsInside), so a lane's only test is whether it has steps left (the
+// sign of its count); a lane without any weighs its samples 0. A pixel's number is its row in the high and its column
 // in the low 16 bits (both below 32767 on fixed-point positions), made from the positions with
 // two shifts and a blend; a lane without steps is on number 0, where its run goes on (empty, or
 // the last one of a streak that ended on pixel 0) until the lane's next streak moves off it.
@@ -432,7 +432,7 @@ __attribute__((target("avx2,popcnt,bmi"))) void streakLanes8(const TaskFuncParam
     // products and the sum stay below 2^30).
     const __m256i rowStep = _mm256_set1_epi32((i32)((u32)c.width << 16 | 1u));
     StreakLanes8 g{zero, zero, zero, zero, zero, {}, {}, _mm256_setzero_ps()};
-    __m256i X = zero, Y = zero, left = zero;
+    __m256i X = zero, Y = zero, left = _mm256_set1_epi32(-1);
     __m256 col[3] = {}, wgt = _mm256_setzero_ps();
     __m256i runAt = zero, run[3] = {zero, zero, zero}, runLen = zero;
     RunList ends;
@@ -444,7 +444,7 @@ __attribute__((target("avx2,popcnt,bmi"))) void streakLanes8(const TaskFuncParam
     for (;;) {
         u32 stopped;
         do {
-            const __m256i dead = _mm256_cmpeq_epi32(left, zero);
+            const __m256i dead = _mm256_srai_epi32(left, 31);
             const __m256i at = _mm256_andnot_si256(
                 dead, _mm256_blend_epi16(_mm256_srli_epi32(X, 15), _mm256_slli_epi32(Y, 1), 0xaa));
             __m256i keep = _mm256_cmpeq_epi32(at, runAt);
@@ -472,7 +472,7 @@ __attribute__((target("avx2,popcnt,bmi"))) void streakLanes8(const TaskFuncParam
             wgt = _mm256_mul_ps(wl, decay);
             X = _mm256_add_epi32(X, g.VX);
             Y = _mm256_add_epi32(Y, g.VY);
-            left = _mm256_add_epi32(left, _mm256_andnot_si256(dead, _mm256_cmpeq_epi32(zero, zero)));
+            left = _mm256_or_si256(_mm256_sub_epi32(left, oneI), dead);
             stopped = (u32)_mm256_movemask_ps(_mm256_castsi256_ps(dead)) & ~idle;
         } while (!stopped && ended <= kRunList - 8);
         if (ended > kRunList - 8) {
