@@ -72,3 +72,14 @@ __attribute__((target("avx512f"))) inline __m256i MP_GlowSamples16(__m512 v) {
     return _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(c, _mm512_set1_ps(65535.0f))));
 }
 #pragma GCC diagnostic pop
+
+// Four accumulator sums as doubles (AVX2), each exactly rounded as the scalar conversion rounds
+// it: the high and the low 32 bits as doubles of their own (2^84 + high x 2^32 and 2^52 + low,
+// both exact), the offsets taken off the high part (exact: the difference has at most 32
+// significant bits) and the low part added, the one rounding step.
+__attribute__((target("avx2"))) inline __m256d MP_GlowSumsToDouble4(__m256i v) {
+    const __m256i hi = _mm256_or_si256(_mm256_srli_epi64(v, 32), _mm256_set1_epi64x(0x4530000000000000ll));
+    const __m256i lo = _mm256_blend_epi32(v, _mm256_set1_epi64x(0x4330000000000000ll), 0xaa);
+    return _mm256_add_pd(_mm256_sub_pd(_mm256_castsi256_pd(hi), _mm256_set1_pd(19342813118337666422669312.0)),
+                         _mm256_castsi256_pd(lo));
+}

@@ -16,6 +16,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/glow/mp_glowfield.h"
 #include "filters/glow/mp_glowlanes.h"
 #include "framework/mp_drivers.h"
@@ -69,6 +70,37 @@ typedef float LaneF __attribute__((vector_size(4 * kLanes)));
 typedef i32 LaneI __attribute__((vector_size(4 * kLanes)));
 typedef u32 LaneU __attribute__((vector_size(4 * kLanes)));
 
+// Of the first `steps` steps of a streak from the fixed-point position `at` (inside [0, end))
+// with velocity v, how many stay inside: the first step k with at + k v outside [0, end) ends it.
+// The lanes add the velocity in 32 bits, which wrap; but a position one step outside the range
+// is out whether it wrapped or not (end is at most 2^30), and before it none wraps.
+inline int stepsInside(u32 at, i32 v, u32 end, int steps) {
+    u32 k;
+    if (v > 0)
+        k = (end - at + (u32)v - 1) / (u32)v;  // at + k v >= end
+    else if (v < 0)
+        k = at / (0u - (u32)v) + 1;  // at + k v < 0
+    else
+        return steps;
+    return k < (u32)steps ? (int)k : steps;
+}
+
+// Puts the streak s from pixel (sx, y) into lane l of g.
+template <class Lanes>
+inline void putStreak(const MP_GlowContext& c, const StreakHead& s, int sx, int y, Lanes& g, int l) {
+    g.left[l] = (int)s.L;
+    for (int k = 0; k < 3; ++k) {
+        g.col[k][l] = s.col[k];
+        g.dc[k][l] = s.dc[k];
+    }
+    g.wgt[l] = c.glow;
+    g.X[l] = (u32)sx << 15;
+    g.Y[l] = (u32)y << 15;
+    g.VX[l] = (u32)(i32)(s.vx * 32768.0f);
+    g.VY[l] = (u32)(i32)(s.vy * 32768.0f);
+    g.live[l] = -1;
+}
+
 // The start pixels of a task in its order (rows of the band; Shared, chunks of kChunk pixels in
 // turn between the tasks), those that start a streak only.
 struct StreakStarts {
@@ -90,22 +122,75 @@ struct StreakStarts {
                     const int sx = x++;
                     StreakHead s;
                     if (!streakHead(c, ((size_t)y * w + sx) * 3, q, maxSteps, s)) continue;
-                    g.left[l] = (int)s.L;
-                    for (int k = 0; k < 3; ++k) {
-                        g.col[k][l] = s.col[k];
-                        g.dc[k][l] = s.dc[k];
-                    }
-                    g.wgt[l] = c.glow;
-                    g.X[l] = (u32)sx << 15;
-                    g.Y[l] = (u32)y << 15;
-                    g.VX[l] = (u32)(i32)(s.vx * 32768.0f);
-                    g.VY[l] = (u32)(i32)(s.vy * 32768.0f);
-                    g.live[l] = -1;
+                    putStreak(c, s, sx, y, g, l);
                     return true;
                 }
             }
         }
         return false;
+    }
+};
+
+// Of the pixels [x, end) of row y (at most 32), those whose field is steep enough to start a
+// streak (bit i for pixel x + i): streakHead's test, eight pixels at a time with the same
+// operations in the same order (AVX2), the pixels past the last eight one by one.
+__attribute__((target("avx2"))) u32 startMask8(const MP_GlowContext& c, float q, int y, int x, int end) {
+    const u16* F = c.gradfield + ((size_t)y * c.width + x) * 3;
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), half = _mm256_set1_ps(0.5f), two = _mm256_set1_ps(2.0f),
+                 flat = _mm256_set1_ps(0.005f), qv = _mm256_set1_ps(q), steps = _mm256_set1_ps(5000.0f),
+                 one = _mm256_set1_ps(1.0f), sign = _mm256_set1_ps(-0.0f);
+    u32 m = 0;
+    int i = 0;
+    for (; x + i + 8 <= end; i += 8) {
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48(F + (size_t)i * 3, &r, &g, &b);
+        const __m256 cst =
+            _mm256_mul_ps(_mm256_andnot_ps(sign, _mm256_sub_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(g), scale), half)), two);
+        const __m256 L = _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(cst, flat), qv), steps);
+        m |= (u32)_mm256_movemask_ps(_mm256_cmp_ps(L, one, _CMP_NLT_UQ)) << i;  // not L < 1
+    }
+    for (; x + i < end; ++i) {
+        const float cst = fabsf(F[(size_t)i * 3 + 1] * MP_SAMPLE_SCALE - 0.5f) * 2.0f;
+        if (!((cst - 0.005f) * q * 5000.0f < 1.0f)) m |= 1u << i;
+    }
+    return m;
+}
+
+// StreakStarts for the eight-lane streaks: the same start pixels in the same order, a chunk's
+// candidates found at once (startMask8); a streak's length is cut to the steps it stays on the
+// picture (stepsInside), and the lane's count is of the steps after the first.
+struct StreakStarts8 {
+    const MP_GlowContext& c;
+    int maxSteps;
+    float q;
+    int tasks;
+    int first;  // the task's first chunk of a row
+    u32 yend;
+    int y, x0;    // the chunk being searched
+    u32 pending;  // its pixels that may start a streak and are not taken yet (bit i: pixel x0 + i)
+    StreakStarts8(const MP_GlowContext& c, int maxSteps, float q, int tasks, int first, u32 ystart, u32 yend)
+        : c(c), maxSteps(maxSteps), q(q), tasks(tasks), first(first), yend(yend), y((int)ystart), x0(first),
+          pending(y < (int)yend && first < c.width ? startMask8(c, q, y, first, std::min(first + kChunk, c.width))
+                                                   : 0u) {}
+    template <class Lanes>
+    bool next(Lanes& g, int l) {
+        const int w = c.width;
+        for (;;) {
+            while (pending) {
+                const int sx = x0 + __builtin_ctz(pending);
+                pending &= pending - 1;
+                StreakHead s;
+                if (!streakHead(c, ((size_t)y * w + sx) * 3, q, maxSteps, s)) continue;
+                putStreak(c, s, sx, y, g, l);
+                g.left[l] = stepsInside(g.X[l], (i32)g.VX[l], (u32)w << 15, g.left[l]);
+                g.left[l] = stepsInside(g.Y[l], (i32)g.VY[l], (u32)c.height << 15, g.left[l]) - 1;
+                return true;
+            }
+            x0 += tasks * kChunk;
+            if (x0 >= w) ++y, x0 = first;
+            if (y >= (int)yend) return false;
+            if (x0 < w) pending = startMask8(c, q, y, x0, std::min(x0 + kChunk, w));
+        }
     }
 };
 
@@ -260,96 +345,168 @@ struct PackTable {
 };
 constexpr PackTable kPack;
 
-// straightStreaks on eight lanes (AVX2): the same lanes, steps and runs, lane for lane the same
-// arithmetic; the packing of the ended runs is a permutation from a table, and a lane that ended
-// takes its next streak straight from the batch entry of its own number.
+// Runs as streakLanes8 packs them: their pixels' numbers in the picture. The accumulator is
+// fetched ahead (the runs of a batch come from streaks all over the rows around the task's start
+// pixels, and mostly miss the caches): far enough that the fetches overlap.
 template <bool Shared>
-__attribute__((target("avx2,popcnt,bmi"))) bool straightStreaks8(const TaskFuncParams& job, u64* acc, int maxSteps,
-                                                                  float q) {
+void addPixelRuns(u64* acc, const RunList& r, int n) {
+    const auto offset = [&](int j) { return (size_t)r.at[j] * 3; };
+    constexpr int kAhead = 48;
+    for (int j = 0; j < std::min(n, kAhead); ++j) {
+        __builtin_prefetch(acc + offset(j), 1);
+        __builtin_prefetch(acc + offset(j) + 2, 1);
+    }
+    for (int j = 0; j < n; ++j) {
+        if (j + kAhead < n) {
+            // Both ends of the pixel's samples: a pixel may straddle two lines.
+            __builtin_prefetch(acc + offset(j + kAhead), 1);
+            __builtin_prefetch(acc + offset(j + kAhead) + 2, 1);
+        }
+        u64* a = acc + offset(j);
+        if constexpr (Shared) {
+            for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(a + ch, r.sum[ch][j]);
+        } else {
+            a[0] += r.sum[0][j];
+            a[1] += r.sum[1][j];
+            a[2] += r.sum[2][j];
+        }
+    }
+}
+
+// The eight lanes' streaks between steps: positions, velocities, steps left after the next one
+// (-1 when there is no streak), colours, colour steps and weights (times MP_GlowAccumOne).
+struct StreakLanes8 {
+    __m256i X, Y, VX, VY, left;
+    __m256 col[3], dc[3], wgt;
+};
+
+// The lanes of `stopped` take the next start pixels in lane order, each straight from the batch
+// entry of its own number; returns the lanes left without one (`more` false from then on). Apart
+// from the step loop, which then keeps fewer values in memory.
+__attribute__((noinline, target("avx2,popcnt,bmi"))) u32 refillLanes8(StreakLanes8& g, StreakStarts8& starts,
+                                                                       StreakBatch& batch, u32 stopped, bool& more) {
+    u32 got = 0;
+    for (; stopped && more; stopped &= stopped - 1) {
+        const int l = __builtin_ctz(stopped);
+        if (!(more = starts.next(batch, l))) break;
+        got |= 1u << l;
+    }
+    if (!got) return stopped;
+    const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i k = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)got), bits), bits);
+    const __m256 kf = _mm256_castsi256_ps(k);
+    g.X = _mm256_blendv_epi8(g.X, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.X)), k);
+    g.Y = _mm256_blendv_epi8(g.Y, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.Y)), k);
+    g.VX = _mm256_blendv_epi8(g.VX, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.VX)), k);
+    g.VY = _mm256_blendv_epi8(g.VY, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.VY)), k);
+    g.left = _mm256_blendv_epi8(g.left, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.left)), k);
+    for (int ch = 0; ch < 3; ++ch) {
+        g.col[ch] = _mm256_blendv_ps(g.col[ch], _mm256_load_ps(batch.col[ch]), kf);
+        g.dc[ch] = _mm256_blendv_ps(g.dc[ch], _mm256_load_ps(batch.dc[ch]), kf);
+    }
+    g.wgt = _mm256_blendv_ps(g.wgt, _mm256_set1_ps(starts.c.glow * (float)MP_GlowAccumOne), kf);
+    return stopped;
+}
+
+// straightStreaks on eight lanes (AVX2): the same streaks, samples and runs, lane for lane the
+// same arithmetic, with fewer operations a step. A streak's length is cut where it leaves the
+// picture when it starts (stepsInside), so a lane's only test is whether it has steps left (the
+// sign of its count); a lane without any weighs its samples 0. A pixel's number is its row in the high and its column
+// in the low 16 bits (both below 32767 on fixed-point positions), made from the positions with
+// two shifts and a blend; a lane without steps is on number 0, where its run goes on (empty, or
+// the last one of a streak that ended on pixel 0) until the lane's next streak moves off it.
+// Limited: a run may be cut at `limit` samples before it moves on; else no streak is long enough
+// for that. The ended runs are packed with a permutation from a table.
+template <bool Shared, bool Limited>
+__attribute__((target("avx2,popcnt,bmi"))) void streakLanes8(const TaskFuncParams& job, u64* acc, int maxSteps,
+                                                              float q, i32 runLimit) {
     const MP_GlowContext& c = MP_GlowJob;
-    if (!MP_GlowLaneSamplesFit(c.glow, c.decay, maxSteps, (float)MP_GlowAccumOne)) return false;
-    for (int k = 0; k < 3; ++k)
-        if (!std::isfinite(c.col[k])) return false;
     const int tasks = std::max(1, (int)job.jobcount);
     const int first = (int)job.jobindex * kChunk;
-    StreakStarts starts{c, maxSteps, q, tasks, first, job.yend, (int)job.ystart, first, first};
+    StreakStarts8 starts(c, maxSteps, q, tasks, first, job.ystart, job.yend);
     StreakBatch batch;
-    const __m256i w = _mm256_set1_epi32(c.width);
-    const __m256i w1 = _mm256_set1_epi32(c.width - 1), h1 = _mm256_set1_epi32(c.height - 1);
-    const __m256 decay = _mm256_set1_ps(c.decay), glow = _mm256_set1_ps(c.glow * (float)MP_GlowAccumOne);
-    const __m256i none = _mm256_set1_epi32(-1), zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1);
-    const __m256i limit = _mm256_set1_epi32(streakRunLimit(c.glow, c.decay, maxSteps));
-    const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-    __m256i X = zero, Y = zero, VX = zero, VY = zero, left = zero, live = zero;
-    __m256 col[3] = {}, dc[3] = {}, wgt = _mm256_setzero_ps();
-    __m256i runAt = none, run[3] = {zero, zero, zero}, runLen = zero;
+    const __m256 decay = _mm256_set1_ps(c.decay);
+    const __m256i zero = _mm256_setzero_si256(), oneI = _mm256_set1_epi32(1);
+    const __m256i limit = _mm256_set1_epi32(runLimit);
+    // A pixel number's halves times 1 and the width, added: its number in the picture (the
+    // products and the sum stay below 2^30).
+    const __m256i rowStep = _mm256_set1_epi32((i32)((u32)c.width << 16 | 1u));
+    StreakLanes8 g{zero, zero, zero, zero, zero, {}, {}, _mm256_setzero_ps()};
+    __m256i X = zero, Y = zero, left = _mm256_set1_epi32(-1);
+    __m256 col[3] = {}, wgt = _mm256_setzero_ps();
+    __m256i runAt = zero, run[3] = {zero, zero, zero}, runLen = zero;
     RunList ends;
     int ended = 0;
     u32 idle = 0;
     bool more = true;
-    while (idle != 0xffu) {
-        const __m256i ix = _mm256_srai_epi32(X, 15), iy = _mm256_srai_epi32(Y, 15);
-        // 0 <= ix < w and 0 <= iy < h: neither negative nor above w - 1 (h - 1).
-        const __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(ix, w1), _mm256_cmpgt_epi32(iy, h1)),
-                                            _mm256_or_si256(_mm256_or_si256(ix, iy), _mm256_cmpgt_epi32(oneI, left)));
-        live = _mm256_andnot_si256(_mm256_srai_epi32(out, 31), live);
-        const __m256i i = _mm256_mullo_epi32(_mm256_add_epi32(_mm256_mullo_epi32(iy, w), ix), _mm256_set1_epi32(3));
-        const __m256i keep =
-            _mm256_and_si256(_mm256_and_si256(live, _mm256_cmpeq_epi32(i, runAt)), _mm256_cmpgt_epi32(limit, runLen));
-        // Runs that end on this step are packed onto the list of runs to add.
-        const u32 outMask =
-            (u32)_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(keep, _mm256_xor_si256(
-                                                                                     _mm256_cmpeq_epi32(runAt, none), none))));
-        {
-            // Without a branch on whether any run ends: which lanes end changes from step to step.
+    // Steps until a lane stops or the list of runs is nearly full (then the runs are added, and
+    // lanes that stopped take their next streaks): the step loop calls nothing.
+    for (;;) {
+        u32 stopped;
+        do {
+            const __m256i dead = _mm256_srai_epi32(left, 31);
+            const __m256i at = _mm256_andnot_si256(
+                dead, _mm256_blend_epi16(_mm256_srli_epi32(X, 15), _mm256_slli_epi32(Y, 1), 0xaa));
+            __m256i keep = _mm256_cmpeq_epi32(at, runAt);
+            if constexpr (Limited) keep = _mm256_and_si256(keep, _mm256_cmpgt_epi32(limit, runLen));
+            // Runs that end on this step are packed onto the list of runs to add, without a branch
+            // on whether any does: which lanes end changes from step to step.
+            const u32 outMask = ~(u32)_mm256_movemask_ps(_mm256_castsi256_ps(keep)) & 0xffu;
             const __m256i perm = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128((long long)kPack.idx[outMask]));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(ends.at + ended), _mm256_permutevar8x32_epi32(runAt, perm));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(ends.at + ended),
+                                _mm256_permutevar8x32_epi32(_mm256_madd_epi16(runAt, rowStep), perm));
             for (int ch = 0; ch < 3; ++ch)
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(ends.sum[ch] + ended),
                                     _mm256_permutevar8x32_epi32(run[ch], perm));
             ended += __builtin_popcount(outMask);
-            if (ended > kRunList - 8) {
-                addRuns<Shared>(acc, ends, ended);
-                ended = 0;
+            // A sample not above 0 adds 0, as on sixteen lanes; so does every sample of a lane
+            // without steps (weight 0, kept until the lane takes a streak).
+            const __m256 wl = _mm256_andnot_ps(_mm256_castsi256_ps(dead), wgt);
+            for (int ch = 0; ch < 3; ++ch) {
+                const __m256i v = _mm256_cvttps_epi32(_mm256_mul_ps(col[ch], wl));
+                run[ch] = _mm256_add_epi32(_mm256_and_si256(run[ch], keep), _mm256_max_epi32(v, zero));
+                col[ch] = _mm256_add_ps(col[ch], g.dc[ch]);
             }
+            if constexpr (Limited) runLen = _mm256_add_epi32(_mm256_and_si256(runLen, keep), oneI);
+            runAt = at;
+            wgt = _mm256_mul_ps(wl, decay);
+            X = _mm256_add_epi32(X, g.VX);
+            Y = _mm256_add_epi32(Y, g.VY);
+            left = _mm256_or_si256(_mm256_sub_epi32(left, oneI), dead);
+            stopped = (u32)_mm256_movemask_ps(_mm256_castsi256_ps(dead)) & ~idle;
+        } while (!stopped && ended <= kRunList - 8);
+        if (ended > kRunList - 8) {
+            addPixelRuns<Shared>(acc, ends, ended);
+            ended = 0;
         }
-        for (int ch = 0; ch < 3; ++ch) {
-            // As on sixteen lanes: a lane that is not live adds 0, a sample not above 0 adds 0.
-            const __m256i v = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(col[ch], wgt)), live);
-            run[ch] = _mm256_add_epi32(_mm256_and_si256(run[ch], keep), _mm256_max_epi32(v, zero));
-            col[ch] = _mm256_add_ps(col[ch], dc[ch]);
-        }
-        runLen = _mm256_add_epi32(_mm256_and_si256(runLen, keep), _mm256_srli_epi32(live, 31));
-        runAt = _mm256_or_si256(_mm256_and_si256(i, live), _mm256_andnot_si256(live, none));
-        wgt = _mm256_mul_ps(wgt, decay);
-        X = _mm256_add_epi32(X, VX);
-        Y = _mm256_add_epi32(Y, VY);
-        left = _mm256_sub_epi32(left, oneI);
-        u32 stopped = (u32)(~_mm256_movemask_ps(_mm256_castsi256_ps(live)) & 0xff) & ~idle;
         if (!stopped) continue;
-        u32 got = 0;
-        for (; stopped && more; stopped &= stopped - 1) {
-            const int l = __builtin_ctz(stopped);
-            if (!(more = starts.next(batch, l))) break;
-            got |= 1u << l;
-        }
-        idle |= stopped;
-        if (!got) continue;
-        const __m256i k = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32((int)got), bits), bits);
-        const __m256 kf = _mm256_castsi256_ps(k);
-        X = _mm256_blendv_epi8(X, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.X)), k);
-        Y = _mm256_blendv_epi8(Y, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.Y)), k);
-        VX = _mm256_blendv_epi8(VX, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.VX)), k);
-        VY = _mm256_blendv_epi8(VY, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.VY)), k);
-        left = _mm256_blendv_epi8(left, _mm256_load_si256(reinterpret_cast<const __m256i*>(batch.left)), k);
-        for (int ch = 0; ch < 3; ++ch) {
-            col[ch] = _mm256_blendv_ps(col[ch], _mm256_load_ps(batch.col[ch]), kf);
-            dc[ch] = _mm256_blendv_ps(dc[ch], _mm256_load_ps(batch.dc[ch]), kf);
-        }
-        wgt = _mm256_blendv_ps(wgt, glow, kf);
-        live = _mm256_or_si256(live, k);
+        g.X = X, g.Y = Y, g.left = left, g.wgt = wgt;
+        for (int ch = 0; ch < 3; ++ch) g.col[ch] = col[ch];
+        idle |= more ? refillLanes8(g, starts, batch, stopped, more) : stopped;
+        if (idle == 0xffu) break;
+        X = g.X, Y = g.Y, left = g.left, wgt = g.wgt;
+        for (int ch = 0; ch < 3; ++ch) col[ch] = g.col[ch];
     }
-    addRuns<Shared>(acc, ends, ended);
+    // A run on pixel 0 stays in its lane when the streak ends there: the lanes' last runs
+    // (empty ones included) go onto the list too.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(ends.at + ended), _mm256_madd_epi16(runAt, rowStep));
+    for (int ch = 0; ch < 3; ++ch) _mm256_storeu_si256(reinterpret_cast<__m256i*>(ends.sum[ch] + ended), run[ch]);
+    addPixelRuns<Shared>(acc, ends, ended + 8);
+}
+
+// The streaks of the task's start pixels on eight lanes; false (nothing traced) where
+// straightStreaks leaves them to the scalar streaks.
+template <bool Shared>
+bool straightStreaks8(const TaskFuncParams& job, u64* acc, int maxSteps, float q) {
+    const MP_GlowContext& c = MP_GlowJob;
+    if (!MP_GlowLaneSamplesFit(c.glow, c.decay, maxSteps, (float)MP_GlowAccumOne)) return false;
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(c.col[k])) return false;
+    const i32 limit = streakRunLimit(c.glow, c.decay, maxSteps);
+    if (limit >= maxSteps)
+        streakLanes8<Shared, false>(job, acc, maxSteps, q, limit);
+    else
+        streakLanes8<Shared, true>(job, acc, maxSteps, q, limit);
     return true;
 }
 
@@ -515,12 +672,42 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) size_t mixSamples1
 }
 #pragma GCC diagnostic pop
 
+// mixSamples16 on eight samples at a time (AVX2), the same steps with the same roundings; the
+// low 16 bits of each truncated integer are taken by a mask before the (then exact) pack.
+__attribute__((target("avx2"))) size_t mixSamples8(const MP_GlowContext& c, size_t a, size_t b) {
+    const __m256d unit = _mm256_set1_pd(1.0 / MP_GlowAccumOne);
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), factor = _mm256_set1_ps(c.imagefactor),
+                 one = _mm256_set1_ps(1.0f), full = _mm256_set1_ps(65535.0f);
+    const __m256i low16 = _mm256_set1_epi32(0xffff);
+    for (; a + 8 <= b; a += 8) {
+        __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.accum + a));
+        __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.accum + a + 4));
+        for (int t = 1; t < c.accumCopies; ++t) {
+            const u64* acc = c.accum + (size_t)t * c.accumValues + a;
+            lo = _mm256_add_epi64(lo, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc)));
+            hi = _mm256_add_epi64(hi, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + 4)));
+        }
+        const __m128 glo = _mm256_cvtpd_ps(_mm256_mul_pd(MP_GlowSumsToDouble4(lo), unit));
+        const __m128 ghi = _mm256_cvtpd_ps(_mm256_mul_pd(MP_GlowSumsToDouble4(hi), unit));
+        const __m256 glow = _mm256_insertf128_ps(_mm256_castps128_ps256(glo), ghi, 1);
+        const __m256 pic = _mm256_cvtepi32_ps(
+            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.smoothed + a))));
+        // The minimum takes the sum where it is not below 1 (as std::min(sum, 1.0f) does).
+        const __m256 e = _mm256_min_ps(one, _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(pic, scale), factor), glow));
+        const __m256i v = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(e, full)), low16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c.dst + a),
+                         _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+    }
+    return a;
+}
+
 void mixWorker(TaskFuncParams job) {
     const MP_GlowContext& c = MP_GlowJob;
-    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    if (level != MP_SimdLevel::Scalar) {
         // The mix is the same for every sample: the band is one run of them.
-        const size_t b = (size_t)job.yend * c.width * 3;
-        for (size_t o = mixSamples16(c, (size_t)job.ystart * c.width * 3, b); o < b; ++o)
+        const size_t b = (size_t)job.yend * c.width * 3, a = (size_t)job.ystart * c.width * 3;
+        for (size_t o = level == MP_SimdLevel::AVX512 ? mixSamples16(c, a, b) : mixSamples8(c, a, b); o < b; ++o)
             c.dst[o] = (u16)(effectSample(c, o) * 65535.0f);
         return;
     }

@@ -270,6 +270,64 @@ TEST_F(GlowPinned, KirlianStreaksThatStayPutEqualTheRecordedOnes) {
     }
 }
 
+// Straight Kirlian streaks where they end early or run long: pictures smaller than a step has
+// lanes (a few pixels, a column, a row), a wide one, the catalogue defaults on a larger picture,
+// streaks fast enough to leave the picture within a step or two (and velocities past the
+// fixed-point range), and slow streaks whose runs on one pixel pass the samples a lane may sum.
+TEST_F(GlowPinned, KirlianStreaksOfEveryLengthEqualTheRecordedOnes) {
+    struct Case {
+        GlowDriverPinCase pc;
+        float glow = 0.35f;  // glow strength
+        float pull = 1.0f;   // sets the base velocity: 0.5 none, 1 the catalogue's
+    };
+    static const Case kCases[] = {
+        {{"KirlianFewPixels", GlowDriver::Kirlian, 5, 3, 1.0f, 100.0f}},
+        {{"KirlianOneColumn", GlowDriver::Kirlian, 1, 29, 1.0f, 100.0f}},
+        {{"KirlianOneRow", GlowDriver::Kirlian, 61, 1, 1.0f, 100.0f}},
+        {{"KirlianWide601", GlowDriver::Kirlian, 601, 5, 1.0f, 100.0f}},
+        {{"KirlianDefaultsLarger", GlowDriver::Kirlian, 173, 115, 1.0f, 100.0f}},
+        {{"KirlianFast", GlowDriver::Kirlian, 61, 17, 1.0f, 100.0f}, 0.35f, -2.0f},
+        {{"KirlianFastBackwards", GlowDriver::Kirlian, 61, 17, 1.0f, 100.0f}, 0.35f, 3.0f},
+        {{"KirlianPastFixedPoint", GlowDriver::Kirlian, 37, 23, 1.0f, 100.0f}, 0.35f, -2.0e5f},
+        {{"KirlianSlowLongRuns", GlowDriver::Kirlian, 37, 23, 0.001f, 100.0f}, 1.0f, 0.499f},
+        {{"KirlianStrongGlow", GlowDriver::Kirlian, 71, 19, 0.01f, 60.0f}, 1.0f, 0.0f},
+    };
+    static const uint64_t kHashes[][2] = {
+        {0x0863643fffc75cedull, 0x0863643fffc75cedull},  // KirlianFewPixels
+        {0x1547869956b74abaull, 0x1547869956b74abaull},  // KirlianOneColumn
+        {0x9c75c14133a684bbull, 0x9c75c14133a684bbull},  // KirlianOneRow
+        {0xd11731e2714d53aeull, 0xd11731e2714d53aeull},  // KirlianWide601
+        {0x870de221cae72c97ull, 0x870de221cae72c97ull},  // KirlianDefaultsLarger
+        {0xd88dd55029fe654bull, 0xd88dd55029fe654bull},  // KirlianFast
+        {0xdc6aa3cbeef2a395ull, 0xdc6aa3cbeef2a395ull},  // KirlianFastBackwards
+        {0x1fa60fcbf80d685eull, 0x1fa60fcbf80d685eull},  // KirlianPastFixedPoint
+        {0x9640c92c57a3610bull, 0x9640c92c57a3610bull},  // KirlianSlowLongRuns
+        {0x96a85f4f164b0248ull, 0x96a85f4f164b0248ull},  // KirlianStrongGlow
+    };
+    constexpr size_t kCount = sizeof(kCases) / sizeof(kCases[0]);
+    PinHashTable hashes(kHashes, kCount);
+    for (size_t k = 0; k < kCount; ++k) {
+        const auto& pc = kCases[k].pc;
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 2207u);
+        Params p = GlowDriverPinParams(pc);
+        p.p[2][0] = kCases[k].glow;
+        p.p[4][0] = kCases[k].pull;
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, MP_calcPixelKirlian, pc.w, pc.h, src, p, GlowPinDirtyWeights, &first,
+                                    &firstInPlace));
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
+        // The same with all trace tasks sharing one accumulator.
+        const size_t own = MP_GlowOwnAccumulatorBytes;
+        MP_GlowOwnAccumulatorBytes = 0;
+        const bool ran = PinRunEveryPath(pc.name, MP_calcPixelKirlian, pc.w, pc.h, src, p, GlowPinDirtyWeights,
+                                         &first, &firstInPlace);
+        MP_GlowOwnAccumulatorBytes = own;
+        ASSERT_TRUE(ran);
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
+
 // Fire and smoke on pictures so small that a trace task has fewer start pixels than a step has
 // lanes (two or three columns, a row, a few pixels), and fire on a picture too wide for fixed-point positions
 // (the flames then read the field unscaled by the cohesion).

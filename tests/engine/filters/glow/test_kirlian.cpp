@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "../filter_test_util.h"
@@ -70,6 +71,35 @@ TEST_F(Glow, FieldPointsDownTheSlopeAndSaturatesAtEdges) {
     SetThreads(1);
     EXPECT_EQ(Field(w, h, ramp, 3), f);
     SetThreads(8);
+}
+
+// Four sums at `in` through the eight-lane mix's conversion to doubles.
+__attribute__((target("avx2"))) void SumsToDoubles4(const u64* in, double* out) {
+    _mm256_storeu_pd(out, MP_GlowSumsToDouble4(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in))));
+}
+
+// The glow's eight-lane mix converts the accumulator's sums to doubles four at a time: each must
+// round as the scalar conversion does, past 2^53 too (ties, the largest sums).
+TEST_F(Glow, SumsConvertToDoublesAsOneAtATime) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2";
+    std::vector<u64> sums = {0, 1, 16777216, (1ull << 52) - 1, 1ull << 52, (1ull << 53) - 1, 1ull << 53,
+                             (1ull << 53) + 1, (1ull << 53) + 3, (1ull << 54) + 2, (1ull << 54) + 6,
+                             0x8000000080000000ull, 0x80000000000003ffull, 0x8000000000000400ull,
+                             0x8000000000000c00ull, ~0ull, ~0ull - 1024, 0xffffffffull, 0x100000000ull};
+    u64 r = 0x9e3779b97f4a7c15ull;
+    for (int k = 0; k < 4000; ++k) {
+        r = r * 6364136223846793005ull + 1442695040888963407ull;
+        sums.push_back(r >> (k % 64));  // every magnitude
+    }
+    while (sums.size() % 4) sums.push_back(0xffff);
+    for (size_t i = 0; i < sums.size(); i += 4) {
+        double d[4];
+        SumsToDoubles4(&sums[i], d);
+        for (int l = 0; l < 4; ++l) {
+            const double want = (double)sums[i + l];
+            EXPECT_EQ(std::memcmp(&d[l], &want, sizeof want), 0) << std::hex << sums[i + l];
+        }
+    }
 }
 
 Params Kirlian() {
