@@ -698,42 +698,44 @@ struct Solarize : MP_PointFilterDefaults {
     }
 };
 
-// One pixel as the simple worker writes it.
-inline void solarizePixel(const MP_FilterJobContext& c, const u16* in, u16* out) {
-    float sp[3], f[3];
-    Solarize::source(in, sp);
-    Solarize::effect(c, sp, in, f);
-    out[0] = (u16)(MP_FrameClamp01(f[0]) * 65535.0f);
-    out[1] = (u16)(MP_FrameClamp01(f[1]) * 65535.0f);
-    out[2] = (u16)(MP_FrameClamp01(f[2]) * 65535.0f);
-}
-
 // Eight pixels a block where the processor has AVX2: the float operations of Solarize::effect in
 // the same order, the branches as selects of values computed both ways (the fold, the scaling
-// where t > 0 and L > 0), then the simple worker's clamp and truncation. N blocks a step, each
-// part of the way taken for every block before the next part (the samples up to the root; the
-// reciprocal of the root; the quotient of t by the maximum; the stores), so that the blocks'
-// chains of a square root and two divisions overlap. In place each store overwrites only its
-// own block's samples, all read in the first part.
+// where t > 0 and L > 0), then the simple worker's clamp and truncation. The blocks come as
+// sets of sixteen pixels (MP_Avx2LoadRGB48x16: a set's low block holds pixels 0..3, 8..11, its
+// high block 4..7, 12..15; each lane's operations are its own). N sets a step, each part of the
+// way taken for every block before the next part (the samples up to the root; the reciprocal of
+// the root; the quotient of t by the maximum; the stores), so that the blocks' chains of a square
+// root and two divisions overlap. In place each store overwrites only its own set's samples, all
+// read in the first part.
 struct SolarizeBlock8 {
     __m256 s0, s1, s2, root, t, scaled, u, r, g, b;
 };
 
 template <int N>
-__attribute__((target("avx2"), always_inline)) inline void solarizeBlocks8(const __m256 lum[3], __m256 k,
-                                                                           const u16* in, u16* out) {
+__attribute__((target("avx2"), always_inline)) inline void solarizeSets16(const __m256 lum[3], __m256 k,
+                                                                          const u16* in, u16* out) {
     const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
     const __m256 bias = _mm256_set1_ps(0.001f);
-    SolarizeBlock8 e[N];
+    const __m256i zeroi = _mm256_setzero_si256();
+    SolarizeBlock8 e[2 * N];
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j) {
+        __m256i rr, gg, bb;
+        MP_Avx2LoadRGB48x16(in + 48 * j, &rr, &gg, &bb);
+        e[2 * j].s0 = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(rr, zeroi));
+        e[2 * j].s1 = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(gg, zeroi));
+        e[2 * j].s2 = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(bb, zeroi));
+        e[2 * j + 1].s0 = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(rr, zeroi));
+        e[2 * j + 1].s1 = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(gg, zeroi));
+        e[2 * j + 1].s2 = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(bb, zeroi));
+    }
+#pragma GCC unroll 16
+    for (int j = 0; j < 2 * N; ++j) {
         SolarizeBlock8& a = e[j];
-        __m256i ir, ig, ib;
-        MP_Avx2LoadRGB48(in + 24 * j, &ir, &ig, &ib);
-        a.s0 = _mm256_mul_ps(_mm256_cvtepi32_ps(ir), scale);
-        a.s1 = _mm256_mul_ps(_mm256_cvtepi32_ps(ig), scale);
-        a.s2 = _mm256_mul_ps(_mm256_cvtepi32_ps(ib), scale);
+        a.s0 = _mm256_mul_ps(a.s0, scale);
+        a.s1 = _mm256_mul_ps(a.s1, scale);
+        a.s2 = _mm256_mul_ps(a.s2, scale);
         const __m256 sq = _mm256_add_ps(
             _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a.s0, a.s0), _mm256_mul_ps(a.s1, a.s1)), _mm256_mul_ps(a.s2, a.s2)),
             bias);
@@ -746,48 +748,54 @@ __attribute__((target("avx2"), always_inline)) inline void solarizeBlocks8(const
         a.scaled = _mm256_and_ps(_mm256_cmp_ps(t, zero, _CMP_GT_OQ), _mm256_cmp_ps(L, zero, _CMP_GT_OQ));
         a.t = _mm256_blendv_ps(t, _mm256_sub_ps(two, t), _mm256_cmp_ps(t, one, _CMP_GT_OQ));
     }
-#pragma GCC unroll 8
-    for (int j = 0; j < N; ++j) e[j].u = _mm256_div_ps(one, e[j].root);
-#pragma GCC unroll 8
-    for (int j = 0; j < N; ++j) {
+#pragma GCC unroll 16
+    for (int j = 0; j < 2 * N; ++j) e[j].u = _mm256_div_ps(one, e[j].root);
+#pragma GCC unroll 16
+    for (int j = 0; j < 2 * N; ++j) {
         SolarizeBlock8& a = e[j];
         a.r = _mm256_mul_ps(a.u, a.s0), a.g = _mm256_mul_ps(a.u, a.s1), a.b = _mm256_mul_ps(a.u, a.s2);
         a.t = _mm256_div_ps(a.t, MP_Avx2MaxF(a.r, MP_Avx2MaxF(a.g, a.b)));
     }
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j) {
-        const SolarizeBlock8& a = e[j];
-        const __m256 f0 = _mm256_blendv_ps(a.s0, _mm256_mul_ps(a.t, a.r), a.scaled);
-        const __m256 f1 = _mm256_blendv_ps(a.s1, _mm256_mul_ps(a.t, a.g), a.scaled);
-        const __m256 f2 = _mm256_blendv_ps(a.s2, _mm256_mul_ps(a.t, a.b), a.scaled);
-        MP_Avx2StoreRGB48(out + 24 * j, MP_Avx2Sample(f0), MP_Avx2Sample(f1), MP_Avx2Sample(f2));
+        __m256i v[2][3];
+#pragma GCC unroll 2
+        for (int h = 0; h < 2; ++h) {
+            const SolarizeBlock8& a = e[2 * j + h];
+            v[h][0] = MP_Avx2Sample(_mm256_blendv_ps(a.s0, _mm256_mul_ps(a.t, a.r), a.scaled));
+            v[h][1] = MP_Avx2Sample(_mm256_blendv_ps(a.s1, _mm256_mul_ps(a.t, a.g), a.scaled));
+            v[h][2] = MP_Avx2Sample(_mm256_blendv_ps(a.s2, _mm256_mul_ps(a.t, a.b), a.scaled));
+        }
+        MP_Avx2StoreRGB48x16(out + 48 * j, v[0][0], v[1][0], v[0][1], v[1][1], v[0][2], v[1][2]);
     }
 }
 
-// Blocks of eight pixels a step of the AVX2 rows.
-constexpr int kSolarizeBlocks8 = 4;
+// Sets of sixteen pixels a step of the AVX2 rows.
+constexpr int kSolarizeSets16 = 2;
 
-// The AVX2 rows: several blocks a step, then single blocks, then the plain pixels of the row's
-// end.
+// The AVX2 rows: the band's rows follow each other without a gap, so they run as one span of
+// sets, several a step, then single sets; the last n mod 16 pixels go through a set on a copy.
 __attribute__((target("avx2"))) void solarizeRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const Params* p = c.params;
-    const size_t w = c.width, n8 = w / 8;
     const __m256 lum[3] = {_mm256_set1_ps(p->lumr), _mm256_set1_ps(p->lumg), _mm256_set1_ps(p->lumb)};
     const __m256 k = _mm256_set1_ps(c.f[0]);
-    for (u32 y = y0; y < y1; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        size_t i = 0;
-        constexpr int N = kSolarizeBlocks8;
-        for (; i + N <= n8; i += N, in += 24 * N, out += 24 * N) solarizeBlocks8<N>(lum, k, in, out);
-        for (; i < n8; ++i, in += 24, out += 24) solarizeBlocks8<1>(lum, k, in, out);
-        for (size_t x = n8 * 8; x < w; ++x, in += 3, out += 3) solarizePixel(c, in, out);
-    }
+    const size_t first = (size_t)y0 * c.width * 3, n = (size_t)(y1 - y0) * c.width;
+    const u16* in = c.source + first;
+    u16* out = c.destination + first;
+    constexpr int N = kSolarizeSets16;
+    size_t i = 0;
+    for (; i + 16 * N <= n; i += 16 * N) solarizeSets16<N>(lum, k, in + 3 * i, out + 3 * i);
+    for (; i + 16 <= n; i += 16) solarizeSets16<1>(lum, k, in + 3 * i, out + 3 * i);
+    if (i == n) return;
+    alignas(32) u16 rest[48] = {};
+    std::copy(in + 3 * i, in + 3 * n, rest);
+    solarizeSets16<1>(lum, k, rest, rest);
+    std::copy(rest, rest + 3 * (n - i), out + 3 * i);
 }
 
 // Sixteen pixels a lane set, in the five steps of fxPipeline (each set waits on a square root
 // and two divisions in a row): the samples; the root, the luminance and t; u = 1 / root; r, g,
-// b and t over their maximum; the store. The float operations of solarizeBlocks8 in the same
+// b and t over their maximum; the store. The float operations of solarizeSets16 in the same
 // order. Lanes that keep their sample (t <= 0 or L <= 0) divide 1 by the root and `fill` by the
 // maximum instead (masked divisions), so their sample goes through the same products as a
 // scaled one: u = 1, t = fill.
