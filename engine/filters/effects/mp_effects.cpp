@@ -700,7 +700,7 @@ struct Solarize : MP_PointFilterDefaults {
 
 // Eight pixels a block where the processor has AVX2: the float operations of Solarize::effect in
 // the same order, the branches as selects of values computed both ways (the fold, the scaling
-// where t > 0 and L > 0), then the simple worker's clamp and truncation. The blocks come as
+// where t > 0 and L > 0), then the simple worker's samples (see below). The blocks come as
 // sets of sixteen pixels (MP_Avx2LoadRGB48x16: a set's low block holds pixels 0..3, 8..11, its
 // high block 4..7, 12..15; each lane's operations are its own). N sets a step, each part of the
 // way taken for every block before the next part (the samples up to the root; the reciprocal of
@@ -754,17 +754,28 @@ __attribute__((target("avx2"), always_inline)) inline void solarizeSets16(const 
     for (int j = 0; j < 2 * N; ++j) {
         SolarizeBlock8& a = e[j];
         a.r = _mm256_mul_ps(a.u, a.s0), a.g = _mm256_mul_ps(a.u, a.s1), a.b = _mm256_mul_ps(a.u, a.s2);
-        a.t = _mm256_div_ps(a.t, MP_Avx2MaxF(a.r, MP_Avx2MaxF(a.g, a.b)));
+        // r, g and b are neither NaN nor -0, so max is MP_Avx2MaxF.
+        a.t = _mm256_div_ps(a.t, _mm256_max_ps(a.r, _mm256_max_ps(a.g, a.b)));
     }
+    // The samples: v x 65535 truncated, limited to 0..65535 by the saturating pack of the store.
+    // That is MP_Avx2Sample(v) (the clamp of v to 0..1 first) for every v that occurs: v of 0..1
+    // gives the same product; v below 0 or a NaN gives 0 either way (a truncation at or below 0,
+    // or 0x80000000); v above 1 is at most 1 + 2^-21 and gives 65535 either way (a scaled lane's
+    // t is at most 1 after the fold, or below 0, and r, g, b over their maximum are at most 1;
+    // a kept sample is at most 1).
+    const __m256 toSample = _mm256_set1_ps(65535.0f);
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j) {
         __m256i v[2][3];
 #pragma GCC unroll 2
         for (int h = 0; h < 2; ++h) {
             const SolarizeBlock8& a = e[2 * j + h];
-            v[h][0] = MP_Avx2Sample(_mm256_blendv_ps(a.s0, _mm256_mul_ps(a.t, a.r), a.scaled));
-            v[h][1] = MP_Avx2Sample(_mm256_blendv_ps(a.s1, _mm256_mul_ps(a.t, a.g), a.scaled));
-            v[h][2] = MP_Avx2Sample(_mm256_blendv_ps(a.s2, _mm256_mul_ps(a.t, a.b), a.scaled));
+            const __m256 f0 = _mm256_blendv_ps(a.s0, _mm256_mul_ps(a.t, a.r), a.scaled);
+            const __m256 f1 = _mm256_blendv_ps(a.s1, _mm256_mul_ps(a.t, a.g), a.scaled);
+            const __m256 f2 = _mm256_blendv_ps(a.s2, _mm256_mul_ps(a.t, a.b), a.scaled);
+            v[h][0] = _mm256_cvttps_epi32(_mm256_mul_ps(f0, toSample));
+            v[h][1] = _mm256_cvttps_epi32(_mm256_mul_ps(f1, toSample));
+            v[h][2] = _mm256_cvttps_epi32(_mm256_mul_ps(f2, toSample));
         }
         MP_Avx2StoreRGB48x16(out + 48 * j, v[0][0], v[1][0], v[0][1], v[1][1], v[0][2], v[1][2]);
     }
