@@ -7,6 +7,7 @@
 
 #include "core/mp_simd_level.h"
 #include "filters/effects/mp_effects.h"
+#include "filters/effects/mp_posterize_lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,9 +238,17 @@ int posterizeTablePass(MP_TaskFunc worker, Params* p) {
 // The posterise table of MP_JobContext.f[0] in MP_FloatTable (for pop-art).
 int posterizeTable(Params* p) { return posterizeTablePass(MP_PosterizeTableWorker, p); }
 
-// The sixteen-lane loop computes the factor of each pixel itself for steps from 2^-20 to 1e30
-// (see fxPosterizeFactor); other steps and the narrower loops read the table.
-bool posterizeComputed(float s) { return fxUseAvx512() && s >= 0x1p-20f && s <= 1e30f; }
+// The sixteen-lane loop and the eight-lane one (where the processor has FMA) compute the factor
+// of each pixel themselves for steps from 2^-20 to 1e30 (see fxPosterizeFactor and
+// MP_PosterizeFactor8); other steps and the plain loop read the table.
+bool fxHasFma() {
+    static const bool has = __builtin_cpu_supports("fma") != 0;
+    return has;
+}
+bool posterizeComputedAvx2() { return !fxUseAvx512() && fxUseAvx2() && fxHasFma(); }
+bool posterizeComputed(float s) {
+    return (fxUseAvx512() || posterizeComputedAvx2()) && s >= 0x1p-20f && s <= 1e30f;
+}
 
 struct Posterize : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
@@ -304,6 +313,148 @@ __attribute__((target("avx2"))) void posterizeRowsAvx2(const MP_FilterJobContext
         }
         for (size_t x = n8 * 8; x < w; ++x, in += 3, out += 3) posterizePixel(c, in, out);
     }
+}
+
+// Sixteen pixels a set with computed factors on eight-lane vectors (steps of posterizeComputed):
+// the samples split by MP_Avx2LoadRGB48x16 into two halves of eight lanes (pixels 0..3, 8..11
+// and 4..7, 12..15), each half's luminance as posterizeRowsAvx2 computes it, its factor by
+// MP_PosterizeFactor8 (the table's float), the samples times the factor truncated. No limit at
+// 65535: every factor is a NaN or below 1 (x - r <= x with r >= 0, so (x - r) / x <= 1 and the
+// factor <= 0.99 + 0.005; the table's factors are checked below 1 for every step), so
+// posterizeCap never applies; a NaN product (l = 0) truncates to 0x80000000, which the saturating
+// pack stores as 0, the sample the table's factor 0 gives.
+// InRange (posterizeLuminanceInRange): red and green side by side in a 32-bit lane, one
+// multiply-add of word pairs gives wr (r - 32768) + wg (g - 32768) exactly (each weight at most
+// 16384, the samples offset by 32768 to fit signed words), blue alone in its lane gives
+// wb (b - 32768) the same way, and 32768 (wr + wg + wb) added back gives the sum of products,
+// which lies in 0..65535 x 16384: no limit needed. Else the products of posterizeRowsAvx2 and
+// its limit to 0..65535.
+struct PosterizeAvx2Lanes {
+    __m256i wr, wg, wb, wrg, offset;
+    __m256 s, inv;
+};
+
+MP_AVX2 __m256i posterizeRed8(__m256i rg) { return _mm256_and_si256(rg, _mm256_set1_epi32(0xFFFF)); }
+MP_AVX2 __m256i posterizeGreen8(__m256i rg) { return _mm256_srli_epi32(rg, 16); }
+
+// The luminance of eight pixels from their red-green lanes and blue lanes.
+template <bool InRange>
+__attribute__((target("avx2,fma"), always_inline)) inline __m256i posterizeLuminance8(const PosterizeAvx2Lanes& k,
+                                                                                      __m256i rg, __m256i b) {
+    if constexpr (InRange) {
+        const __m256i prg = _mm256_madd_epi16(_mm256_xor_si256(rg, _mm256_set1_epi32((int)0x80008000u)), k.wrg);
+        const __m256i pb = _mm256_madd_epi16(_mm256_xor_si256(b, _mm256_set1_epi32(0x8000)), k.wb);
+        return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(prg, k.offset), pb), 14);
+    } else {
+        const __m256i pr = _mm256_mullo_epi32(k.wr, posterizeRed8(rg));
+        const __m256i pg = _mm256_mullo_epi32(k.wg, posterizeGreen8(rg));
+        const __m256i l = _mm256_add_epi32(_mm256_add_epi32(pr, pg), _mm256_mullo_epi32(k.wb, b));
+        return _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(l, 14), _mm256_setzero_si256()),
+                                _mm256_set1_epi32(65535));
+    }
+}
+
+MP_AVX2 __m256i posterizeScaled8(__m256i v, __m256 f) {
+    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(v), f));
+}
+
+// Sixteen pixels a set in the four steps of fxPipeline8: the samples, their luminance and x;
+// n; (n s) / x; the factor and the stores. A set carries its red-green and blue lanes from the
+// load to the store.
+template <bool InRange>
+struct PosterizeKernel8 {
+    PosterizeAvx2Lanes k;
+    struct S0 {
+        __m256i rg0, rg1, b0, b1;
+        __m256 x0, x1;
+    };
+    struct S1 {
+        __m256i rg0, rg1, b0, b1;
+        __m256 x0, x1, n0, n1;
+    };
+    struct S2 {
+        __m256i rg0, rg1, b0, b1;
+        __m256 q0, q1;
+    };
+    __attribute__((target("avx2,fma"), always_inline)) S0 step0(const u16* in) const {
+        const __m256i zero = _mm256_setzero_si256();
+        __m256i rr, gg, bb;
+        MP_Avx2LoadRGB48x16(in, &rr, &gg, &bb);
+        S0 a;
+        a.rg0 = _mm256_unpacklo_epi16(rr, gg), a.rg1 = _mm256_unpackhi_epi16(rr, gg);
+        a.b0 = _mm256_unpacklo_epi16(bb, zero), a.b1 = _mm256_unpackhi_epi16(bb, zero);
+        a.x0 = MP_PosterizeX8(_mm256_cvtepi32_ps(posterizeLuminance8<InRange>(k, a.rg0, a.b0)));
+        a.x1 = MP_PosterizeX8(_mm256_cvtepi32_ps(posterizeLuminance8<InRange>(k, a.rg1, a.b1)));
+        return a;
+    }
+    __attribute__((target("avx2,fma"), always_inline)) S1 step1(const S0& a) const {
+        return {a.rg0, a.rg1, a.b0, a.b1, a.x0, a.x1, MP_PosterizeCount8(a.x0, k.s, k.inv),
+                MP_PosterizeCount8(a.x1, k.s, k.inv)};
+    }
+    __attribute__((target("avx2,fma"), always_inline)) S2 step2(const S1& a) const {
+        return {a.rg0, a.rg1, a.b0, a.b1, MP_PosterizeQuotient8(a.n0, a.x0, k.s),
+                MP_PosterizeQuotient8(a.n1, a.x1, k.s)};
+    }
+    __attribute__((target("avx2,fma"), always_inline)) void step3(u16* out, const S2& a) const {
+        const __m256 f0 = MP_PosterizeFactorOf8(a.q0), f1 = MP_PosterizeFactorOf8(a.q1);
+        MP_Avx2StoreRGB48x16(out, posterizeScaled8(posterizeRed8(a.rg0), f0),
+                             posterizeScaled8(posterizeRed8(a.rg1), f1), posterizeScaled8(posterizeGreen8(a.rg0), f0),
+                             posterizeScaled8(posterizeGreen8(a.rg1), f1), posterizeScaled8(a.b0, f0),
+                             posterizeScaled8(a.b1, f1));
+    }
+};
+
+// Runs a kernel of four steps over n pixels (48 n samples; in may be out) as fxPipeline does
+// with five: one turn runs step 0 (the load) on set j + 3, step 1 on set j + 2, step 2 on set
+// j + 1 and step 3 (the store) on set j, so that a set's long chain of dependent operations
+// overlaps with three others'. A set's store writes only its own samples, read by its step 0.
+// Runs of fewer than three sets take the steps in a row; the last n mod 16 pixels go through
+// them on a copy.
+template <class Kernel>
+__attribute__((target("avx2,fma"), always_inline)) inline void fxPipeline8(const Kernel& k, const u16* in, u16* out,
+                                                                          size_t n) {
+    const size_t sets = n / 16;
+    if (sets >= 3) {
+        typename Kernel::S0 s0 = k.step0(in);
+        typename Kernel::S1 s1 = k.step1(s0);
+        s0 = k.step0(in + 48);
+        typename Kernel::S2 s2 = k.step2(s1);
+        s1 = k.step1(s0);
+        s0 = k.step0(in + 96);
+        for (size_t j = 3; j < sets; ++j) {
+            const typename Kernel::S0 n0 = k.step0(in + 48 * j);
+            const typename Kernel::S1 n1 = k.step1(s0);
+            const typename Kernel::S2 n2 = k.step2(s1);
+            k.step3(out + 48 * (j - 3), s2);
+            s0 = n0, s1 = n1, s2 = n2;
+        }
+        k.step3(out + 48 * (sets - 3), s2);
+        k.step3(out + 48 * (sets - 2), k.step2(s1));
+        k.step3(out + 48 * (sets - 1), k.step2(k.step1(s0)));
+    } else {
+        for (size_t j = 0; j < sets; ++j) k.step3(out + 48 * j, k.step2(k.step1(k.step0(in + 48 * j))));
+    }
+    const size_t done = 16 * sets;
+    if (done == n) return;
+    alignas(32) u16 rest[48] = {};
+    std::copy(in + 3 * done, in + 3 * n, rest);
+    k.step3(rest, k.step2(k.step1(k.step0(rest))));
+    std::copy(rest, rest + 3 * (n - done), out + 3 * done);
+}
+
+// Rows [y0, y1) with computed factors on eight-lane vectors: the band's rows follow each other
+// without a gap, so they run as one span of sets.
+template <bool InRange>
+__attribute__((target("avx2,fma"), noinline)) void posterizeComputedRowsAvx2(const MP_FilterJobContext& c, u32 y0,
+                                                                             u32 y1) {
+    const size_t first = (size_t)y0 * c.width * 3, n = (size_t)(y1 - y0) * c.width;
+    PosterizeKernel8<InRange> kernel;
+    PosterizeAvx2Lanes& k = kernel.k;
+    k.wr = _mm256_set1_epi32(c.i[0]), k.wg = _mm256_set1_epi32(c.i[1]), k.wb = _mm256_set1_epi32(c.i[2]);
+    k.wrg = _mm256_set1_epi32((int)(((u32)c.i[1] << 16) | ((u32)c.i[0] & 0xFFFFu)));
+    k.offset = _mm256_set1_epi32(32768 * (c.i[0] + c.i[1] + c.i[2]));
+    k.s = _mm256_set1_ps(c.f[0]), k.inv = _mm256_set1_ps(1.0f / c.f[0]);
+    fxPipeline8(kernel, c.source + first, c.destination + first, n);
 }
 
 // The posterise factors of sixteen luminances l (0..65535) without the table, the same floats as
@@ -501,7 +652,12 @@ void Posterize::fastWorker(TaskFuncParams job) {
         return;
     }
     if (fxUseAvx2()) {
-        posterizeRowsAvx2(c, job.ystart, job.yend);
+        if (!posterizeComputed(c.f[0]))
+            posterizeRowsAvx2(c, job.ystart, job.yend);
+        else if (posterizeLuminanceInRange(c.i))
+            posterizeComputedRowsAvx2<true>(c, job.ystart, job.yend);
+        else
+            posterizeComputedRowsAvx2<false>(c, job.ystart, job.yend);
         return;
     }
     const size_t w = c.width;
@@ -542,42 +698,44 @@ struct Solarize : MP_PointFilterDefaults {
     }
 };
 
-// One pixel as the simple worker writes it.
-inline void solarizePixel(const MP_FilterJobContext& c, const u16* in, u16* out) {
-    float sp[3], f[3];
-    Solarize::source(in, sp);
-    Solarize::effect(c, sp, in, f);
-    out[0] = (u16)(MP_FrameClamp01(f[0]) * 65535.0f);
-    out[1] = (u16)(MP_FrameClamp01(f[1]) * 65535.0f);
-    out[2] = (u16)(MP_FrameClamp01(f[2]) * 65535.0f);
-}
-
 // Eight pixels a block where the processor has AVX2: the float operations of Solarize::effect in
 // the same order, the branches as selects of values computed both ways (the fold, the scaling
-// where t > 0 and L > 0), then the simple worker's clamp and truncation. N blocks a step, each
-// part of the way taken for every block before the next part (the samples up to the root; the
-// reciprocal of the root; the quotient of t by the maximum; the stores), so that the blocks'
-// chains of a square root and two divisions overlap. In place each store overwrites only its
-// own block's samples, all read in the first part.
+// where t > 0 and L > 0), then the simple worker's samples (see below). The blocks come as
+// sets of sixteen pixels (MP_Avx2LoadRGB48x16: a set's low block holds pixels 0..3, 8..11, its
+// high block 4..7, 12..15; each lane's operations are its own). N sets a step, each part of the
+// way taken for every block before the next part (the samples up to the root; the reciprocal of
+// the root; the quotient of t by the maximum; the stores), so that the blocks' chains of a square
+// root and two divisions overlap. In place each store overwrites only its own set's samples, all
+// read in the first part.
 struct SolarizeBlock8 {
     __m256 s0, s1, s2, root, t, scaled, u, r, g, b;
 };
 
 template <int N>
-__attribute__((target("avx2"), always_inline)) inline void solarizeBlocks8(const __m256 lum[3], __m256 k,
-                                                                           const u16* in, u16* out) {
+__attribute__((target("avx2"), always_inline)) inline void solarizeSets16(const __m256 lum[3], __m256 k,
+                                                                          const u16* in, u16* out) {
     const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
     const __m256 bias = _mm256_set1_ps(0.001f);
-    SolarizeBlock8 e[N];
+    const __m256i zeroi = _mm256_setzero_si256();
+    SolarizeBlock8 e[2 * N];
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j) {
+        __m256i rr, gg, bb;
+        MP_Avx2LoadRGB48x16(in + 48 * j, &rr, &gg, &bb);
+        e[2 * j].s0 = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(rr, zeroi));
+        e[2 * j].s1 = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(gg, zeroi));
+        e[2 * j].s2 = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(bb, zeroi));
+        e[2 * j + 1].s0 = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(rr, zeroi));
+        e[2 * j + 1].s1 = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(gg, zeroi));
+        e[2 * j + 1].s2 = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(bb, zeroi));
+    }
+#pragma GCC unroll 16
+    for (int j = 0; j < 2 * N; ++j) {
         SolarizeBlock8& a = e[j];
-        __m256i ir, ig, ib;
-        MP_Avx2LoadRGB48(in + 24 * j, &ir, &ig, &ib);
-        a.s0 = _mm256_mul_ps(_mm256_cvtepi32_ps(ir), scale);
-        a.s1 = _mm256_mul_ps(_mm256_cvtepi32_ps(ig), scale);
-        a.s2 = _mm256_mul_ps(_mm256_cvtepi32_ps(ib), scale);
+        a.s0 = _mm256_mul_ps(a.s0, scale);
+        a.s1 = _mm256_mul_ps(a.s1, scale);
+        a.s2 = _mm256_mul_ps(a.s2, scale);
         const __m256 sq = _mm256_add_ps(
             _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a.s0, a.s0), _mm256_mul_ps(a.s1, a.s1)), _mm256_mul_ps(a.s2, a.s2)),
             bias);
@@ -590,48 +748,65 @@ __attribute__((target("avx2"), always_inline)) inline void solarizeBlocks8(const
         a.scaled = _mm256_and_ps(_mm256_cmp_ps(t, zero, _CMP_GT_OQ), _mm256_cmp_ps(L, zero, _CMP_GT_OQ));
         a.t = _mm256_blendv_ps(t, _mm256_sub_ps(two, t), _mm256_cmp_ps(t, one, _CMP_GT_OQ));
     }
-#pragma GCC unroll 8
-    for (int j = 0; j < N; ++j) e[j].u = _mm256_div_ps(one, e[j].root);
-#pragma GCC unroll 8
-    for (int j = 0; j < N; ++j) {
+#pragma GCC unroll 16
+    for (int j = 0; j < 2 * N; ++j) e[j].u = _mm256_div_ps(one, e[j].root);
+#pragma GCC unroll 16
+    for (int j = 0; j < 2 * N; ++j) {
         SolarizeBlock8& a = e[j];
         a.r = _mm256_mul_ps(a.u, a.s0), a.g = _mm256_mul_ps(a.u, a.s1), a.b = _mm256_mul_ps(a.u, a.s2);
-        a.t = _mm256_div_ps(a.t, MP_Avx2MaxF(a.r, MP_Avx2MaxF(a.g, a.b)));
+        // r, g and b are neither NaN nor -0, so max is MP_Avx2MaxF.
+        a.t = _mm256_div_ps(a.t, _mm256_max_ps(a.r, _mm256_max_ps(a.g, a.b)));
     }
+    // The samples: v x 65535 truncated, limited to 0..65535 by the saturating pack of the store.
+    // That is MP_Avx2Sample(v) (the clamp of v to 0..1 first) for every v that occurs: v of 0..1
+    // gives the same product; v below 0 or a NaN gives 0 either way (a truncation at or below 0,
+    // or 0x80000000); v above 1 is at most 1 + 2^-21 and gives 65535 either way (a scaled lane's
+    // t is at most 1 after the fold, or below 0, and r, g, b over their maximum are at most 1;
+    // a kept sample is at most 1).
+    const __m256 toSample = _mm256_set1_ps(65535.0f);
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j) {
-        const SolarizeBlock8& a = e[j];
-        const __m256 f0 = _mm256_blendv_ps(a.s0, _mm256_mul_ps(a.t, a.r), a.scaled);
-        const __m256 f1 = _mm256_blendv_ps(a.s1, _mm256_mul_ps(a.t, a.g), a.scaled);
-        const __m256 f2 = _mm256_blendv_ps(a.s2, _mm256_mul_ps(a.t, a.b), a.scaled);
-        MP_Avx2StoreRGB48(out + 24 * j, MP_Avx2Sample(f0), MP_Avx2Sample(f1), MP_Avx2Sample(f2));
+        __m256i v[2][3];
+#pragma GCC unroll 2
+        for (int h = 0; h < 2; ++h) {
+            const SolarizeBlock8& a = e[2 * j + h];
+            const __m256 f0 = _mm256_blendv_ps(a.s0, _mm256_mul_ps(a.t, a.r), a.scaled);
+            const __m256 f1 = _mm256_blendv_ps(a.s1, _mm256_mul_ps(a.t, a.g), a.scaled);
+            const __m256 f2 = _mm256_blendv_ps(a.s2, _mm256_mul_ps(a.t, a.b), a.scaled);
+            v[h][0] = _mm256_cvttps_epi32(_mm256_mul_ps(f0, toSample));
+            v[h][1] = _mm256_cvttps_epi32(_mm256_mul_ps(f1, toSample));
+            v[h][2] = _mm256_cvttps_epi32(_mm256_mul_ps(f2, toSample));
+        }
+        MP_Avx2StoreRGB48x16(out + 48 * j, v[0][0], v[1][0], v[0][1], v[1][1], v[0][2], v[1][2]);
     }
 }
 
-// Blocks of eight pixels a step of the AVX2 rows.
-constexpr int kSolarizeBlocks8 = 4;
+// Sets of sixteen pixels a step of the AVX2 rows.
+constexpr int kSolarizeSets16 = 2;
 
-// The AVX2 rows: several blocks a step, then single blocks, then the plain pixels of the row's
-// end.
+// The AVX2 rows: the band's rows follow each other without a gap, so they run as one span of
+// sets, several a step, then single sets; the last n mod 16 pixels go through a set on a copy.
 __attribute__((target("avx2"))) void solarizeRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const Params* p = c.params;
-    const size_t w = c.width, n8 = w / 8;
     const __m256 lum[3] = {_mm256_set1_ps(p->lumr), _mm256_set1_ps(p->lumg), _mm256_set1_ps(p->lumb)};
     const __m256 k = _mm256_set1_ps(c.f[0]);
-    for (u32 y = y0; y < y1; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        size_t i = 0;
-        constexpr int N = kSolarizeBlocks8;
-        for (; i + N <= n8; i += N, in += 24 * N, out += 24 * N) solarizeBlocks8<N>(lum, k, in, out);
-        for (; i < n8; ++i, in += 24, out += 24) solarizeBlocks8<1>(lum, k, in, out);
-        for (size_t x = n8 * 8; x < w; ++x, in += 3, out += 3) solarizePixel(c, in, out);
-    }
+    const size_t first = (size_t)y0 * c.width * 3, n = (size_t)(y1 - y0) * c.width;
+    const u16* in = c.source + first;
+    u16* out = c.destination + first;
+    constexpr int N = kSolarizeSets16;
+    size_t i = 0;
+    for (; i + 16 * N <= n; i += 16 * N) solarizeSets16<N>(lum, k, in + 3 * i, out + 3 * i);
+    for (; i + 16 <= n; i += 16) solarizeSets16<1>(lum, k, in + 3 * i, out + 3 * i);
+    if (i == n) return;
+    alignas(32) u16 rest[48] = {};
+    std::copy(in + 3 * i, in + 3 * n, rest);
+    solarizeSets16<1>(lum, k, rest, rest);
+    std::copy(rest, rest + 3 * (n - i), out + 3 * i);
 }
 
 // Sixteen pixels a lane set, in the five steps of fxPipeline (each set waits on a square root
 // and two divisions in a row): the samples; the root, the luminance and t; u = 1 / root; r, g,
-// b and t over their maximum; the store. The float operations of solarizeBlocks8 in the same
+// b and t over their maximum; the store. The float operations of solarizeSets16 in the same
 // order. Lanes that keep their sample (t <= 0 or L <= 0) divide 1 by the root and `fill` by the
 // maximum instead (masked divisions), so their sample goes through the same products as a
 // scaled one: u = 1, t = fill.

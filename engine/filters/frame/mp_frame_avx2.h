@@ -61,6 +61,59 @@ MP_AVX2 void MP_Avx2StoreRGB48(u16* out, __m256i r, __m256i g, __m256i b) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), v2);
 }
 
+// The 8 words at p in the low half, the 8 words at p + 24 in the high half; and back.
+MP_AVX2 __m256i MP_Avx2LoadHalves(const u16* p) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24)), 1);
+}
+MP_AVX2 void MP_Avx2StoreHalves(u16* p, __m256i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 24), _mm256_extracti128_si256(v, 1));
+}
+
+// Samples of pixels 0..15 (48 u16 at in) as three vectors of sixteen 16-bit words, split without
+// crossing the 128-bit halves: pixels 0..7 in the low half, 8..15 in the high half. Widened with
+// _mm256_unpacklo/hi_epi16 the halves give 32-bit lanes of pixels 0..3, 8..11 (lo) and 4..7,
+// 12..15 (hi), which MP_Avx2StoreRGB48x16 takes back in that order.
+// In a half's three loads of eight words (24 samples), sample 3 j + k (channel k of pixel j) sits
+// at word (3 j + k) mod 8 of load (3 j + k) / 8: a channel's eight words fill the eight word
+// positions, load 0 giving the positions p with p mod 3 = k, load 1 those with p mod 3 = k + 1
+// (mod 3), load 2 the rest. Two word blends gather a channel, one byte shuffle puts its pixels
+// in order (pixel j from position 3 j + k mod 8).
+MP_AVX2 void MP_Avx2LoadRGB48x16(const u16* in, __m256i* r, __m256i* g, __m256i* b) {
+    const __m256i v0 = MP_Avx2LoadHalves(in), v1 = MP_Avx2LoadHalves(in + 8), v2 = MP_Avx2LoadHalves(in + 16);
+    // Word positions p mod 3 = 0, 1 and 2 as blend masks.
+    constexpr int m0 = 0x49, m1 = 0x92, m2 = 0x24;
+#define MP_AVX2_WORD(a) (char)(2 * (a)), (char)(2 * (a) + 1)
+#define MP_AVX2_WORDS(a, b, c, d, e, f, g, h)                                                                       \
+    _mm256_setr_epi8(MP_AVX2_WORD(a), MP_AVX2_WORD(b), MP_AVX2_WORD(c), MP_AVX2_WORD(d), MP_AVX2_WORD(e),              \
+                     MP_AVX2_WORD(f), MP_AVX2_WORD(g), MP_AVX2_WORD(h), MP_AVX2_WORD(a), MP_AVX2_WORD(b),              \
+                     MP_AVX2_WORD(c), MP_AVX2_WORD(d), MP_AVX2_WORD(e), MP_AVX2_WORD(f), MP_AVX2_WORD(g), MP_AVX2_WORD(h))
+    *r = _mm256_shuffle_epi8(_mm256_blend_epi16(_mm256_blend_epi16(v0, v1, m1), v2, m2),
+                             MP_AVX2_WORDS(0, 3, 6, 1, 4, 7, 2, 5));
+    *g = _mm256_shuffle_epi8(_mm256_blend_epi16(_mm256_blend_epi16(v0, v1, m2), v2, m0),
+                             MP_AVX2_WORDS(1, 4, 7, 2, 5, 0, 3, 6));
+    *b = _mm256_shuffle_epi8(_mm256_blend_epi16(_mm256_blend_epi16(v0, v1, m0), v2, m1),
+                             MP_AVX2_WORDS(2, 5, 0, 3, 6, 1, 4, 7));
+}
+
+// Writes the 32-bit lanes of MP_Avx2LoadRGB48x16's order (lo: pixels 0..3, 8..11; hi: 4..7,
+// 12..15), each limited to 0..65535 (the unsigned saturation of the pack), as pixels 0..15 (48
+// u16 at out): the load's steps reversed (each channel's words to their positions, then two
+// blends a store).
+MP_AVX2 void MP_Avx2StoreRGB48x16(u16* out, __m256i rlo, __m256i rhi, __m256i glo, __m256i ghi, __m256i blo,
+                                  __m256i bhi) {
+    constexpr int m1 = 0x92, m2 = 0x24;
+    const __m256i r = _mm256_shuffle_epi8(_mm256_packus_epi32(rlo, rhi), MP_AVX2_WORDS(0, 3, 6, 1, 4, 7, 2, 5));
+    const __m256i g = _mm256_shuffle_epi8(_mm256_packus_epi32(glo, ghi), MP_AVX2_WORDS(5, 0, 3, 6, 1, 4, 7, 2));
+    const __m256i b = _mm256_shuffle_epi8(_mm256_packus_epi32(blo, bhi), MP_AVX2_WORDS(2, 5, 0, 3, 6, 1, 4, 7));
+#undef MP_AVX2_WORDS
+#undef MP_AVX2_WORD
+    MP_Avx2StoreHalves(out, _mm256_blend_epi16(_mm256_blend_epi16(r, g, m1), b, m2));
+    MP_Avx2StoreHalves(out + 8, _mm256_blend_epi16(_mm256_blend_epi16(b, r, m1), g, m2));
+    MP_Avx2StoreHalves(out + 16, _mm256_blend_epi16(_mm256_blend_epi16(g, b, m1), r, m2));
+}
+
 // b >= a ? a : b and a >= b ? a : b (MP_MinF and MP_MaxF, NaN and signed zeros included).
 MP_AVX2 __m256 MP_Avx2MinF(__m256 a, __m256 b) {
     return _mm256_blendv_ps(b, a, _mm256_cmp_ps(b, a, _CMP_GE_OQ));

@@ -12,6 +12,7 @@
 #include "core/mp_simd_level.h"
 #include "test_simd_levels.h"
 #include "filters/effects/mp_effects.h"
+#include "filters/effects/mp_posterize_lanes.h"
 #include "filters/frame/mp_frame.h"
 #include "test_threads.h"
 
@@ -579,4 +580,56 @@ TEST_F(Effects, PosterizeWeightsOnBothSidesOfTheUnlimitedLoopEqualTheDefinition)
             }
         }
     SetThreads(8);
+}
+
+namespace {
+
+// The eight-lane x and factor of every luminance 0..65535 for step s, against x = l / 65535 and
+// the table in MP_FloatTable (made for s): the number of entries that differ (the first few
+// reported). At l = 0 the lanes give a NaN factor where the table holds 0.
+__attribute__((target("avx2,fma"))) int posterizeLaneMismatches(float s) {
+    const __m256 vs = _mm256_set1_ps(s), inv = _mm256_set1_ps(1.0f / s);
+    int bad = 0;
+    for (int l0 = 0; l0 < 65536; l0 += 8) {
+        alignas(32) float X[8], F[8];
+        const __m256i l = _mm256_add_epi32(_mm256_set1_epi32(l0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256 x = MP_PosterizeX8(_mm256_cvtepi32_ps(l));
+        _mm256_store_ps(X, x);
+        _mm256_store_ps(F, MP_PosterizeFactor8(x, vs, inv));
+        for (int k = 0; k < 8; ++k) {
+            const int l = l0 + k;
+            const float ex = (float)l / 65535.0f;
+            const bool sameX = std::memcmp(&ex, &X[k], sizeof(float)) == 0;
+            const bool sameF =
+                l == 0 ? std::isnan(F[k]) : std::memcmp(&MP_FloatTable[l], &F[k], sizeof(float)) == 0;
+            if ((!sameX || !sameF) && ++bad <= 5)
+                ADD_FAILURE() << "step " << s << " luminance " << l << ": x " << X[k] << " factor " << F[k]
+                              << " instead of " << ex << ", " << MP_FloatTable[l];
+        }
+    }
+    return bad;
+}
+
+}  // namespace
+
+// The eight-lane loop computes each pixel's factor instead of reading the table: for every
+// luminance, x and the factor equal the table's bits for the steps of the slider's range (in
+// hundredths), steps where x / s lands on integers or just above, and the ends of the computed
+// range.
+TEST_F(Effects, PosterizeLaneFactorsEqualTheTableForEveryLuminance) {
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
+    std::vector<float> steps;
+    for (int k = 0; k <= 100; ++k) steps.push_back((0.3f - 0.3f * ((float)k / 100.0f)) * 0.99f + 0.005f);
+    for (const float s : {1.0f / 3.0f, 0.25f, 1.0f / 7.0f, 0.5f, 1.0f, 2.5f, 0.12345f, 1e-4f, 0x1p-20f, 1e30f})
+        steps.push_back(s);
+    // Steps where x RN(1 / s) rounds below an integer that x / s reaches (at luminance 19668,
+    // 39321 and 19275): the count needs its correction upwards.
+    for (const float s : {0x1.335134p-2f, 1.0f / 105.0f, 0x1.5a85acp-11f}) steps.push_back(s);
+    for (const float s : steps) {
+        Params p = FilterParams();
+        MP_JobContext = MP_FilterJobContext{};
+        MP_JobContext.f[0] = s;
+        ASSERT_EQ(MP_FrameTablePass(MP_PosterizeTableWorker, &p, MP_FrameAllThreadJobs()), MP_SUCCESS);
+        EXPECT_EQ(posterizeLaneMismatches(s), 0) << "step " << s;
+    }
 }

@@ -1,0 +1,207 @@
+// Posterise and solarise pinned bit for bit on every row width from 1 to 40 pixels (below, at
+// and around the eight- and sixteen-pixel blocks of the vector loops and their runs of blocks)
+// and on a 601-pixel-wide picture with sliders and luminance weights that switch loops: the
+// catalogue defaults, the slider's ends, preset values outside 0..1 (steps the factor loop does
+// not compute and posterise reads from its table), weights whose luminance needs its limit, and
+// a mixed opacity. Each case gives the recorded hashes on every vector level, on 1 and 8
+// threads, with two buffers and in place.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_runner.h"
+#include "../pin_test_util.h"
+#include "filters/effects/mp_effects.h"
+
+namespace {
+
+struct EffectPinCase {
+    std::string name;
+    FilterDriver driver;
+    int w, h;
+    float slider;
+    float lum[3];
+    float opacity;
+};
+
+constexpr float kStandardWeights[3] = {0.2125f, 0.7154f, 0.0721f};
+
+std::vector<EffectPinCase> effectPinCases() {
+    std::vector<EffectPinCase> cases;
+    const struct {
+        const char* name;
+        FilterDriver driver;
+        float slider;  // the catalogue default
+    } filters[] = {{"Posterize", MP_calcPixelPosterize, 0.48f}, {"Solarize", MP_calcPixelColorSolarize, 0.2f}};
+    for (const auto& f : filters)
+        for (int w = 1; w <= 40; ++w)
+            cases.push_back({std::string(f.name) + " w" + std::to_string(w), f.driver, w, 3, f.slider,
+                             {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f});
+    const struct {
+        const char* name;
+        float slider;  // below -0.5: the filter's default
+        float lum[3];
+        float opacity;
+    } wide[] = {
+        {"default", -1.0f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
+        {"slider 0", 0.0f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
+        {"slider 1", 1.0f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
+        {"slider 0.9999", 0.9999f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
+        {"slider 1.3", 1.3f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
+        {"slider -0.4", -0.4f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
+        {"slider 1.0167", 1.0167f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
+        {"weights over 1", -1.0f, {0.6f, 0.6f, 0.6f}, 100.0f},
+        {"negative weight", -1.0f, {1.2f, -0.3f, 0.1f}, 100.0f},
+        {"red alone", 0.7f, {1.0f, 0.0f, 0.0f}, 100.0f},
+        {"blue alone", 0.3f, {0.0f, 0.0f, 1.0f}, 100.0f},
+        {"opacity 60", -1.0f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 60.0f},
+    };
+    for (const auto& f : filters)
+        for (const auto& c : wide)
+            cases.push_back({std::string(f.name) + " w601 " + c.name, f.driver, 601, 23,
+                             c.slider < -0.5f ? f.slider : c.slider, {c.lum[0], c.lum[1], c.lum[2]}, c.opacity});
+    return cases;
+}
+
+// Recorded hashes (two buffers, in place), in table order.
+const uint64_t kEffectPinHashes[][2] = {
+    {0x845629ee857cc4abull, 0x845629ee857cc4abull},  // Posterize w1
+    {0xdd2decf9b6258123ull, 0xdd2decf9b6258123ull},  // Posterize w2
+    {0x1a0f64c0d7663d6bull, 0x1a0f64c0d7663d6bull},  // Posterize w3
+    {0x6c4d8f060e482a54ull, 0x6c4d8f060e482a54ull},  // Posterize w4
+    {0xda6fa24e7f487344ull, 0xda6fa24e7f487344ull},  // Posterize w5
+    {0x2bfc288f1a258a98ull, 0x2bfc288f1a258a98ull},  // Posterize w6
+    {0x19e33586f02cac78ull, 0x19e33586f02cac78ull},  // Posterize w7
+    {0xb37d6e6549ba3463ull, 0xb37d6e6549ba3463ull},  // Posterize w8
+    {0x72c52fa99fd03188ull, 0x72c52fa99fd03188ull},  // Posterize w9
+    {0xbf1549035b56d437ull, 0xbf1549035b56d437ull},  // Posterize w10
+    {0x0dd9bc45ceb8fb39ull, 0x0dd9bc45ceb8fb39ull},  // Posterize w11
+    {0xabed43082a70d74cull, 0xabed43082a70d74cull},  // Posterize w12
+    {0xa6d699d2b910ca00ull, 0xa6d699d2b910ca00ull},  // Posterize w13
+    {0xc173ffeba9899246ull, 0xc173ffeba9899246ull},  // Posterize w14
+    {0x3cd3aa1bd72918d7ull, 0x3cd3aa1bd72918d7ull},  // Posterize w15
+    {0xda054bd34c8fd88cull, 0xda054bd34c8fd88cull},  // Posterize w16
+    {0x4b0781d564248decull, 0x4b0781d564248decull},  // Posterize w17
+    {0xeb2a272f324bf263ull, 0xeb2a272f324bf263ull},  // Posterize w18
+    {0x2aac39d4629a872aull, 0x2aac39d4629a872aull},  // Posterize w19
+    {0xbcaded0b325cb455ull, 0xbcaded0b325cb455ull},  // Posterize w20
+    {0x9c20ba16e6f36d8full, 0x9c20ba16e6f36d8full},  // Posterize w21
+    {0xe42d093f57749943ull, 0xe42d093f57749943ull},  // Posterize w22
+    {0x3e8f5eff4f9457d9ull, 0x3e8f5eff4f9457d9ull},  // Posterize w23
+    {0x38ea4822bbf844a7ull, 0x38ea4822bbf844a7ull},  // Posterize w24
+    {0xf6031a1a5ec6406dull, 0xf6031a1a5ec6406dull},  // Posterize w25
+    {0x11c0e39ee4fd94eaull, 0x11c0e39ee4fd94eaull},  // Posterize w26
+    {0xcaf98fc8f128f22cull, 0xcaf98fc8f128f22cull},  // Posterize w27
+    {0x867b47380f7817e6ull, 0x867b47380f7817e6ull},  // Posterize w28
+    {0xaefc8682eeb45203ull, 0xaefc8682eeb45203ull},  // Posterize w29
+    {0x02bc073f1b907dffull, 0x02bc073f1b907dffull},  // Posterize w30
+    {0xc848ee0c5c734087ull, 0xc848ee0c5c734087ull},  // Posterize w31
+    {0xd6ce2f94d60ea649ull, 0xd6ce2f94d60ea649ull},  // Posterize w32
+    {0xba0865f51ecfa8f8ull, 0xba0865f51ecfa8f8ull},  // Posterize w33
+    {0xff944b5bc617696eull, 0xff944b5bc617696eull},  // Posterize w34
+    {0x2e345cd6943dde3bull, 0x2e345cd6943dde3bull},  // Posterize w35
+    {0x8b26401a0919ca12ull, 0x8b26401a0919ca12ull},  // Posterize w36
+    {0x246dd19cf9046527ull, 0x246dd19cf9046527ull},  // Posterize w37
+    {0xf740e5262a426091ull, 0xf740e5262a426091ull},  // Posterize w38
+    {0x2caf0c4d13c42496ull, 0x2caf0c4d13c42496ull},  // Posterize w39
+    {0x2850007625b2a0c2ull, 0x2850007625b2a0c2ull},  // Posterize w40
+    {0x79616aad101bba32ull, 0x79616aad101bba32ull},  // Solarize w1
+    {0xbc5bd12c34a35882ull, 0xbc5bd12c34a35882ull},  // Solarize w2
+    {0x98cfeede10b9620aull, 0x98cfeede10b9620aull},  // Solarize w3
+    {0x1113a8ade177a410ull, 0x1113a8ade177a410ull},  // Solarize w4
+    {0xeb22562bbf7bc6e1ull, 0xeb22562bbf7bc6e1ull},  // Solarize w5
+    {0x08bfa2117392d140ull, 0x08bfa2117392d140ull},  // Solarize w6
+    {0x4b400fbd9d923748ull, 0x4b400fbd9d923748ull},  // Solarize w7
+    {0xea401ff3b25fcc63ull, 0xea401ff3b25fcc63ull},  // Solarize w8
+    {0xccf11597b6f56f3dull, 0xccf11597b6f56f3dull},  // Solarize w9
+    {0xfb4124c659333b31ull, 0xfb4124c659333b31ull},  // Solarize w10
+    {0x472806034c286362ull, 0x472806034c286362ull},  // Solarize w11
+    {0xecc33cf4e9ea4964ull, 0xecc33cf4e9ea4964ull},  // Solarize w12
+    {0x094348164d93d1c2ull, 0x094348164d93d1c2ull},  // Solarize w13
+    {0xb1217df966c6732eull, 0xb1217df966c6732eull},  // Solarize w14
+    {0x4c8cea5e508fdc0aull, 0x4c8cea5e508fdc0aull},  // Solarize w15
+    {0x4d203a783d3637d5ull, 0x4d203a783d3637d5ull},  // Solarize w16
+    {0x70ff4b187e75ea4dull, 0x70ff4b187e75ea4dull},  // Solarize w17
+    {0xe4b55c677ec609cdull, 0xe4b55c677ec609cdull},  // Solarize w18
+    {0x114a81b7193574e8ull, 0x114a81b7193574e8ull},  // Solarize w19
+    {0x88cb3b9ca3662c9bull, 0x88cb3b9ca3662c9bull},  // Solarize w20
+    {0x70df02b12a49ff5dull, 0x70df02b12a49ff5dull},  // Solarize w21
+    {0xf1a231e6bb869734ull, 0xf1a231e6bb869734ull},  // Solarize w22
+    {0xd88df606c95553bfull, 0xd88df606c95553bfull},  // Solarize w23
+    {0x456af75b2af4da03ull, 0x456af75b2af4da03ull},  // Solarize w24
+    {0x6c64f6128901a8fdull, 0x6c64f6128901a8fdull},  // Solarize w25
+    {0xb25d279d522825faull, 0xb25d279d522825faull},  // Solarize w26
+    {0x885efad39cda92b3ull, 0x885efad39cda92b3ull},  // Solarize w27
+    {0x534057393c7b2172ull, 0x534057393c7b2172ull},  // Solarize w28
+    {0x52fa6ab99f6fdca3ull, 0x52fa6ab99f6fdca3ull},  // Solarize w29
+    {0xc8ade5b3aea4860aull, 0xc8ade5b3aea4860aull},  // Solarize w30
+    {0xe3ad9111ddc77711ull, 0xe3ad9111ddc77711ull},  // Solarize w31
+    {0x8396217c1ef5c0beull, 0x8396217c1ef5c0beull},  // Solarize w32
+    {0xf77b468bc9d7583dull, 0xf77b468bc9d7583dull},  // Solarize w33
+    {0xfc27133168c1a2afull, 0xfc27133168c1a2afull},  // Solarize w34
+    {0x9054ba5f088f8a71ull, 0x9054ba5f088f8a71ull},  // Solarize w35
+    {0xd3d03e70b0306e9bull, 0xd3d03e70b0306e9bull},  // Solarize w36
+    {0x72111837665563bcull, 0x72111837665563bcull},  // Solarize w37
+    {0x99ab11781a5e56b1ull, 0x99ab11781a5e56b1ull},  // Solarize w38
+    {0xbce520b00095edbdull, 0xbce520b00095edbdull},  // Solarize w39
+    {0x5320564b1bc5b637ull, 0x5320564b1bc5b637ull},  // Solarize w40
+    {0x0a2826ddb8ee3e23ull, 0x0a2826ddb8ee3e23ull},  // Posterize w601 default
+    {0xb1f5619e4a19bb74ull, 0xb1f5619e4a19bb74ull},  // Posterize w601 slider 0
+    {0x4e8c2b966420ad20ull, 0x4e8c2b966420ad20ull},  // Posterize w601 slider 1
+    {0xe952c686de06a167ull, 0xe952c686de06a167ull},  // Posterize w601 slider 0.9999
+    {0xb5801765e37437cfull, 0xb5801765e37437cfull},  // Posterize w601 slider 1.3
+    {0x94a55f347a63829aull, 0x94a55f347a63829aull},  // Posterize w601 slider -0.4
+    {0x98f655ecb499863aull, 0x98f655ecb499863aull},  // Posterize w601 slider 1.0167
+    {0xa6897e4703b618edull, 0xa6897e4703b618edull},  // Posterize w601 weights over 1
+    {0x3fbf4946b3fd3ddaull, 0x3fbf4946b3fd3ddaull},  // Posterize w601 negative weight
+    {0xc55cb5385c3d1ed7ull, 0xc55cb5385c3d1ed7ull},  // Posterize w601 red alone
+    {0xa8bf4a474412225full, 0xa8bf4a474412225full},  // Posterize w601 blue alone
+    {0xe084d4f53e14a1a6ull, 0xe084d4f53e14a1a6ull},  // Posterize w601 opacity 60
+    {0x4dcf42b69bafa1beull, 0x4dcf42b69bafa1beull},  // Solarize w601 default
+    {0x6fe63582c2409373ull, 0x6fe63582c2409373ull},  // Solarize w601 slider 0
+    {0x4c5aea99bc176543ull, 0x4c5aea99bc176543ull},  // Solarize w601 slider 1
+    {0x8cfc8e2c0131771bull, 0x8cfc8e2c0131771bull},  // Solarize w601 slider 0.9999
+    {0x1ab35bb8f79ec7a7ull, 0x1ab35bb8f79ec7a7ull},  // Solarize w601 slider 1.3
+    {0xdeeb33324dd4a61bull, 0xdeeb33324dd4a61bull},  // Solarize w601 slider -0.4
+    {0x86d82d523cd98b70ull, 0x86d82d523cd98b70ull},  // Solarize w601 slider 1.0167
+    {0x8acd5c1677dba76bull, 0x8acd5c1677dba76bull},  // Solarize w601 weights over 1
+    {0x0278e247477d9bd2ull, 0x0278e247477d9bd2ull},  // Solarize w601 negative weight
+    {0xfa6c11644e8b5129ull, 0xfa6c11644e8b5129ull},  // Solarize w601 red alone
+    {0x4ea76d5056a32f3cull, 0x4ea76d5056a32f3cull},  // Solarize w601 blue alone
+    {0xe348d0e12b30af7cull, 0xe348d0e12b30af7cull},  // Solarize w601 opacity 60
+};
+
+// The gradient picture with black pixels (a luminance of 0), white ones and saturated reds
+// spread through every block position.
+std::vector<u16> effectPinPicture(int w, int h, uint32_t seed) {
+    std::vector<u16> v = PinGradientPicture(w, h, seed);
+    const size_t n = (size_t)w * h;
+    for (size_t i = 5; i < n; i += 7) v[3 * i] = v[3 * i + 1] = v[3 * i + 2] = 0;
+    for (size_t i = 2; i < n; i += 11) v[3 * i] = v[3 * i + 1] = v[3 * i + 2] = 65535;
+    for (size_t i = 9; i < n; i += 13) v[3 * i] = 65535, v[3 * i + 1] = v[3 * i + 2] = 0;
+    return v;
+}
+
+class EffectsPin : public PinFixture {};
+
+}  // namespace
+
+TEST_F(EffectsPin, PosterizeAndSolarizeGiveThePinnedSamplesOnEveryPathAndThreadCount) {
+    const std::vector<EffectPinCase> cases = effectPinCases();
+    PinHashTable table(kEffectPinHashes, cases.size());
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const EffectPinCase& c = cases[k];
+        uint32_t seed = 2166136261u;  // from the name, so that a new case leaves the others' pictures
+        for (const char ch : c.name) seed = (seed ^ (uint8_t)ch) * 16777619u;
+        const std::vector<u16> src = effectPinPicture(c.w, c.h, seed);
+        Params p = FilterParams();
+        p.lumr = c.lum[0], p.lumg = c.lum[1], p.lumb = c.lum[2];
+        p.p[0][0] = c.slider;
+        p.p[1][1] = c.opacity;
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(c.name.c_str(), c.driver, c.w, c.h, src, p, nullptr, &first, &firstInPlace));
+        table.Check(k, c.name.c_str(), first, firstInPlace);
+    }
+}
