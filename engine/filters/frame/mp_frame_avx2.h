@@ -12,53 +12,50 @@
 
 #define MP_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
-// Samples of pixels 0..7 (24 u16 at in) as three vectors of eight 32-bit integers.
+// The byte shuffle that puts word w[j] of a 128-bit vector at word j.
+MP_AVX2 __m128i MP_Avx2WordOrder(int w0, int w1, int w2, int w3, int w4, int w5, int w6, int w7) {
+    return _mm_setr_epi8((char)(2 * w0), (char)(2 * w0 + 1), (char)(2 * w1), (char)(2 * w1 + 1), (char)(2 * w2),
+                         (char)(2 * w2 + 1), (char)(2 * w3), (char)(2 * w3 + 1), (char)(2 * w4), (char)(2 * w4 + 1),
+                         (char)(2 * w5), (char)(2 * w5 + 1), (char)(2 * w6), (char)(2 * w6 + 1), (char)(2 * w7),
+                         (char)(2 * w7 + 1));
+}
+
+// Samples of pixels 0..7 (24 u16 at in) as three vectors of eight 32-bit integers. In the three
+// loads of eight words, sample 3 j + k (channel k of pixel j) sits at word (3 j + k) mod 8 of
+// load (3 j + k) / 8: a channel's eight words fill the eight word positions, load 0 giving the
+// positions p with p mod 3 = k, load 1 those with p mod 3 = k + 1 (mod 3), load 2 the rest. Two
+// word blends gather a channel, one byte shuffle puts its pixels in order (pixel j from position
+// 3 j + k mod 8).
 MP_AVX2 void MP_Avx2LoadRGB48(const u16* in, __m256i* r, __m256i* g, __m256i* b) {
     const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));       // r0 g0 b0 r1 g1 b1 r2 g2
     const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));   // b2 r3 g3 b3 r4 g4 b4 r5
     const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));  // g5 b5 r6 g6 b6 r7 g7 b7
-    const char z = -128;
-    const __m128i rr = _mm_or_si128(
-        _mm_or_si128(_mm_shuffle_epi8(v0, _mm_setr_epi8(0, 1, 6, 7, 12, 13, z, z, z, z, z, z, z, z, z, z)),
-                     _mm_shuffle_epi8(v1, _mm_setr_epi8(z, z, z, z, z, z, 2, 3, 8, 9, 14, 15, z, z, z, z))),
-        _mm_shuffle_epi8(v2, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, z, 4, 5, 10, 11)));
-    const __m128i gg = _mm_or_si128(
-        _mm_or_si128(_mm_shuffle_epi8(v0, _mm_setr_epi8(2, 3, 8, 9, 14, 15, z, z, z, z, z, z, z, z, z, z)),
-                     _mm_shuffle_epi8(v1, _mm_setr_epi8(z, z, z, z, z, z, 4, 5, 10, 11, z, z, z, z, z, z))),
-        _mm_shuffle_epi8(v2, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 0, 1, 6, 7, 12, 13)));
-    const __m128i bb = _mm_or_si128(
-        _mm_or_si128(_mm_shuffle_epi8(v0, _mm_setr_epi8(4, 5, 10, 11, z, z, z, z, z, z, z, z, z, z, z, z)),
-                     _mm_shuffle_epi8(v1, _mm_setr_epi8(z, z, z, z, 0, 1, 6, 7, 12, 13, z, z, z, z, z, z))),
-        _mm_shuffle_epi8(v2, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 2, 3, 8, 9, 14, 15)));
+    // Word positions p mod 3 = 0, 1 and 2 as blend masks.
+    constexpr int m0 = 0x49, m1 = 0x92, m2 = 0x24;
+    const __m128i rr = _mm_shuffle_epi8(_mm_blend_epi16(_mm_blend_epi16(v0, v1, m1), v2, m2),
+                                        MP_Avx2WordOrder(0, 3, 6, 1, 4, 7, 2, 5));
+    const __m128i gg = _mm_shuffle_epi8(_mm_blend_epi16(_mm_blend_epi16(v0, v1, m2), v2, m0),
+                                        MP_Avx2WordOrder(1, 4, 7, 2, 5, 0, 3, 6));
+    const __m128i bb = _mm_shuffle_epi8(_mm_blend_epi16(_mm_blend_epi16(v0, v1, m0), v2, m1),
+                                        MP_Avx2WordOrder(2, 5, 0, 3, 6, 1, 4, 7));
     *r = _mm256_cvtepu16_epi32(rr);
     *g = _mm256_cvtepu16_epi32(gg);
     *b = _mm256_cvtepu16_epi32(bb);
 }
 
-// Writes three vectors of eight integers 0..65535 as pixels 0..7 (24 u16 at out).
+// Writes three vectors of eight integers 0..65535 as pixels 0..7 (24 u16 at out): the load's
+// steps reversed (each channel's words to their positions, then two blends a store).
 MP_AVX2 void MP_Avx2StoreRGB48(u16* out, __m256i r, __m256i g, __m256i b) {
-    const __m128i rr = _mm_packus_epi32(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
-    const __m128i gg = _mm_packus_epi32(_mm256_castsi256_si128(g), _mm256_extracti128_si256(g, 1));
-    const __m128i bb = _mm_packus_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1));
-    const char z = -128;
-    // r0 g0 b0 r1 g1 b1 r2 g2
-    const __m128i v0 = _mm_or_si128(
-        _mm_or_si128(_mm_shuffle_epi8(rr, _mm_setr_epi8(0, 1, z, z, z, z, 2, 3, z, z, z, z, 4, 5, z, z)),
-                     _mm_shuffle_epi8(gg, _mm_setr_epi8(z, z, 0, 1, z, z, z, z, 2, 3, z, z, z, z, 4, 5))),
-        _mm_shuffle_epi8(bb, _mm_setr_epi8(z, z, z, z, 0, 1, z, z, z, z, 2, 3, z, z, z, z)));
-    // b2 r3 g3 b3 r4 g4 b4 r5
-    const __m128i v1 = _mm_or_si128(
-        _mm_or_si128(_mm_shuffle_epi8(rr, _mm_setr_epi8(z, z, 6, 7, z, z, z, z, 8, 9, z, z, z, z, 10, 11)),
-                     _mm_shuffle_epi8(gg, _mm_setr_epi8(z, z, z, z, 6, 7, z, z, z, z, 8, 9, z, z, z, z))),
-        _mm_shuffle_epi8(bb, _mm_setr_epi8(4, 5, z, z, z, z, 6, 7, z, z, z, z, 8, 9, z, z)));
-    // g5 b5 r6 g6 b6 r7 g7 b7
-    const __m128i v2 = _mm_or_si128(
-        _mm_or_si128(_mm_shuffle_epi8(rr, _mm_setr_epi8(z, z, z, z, 12, 13, z, z, z, z, 14, 15, z, z, z, z)),
-                     _mm_shuffle_epi8(gg, _mm_setr_epi8(10, 11, z, z, z, z, 12, 13, z, z, z, z, 14, 15, z, z))),
-        _mm_shuffle_epi8(bb, _mm_setr_epi8(z, z, 10, 11, z, z, z, z, 12, 13, z, z, z, z, 14, 15)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v0);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), v1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), v2);
+    const __m128i rr = _mm_shuffle_epi8(_mm_packus_epi32(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)),
+                                        MP_Avx2WordOrder(0, 3, 6, 1, 4, 7, 2, 5));
+    const __m128i gg = _mm_shuffle_epi8(_mm_packus_epi32(_mm256_castsi256_si128(g), _mm256_extracti128_si256(g, 1)),
+                                        MP_Avx2WordOrder(5, 0, 3, 6, 1, 4, 7, 2));
+    const __m128i bb = _mm_shuffle_epi8(_mm_packus_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1)),
+                                        MP_Avx2WordOrder(2, 5, 0, 3, 6, 1, 4, 7));
+    constexpr int m1 = 0x92, m2 = 0x24;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_blend_epi16(_mm_blend_epi16(rr, gg, m1), bb, m2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_blend_epi16(_mm_blend_epi16(bb, rr, m1), gg, m2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_blend_epi16(_mm_blend_epi16(gg, bb, m1), rr, m2));
 }
 
 // The 8 words at p in the low half, the 8 words at p + 24 in the high half; and back.
