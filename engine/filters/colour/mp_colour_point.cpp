@@ -479,27 +479,50 @@ MP_AVX2 __m256i exchangeSample(__m256 v, __m256 zero, __m256 full) {
 // Rows of the colour exchange with AVX2, eight pixels a step: the chunk's products and sums in
 // its order on the raw samples, the clamp to 0..65535 as a minimum and a maximum (the sums are
 // finite; a -0 gives 0 either way), the truncation and the store.
+// The exchange of eight pixels' channels in 32-bit lanes, as clamped integer samples.
+struct ExchangeWeights {
+    __m256 a, b, c, na, nb, nc, zero, full;
+};
+MP_AVX2 void exchange8(const ExchangeWeights& k, __m256i* r, __m256i* g, __m256i* b) {
+    const __m256 R = _mm256_cvtepi32_ps(*r), G = _mm256_cvtepi32_ps(*g), B = _mm256_cvtepi32_ps(*b);
+    const __m256 R1 = exchangeMix(R, k.na, G, k.a), G1 = exchangeMix(G, k.na, R, k.a);
+    const __m256 B1 = exchangeMix(B, k.nb, R1, k.b), R2 = exchangeMix(R1, k.nb, B, k.b);
+    const __m256 G2 = exchangeMix(G1, k.nc, B1, k.c), B2 = exchangeMix(B1, k.nc, G1, k.c);
+    *r = exchangeSample(R2, k.zero, k.full), *g = exchangeSample(G2, k.zero, k.full);
+    *b = exchangeSample(B2, k.zero, k.full);
+}
+
 __attribute__((target("avx2"))) void colorExchangeRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
-    const size_t w = c.width, n8 = w / 8;
+    const size_t w = c.width;
     const float a = c.f[0], b = c.f[1], cc = c.f[2];
-    const __m256 va = _mm256_set1_ps(a), vb = _mm256_set1_ps(b), vc = _mm256_set1_ps(cc);
-    const __m256 na = _mm256_set1_ps(1.0f - a), nb = _mm256_set1_ps(1.0f - b), nc = _mm256_set1_ps(1.0f - cc);
-    const __m256 zero = _mm256_setzero_ps(), full = _mm256_set1_ps(65535.0f);
+    const ExchangeWeights k{_mm256_set1_ps(a),        _mm256_set1_ps(b),        _mm256_set1_ps(cc),
+                            _mm256_set1_ps(1.0f - a), _mm256_set1_ps(1.0f - b), _mm256_set1_ps(1.0f - cc),
+                            _mm256_setzero_ps(),      _mm256_set1_ps(65535.0f)};
+    const __m256i zero = _mm256_setzero_si256();
     for (u32 y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
-        for (size_t i = 0; i < n8; ++i, in += 24, out += 24) {
-            __m256i ir, ig, ib;
-            MP_Avx2LoadRGB48(in, &ir, &ig, &ib);
-            const __m256 R = _mm256_cvtepi32_ps(ir), G = _mm256_cvtepi32_ps(ig), B = _mm256_cvtepi32_ps(ib);
-            const __m256 R1 = exchangeMix(R, na, G, va), G1 = exchangeMix(G, na, R, va);
-            const __m256 B1 = exchangeMix(B, nb, R1, vb), R2 = exchangeMix(R1, nb, B, vb);
-            const __m256 G2 = exchangeMix(G1, nc, B1, vc), B2 = exchangeMix(B1, nc, G1, vc);
-            MP_Avx2StoreRGB48(out, exchangeSample(R2, zero, full), exchangeSample(G2, zero, full),
-                              exchangeSample(B2, zero, full));
+        size_t x = 0;
+        // Sixteen pixels a step through the split that stays inside the 128-bit halves (lanes in
+        // its order, which the store takes back), then eight, then the chunk.
+        for (; x + 16 <= w; x += 16, in += 48, out += 48) {
+            __m256i r, g, bl;
+            MP_Avx2LoadRGB48x16(in, &r, &g, &bl);
+            __m256i rlo = _mm256_unpacklo_epi16(r, zero), glo = _mm256_unpacklo_epi16(g, zero),
+                    blo = _mm256_unpacklo_epi16(bl, zero);
+            __m256i rhi = _mm256_unpackhi_epi16(r, zero), ghi = _mm256_unpackhi_epi16(g, zero),
+                    bhi = _mm256_unpackhi_epi16(bl, zero);
+            exchange8(k, &rlo, &glo, &blo);
+            exchange8(k, &rhi, &ghi, &bhi);
+            MP_Avx2StoreRGB48x16(out, rlo, rhi, glo, ghi, blo, bhi);
         }
-        const size_t done = n8 * 8;
-        if (done < w) ColorExchange::chunk(c, in, out, (int)(w - done));
+        for (; x + 8 <= w; x += 8, in += 24, out += 24) {
+            __m256i r, g, bl;
+            MP_Avx2LoadRGB48(in, &r, &g, &bl);
+            exchange8(k, &r, &g, &bl);
+            MP_Avx2StoreRGB48(out, r, g, bl);
+        }
+        if (x < w) ColorExchange::chunk(c, in, out, (int)(w - x));
     }
 }
 

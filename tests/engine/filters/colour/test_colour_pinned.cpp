@@ -460,7 +460,7 @@ TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
     const int h = 13;
     // The AVX-512 and AVX2 builds of the row loops (where the processor has them) and the
     // baseline build; rows shorter than a vector step and rows of steps and a rest.
-    for (int w : {5, 67})
+    for (int w : {5, 67, 75})
     for (MP_SimdLevel level : TestSimdLevels())
     for (const std::vector<u16>& src : PinnedImages(w, h))
         for (const auto& s : settings) {
