@@ -269,7 +269,7 @@ inline float greyValue(const float w[6], float R, float G, float B) {
 struct Greyscale : MP_PointFilterDefaults {
     static constexpr int comboSlot = 6, geometrySlot = 7;
     static constexpr int progressEvery = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointWideWorker<Greyscale>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointWideLaneWorker<Greyscale>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         for (int k = 0; k < 6; ++k) c.f[k] = 2.0f * p->p[k][0];
         return MP_SUCCESS;
@@ -308,16 +308,18 @@ struct Greyscale : MP_PointFilterDefaults {
     static MP_POINT_INLINE F grey(F R, F G, F B, F H, F s) {
         return (H * s * 0.016666668f + (1.0f - s)) * (R + G + B) * 0.3333f;
     }
-    static MP_POINT_INLINE float sectorWeight(const MP_FilterJobContext& c, float h) {
+    // F is float (the chunk) or MP_PointLaneF (eight lanes).
+    template <class F>
+    static MP_POINT_INLINE F sectorWeight(const MP_FilterJobContext& c, F h) {
         const float w0 = c.f[0], w1 = c.f[1], w2 = c.f[2], w3 = c.f[3], w4 = c.f[4], w5 = c.f[5];
-        const float H0 = (60.0f - h) * w0 + h * w1;
-        const float H1 = (120.0f - h) * w1 + (h - 60.0f) * w2;
-        const float H2 = (180.0f - h) * w2 + (h - 120.0f) * w3;
-        const float H3 = (240.0f - h) * w3 + (h - 180.0f) * w4;
-        const float H4 = (300.0f - h) * w4 + (h - 240.0f) * w5;
-        const float H5 = (360.0f - h) * w5 + (h - 300.0f) * w0;
+        const F H0 = (60.0f - h) * w0 + h * w1;
+        const F H1 = (120.0f - h) * w1 + (h - 60.0f) * w2;
+        const F H2 = (180.0f - h) * w2 + (h - 120.0f) * w3;
+        const F H3 = (240.0f - h) * w3 + (h - 180.0f) * w4;
+        const F H4 = (300.0f - h) * w4 + (h - 240.0f) * w5;
+        const F H5 = (360.0f - h) * w5 + (h - 300.0f) * w0;
         // The first sector whose bound h is below, selected from the last one down.
-        float H = h < 300.0f ? H4 : H5;
+        F H = h < 300.0f ? H4 : H5;
         H = h < 240.0f ? H3 : H;
         H = h < 180.0f ? H2 : H;
         H = h < 120.0f ? H1 : H;
@@ -354,6 +356,17 @@ struct Greyscale : MP_PointFilterDefaults {
         MP_WideF h, sat;
         hueSaturation(R, G, B, &h, &sat);
         o[0] = o[1] = o[2] = MP_PointStore16(grey(R, G, B, sectorWeight(c, h), sat));
+    }
+    static MP_POINT_INLINE void lanes(const MP_FilterJobContext& c, MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b,
+                                      MP_PointLaneI o[3]) {
+        using F = MP_PointLaneF;
+        const F R = __builtin_convertvector(r, F), G = __builtin_convertvector(g, F), B = __builtin_convertvector(b, F);
+        F h, sat;
+        hueSaturation(R, G, B, &h, &sat);
+        const F v = grey(R, G, B, sectorWeight(c, h), sat);
+        // (u16)MP_PointClamp16(v) lane by lane.
+        const F hi = v > 65535.0f ? 65535.0f : v;
+        o[0] = o[1] = o[2] = __builtin_convertvector(v < 0.0f ? 0.0f : hi, MP_PointLaneI);
     }
 };
 

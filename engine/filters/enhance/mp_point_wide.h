@@ -18,6 +18,7 @@
 #include <immintrin.h>
 
 #include "filters/enhance/mp_point_raw.h"
+#include "filters/frame/mp_frame_avx2.h"
 
 typedef float MP_WideF __attribute__((vector_size(64)));
 typedef int MP_WideI __attribute__((vector_size(64)));
@@ -107,4 +108,41 @@ void MP_PointWideWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     if (MP_PointUseAVX512()) MP_PointWideRows<Filter>(c, job.ystart, job.yend);
     else MP_PointChunkWorker<Filter>(job);
+}
+
+// The eight-lane form for processors with AVX2 and without AVX-512: Filter::lanes(c, r, g, b, o)
+// converts eight pixels in MP_LaneI lanes (the same operations as its chunk, in GCC's 8-lane
+// vector types), sixteen pixels a step through the split that stays inside the 128-bit halves;
+// the last n < 16 pixels through the chunk. Output lanes hold 0..65535.
+typedef float MP_PointLaneF __attribute__((vector_size(32)));
+typedef int MP_PointLaneI __attribute__((vector_size(32)));
+
+template <class Filter>
+__attribute__((target("avx2"))) void MP_PointLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const __m256i zero = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48x16(in + 3 * i, &r, &g, &b);
+        MP_PointLaneI lo[3], hi[3];
+        Filter::lanes(c, (MP_PointLaneI)_mm256_unpacklo_epi16(r, zero), (MP_PointLaneI)_mm256_unpacklo_epi16(g, zero),
+                      (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), lo);
+        Filter::lanes(c, (MP_PointLaneI)_mm256_unpackhi_epi16(r, zero), (MP_PointLaneI)_mm256_unpackhi_epi16(g, zero),
+                      (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), hi);
+        MP_Avx2StoreRGB48x16(out + 3 * i, (__m256i)lo[0], (__m256i)hi[0], (__m256i)lo[1], (__m256i)hi[1],
+                             (__m256i)lo[2], (__m256i)hi[2]);
+    }
+    if (i < n) Filter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+// MP_PointWideWorker for filters that also have Filter::lanes: the eight-lane rows where the
+// processor has AVX2 but not AVX-512.
+template <class Filter>
+void MP_PointWideLaneWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) MP_PointLaneRows<Filter>(c, job.ystart, job.yend);
+    else MP_PointWideWorker<Filter>(job);
 }
