@@ -479,3 +479,64 @@ TEST_F(GlowPinned, SoftAndFluidOnNarrowAndWidePicturesEqualTheRecordedOnes) {
     PinHashTable hashes(kHashes, kCount);
     CheckSoftAndFluidPins(kCases, kCount, hashes);
 }
+
+// Fire and smoke where the traces run long and move: a large picture (flames and particles take
+// up to a width of steps and the lanes take new starts while others still run), a strong wind (they
+// cross columns), a centre region in slot 9 (fewer and shorter starts), a 601-wide one and a blend
+// mode in the combo; each with own accumulators and with one the tasks share.
+TEST_F(GlowPinned, FireAndSmokeWithLongMovingTracesEqualTheRecordedOnes) {
+    struct Case {
+        const char* name;
+        GlowDriver driver;
+        int w, h;
+        float wind;  // slot 4 (fire) or 3 (smoke); 0.5 is still air
+        bool region;
+        float blendMode;
+    };
+    static const Case kCases[] = {
+        {"FireLarge", GlowDriver::Fire, 151, 131, 0.5f, false, 0.0f},
+        {"FireWindy", GlowDriver::Fire, 61, 47, 0.95f, false, 0.0f},
+        {"FireRegion", GlowDriver::Fire, 37, 23, 0.5f, true, 0.0f},
+        {"FireWide601", GlowDriver::Fire, 601, 11, 0.2f, false, 0.0f},
+        {"FireBlendMode3", GlowDriver::Fire, 37, 23, 0.5f, false, 3.0f},
+        {"SmokeLarge", GlowDriver::Smoke, 151, 131, 0.5f, false, 0.0f},
+        {"SmokeWindy", GlowDriver::Smoke, 61, 47, 0.05f, false, 0.0f},
+        {"SmokeRegion", GlowDriver::Smoke, 37, 23, 0.5f, true, 0.0f},
+        {"SmokeWide601", GlowDriver::Smoke, 601, 11, 0.8f, false, 0.0f},
+    };
+    static const uint64_t kHashes[][2] = {
+        {0x5111aaf063b14adeull, 0x5111aaf063b14adeull},  // FireLarge
+        {0x922e1127634f1b2eull, 0x922e1127634f1b2eull},  // FireWindy
+        {0x023e91a12b8997cdull, 0x023e91a12b8997cdull},  // FireRegion
+        {0xd6223b2cfc12059cull, 0xd6223b2cfc12059cull},  // FireWide601
+        {0x0ccca2797e6eb1b1ull, 0x0ccca2797e6eb1b1ull},  // FireBlendMode3
+        {0xa56411d1c806aeb0ull, 0xa56411d1c806aeb0ull},  // SmokeLarge
+        {0x3721df9a68eaae69ull, 0x3721df9a68eaae69ull},  // SmokeWindy
+        {0x58a2785abfac39adull, 0x58a2785abfac39adull},  // SmokeRegion
+        {0xfba29276c6594635ull, 0xfba29276c6594635ull},  // SmokeWide601
+    };
+    constexpr size_t kCount = sizeof(kCases) / sizeof(kCases[0]);
+    PinHashTable hashes(kHashes, kCount);
+    for (size_t k = 0; k < kCount; ++k) {
+        const Case& cs = kCases[k];
+        const GlowDriverPinCase pc{cs.name, cs.driver, cs.w, cs.h, 1.0f, 100.0f};
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 2207u);
+        Params p = GlowDriverPinParams(pc);
+        const bool fire = cs.driver == GlowDriver::Fire;
+        p.p[fire ? 4 : 3][0] = cs.wind;
+        if (cs.region) CentreRegion(&p, 9);
+        p.p[8][0] = cs.blendMode;
+        const FilterDriver driver = fire ? MP_calcPixelFire : MP_calcPixelSmoke;
+        const size_t own = MP_GlowOwnAccumulatorBytes;
+        for (size_t budget : {own, (size_t)0}) {
+            MP_GlowOwnAccumulatorBytes = budget;
+            std::vector<u16> first, firstInPlace;
+            const bool ran =
+                PinRunEveryPath(pc.name, driver, pc.w, pc.h, src, p, GlowPinDirtyWeights, &first, &firstInPlace);
+            MP_GlowOwnAccumulatorBytes = own;
+            ASSERT_TRUE(ran);
+            EXPECT_NE(first, src) << pc.name << " must change the picture";
+            hashes.Check(k, pc.name, first, firstInPlace);
+        }
+    }
+}
