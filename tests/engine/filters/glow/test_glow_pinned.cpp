@@ -483,7 +483,8 @@ TEST_F(GlowPinned, SoftAndFluidOnNarrowAndWidePicturesEqualTheRecordedOnes) {
 // Fire and smoke where the traces run long and move: a large picture (flames and particles take
 // up to a width of steps and the lanes take new starts while others still run), a strong wind (they
 // cross columns), a centre region in slot 9 (fewer and shorter starts), a 601-wide one and a blend
-// mode in the combo; each with own accumulators and with one the tasks share.
+// mode in the combo, the strongest cohesion (fire) and swirl (smoke); each with own accumulators
+// and with one the tasks share.
 TEST_F(GlowPinned, FireAndSmokeWithLongMovingTracesEqualTheRecordedOnes) {
     struct Case {
         const char* name;
@@ -492,6 +493,7 @@ TEST_F(GlowPinned, FireAndSmokeWithLongMovingTracesEqualTheRecordedOnes) {
         float wind;  // slot 4 (fire) or 3 (smoke); 0.5 is still air
         bool region;
         float blendMode;
+        float slot5 = -1.0f;  // fire's cohesion, smoke's swirl (below 0: the table's value)
     };
     static const Case kCases[] = {
         {"FireLarge", GlowDriver::Fire, 151, 131, 0.5f, false, 0.0f},
@@ -503,6 +505,8 @@ TEST_F(GlowPinned, FireAndSmokeWithLongMovingTracesEqualTheRecordedOnes) {
         {"SmokeWindy", GlowDriver::Smoke, 61, 47, 0.05f, false, 0.0f},
         {"SmokeRegion", GlowDriver::Smoke, 37, 23, 0.5f, true, 0.0f},
         {"SmokeWide601", GlowDriver::Smoke, 601, 11, 0.8f, false, 0.0f},
+        {"FireCohesion", GlowDriver::Fire, 61, 47, 0.5f, false, 0.0f, 1.0f},
+        {"SmokeSwirl", GlowDriver::Smoke, 151, 131, 0.5f, false, 0.0f, 1.0f},
     };
     static const uint64_t kHashes[][2] = {
         {0x5111aaf063b14adeull, 0x5111aaf063b14adeull},  // FireLarge
@@ -514,6 +518,8 @@ TEST_F(GlowPinned, FireAndSmokeWithLongMovingTracesEqualTheRecordedOnes) {
         {0x3721df9a68eaae69ull, 0x3721df9a68eaae69ull},  // SmokeWindy
         {0x58a2785abfac39adull, 0x58a2785abfac39adull},  // SmokeRegion
         {0xfba29276c6594635ull, 0xfba29276c6594635ull},  // SmokeWide601
+        {0x75cc5e0787d0cdddull, 0x75cc5e0787d0cdddull},  // FireCohesion
+        {0x02145f8f613eb8a7ull, 0x02145f8f613eb8a7ull},  // SmokeSwirl
     };
     constexpr size_t kCount = sizeof(kCases) / sizeof(kCases[0]);
     PinHashTable hashes(kHashes, kCount);
@@ -525,6 +531,7 @@ TEST_F(GlowPinned, FireAndSmokeWithLongMovingTracesEqualTheRecordedOnes) {
         const bool fire = cs.driver == GlowDriver::Fire;
         p.p[fire ? 4 : 3][0] = cs.wind;
         if (cs.region) CentreRegion(&p, 9);
+        if (cs.slot5 >= 0.0f) p.p[5][0] = cs.slot5;
         p.p[8][0] = cs.blendMode;
         const FilterDriver driver = fire ? MP_calcPixelFire : MP_calcPixelSmoke;
         const size_t own = MP_GlowOwnAccumulatorBytes;
