@@ -203,6 +203,23 @@ void CheckSoftAndFluidPins(const GlowDriverPinCase* cases, size_t count, PinHash
 
 class GlowPinned : public PinFixture {};
 
+
+// Runs `driver` on every path with each trace task's own accumulator and then with one shared by
+// all tasks (as on large pictures): both must change the picture and give case k's hashes.
+void PinWithBothAccumulators(PinHashTable& hashes, size_t k, const char* name, FilterDriver driver, int w, int h,
+                             const std::vector<u16>& src, const Params& p) {
+    const size_t own = MP_GlowOwnAccumulatorBytes;
+    for (size_t budget : {own, (size_t)0}) {
+        MP_GlowOwnAccumulatorBytes = budget;
+        std::vector<u16> first, firstInPlace;
+        const bool ran = PinRunEveryPath(name, driver, w, h, src, p, GlowPinDirtyWeights, &first, &firstInPlace);
+        MP_GlowOwnAccumulatorBytes = own;
+        ASSERT_TRUE(ran) << name;
+        EXPECT_NE(first, src) << name << " must change the picture";
+        hashes.Check(k, name, first, firstInPlace);
+    }
+}
+
 }  // namespace
 
 TEST_F(GlowPinned, FieldEqualsTheRecordedOneOnEveryPath) {
@@ -255,18 +272,7 @@ TEST_F(GlowPinned, KirlianStreaksThatStayPutEqualTheRecordedOnes) {
         Params p = GlowDriverPinParams(pc);
         p.p[2][0] = 1.0f;  // the strongest glow: the fewest samples a run may hold
         p.p[4][0] = 0.5f;  // no base velocity
-        std::vector<u16> first, firstInPlace;
-        ASSERT_TRUE(PinRunEveryPath(pc.name, MP_calcPixelKirlian, pc.w, pc.h, src, p, GlowPinDirtyWeights, &first,
-                                    &firstInPlace));
-        EXPECT_NE(first, src) << pc.name << " must change the picture";
-        hashes.Check(k, pc.name, first, firstInPlace);
-        const size_t own = MP_GlowOwnAccumulatorBytes;
-        MP_GlowOwnAccumulatorBytes = 0;
-        const bool ran = PinRunEveryPath(pc.name, MP_calcPixelKirlian, pc.w, pc.h, src, p, GlowPinDirtyWeights,
-                                         &first, &firstInPlace);
-        MP_GlowOwnAccumulatorBytes = own;
-        ASSERT_TRUE(ran);
-        hashes.Check(k, pc.name, first, firstInPlace);
+        PinWithBothAccumulators(hashes, k, pc.name, MP_calcPixelKirlian, pc.w, pc.h, src, p);
     }
 }
 
@@ -312,19 +318,7 @@ TEST_F(GlowPinned, KirlianStreaksOfEveryLengthEqualTheRecordedOnes) {
         Params p = GlowDriverPinParams(pc);
         p.p[2][0] = kCases[k].glow;
         p.p[4][0] = kCases[k].pull;
-        std::vector<u16> first, firstInPlace;
-        ASSERT_TRUE(PinRunEveryPath(pc.name, MP_calcPixelKirlian, pc.w, pc.h, src, p, GlowPinDirtyWeights, &first,
-                                    &firstInPlace));
-        EXPECT_NE(first, src) << pc.name << " must change the picture";
-        hashes.Check(k, pc.name, first, firstInPlace);
-        // The same with all trace tasks sharing one accumulator.
-        const size_t own = MP_GlowOwnAccumulatorBytes;
-        MP_GlowOwnAccumulatorBytes = 0;
-        const bool ran = PinRunEveryPath(pc.name, MP_calcPixelKirlian, pc.w, pc.h, src, p, GlowPinDirtyWeights,
-                                         &first, &firstInPlace);
-        MP_GlowOwnAccumulatorBytes = own;
-        ASSERT_TRUE(ran);
-        hashes.Check(k, pc.name, first, firstInPlace);
+        PinWithBothAccumulators(hashes, k, pc.name, MP_calcPixelKirlian, pc.w, pc.h, src, p);
     }
 }
 
@@ -533,17 +527,6 @@ TEST_F(GlowPinned, FireAndSmokeWithLongMovingTracesEqualTheRecordedOnes) {
         if (cs.region) CentreRegion(&p, 9);
         if (cs.slot5 >= 0.0f) p.p[5][0] = cs.slot5;
         p.p[8][0] = cs.blendMode;
-        const FilterDriver driver = fire ? MP_calcPixelFire : MP_calcPixelSmoke;
-        const size_t own = MP_GlowOwnAccumulatorBytes;
-        for (size_t budget : {own, (size_t)0}) {
-            MP_GlowOwnAccumulatorBytes = budget;
-            std::vector<u16> first, firstInPlace;
-            const bool ran =
-                PinRunEveryPath(pc.name, driver, pc.w, pc.h, src, p, GlowPinDirtyWeights, &first, &firstInPlace);
-            MP_GlowOwnAccumulatorBytes = own;
-            ASSERT_TRUE(ran);
-            EXPECT_NE(first, src) << pc.name << " must change the picture";
-            hashes.Check(k, pc.name, first, firstInPlace);
-        }
+        PinWithBothAccumulators(hashes, k, pc.name, fire ? MP_calcPixelFire : MP_calcPixelSmoke, pc.w, pc.h, src, p);
     }
 }
