@@ -28,7 +28,7 @@ inline int index16(float v) {
 
 struct ColorMix : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointWideWorker<ColorMix>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointWideLaneWorker<ColorMix>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         float cr = p->p[1][2], cg = p->p[1][3], cb = p->p[1][4];
         if (!(cr * cr + cg * cg + cb * cb > 0.0f)) cr = cg = cb = 0.57734996f;
@@ -45,17 +45,30 @@ struct ColorMix : MP_PointFilterDefaults {
         const float a = c.f[0];
         for (int k = 0; k < 3; ++k) f[k] = (1.0f - a) * s[k] + LK * c.f[1 + k];
     }
+    // The mix of a pixel's samples R, G, B (0..65535) scaled to 0..65535 and clamped, before the
+    // truncation; F is float (the chunk) or MP_PointLaneF (eight lanes).
+    template <class F>
+    static MP_POINT_INLINE void mixed(const MP_FilterJobContext& c, F R, F G, F B, F v[3]) {
+        const float na = 1.0f - c.f[0];
+        const F s0 = R * MP_SAMPLE_SCALE, s1 = G * MP_SAMPLE_SCALE, s2 = B * MP_SAMPLE_SCALE;
+        const F LK = (c.params->lumr * s0 + c.params->lumg * s1 + c.params->lumb * s2) * c.f[4];
+        v[0] = MP_PointScale01Of(na * s0 + LK * c.f[1]);
+        v[1] = MP_PointScale01Of(na * s1 + LK * c.f[2]);
+        v[2] = MP_PointScale01Of(na * s2 + LK * c.f[3]);
+    }
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
-        const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
-        const float na = 1.0f - c.f[0], k = c.f[4], c0 = c.f[1], c1 = c.f[2], c2 = c.f[3];
         for (int i = 0; i < n; ++i) {
-            const float s0 = in[3 * i] * MP_SAMPLE_SCALE, s1 = in[3 * i + 1] * MP_SAMPLE_SCALE,
-                        s2 = in[3 * i + 2] * MP_SAMPLE_SCALE;
-            const float LK = (lr * s0 + lg * s1 + lb * s2) * k;
-            out[3 * i] = MP_PointStore01(na * s0 + LK * c0);
-            out[3 * i + 1] = MP_PointStore01(na * s1 + LK * c1);
-            out[3 * i + 2] = MP_PointStore01(na * s2 + LK * c2);
+            float v[3];
+            mixed<float>(c, in[3 * i], in[3 * i + 1], in[3 * i + 2], v);
+            for (int k = 0; k < 3; ++k) out[3 * i + k] = (u16)v[k];
         }
+    }
+    static MP_POINT_INLINE void lanes(const MP_FilterJobContext& c, MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b,
+                                      MP_PointLaneI o[3]) {
+        using F = MP_PointLaneF;
+        F v[3];
+        mixed<F>(c, __builtin_convertvector(r, F), __builtin_convertvector(g, F), __builtin_convertvector(b, F), v);
+        for (int k = 0; k < 3; ++k) o[k] = __builtin_convertvector(v[k], MP_PointLaneI);
     }
     static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
         const float na = 1.0f - c.f[0];
@@ -171,7 +184,7 @@ struct ColorTemperature : MP_PointFilterDefaults {
 
 struct ColorFilter : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointWideWorker<ColorFilter>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointWideLaneWorker<ColorFilter>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         static const float sector[6][3] = {{1.0f, 0.1f, 0.1f}, {1.0f, 1.0f, 0.1f}, {0.1f, 1.0f, 0.1f},
                                            {0.1f, 1.0f, 1.0f}, {0.1f, 0.1f, 1.0f}, {1.0f, 0.1f, 1.0f}};
@@ -211,20 +224,33 @@ struct ColorFilter : MP_PointFilterDefaults {
             out[k] = (u16)v;
         }
     }
+    // The filtered samples of a pixel, clamped to 0..65535, before the truncation; F is float (the
+    // chunk) or MP_PointLaneF (eight lanes).
+    template <class F>
+    static MP_POINT_INLINE void filtered(const MP_FilterJobContext& c, F R, F G, F B, F v[3]) {
+        const float I = c.f[3], nI = 1.0f - I;
+        F L = (c.f[0] * R + c.f[1] * G + c.f[2] * B) * c.f[4];
+        L = L > 65535.0f ? 65535.0f : L;
+        F A = (R + G + B) * 0.33333f;
+        A = A < 0.001f ? 0.001f : A;
+        const F gain = (L / A) * I, off = nI * L;
+        v[0] = MP_PointClamp16Of(gain * R + off);
+        v[1] = MP_PointClamp16Of(gain * G + off);
+        v[2] = MP_PointClamp16Of(gain * B + off);
+    }
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
-        const float c0 = c.f[0], c1 = c.f[1], c2 = c.f[2], c4 = c.f[4], I = c.f[3], nI = 1.0f - I;
         for (int i = 0; i < n; ++i) {
-            const float R = in[3 * i], G = in[3 * i + 1], B = in[3 * i + 2];
-            float F = (c0 * R + c1 * G + c2 * B) * c4;
-            F = F > 65535.0f ? 65535.0f : F;
-            float A = (R + G + B) * 0.33333f;
-            A = A < 0.001f ? 0.001f : A;
-            const float g = (F / A) * I, o = nI * F;
-            const float v0 = g * R + o, v1 = g * G + o, v2 = g * B + o;
-            out[3 * i] = (u16)MP_PointClamp16(v0);
-            out[3 * i + 1] = (u16)MP_PointClamp16(v1);
-            out[3 * i + 2] = (u16)MP_PointClamp16(v2);
+            float v[3];
+            filtered<float>(c, in[3 * i], in[3 * i + 1], in[3 * i + 2], v);
+            for (int k = 0; k < 3; ++k) out[3 * i + k] = (u16)v[k];
         }
+    }
+    static MP_POINT_INLINE void lanes(const MP_FilterJobContext& c, MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b,
+                                      MP_PointLaneI o[3]) {
+        using F = MP_PointLaneF;
+        F v[3];
+        filtered<F>(c, __builtin_convertvector(r, F), __builtin_convertvector(g, F), __builtin_convertvector(b, F), v);
+        for (int k = 0; k < 3; ++k) o[k] = __builtin_convertvector(v[k], MP_PointLaneI);
     }
     static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
         const float I = c.f[3], nI = 1.0f - I;

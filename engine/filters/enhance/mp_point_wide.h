@@ -138,6 +138,20 @@ __attribute__((target("avx2"))) void MP_PointLaneRows(const MP_FilterJobContext&
     if (i < n) Filter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
 
+// The stores of mp_point_raw.h before the truncation, for float and the eight-lane type alike:
+// clamp(v, 0, 65535) (NaN stays NaN) and clamp(v x 65535, 0, 65535) (NaN gives 0).
+template <class F>
+MP_POINT_INLINE F MP_PointClamp16Of(F v) {
+    const F hi = v > 65535.0f ? 65535.0f : v;
+    return v < 0.0f ? 0.0f : hi;
+}
+template <class F>
+MP_POINT_INLINE F MP_PointScale01Of(F v) {
+    const F g = v * 65535.0f;
+    const F hi = g < 65535.0f ? g : 65535.0f;
+    return g > 0.0f ? hi : 0.0f;
+}
+
 // MP_PointWideWorker for filters that also have Filter::lanes: the eight-lane rows where the
 // processor has AVX2 but not AVX-512.
 template <class Filter>
