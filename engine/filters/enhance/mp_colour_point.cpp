@@ -48,7 +48,7 @@ struct ColorMix : MP_PointFilterDefaults {
     // The mix of a pixel's samples R, G, B (0..65535) scaled to 0..65535 and clamped, before the
     // truncation; F is float (the chunk) or MP_PointLaneF (eight lanes).
     template <class F>
-    static MP_POINT_INLINE void mixed(const MP_FilterJobContext& c, F R, F G, F B, F v[3]) {
+    static MP_POINT_INLINE void samples(const MP_FilterJobContext& c, F R, F G, F B, F v[3]) {
         const float na = 1.0f - c.f[0];
         const F s0 = R * MP_SAMPLE_SCALE, s1 = G * MP_SAMPLE_SCALE, s2 = B * MP_SAMPLE_SCALE;
         const F LK = (c.params->lumr * s0 + c.params->lumg * s1 + c.params->lumb * s2) * c.f[4];
@@ -57,18 +57,11 @@ struct ColorMix : MP_PointFilterDefaults {
         v[2] = MP_PointScale01Of(na * s2 + LK * c.f[3]);
     }
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
-        for (int i = 0; i < n; ++i) {
-            float v[3];
-            mixed<float>(c, in[3 * i], in[3 * i + 1], in[3 * i + 2], v);
-            for (int k = 0; k < 3; ++k) out[3 * i + k] = (u16)v[k];
-        }
+        MP_PointChunkBySamples<ColorMix>(c, in, out, n);
     }
     static MP_POINT_INLINE void lanes(const MP_FilterJobContext& c, MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b,
                                       MP_PointLaneI o[3]) {
-        using F = MP_PointLaneF;
-        F v[3];
-        mixed<F>(c, __builtin_convertvector(r, F), __builtin_convertvector(g, F), __builtin_convertvector(b, F), v);
-        for (int k = 0; k < 3; ++k) o[k] = __builtin_convertvector(v[k], MP_PointLaneI);
+        MP_PointLanesBySamples<ColorMix>(c, r, g, b, o);
     }
     static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
         const float na = 1.0f - c.f[0];
@@ -227,7 +220,7 @@ struct ColorFilter : MP_PointFilterDefaults {
     // The filtered samples of a pixel, clamped to 0..65535, before the truncation; F is float (the
     // chunk) or MP_PointLaneF (eight lanes).
     template <class F>
-    static MP_POINT_INLINE void filtered(const MP_FilterJobContext& c, F R, F G, F B, F v[3]) {
+    static MP_POINT_INLINE void samples(const MP_FilterJobContext& c, F R, F G, F B, F v[3]) {
         const float I = c.f[3], nI = 1.0f - I;
         F L = (c.f[0] * R + c.f[1] * G + c.f[2] * B) * c.f[4];
         L = L > 65535.0f ? 65535.0f : L;
@@ -239,18 +232,11 @@ struct ColorFilter : MP_PointFilterDefaults {
         v[2] = MP_PointClamp16Of(gain * B + off);
     }
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
-        for (int i = 0; i < n; ++i) {
-            float v[3];
-            filtered<float>(c, in[3 * i], in[3 * i + 1], in[3 * i + 2], v);
-            for (int k = 0; k < 3; ++k) out[3 * i + k] = (u16)v[k];
-        }
+        MP_PointChunkBySamples<ColorFilter>(c, in, out, n);
     }
     static MP_POINT_INLINE void lanes(const MP_FilterJobContext& c, MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b,
                                       MP_PointLaneI o[3]) {
-        using F = MP_PointLaneF;
-        F v[3];
-        filtered<F>(c, __builtin_convertvector(r, F), __builtin_convertvector(g, F), __builtin_convertvector(b, F), v);
-        for (int k = 0; k < 3; ++k) o[k] = __builtin_convertvector(v[k], MP_PointLaneI);
+        MP_PointLanesBySamples<ColorFilter>(c, r, g, b, o);
     }
     static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
         const float I = c.f[3], nI = 1.0f - I;
