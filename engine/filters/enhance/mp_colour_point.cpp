@@ -555,7 +555,7 @@ void colorLightShadowTableWorker(TaskFuncParams job) {
 
 struct ColorLightShadow : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointWideWorker<ColorLightShadow>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointWideLaneWorker<ColorLightShadow>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = lightShadowExponent(p->p[0][0]);
         c.f[1] = lightShadowExponent(p->p[1][0]);
@@ -615,6 +615,32 @@ struct ColorLightShadow : MP_PointFilterDefaults {
             out[3 * i + 1] = MP_PointStore01(nT * s1 + tk * a1);
             out[3 * i + 2] = MP_PointStore01(nT * s2 + tk * a2);
         }
+    }
+    // The chunk on eight lanes: the curve entries read lane by lane from the shadow half of the
+    // table pair or the highlight half (gathers are slow on some processors).
+    static MP_POINT_INLINE void lanes(const MP_FilterJobContext& c, MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b,
+                                      MP_PointLaneI o[3]) {
+        using F = MP_PointLaneF;
+        using I = MP_PointLaneI;
+        const I Y = (r * c.i[0] + g * c.i[1] + b * c.i[2]) >> 14;
+        const F y = __builtin_convertvector(Y, F) * MP_SAMPLE_SCALE;
+        const F tl = (0.5f - y) * 2.0f, th = (y - 0.5f) * 2.0f;
+        const I lo = Y < 32767;
+        const F T = lo ? tl : th;
+        const I half = lo ? 0 : 65536;
+        const I in[3] = {r, g, b};
+        const float* t = g_lightShadowCurves[0];
+        F a[3], s[3];
+        for (int k = 0; k < 3; ++k) {
+            const I i = in[k] + half;
+            a[k] = F{t[i[0]], t[i[1]], t[i[2]], t[i[3]], t[i[4]], t[i[5]], t[i[6]], t[i[7]]};
+            s[k] = __builtin_convertvector(in[k], F) * MP_SAMPLE_SCALE;
+        }
+        const F N = a[0] + a[1] + a[2];
+        const F q = (s[0] + s[1] + s[2]) / N;
+        const F k = N > 0.0f ? q : 1.0f;
+        const F nT = 1.0f - T, tk = T * k;
+        for (int j = 0; j < 3; ++j) o[j] = __builtin_convertvector(MP_PointScale01Of(nT * s[j] + tk * a[j]), I);
     }
     // The chunk on sixteen pixels: one gather a channel from the shadow half of the table pair
     // or the highlight half.
