@@ -19,13 +19,15 @@
 #include "test_threads.h"
 
 // The fixture of the pin tables: the engine on 8 threads, and after each test the widest vector
-// level and 8 threads again (a table that changes more resets it in its own TearDown after this).
+// level, 8 threads and the panorama mode off again (a table that changes more resets it in its
+// own TearDown after this).
 class PinFixture : public ::testing::Test {
 protected:
     void SetUp() override { StartEngine(8); }
     void TearDown() override {
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         SetThreads(8);
+        MP_UI_SetPanoramaMode(0);
     }
 };
 

@@ -117,13 +117,7 @@ Params edgePinParams(const EdgePinCase& c) {
     return p;
 }
 
-class EdgeEnhancePin : public PinFixture {
-protected:
-    void TearDown() override {
-        MP_UI_SetPanoramaMode(0);
-        PinFixture::TearDown();
-    }
-};
+class EdgeEnhancePin : public PinFixture {};
 
 // Every difference -65535 .. 65535 through the eight-lane range weight and signed root against
 // the tables the last run left: the edge enhancer's (weights in MP_ValueTable, roots in

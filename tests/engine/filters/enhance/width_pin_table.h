@@ -102,3 +102,17 @@ inline std::vector<u16> PinDottedPicture(int w, int h, bool lumZeroDots) {
         }
     return v;
 }
+
+// The gradient picture with black, white and near-black (luminance 0, not black) pixels.
+inline std::vector<u16> PinMarkedPicture(int w, int h) {
+    std::vector<u16> v = PinGradientPicture(w, h, 53u + (uint32_t)w);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            u16* q = &v[((size_t)y * w + x) * 3];
+            const int k = (x * 5 + y * 11) % 23;
+            if (k == 3) q[0] = q[1] = q[2] = 0;
+            else if (k == 7) q[0] = q[1] = q[2] = 65535;
+            else if (k == 13) q[0] = 3, q[1] = 0, q[2] = 1;
+        }
+    return v;
+}

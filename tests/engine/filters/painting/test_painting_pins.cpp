@@ -149,13 +149,7 @@ const uint64_t kPaintingPinHashes[][2] = {
     {0x5244bbe8a7a21970ull, 0x5244bbe8a7a21970ull},  // OelbildLongRow
 };
 
-class PaintingPinned : public PinFixture {
-protected:
-    void TearDown() override {
-        PinFixture::TearDown();
-        MP_UI_SetPanoramaMode(0);
-    }
-};
+class PaintingPinned : public PinFixture {};
 
 }  // namespace
 

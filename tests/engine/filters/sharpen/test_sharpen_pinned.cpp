@@ -152,13 +152,7 @@ const uint64_t kSharpenPinHashes[][2] = {
     {0x0311a274891e7446ull, 0x0311a274891e7446ull},  // ComicRegion
 };
 
-class SharpenPinned : public PinFixture {
-protected:
-    void TearDown() override {
-        PinFixture::TearDown();
-        MP_UI_SetPanoramaMode(0);
-    }
-};
+class SharpenPinned : public PinFixture {};
 
 }  // namespace
 

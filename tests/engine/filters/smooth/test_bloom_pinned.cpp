@@ -82,13 +82,7 @@ std::vector<u16> bloomPinPicture(int w, int h) {
     return v;
 }
 
-class BloomPinned : public PinFixture {
-protected:
-    void TearDown() override {
-        MP_UI_SetPanoramaMode(0);
-        PinFixture::TearDown();
-    }
-};
+class BloomPinned : public PinFixture {};
 
 }  // namespace
 

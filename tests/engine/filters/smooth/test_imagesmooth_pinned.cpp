@@ -93,13 +93,7 @@ std::vector<u16> imageSmoothPinPicture(int w, int h, bool saturated) {
     return v;
 }
 
-class ImageSmoothPinned : public PinFixture {
-protected:
-    void TearDown() override {
-        MP_UI_SetPanoramaMode(0);
-        PinFixture::TearDown();
-    }
-};
+class ImageSmoothPinned : public PinFixture {};
 
 }  // namespace
 

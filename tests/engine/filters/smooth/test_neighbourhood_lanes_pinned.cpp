@@ -260,13 +260,7 @@ Params lanesParams(const LanesKernel& k, const LanesCase& pc) {
     return p;
 }
 
-class NeighbourhoodLanesPinned : public PinFixture {
-protected:
-    void TearDown() override {
-        MP_UI_SetPanoramaMode(0);
-        PinFixture::TearDown();
-    }
-};
+class NeighbourhoodLanesPinned : public PinFixture {};
 
 }  // namespace
 

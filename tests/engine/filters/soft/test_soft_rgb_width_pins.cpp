@@ -52,19 +52,6 @@ const uint64_t kSoftRGBHashes[][5] = {
     {0x9033eeda1c5809fdull, 0xb2f775c7c29a0d46ull, 0x9a64c6ee9c24e05cull, 0x5046a493d52a44daull, 0x17f4f54ae16e33f4ull},  // MidTonesMix
 };
 
-// The gradient picture with black, white and near-black pixels.
-std::vector<u16> SoftRGBPinPicture(int w, int h) {
-    std::vector<u16> v = PinGradientPicture(w, h, 53u + (uint32_t)w);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            u16* q = &v[((size_t)y * w + x) * 3];
-            const int k = (x * 5 + y * 11) % 23;
-            if (k == 3) q[0] = q[1] = q[2] = 0;
-            else if (k == 7) q[0] = q[1] = q[2] = 65535;
-            else if (k == 13) q[0] = 3, q[1] = 0, q[2] = 1;
-        }
-    return v;
-}
 
 }  // namespace
 
@@ -72,7 +59,7 @@ TEST_F(SoftRGBWidthPins, EveryLevelThreadCountAndBufferGivesTheRecordedSamples) 
     PinCasesOverWidths(
         std::size(kSoftRGBSettings), [](size_t k) { return kSoftRGBSettings[k].name; }, kSoftRGBWidths, kSoftRGBHashes,
         std::size(kSoftRGBHashes), [](size_t k, int w, bool inPlace) {
-            const std::vector<u16> src = SoftRGBPinPicture(w, kSoftRGBPinH);
+            const std::vector<u16> src = PinMarkedPicture(w, kSoftRGBPinH);
             Params p = FilterParams();
             kSoftRGBSettings[k].setup(&p);
             PoisonFrameBlocks(w, kSoftRGBPinH);

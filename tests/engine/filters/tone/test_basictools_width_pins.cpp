@@ -28,34 +28,29 @@ void BasicCurve(Params* p, std::initializer_list<float> y) {
     }
 }
 
-struct BasicPinSetting {
-    const char* name;
-    void (*setup)(Params*);
-};
-
-const BasicPinSetting kBasicSettings[] = {
-    {"MidTones",
+const DriverPinSetting kBasicSettings[] = {
+    {"MidTones", false,
      [](Params* p) {
          p->p[0][0] = 0.45f, p->p[1][0] = 0.75f, p->p[2][0] = 0.5f, p->p[4][1] = 100.0f;
          BasicCurve(p, {0.0f, 0.8f, 1.0f, 1.0f, 0.8f, 0.0f});
      }},
-    {"SteepGamma",
+    {"SteepGamma", false,
      [](Params* p) {
          p->p[0][0] = 0.7f, p->p[1][0] = 0.3f, p->p[2][0] = 0.1f, p->p[4][1] = 100.0f;
          BasicCurve(p, {0.1f, 0.26f, 0.42f, 0.58f, 0.74f, 0.9f});
      }},
-    {"HeavyWeights",
+    {"HeavyWeights", false,
      [](Params* p) {
          p->p[0][0] = 0.3f, p->p[1][0] = 0.9f, p->p[2][0] = 0.8f, p->p[4][1] = 100.0f;
          p->lumr = 0.6f, p->lumg = 0.7f, p->lumb = 0.4f;
          BasicCurve(p, {1.0f, 0.5f, 0.2f, 0.6f, 0.9f, 0.3f});
      }},
-    {"Flat",
+    {"Flat", false,
      [](Params* p) {
          p->p[0][0] = 0.6f, p->p[1][0] = 0.6f, p->p[2][0] = 0.4f, p->p[4][1] = 100.0f;
          BasicCurve(p, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f});
      }},
-    {"MidTonesMix",
+    {"MidTonesMix", false,
      [](Params* p) {
          p->p[0][0] = 0.45f, p->p[1][0] = 0.75f, p->p[2][0] = 0.5f, p->p[4][1] = 60.0f;
          BasicCurve(p, {0.0f, 0.8f, 1.0f, 1.0f, 0.8f, 0.0f});
@@ -73,31 +68,10 @@ const uint64_t kBasicHashes[][5] = {
     {0x85cf8068945cf8afull, 0xf1353448b3c89520ull, 0xff3952accd52d97cull, 0x9d4b7938bb53b8a8ull, 0xceb6bb1c8be4101full},  // MidTonesMix
 };
 
-// The gradient picture with black, white and near-black pixels.
-std::vector<u16> BasicPinPicture(int w, int h) {
-    std::vector<u16> v = PinGradientPicture(w, h, 53u + (uint32_t)w);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            u16* q = &v[((size_t)y * w + x) * 3];
-            const int k = (x * 5 + y * 11) % 23;
-            if (k == 3) q[0] = q[1] = q[2] = 0;
-            else if (k == 7) q[0] = q[1] = q[2] = 65535;
-            else if (k == 13) q[0] = 3, q[1] = 0, q[2] = 1;
-        }
-    return v;
-}
 
 }  // namespace
 
 TEST_F(BasicToolsWidthPins, EveryLevelThreadCountAndBufferGivesTheRecordedSamples) {
-    PinCasesOverWidths(
-        std::size(kBasicSettings), [](size_t k) { return kBasicSettings[k].name; }, kBasicWidths, kBasicHashes,
-        std::size(kBasicHashes), [](size_t k, int w, bool inPlace) {
-            const std::vector<u16> src = BasicPinPicture(w, kBasicPinH);
-            Params p = FilterParams();
-            kBasicSettings[k].setup(&p);
-            PoisonFrameBlocks(w, kBasicPinH);
-            return inPlace ? RunDriverInPlace(MP_calcPixelBasicTools, w, kBasicPinH, src, p)
-                           : RunDriver(MP_calcPixelBasicTools, w, kBasicPinH, src, p);
-        });
+    PinDriverOverWidths(MP_calcPixelBasicTools, kBasicSettings, kBasicWidths, kBasicPinH, kBasicHashes,
+                        std::size(kBasicHashes), PinMarkedPicture);
 }
