@@ -9,16 +9,16 @@
 
 namespace {
 
-// Channel k of the lookup tables (c.table, 3 x 65536 entries) for its black point f[3k], white
-// point f[3k + 1] and exponent f[3k + 2]: the curve depends on the sample alone, so a run costs
-// 65536 powers per distinct channel instead of one per sample. Channels with the same curve
+// Channel k of the lookup tables (c.table, 3 x 65536 entries) for its black point f[9 + k]
+// (0.975 of the slider's), scale f[12 + k] (1 over the span to the white point) and exponent
+// f[3k + 2]: the curve depends on the sample alone, so a run costs 65536 powers per distinct
+// channel instead of one per sample. Channels with the same curve
 // share the first one's entries (copied after the pass).
 void tableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     u16* table = const_cast<u16*>(c.table);
     for (int k = 0; k < c.i[0]; ++k) {
-        const float b = 0.975f * c.f[3 * k];
-        const float r = 1.0f / (c.f[3 * k + 1] - b);
+        const float b = c.f[9 + k], r = c.f[12 + k];
         const float e = c.f[3 * k + 2];
         u16* t = table + (size_t)k * 65536;
         // Exact shortcuts: 1 to any power is 1, 0 to a positive power is 0, and v to the power
@@ -52,10 +52,10 @@ struct RGBTransform : MP_PointFilterDefaults {
             c.f[3 * k + 1] = white;
             c.f[3 * k + 2] = 1.0f + 0.99f * sign * powf(fabsf(d), 1.5f);
         }
-        // With every exponent 1 (the neutral gamma) and a rising span in every channel the table
-        // holds trunc(clamp01((v / 65535 - b) x r) x 65535), the black and white point stretch:
-        // the rows then compute their samples from b and r (f[9..11], f[12..14]) with the
-        // stretch rows instead of looking them up.
+        // Each channel's black point b and scale r (f[9..11], f[12..14]) for the tables. With
+        // every exponent 1 (the neutral gamma) and a rising span in every channel the table holds
+        // trunc(clamp01((v / 65535 - b) x r) x 65535), the black and white point stretch: the
+        // rows then compute their samples with the stretch rows instead of looking them up.
         c.i[1] = 1;
         for (int k = 0; k < 3; ++k) {
             const float b = 0.975f * c.f[3 * k];
