@@ -1,6 +1,6 @@
 // Sepia, channel gamma, sigmoid and colour balance pinned bit for bit: every row width from 1 to
 // 40 pixels (below, at and around the eight-, sixteen- and thirty-two-pixel blocks of the row
-// loops) at the bench's settings, and a 601-pixel-wide picture holding every 16-bit value in
+// loops) at the bench's settings and at settings that tell the channels apart, and a 601-pixel-wide picture holding every 16-bit value in
 // every channel with settings that switch loops: the catalogue defaults, the sliders' ends, sepia
 // curves flat at 1, 0 and a level between, rising, overshooting 1 (the 64-bit form) and tints
 // far outside 0..1, luminance weights over 1, and a mixed opacity (the full worker). Each case
@@ -112,6 +112,22 @@ std::vector<TablePinCase> tablePinCases() {
         cases.push_back({std::string(c.name) + " w601", c.filter, 601, 110,
                          {c.slider[0], c.slider[1], c.slider[2], c.slider[3], c.slider[4], c.slider[5]}, c.curve,
                          c.level, {c.lum[0], c.lum[1], c.lum[2]}, c.opacity});
+    // Every width again with settings that tell the three channels apart (and a rising sepia
+    // curve, whose amounts are looked up pixel by pixel).
+    const struct {
+        const char* name;
+        TableFilter filter;
+        float slider[6];
+        int curve;
+    } distinct[] = {{"Sepia rising", TableFilter::Sepia, {0.2f, 0.5f, 1.0f}, 1},
+                    {"Gamma distinct", TableFilter::Gamma, {0.3f, 0.6f, 0.8f}, 0},
+                    {"Sigmoid distinct", TableFilter::Sigmoid, {0.3f, 0.6f, 0.8f, 0.2f, 0.5f, 0.9f}, 0},
+                    {"Balance distinct", TableFilter::Balance, {0.3f, 0.6f, 0.8f}, 0}};
+    for (const auto& f : distinct)
+        for (int w = 1; w <= 40; ++w)
+            cases.push_back({std::string(f.name) + " w" + std::to_string(w), f.filter, w, 3,
+                             {f.slider[0], f.slider[1], f.slider[2], f.slider[3], f.slider[4], f.slider[5]}, f.curve,
+                             0.0f, {kWeights[0], kWeights[1], kWeights[2]}, 100.0f});
     return cases;
 }
 
@@ -305,6 +321,166 @@ const uint64_t kTablePinHashes[][2] = {
     {0x676d11e451ed6f38ull, 0x676d11e451ed6f38ull},  // Balance ends w601
     {0x89edbdec693bdb82ull, 0x89edbdec693bdb82ull},  // Balance one side w601
     {0x067eb1a4746d6763ull, 0x067eb1a4746d6763ull},  // Balance opacity 60 w601
+    {0xaa6838223928b1b7ull, 0xaa6838223928b1b7ull},  // Sepia rising w1
+    {0x2b6e522c2de19129ull, 0x2b6e522c2de19129ull},  // Sepia rising w2
+    {0xc3b059e26a5bca15ull, 0xc3b059e26a5bca15ull},  // Sepia rising w3
+    {0x86489675f25dc3f7ull, 0x86489675f25dc3f7ull},  // Sepia rising w4
+    {0x78dad5cbe581720bull, 0x78dad5cbe581720bull},  // Sepia rising w5
+    {0x4b0df22aa416e725ull, 0x4b0df22aa416e725ull},  // Sepia rising w6
+    {0x80b201f036ccd881ull, 0x80b201f036ccd881ull},  // Sepia rising w7
+    {0x480245baffc4a30bull, 0x480245baffc4a30bull},  // Sepia rising w8
+    {0x7dcb3e616f8b571dull, 0x7dcb3e616f8b571dull},  // Sepia rising w9
+    {0xe2a8f1cd0cd0ecb1ull, 0xe2a8f1cd0cd0ecb1ull},  // Sepia rising w10
+    {0x1878ca589e725f2full, 0x1878ca589e725f2full},  // Sepia rising w11
+    {0xde5fcb7d99bba051ull, 0xde5fcb7d99bba051ull},  // Sepia rising w12
+    {0x11edf435030a2e5aull, 0x11edf435030a2e5aull},  // Sepia rising w13
+    {0x784ba718e75a75f9ull, 0x784ba718e75a75f9ull},  // Sepia rising w14
+    {0xc23d17ba405fee6dull, 0xc23d17ba405fee6dull},  // Sepia rising w15
+    {0xd17a24f382382597ull, 0xd17a24f382382597ull},  // Sepia rising w16
+    {0xbb5c4e1340308a34ull, 0xbb5c4e1340308a34ull},  // Sepia rising w17
+    {0x8620696cd0374478ull, 0x8620696cd0374478ull},  // Sepia rising w18
+    {0x2d73419aba872895ull, 0x2d73419aba872895ull},  // Sepia rising w19
+    {0xf202a45dac77af9eull, 0xf202a45dac77af9eull},  // Sepia rising w20
+    {0xa50670f975595da7ull, 0xa50670f975595da7ull},  // Sepia rising w21
+    {0x2721fbe2bb1020faull, 0x2721fbe2bb1020faull},  // Sepia rising w22
+    {0x351d0d50bbe8d0dbull, 0x351d0d50bbe8d0dbull},  // Sepia rising w23
+    {0x62422c9f18df73ceull, 0x62422c9f18df73ceull},  // Sepia rising w24
+    {0x60ac390708796e01ull, 0x60ac390708796e01ull},  // Sepia rising w25
+    {0xad770ad01744f42aull, 0xad770ad01744f42aull},  // Sepia rising w26
+    {0xe13970c462fd6899ull, 0xe13970c462fd6899ull},  // Sepia rising w27
+    {0x6edf640964af3aa3ull, 0x6edf640964af3aa3ull},  // Sepia rising w28
+    {0xf0bd048d0e8966f8ull, 0xf0bd048d0e8966f8ull},  // Sepia rising w29
+    {0x051e27488440893dull, 0x051e27488440893dull},  // Sepia rising w30
+    {0xe84e0cc6f30c22bdull, 0xe84e0cc6f30c22bdull},  // Sepia rising w31
+    {0xb798e969c8165e93ull, 0xb798e969c8165e93ull},  // Sepia rising w32
+    {0xa9c3f656b3ef3453ull, 0xa9c3f656b3ef3453ull},  // Sepia rising w33
+    {0x92678be90baf0eeeull, 0x92678be90baf0eeeull},  // Sepia rising w34
+    {0xe7f933674fcb9cc6ull, 0xe7f933674fcb9cc6ull},  // Sepia rising w35
+    {0x86d9a3834717747bull, 0x86d9a3834717747bull},  // Sepia rising w36
+    {0x31de048156a0db38ull, 0x31de048156a0db38ull},  // Sepia rising w37
+    {0xd55355f74d776bc2ull, 0xd55355f74d776bc2ull},  // Sepia rising w38
+    {0xa8674582f9e7a96bull, 0xa8674582f9e7a96bull},  // Sepia rising w39
+    {0x68cf046a8edbe29bull, 0x68cf046a8edbe29bull},  // Sepia rising w40
+    {0x07f9759824c64b6full, 0x07f9759824c64b6full},  // Gamma distinct w1
+    {0x2644c465ca03c309ull, 0x2644c465ca03c309ull},  // Gamma distinct w2
+    {0x3d888d9b7354ac85ull, 0x3d888d9b7354ac85ull},  // Gamma distinct w3
+    {0x7adbe380dd58ffdfull, 0x7adbe380dd58ffdfull},  // Gamma distinct w4
+    {0x319bba99c4e10d0bull, 0x319bba99c4e10d0bull},  // Gamma distinct w5
+    {0x038fb192e759b705ull, 0x038fb192e759b705ull},  // Gamma distinct w6
+    {0x42a0d5f5c7fc8441ull, 0x42a0d5f5c7fc8441ull},  // Gamma distinct w7
+    {0x0c0108a3909d3b7bull, 0x0c0108a3909d3b7bull},  // Gamma distinct w8
+    {0x40e1e9fbf5b1dbdbull, 0x40e1e9fbf5b1dbdbull},  // Gamma distinct w9
+    {0xa4e6aff3105f592full, 0xa4e6aff3105f592full},  // Gamma distinct w10
+    {0xf31b6de87e660760ull, 0xf31b6de87e660760ull},  // Gamma distinct w11
+    {0xd85eb642062b7b51ull, 0xd85eb642062b7b51ull},  // Gamma distinct w12
+    {0x8979beea9b537f0eull, 0x8979beea9b537f0eull},  // Gamma distinct w13
+    {0x84b4d19e15642565ull, 0x84b4d19e15642565ull},  // Gamma distinct w14
+    {0x68f8ab7423261195ull, 0x68f8ab7423261195ull},  // Gamma distinct w15
+    {0x1b04f253a3c6d4d5ull, 0x1b04f253a3c6d4d5ull},  // Gamma distinct w16
+    {0x9cd0da29d64f40b9ull, 0x9cd0da29d64f40b9ull},  // Gamma distinct w17
+    {0xf2a9f89fec1a0a3eull, 0xf2a9f89fec1a0a3eull},  // Gamma distinct w18
+    {0x248f3da7b2765f2cull, 0x248f3da7b2765f2cull},  // Gamma distinct w19
+    {0x73fcf909c367aec9ull, 0x73fcf909c367aec9ull},  // Gamma distinct w20
+    {0x90c737ef3dfa4f22ull, 0x90c737ef3dfa4f22ull},  // Gamma distinct w21
+    {0x90915a4ae7f88ffaull, 0x90915a4ae7f88ffaull},  // Gamma distinct w22
+    {0x9143da72f3b69f1aull, 0x9143da72f3b69f1aull},  // Gamma distinct w23
+    {0x752a647b0a15ac75ull, 0x752a647b0a15ac75ull},  // Gamma distinct w24
+    {0x9163c59ac678bb4cull, 0x9163c59ac678bb4cull},  // Gamma distinct w25
+    {0xa658e143ef8a1518ull, 0xa658e143ef8a1518ull},  // Gamma distinct w26
+    {0xd6345171c3544cc5ull, 0xd6345171c3544cc5ull},  // Gamma distinct w27
+    {0x6ba05cfbec9f6f20ull, 0x6ba05cfbec9f6f20ull},  // Gamma distinct w28
+    {0x7bc42aab01a1a506ull, 0x7bc42aab01a1a506ull},  // Gamma distinct w29
+    {0x5fc6665afedec13dull, 0x5fc6665afedec13dull},  // Gamma distinct w30
+    {0x68642b47a0b2ece7ull, 0x68642b47a0b2ece7ull},  // Gamma distinct w31
+    {0xc94a756c584227d4ull, 0xc94a756c584227d4ull},  // Gamma distinct w32
+    {0x3fd60ba897cdacb5ull, 0x3fd60ba897cdacb5ull},  // Gamma distinct w33
+    {0x7d833099f3aa52e1ull, 0x7d833099f3aa52e1ull},  // Gamma distinct w34
+    {0x9e664d2dba04710bull, 0x9e664d2dba04710bull},  // Gamma distinct w35
+    {0x7e5a8a1ef4d21102ull, 0x7e5a8a1ef4d21102ull},  // Gamma distinct w36
+    {0xb477f0963c435dc2ull, 0xb477f0963c435dc2ull},  // Gamma distinct w37
+    {0xcaead7019def0351ull, 0xcaead7019def0351ull},  // Gamma distinct w38
+    {0x016adc8974fdd089ull, 0x016adc8974fdd089ull},  // Gamma distinct w39
+    {0xf6c08a4578a5aa7cull, 0xf6c08a4578a5aa7cull},  // Gamma distinct w40
+    {0x07f9759824c64b6full, 0x07f9759824c64b6full},  // Sigmoid distinct w1
+    {0x2644c465ca03c309ull, 0x2644c465ca03c309ull},  // Sigmoid distinct w2
+    {0x3d888d9b7354ac85ull, 0x3d888d9b7354ac85ull},  // Sigmoid distinct w3
+    {0x7adbe380dd58ffdfull, 0x7adbe380dd58ffdfull},  // Sigmoid distinct w4
+    {0x319bba99c4e10d0bull, 0x319bba99c4e10d0bull},  // Sigmoid distinct w5
+    {0x038fb192e759b705ull, 0x038fb192e759b705ull},  // Sigmoid distinct w6
+    {0x42a0d5f5c7fc8441ull, 0x42a0d5f5c7fc8441ull},  // Sigmoid distinct w7
+    {0x0c0108a3909d3b7bull, 0x0c0108a3909d3b7bull},  // Sigmoid distinct w8
+    {0x1a74d0065a23d9b3ull, 0x1a74d0065a23d9b3ull},  // Sigmoid distinct w9
+    {0xad85e723e4372cc9ull, 0xad85e723e4372cc9ull},  // Sigmoid distinct w10
+    {0xac4432d17b505dd0ull, 0xac4432d17b505dd0ull},  // Sigmoid distinct w11
+    {0xabe20a2b1db4e59aull, 0xabe20a2b1db4e59aull},  // Sigmoid distinct w12
+    {0x2a4af8f798e47b78ull, 0x2a4af8f798e47b78ull},  // Sigmoid distinct w13
+    {0xde1a1ed2a92a2218ull, 0xde1a1ed2a92a2218ull},  // Sigmoid distinct w14
+    {0x109b2a004e5bca6full, 0x109b2a004e5bca6full},  // Sigmoid distinct w15
+    {0xe2b817c8a43b1dacull, 0xe2b817c8a43b1dacull},  // Sigmoid distinct w16
+    {0x33e643b8c194a9c4ull, 0x33e643b8c194a9c4ull},  // Sigmoid distinct w17
+    {0x0900013d031512b9ull, 0x0900013d031512b9ull},  // Sigmoid distinct w18
+    {0x2609332f82eb08a5ull, 0x2609332f82eb08a5ull},  // Sigmoid distinct w19
+    {0x1c25281940a08750ull, 0x1c25281940a08750ull},  // Sigmoid distinct w20
+    {0xc44a5dc2c129b9ecull, 0xc44a5dc2c129b9ecull},  // Sigmoid distinct w21
+    {0xe5bf1a95afbd16bdull, 0xe5bf1a95afbd16bdull},  // Sigmoid distinct w22
+    {0x47881e2555b49b21ull, 0x47881e2555b49b21ull},  // Sigmoid distinct w23
+    {0x473ec59296f6bf74ull, 0x473ec59296f6bf74ull},  // Sigmoid distinct w24
+    {0x4801c31c3273645cull, 0x4801c31c3273645cull},  // Sigmoid distinct w25
+    {0x553267b24afffbf7ull, 0x553267b24afffbf7ull},  // Sigmoid distinct w26
+    {0x990398652e046558ull, 0x990398652e046558ull},  // Sigmoid distinct w27
+    {0xedc0531e15a6d8f7ull, 0xedc0531e15a6d8f7ull},  // Sigmoid distinct w28
+    {0x0709ab07032855eeull, 0x0709ab07032855eeull},  // Sigmoid distinct w29
+    {0x29af824cae4560cfull, 0x29af824cae4560cfull},  // Sigmoid distinct w30
+    {0xa7fc1f2d358f9158ull, 0xa7fc1f2d358f9158ull},  // Sigmoid distinct w31
+    {0x1802502d01c72da1ull, 0x1802502d01c72da1ull},  // Sigmoid distinct w32
+    {0x43c852a0a83cc0faull, 0x43c852a0a83cc0faull},  // Sigmoid distinct w33
+    {0x9340f0fe24740f77ull, 0x9340f0fe24740f77ull},  // Sigmoid distinct w34
+    {0xf772e0963fdab2d6ull, 0xf772e0963fdab2d6ull},  // Sigmoid distinct w35
+    {0x07afc9c18c9a7583ull, 0x07afc9c18c9a7583ull},  // Sigmoid distinct w36
+    {0xc60ff305d50a0882ull, 0xc60ff305d50a0882ull},  // Sigmoid distinct w37
+    {0xf4da2c77bcc7c386ull, 0xf4da2c77bcc7c386ull},  // Sigmoid distinct w38
+    {0x0a65a35ee4a2842aull, 0x0a65a35ee4a2842aull},  // Sigmoid distinct w39
+    {0xd2c24aec3c331fa5ull, 0xd2c24aec3c331fa5ull},  // Sigmoid distinct w40
+    {0x07f9759824c64b6full, 0x07f9759824c64b6full},  // Balance distinct w1
+    {0x2644c465ca03c309ull, 0x2644c465ca03c309ull},  // Balance distinct w2
+    {0x3d888d9b7354ac85ull, 0x3d888d9b7354ac85ull},  // Balance distinct w3
+    {0x7adbe380dd58ffdfull, 0x7adbe380dd58ffdfull},  // Balance distinct w4
+    {0x319bba99c4e10d0bull, 0x319bba99c4e10d0bull},  // Balance distinct w5
+    {0x038fb192e759b705ull, 0x038fb192e759b705ull},  // Balance distinct w6
+    {0x42a0d5f5c7fc8441ull, 0x42a0d5f5c7fc8441ull},  // Balance distinct w7
+    {0x0c0108a3909d3b7bull, 0x0c0108a3909d3b7bull},  // Balance distinct w8
+    {0x922f814dcbee1ad1ull, 0x922f814dcbee1ad1ull},  // Balance distinct w9
+    {0x00cac4946ae1189bull, 0x00cac4946ae1189bull},  // Balance distinct w10
+    {0x0077229ac2692371ull, 0x0077229ac2692371ull},  // Balance distinct w11
+    {0xf32427f22981b4fcull, 0xf32427f22981b4fcull},  // Balance distinct w12
+    {0x82436d3d44b7b975ull, 0x82436d3d44b7b975ull},  // Balance distinct w13
+    {0xad2197fa8475e737ull, 0xad2197fa8475e737ull},  // Balance distinct w14
+    {0x5a983c5316b8f5c5ull, 0x5a983c5316b8f5c5ull},  // Balance distinct w15
+    {0xad9dab4bed9a8044ull, 0xad9dab4bed9a8044ull},  // Balance distinct w16
+    {0x5f8944cf1e79c611ull, 0x5f8944cf1e79c611ull},  // Balance distinct w17
+    {0xcdb17a60911cae67ull, 0xcdb17a60911cae67ull},  // Balance distinct w18
+    {0x3b80c850e567d183ull, 0x3b80c850e567d183ull},  // Balance distinct w19
+    {0xe5bc6b88b1e55332ull, 0xe5bc6b88b1e55332ull},  // Balance distinct w20
+    {0x5be6b309b3e91e6eull, 0x5be6b309b3e91e6eull},  // Balance distinct w21
+    {0x7cb22ff9af5c033full, 0x7cb22ff9af5c033full},  // Balance distinct w22
+    {0x6bf051b8a3bd2e11ull, 0x6bf051b8a3bd2e11ull},  // Balance distinct w23
+    {0x115ba16f1cb4ff0full, 0x115ba16f1cb4ff0full},  // Balance distinct w24
+    {0xa7709f06808e65fdull, 0xa7709f06808e65fdull},  // Balance distinct w25
+    {0x3854e2f3cba31d79ull, 0x3854e2f3cba31d79ull},  // Balance distinct w26
+    {0xc780a3d64df9276dull, 0xc780a3d64df9276dull},  // Balance distinct w27
+    {0xa8ca7a513e5addafull, 0xa8ca7a513e5addafull},  // Balance distinct w28
+    {0xe4b28bcd2838c8adull, 0xe4b28bcd2838c8adull},  // Balance distinct w29
+    {0x01e0a5c6d52fe687ull, 0x01e0a5c6d52fe687ull},  // Balance distinct w30
+    {0x33002e933d8dd485ull, 0x33002e933d8dd485ull},  // Balance distinct w31
+    {0x33add136fe19cccbull, 0x33add136fe19cccbull},  // Balance distinct w32
+    {0x7555562477452f91ull, 0x7555562477452f91ull},  // Balance distinct w33
+    {0x8a7d3e3db1038e51ull, 0x8a7d3e3db1038e51ull},  // Balance distinct w34
+    {0x275bbae1e1a3c713ull, 0x275bbae1e1a3c713ull},  // Balance distinct w35
+    {0x5fb02b60537964d3ull, 0x5fb02b60537964d3ull},  // Balance distinct w36
+    {0x85181f2f8ef43c64ull, 0x85181f2f8ef43c64ull},  // Balance distinct w37
+    {0x938c3f6a46034adcull, 0x938c3f6a46034adcull},  // Balance distinct w38
+    {0xc27e5f9d41dd53e1ull, 0xc27e5f9d41dd53e1ull},  // Balance distinct w39
+    {0x286011344b0efbb9ull, 0x286011344b0efbb9ull},  // Balance distinct w40
 };
 
 }  // namespace
