@@ -29,6 +29,7 @@ struct TablePinCase {
     float level;       // sepia: the flat curve's level
     float lum[3];
     float opacity;
+    bool scattered = false;  // the picture of scattered samples instead of the gradients
 };
 
 constexpr float kWeights[3] = {0.2125f, 0.7154f, 0.0721f};
@@ -113,7 +114,8 @@ std::vector<TablePinCase> tablePinCases() {
                          {c.slider[0], c.slider[1], c.slider[2], c.slider[3], c.slider[4], c.slider[5]}, c.curve,
                          c.level, {c.lum[0], c.lum[1], c.lum[2]}, c.opacity});
     // Every width again with settings that tell the three channels apart (and a rising sepia
-    // curve, whose amounts are looked up pixel by pixel).
+    // curve, whose amounts are looked up pixel by pixel), on scattered samples: the gradient
+    // picture's white corner block covers the last pixels of its narrow rows.
     const struct {
         const char* name;
         TableFilter filter;
@@ -127,12 +129,18 @@ std::vector<TablePinCase> tablePinCases() {
         for (int w = 1; w <= 40; ++w)
             cases.push_back({std::string(f.name) + " w" + std::to_string(w), f.filter, w, 3,
                              {f.slider[0], f.slider[1], f.slider[2], f.slider[3], f.slider[4], f.slider[5]}, f.curve,
-                             0.0f, {kWeights[0], kWeights[1], kWeights[2]}, 100.0f});
+                             0.0f, {kWeights[0], kWeights[1], kWeights[2]}, 100.0f, true});
     return cases;
 }
 
-// The gradient picture; from 601 x 110 on, its first 65536 pixels hold every value in every channel.
-std::vector<u16> tablePinPicture(int w, int h) {
+// The gradient picture; from 601 x 110 on, its first 65536 pixels hold every value in every
+// channel. Scattered: a multiplicative hash of each sample's position.
+std::vector<u16> tablePinPicture(int w, int h, bool scattered) {
+    if (scattered) {
+        std::vector<u16> v((size_t)w * h * 3);
+        for (size_t i = 0; i < v.size(); ++i) v[i] = (u16)((u32)(i + 1) * 2654435761u >> 16);
+        return v;
+    }
     std::vector<u16> v = PinGradientPicture(w, h, 977u);
     if ((size_t)w * h >= 65536) PinEveryValuePixels(v);
     return v;
@@ -321,166 +329,166 @@ const uint64_t kTablePinHashes[][2] = {
     {0x676d11e451ed6f38ull, 0x676d11e451ed6f38ull},  // Balance ends w601
     {0x89edbdec693bdb82ull, 0x89edbdec693bdb82ull},  // Balance one side w601
     {0x067eb1a4746d6763ull, 0x067eb1a4746d6763ull},  // Balance opacity 60 w601
-    {0xaa6838223928b1b7ull, 0xaa6838223928b1b7ull},  // Sepia rising w1
-    {0x2b6e522c2de19129ull, 0x2b6e522c2de19129ull},  // Sepia rising w2
-    {0xc3b059e26a5bca15ull, 0xc3b059e26a5bca15ull},  // Sepia rising w3
-    {0x86489675f25dc3f7ull, 0x86489675f25dc3f7ull},  // Sepia rising w4
-    {0x78dad5cbe581720bull, 0x78dad5cbe581720bull},  // Sepia rising w5
-    {0x4b0df22aa416e725ull, 0x4b0df22aa416e725ull},  // Sepia rising w6
-    {0x80b201f036ccd881ull, 0x80b201f036ccd881ull},  // Sepia rising w7
-    {0x480245baffc4a30bull, 0x480245baffc4a30bull},  // Sepia rising w8
-    {0x7dcb3e616f8b571dull, 0x7dcb3e616f8b571dull},  // Sepia rising w9
-    {0xe2a8f1cd0cd0ecb1ull, 0xe2a8f1cd0cd0ecb1ull},  // Sepia rising w10
-    {0x1878ca589e725f2full, 0x1878ca589e725f2full},  // Sepia rising w11
-    {0xde5fcb7d99bba051ull, 0xde5fcb7d99bba051ull},  // Sepia rising w12
-    {0x11edf435030a2e5aull, 0x11edf435030a2e5aull},  // Sepia rising w13
-    {0x784ba718e75a75f9ull, 0x784ba718e75a75f9ull},  // Sepia rising w14
-    {0xc23d17ba405fee6dull, 0xc23d17ba405fee6dull},  // Sepia rising w15
-    {0xd17a24f382382597ull, 0xd17a24f382382597ull},  // Sepia rising w16
-    {0xbb5c4e1340308a34ull, 0xbb5c4e1340308a34ull},  // Sepia rising w17
-    {0x8620696cd0374478ull, 0x8620696cd0374478ull},  // Sepia rising w18
-    {0x2d73419aba872895ull, 0x2d73419aba872895ull},  // Sepia rising w19
-    {0xf202a45dac77af9eull, 0xf202a45dac77af9eull},  // Sepia rising w20
-    {0xa50670f975595da7ull, 0xa50670f975595da7ull},  // Sepia rising w21
-    {0x2721fbe2bb1020faull, 0x2721fbe2bb1020faull},  // Sepia rising w22
-    {0x351d0d50bbe8d0dbull, 0x351d0d50bbe8d0dbull},  // Sepia rising w23
-    {0x62422c9f18df73ceull, 0x62422c9f18df73ceull},  // Sepia rising w24
-    {0x60ac390708796e01ull, 0x60ac390708796e01ull},  // Sepia rising w25
-    {0xad770ad01744f42aull, 0xad770ad01744f42aull},  // Sepia rising w26
-    {0xe13970c462fd6899ull, 0xe13970c462fd6899ull},  // Sepia rising w27
-    {0x6edf640964af3aa3ull, 0x6edf640964af3aa3ull},  // Sepia rising w28
-    {0xf0bd048d0e8966f8ull, 0xf0bd048d0e8966f8ull},  // Sepia rising w29
-    {0x051e27488440893dull, 0x051e27488440893dull},  // Sepia rising w30
-    {0xe84e0cc6f30c22bdull, 0xe84e0cc6f30c22bdull},  // Sepia rising w31
-    {0xb798e969c8165e93ull, 0xb798e969c8165e93ull},  // Sepia rising w32
-    {0xa9c3f656b3ef3453ull, 0xa9c3f656b3ef3453ull},  // Sepia rising w33
-    {0x92678be90baf0eeeull, 0x92678be90baf0eeeull},  // Sepia rising w34
-    {0xe7f933674fcb9cc6ull, 0xe7f933674fcb9cc6ull},  // Sepia rising w35
-    {0x86d9a3834717747bull, 0x86d9a3834717747bull},  // Sepia rising w36
-    {0x31de048156a0db38ull, 0x31de048156a0db38ull},  // Sepia rising w37
-    {0xd55355f74d776bc2ull, 0xd55355f74d776bc2ull},  // Sepia rising w38
-    {0xa8674582f9e7a96bull, 0xa8674582f9e7a96bull},  // Sepia rising w39
-    {0x68cf046a8edbe29bull, 0x68cf046a8edbe29bull},  // Sepia rising w40
-    {0x07f9759824c64b6full, 0x07f9759824c64b6full},  // Gamma distinct w1
-    {0x2644c465ca03c309ull, 0x2644c465ca03c309ull},  // Gamma distinct w2
-    {0x3d888d9b7354ac85ull, 0x3d888d9b7354ac85ull},  // Gamma distinct w3
-    {0x7adbe380dd58ffdfull, 0x7adbe380dd58ffdfull},  // Gamma distinct w4
-    {0x319bba99c4e10d0bull, 0x319bba99c4e10d0bull},  // Gamma distinct w5
-    {0x038fb192e759b705ull, 0x038fb192e759b705ull},  // Gamma distinct w6
-    {0x42a0d5f5c7fc8441ull, 0x42a0d5f5c7fc8441ull},  // Gamma distinct w7
-    {0x0c0108a3909d3b7bull, 0x0c0108a3909d3b7bull},  // Gamma distinct w8
-    {0x40e1e9fbf5b1dbdbull, 0x40e1e9fbf5b1dbdbull},  // Gamma distinct w9
-    {0xa4e6aff3105f592full, 0xa4e6aff3105f592full},  // Gamma distinct w10
-    {0xf31b6de87e660760ull, 0xf31b6de87e660760ull},  // Gamma distinct w11
-    {0xd85eb642062b7b51ull, 0xd85eb642062b7b51ull},  // Gamma distinct w12
-    {0x8979beea9b537f0eull, 0x8979beea9b537f0eull},  // Gamma distinct w13
-    {0x84b4d19e15642565ull, 0x84b4d19e15642565ull},  // Gamma distinct w14
-    {0x68f8ab7423261195ull, 0x68f8ab7423261195ull},  // Gamma distinct w15
-    {0x1b04f253a3c6d4d5ull, 0x1b04f253a3c6d4d5ull},  // Gamma distinct w16
-    {0x9cd0da29d64f40b9ull, 0x9cd0da29d64f40b9ull},  // Gamma distinct w17
-    {0xf2a9f89fec1a0a3eull, 0xf2a9f89fec1a0a3eull},  // Gamma distinct w18
-    {0x248f3da7b2765f2cull, 0x248f3da7b2765f2cull},  // Gamma distinct w19
-    {0x73fcf909c367aec9ull, 0x73fcf909c367aec9ull},  // Gamma distinct w20
-    {0x90c737ef3dfa4f22ull, 0x90c737ef3dfa4f22ull},  // Gamma distinct w21
-    {0x90915a4ae7f88ffaull, 0x90915a4ae7f88ffaull},  // Gamma distinct w22
-    {0x9143da72f3b69f1aull, 0x9143da72f3b69f1aull},  // Gamma distinct w23
-    {0x752a647b0a15ac75ull, 0x752a647b0a15ac75ull},  // Gamma distinct w24
-    {0x9163c59ac678bb4cull, 0x9163c59ac678bb4cull},  // Gamma distinct w25
-    {0xa658e143ef8a1518ull, 0xa658e143ef8a1518ull},  // Gamma distinct w26
-    {0xd6345171c3544cc5ull, 0xd6345171c3544cc5ull},  // Gamma distinct w27
-    {0x6ba05cfbec9f6f20ull, 0x6ba05cfbec9f6f20ull},  // Gamma distinct w28
-    {0x7bc42aab01a1a506ull, 0x7bc42aab01a1a506ull},  // Gamma distinct w29
-    {0x5fc6665afedec13dull, 0x5fc6665afedec13dull},  // Gamma distinct w30
-    {0x68642b47a0b2ece7ull, 0x68642b47a0b2ece7ull},  // Gamma distinct w31
-    {0xc94a756c584227d4ull, 0xc94a756c584227d4ull},  // Gamma distinct w32
-    {0x3fd60ba897cdacb5ull, 0x3fd60ba897cdacb5ull},  // Gamma distinct w33
-    {0x7d833099f3aa52e1ull, 0x7d833099f3aa52e1ull},  // Gamma distinct w34
-    {0x9e664d2dba04710bull, 0x9e664d2dba04710bull},  // Gamma distinct w35
-    {0x7e5a8a1ef4d21102ull, 0x7e5a8a1ef4d21102ull},  // Gamma distinct w36
-    {0xb477f0963c435dc2ull, 0xb477f0963c435dc2ull},  // Gamma distinct w37
-    {0xcaead7019def0351ull, 0xcaead7019def0351ull},  // Gamma distinct w38
-    {0x016adc8974fdd089ull, 0x016adc8974fdd089ull},  // Gamma distinct w39
-    {0xf6c08a4578a5aa7cull, 0xf6c08a4578a5aa7cull},  // Gamma distinct w40
-    {0x07f9759824c64b6full, 0x07f9759824c64b6full},  // Sigmoid distinct w1
-    {0x2644c465ca03c309ull, 0x2644c465ca03c309ull},  // Sigmoid distinct w2
-    {0x3d888d9b7354ac85ull, 0x3d888d9b7354ac85ull},  // Sigmoid distinct w3
-    {0x7adbe380dd58ffdfull, 0x7adbe380dd58ffdfull},  // Sigmoid distinct w4
-    {0x319bba99c4e10d0bull, 0x319bba99c4e10d0bull},  // Sigmoid distinct w5
-    {0x038fb192e759b705ull, 0x038fb192e759b705ull},  // Sigmoid distinct w6
-    {0x42a0d5f5c7fc8441ull, 0x42a0d5f5c7fc8441ull},  // Sigmoid distinct w7
-    {0x0c0108a3909d3b7bull, 0x0c0108a3909d3b7bull},  // Sigmoid distinct w8
-    {0x1a74d0065a23d9b3ull, 0x1a74d0065a23d9b3ull},  // Sigmoid distinct w9
-    {0xad85e723e4372cc9ull, 0xad85e723e4372cc9ull},  // Sigmoid distinct w10
-    {0xac4432d17b505dd0ull, 0xac4432d17b505dd0ull},  // Sigmoid distinct w11
-    {0xabe20a2b1db4e59aull, 0xabe20a2b1db4e59aull},  // Sigmoid distinct w12
-    {0x2a4af8f798e47b78ull, 0x2a4af8f798e47b78ull},  // Sigmoid distinct w13
-    {0xde1a1ed2a92a2218ull, 0xde1a1ed2a92a2218ull},  // Sigmoid distinct w14
-    {0x109b2a004e5bca6full, 0x109b2a004e5bca6full},  // Sigmoid distinct w15
-    {0xe2b817c8a43b1dacull, 0xe2b817c8a43b1dacull},  // Sigmoid distinct w16
-    {0x33e643b8c194a9c4ull, 0x33e643b8c194a9c4ull},  // Sigmoid distinct w17
-    {0x0900013d031512b9ull, 0x0900013d031512b9ull},  // Sigmoid distinct w18
-    {0x2609332f82eb08a5ull, 0x2609332f82eb08a5ull},  // Sigmoid distinct w19
-    {0x1c25281940a08750ull, 0x1c25281940a08750ull},  // Sigmoid distinct w20
-    {0xc44a5dc2c129b9ecull, 0xc44a5dc2c129b9ecull},  // Sigmoid distinct w21
-    {0xe5bf1a95afbd16bdull, 0xe5bf1a95afbd16bdull},  // Sigmoid distinct w22
-    {0x47881e2555b49b21ull, 0x47881e2555b49b21ull},  // Sigmoid distinct w23
-    {0x473ec59296f6bf74ull, 0x473ec59296f6bf74ull},  // Sigmoid distinct w24
-    {0x4801c31c3273645cull, 0x4801c31c3273645cull},  // Sigmoid distinct w25
-    {0x553267b24afffbf7ull, 0x553267b24afffbf7ull},  // Sigmoid distinct w26
-    {0x990398652e046558ull, 0x990398652e046558ull},  // Sigmoid distinct w27
-    {0xedc0531e15a6d8f7ull, 0xedc0531e15a6d8f7ull},  // Sigmoid distinct w28
-    {0x0709ab07032855eeull, 0x0709ab07032855eeull},  // Sigmoid distinct w29
-    {0x29af824cae4560cfull, 0x29af824cae4560cfull},  // Sigmoid distinct w30
-    {0xa7fc1f2d358f9158ull, 0xa7fc1f2d358f9158ull},  // Sigmoid distinct w31
-    {0x1802502d01c72da1ull, 0x1802502d01c72da1ull},  // Sigmoid distinct w32
-    {0x43c852a0a83cc0faull, 0x43c852a0a83cc0faull},  // Sigmoid distinct w33
-    {0x9340f0fe24740f77ull, 0x9340f0fe24740f77ull},  // Sigmoid distinct w34
-    {0xf772e0963fdab2d6ull, 0xf772e0963fdab2d6ull},  // Sigmoid distinct w35
-    {0x07afc9c18c9a7583ull, 0x07afc9c18c9a7583ull},  // Sigmoid distinct w36
-    {0xc60ff305d50a0882ull, 0xc60ff305d50a0882ull},  // Sigmoid distinct w37
-    {0xf4da2c77bcc7c386ull, 0xf4da2c77bcc7c386ull},  // Sigmoid distinct w38
-    {0x0a65a35ee4a2842aull, 0x0a65a35ee4a2842aull},  // Sigmoid distinct w39
-    {0xd2c24aec3c331fa5ull, 0xd2c24aec3c331fa5ull},  // Sigmoid distinct w40
-    {0x07f9759824c64b6full, 0x07f9759824c64b6full},  // Balance distinct w1
-    {0x2644c465ca03c309ull, 0x2644c465ca03c309ull},  // Balance distinct w2
-    {0x3d888d9b7354ac85ull, 0x3d888d9b7354ac85ull},  // Balance distinct w3
-    {0x7adbe380dd58ffdfull, 0x7adbe380dd58ffdfull},  // Balance distinct w4
-    {0x319bba99c4e10d0bull, 0x319bba99c4e10d0bull},  // Balance distinct w5
-    {0x038fb192e759b705ull, 0x038fb192e759b705ull},  // Balance distinct w6
-    {0x42a0d5f5c7fc8441ull, 0x42a0d5f5c7fc8441ull},  // Balance distinct w7
-    {0x0c0108a3909d3b7bull, 0x0c0108a3909d3b7bull},  // Balance distinct w8
-    {0x922f814dcbee1ad1ull, 0x922f814dcbee1ad1ull},  // Balance distinct w9
-    {0x00cac4946ae1189bull, 0x00cac4946ae1189bull},  // Balance distinct w10
-    {0x0077229ac2692371ull, 0x0077229ac2692371ull},  // Balance distinct w11
-    {0xf32427f22981b4fcull, 0xf32427f22981b4fcull},  // Balance distinct w12
-    {0x82436d3d44b7b975ull, 0x82436d3d44b7b975ull},  // Balance distinct w13
-    {0xad2197fa8475e737ull, 0xad2197fa8475e737ull},  // Balance distinct w14
-    {0x5a983c5316b8f5c5ull, 0x5a983c5316b8f5c5ull},  // Balance distinct w15
-    {0xad9dab4bed9a8044ull, 0xad9dab4bed9a8044ull},  // Balance distinct w16
-    {0x5f8944cf1e79c611ull, 0x5f8944cf1e79c611ull},  // Balance distinct w17
-    {0xcdb17a60911cae67ull, 0xcdb17a60911cae67ull},  // Balance distinct w18
-    {0x3b80c850e567d183ull, 0x3b80c850e567d183ull},  // Balance distinct w19
-    {0xe5bc6b88b1e55332ull, 0xe5bc6b88b1e55332ull},  // Balance distinct w20
-    {0x5be6b309b3e91e6eull, 0x5be6b309b3e91e6eull},  // Balance distinct w21
-    {0x7cb22ff9af5c033full, 0x7cb22ff9af5c033full},  // Balance distinct w22
-    {0x6bf051b8a3bd2e11ull, 0x6bf051b8a3bd2e11ull},  // Balance distinct w23
-    {0x115ba16f1cb4ff0full, 0x115ba16f1cb4ff0full},  // Balance distinct w24
-    {0xa7709f06808e65fdull, 0xa7709f06808e65fdull},  // Balance distinct w25
-    {0x3854e2f3cba31d79ull, 0x3854e2f3cba31d79ull},  // Balance distinct w26
-    {0xc780a3d64df9276dull, 0xc780a3d64df9276dull},  // Balance distinct w27
-    {0xa8ca7a513e5addafull, 0xa8ca7a513e5addafull},  // Balance distinct w28
-    {0xe4b28bcd2838c8adull, 0xe4b28bcd2838c8adull},  // Balance distinct w29
-    {0x01e0a5c6d52fe687ull, 0x01e0a5c6d52fe687ull},  // Balance distinct w30
-    {0x33002e933d8dd485ull, 0x33002e933d8dd485ull},  // Balance distinct w31
-    {0x33add136fe19cccbull, 0x33add136fe19cccbull},  // Balance distinct w32
-    {0x7555562477452f91ull, 0x7555562477452f91ull},  // Balance distinct w33
-    {0x8a7d3e3db1038e51ull, 0x8a7d3e3db1038e51ull},  // Balance distinct w34
-    {0x275bbae1e1a3c713ull, 0x275bbae1e1a3c713ull},  // Balance distinct w35
-    {0x5fb02b60537964d3ull, 0x5fb02b60537964d3ull},  // Balance distinct w36
-    {0x85181f2f8ef43c64ull, 0x85181f2f8ef43c64ull},  // Balance distinct w37
-    {0x938c3f6a46034adcull, 0x938c3f6a46034adcull},  // Balance distinct w38
-    {0xc27e5f9d41dd53e1ull, 0xc27e5f9d41dd53e1ull},  // Balance distinct w39
-    {0x286011344b0efbb9ull, 0x286011344b0efbb9ull},  // Balance distinct w40
+    {0xda8c3ab7caa13b4eull, 0xda8c3ab7caa13b4eull},  // Sepia rising w1
+    {0x5e7bdb3dba062d14ull, 0x5e7bdb3dba062d14ull},  // Sepia rising w2
+    {0x90406b74ddaf49feull, 0x90406b74ddaf49feull},  // Sepia rising w3
+    {0xf6a2266428b5efacull, 0xf6a2266428b5efacull},  // Sepia rising w4
+    {0x611c79239dd75930ull, 0x611c79239dd75930ull},  // Sepia rising w5
+    {0x8d132effc687f7cbull, 0x8d132effc687f7cbull},  // Sepia rising w6
+    {0xa4feb2ee97bae5dcull, 0xa4feb2ee97bae5dcull},  // Sepia rising w7
+    {0xd80ab57e25ad45c7ull, 0xd80ab57e25ad45c7ull},  // Sepia rising w8
+    {0xf837bcf9674338b3ull, 0xf837bcf9674338b3ull},  // Sepia rising w9
+    {0x4b39b0352ca6ed6aull, 0x4b39b0352ca6ed6aull},  // Sepia rising w10
+    {0xfd518696d8e674f3ull, 0xfd518696d8e674f3ull},  // Sepia rising w11
+    {0x647b5486beafecadull, 0x647b5486beafecadull},  // Sepia rising w12
+    {0x6fe6b98a2e4c9351ull, 0x6fe6b98a2e4c9351ull},  // Sepia rising w13
+    {0xd55dd3f1924f162dull, 0xd55dd3f1924f162dull},  // Sepia rising w14
+    {0x89be8fac2fdcdf94ull, 0x89be8fac2fdcdf94ull},  // Sepia rising w15
+    {0x8e39e560e083af17ull, 0x8e39e560e083af17ull},  // Sepia rising w16
+    {0x4adcc59d6a200663ull, 0x4adcc59d6a200663ull},  // Sepia rising w17
+    {0x0d69fd95e74a19e6ull, 0x0d69fd95e74a19e6ull},  // Sepia rising w18
+    {0x7b0c83fdf873fcceull, 0x7b0c83fdf873fcceull},  // Sepia rising w19
+    {0x042578b4f16894afull, 0x042578b4f16894afull},  // Sepia rising w20
+    {0x75b0c0ac43637053ull, 0x75b0c0ac43637053ull},  // Sepia rising w21
+    {0xd03827d0c4f76553ull, 0xd03827d0c4f76553ull},  // Sepia rising w22
+    {0x163f9369bf3f2026ull, 0x163f9369bf3f2026ull},  // Sepia rising w23
+    {0x32f33ccef94860d5ull, 0x32f33ccef94860d5ull},  // Sepia rising w24
+    {0x51f3c512daa4c272ull, 0x51f3c512daa4c272ull},  // Sepia rising w25
+    {0x6aab153fd3140296ull, 0x6aab153fd3140296ull},  // Sepia rising w26
+    {0x5e108b02c87a48a8ull, 0x5e108b02c87a48a8ull},  // Sepia rising w27
+    {0xb65a8c1e72f54294ull, 0xb65a8c1e72f54294ull},  // Sepia rising w28
+    {0xb3d8f3285b70063cull, 0xb3d8f3285b70063cull},  // Sepia rising w29
+    {0x8be7a2bbbe0895d5ull, 0x8be7a2bbbe0895d5ull},  // Sepia rising w30
+    {0x22a3516f35917cb2ull, 0x22a3516f35917cb2ull},  // Sepia rising w31
+    {0x6572be50a9a45fd2ull, 0x6572be50a9a45fd2ull},  // Sepia rising w32
+    {0x41ef2015b1c32951ull, 0x41ef2015b1c32951ull},  // Sepia rising w33
+    {0xfc160fd7674a5e52ull, 0xfc160fd7674a5e52ull},  // Sepia rising w34
+    {0xa6d50b1f4070d876ull, 0xa6d50b1f4070d876ull},  // Sepia rising w35
+    {0xd84a709136e2e040ull, 0xd84a709136e2e040ull},  // Sepia rising w36
+    {0x9d4c7ad3b753d01aull, 0x9d4c7ad3b753d01aull},  // Sepia rising w37
+    {0x3a01e7264130db6aull, 0x3a01e7264130db6aull},  // Sepia rising w38
+    {0xaaa45f2a0262fc76ull, 0xaaa45f2a0262fc76ull},  // Sepia rising w39
+    {0x762e78b49f4d58b9ull, 0x762e78b49f4d58b9ull},  // Sepia rising w40
+    {0x19b0c72ba408e0d7ull, 0x19b0c72ba408e0d7ull},  // Gamma distinct w1
+    {0xbb540b887201fe2bull, 0xbb540b887201fe2bull},  // Gamma distinct w2
+    {0x95a546d1506a2d36ull, 0x95a546d1506a2d36ull},  // Gamma distinct w3
+    {0xef28ea1a03abbfeaull, 0xef28ea1a03abbfeaull},  // Gamma distinct w4
+    {0xd26237c8f47b1a39ull, 0xd26237c8f47b1a39ull},  // Gamma distinct w5
+    {0x8181cb8c6d398d18ull, 0x8181cb8c6d398d18ull},  // Gamma distinct w6
+    {0x2c55ac8cc530a0edull, 0x2c55ac8cc530a0edull},  // Gamma distinct w7
+    {0xe65c49a1405221c9ull, 0xe65c49a1405221c9ull},  // Gamma distinct w8
+    {0x7b190bad900e77b7ull, 0x7b190bad900e77b7ull},  // Gamma distinct w9
+    {0x15c52015e393aee4ull, 0x15c52015e393aee4ull},  // Gamma distinct w10
+    {0x47914db3f0384245ull, 0x47914db3f0384245ull},  // Gamma distinct w11
+    {0x0f8c27c1338a5f92ull, 0x0f8c27c1338a5f92ull},  // Gamma distinct w12
+    {0x8b3bb8260afea65dull, 0x8b3bb8260afea65dull},  // Gamma distinct w13
+    {0x6635e99f483c7267ull, 0x6635e99f483c7267ull},  // Gamma distinct w14
+    {0xc3d0bf5edef93b2aull, 0xc3d0bf5edef93b2aull},  // Gamma distinct w15
+    {0x74455dd0d4c15305ull, 0x74455dd0d4c15305ull},  // Gamma distinct w16
+    {0xd4290823f5a5153eull, 0xd4290823f5a5153eull},  // Gamma distinct w17
+    {0x375783730e8b0bcfull, 0x375783730e8b0bcfull},  // Gamma distinct w18
+    {0x9ea7dd67921dcb8eull, 0x9ea7dd67921dcb8eull},  // Gamma distinct w19
+    {0x982fc56c4d9847a0ull, 0x982fc56c4d9847a0ull},  // Gamma distinct w20
+    {0x0406b65377a92182ull, 0x0406b65377a92182ull},  // Gamma distinct w21
+    {0x7f68070fe28636c3ull, 0x7f68070fe28636c3ull},  // Gamma distinct w22
+    {0x4344d28f6f6c9ff9ull, 0x4344d28f6f6c9ff9ull},  // Gamma distinct w23
+    {0x863209dcbb6c2980ull, 0x863209dcbb6c2980ull},  // Gamma distinct w24
+    {0x83e468716f86e0b1ull, 0x83e468716f86e0b1ull},  // Gamma distinct w25
+    {0x0237b460f06fdc96ull, 0x0237b460f06fdc96ull},  // Gamma distinct w26
+    {0xa9a35d9d0e2517d7ull, 0xa9a35d9d0e2517d7ull},  // Gamma distinct w27
+    {0xd1f6bda221a54135ull, 0xd1f6bda221a54135ull},  // Gamma distinct w28
+    {0x3f6332e8c7b37853ull, 0x3f6332e8c7b37853ull},  // Gamma distinct w29
+    {0x709bb3a0e9aadf5dull, 0x709bb3a0e9aadf5dull},  // Gamma distinct w30
+    {0x95a3d37598797785ull, 0x95a3d37598797785ull},  // Gamma distinct w31
+    {0x166e16511343ada1ull, 0x166e16511343ada1ull},  // Gamma distinct w32
+    {0x9eca8c923be78bdfull, 0x9eca8c923be78bdfull},  // Gamma distinct w33
+    {0x9fa68013bf39a164ull, 0x9fa68013bf39a164ull},  // Gamma distinct w34
+    {0x4050eb48ef1df94cull, 0x4050eb48ef1df94cull},  // Gamma distinct w35
+    {0x83481943868f696dull, 0x83481943868f696dull},  // Gamma distinct w36
+    {0xfa072c6066a9d6b8ull, 0xfa072c6066a9d6b8ull},  // Gamma distinct w37
+    {0x001a3c5e973b8844ull, 0x001a3c5e973b8844ull},  // Gamma distinct w38
+    {0x38c4aa9d9ed0993dull, 0x38c4aa9d9ed0993dull},  // Gamma distinct w39
+    {0x98874341a6e51845ull, 0x98874341a6e51845ull},  // Gamma distinct w40
+    {0x1e4e43aa2e285e26ull, 0x1e4e43aa2e285e26ull},  // Sigmoid distinct w1
+    {0x54d2aac0adfe4b90ull, 0x54d2aac0adfe4b90ull},  // Sigmoid distinct w2
+    {0x7a6d048987f3a2dcull, 0x7a6d048987f3a2dcull},  // Sigmoid distinct w3
+    {0xfec4905965f85d4aull, 0xfec4905965f85d4aull},  // Sigmoid distinct w4
+    {0xcc109487571c091bull, 0xcc109487571c091bull},  // Sigmoid distinct w5
+    {0x19417a27927422a6ull, 0x19417a27927422a6ull},  // Sigmoid distinct w6
+    {0xbf23ea31454d38bcull, 0xbf23ea31454d38bcull},  // Sigmoid distinct w7
+    {0x97e46596c4fa1609ull, 0x97e46596c4fa1609ull},  // Sigmoid distinct w8
+    {0x01d74775ec8b2f95ull, 0x01d74775ec8b2f95ull},  // Sigmoid distinct w9
+    {0xef5c490a76eeabdbull, 0xef5c490a76eeabdbull},  // Sigmoid distinct w10
+    {0xba4a07d17e9c5e0dull, 0xba4a07d17e9c5e0dull},  // Sigmoid distinct w11
+    {0x1faf27c02f51257dull, 0x1faf27c02f51257dull},  // Sigmoid distinct w12
+    {0xcc551fa7c7a76f0eull, 0xcc551fa7c7a76f0eull},  // Sigmoid distinct w13
+    {0xb5f2f44f016b3d10ull, 0xb5f2f44f016b3d10ull},  // Sigmoid distinct w14
+    {0x92d2b902315c311dull, 0x92d2b902315c311dull},  // Sigmoid distinct w15
+    {0x19068bffbd7f2285ull, 0x19068bffbd7f2285ull},  // Sigmoid distinct w16
+    {0xe7cc45598c4f321bull, 0xe7cc45598c4f321bull},  // Sigmoid distinct w17
+    {0xf9cd3f5915a75c88ull, 0xf9cd3f5915a75c88ull},  // Sigmoid distinct w18
+    {0x4bb1893ca767fc91ull, 0x4bb1893ca767fc91ull},  // Sigmoid distinct w19
+    {0x696f91fdf097fbfdull, 0x696f91fdf097fbfdull},  // Sigmoid distinct w20
+    {0x64528bf6f8492c32ull, 0x64528bf6f8492c32ull},  // Sigmoid distinct w21
+    {0x3af30861dd3bc913ull, 0x3af30861dd3bc913ull},  // Sigmoid distinct w22
+    {0x8d976e42c419ed51ull, 0x8d976e42c419ed51ull},  // Sigmoid distinct w23
+    {0x2832ad92c324fc70ull, 0x2832ad92c324fc70ull},  // Sigmoid distinct w24
+    {0xdb550b586485b871ull, 0xdb550b586485b871ull},  // Sigmoid distinct w25
+    {0x1c0421c334ab1ea8ull, 0x1c0421c334ab1ea8ull},  // Sigmoid distinct w26
+    {0x65e17817380575c2ull, 0x65e17817380575c2ull},  // Sigmoid distinct w27
+    {0x41278f946dc0e9deull, 0x41278f946dc0e9deull},  // Sigmoid distinct w28
+    {0x00340eb4b782408dull, 0x00340eb4b782408dull},  // Sigmoid distinct w29
+    {0x3bab9fa247b57cdaull, 0x3bab9fa247b57cdaull},  // Sigmoid distinct w30
+    {0xa0f55c14e47fa6eaull, 0xa0f55c14e47fa6eaull},  // Sigmoid distinct w31
+    {0x72a265e0a07aeffdull, 0x72a265e0a07aeffdull},  // Sigmoid distinct w32
+    {0x93ab62b5934fdc5eull, 0x93ab62b5934fdc5eull},  // Sigmoid distinct w33
+    {0x35095a92a2aba337ull, 0x35095a92a2aba337ull},  // Sigmoid distinct w34
+    {0xea5557cee8b9bcf3ull, 0xea5557cee8b9bcf3ull},  // Sigmoid distinct w35
+    {0x95081249d2f45fc8ull, 0x95081249d2f45fc8ull},  // Sigmoid distinct w36
+    {0xb9ae59c382b1616full, 0xb9ae59c382b1616full},  // Sigmoid distinct w37
+    {0xa951623ab58c51b2ull, 0xa951623ab58c51b2ull},  // Sigmoid distinct w38
+    {0xf80c2d72eeb2b2f4ull, 0xf80c2d72eeb2b2f4ull},  // Sigmoid distinct w39
+    {0x2fac3d7079e3e92bull, 0x2fac3d7079e3e92bull},  // Sigmoid distinct w40
+    {0xb211e46fc7be5381ull, 0xb211e46fc7be5381ull},  // Balance distinct w1
+    {0xddd2a800b0498595ull, 0xddd2a800b0498595ull},  // Balance distinct w2
+    {0x0ddda9149d72239bull, 0x0ddda9149d72239bull},  // Balance distinct w3
+    {0x18b1552fd9eb9cdeull, 0x18b1552fd9eb9cdeull},  // Balance distinct w4
+    {0x38ff08bf9a0bdf21ull, 0x38ff08bf9a0bdf21ull},  // Balance distinct w5
+    {0xde632637770fca95ull, 0xde632637770fca95ull},  // Balance distinct w6
+    {0x6410e24260551116ull, 0x6410e24260551116ull},  // Balance distinct w7
+    {0x4d615b6a7d68e5e0ull, 0x4d615b6a7d68e5e0ull},  // Balance distinct w8
+    {0xf5fdcc79625c1b34ull, 0xf5fdcc79625c1b34ull},  // Balance distinct w9
+    {0xc5119aaa01a473d3ull, 0xc5119aaa01a473d3ull},  // Balance distinct w10
+    {0x30f614d889f7c871ull, 0x30f614d889f7c871ull},  // Balance distinct w11
+    {0x8501de348348485cull, 0x8501de348348485cull},  // Balance distinct w12
+    {0x00f3ab7cad7a8c20ull, 0x00f3ab7cad7a8c20ull},  // Balance distinct w13
+    {0x3542fb547a3e31ddull, 0x3542fb547a3e31ddull},  // Balance distinct w14
+    {0xed5229496409658full, 0xed5229496409658full},  // Balance distinct w15
+    {0x45a66abb684e4597ull, 0x45a66abb684e4597ull},  // Balance distinct w16
+    {0xb8254fab13e3b3e1ull, 0xb8254fab13e3b3e1ull},  // Balance distinct w17
+    {0x07c0f68ae3b9c513ull, 0x07c0f68ae3b9c513ull},  // Balance distinct w18
+    {0x282fd5a29b6fdb93ull, 0x282fd5a29b6fdb93ull},  // Balance distinct w19
+    {0xb196d4d11b8fcef2ull, 0xb196d4d11b8fcef2ull},  // Balance distinct w20
+    {0x3f40e3b884711c52ull, 0x3f40e3b884711c52ull},  // Balance distinct w21
+    {0x3800f6847af0afe8ull, 0x3800f6847af0afe8ull},  // Balance distinct w22
+    {0x9067e6a160379593ull, 0x9067e6a160379593ull},  // Balance distinct w23
+    {0x5aacec943f68b6b5ull, 0x5aacec943f68b6b5ull},  // Balance distinct w24
+    {0x46b4ab3aa7f2500aull, 0x46b4ab3aa7f2500aull},  // Balance distinct w25
+    {0x18187f5d9812de69ull, 0x18187f5d9812de69ull},  // Balance distinct w26
+    {0x8104fb96bab287b7ull, 0x8104fb96bab287b7ull},  // Balance distinct w27
+    {0x158fad30990836d1ull, 0x158fad30990836d1ull},  // Balance distinct w28
+    {0xc9a2724b12755ccdull, 0xc9a2724b12755ccdull},  // Balance distinct w29
+    {0x521da5e022335471ull, 0x521da5e022335471ull},  // Balance distinct w30
+    {0x226e308a0e88756aull, 0x226e308a0e88756aull},  // Balance distinct w31
+    {0xa495c11ac9553618ull, 0xa495c11ac9553618ull},  // Balance distinct w32
+    {0xeaa366458136a8acull, 0xeaa366458136a8acull},  // Balance distinct w33
+    {0x5672b254d425e10full, 0x5672b254d425e10full},  // Balance distinct w34
+    {0x9632df3410dd395eull, 0x9632df3410dd395eull},  // Balance distinct w35
+    {0x89467235d00478a0ull, 0x89467235d00478a0ull},  // Balance distinct w36
+    {0x329e8b97a6691d70ull, 0x329e8b97a6691d70ull},  // Balance distinct w37
+    {0xf1b4b665b3ecedafull, 0xf1b4b665b3ecedafull},  // Balance distinct w38
+    {0x7ecee744073468c1ull, 0x7ecee744073468c1ull},  // Balance distinct w39
+    {0x529ab0fbf10af373ull, 0x529ab0fbf10af373ull},  // Balance distinct w40
 };
 
 }  // namespace
@@ -490,7 +498,7 @@ TEST_F(PinFixture, ColourTableFiltersPinnedBitForBit) {
     PinHashTable table(kTablePinHashes, cases.size());
     for (size_t k = 0; k < cases.size(); ++k) {
         const TablePinCase& c = cases[k];
-        const std::vector<u16> src = tablePinPicture(c.w, c.h);
+        const std::vector<u16> src = tablePinPicture(c.w, c.h, c.scattered);
         std::vector<u16> first, firstInPlace;
         ASSERT_TRUE(PinRunEveryPath(c.name.c_str(), tableDriver(c.filter), c.w, c.h, src, tableParams(c), nullptr,
                                     &first, &firstInPlace));
