@@ -3,6 +3,7 @@
 // and in the mix with the source.
 #include <emmintrin.h>
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -132,20 +133,35 @@ void stretchRows(TaskFuncParams job) {
 void MP_BWPointFastWorker(TaskFuncParams job) { stretchRows<false, false>(job); }
 void MP_HalfBWPointFastWorker(TaskFuncParams job) { stretchRows<true, false>(job); }
 
+// Four pixels (twelve samples) looked up per step, their outputs gathered into three 64-bit
+// words, low sample first (the engine's processors are little-endian), and stored whole: a
+// quarter of the stores of sample-by-sample writes, which leaves the load ports to the samples
+// and the table entries. Every sample of a step is read before its outputs are written, so the
+// rows may run in place.
 void MP_ManualRGBPointFastWorker(TaskFuncParams job) {
+    static_assert(std::endian::native == std::endian::little);
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const u16* tr = c.table;
     const u16* tg = tr + 65536;
     const u16* tb = tg + 65536;
     const size_t w = c.width;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        for (size_t x = 0; x < w; ++x, in += 3, out += 3) {
-            out[0] = tr[in[0]];
-            out[1] = tg[in[1]];
-            out[2] = tb[in[2]];
-        }
+    // The whole band is one run of pixels (its rows follow each other without gaps).
+    const size_t n = w * (size_t)(job.yend - job.ystart);
+    const u16* in = c.source + (size_t)job.ystart * w * 3;
+    u16* out = c.destination + (size_t)job.ystart * w * 3;
+    size_t x = 0;
+    for (; x + 4 <= n; x += 4, in += 12, out += 12) {
+        const u64 a = (u64)tr[in[0]] | (u64)tg[in[1]] << 16 | (u64)tb[in[2]] << 32 | (u64)tr[in[3]] << 48;
+        const u64 b = (u64)tg[in[4]] | (u64)tb[in[5]] << 16 | (u64)tr[in[6]] << 32 | (u64)tg[in[7]] << 48;
+        const u64 d = (u64)tb[in[8]] | (u64)tr[in[9]] << 16 | (u64)tg[in[10]] << 32 | (u64)tb[in[11]] << 48;
+        std::memcpy(out, &a, 8);
+        std::memcpy(out + 4, &b, 8);
+        std::memcpy(out + 8, &d, 8);
+    }
+    for (; x < n; ++x, in += 3, out += 3) {
+        out[0] = tr[in[0]];
+        out[1] = tg[in[1]];
+        out[2] = tb[in[2]];
     }
 }
 
