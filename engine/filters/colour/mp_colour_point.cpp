@@ -208,9 +208,17 @@ void sepiaCurveWorker(TaskFuncParams job) {
                      q[5], q[7], q[9], q[11]);
 }
 
+// The curve's amount of each luminance as the fast form takes it, (i32)(MP_LevelTable[L] x
+// 16384), in 16 bits; prepare fills it where every amount lies in 0..16384.
+u16 g_sepiaAmounts[65536];
+
+// Unmixed rows: eight-lane integer rows on AVX2 without AVX-512 where the fast form fits 32 bits,
+// else the chunk loops.
+void sepiaRows(TaskFuncParams job);
+
 struct Sepia : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorkerWide<Sepia>;
+    static constexpr MP_TaskFunc simpleWorker = sepiaRows;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float r = p->p[1][2], g = p->p[1][3], b = p->p[1][4];
         const float m = (r + g + b) / 3.0f;
@@ -227,13 +235,22 @@ struct Sepia : MP_PointFilterDefaults {
         // i[6]: every product of the fast form fits 32 bits (non-negative luminance weights summing
         // to at most 32767, tint factors in 0..32767, amounts in 0..16384), so the block loop may
         // use 32-bit lanes; otherwise it keeps the 64-bit form.
+        // The amounts then go into g_sepiaAmounts (c.table), and i[7] tells that they are all
+        // the same (a flat curve, as the default), which the lane rows then take without a look-up.
         bool narrow = c.i[0] >= 0 && c.i[1] >= 0 && c.i[2] >= 0 && c.i[0] + c.i[1] + c.i[2] <= 32767;
         for (int k = 0; k < 3; ++k) narrow = narrow && c.i[3 + k] >= 0 && c.i[3 + k] <= 32767;
-        for (int i = 0; i < 65536 && narrow; ++i) {
+        // One branch-free pass (it vectorises) over all amounts: their least and greatest.
+        i32 lo = (i32)(MP_LevelTable[0] * 16384.0f), hi = lo;
+        for (int i = 0; i < 65536; ++i) {
             const i32 t = (i32)(MP_LevelTable[i] * 16384.0f);
-            narrow = t >= 0 && t <= 16384;
+            g_sepiaAmounts[i] = (u16)t;
+            lo = t < lo ? t : lo;
+            hi = t > hi ? t : hi;
         }
+        narrow = narrow && lo >= 0 && hi <= 16384;
         c.i[6] = narrow;
+        c.i[7] = narrow && lo == hi;
+        c.table = g_sepiaAmounts;
         return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
@@ -278,6 +295,95 @@ struct Sepia : MP_PointFilterDefaults {
         }
     }
 };
+
+// (((L f_k) >> 14) t + in_k (16384 - t)) >> 14 of eight pixels in 32-bit lanes (the chunk's
+// narrow form), L the limited luminance, t the amounts.
+// With FullAmount every t is 16384: the sum is then (L f_k) >> 14 times 16384 (below 2^31),
+// shifted back exactly, so the lanes take (L f_k) >> 14 as it is.
+template <bool FullAmount>
+__attribute__((target("avx2"), always_inline)) inline void sepiaLanes(const __m256i in[3], __m256i L, __m256i t,
+                                                                      const __m256i f[3], __m256i o[3]) {
+    const __m256i u = _mm256_sub_epi32(_mm256_set1_epi32(16384), t);
+    for (int k = 0; k < 3; ++k) {
+        const __m256i a = _mm256_srai_epi32(_mm256_mullo_epi32(L, f[k]), 14);
+        o[k] = FullAmount ? a
+                          : _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, t), _mm256_mullo_epi32(in[k], u)), 14);
+    }
+}
+
+// The limited 14-bit luminance min(65535, (r w0 + g w1 + b w2) >> 14) in 32-bit lanes (the
+// weights are non-negative in the narrow case, so the sum is too).
+__attribute__((target("avx2"), always_inline)) inline __m256i sepiaLuminance(const __m256i in[3], const __m256i w[3]) {
+    const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(in[0], w[0]), _mm256_mullo_epi32(in[1], w[1])),
+                                         _mm256_mullo_epi32(in[2], w[2]));
+    return _mm256_min_epi32(_mm256_srai_epi32(sum, 14), _mm256_set1_epi32(65535));
+}
+
+// The band as one run of pixels, sixteen a step through the in-half split (lanes lo: pixels 0..3
+// and 8..11, hi: 4..7 and 12..15), in blocks of up to kBlock pixels: unless the curve is flat,
+// a first pass stores the block's luminances (packed in pixel order), a scalar pass looks their
+// amounts up, and the tinting pass reads them back; the last n < 16 pixels go through the chunk.
+// The outputs are at least 0, and the pack limits them to 65535 as the chunk does.
+template <bool FullAmount>
+__attribute__((target("avx2"))) void sepiaLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    constexpr size_t kBlock = 256;
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i w[3] = {_mm256_set1_epi32(c.i[0]), _mm256_set1_epi32(c.i[1]), _mm256_set1_epi32(c.i[2])};
+    const __m256i f[3] = {_mm256_set1_epi32(c.i[3]), _mm256_set1_epi32(c.i[4]), _mm256_set1_epi32(c.i[5])};
+    const u16* amounts = c.table;
+    const bool flat = c.i[7] != 0;
+    const __m256i tFlat = _mm256_set1_epi32(amounts[0]);
+    alignas(32) u16 Ls[kBlock], ts[kBlock];
+    size_t i = 0;
+    while (i + 16 <= n) {
+        const size_t m = std::min(kBlock, (n - i) & ~(size_t)15);
+        const u16* bin = in + 3 * i;
+        u16* bout = out + 3 * i;
+        if (!flat) {
+            for (size_t j = 0; j < m; j += 16) {
+                __m256i r, g, b;
+                MP_Avx2LoadRGB48x16(bin + 3 * j, &r, &g, &b);
+                const __m256i lo[3] = {_mm256_unpacklo_epi16(r, zero), _mm256_unpacklo_epi16(g, zero),
+                                       _mm256_unpacklo_epi16(b, zero)};
+                const __m256i hi[3] = {_mm256_unpackhi_epi16(r, zero), _mm256_unpackhi_epi16(g, zero),
+                                       _mm256_unpackhi_epi16(b, zero)};
+                _mm256_store_si256(reinterpret_cast<__m256i*>(Ls + j),
+                                   _mm256_packus_epi32(sepiaLuminance(lo, w), sepiaLuminance(hi, w)));
+            }
+            for (size_t j = 0; j < m; ++j) ts[j] = amounts[Ls[j]];
+        }
+        for (size_t j = 0; j < m; j += 16) {
+            __m256i r, g, b;
+            MP_Avx2LoadRGB48x16(bin + 3 * j, &r, &g, &b);
+            const __m256i lo[3] = {_mm256_unpacklo_epi16(r, zero), _mm256_unpacklo_epi16(g, zero),
+                                   _mm256_unpacklo_epi16(b, zero)};
+            const __m256i hi[3] = {_mm256_unpackhi_epi16(r, zero), _mm256_unpackhi_epi16(g, zero),
+                                   _mm256_unpackhi_epi16(b, zero)};
+            __m256i tlo = tFlat, thi = tFlat;
+            if (!flat) {
+                const __m256i t = _mm256_load_si256(reinterpret_cast<const __m256i*>(ts + j));
+                tlo = _mm256_unpacklo_epi16(t, zero);
+                thi = _mm256_unpackhi_epi16(t, zero);
+            }
+            __m256i olo[3], ohi[3];
+            sepiaLanes<FullAmount>(lo, sepiaLuminance(lo, w), tlo, f, olo);
+            sepiaLanes<FullAmount>(hi, sepiaLuminance(hi, w), thi, f, ohi);
+            MP_Avx2StoreRGB48x16(bout + 3 * j, olo[0], ohi[0], olo[1], ohi[1], olo[2], ohi[2]);
+        }
+        i += m;
+    }
+    if (i < n) Sepia::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+void sepiaRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (!c.i[6] || !MP_PointUseAVX2() || MP_PointUseAVX512()) return MP_PointChunkWorkerWide<Sepia>(job);
+    if (c.i[7] && c.table[0] == 16384) sepiaLaneRows<true>(c, job.ystart, job.yend);
+    else sepiaLaneRows<false>(c, job.ystart, job.yend);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Channel gamma: one gamma per channel through the float gamma tables.
