@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "../filter_byname.h"
@@ -121,6 +122,8 @@ const ZonesCase kZonesCases[] = {
     {"ProtectPreset", MP_calcPixelHighlightProtect, [](Params* p) { protect(p, 0.2f, 1.6f, 1.4f); }},
     {"ProtectMixed", MP_calcPixelHighlightProtect,
      [](Params* p) { protect(p, 0.0f, 0.6f, 0.3f), p->p[3][1] = 50.0f; }},
+    // A strength that is not a number: every pixel that changes gets NaN, stored as 0.
+    {"ProtectNaNStrength", MP_calcPixelHighlightProtect, [](Params* p) { protect(p, 0.0f, NAN, 0.5f); }},
     // The benchmark's zone settings: zone 1 at 0.8, the others at the middle.
     {"PaletteBench", MP_calcPixelColorPalette, [](Params* p) { oneZone(p, 1, 0.8f); }},
     {"PaletteEvery", MP_calcPixelColorPalette, everyZone},
@@ -156,6 +159,7 @@ const uint64_t kZonesHashes[][2] = {
     {0x936de625a86d3429ull, 0xe733092888d01e7bull},  // ProtectTen
     {0xa220f0196af445b1ull, 0xc9e839bd7d1d52eaull},  // ProtectPreset
     {0x65fb5a836bfe9f0bull, 0x65fb5a836bfe9f0bull},  // ProtectMixed
+    {0x7fe35f21279ac371ull, 0x7fe35f21279ac371ull},  // ProtectNaNStrength
     {0xb35ed0b033a5fc73ull, 0xb35ed0b033a5fc73ull},  // PaletteBench
     {0x878ca6afe62450e9ull, 0x878ca6afe62450e9ull},  // PaletteEvery
     {0xcad67f4bbe9eb913ull, 0xcad67f4bbe9eb913ull},  // PaletteTwo
@@ -190,5 +194,43 @@ TEST_F(ColourZonesPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
             allInPlace.insert(allInPlace.end(), firstInPlace.begin(), firstInPlace.end());
         }
         hashes.Check(k, zc.name, all, allInPlace);
+    }
+}
+
+// The bleach bypass and the highlight protection keep their tables between runs with the same
+// settings and share MP_LevelTable with other drivers: a run with kept settings after another
+// driver filled that table must give the samples of its first run, on rows too short for the
+// vector blocks (read from the table pixel by pixel), on wide rows and under a partial mix.
+TEST_F(ColourZonesPinned, KeptTablesGiveTheFirstRunsSamplesAfterOtherDrivers) {
+    const struct {
+        const char* name;
+        FilterDriver driver;
+        void (*setup)(Params*);
+    } runs[] = {
+        {"BleachBench", MP_calcPixelBleachBypass, [](Params* p) { bleach(p, 0.25f, 0.5f, true); }},
+        {"ProtectBench", MP_calcPixelHighlightProtect, [](Params* p) { protect(p, 0.0f, 0.5f, 0.5f); }},
+        {"BleachMixed", MP_calcPixelBleachBypass, [](Params* p) { bleach(p, 0.4f, 0.6f, true), p->p[3][1] = 60.0f; }},
+        {"ProtectMixed", MP_calcPixelHighlightProtect,
+         [](Params* p) { protect(p, 0.0f, 0.6f, 0.3f), p->p[3][1] = 50.0f; }},
+        {"Sepia", MP_calcPixelSepia, [](Params* p) { RampCurve(p, 0), p->p[1][2] = 0.9f, p->p[2][1] = 100.0f; }},
+    };
+    constexpr size_t n = sizeof runs / sizeof runs[0];
+    for (int w : {7, 67}) {
+        const std::vector<u16> src = zonesPatternRows(w, 13, 4242);
+        std::vector<std::vector<u16>> first(n);
+        // Each run after every other one, twice over: every run but the first of each finds its
+        // settings kept and the shared table filled by the run before it.
+        const char* before = "nothing";
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t a = 0; a < n; ++a)
+                for (size_t b = 0; b < n; ++b)
+                    for (size_t k : {b, a}) {
+                        Params p = FilterParams();
+                        runs[k].setup(&p);
+                        const std::vector<u16> out = RunDriver(runs[k].driver, w, 13, src, p);
+                        if (first[k].empty()) first[k] = out;
+                        EXPECT_EQ(out, first[k]) << runs[k].name << " after " << before << " at width " << w;
+                        before = runs[k].name;
+                    }
     }
 }
