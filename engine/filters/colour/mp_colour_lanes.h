@@ -162,6 +162,35 @@ inline void lnColourStore(const LN_F f[3], u16* out) {
     lnStoreWords(w, out);
 }
 
+#if LN_W == 8
+// Sixteen pixels as two blocks of eight lanes by the split that stays inside the 128-bit halves
+// (MP_Avx2LoadRGB48x16): block 0 holds pixels 0..3 and 8..11, block 1 pixels 4..7 and 12..15,
+// which lnColourStore16 writes back in that order (about half the moves of two eight-pixel
+// loads and stores, whose channels cross the halves). Words w[block][channel] widened to 32-bit
+// lanes; samples as lnColourLoad forms them (the word's value times MP_SAMPLE_SCALE).
+__attribute__((always_inline)) inline void lnColourWords16(const u16* in, LN_I w[2][3]) {
+    __m256i c[3];
+    MP_Avx2LoadRGB48x16(in, &c[0], &c[1], &c[2]);
+    const __m256i zero = _mm256_setzero_si256();
+    for (int k = 0; k < 3; ++k) w[0][k] = _mm256_unpacklo_epi16(c[k], zero), w[1][k] = _mm256_unpackhi_epi16(c[k], zero);
+}
+__attribute__((always_inline)) inline void lnColourLoad16(const u16* in, LN_F s[2][3]) {
+    LN_I w[2][3];
+    lnColourWords16(in, w);
+    for (int j = 0; j < 2; ++j)
+        for (int k = 0; k < 3; ++k) s[j][k] = LN_MUL(LN_CVTI(w[j][k]), LN_SET1(MP_SAMPLE_SCALE));
+}
+// lnColourStore of both blocks of lnColourLoad16 (the pack saturates to 0..65535 as
+// lnStoreWords; the clamped values lie in 0..65535).
+__attribute__((always_inline)) inline void lnColourStore16(const LN_F f[2][3], u16* out) {
+    const LN_F scale = LN_SET1(65535.0f);
+    LN_I w[2][3];
+    for (int j = 0; j < 2; ++j)
+        for (int k = 0; k < 3; ++k) w[j][k] = LN_CVTT(LN_MUL(lnClampUnit(f[j][k]), scale));
+    MP_Avx2StoreRGB48x16(out, w[0][0], w[1][0], w[0][1], w[1][1], w[0][2], w[1][2]);
+}
+#endif
+
 // trunc(clamp01(f) x 65535) of LN_W pixels, as lnStore.
 inline void lnStoreUnit(const LN_F f[3], u16* out) {
     const LN_F scale = LN_SET1(65535.0f);
@@ -977,6 +1006,27 @@ __attribute__((always_inline)) inline LN_F lnTableRead(const float* table, LN_I 
 #endif
 }
 
+// The settings of the bleach bypass rows, as lanes.
+struct LnBleachSettings {
+    LN_F keep, lose, lr, lg, lb;
+};
+
+// The bleach bypass of one block of LN_W pixels s: the operations of the effect and the frame's
+// curve step in their order.
+__attribute__((always_inline)) inline void lnBleachBypassBlock(const LN_F s[3], const LnBleachSettings& set,
+                                                              LN_F f[3]) {
+    const LN_F one = LN_SET1(1.0f), full = LN_SET1(65535.0f);
+    const LN_F Y = LN_ADD(LN_ADD(LN_MUL(set.lr, s[0]), LN_MUL(set.lg, s[1])), LN_MUL(set.lb, s[2]));
+    const LN_I gainAt = LN_ANDI(LN_CVTT(LN_MUL(Y, full)), LN_SET1I(0xFFFF));
+    const LN_I curveAt = LN_CVTT(LN_MUL(lnClampUnit(Y), full));
+    const LN_F g = lnTableRead(MP_LevelTable, gainAt), m = lnTableRead(MP_CurveLUT, curveAt);
+    LN_F b[3];
+    for (int k = 0; k < 3; ++k) b[k] = LN_MIN(LN_MUL(g, s[k]), one);
+    const LN_F Yb = LN_MUL(LN_ADD(LN_ADD(LN_MUL(set.lr, b[0]), LN_MUL(set.lg, b[1])), LN_MUL(set.lb, b[2])), set.lose);
+    const LN_F rest = LN_SUB(one, m);
+    for (int k = 0; k < 3; ++k) f[k] = LN_ADD(LN_MUL(rest, s[k]), LN_MUL(m, LN_ADD(LN_MUL(b[k], set.keep), Yb)));
+}
+
 // Unmixed rows of the bleach bypass, LN_W pixels at a time with the operations of the effect and
 // the frame's curve step in their order (the gains and the curve looked up per lane; the gains
 // are finite, so the minimum meets no NaN).
@@ -984,28 +1034,24 @@ void lnBleachBypassRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
     const size_t w = c.width;
-    const LN_F one = LN_SET1(1.0f), keep = LN_SET1(c.f[1]), lose = LN_SET1(1.0f - c.f[1]);
-    const LN_F lr = LN_SET1(p->lumr), lg = LN_SET1(p->lumg), lb = LN_SET1(p->lumb);
+    const LnBleachSettings set = {LN_SET1(c.f[1]), LN_SET1(1.0f - c.f[1]), LN_SET1(p->lumr), LN_SET1(p->lumg),
+                                  LN_SET1(p->lumb)};
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
+#if LN_W == 8
+        for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
+            LN_F s[2][3], f[2][3];
+            lnColourLoad16(in, s);
+            for (int k = 0; k < 2; ++k) lnBleachBypassBlock(s[k], set, f[k]);
+            lnColourStore16(f, out);
+        }
+#endif
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
-            LN_F s[3];
+            LN_F s[3], f[3];
             lnColourLoad(in, &s[0], &s[1], &s[2]);
-            const LN_F Y = LN_ADD(LN_ADD(LN_MUL(lr, s[0]), LN_MUL(lg, s[1])), LN_MUL(lb, s[2]));
-            const LN_F full = LN_SET1(65535.0f);
-            const LN_I gainAt = LN_ANDI(LN_CVTT(LN_MUL(Y, full)), LN_SET1I(0xFFFF));
-            const LN_I curveAt = LN_CVTT(LN_MUL(lnClampUnit(Y), full));
-            const LN_F g = lnTableRead(MP_LevelTable, gainAt), m = lnTableRead(MP_CurveLUT, curveAt);
-            LN_F b[3];
-            for (int k = 0; k < 3; ++k) b[k] = LN_MIN(LN_MUL(g, s[k]), one);
-            const LN_F Yb =
-                LN_MUL(LN_ADD(LN_ADD(LN_MUL(lr, b[0]), LN_MUL(lg, b[1])), LN_MUL(lb, b[2])), lose);
-            const LN_F rest = LN_SUB(one, m);
-            LN_F f[3];
-            for (int k = 0; k < 3; ++k)
-                f[k] = LN_ADD(LN_MUL(rest, s[k]), LN_MUL(m, LN_ADD(LN_MUL(b[k], keep), Yb)));
+            lnBleachBypassBlock(s, set, f);
             lnColourStore(f, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
@@ -1066,6 +1112,18 @@ void lnHighlightProtectRows(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
 #if LN_W == 8
+        for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
+            LN_F v[2][3], t[2][3], E[2][3];
+            LN_I words[2][3];
+            lnColourWords16(in, words);
+            for (int j = 0; j < 2; ++j)
+                for (int k = 0; k < 3; ++k) {
+                    v[j][k] = LN_MUL(LN_CVTI(words[j][k]), LN_SET1(MP_SAMPLE_SCALE));
+                    t[j][k] = _mm256_i32gather_ps(bySample, words[j][k], 4);
+                }
+            for (int j = 0; j < 2; ++j) lnHighlightProtectBlock(v[j], t[j], p1, lr, lg, lb, E[j]);
+            lnColourStore16(E, out);
+        }
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F v[3], t[3], E[3];
             LN_I words[3];
