@@ -887,6 +887,41 @@ inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
     lnSpectrumBack(o, E);
 }
 
+// The samples of kLnZoneBlocks blocks from 3 x kLnZoneBlocks x LN_W words at in: in the AVX2
+// build sixteen pixels at a time by the split inside the 128-bit halves (lnColourLoad16: each
+// pair of blocks holds pixels 0..3, 8..11 and 4..7, 12..15 of its sixteen), else block by block.
+// lnZoneStoreInUnit writes samples of that order back (trunc(f x 65535), every sample in 0..1).
+__attribute__((always_inline)) inline void lnZoneLoad(const u16* in, LN_F r[], LN_F g[], LN_F b[]) {
+#if LN_W == 8
+    static_assert(kLnZoneBlocks % 2 == 0, "pairs of blocks");
+#pragma GCC unroll 8
+    for (int k = 0; k < kLnZoneBlocks; k += 2) {
+        LN_F s[2][3];
+        lnColourLoad16(in + 3 * LN_W * k, s);
+        r[k] = s[0][0], g[k] = s[0][1], b[k] = s[0][2];
+        r[k + 1] = s[1][0], g[k + 1] = s[1][1], b[k + 1] = s[1][2];
+    }
+#else
+#pragma GCC unroll 8
+    for (int k = 0; k < kLnZoneBlocks; ++k) lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+#endif
+}
+__attribute__((always_inline)) inline void lnZoneStoreInUnit(const LN_F f[][3], u16* out) {
+#if LN_W == 8
+    const LN_F scale = LN_SET1(65535.0f);
+#pragma GCC unroll 8
+    for (int k = 0; k < kLnZoneBlocks; k += 2) {
+        LN_I w[2][3];
+        for (int j = 0; j < 2; ++j)
+            for (int ch = 0; ch < 3; ++ch) w[j][ch] = LN_CVTT(LN_MUL(f[k + j][ch], scale));
+        MP_Avx2StoreRGB48x16(out + 3 * LN_W * k, w[0][0], w[1][0], w[0][1], w[1][1], w[0][2], w[1][2]);
+    }
+#else
+#pragma GCC unroll 8
+    for (int k = 0; k < kLnZoneBlocks; ++k) lnStoreInUnit(f[k], out + 3 * LN_W * k);
+#endif
+}
+
 // kLnZoneBlocks blocks of the palette or the spectra, each part taken for every block before the
 // next: the reads, the closeness (lnClosenessBlocks), then for the palette the HSV form to its
 // divisions, the divisions, the saturation change and sector, the way back and the stores (the
@@ -895,8 +930,7 @@ template <bool Palette, bool Terms>
 inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* out) {
     constexpr int N = kLnZoneBlocks;
     LN_F r[N], g[N], b[N], sg[N];
-#pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+    lnZoneLoad(in, r, g, b);
     lnClosenessBlocks<Palette>(c, r, g, b, sg);
     if (!Palette) {
         LnSpectrumParts o[N];
@@ -906,12 +940,13 @@ inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* ou
         for (int k = 0; k < N; ++k) lnSpectrumDivide(o[k]);
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) lnSpectrumChange(o[k], sg[k]);
+        LN_F E[N][3];
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) {
-            LN_F E[3];
-            lnSpectrumBack(o[k], E);
-            lnStoreUnit(E, out + 3 * LN_W * k);
+            lnSpectrumBack(o[k], E[k]);
+            for (int ch = 0; ch < 3; ++ch) E[k][ch] = lnUnit(E[k][ch]);
         }
+        lnZoneStoreInUnit(E, out);
         return;
     }
     LN_F H[N], Sat[N], V[N];
@@ -926,14 +961,15 @@ inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* ou
         Sat[k] = lnLimit(LN_ADD(Sat[k], LN_MUL(LN_SQRT(Sat[k]), sg[k])));
         sec[k] = lnHSVSector<true>(H[k]);
     }
+    LN_F shown[N][3];
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         LN_F E[3];
         lnHSVSectorToRGB<true, Terms>(sec[k], Sat[k], V[k], E);
         const LnMask lit = lnGt(V[k], LN_ZERO());
-        const LN_F shown[3] = {lnOnly(lit, E[0]), lnOnly(lit, E[1]), lnOnly(lit, E[2])};
-        lnStoreInUnit(shown, out + 3 * LN_W * k);
+        for (int ch = 0; ch < 3; ++ch) shown[k][ch] = lnOnly(lit, E[ch]);
     }
+    lnZoneStoreInUnit(shown, out);
 }
 
 // Unmixed rows: the closeness LN_W pixels at a time, then each pixel's colour change. Terms (the
