@@ -711,12 +711,36 @@ void whitebalanceRows(TaskFuncParams job) {
 // Bleach bypass: an S-curve applied as a luminance gain, partial desaturation, masking curve
 // (slot 2, filled by the frame) over the source luminance.
 
+// The gain table of the last run, kept for the next with the same curve of gains (f[2..7]):
+// the entries as MP_LevelTable holds them, copied back there by a run with the same settings
+// (a copy costs far less than the spline and the divisions).
+struct KeptBleachTable {
+    float level[65536];
+    MP_KeptTableKey key;
+};
+KeptBleachTable g_bleachTable;
+
 void bleachBypassTablesWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_LevelTable, -0.01f, 0.2f, 0.4f, 0.6f, 0.8f, 1.01f, c.f[2],
                      c.f[3], c.f[4], c.f[5], c.f[6], c.f[7]);
-    for (u32 i = job.ystart; i < job.yend; ++i)
+    for (u32 i = job.ystart; i < job.yend; ++i) {
         MP_LevelTable[i] = MP_LevelTable[i] / (i == 0 ? MP_SAMPLE_SCALE : (float)i * MP_SAMPLE_SCALE);
+        g_bleachTable.level[i] = MP_LevelTable[i];
+    }
+}
+
+// Fills MP_LevelTable with the gains of c.f[2..7] unless they are kept from the same settings.
+int bleachBypassTable(MP_FilterJobContext& c, Params* p) {
+    if (g_bleachTable.key.matches(&c.f[2], 6)) {
+        std::memcpy(MP_LevelTable, g_bleachTable.level, sizeof g_bleachTable.level);
+        return MP_SUCCESS;
+    }
+    g_bleachTable.key.clear();
+    MP_JobContext = c;
+    const int rc = MP_FrameTablePass(bleachBypassTablesWorker, p, MP_FrameAllThreadJobs());
+    if (rc == MP_SUCCESS) g_bleachTable.key.keep(&c.f[2], 6);
+    return rc;
 }
 
 void bleachBypassRows(TaskFuncParams job);
@@ -736,8 +760,7 @@ struct BleachBypass : MP_PointFilterDefaults {
         c.f[5] = 1.0f - b;
         c.f[6] = 1.0f - a;
         c.f[7] = 1.0f;
-        MP_JobContext = c;
-        return MP_FrameTablePass(bleachBypassTablesWorker, p, MP_FrameAllThreadJobs());
+        return bleachBypassTable(c, p);
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
         const Params* p = c.params;
@@ -756,10 +779,31 @@ struct BleachBypass : MP_PointFilterDefaults {
 // Highlight protection: the brightest pixels pulled toward a logarithmic curve while their
 // colour balance is kept. Fields: f[0] p1, f[1] x, f[2] 1 / (ln 2)^x.
 
+// The log table of the last run, kept for the next with the same curve (f[1], f[2]): the
+// entries as MP_LevelTable holds them, and each 16-bit sample's entry (the entry at
+// trunc(s x MP_SAMPLE_SCALE x 65535), for some samples the one below their own), which the rows
+// read with the sample as index. A run with the same curve copies the entries back into
+// MP_LevelTable (a copy costs far less than the 65536 powers and logarithms).
+struct KeptProtectTable {
+    float level[65536];
+    float bySample[65536];
+    MP_KeptTableKey key;
+};
+KeptProtectTable g_protectTable;
+
+inline float highlightProtectEntry(const MP_FilterJobContext& c, u32 i) {
+    return powf(logf((float)i * MP_SAMPLE_SCALE + 1.0f), c.f[1]) * c.f[2];
+}
+
 void highlightProtectTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    for (u32 i = job.ystart; i < job.yend; ++i)
-        MP_LevelTable[i] = powf(logf((float)i * MP_SAMPLE_SCALE + 1.0f), c.f[1]) * c.f[2];
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float v = highlightProtectEntry(c, i);
+        MP_LevelTable[i] = v;
+        g_protectTable.level[i] = v;
+        const u32 at = (u32)(int)((float)i * MP_SAMPLE_SCALE * 65535.0f) & 0xFFFFu;
+        g_protectTable.bySample[i] = at == i ? v : highlightProtectEntry(c, at);
+    }
 }
 
 void highlightProtectRows(TaskFuncParams job);
@@ -774,8 +818,16 @@ struct HighlightProtect : MP_PointFilterDefaults {
         y = y < 0.5f ? y * 0.25f : y - 0.375f;
         c.f[1] = y * 10.0f;
         c.f[2] = 1.0f / powf(logf(2.0f), c.f[1]);
+        c.ftable = g_protectTable.bySample;
+        if (g_protectTable.key.matches(&c.f[1], 2)) {
+            std::memcpy(MP_LevelTable, g_protectTable.level, sizeof g_protectTable.level);
+            return MP_SUCCESS;
+        }
+        g_protectTable.key.clear();
         MP_JobContext = c;
-        return MP_FrameTablePass(highlightProtectTableWorker, p, MP_FrameAllThreadJobs());
+        const int rc = MP_FrameTablePass(highlightProtectTableWorker, p, MP_FrameAllThreadJobs());
+        if (rc == MP_SUCCESS) g_protectTable.key.keep(&c.f[1], 2);
+        return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float v[3], const u16*, float E[3]) {
         const Params* p = c.params;
