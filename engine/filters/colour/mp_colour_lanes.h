@@ -111,6 +111,26 @@ __attribute__((always_inline)) inline void lnColourLoad(const u16* in, LN_F* r, 
 __attribute__((always_inline)) inline void lnColourLoad(const u16* in, LN_F* r, LN_F* g, LN_F* b) { lnLoad(in, r, g, b); }
 #endif
 
+#if LN_W == 8
+// Sixteen pixels (48 words) as two blocks through the split that stays inside the 128-bit halves
+// (MP_Avx2LoadRGB48x16 of mp_frame_avx2.h, which the including file includes): block 0 holds
+// pixels 0..3 and 8..11, block 1 pixels 4..7 and 12..15, each sample converted and scaled as
+// lnColourLoad does. lnStoreInUnit16 writes the two blocks back in that order; a lane's
+// arithmetic does not depend on its place.
+__attribute__((always_inline)) inline void lnColourLoad16(const u16* in, LN_F r[2], LN_F g[2], LN_F b[2]) {
+    __m256i rr, gg, bb;
+    MP_Avx2LoadRGB48x16(in, &rr, &gg, &bb);
+    const __m256i z = _mm256_setzero_si256();
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    r[0] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(rr, z)), scale);
+    g[0] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(gg, z)), scale);
+    b[0] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(bb, z)), scale);
+    r[1] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(rr, z)), scale);
+    g[1] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(gg, z)), scale);
+    b[1] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(bb, z)), scale);
+}
+#endif
+
 // The three channels' words of LN_W pixels, stored interleaved.
 __attribute__((always_inline)) inline void lnStoreWords(const LN_I w[3], u16* out) {
 #if LN_W == 16
@@ -163,6 +183,16 @@ inline void lnStoreInUnit(const LN_F f[3], u16* out) {
     const LN_I w[3] = {LN_CVTT(LN_MUL(f[0], scale)), LN_CVTT(LN_MUL(f[1], scale)), LN_CVTT(LN_MUL(f[2], scale))};
     lnStoreWords(w, out);
 }
+
+#if LN_W == 8
+// lnStoreInUnit of the two blocks of lnColourLoad16, as the sixteen pixels they came from.
+__attribute__((always_inline)) inline void lnStoreInUnit16(const LN_F f0[3], const LN_F f1[3], u16* out) {
+    const LN_F scale = LN_SET1(65535.0f);
+    MP_Avx2StoreRGB48x16(out, LN_CVTT(LN_MUL(f0[0], scale)), LN_CVTT(LN_MUL(f1[0], scale)),
+                         LN_CVTT(LN_MUL(f0[1], scale)), LN_CVTT(LN_MUL(f1[1], scale)),
+                         LN_CVTT(LN_MUL(f0[2], scale)), LN_CVTT(LN_MUL(f1[2], scale)));
+}
+#endif
 
 // MP_HSVForm up to its divisions: the largest sample, the spread (0.001 for a grey) and the
 // hue's numerator and sector offset. One division for the hue: numerator and offset selected
@@ -226,6 +256,19 @@ inline LnHsvSector lnHSVSector(LN_F H) {
     s.f = LN_SUB(h, fi);
     return s;
 }
+
+#if LN_W == 8
+// lnHSVSector<true> with the floor taken by rounding down instead of a truncation converted
+// back: for h = H x 0.016666666 with H in +0 .. 360 (never -0) both give the same +0 .. 5, so
+// the fraction h - floor is the same; the sector number, the truncation, no longer waits for it.
+__attribute__((always_inline)) inline LnHsvSector lnHSVSectorOfInRange(LN_F H) {
+    const LN_F h = LN_MUL(H, LN_SET1(0.016666666f));
+    LnHsvSector s;
+    s.i = LN_CVTT(h);
+    s.f = LN_SUB(h, _mm256_round_ps(h, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+    return s;
+}
+#endif
 
 #if LN_W >= 8
 // Each channel of MP_HSVFormToRGB by the sector's terms (MP_HsvSectorTerms, sectors 0..5).
@@ -368,6 +411,16 @@ inline void lnHslStore(const LnHslSettings& set, const LN_F f[3], u16* out) {
 // four), one in the baseline build.
 constexpr int kLnHslBlocks = LN_W == 16 ? 4 : LN_W == 8 ? 2 : 1;
 
+// lnStoreInUnit of kLnHslBlocks blocks read by lnLoadHsvBlocks, back to their pixels.
+__attribute__((always_inline)) inline void lnStoreBlocksInUnit(const LN_F (*f)[3], u16* out) {
+#if LN_W == 8
+    lnStoreInUnit16(f[0], f[1], out);
+#else
+#pragma GCC unroll 8
+    for (int k = 0; k < kLnHslBlocks; ++k) lnStoreInUnit(f[k], out + 3 * LN_W * k);
+#endif
+}
+
 // The samples of kLnHslBlocks blocks read and taken to the HSV form in three parts: every block's
 // reads, every block up to its divisions, then every block's divisions (the reads first let the
 // later blocks' loads start before the first block's arithmetic; measured about 3 % faster).
@@ -375,8 +428,13 @@ __attribute__((always_inline)) inline void lnLoadHsvBlocks(const u16* in, LN_F* 
                                                             LN_F* Sat, LN_F* V) {
     constexpr int N = kLnHslBlocks;
     LnHsvStart st[N];
+#if LN_W == 8
+    static_assert(N == 2, "the AVX2 build reads its two blocks as sixteen pixels");
+    lnColourLoad16(in, r, g, b);
+#else
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+#endif
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) st[k] = lnHSVStart(r[k], g[k], b[k]);
 #pragma GCC unroll 8
@@ -386,16 +444,20 @@ __attribute__((always_inline)) inline void lnLoadHsvBlocks(const u16* in, LN_F* 
 // The rest of kLnHslBlocks blocks of the hue/saturation filter with a flat masking curve at 1
 // from their HSV form (lnLoadHsvBlocks): the shifts and the sector, the way back and the stores.
 // r, g, b: the samples, read only where a hue may lie outside the six sectors (not InRange).
-template <bool InRange, bool Terms>
+// Fixed: -1 where the row loop reads set.moveS, set.moveV and set.wrapBelow, else those three
+// as the bits 4, 2 and 1 of a number fixed for the loop (lnHslFlatOneStepsOf).
+template <bool InRange, bool Terms, int Fixed = -1>
 __attribute__((always_inline)) inline void lnHslFlatOneBack(const LnHslSettings& set, const LN_F* r, const LN_F* g,
                                                              const LN_F* b, LN_F* H, LN_F* Sat, LN_F* V, u16* out) {
     constexpr int N = kLnHslBlocks;
+    const bool moveS = Fixed < 0 ? set.moveS : (Fixed & 4) != 0, moveV = Fixed < 0 ? set.moveV : (Fixed & 2) != 0;
+    const bool wrapBelow = Fixed < 0 ? set.wrapBelow : (Fixed & 1) != 0;
     LnHsvSector sec[N];
     // Tested once for the four blocks (per block the compiler tests the settings again).
-    if (set.moveV)
+    if (moveV)
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) V[k] = lnUnit(LN_ADD(V[k], set.dv));
-    if (set.moveS)
+    if (moveS)
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) Sat[k] = LN_ADD(Sat[k], set.ds);
 #pragma GCC unroll 8
@@ -404,20 +466,25 @@ __attribute__((always_inline)) inline void lnHslFlatOneBack(const LnHslSettings&
         Sat[k] = lnLimitSaturation(Sat[k]);
     }
     // lnShiftedLimits in two parts, the first only where a hue may lie below 0.
-    if (set.wrapBelow)
+    if (wrapBelow)
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) H[k] = lnAddWhere(lnLt(H[k], LN_ZERO()), H[k], LN_SET1(360.0f));
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         H[k] = lnSubWhere(lnGe(H[k], LN_SET1(360.0f)), H[k], LN_SET1(360.0f));
+#if LN_W == 8
+        sec[k] = InRange ? lnHSVSectorOfInRange(H[k]) : lnHSVSector<InRange>(H[k]);
+#else
         sec[k] = lnHSVSector<InRange>(H[k]);
+#endif
     }
+    LN_F f[N][3];
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
-        LN_F f[3] = {r[k], g[k], b[k]};
-        lnHSVSectorToRGB<InRange, Terms>(sec[k], Sat[k], V[k], f);
-        lnStoreInUnit(f, out + 3 * LN_W * k);
+        f[k][0] = r[k], f[k][1] = g[k], f[k][2] = b[k];
+        lnHSVSectorToRGB<InRange, Terms>(sec[k], Sat[k], V[k], f[k]);
     }
+    lnStoreBlocksInUnit(f, out);
 }
 
 // kLnHslBlocks blocks of the hue/saturation filter with a flat masking curve at 1 (lnHslBlock
@@ -440,7 +507,7 @@ inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out
 // way back of the blocks read in the step before, so the divisions' long wait overlaps work
 // that is ready. In place the next blocks' samples are read before any store of the step, and
 // each store overwrites only samples read a step earlier. Returns the first pixel left.
-template <bool Terms>
+template <bool Terms, int Fixed = -1>
 inline size_t lnHslFlatOneSteps(const LnHslSettings& set, const u16* in, u16* out, size_t x, size_t w) {
     constexpr int N = kLnHslBlocks;
     constexpr size_t step = (size_t)N * LN_W;
@@ -450,12 +517,28 @@ inline size_t lnHslFlatOneSteps(const LnHslSettings& set, const u16* in, u16* ou
     for (x += step; x + step <= w; x += step, in += 3 * step, out += 3 * step) {
         LN_F H2[N], Sat2[N], V2[N];
         lnLoadHsvBlocks(in + 3 * step, r, g, b, H2, Sat2, V2);
-        lnHslFlatOneBack<true, Terms>(set, r, g, b, H, Sat, V, out);
+        lnHslFlatOneBack<true, Terms, Fixed>(set, r, g, b, H, Sat, V, out);
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) H[k] = H2[k], Sat[k] = Sat2[k], V[k] = V2[k];
     }
-    lnHslFlatOneBack<true, Terms>(set, r, g, b, H, Sat, V, out);
+    lnHslFlatOneBack<true, Terms, Fixed>(set, r, g, b, H, Sat, V, out);
     return x;
+}
+
+// lnHslFlatOneSteps with the row loop's settings fixed (Fixed of lnHslFlatOneBack): the steps
+// then test none of them.
+template <bool Terms>
+inline size_t lnHslFlatOneStepsOf(const LnHslSettings& set, const u16* in, u16* out, size_t x, size_t w) {
+    switch ((set.moveS ? 4 : 0) | (set.moveV ? 2 : 0) | (set.wrapBelow ? 1 : 0)) {
+    case 0: return lnHslFlatOneSteps<Terms, 0>(set, in, out, x, w);
+    case 1: return lnHslFlatOneSteps<Terms, 1>(set, in, out, x, w);
+    case 2: return lnHslFlatOneSteps<Terms, 2>(set, in, out, x, w);
+    case 3: return lnHslFlatOneSteps<Terms, 3>(set, in, out, x, w);
+    case 4: return lnHslFlatOneSteps<Terms, 4>(set, in, out, x, w);
+    case 5: return lnHslFlatOneSteps<Terms, 5>(set, in, out, x, w);
+    case 6: return lnHslFlatOneSteps<Terms, 6>(set, in, out, x, w);
+    default: return lnHslFlatOneSteps<Terms, 7>(set, in, out, x, w);
+    }
 }
 
 // Unmixed rows of the hue/saturation filter, LN_W pixels side by side (lnHslBlock). Every lane
@@ -484,7 +567,7 @@ void lnHslRowsOf(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
         if (kLnHslBlocks > 1 && set.flatOne && InRange) {
-            const size_t done = lnHslFlatOneSteps<Terms>(set, in, out, x, w);
+            const size_t done = lnHslFlatOneStepsOf<Terms>(set, in, out, x, w);
             in += 3 * (done - x), out += 3 * (done - x), x = done;
         } else if (kLnHslBlocks > 1 && set.flatOne)
             for (; x + kLnHslBlocks * LN_W <= w;
@@ -582,13 +665,11 @@ inline void lnAdjustHslBlocks(const LnAdjustHslSettings& set, const u16* in, u16
     bool far = set.skipFar;
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) far = far && lnAll(lnGe(lnAdjustHslDistance(set, H[k]), set.far));
+    LN_F f[N][3];
     if (!far) {
 #pragma GCC unroll 8
-        for (int k = 0; k < N; ++k) {
-            LN_F f[3];
-            lnAdjustHslFromHsv(set, r[k], g[k], b[k], H[k], Sat[k], V[k], f);
-            lnStoreInUnit(f, out + 3 * LN_W * k);
-        }
+        for (int k = 0; k < N; ++k) lnAdjustHslFromHsv(set, r[k], g[k], b[k], H[k], Sat[k], V[k], f[k]);
+        lnStoreBlocksInUnit(f, out);
         return;
     }
     LnHsvSector sec[N];
@@ -600,11 +681,8 @@ inline void lnAdjustHslBlocks(const LnAdjustHslSettings& set, const u16* in, u16
         sec[k] = lnHSVSector<true>(H[k]);
     }
 #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) {
-        LN_F f[3];
-        lnHSVSectorToRGB<true, true>(sec[k], Sat[k], V[k], f);
-        lnStoreInUnit(f, out + 3 * LN_W * k);
-    }
+    for (int k = 0; k < N; ++k) lnHSVSectorToRGB<true, true>(sec[k], Sat[k], V[k], f[k]);
+    lnStoreBlocksInUnit(f, out);
 }
 
 // Unmixed rows of the hue range correction, LN_W pixels side by side (lnAdjustHslBlock), two
