@@ -685,6 +685,83 @@ inline void lnAdjustHslBlocks(const LnAdjustHslSettings& set, const u16* in, u16
     lnStoreBlocksInUnit(f, out);
 }
 
+#if LN_W == 8
+// Block k of the sixteen pixels at `in` from its HSV form on, near the chosen hue (lnAdjustHslFromHsv
+// with the same operations per lane). Its samples, which only a lane whose shifted hue lies
+// outside -180 .. 540 keeps, are read again from `in` in that rare case (in place the step has
+// not stored them yet). Where no changed saturation is NaN the channels come from the sector's
+// terms (lnHSVSectorToRGB), which then give the same values as the selects.
+__attribute__((always_inline)) inline void lnAdjustHslNear16(const LnAdjustHslSettings& set, int k, LN_F H, LN_F Sat,
+                                                              LN_F V, const u16* in, LN_F f[3]) {
+    const LN_F one = set.one, magnitude = set.magnitude;
+    const LN_F delta = lnAdjustHslDistance(set, H);
+    if (set.skipFar && lnAll(lnGe(delta, set.far))) {
+        lnShiftedToRGB<true, true>(H, Sat, V, f);  // the form's saturation: not NaN
+        return;
+    }
+    const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, set.c360)), set.tau);
+    const LN_F wh = LN_DIV(lnUnless(lnGe(set.zero, u), u), LN_SUB(one, set.tau));
+    const LN_F wt = LN_MUL(LN_MUL(wh, LN_SUB(one, LN_AND(LN_SUB(set.cs, Sat), magnitude))),
+                           LN_SUB(one, LN_AND(LN_SUB(set.cv, V), magnitude)));
+    V = lnUnit(LN_ADD(V, LN_MUL(LN_MUL(wt, set.shiftV), LN_SET1(0.25f))));
+    Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, set.shiftS), Sat), LN_SET1(2.0f)));
+    const LN_F Hs = LN_ADD(H, LN_MUL(wt, set.shiftH));
+    if (lnAll(lnAnd(lnGe(Hs, LN_SET1(-180.0f)), lnLe(Hs, LN_SET1(540.0f))))) {
+        if (lnAll(lnEq(Sat, Sat)))
+            lnShiftedToRGB<true, true>(Hs, Sat, V, f);
+        else
+            lnShiftedToRGB<true>(Hs, Sat, V, f);
+        return;
+    }
+    LN_F r[2], g[2], b[2];
+    lnColourLoad16(in, r, g, b);
+    f[0] = r[k], f[1] = g[k], f[2] = b[k];
+    lnShiftedToRGB(Hs, Sat, V, f);
+}
+
+// The way back of the sixteen pixels at `in` from their HSV form (lnLoadHsvBlocks), and their
+// store: where every lane of both blocks lies far from the chosen hue, the sector and the
+// channels of the unchanged form (as lnAdjustHslBlocks), else block by block lnAdjustHslNear16.
+__attribute__((always_inline)) inline void lnAdjustHslBack16(const LnAdjustHslSettings& set, LN_F* H, LN_F* Sat,
+                                                              LN_F* V, const u16* in, u16* out) {
+    LN_F f[2][3];
+    if (set.skipFar && lnAll(lnAnd(lnGe(lnAdjustHslDistance(set, H[0]), set.far),
+                                   lnGe(lnAdjustHslDistance(set, H[1]), set.far)))) {
+#pragma GCC unroll 2
+        for (int k = 0; k < 2; ++k) {
+            // lnShiftedLimits of a hue of the HSV form (+0 .. 360): none lies below 0.
+            const LN_F S = lnLimitSaturation(Sat[k]);
+            const LN_F h = lnSubWhere(lnGe(H[k], LN_SET1(360.0f)), H[k], LN_SET1(360.0f));
+            lnHSVSectorToRGB<true, true>(lnHSVSectorOfInRange(h), S, V[k], f[k]);
+        }
+    } else {
+#pragma GCC unroll 2
+        for (int k = 0; k < 2; ++k) lnAdjustHslNear16(set, k, H[k], Sat[k], V[k], in, f[k]);
+    }
+    lnStoreInUnit16(f[0], f[1], out);
+}
+
+// The AVX2 build's steps of sixteen pixels of the hue range correction from `x` on: each step
+// reads the next sixteen pixels and takes them to their HSV form (the divisions) before the way
+// back of the sixteen read in the step before, so the divisions' wait overlaps work that is
+// ready. In place the next pixels are read before any store of the step, and each store
+// overwrites only pixels read a step earlier. Returns the first pixel left.
+inline size_t lnAdjustHslSteps(const LnAdjustHslSettings& set, const u16* in, u16* out, size_t x, size_t w) {
+    if (x + 16 > w) return x;
+    LN_F r[2], g[2], b[2], H[2], Sat[2], V[2];
+    lnLoadHsvBlocks(in, r, g, b, H, Sat, V);
+    for (x += 16; x + 16 <= w; x += 16, in += 48, out += 48) {
+        LN_F H2[2], Sat2[2], V2[2];
+        lnLoadHsvBlocks(in + 48, r, g, b, H2, Sat2, V2);
+        lnAdjustHslBack16(set, H, Sat, V, in, out);
+#pragma GCC unroll 2
+        for (int k = 0; k < 2; ++k) H[k] = H2[k], Sat[k] = Sat2[k], V[k] = V2[k];
+    }
+    lnAdjustHslBack16(set, H, Sat, V, in, out);
+    return x;
+}
+#endif
+
 // Unmixed rows of the hue range correction, LN_W pixels side by side (lnAdjustHslBlock), two
 // blocks a step in the AVX-512 build as the hue/saturation rows. V clamped, the saturation
 // limited, the hue finite (a lane outside the sectors keeps its source): every sample in 0..1.
@@ -702,10 +779,15 @@ void lnAdjustHslRows(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
+#if LN_W == 8
+        const size_t done = lnAdjustHslSteps(set, in, out, x, w);
+        in += 3 * done, out += 3 * done, x = done;
+#else
         if (kLnHslBlocks > 1)
             for (; x + kLnHslBlocks * LN_W <= w;
                  x += kLnHslBlocks * LN_W, in += 3 * kLnHslBlocks * LN_W, out += 3 * kLnHslBlocks * LN_W)
                 lnAdjustHslBlocks(set, in, out);
+#endif
         if (kLnBlocksPerStep == 2)
             for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
                 LN_F r0, g0, b0, r1, g1, b1, f0[3], f1[3];
