@@ -112,6 +112,13 @@ __attribute__((always_inline)) inline void lnColourLoad(const u16* in, LN_F* r, 
 #endif
 
 #if LN_W == 8
+// The samples of the 32-bit lanes of v, each a word u under the high word 0x4B00: that is the
+// float 2^23 + u (exact below 2^23), less 2^23 the level u itself as the conversion gives it,
+// times MP_SAMPLE_SCALE.
+__attribute__((always_inline)) inline LN_F lnLevelsOfBiased(__m256i v) {
+    return LN_MUL(LN_SUB(_mm256_castsi256_ps(v), LN_SET1(8388608.0f)), LN_SET1(MP_SAMPLE_SCALE));
+}
+
 // Sixteen pixels (48 words) as two blocks through the split that stays inside the 128-bit halves
 // (MP_Avx2LoadRGB48x16 of mp_frame_avx2.h, which the including file includes): block 0 holds
 // pixels 0..3 and 8..11, block 1 pixels 4..7 and 12..15, each sample converted and scaled as
@@ -120,14 +127,15 @@ __attribute__((always_inline)) inline void lnColourLoad(const u16* in, LN_F* r, 
 __attribute__((always_inline)) inline void lnColourLoad16(const u16* in, LN_F r[2], LN_F g[2], LN_F b[2]) {
     __m256i rr, gg, bb;
     MP_Avx2LoadRGB48x16(in, &rr, &gg, &bb);
-    const __m256i z = _mm256_setzero_si256();
-    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
-    r[0] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(rr, z)), scale);
-    g[0] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(gg, z)), scale);
-    b[0] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(bb, z)), scale);
-    r[1] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(rr, z)), scale);
-    g[1] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(gg, z)), scale);
-    b[1] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(bb, z)), scale);
+    // Each word widened under the high word 0x4B00 (lnLevelsOfBiased): a subtraction in place
+    // of the conversion, on the adders instead of the conversion unit.
+    const __m256i high = _mm256_set1_epi16(0x4B00);
+    r[0] = lnLevelsOfBiased(_mm256_unpacklo_epi16(rr, high));
+    g[0] = lnLevelsOfBiased(_mm256_unpacklo_epi16(gg, high));
+    b[0] = lnLevelsOfBiased(_mm256_unpacklo_epi16(bb, high));
+    r[1] = lnLevelsOfBiased(_mm256_unpackhi_epi16(rr, high));
+    g[1] = lnLevelsOfBiased(_mm256_unpackhi_epi16(gg, high));
+    b[1] = lnLevelsOfBiased(_mm256_unpackhi_epi16(bb, high));
 }
 #endif
 

@@ -5,7 +5,8 @@
 // saturation and value moved to their ends, a NaN saturation shift, masking curves flat at 1, at
 // a level and rising, chosen colours on both sides of the hue wrap, the narrowest and widest hue
 // ranges, an infinite hue shift, and a mixed opacity. Each case gives the recorded hashes on every
-// vector level, on 1 and 8 threads, with two buffers and in place.
+// vector level, on 1 and 8 threads, with two buffers and in place; and a picture with every
+// 16-bit level in every channel at the benchmark's settings.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -100,6 +101,10 @@ std::vector<HslPinCase> hslPinCases() {
         cases.push_back({std::string("AdjustHSL w601 ") + c.name, MP_calcPixelAdjustHSL, 601, 23,
                          {c.s[0], c.s[1], c.s[2], c.s[3]}, {c.colour[0], c.colour[1], c.colour[2]}, 1.0f,
                          c.opacity});
+    // Every 16-bit level in every channel (PinEveryValuePixels) at the benchmark's settings.
+    cases.push_back({"HSL every level", MP_calcPixelHSL, 256, 256, {0.6f, 0.5f, 0.5f, 0.0f}, {0, 0, 0}, 1.0f, 100.0f});
+    cases.push_back(
+        {"AdjustHSL every level", MP_calcPixelAdjustHSL, 256, 256, {0.6f, 0.5f, 0.5f, 0.5f}, {1, 0, 0}, 1.0f, 100.0f});
     return cases;
 }
 
@@ -220,6 +225,8 @@ const uint64_t kHslPinHashes[][2] = {
     {0x99c56a4067ae93dbull, 0x99c56a4067ae93dbull},  // AdjustHSL w601 colour outside
     {0x22078bdaae13ac4full, 0x22078bdaae13ac4full},  // AdjustHSL w601 huge saturation
     {0x93624bc6ace78379ull, 0x93624bc6ace78379ull},  // AdjustHSL w601 opacity 60
+    {0xe9a9f3eee889ce3aull, 0xe9a9f3eee889ce3aull},  // HSL every level
+    {0x27c615498290e098ull, 0x27c615498290e098ull},  // AdjustHSL every level
 };
 
 // The gradient picture with black, white, grey and saturated pixels (reds, greens, blues and
@@ -249,7 +256,8 @@ TEST_F(HslPin, HueSaturationAndHueCorrectionGiveThePinnedSamplesOnEveryPathAndTh
         const HslPinCase& c = cases[k];
         uint32_t seed = 2166136261u;  // from the name, so that a new case leaves the others' pictures
         for (const char ch : c.name) seed = (seed ^ (uint8_t)ch) * 16777619u;
-        const std::vector<u16> src = hslPinPicture(c.w, c.h, seed);
+        std::vector<u16> src = hslPinPicture(c.w, c.h, seed);
+        if (c.w * c.h == 65536) PinEveryValuePixels(src);
         Params p = FilterParams();
         for (int j = 0; j < 4; ++j) p.p[j][0] = c.s[j];
         if (c.driver == MP_calcPixelHSL) {
