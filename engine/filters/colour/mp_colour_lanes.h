@@ -332,6 +332,32 @@ __attribute__((always_inline)) inline void lnHSVSectorToRGB(const LnHsvSector& s
     E[2] = lnPick(inside, E2, E[2]);
 }
 
+#if LN_W == 8
+// lnHSVSectorToRGB<true, true> of the AVX2 build without the sector terms' eight permutes, which
+// take the multipliers' ports on this build's processors: in every sector one channel is V, one
+// p = (1 - S) V and one M, which is q = (1 - f S) V in the odd sectors and t = (1 - (1 - f) S) V
+// in the even ones: the terms' values (0 + 1 f is f, 1 + (-1) f is 1 - f, 1 - 0 S is 1 and
+// 1 S is S; S is not NaN). Each channel then takes V, M or p by two selects whose masks are
+// the sign bits of a constant shifted left by the sector number (bit 31 - i of the constant: set
+// for the sectors in which the channel takes V, or M). Sectors 0..5 only (InRange).
+__attribute__((always_inline)) inline void lnSectorChannels(const LnHsvSector& sec, LN_F S, LN_F V, LN_F E[3]) {
+    const LN_F one = LN_SET1(1.0f);
+    const LN_F odd = LN_CASTIF(_mm256_slli_epi32(sec.i, 31));
+    const LN_F x = _mm256_blendv_ps(LN_SUB(one, sec.f), sec.f, odd);
+    const LN_F M = LN_MUL(LN_SUB(one, LN_MUL(x, S)), V);
+    const LN_F P = LN_MUL(LN_SUB(one, S), V);
+    // Sectors of V and of M per channel (p in the rest): red V in 0, 5 and M in 1, 4; green V
+    // in 1, 2 and M in 0, 3; blue V in 3, 4 and M in 2, 5.
+    constexpr u32 kV[3] = {1u << 31 | 1u << 26, 1u << 30 | 1u << 29, 1u << 28 | 1u << 27};
+    constexpr u32 kM[3] = {1u << 30 | 1u << 27, 1u << 31 | 1u << 28, 1u << 29 | 1u << 26};
+    for (int k = 0; k < 3; ++k) {
+        const LN_F inV = LN_CASTIF(_mm256_sllv_epi32(LN_SET1I((int)kV[k]), sec.i));
+        const LN_F inM = LN_CASTIF(_mm256_sllv_epi32(LN_SET1I((int)kM[k]), sec.i));
+        E[k] = _mm256_blendv_ps(_mm256_blendv_ps(P, V, inV), M, inM);
+    }
+}
+#endif
+
 // MP_HSVFormToRGB, lane by lane; a lane whose hue lies outside the six sectors keeps E. Each
 // channel takes V, p, q or t by the sector: four values from the six sector masks. With V in
 // 0..1, S in 0.001..1 and a finite hue every result lies in 0..1: f = h - floor(h) is exact, so
@@ -490,6 +516,12 @@ __attribute__((always_inline)) inline void lnHslFlatOneBack(const LnHslSettings&
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         f[k][0] = r[k], f[k][1] = g[k], f[k][2] = b[k];
+#if LN_W == 8
+        if (InRange && Terms) {
+            lnSectorChannels(sec[k], Sat[k], V[k], f[k]);
+            continue;
+        }
+#endif
         lnHSVSectorToRGB<InRange, Terms>(sec[k], Sat[k], V[k], f[k]);
     }
     lnStoreBlocksInUnit(f, out);
@@ -697,14 +729,15 @@ inline void lnAdjustHslBlocks(const LnAdjustHslSettings& set, const u16* in, u16
 // Block k of the sixteen pixels at `in` from its HSV form on, near the chosen hue (lnAdjustHslFromHsv
 // with the same operations per lane). Its samples, which only a lane whose shifted hue lies
 // outside -180 .. 540 keeps, are read again from `in` in that rare case (in place the step has
-// not stored them yet). Where no changed saturation is NaN the channels come from the sector's
-// terms (lnHSVSectorToRGB), which then give the same values as the selects.
+// not stored them yet). Where no changed saturation is NaN the channels come from V, p and the
+// sector's q or t (lnSectorChannels), which then give the same values as the selects.
 __attribute__((always_inline)) inline void lnAdjustHslNear16(const LnAdjustHslSettings& set, int k, LN_F H, LN_F Sat,
                                                               LN_F V, const u16* in, LN_F f[3]) {
     const LN_F one = set.one, magnitude = set.magnitude;
     const LN_F delta = lnAdjustHslDistance(set, H);
     if (set.skipFar && lnAll(lnGe(delta, set.far))) {
-        lnShiftedToRGB<true, true>(H, Sat, V, f);  // the form's saturation: not NaN
+        lnShiftedLimits(&H, &Sat);  // the form's saturation: not NaN
+        lnSectorChannels(lnHSVSector<true>(H), Sat, V, f);
         return;
     }
     const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, set.c360)), set.tau);
@@ -715,9 +748,11 @@ __attribute__((always_inline)) inline void lnAdjustHslNear16(const LnAdjustHslSe
     Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, set.shiftS), Sat), LN_SET1(2.0f)));
     const LN_F Hs = LN_ADD(H, LN_MUL(wt, set.shiftH));
     if (lnAll(lnAnd(lnGe(Hs, LN_SET1(-180.0f)), lnLe(Hs, LN_SET1(540.0f))))) {
-        if (lnAll(lnEq(Sat, Sat)))
-            lnShiftedToRGB<true, true>(Hs, Sat, V, f);
-        else
+        if (lnAll(lnEq(Sat, Sat))) {
+            LN_F h = Hs;
+            lnShiftedLimits(&h, &Sat);
+            lnSectorChannels(lnHSVSector<true>(h), Sat, V, f);
+        } else
             lnShiftedToRGB<true>(Hs, Sat, V, f);
         return;
     }
@@ -740,7 +775,7 @@ __attribute__((always_inline)) inline void lnAdjustHslBack16(const LnAdjustHslSe
             // lnShiftedLimits of a hue of the HSV form (+0 .. 360): none lies below 0.
             const LN_F S = lnLimitSaturation(Sat[k]);
             const LN_F h = lnSubWhere(lnGe(H[k], LN_SET1(360.0f)), H[k], LN_SET1(360.0f));
-            lnHSVSectorToRGB<true, true>(lnHSVSectorOfInRange(h), S, V[k], f[k]);
+            lnSectorChannels(lnHSVSectorOfInRange(h), S, V[k], f[k]);
         }
     } else {
 #pragma GCC unroll 2
