@@ -333,6 +333,17 @@ __attribute__((always_inline)) inline void lnHSVSectorToRGB(const LnHsvSector& s
 }
 
 #if LN_W == 8
+// The six-bit sets of sectors of lnSectorChannels, from bit 31 down: red's V (0, 5) and M (1, 4),
+// green's V (1, 2) and M (0, 3), blue's V (3, 4); then blue's M (2, 5).
+constexpr u32 lnSectorSet(u32 a, u32 b, int at) { return ((1u << (5 - a)) | (1u << (5 - b))) << (26 - 6 * at); }
+alignas(32) inline const u32 kLnSectorSets[2][8] = {
+#define LN_SETS_ \
+    (lnSectorSet(0, 5, 0) | lnSectorSet(1, 4, 1) | lnSectorSet(1, 2, 2) | lnSectorSet(0, 3, 3) | lnSectorSet(3, 4, 4))
+    {LN_SETS_, LN_SETS_, LN_SETS_, LN_SETS_, LN_SETS_, LN_SETS_, LN_SETS_, LN_SETS_},
+#undef LN_SETS_
+    {lnSectorSet(2, 5, 0), lnSectorSet(2, 5, 0), lnSectorSet(2, 5, 0), lnSectorSet(2, 5, 0), lnSectorSet(2, 5, 0),
+     lnSectorSet(2, 5, 0), lnSectorSet(2, 5, 0), lnSectorSet(2, 5, 0)}};
+
 // lnHSVSectorToRGB<true, true> of the AVX2 build without the sector terms' eight permutes, which
 // take the multipliers' ports on this build's processors: in every sector one channel is V, one
 // p = (1 - S) V and one M, which is q = (1 - f S) V in the odd sectors and t = (1 - (1 - f) S) V
@@ -346,15 +357,18 @@ __attribute__((always_inline)) inline void lnSectorChannels(const LnHsvSector& s
     const LN_F x = _mm256_blendv_ps(LN_SUB(one, sec.f), sec.f, odd);
     const LN_F M = LN_MUL(LN_SUB(one, LN_MUL(x, S)), V);
     const LN_F P = LN_MUL(LN_SUB(one, S), V);
-    // Sectors of V and of M per channel (p in the rest): red V in 0, 5 and M in 1, 4; green V
-    // in 1, 2 and M in 0, 3; blue V in 3, 4 and M in 2, 5.
-    constexpr u32 kV[3] = {1u << 31 | 1u << 26, 1u << 30 | 1u << 29, 1u << 28 | 1u << 27};
-    constexpr u32 kM[3] = {1u << 30 | 1u << 27, 1u << 31 | 1u << 28, 1u << 29 | 1u << 26};
-    for (int k = 0; k < 3; ++k) {
-        const LN_F inV = LN_CASTIF(_mm256_sllv_epi32(LN_SET1I((int)kV[k]), sec.i));
-        const LN_F inM = LN_CASTIF(_mm256_sllv_epi32(LN_SET1I((int)kM[k]), sec.i));
-        E[k] = _mm256_blendv_ps(_mm256_blendv_ps(P, V, inV), M, inM);
-    }
+    // Sectors of V and of M per channel (p in the rest), six bits each (sector s at bit 5 - s of
+    // the six) in kLnSectorSets: red V in 0, 5 and M in 1, 4; green V in 1, 2 and M in 0, 3;
+    // blue V in 3, 4 (these five sets from the top of the first word down) and M in 2, 5 (the
+    // top of the second). Shifted left by the sector number and then by six bits a set, each
+    // set's bit for the lane's sector reaches the sign bit in turn.
+    const __m256i* setWords = reinterpret_cast<const __m256i*>(kLnSectorSets);
+    const __m256i sets = _mm256_sllv_epi32(_mm256_load_si256(setWords), sec.i);
+    const __m256i last = _mm256_sllv_epi32(_mm256_load_si256(setWords + 1), sec.i);
+    E[0] = _mm256_blendv_ps(_mm256_blendv_ps(P, V, LN_CASTIF(sets)), M, LN_CASTIF(_mm256_slli_epi32(sets, 6)));
+    E[1] = _mm256_blendv_ps(_mm256_blendv_ps(P, V, LN_CASTIF(_mm256_slli_epi32(sets, 12))), M,
+                            LN_CASTIF(_mm256_slli_epi32(sets, 18)));
+    E[2] = _mm256_blendv_ps(_mm256_blendv_ps(P, V, LN_CASTIF(_mm256_slli_epi32(sets, 24))), M, LN_CASTIF(last));
 }
 #endif
 
