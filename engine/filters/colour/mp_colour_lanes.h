@@ -120,6 +120,34 @@ __attribute__((always_inline)) inline void lnColourLoad(const u16* in, LN_F* r, 
 __attribute__((always_inline)) inline void lnColourLoad(const u16* in, LN_F* r, LN_F* g, LN_F* b) { lnLoad(in, r, g, b); }
 #endif
 
+#if LN_W == 8
+// The samples of the 32-bit lanes of v, each a word u under the high word 0x4B00: that is the
+// float 2^23 + u (exact below 2^23), less 2^23 the level u itself as the conversion gives it,
+// times MP_SAMPLE_SCALE.
+__attribute__((always_inline)) inline LN_F lnLevelsOfBiased(__m256i v) {
+    return LN_MUL(LN_SUB(_mm256_castsi256_ps(v), LN_SET1(8388608.0f)), LN_SET1(MP_SAMPLE_SCALE));
+}
+
+// Sixteen pixels (48 words) as two blocks through the split that stays inside the 128-bit halves
+// (MP_Avx2LoadRGB48x16 of mp_frame_avx2.h, which the including file includes): block 0 holds
+// pixels 0..3 and 8..11, block 1 pixels 4..7 and 12..15, each sample converted and scaled as
+// lnColourLoad does. lnStoreInUnit16 writes the two blocks back in that order; a lane's
+// arithmetic does not depend on its place.
+__attribute__((always_inline)) inline void lnColourLoad16(const u16* in, LN_F r[2], LN_F g[2], LN_F b[2]) {
+    __m256i rr, gg, bb;
+    MP_Avx2LoadRGB48x16(in, &rr, &gg, &bb);
+    // Each word widened under the high word 0x4B00 (lnLevelsOfBiased): a subtraction in place
+    // of the conversion, on the adders instead of the conversion unit.
+    const __m256i high = _mm256_set1_epi16(0x4B00);
+    r[0] = lnLevelsOfBiased(_mm256_unpacklo_epi16(rr, high));
+    g[0] = lnLevelsOfBiased(_mm256_unpacklo_epi16(gg, high));
+    b[0] = lnLevelsOfBiased(_mm256_unpacklo_epi16(bb, high));
+    r[1] = lnLevelsOfBiased(_mm256_unpackhi_epi16(rr, high));
+    g[1] = lnLevelsOfBiased(_mm256_unpackhi_epi16(gg, high));
+    b[1] = lnLevelsOfBiased(_mm256_unpackhi_epi16(bb, high));
+}
+#endif
+
 // The three channels' words of LN_W pixels, stored interleaved.
 __attribute__((always_inline)) inline void lnStoreWords(const LN_I w[3], u16* out) {
 #if LN_W == 16
@@ -207,6 +235,16 @@ inline void lnStoreInUnit(const LN_F f[3], u16* out) {
     lnStoreWords(w, out);
 }
 
+#if LN_W == 8
+// lnStoreInUnit of the two blocks of lnColourLoad16, as the sixteen pixels they came from.
+__attribute__((always_inline)) inline void lnStoreInUnit16(const LN_F f0[3], const LN_F f1[3], u16* out) {
+    const LN_F scale = LN_SET1(65535.0f);
+    MP_Avx2StoreRGB48x16(out, LN_CVTT(LN_MUL(f0[0], scale)), LN_CVTT(LN_MUL(f1[0], scale)),
+                         LN_CVTT(LN_MUL(f0[1], scale)), LN_CVTT(LN_MUL(f1[1], scale)),
+                         LN_CVTT(LN_MUL(f0[2], scale)), LN_CVTT(LN_MUL(f1[2], scale)));
+}
+#endif
+
 // MP_HSVForm up to its divisions: the largest sample, the spread (0.001 for a grey) and the
 // hue's numerator and sector offset. One division for the hue: numerator and offset selected
 // first; the red sector adds +0, which changes no quotient (a difference of two samples is
@@ -270,6 +308,19 @@ inline LnHsvSector lnHSVSector(LN_F H) {
     return s;
 }
 
+#if LN_W == 8
+// lnHSVSector<true> with the floor taken by rounding down instead of a truncation converted
+// back: for h = H x 0.016666666 with H in +0 .. 360 (never -0) both give the same +0 .. 5, so
+// the fraction h - floor is the same; the sector number, the truncation, no longer waits for it.
+__attribute__((always_inline)) inline LnHsvSector lnHSVSectorOfInRange(LN_F H) {
+    const LN_F h = LN_MUL(H, LN_SET1(0.016666666f));
+    LnHsvSector s;
+    s.i = LN_CVTT(h);
+    s.f = LN_SUB(h, _mm256_round_ps(h, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+    return s;
+}
+#endif
+
 #if LN_W >= 8
 // Each channel of MP_HSVFormToRGB by the sector's terms (MP_HsvSectorTerms, sectors 0..5).
 #if LN_W == 16
@@ -323,6 +374,46 @@ __attribute__((always_inline)) inline void lnHSVSectorToRGB(const LnHsvSector& s
     E[1] = lnPick(inside, E1, E[1]);
     E[2] = lnPick(inside, E2, E[2]);
 }
+
+#if LN_W == 8
+// The six-bit sets of sectors of lnSectorChannels, from bit 31 down: red's V (0, 5) and M (1, 4),
+// green's V (1, 2) and M (0, 3), blue's V (3, 4); then blue's M (2, 5).
+constexpr u32 lnSectorSet(u32 a, u32 b, int at) { return ((1u << (5 - a)) | (1u << (5 - b))) << (26 - 6 * at); }
+alignas(32) inline const u32 kLnSectorSets[2][8] = {
+#define LN_SETS_ \
+    (lnSectorSet(0, 5, 0) | lnSectorSet(1, 4, 1) | lnSectorSet(1, 2, 2) | lnSectorSet(0, 3, 3) | lnSectorSet(3, 4, 4))
+    {LN_SETS_, LN_SETS_, LN_SETS_, LN_SETS_, LN_SETS_, LN_SETS_, LN_SETS_, LN_SETS_},
+#undef LN_SETS_
+    {lnSectorSet(2, 5, 0), lnSectorSet(2, 5, 0), lnSectorSet(2, 5, 0), lnSectorSet(2, 5, 0), lnSectorSet(2, 5, 0),
+     lnSectorSet(2, 5, 0), lnSectorSet(2, 5, 0), lnSectorSet(2, 5, 0)}};
+
+// lnHSVSectorToRGB<true, true> of the AVX2 build without the sector terms' eight permutes, which
+// take the multipliers' ports on this build's processors: in every sector one channel is V, one
+// p = (1 - S) V and one M, which is q = (1 - f S) V in the odd sectors and t = (1 - (1 - f) S) V
+// in the even ones: the terms' values (0 + 1 f is f, 1 + (-1) f is 1 - f, 1 - 0 S is 1 and
+// 1 S is S; S is not NaN). Each channel then takes V, M or p by two selects whose masks are
+// the sign bits of a constant shifted left by the sector number (bit 31 - i of the constant: set
+// for the sectors in which the channel takes V, or M). Sectors 0..5 only (InRange).
+__attribute__((always_inline)) inline void lnSectorChannels(const LnHsvSector& sec, LN_F S, LN_F V, LN_F E[3]) {
+    const LN_F one = LN_SET1(1.0f);
+    const LN_F odd = LN_CASTIF(_mm256_slli_epi32(sec.i, 31));
+    const LN_F x = _mm256_blendv_ps(LN_SUB(one, sec.f), sec.f, odd);
+    const LN_F M = LN_MUL(LN_SUB(one, LN_MUL(x, S)), V);
+    const LN_F P = LN_MUL(LN_SUB(one, S), V);
+    // Sectors of V and of M per channel (p in the rest), six bits each (sector s at bit 5 - s of
+    // the six) in kLnSectorSets: red V in 0, 5 and M in 1, 4; green V in 1, 2 and M in 0, 3;
+    // blue V in 3, 4 (these five sets from the top of the first word down) and M in 2, 5 (the
+    // top of the second). Shifted left by the sector number and then by six bits a set, each
+    // set's bit for the lane's sector reaches the sign bit in turn.
+    const __m256i* setWords = reinterpret_cast<const __m256i*>(kLnSectorSets);
+    const __m256i sets = _mm256_sllv_epi32(_mm256_load_si256(setWords), sec.i);
+    const __m256i last = _mm256_sllv_epi32(_mm256_load_si256(setWords + 1), sec.i);
+    E[0] = _mm256_blendv_ps(_mm256_blendv_ps(P, V, LN_CASTIF(sets)), M, LN_CASTIF(_mm256_slli_epi32(sets, 6)));
+    E[1] = _mm256_blendv_ps(_mm256_blendv_ps(P, V, LN_CASTIF(_mm256_slli_epi32(sets, 12))), M,
+                            LN_CASTIF(_mm256_slli_epi32(sets, 18)));
+    E[2] = _mm256_blendv_ps(_mm256_blendv_ps(P, V, LN_CASTIF(_mm256_slli_epi32(sets, 24))), M, LN_CASTIF(last));
+}
+#endif
 
 // MP_HSVFormToRGB, lane by lane; a lane whose hue lies outside the six sectors keeps E. Each
 // channel takes V, p, q or t by the sector: four values from the six sector masks. With V in
@@ -411,6 +502,16 @@ inline void lnHslStore(const LnHslSettings& set, const LN_F f[3], u16* out) {
 // four), one in the baseline build.
 constexpr int kLnHslBlocks = LN_W == 16 ? 4 : LN_W == 8 ? 2 : 1;
 
+// lnStoreInUnit of kLnHslBlocks blocks read by lnLoadHsvBlocks, back to their pixels.
+__attribute__((always_inline)) inline void lnStoreBlocksInUnit(const LN_F (*f)[3], u16* out) {
+#if LN_W == 8
+    lnStoreInUnit16(f[0], f[1], out);
+#else
+#pragma GCC unroll 8
+    for (int k = 0; k < kLnHslBlocks; ++k) lnStoreInUnit(f[k], out + 3 * LN_W * k);
+#endif
+}
+
 // The samples of kLnHslBlocks blocks read and taken to the HSV form in three parts: every block's
 // reads, every block up to its divisions, then every block's divisions (the reads first let the
 // later blocks' loads start before the first block's arithmetic; measured about 3 % faster).
@@ -418,8 +519,13 @@ __attribute__((always_inline)) inline void lnLoadHsvBlocks(const u16* in, LN_F* 
                                                             LN_F* Sat, LN_F* V) {
     constexpr int N = kLnHslBlocks;
     LnHsvStart st[N];
+#if LN_W == 8
+    static_assert(N == 2, "the AVX2 build reads its two blocks as sixteen pixels");
+    lnColourLoad16(in, r, g, b);
+#else
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+#endif
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) st[k] = lnHSVStart(r[k], g[k], b[k]);
 #pragma GCC unroll 8
@@ -429,16 +535,20 @@ __attribute__((always_inline)) inline void lnLoadHsvBlocks(const u16* in, LN_F* 
 // The rest of kLnHslBlocks blocks of the hue/saturation filter with a flat masking curve at 1
 // from their HSV form (lnLoadHsvBlocks): the shifts and the sector, the way back and the stores.
 // r, g, b: the samples, read only where a hue may lie outside the six sectors (not InRange).
-template <bool InRange, bool Terms>
+// Fixed: -1 where the row loop reads set.moveS, set.moveV and set.wrapBelow, else those three
+// as the bits 4, 2 and 1 of a number fixed for the loop (lnHslFlatOneStepsOf).
+template <bool InRange, bool Terms, int Fixed = -1>
 __attribute__((always_inline)) inline void lnHslFlatOneBack(const LnHslSettings& set, const LN_F* r, const LN_F* g,
                                                              const LN_F* b, LN_F* H, LN_F* Sat, LN_F* V, u16* out) {
     constexpr int N = kLnHslBlocks;
+    const bool moveS = Fixed < 0 ? set.moveS : (Fixed & 4) != 0, moveV = Fixed < 0 ? set.moveV : (Fixed & 2) != 0;
+    const bool wrapBelow = Fixed < 0 ? set.wrapBelow : (Fixed & 1) != 0;
     LnHsvSector sec[N];
     // Tested once for the four blocks (per block the compiler tests the settings again).
-    if (set.moveV)
+    if (moveV)
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) V[k] = lnUnit(LN_ADD(V[k], set.dv));
-    if (set.moveS)
+    if (moveS)
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) Sat[k] = LN_ADD(Sat[k], set.ds);
 #pragma GCC unroll 8
@@ -447,20 +557,31 @@ __attribute__((always_inline)) inline void lnHslFlatOneBack(const LnHslSettings&
         Sat[k] = lnLimitSaturation(Sat[k]);
     }
     // lnShiftedLimits in two parts, the first only where a hue may lie below 0.
-    if (set.wrapBelow)
+    if (wrapBelow)
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) H[k] = lnAddWhere(lnLt(H[k], LN_ZERO()), H[k], LN_SET1(360.0f));
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         H[k] = lnSubWhere(lnGe(H[k], LN_SET1(360.0f)), H[k], LN_SET1(360.0f));
+#if LN_W == 8
+        sec[k] = InRange ? lnHSVSectorOfInRange(H[k]) : lnHSVSector<InRange>(H[k]);
+#else
         sec[k] = lnHSVSector<InRange>(H[k]);
+#endif
     }
+    LN_F f[N][3];
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
-        LN_F f[3] = {r[k], g[k], b[k]};
-        lnHSVSectorToRGB<InRange, Terms>(sec[k], Sat[k], V[k], f);
-        lnStoreInUnit(f, out + 3 * LN_W * k);
+        f[k][0] = r[k], f[k][1] = g[k], f[k][2] = b[k];
+#if LN_W == 8
+        if (InRange && Terms) {
+            lnSectorChannels(sec[k], Sat[k], V[k], f[k]);
+            continue;
+        }
+#endif
+        lnHSVSectorToRGB<InRange, Terms>(sec[k], Sat[k], V[k], f[k]);
     }
+    lnStoreBlocksInUnit(f, out);
 }
 
 // kLnHslBlocks blocks of the hue/saturation filter with a flat masking curve at 1 (lnHslBlock
@@ -483,7 +604,7 @@ inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out
 // way back of the blocks read in the step before, so the divisions' long wait overlaps work
 // that is ready. In place the next blocks' samples are read before any store of the step, and
 // each store overwrites only samples read a step earlier. Returns the first pixel left.
-template <bool Terms>
+template <bool Terms, int Fixed = -1>
 inline size_t lnHslFlatOneSteps(const LnHslSettings& set, const u16* in, u16* out, size_t x, size_t w) {
     constexpr int N = kLnHslBlocks;
     constexpr size_t step = (size_t)N * LN_W;
@@ -493,12 +614,28 @@ inline size_t lnHslFlatOneSteps(const LnHslSettings& set, const u16* in, u16* ou
     for (x += step; x + step <= w; x += step, in += 3 * step, out += 3 * step) {
         LN_F H2[N], Sat2[N], V2[N];
         lnLoadHsvBlocks(in + 3 * step, r, g, b, H2, Sat2, V2);
-        lnHslFlatOneBack<true, Terms>(set, r, g, b, H, Sat, V, out);
+        lnHslFlatOneBack<true, Terms, Fixed>(set, r, g, b, H, Sat, V, out);
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) H[k] = H2[k], Sat[k] = Sat2[k], V[k] = V2[k];
     }
-    lnHslFlatOneBack<true, Terms>(set, r, g, b, H, Sat, V, out);
+    lnHslFlatOneBack<true, Terms, Fixed>(set, r, g, b, H, Sat, V, out);
     return x;
+}
+
+// lnHslFlatOneSteps with the row loop's settings fixed (Fixed of lnHslFlatOneBack): the steps
+// then test none of them.
+template <bool Terms>
+inline size_t lnHslFlatOneStepsOf(const LnHslSettings& set, const u16* in, u16* out, size_t x, size_t w) {
+    switch ((set.moveS ? 4 : 0) | (set.moveV ? 2 : 0) | (set.wrapBelow ? 1 : 0)) {
+    case 0: return lnHslFlatOneSteps<Terms, 0>(set, in, out, x, w);
+    case 1: return lnHslFlatOneSteps<Terms, 1>(set, in, out, x, w);
+    case 2: return lnHslFlatOneSteps<Terms, 2>(set, in, out, x, w);
+    case 3: return lnHslFlatOneSteps<Terms, 3>(set, in, out, x, w);
+    case 4: return lnHslFlatOneSteps<Terms, 4>(set, in, out, x, w);
+    case 5: return lnHslFlatOneSteps<Terms, 5>(set, in, out, x, w);
+    case 6: return lnHslFlatOneSteps<Terms, 6>(set, in, out, x, w);
+    default: return lnHslFlatOneSteps<Terms, 7>(set, in, out, x, w);
+    }
 }
 
 // Unmixed rows of the hue/saturation filter, LN_W pixels side by side (lnHslBlock). Every lane
@@ -527,7 +664,7 @@ void lnHslRowsOf(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
         if (kLnHslBlocks > 1 && set.flatOne && InRange) {
-            const size_t done = lnHslFlatOneSteps<Terms>(set, in, out, x, w);
+            const size_t done = lnHslFlatOneStepsOf<Terms>(set, in, out, x, w);
             in += 3 * (done - x), out += 3 * (done - x), x = done;
         } else if (kLnHslBlocks > 1 && set.flatOne)
             for (; x + kLnHslBlocks * LN_W <= w;
@@ -625,13 +762,11 @@ inline void lnAdjustHslBlocks(const LnAdjustHslSettings& set, const u16* in, u16
     bool far = set.skipFar;
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) far = far && lnAll(lnGe(lnAdjustHslDistance(set, H[k]), set.far));
+    LN_F f[N][3];
     if (!far) {
 #pragma GCC unroll 8
-        for (int k = 0; k < N; ++k) {
-            LN_F f[3];
-            lnAdjustHslFromHsv(set, r[k], g[k], b[k], H[k], Sat[k], V[k], f);
-            lnStoreInUnit(f, out + 3 * LN_W * k);
-        }
+        for (int k = 0; k < N; ++k) lnAdjustHslFromHsv(set, r[k], g[k], b[k], H[k], Sat[k], V[k], f[k]);
+        lnStoreBlocksInUnit(f, out);
         return;
     }
     LnHsvSector sec[N];
@@ -643,12 +778,89 @@ inline void lnAdjustHslBlocks(const LnAdjustHslSettings& set, const u16* in, u16
         sec[k] = lnHSVSector<true>(H[k]);
     }
 #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) {
-        LN_F f[3];
-        lnHSVSectorToRGB<true, true>(sec[k], Sat[k], V[k], f);
-        lnStoreInUnit(f, out + 3 * LN_W * k);
-    }
+    for (int k = 0; k < N; ++k) lnHSVSectorToRGB<true, true>(sec[k], Sat[k], V[k], f[k]);
+    lnStoreBlocksInUnit(f, out);
 }
+
+#if LN_W == 8
+// Block k of the sixteen pixels at `in` from its HSV form on, near the chosen hue (lnAdjustHslFromHsv
+// with the same operations per lane). Its samples, which only a lane whose shifted hue lies
+// outside -180 .. 540 keeps, are read again from `in` in that rare case (in place the step has
+// not stored them yet). Where no changed saturation is NaN the channels come from V, p and the
+// sector's q or t (lnSectorChannels), which then give the same values as the selects.
+__attribute__((always_inline)) inline void lnAdjustHslNear16(const LnAdjustHslSettings& set, int k, LN_F H, LN_F Sat,
+                                                              LN_F V, const u16* in, LN_F f[3]) {
+    const LN_F one = set.one, magnitude = set.magnitude;
+    const LN_F delta = lnAdjustHslDistance(set, H);
+    if (set.skipFar && lnAll(lnGe(delta, set.far))) {
+        lnShiftedLimits(&H, &Sat);  // the form's saturation: not NaN
+        lnSectorChannels(lnHSVSector<true>(H), Sat, V, f);
+        return;
+    }
+    const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, set.c360)), set.tau);
+    const LN_F wh = LN_DIV(lnUnless(lnGe(set.zero, u), u), LN_SUB(one, set.tau));
+    const LN_F wt = LN_MUL(LN_MUL(wh, LN_SUB(one, LN_AND(LN_SUB(set.cs, Sat), magnitude))),
+                           LN_SUB(one, LN_AND(LN_SUB(set.cv, V), magnitude)));
+    V = lnUnit(LN_ADD(V, LN_MUL(LN_MUL(wt, set.shiftV), LN_SET1(0.25f))));
+    Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, set.shiftS), Sat), LN_SET1(2.0f)));
+    const LN_F Hs = LN_ADD(H, LN_MUL(wt, set.shiftH));
+    if (lnAll(lnAnd(lnGe(Hs, LN_SET1(-180.0f)), lnLe(Hs, LN_SET1(540.0f))))) {
+        if (lnAll(lnEq(Sat, Sat))) {
+            LN_F h = Hs;
+            lnShiftedLimits(&h, &Sat);
+            lnSectorChannels(lnHSVSector<true>(h), Sat, V, f);
+        } else
+            lnShiftedToRGB<true>(Hs, Sat, V, f);
+        return;
+    }
+    LN_F r[2], g[2], b[2];
+    lnColourLoad16(in, r, g, b);
+    f[0] = r[k], f[1] = g[k], f[2] = b[k];
+    lnShiftedToRGB(Hs, Sat, V, f);
+}
+
+// The way back of the sixteen pixels at `in` from their HSV form (lnLoadHsvBlocks), and their
+// store: where every lane of both blocks lies far from the chosen hue, the sector and the
+// channels of the unchanged form (as lnAdjustHslBlocks), else block by block lnAdjustHslNear16.
+__attribute__((always_inline)) inline void lnAdjustHslBack16(const LnAdjustHslSettings& set, LN_F* H, LN_F* Sat,
+                                                              LN_F* V, const u16* in, u16* out) {
+    LN_F f[2][3];
+    if (set.skipFar && lnAll(lnAnd(lnGe(lnAdjustHslDistance(set, H[0]), set.far),
+                                   lnGe(lnAdjustHslDistance(set, H[1]), set.far)))) {
+#pragma GCC unroll 2
+        for (int k = 0; k < 2; ++k) {
+            // lnShiftedLimits of a hue of the HSV form (+0 .. 360): none lies below 0.
+            const LN_F S = lnLimitSaturation(Sat[k]);
+            const LN_F h = lnSubWhere(lnGe(H[k], LN_SET1(360.0f)), H[k], LN_SET1(360.0f));
+            lnSectorChannels(lnHSVSectorOfInRange(h), S, V[k], f[k]);
+        }
+    } else {
+#pragma GCC unroll 2
+        for (int k = 0; k < 2; ++k) lnAdjustHslNear16(set, k, H[k], Sat[k], V[k], in, f[k]);
+    }
+    lnStoreInUnit16(f[0], f[1], out);
+}
+
+// The AVX2 build's steps of sixteen pixels of the hue range correction from `x` on: each step
+// reads the next sixteen pixels and takes them to their HSV form (the divisions) before the way
+// back of the sixteen read in the step before, so the divisions' wait overlaps work that is
+// ready. In place the next pixels are read before any store of the step, and each store
+// overwrites only pixels read a step earlier. Returns the first pixel left.
+inline size_t lnAdjustHslSteps(const LnAdjustHslSettings& set, const u16* in, u16* out, size_t x, size_t w) {
+    if (x + 16 > w) return x;
+    LN_F r[2], g[2], b[2], H[2], Sat[2], V[2];
+    lnLoadHsvBlocks(in, r, g, b, H, Sat, V);
+    for (x += 16; x + 16 <= w; x += 16, in += 48, out += 48) {
+        LN_F H2[2], Sat2[2], V2[2];
+        lnLoadHsvBlocks(in + 48, r, g, b, H2, Sat2, V2);
+        lnAdjustHslBack16(set, H, Sat, V, in, out);
+#pragma GCC unroll 2
+        for (int k = 0; k < 2; ++k) H[k] = H2[k], Sat[k] = Sat2[k], V[k] = V2[k];
+    }
+    lnAdjustHslBack16(set, H, Sat, V, in, out);
+    return x;
+}
+#endif
 
 // Unmixed rows of the hue range correction, LN_W pixels side by side (lnAdjustHslBlock), two
 // blocks a step in the AVX-512 build as the hue/saturation rows. V clamped, the saturation
@@ -667,10 +879,15 @@ void lnAdjustHslRows(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
+#if LN_W == 8
+        const size_t done = lnAdjustHslSteps(set, in, out, x, w);
+        in += 3 * done, out += 3 * done, x = done;
+#else
         if (kLnHslBlocks > 1)
             for (; x + kLnHslBlocks * LN_W <= w;
                  x += kLnHslBlocks * LN_W, in += 3 * kLnHslBlocks * LN_W, out += 3 * kLnHslBlocks * LN_W)
                 lnAdjustHslBlocks(set, in, out);
+#endif
         if (kLnBlocksPerStep == 2)
             for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
                 LN_F r0, g0, b0, r1, g1, b1, f0[3], f1[3];
