@@ -616,10 +616,12 @@ struct ColorLightShadow : MP_PointFilterDefaults {
             out[3 * i + 2] = MP_PointStore01(nT * s2 + tk * a2);
         }
     }
-    // The chunk on eight lanes: the curve entries read lane by lane from the shadow half of the
-    // table pair or the highlight half (gathers are slow on some processors).
-    static MP_POINT_INLINE void lanes(const MP_FilterJobContext& c, MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b,
-                                      MP_PointLaneI o[3]) {
+    // The chunk on eight lanes. The curve entries of the shadow half of the table pair or the
+    // highlight half are read one by one (gathers are slow on some processors), each loaded
+    // straight into its lane.
+    static __attribute__((target("avx2"), always_inline)) inline void lanes(const MP_FilterJobContext& c,
+                                                                            MP_PointLaneI r, MP_PointLaneI g,
+                                                                            MP_PointLaneI b, MP_PointLaneI o[3]) {
         using F = MP_PointLaneF;
         using I = MP_PointLaneI;
         const I Y = (r * c.i[0] + g * c.i[1] + b * c.i[2]) >> 14;
@@ -629,11 +631,9 @@ struct ColorLightShadow : MP_PointFilterDefaults {
         const F T = lo ? tl : th;
         const I half = lo ? 0 : 65536;
         const I in[3] = {r, g, b};
-        const float* t = g_lightShadowCurves[0];
         F a[3], s[3];
         for (int k = 0; k < 3; ++k) {
-            const I i = in[k] + half;
-            a[k] = F{t[i[0]], t[i[1]], t[i[2]], t[i[3]], t[i[4]], t[i[5]], t[i[6]], t[i[7]]};
+            a[k] = lightShadowEntries((__m256i)(in[k] + half));
             s[k] = __builtin_convertvector(in[k], F) * MP_SAMPLE_SCALE;
         }
         const F N = a[0] + a[1] + a[2];
@@ -641,6 +641,22 @@ struct ColorLightShadow : MP_PointFilterDefaults {
         const F k = N > 0.0f ? q : 1.0f;
         const F nT = 1.0f - T, tk = T * k;
         for (int j = 0; j < 3; ++j) o[j] = __builtin_convertvector(MP_PointScale01Of(nT * s[j] + tk * a[j]), I);
+    }
+    // Entries i[0..7] of the table pair as eight lanes, each loaded into its place (the
+    // indices taken out two at a time).
+    static MP_AVX2 MP_PointLaneF lightShadowEntries(__m256i i) {
+        const float* t = g_lightShadowCurves[0];
+        const __m128i il = _mm256_castsi256_si128(i), ih = _mm256_extracti128_si256(i, 1);
+        const u64 p0 = (u64)_mm_cvtsi128_si64(il), p1 = (u64)_mm_extract_epi64(il, 1);
+        const u64 p2 = (u64)_mm_cvtsi128_si64(ih), p3 = (u64)_mm_extract_epi64(ih, 1);
+        __m128 lo = _mm_load_ss(t + (u32)p0), hi = _mm_load_ss(t + (u32)p2);
+        lo = _mm_insert_ps(lo, _mm_load_ss(t + (p0 >> 32)), 0x10);
+        hi = _mm_insert_ps(hi, _mm_load_ss(t + (p2 >> 32)), 0x10);
+        lo = _mm_insert_ps(lo, _mm_load_ss(t + (u32)p1), 0x20);
+        hi = _mm_insert_ps(hi, _mm_load_ss(t + (u32)p3), 0x20);
+        lo = _mm_insert_ps(lo, _mm_load_ss(t + (p1 >> 32)), 0x30);
+        hi = _mm_insert_ps(hi, _mm_load_ss(t + (p3 >> 32)), 0x30);
+        return (MP_PointLaneF)_mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
     }
     // The chunk on sixteen pixels: one gather a channel from the shadow half of the table pair
     // or the highlight half.
