@@ -282,8 +282,11 @@ struct Greyscale : MP_PointFilterDefaults {
     static constexpr int comboSlot = 6, geometrySlot = 7;
     static constexpr int progressEvery = 4;
     static constexpr MP_TaskFunc simpleWorker = MP_PointWideLaneWorker<Greyscale>;
+    // f[0..5]: the six hue weights; f[8..13] the same turned by one (the weight at each sector's
+    // upper bound), so that each set loads as one vector (f[6], f[7], f[14], f[15] stay 0).
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         for (int k = 0; k < 6; ++k) c.f[k] = 2.0f * p->p[k][0];
+        for (int k = 0; k < 6; ++k) c.f[8 + k] = c.f[(k + 1) % 6];
         return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float[3], const u16* in, float f[3]) {
@@ -369,16 +372,48 @@ struct Greyscale : MP_PointFilterDefaults {
         hueSaturation(R, G, B, &h, &sat);
         o[0] = o[1] = o[2] = MP_PointStore16(grey(R, G, B, sectorWeight(c, h), sat));
     }
-    static MP_POINT_INLINE void lanes(const MP_FilterJobContext& c, MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b,
-                                      MP_PointLaneI o[3]) {
-        using F = MP_PointLaneF;
-        const F R = __builtin_convertvector(r, F), G = __builtin_convertvector(g, F), B = __builtin_convertvector(b, F);
-        F h, sat;
-        hueSaturation(R, G, B, &h, &sat);
-        const F v = grey(R, G, B, sectorWeight(c, h), sat);
-        // (u16)MP_PointClamp16(v) lane by lane.
-        const F hi = v > 65535.0f ? 65535.0f : v;
-        o[0] = o[1] = o[2] = __builtin_convertvector(v < 0.0f ? 0.0f : hi, MP_PointLaneI);
+    // hueSaturation, sectorWeight and grey on eight lanes with AVX2: the same operations in the
+    // same order. The largest and smallest channel by max/min (the samples are integers, never
+    // NaN or -0, so where two are equal either pick is the same value), and only the selected
+    // sector's weight computed, its bounds and weights picked by the sector number as in the
+    // sixteen-lane form ((h - 0) x w1 is h x w1 in sector 0).
+    static __attribute__((target("avx2"), always_inline)) inline void lanes(const MP_FilterJobContext& c,
+                                                                            MP_PointLaneI r, MP_PointLaneI g,
+                                                                            MP_PointLaneI b, MP_PointLaneI o[3]) {
+        const __m256 R = _mm256_cvtepi32_ps((__m256i)r), G = _mm256_cvtepi32_ps((__m256i)g),
+                     B = _mm256_cvtepi32_ps((__m256i)b);
+        const __m256 zero = _mm256_setzero_ps();
+        const __m256 mx = _mm256_max_ps(R, _mm256_max_ps(G, B)), mn = _mm256_min_ps(R, _mm256_min_ps(G, B));
+        __m256 d = _mm256_sub_ps(mx, mn);
+        d = _mm256_blendv_ps(d, _mm256_set1_ps(0.001f), _mm256_cmp_ps(d, zero, _CMP_LE_OQ));
+        const __m256 isR = _mm256_cmp_ps(R, mx, _CMP_EQ_OQ), isG = _mm256_cmp_ps(G, mx, _CMP_EQ_OQ);
+        const __m256 numGB = _mm256_blendv_ps(_mm256_sub_ps(R, G), _mm256_sub_ps(B, R), isG);
+        const __m256 offGB = _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), isG);
+        const __m256 num = _mm256_blendv_ps(numGB, _mm256_sub_ps(G, B), isR);
+        const __m256 off = _mm256_andnot_ps(isR, offGB);
+        __m256 h = _mm256_mul_ps(_mm256_add_ps(_mm256_div_ps(num, d), off), _mm256_set1_ps(60.0f));
+        h = _mm256_blendv_ps(h, _mm256_add_ps(h, _mm256_set1_ps(360.0f)), _mm256_cmp_ps(h, zero, _CMP_LT_OQ));
+        const __m256 lit = _mm256_cmp_ps(mx, zero, _CMP_GT_OQ);
+        h = _mm256_and_ps(h, lit);
+        const __m256 sat = _mm256_and_ps(_mm256_div_ps(d, mx), lit);
+        // Sector 0..5: 5 plus one -1 for every bound h is below.
+        __m256i k = _mm256_set1_epi32(5);
+        for (float bound : {300.0f, 240.0f, 180.0f, 120.0f, 60.0f})
+            k = _mm256_add_epi32(k, _mm256_castps_si256(_mm256_cmp_ps(h, _mm256_set1_ps(bound), _CMP_LT_OQ)));
+        const __m256 wLo = _mm256_loadu_ps(c.f), wHi = _mm256_loadu_ps(c.f + 8);
+        const __m256 bHi = _mm256_setr_ps(60, 120, 180, 240, 300, 360, 0, 0);
+        const __m256 bLo = _mm256_setr_ps(0, 60, 120, 180, 240, 300, 0, 0);
+        const __m256 lo = _mm256_permutevar8x32_ps(wLo, k), hi = _mm256_permutevar8x32_ps(wHi, k);
+        const __m256 top = _mm256_permutevar8x32_ps(bHi, k), bottom = _mm256_permutevar8x32_ps(bLo, k);
+        const __m256 H =
+            _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(top, h), lo), _mm256_mul_ps(_mm256_sub_ps(h, bottom), hi));
+        // grey(): (H x s x (1/60) + (1 - s)) x (R + G + B) x 0.3333.
+        const __m256 t = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(H, sat), _mm256_set1_ps(0.016666668f)),
+                                       _mm256_sub_ps(_mm256_set1_ps(1.0f), sat));
+        const __m256 v = _mm256_mul_ps(_mm256_mul_ps(t, _mm256_add_ps(_mm256_add_ps(R, G), B)), _mm256_set1_ps(0.3333f));
+        // (u16)MP_PointClamp16(v): v is never NaN; -0 and +0 truncate alike.
+        const __m256 cl = _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(65535.0f)), zero);
+        o[0] = o[1] = o[2] = (MP_PointLaneI)_mm256_cvttps_epi32(cl);
     }
 };
 
