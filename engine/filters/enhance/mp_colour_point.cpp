@@ -668,7 +668,7 @@ struct ColorLightShadow : MP_PointFilterDefaults {
         const I in[3] = {r, g, b};
         F a[3], s[3];
         for (int k = 0; k < 3; ++k) {
-            a[k] = lightShadowEntries((__m256i)(in[k] + half));
+            a[k] = MP_PointLaneLookup(g_lightShadowCurves[0], (__m256i)(in[k] + half));
             s[k] = __builtin_convertvector(in[k], F) * MP_SAMPLE_SCALE;
         }
         const F N = a[0] + a[1] + a[2];
@@ -676,22 +676,6 @@ struct ColorLightShadow : MP_PointFilterDefaults {
         const F k = N > 0.0f ? q : 1.0f;
         const F nT = 1.0f - T, tk = T * k;
         for (int j = 0; j < 3; ++j) o[j] = __builtin_convertvector(MP_PointScale01Of(nT * s[j] + tk * a[j]), I);
-    }
-    // Entries i[0..7] of the table pair as eight lanes, each loaded into its place (the
-    // indices taken out two at a time).
-    static MP_AVX2 MP_PointLaneF lightShadowEntries(__m256i i) {
-        const float* t = g_lightShadowCurves[0];
-        const __m128i il = _mm256_castsi256_si128(i), ih = _mm256_extracti128_si256(i, 1);
-        const u64 p0 = (u64)_mm_cvtsi128_si64(il), p1 = (u64)_mm_extract_epi64(il, 1);
-        const u64 p2 = (u64)_mm_cvtsi128_si64(ih), p3 = (u64)_mm_extract_epi64(ih, 1);
-        __m128 lo = _mm_load_ss(t + (u32)p0), hi = _mm_load_ss(t + (u32)p2);
-        lo = _mm_insert_ps(lo, _mm_load_ss(t + (p0 >> 32)), 0x10);
-        hi = _mm_insert_ps(hi, _mm_load_ss(t + (p2 >> 32)), 0x10);
-        lo = _mm_insert_ps(lo, _mm_load_ss(t + (u32)p1), 0x20);
-        hi = _mm_insert_ps(hi, _mm_load_ss(t + (u32)p3), 0x20);
-        lo = _mm_insert_ps(lo, _mm_load_ss(t + (p1 >> 32)), 0x30);
-        hi = _mm_insert_ps(hi, _mm_load_ss(t + (p3 >> 32)), 0x30);
-        return (MP_PointLaneF)_mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
     }
     // The chunk on sixteen pixels: one gather a channel from the shadow half of the table pair
     // or the highlight half.

@@ -138,6 +138,22 @@ __attribute__((target("avx2"))) void MP_PointLaneRows(const MP_FilterJobContext&
     if (i < n) Filter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
 
+// t[i] lane by lane with AVX2, without a gather (slow on some processors): the indices taken out
+// of the vector two at a time, each entry loaded straight into its lane.
+MP_AVX2 MP_PointLaneF MP_PointLaneLookup(const float* t, __m256i i) {
+    const __m128i il = _mm256_castsi256_si128(i), ih = _mm256_extracti128_si256(i, 1);
+    const u64 p0 = (u64)_mm_cvtsi128_si64(il), p1 = (u64)_mm_extract_epi64(il, 1);
+    const u64 p2 = (u64)_mm_cvtsi128_si64(ih), p3 = (u64)_mm_extract_epi64(ih, 1);
+    __m128 lo = _mm_load_ss(t + (u32)p0), hi = _mm_load_ss(t + (u32)p2);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + (p0 >> 32)), 0x10);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + (p2 >> 32)), 0x10);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + (u32)p1), 0x20);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + (u32)p3), 0x20);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + (p1 >> 32)), 0x30);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + (p3 >> 32)), 0x30);
+    return (MP_PointLaneF)_mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
+}
+
 // The stores of mp_point_raw.h before the truncation, for float and the eight-lane type alike:
 // clamp(v, 0, 65535) (NaN stays NaN) and clamp(v x 65535, 0, 65535) (NaN gives 0).
 template <class F>
