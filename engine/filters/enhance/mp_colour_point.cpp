@@ -410,7 +410,8 @@ struct Greyscale : MP_PointFilterDefaults {
         // grey(): (H x s x (1/60) + (1 - s)) x (R + G + B) x 0.3333.
         const __m256 t = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(H, sat), _mm256_set1_ps(0.016666668f)),
                                        _mm256_sub_ps(_mm256_set1_ps(1.0f), sat));
-        const __m256 v = _mm256_mul_ps(_mm256_mul_ps(t, _mm256_add_ps(_mm256_add_ps(R, G), B)), _mm256_set1_ps(0.3333f));
+        const __m256 sum = _mm256_add_ps(_mm256_add_ps(R, G), B);
+        const __m256 v = _mm256_mul_ps(_mm256_mul_ps(t, sum), _mm256_set1_ps(0.3333f));
         // (u16)MP_PointClamp16(v): v is never NaN; -0 and +0 truncate alike.
         const __m256 cl = _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(65535.0f)), zero);
         o[0] = o[1] = o[2] = (MP_PointLaneI)_mm256_cvttps_epi32(cl);

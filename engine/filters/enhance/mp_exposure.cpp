@@ -91,7 +91,8 @@ struct SyntheticRows {
                                                                             MP_PointLaneI b, MP_PointLaneI o[3]) {
         using F = MP_PointLaneF;
         const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
-        const F s[3] = {__builtin_convertvector(r, F) * MP_SAMPLE_SCALE, __builtin_convertvector(g, F) * MP_SAMPLE_SCALE,
+        const F s[3] = {__builtin_convertvector(r, F) * MP_SAMPLE_SCALE,
+                        __builtin_convertvector(g, F) * MP_SAMPLE_SCALE,
                         __builtin_convertvector(b, F) * MP_SAMPLE_SCALE};
         MP_PointLaneI L = __builtin_convertvector((((s[1] * lg + s[0] * lr) + s[2] * lb) + 0.001f) * 65535.0f,
                                                   MP_PointLaneI);

@@ -3,9 +3,11 @@
 // eight and of sixteen pixels at the end of a band): gradients with noise, a third of the rows
 // holding greys, pure and tied colours, near-black and near-white. Every vector level, 1 and 8
 // threads, two buffers and in place, poisoned output blocks. The hashes were taken from the
-// eight-lane rows with the curve entries read lane by lane and the chunk loops.
+// eight-lane rows with the curve entries read lane by lane and the chunk loops; those of the
+// weighted RGB's larger pictures from its full channel histograms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../filter_test_util.h"
@@ -15,8 +17,34 @@
 
 namespace {
 
-std::vector<u16> rowPinPicture(int w, int h) {
+// The picture kinds of the pins: the gradient with the pattern rows; the gradient with bright
+// pixels just where the weighted RGB's window takes its sample (one pixel in eight of one row in
+// eight, the row 8 j + (3 j + 3) mod 8 of group j from pixel (5 j + 3) mod 8 on); the gradient
+// with its last eight columns dark in green and blue and bright in red (the last samples of a
+// band, after the last group of sixteen pixels, inside the windows and on both sides of the
+// K-th samples); the gradient alone.
+enum class RowPicture { Patterned, Decoy, DarkEdge, Gradient };
+
+std::vector<u16> rowPinPicture(int w, int h, RowPicture kind = RowPicture::Patterned) {
     std::vector<u16> v = PinGradientPicture(w, h, 4099u + (u32)w);
+    if (kind == RowPicture::Gradient) return v;
+    if (kind == RowPicture::Decoy) {
+        for (int j = 0; 8 * j + 7 < h; ++j) {
+            const int y = 8 * j + (3 * j + 3) % 8;
+            for (int x = (5 * j + 3) % 8; x < w; x += 8) std::fill_n(&v[((size_t)y * w + x) * 3], 3, (u16)(60000 + x));
+        }
+        return v;
+    }
+    if (kind == RowPicture::DarkEdge) {
+        for (int y = 0; y < h; ++y)
+            for (int x = std::max(0, w - 8); x < w; ++x) {
+                u16* p = &v[((size_t)y * w + x) * 3];
+                p[0] = (u16)(50000 + y * 37 % 4000 + x % 8);
+                p[1] = (u16)(y * 53 % 3000 + 100);
+                p[2] = (u16)(y * 11 % 2000);
+            }
+        return v;
+    }
     for (int y = 0; y < h; ++y) {
         if (y % 3 != 1) continue;
         for (int x = 0; x < w; ++x) {
@@ -99,6 +127,39 @@ const RowPinCase kRowPinCases[] = {
 };
 constexpr size_t kRowPinCount = sizeof kRowPinCases / sizeof kRowPinCases[0];
 
+// The weighted RGB's black points from a window of values: bands with a remainder, more than
+// 4096 groups of sixteen pixels (the lane counters widened on the way) and more than 65535 in one
+// band, channels whose K-th smallest sample is black and channels apart from each other (the
+// gradient alone), and the bright grid that misleads the window.
+struct WindowPinCase {
+    const char* name;
+    float r, g, b;
+    int w, h;
+    RowPicture picture;
+};
+const WindowPinCase kWindowPinCases[] = {
+    {"WindowBench", 0.05f, 0.05f, 0.05f, 601, 120, RowPicture::Patterned},
+    {"WindowStrong", 0.3f, 0.5f, 0.4f, 603, 97, RowPicture::Patterned},
+    {"WindowWide", 0.1f, 0.6f, 0.2f, 1500, 70, RowPicture::Patterned},
+    {"WindowDecoy", 0.05f, 0.2f, 0.3f, 601, 120, RowPicture::Decoy},
+    {"WindowGradient", 0.05f, 0.05f, 0.05f, 601, 120, RowPicture::Gradient},
+    {"WindowDarkEdge", 0.3f, 0.2f, 0.4f, 601, 120, RowPicture::DarkEdge},
+    {"WindowLarge", 0.05f, 0.3f, 0.8f, 1101, 1000, RowPicture::Gradient},
+    {"WindowLargeStrong", 1.0f, 0.9f, 0.7f, 1101, 1000, RowPicture::Gradient},
+};
+constexpr size_t kWindowPinCount = sizeof kWindowPinCases / sizeof kWindowPinCases[0];
+
+const uint64_t kWindowPinHashes[][2] = {
+    {0xe5fb4595b7bbb457ull, 0xe5fb4595b7bbb457ull},  // WindowBench
+    {0x5127089a3e86491dull, 0x5127089a3e86491dull},  // WindowStrong
+    {0xe47c9f2a64d7aef2ull, 0xe47c9f2a64d7aef2ull},  // WindowWide
+    {0x2a86e895a3999d5dull, 0x2a86e895a3999d5dull},  // WindowDecoy
+    {0x8934a1ebfa7edfd7ull, 0x8934a1ebfa7edfd7ull},  // WindowGradient
+    {0xe8dc9b12aeb10d13ull, 0xe8dc9b12aeb10d13ull},  // WindowDarkEdge
+    {0x8d4477801b812099ull, 0x8d4477801b812099ull},  // WindowLarge
+    {0xc8156eb82352f0f6ull, 0xc8156eb82352f0f6ull},  // WindowLargeStrong
+};
+
 const uint64_t kRowPinHashes[][2] = {
     {0x4b9ed2f32bdd94c6ull, 0x4b9ed2f32bdd94c6ull},  // GreyDefaultsOne
     {0xed4073debe318c86ull, 0xed4073debe318c86ull},  // GreyDefaultsSeven
@@ -144,6 +205,21 @@ TEST_F(PointRowPins, OutputsEqualTheRecordedOnesOnEveryPath) {
         if (pc.driver != MP_calcPixelSyntheticExposePicture || p.p[0][0] != 0.5f) {
             EXPECT_NE(first, src) << pc.name << " must change the picture";
         }
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
+
+TEST_F(PointRowPins, WeighedBlackPointsFromTheWindowEqualTheRecordedOnes) {
+    PinHashTable hashes(kWindowPinHashes, kWindowPinCount);
+    for (size_t k = 0; k < kWindowPinCount; ++k) {
+        const WindowPinCase& pc = kWindowPinCases[k];
+        const std::vector<u16> src = rowPinPicture(pc.w, pc.h, pc.picture);
+        Params p = FilterParams();
+        weighed(&p, pc.r, pc.g, pc.b, 100.0f);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(
+            PinRunEveryPath(pc.name, MP_calcPixelWeighedRGB, pc.w, pc.h, src, p, nullptr, &first, &firstInPlace));
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
         hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
