@@ -278,10 +278,12 @@ inline float greyValue(const float w[6], float R, float G, float B) {
     return (H * s * 0.016666668f + (1.0f - s)) * (R + G + B) * 0.3333f;
 }
 
+void greyscaleWorker(TaskFuncParams job);
+
 struct Greyscale : MP_PointFilterDefaults {
     static constexpr int comboSlot = 6, geometrySlot = 7;
     static constexpr int progressEvery = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointWideLaneWorker<Greyscale>;
+    static constexpr MP_TaskFunc simpleWorker = greyscaleWorker;
     // f[0..5]: the six hue weights; f[8..13] the same turned by one (the weight at each sector's
     // upper bound), so that each set loads as one vector (f[6], f[7], f[14], f[15] stay 0).
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
@@ -417,6 +419,44 @@ struct Greyscale : MP_PointFilterDefaults {
         o[0] = o[1] = o[2] = (MP_PointLaneI)_mm256_cvttps_epi32(cl);
     }
 };
+
+// The greyscale rows on AVX2 without AVX-512: MP_PointLaneRows with the store of three equal
+// channels: the sixteen grey samples packed in pixel order, each written three times by three
+// byte shuffles.
+__attribute__((target("avx2"))) void greyscaleLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const __m256i zero = _mm256_setzero_si256();
+    // Words of eight pixels p0..p7 as their 24 output samples, eight at a time.
+    const __m256i s0 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(0, 0, 0, 1, 1, 1, 2, 2));
+    const __m256i s1 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(2, 3, 3, 3, 4, 4, 4, 5));
+    const __m256i s2 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(5, 5, 6, 6, 6, 7, 7, 7));
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48x16(in + 3 * i, &r, &g, &b);
+        MP_PointLaneI lo[3], hi[3];
+        Greyscale::lanes(c, (MP_PointLaneI)_mm256_unpacklo_epi16(r, zero), (MP_PointLaneI)_mm256_unpacklo_epi16(g, zero),
+                         (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), lo);
+        Greyscale::lanes(c, (MP_PointLaneI)_mm256_unpackhi_epi16(r, zero), (MP_PointLaneI)_mm256_unpackhi_epi16(g, zero),
+                         (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), hi);
+        // lo holds pixels 0..3 and 8..11, hi 4..7 and 12..15: packed, pixels 0..7 and 8..15.
+        const __m256i p = _mm256_packus_epi32((__m256i)lo[0], (__m256i)hi[0]);
+        const __m256i a = _mm256_shuffle_epi8(p, s0), bb = _mm256_shuffle_epi8(p, s1), cc = _mm256_shuffle_epi8(p, s2);
+        __m256i* o = reinterpret_cast<__m256i*>(out + 3 * i);
+        _mm256_storeu_si256(o, _mm256_permute2x128_si256(a, bb, 0x20));
+        _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(cc, a, 0x30));
+        _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(bb, cc, 0x31));
+    }
+    if (i < n) Greyscale::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+void greyscaleWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) greyscaleLaneRows(c, job.ystart, job.yend);
+    else MP_PointWideWorker<Greyscale>(job);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Original blend: the current image (the caller's destination, run here as the source) faded
