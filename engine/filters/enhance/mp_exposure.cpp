@@ -84,21 +84,36 @@ struct SyntheticRows {
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* in, u16* out, int n) {
         syntheticChunk<Brighten>(c, in, out, n);
     }
-    // The chunk on eight lanes with AVX2, the gains read lane by lane; each channel takes the
-    // same gain vector.
-    static __attribute__((target("avx2"), always_inline)) inline void lanes(const MP_FilterJobContext& c,
-                                                                            MP_PointLaneI r, MP_PointLaneI g,
-                                                                            MP_PointLaneI b, MP_PointLaneI o[3]) {
-        using F = MP_PointLaneF;
+    // The chunk on eight lanes with AVX2 in two stages (MP_PointLaneRowsStaged): the gains'
+    // indices, then the pixels with the gains read lane by lane, each channel taking the same
+    // gain vector.
+    static constexpr int lookups = 1;
+    static __attribute__((target("avx2"), always_inline)) inline MP_PointLaneI gainIndex(const MP_FilterJobContext& c,
+                                                                                         const MP_PointLaneF s[3]) {
         const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
-        const F s[3] = {__builtin_convertvector(r, F) * MP_SAMPLE_SCALE,
-                        __builtin_convertvector(g, F) * MP_SAMPLE_SCALE,
-                        __builtin_convertvector(b, F) * MP_SAMPLE_SCALE};
         MP_PointLaneI L = __builtin_convertvector((((s[1] * lg + s[0] * lr) + s[2] * lb) + 0.001f) * 65535.0f,
                                                   MP_PointLaneI);
         L = L > 65535 ? 65535 : L;
-        L = L < 0 ? 0 : L;
-        const F f = MP_PointLaneLookup(g_syntheticGains, (__m256i)L);
+        return L < 0 ? 0 : L;
+    }
+    static __attribute__((target("avx2"), always_inline)) inline void indices(const MP_FilterJobContext& c,
+                                                                              MP_PointLaneI r, MP_PointLaneI g,
+                                                                              MP_PointLaneI b, int idx[1][8]) {
+        using F = MP_PointLaneF;
+        const F s[3] = {__builtin_convertvector(r, F) * MP_SAMPLE_SCALE,
+                        __builtin_convertvector(g, F) * MP_SAMPLE_SCALE,
+                        __builtin_convertvector(b, F) * MP_SAMPLE_SCALE};
+        _mm256_store_si256(reinterpret_cast<__m256i*>(idx[0]), (__m256i)gainIndex(c, s));
+    }
+    static __attribute__((target("avx2"), always_inline)) inline void lanes(const MP_FilterJobContext& c,
+                                                                            MP_PointLaneI r, MP_PointLaneI g,
+                                                                            MP_PointLaneI b, const int idx[1][8],
+                                                                            MP_PointLaneI o[3]) {
+        using F = MP_PointLaneF;
+        const F s[3] = {__builtin_convertvector(r, F) * MP_SAMPLE_SCALE,
+                        __builtin_convertvector(g, F) * MP_SAMPLE_SCALE,
+                        __builtin_convertvector(b, F) * MP_SAMPLE_SCALE};
+        const F f = MP_PointLaneLookupAt(g_syntheticGains, idx[0]);
         // The clamps as min/max: the gain is finite (the index is at least 65), so v is never
         // NaN, and -0 truncates as +0.
         for (int k = 0; k < 3; ++k) {
@@ -133,8 +148,8 @@ struct SyntheticRows {
 
 }  // namespace
 
-void MP_SyntheticExposeBrightenWorker(TaskFuncParams job) { MP_PointWideLaneWorker<SyntheticRows<true>>(job); }
-void MP_SyntheticExposeDarkenWorker(TaskFuncParams job) { MP_PointWideLaneWorker<SyntheticRows<false>>(job); }
+void MP_SyntheticExposeBrightenWorker(TaskFuncParams job) { MP_PointWideStagedWorker<SyntheticRows<true>>(job); }
+void MP_SyntheticExposeDarkenWorker(TaskFuncParams job) { MP_PointWideStagedWorker<SyntheticRows<false>>(job); }
 
 void MP_ReExposeTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
