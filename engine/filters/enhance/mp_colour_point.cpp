@@ -278,12 +278,17 @@ inline float greyValue(const float w[6], float R, float G, float B) {
     return (H * s * 0.016666668f + (1.0f - s)) * (R + G + B) * 0.3333f;
 }
 
+void greyscaleWorker(TaskFuncParams job);
+
 struct Greyscale : MP_PointFilterDefaults {
     static constexpr int comboSlot = 6, geometrySlot = 7;
     static constexpr int progressEvery = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointWideLaneWorker<Greyscale>;
+    static constexpr MP_TaskFunc simpleWorker = greyscaleWorker;
+    // f[0..5]: the six hue weights; f[8..13] the same turned by one (the weight at each sector's
+    // upper bound), so that each set loads as one vector (f[6], f[7], f[14], f[15] stay 0).
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         for (int k = 0; k < 6; ++k) c.f[k] = 2.0f * p->p[k][0];
+        for (int k = 0; k < 6; ++k) c.f[8 + k] = c.f[(k + 1) % 6];
         return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float[3], const u16* in, float f[3]) {
@@ -369,18 +374,89 @@ struct Greyscale : MP_PointFilterDefaults {
         hueSaturation(R, G, B, &h, &sat);
         o[0] = o[1] = o[2] = MP_PointStore16(grey(R, G, B, sectorWeight(c, h), sat));
     }
-    static MP_POINT_INLINE void lanes(const MP_FilterJobContext& c, MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b,
-                                      MP_PointLaneI o[3]) {
-        using F = MP_PointLaneF;
-        const F R = __builtin_convertvector(r, F), G = __builtin_convertvector(g, F), B = __builtin_convertvector(b, F);
-        F h, sat;
-        hueSaturation(R, G, B, &h, &sat);
-        const F v = grey(R, G, B, sectorWeight(c, h), sat);
-        // (u16)MP_PointClamp16(v) lane by lane.
-        const F hi = v > 65535.0f ? 65535.0f : v;
-        o[0] = o[1] = o[2] = __builtin_convertvector(v < 0.0f ? 0.0f : hi, MP_PointLaneI);
+    // hueSaturation, sectorWeight and grey on eight lanes with AVX2: the same operations in the
+    // same order. The largest and smallest channel by max/min (the samples are integers, never
+    // NaN or -0, so where two are equal either pick is the same value), and only the selected
+    // sector's weight computed, its bounds and weights picked by the sector number as in the
+    // sixteen-lane form ((h - 0) x w1 is h x w1 in sector 0).
+    static __attribute__((target("avx2"), always_inline)) inline void lanes(const MP_FilterJobContext& c,
+                                                                            MP_PointLaneI r, MP_PointLaneI g,
+                                                                            MP_PointLaneI b, MP_PointLaneI o[3]) {
+        const __m256 R = _mm256_cvtepi32_ps((__m256i)r), G = _mm256_cvtepi32_ps((__m256i)g),
+                     B = _mm256_cvtepi32_ps((__m256i)b);
+        const __m256 zero = _mm256_setzero_ps();
+        const __m256 mx = _mm256_max_ps(R, _mm256_max_ps(G, B)), mn = _mm256_min_ps(R, _mm256_min_ps(G, B));
+        __m256 d = _mm256_sub_ps(mx, mn);
+        d = _mm256_blendv_ps(d, _mm256_set1_ps(0.001f), _mm256_cmp_ps(d, zero, _CMP_LE_OQ));
+        const __m256 isR = _mm256_cmp_ps(R, mx, _CMP_EQ_OQ), isG = _mm256_cmp_ps(G, mx, _CMP_EQ_OQ);
+        const __m256 numGB = _mm256_blendv_ps(_mm256_sub_ps(R, G), _mm256_sub_ps(B, R), isG);
+        const __m256 offGB = _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), isG);
+        const __m256 num = _mm256_blendv_ps(numGB, _mm256_sub_ps(G, B), isR);
+        const __m256 off = _mm256_andnot_ps(isR, offGB);
+        __m256 h = _mm256_mul_ps(_mm256_add_ps(_mm256_div_ps(num, d), off), _mm256_set1_ps(60.0f));
+        h = _mm256_blendv_ps(h, _mm256_add_ps(h, _mm256_set1_ps(360.0f)), _mm256_cmp_ps(h, zero, _CMP_LT_OQ));
+        const __m256 lit = _mm256_cmp_ps(mx, zero, _CMP_GT_OQ);
+        h = _mm256_and_ps(h, lit);
+        const __m256 sat = _mm256_and_ps(_mm256_div_ps(d, mx), lit);
+        // Sector 0..5: 5 plus one -1 for every bound h is below.
+        __m256i k = _mm256_set1_epi32(5);
+        for (float bound : {300.0f, 240.0f, 180.0f, 120.0f, 60.0f})
+            k = _mm256_add_epi32(k, _mm256_castps_si256(_mm256_cmp_ps(h, _mm256_set1_ps(bound), _CMP_LT_OQ)));
+        const __m256 wLo = _mm256_loadu_ps(c.f), wHi = _mm256_loadu_ps(c.f + 8);
+        const __m256 bHi = _mm256_setr_ps(60, 120, 180, 240, 300, 360, 0, 0);
+        const __m256 bLo = _mm256_setr_ps(0, 60, 120, 180, 240, 300, 0, 0);
+        const __m256 lo = _mm256_permutevar8x32_ps(wLo, k), hi = _mm256_permutevar8x32_ps(wHi, k);
+        const __m256 top = _mm256_permutevar8x32_ps(bHi, k), bottom = _mm256_permutevar8x32_ps(bLo, k);
+        const __m256 H =
+            _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(top, h), lo), _mm256_mul_ps(_mm256_sub_ps(h, bottom), hi));
+        // grey(): (H x s x (1/60) + (1 - s)) x (R + G + B) x 0.3333.
+        const __m256 t = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(H, sat), _mm256_set1_ps(0.016666668f)),
+                                       _mm256_sub_ps(_mm256_set1_ps(1.0f), sat));
+        const __m256 sum = _mm256_add_ps(_mm256_add_ps(R, G), B);
+        const __m256 v = _mm256_mul_ps(_mm256_mul_ps(t, sum), _mm256_set1_ps(0.3333f));
+        // (u16)MP_PointClamp16(v): v is never NaN; -0 and +0 truncate alike.
+        const __m256 cl = _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(65535.0f)), zero);
+        o[0] = o[1] = o[2] = (MP_PointLaneI)_mm256_cvttps_epi32(cl);
     }
 };
+
+// The greyscale rows on AVX2 without AVX-512: MP_PointLaneRows with the store of three equal
+// channels: the sixteen grey samples packed in pixel order, each written three times by three
+// byte shuffles.
+__attribute__((target("avx2"))) void greyscaleLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const __m256i zero = _mm256_setzero_si256();
+    // Words of eight pixels p0..p7 as their 24 output samples, eight at a time.
+    const __m256i s0 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(0, 0, 0, 1, 1, 1, 2, 2));
+    const __m256i s1 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(2, 3, 3, 3, 4, 4, 4, 5));
+    const __m256i s2 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(5, 5, 6, 6, 6, 7, 7, 7));
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48x16(in + 3 * i, &r, &g, &b);
+        MP_PointLaneI lo[3], hi[3];
+        Greyscale::lanes(c, (MP_PointLaneI)_mm256_unpacklo_epi16(r, zero), (MP_PointLaneI)_mm256_unpacklo_epi16(g, zero),
+                         (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), lo);
+        Greyscale::lanes(c, (MP_PointLaneI)_mm256_unpackhi_epi16(r, zero), (MP_PointLaneI)_mm256_unpackhi_epi16(g, zero),
+                         (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), hi);
+        // lo holds pixels 0..3 and 8..11, hi 4..7 and 12..15: packed, pixels 0..7 and 8..15.
+        const __m256i p = _mm256_packus_epi32((__m256i)lo[0], (__m256i)hi[0]);
+        const __m256i a = _mm256_shuffle_epi8(p, s0), bb = _mm256_shuffle_epi8(p, s1), cc = _mm256_shuffle_epi8(p, s2);
+        __m256i* o = reinterpret_cast<__m256i*>(out + 3 * i);
+        _mm256_storeu_si256(o, _mm256_permute2x128_si256(a, bb, 0x20));
+        _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(cc, a, 0x30));
+        _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(bb, cc, 0x31));
+    }
+    if (i < n) Greyscale::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+void greyscaleWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) greyscaleLaneRows(c, job.ystart, job.yend);
+    else MP_PointWideWorker<Greyscale>(job);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Original blend: the current image (the caller's destination, run here as the source) faded
@@ -616,10 +692,12 @@ struct ColorLightShadow : MP_PointFilterDefaults {
             out[3 * i + 2] = MP_PointStore01(nT * s2 + tk * a2);
         }
     }
-    // The chunk on eight lanes: the curve entries read lane by lane from the shadow half of the
-    // table pair or the highlight half (gathers are slow on some processors).
-    static MP_POINT_INLINE void lanes(const MP_FilterJobContext& c, MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b,
-                                      MP_PointLaneI o[3]) {
+    // The chunk on eight lanes. The curve entries of the shadow half of the table pair or the
+    // highlight half are read one by one (gathers are slow on some processors), each loaded
+    // straight into its lane.
+    static __attribute__((target("avx2"), always_inline)) inline void lanes(const MP_FilterJobContext& c,
+                                                                            MP_PointLaneI r, MP_PointLaneI g,
+                                                                            MP_PointLaneI b, MP_PointLaneI o[3]) {
         using F = MP_PointLaneF;
         using I = MP_PointLaneI;
         const I Y = (r * c.i[0] + g * c.i[1] + b * c.i[2]) >> 14;
@@ -629,11 +707,9 @@ struct ColorLightShadow : MP_PointFilterDefaults {
         const F T = lo ? tl : th;
         const I half = lo ? 0 : 65536;
         const I in[3] = {r, g, b};
-        const float* t = g_lightShadowCurves[0];
         F a[3], s[3];
         for (int k = 0; k < 3; ++k) {
-            const I i = in[k] + half;
-            a[k] = F{t[i[0]], t[i[1]], t[i[2]], t[i[3]], t[i[4]], t[i[5]], t[i[6]], t[i[7]]};
+            a[k] = MP_PointLaneLookup(g_lightShadowCurves[0], (__m256i)(in[k] + half));
             s[k] = __builtin_convertvector(in[k], F) * MP_SAMPLE_SCALE;
         }
         const F N = a[0] + a[1] + a[2];

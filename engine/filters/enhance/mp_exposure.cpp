@@ -84,6 +84,45 @@ struct SyntheticRows {
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* in, u16* out, int n) {
         syntheticChunk<Brighten>(c, in, out, n);
     }
+    // The chunk on eight lanes with AVX2 in two stages (MP_PointLaneRowsStaged): the gains'
+    // indices, then the pixels with the gains read lane by lane, each channel taking the same
+    // gain vector.
+    static constexpr int lookups = 1;
+    static __attribute__((target("avx2"), always_inline)) inline MP_PointLaneI gainIndex(const MP_FilterJobContext& c,
+                                                                                         const MP_PointLaneF s[3]) {
+        const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
+        MP_PointLaneI L = __builtin_convertvector((((s[1] * lg + s[0] * lr) + s[2] * lb) + 0.001f) * 65535.0f,
+                                                  MP_PointLaneI);
+        L = L > 65535 ? 65535 : L;
+        return L < 0 ? 0 : L;
+    }
+    static __attribute__((target("avx2"), always_inline)) inline void indices(const MP_FilterJobContext& c,
+                                                                              MP_PointLaneI r, MP_PointLaneI g,
+                                                                              MP_PointLaneI b, int idx[1][8]) {
+        using F = MP_PointLaneF;
+        const F s[3] = {__builtin_convertvector(r, F) * MP_SAMPLE_SCALE,
+                        __builtin_convertvector(g, F) * MP_SAMPLE_SCALE,
+                        __builtin_convertvector(b, F) * MP_SAMPLE_SCALE};
+        _mm256_store_si256(reinterpret_cast<__m256i*>(idx[0]), (__m256i)gainIndex(c, s));
+    }
+    static __attribute__((target("avx2"), always_inline)) inline void lanes(const MP_FilterJobContext& c,
+                                                                            MP_PointLaneI r, MP_PointLaneI g,
+                                                                            MP_PointLaneI b, const int idx[1][8],
+                                                                            MP_PointLaneI o[3]) {
+        using F = MP_PointLaneF;
+        const F s[3] = {__builtin_convertvector(r, F) * MP_SAMPLE_SCALE,
+                        __builtin_convertvector(g, F) * MP_SAMPLE_SCALE,
+                        __builtin_convertvector(b, F) * MP_SAMPLE_SCALE};
+        const F f = MP_PointLaneLookupAt(g_syntheticGains, idx[0]);
+        // The clamps as min/max: the gain is finite (the index is at least 65), so v is never
+        // NaN, and -0 truncates as +0.
+        for (int k = 0; k < 3; ++k) {
+            __m256 v;
+            if (Brighten) v = _mm256_min_ps((__m256)(f * s[k] + 0.5f * c.f[0]), _mm256_set1_ps(1.0f));
+            else v = _mm256_max_ps((__m256)(f * s[k] - 0.125f * c.f[0]), _mm256_setzero_ps());
+            o[k] = (MP_PointLaneI)_mm256_cvttps_epi32(_mm256_mul_ps(v, _mm256_set1_ps(65535.0f)));
+        }
+    }
     // The chunk on sixteen pixels, the gains gathered from the table.
     static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
         const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
@@ -109,8 +148,8 @@ struct SyntheticRows {
 
 }  // namespace
 
-void MP_SyntheticExposeBrightenWorker(TaskFuncParams job) { MP_PointWideWorker<SyntheticRows<true>>(job); }
-void MP_SyntheticExposeDarkenWorker(TaskFuncParams job) { MP_PointWideWorker<SyntheticRows<false>>(job); }
+void MP_SyntheticExposeBrightenWorker(TaskFuncParams job) { MP_PointWideStagedWorker<SyntheticRows<true>>(job); }
+void MP_SyntheticExposeDarkenWorker(TaskFuncParams job) { MP_PointWideStagedWorker<SyntheticRows<false>>(job); }
 
 void MP_ReExposeTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);

@@ -17,6 +17,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame_avx2.h"
 
@@ -136,6 +138,89 @@ __attribute__((target("avx2"))) void MP_PointLaneRows(const MP_FilterJobContext&
                              (__m256i)lo[2], (__m256i)hi[2]);
     }
     if (i < n) Filter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+// t[i] lane by lane with AVX2, without a gather (slow on some processors): the indices taken out
+// of the vector two at a time, each entry loaded straight into its lane.
+MP_AVX2 MP_PointLaneF MP_PointLaneLookup(const float* t, __m256i i) {
+    const __m128i il = _mm256_castsi256_si128(i), ih = _mm256_extracti128_si256(i, 1);
+    const u64 p0 = (u64)_mm_cvtsi128_si64(il), p1 = (u64)_mm_extract_epi64(il, 1);
+    const u64 p2 = (u64)_mm_cvtsi128_si64(ih), p3 = (u64)_mm_extract_epi64(ih, 1);
+    __m128 lo = _mm_load_ss(t + (u32)p0), hi = _mm_load_ss(t + (u32)p2);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + (p0 >> 32)), 0x10);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + (p2 >> 32)), 0x10);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + (u32)p1), 0x20);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + (u32)p3), 0x20);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + (p1 >> 32)), 0x30);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + (p3 >> 32)), 0x30);
+    return (MP_PointLaneF)_mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
+}
+
+// t[i[0..7]] as eight lanes, the indices read from memory.
+MP_AVX2 MP_PointLaneF MP_PointLaneLookupAt(const float* t, const int* i) {
+    __m128 lo = _mm_load_ss(t + i[0]), hi = _mm_load_ss(t + i[4]);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + i[1]), 0x10);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + i[5]), 0x10);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + i[2]), 0x20);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + i[6]), 0x20);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + i[3]), 0x30);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + i[7]), 0x30);
+    return (MP_PointLaneF)_mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
+}
+
+// MP_PointLaneRows for filters whose lanes read table entries, in two stages over runs of up to
+// 64 pixels: Filter::indices(c, r, g, b, idx) writes the Filter::lookups table indices of eight
+// pixels (idx[k][0..7]) for the whole run first; then Filter::lanes(c, r, g, b, idx, o) converts
+// the pixels with the entries at those indices (the samples loaded again). The entries' reads
+// then wait on nothing but memory written well before, instead of on the lane arithmetic of
+// their own group. The last n < 16 pixels through the chunk.
+template <class Filter>
+__attribute__((target("avx2"))) void MP_PointLaneRowsStaged(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    constexpr int L = Filter::lookups;
+    constexpr size_t kRun = 64;
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const __m256i zero = _mm256_setzero_si256();
+    alignas(32) int idx[kRun / 8][L][8];
+    size_t i = 0;
+    while (i + 16 <= n) {
+        const size_t run = std::min(kRun, (n - i) / 16 * 16);
+        for (size_t g = 0; g < run; g += 16) {
+            __m256i r, gg, b;
+            MP_Avx2LoadRGB48x16(in + 3 * (i + g), &r, &gg, &b);
+            Filter::indices(c, (MP_PointLaneI)_mm256_unpacklo_epi16(r, zero),
+                            (MP_PointLaneI)_mm256_unpacklo_epi16(gg, zero),
+                            (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), idx[g / 8]);
+            Filter::indices(c, (MP_PointLaneI)_mm256_unpackhi_epi16(r, zero),
+                            (MP_PointLaneI)_mm256_unpackhi_epi16(gg, zero),
+                            (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), idx[g / 8 + 1]);
+        }
+        for (size_t g = 0; g < run; g += 16) {
+            __m256i r, gg, b;
+            MP_Avx2LoadRGB48x16(in + 3 * (i + g), &r, &gg, &b);
+            MP_PointLaneI lo[3], hi[3];
+            Filter::lanes(c, (MP_PointLaneI)_mm256_unpacklo_epi16(r, zero),
+                          (MP_PointLaneI)_mm256_unpacklo_epi16(gg, zero),
+                          (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), idx[g / 8], lo);
+            Filter::lanes(c, (MP_PointLaneI)_mm256_unpackhi_epi16(r, zero),
+                          (MP_PointLaneI)_mm256_unpackhi_epi16(gg, zero),
+                          (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), idx[g / 8 + 1], hi);
+            MP_Avx2StoreRGB48x16(out + 3 * (i + g), (__m256i)lo[0], (__m256i)hi[0], (__m256i)lo[1], (__m256i)hi[1],
+                                 (__m256i)lo[2], (__m256i)hi[2]);
+        }
+        i += run;
+    }
+    if (i < n) Filter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+// MP_PointWideWorker with the staged eight-lane rows where the processor has AVX2 but not
+// AVX-512.
+template <class Filter>
+void MP_PointWideStagedWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) MP_PointLaneRowsStaged<Filter>(c, job.ystart, job.yend);
+    else MP_PointWideWorker<Filter>(job);
 }
 
 // The stores of mp_point_raw.h before the truncation, for float and the eight-lane type alike:

@@ -1,5 +1,7 @@
 // Weighted colour channels (a black point per channel from that channel's histogram) and the
 // pastel and flatten-luminance workers of the composite drivers.
+#include <immintrin.h>
+
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -71,6 +73,102 @@ void weighedHistogramSumWorker(TaskFuncParams job) {
         }
 }
 
+// The black point of a channel needs the cumulative histogram only where it first passes the
+// channel's share q of the samples: at the K-th smallest sample. Where the processor has AVX2 a
+// histogram of one pixel in 64 gives a window of values that very likely holds it; one pass
+// over the picture then counts, per channel, the samples below the window (compares on sixteen
+// samples at a time) and the samples inside it value by value. When the K-th smallest sample
+// lies inside, the black point follows from those counts alone (the same value the full
+// histograms give); else the full histograms are taken as before.
+//
+// Per job (jobindex j): g_weighedBelow[j][k] the samples of channel k below the window, and the
+// counters of the window [wlo_k, whi_k) at the job's histogram k of the scratch.
+u64 g_weighedBelow[16][3];
+u32 g_weighedWindow[3][2];
+
+// Lane j of the three loads of a group of 48 samples (16 pixels) holds channel (v + j) mod 3 for
+// load v (16 = 1 mod 3).
+__attribute__((target("avx2"))) void weighedWindowRows(const MP_FilterJobContext& c, u32 job, u32 y0, u32 y1) {
+    u32* h = reinterpret_cast<u32*>(c.plane) + (size_t)job * 3 * 65536;
+    u32 lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = g_weighedWindow[k][0], hi[k] = g_weighedWindow[k][1];
+        std::memset(h + (size_t)k * 65536 + lo[k], 0, (hi[k] - lo[k]) * sizeof(u32));
+    }
+    u64 below[3] = {0, 0, 0};
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    const size_t n = (size_t)c.width * 3 * (y1 - y0);
+    // Per load v: the window's lower bound and its last value per lane (a sample x is inside
+    // when lo <= x <= last, both as unsigned words: max(x, lo) == x and min(x, last) == x).
+    __m256i wlo[3], wlast[3];
+    alignas(32) u16 bl[16], bh[16];
+    for (int v = 0; v < 3; ++v) {
+        for (int j = 0; j < 16; ++j) {
+            const int k = (v + j) % 3;
+            bl[j] = (u16)lo[k];
+            bh[j] = (u16)(hi[k] - 1);  // the window is never empty
+        }
+        wlo[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(bl));
+        wlast[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(bh));
+    }
+    size_t i = 0;
+    while (i + 48 <= n) {
+        // Sixteen-bit lane counters of the samples at or above the lower bound, widened every
+        // 4096 groups at the most.
+        __m256i ge[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+        const size_t end = std::min(n - (n - i) % 48, i + (size_t)48 * 4096);
+        const size_t groups = (end - i) / 48;
+        for (; i < end; i += 48) {
+            __m256i x[3], inside[3];
+            for (int v = 0; v < 3; ++v) {
+                x[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 16 * v));
+                const __m256i up = _mm256_cmpeq_epi16(_mm256_max_epu16(x[v], wlo[v]), x[v]);
+                ge[v] = _mm256_sub_epi16(ge[v], up);
+                inside[v] = _mm256_and_si256(up, _mm256_cmpeq_epi16(_mm256_min_epu16(x[v], wlast[v]), x[v]));
+            }
+            const __m256i any = _mm256_or_si256(_mm256_or_si256(inside[0], inside[1]), inside[2]);
+            if (_mm256_testz_si256(any, any)) continue;
+            for (int v = 0; v < 3; ++v) {
+                u32 m = (u32)_mm256_movemask_epi8(inside[v]);
+                while (m) {
+                    const int j = __builtin_ctz(m) >> 1;
+                    m &= m - 1, m &= m - 1;
+                    const int k = (v + j) % 3;
+                    ++h[(size_t)k * 65536 + in[i + 16 * v + j]];
+                }
+            }
+        }
+        alignas(32) u16 cnt[3][16];
+        for (int v = 0; v < 3; ++v) _mm256_store_si256(reinterpret_cast<__m256i*>(cnt[v]), ge[v]);
+        for (int v = 0; v < 3; ++v)
+            for (int j = 0; j < 16; ++j) below[(v + j) % 3] += groups - cnt[v][j];
+    }
+    for (; i < n; ++i) {
+        const int k = (int)(i % 3);
+        const u32 x = in[i];
+        if (x < lo[k]) ++below[k];
+        else if (x < hi[k]) ++h[(size_t)k * 65536 + x];
+    }
+    for (int k = 0; k < 3; ++k) g_weighedBelow[job][k] = below[k];
+}
+
+void weighedWindowWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    weighedWindowRows(c, job.jobindex, job.ystart, job.yend);
+}
+
+// The largest sample count c of n whose share (float)c x inv the black point's rule still takes
+// (q >= share); the share grows with c, so a bisection finds it.
+u32 weighedLargestCount(float q, float inv, u32 n) {
+    u32 a = 0, b = n;  // q >= share(a) (q > 0); the answer within [a, b]
+    while (a < b) {
+        const u32 m = a + (b - a + 1) / 2;
+        if (q >= (float)m * inv) a = m;
+        else b = m - 1;
+    }
+    return a;
+}
+
 // Entry v of table k: trunc(clamp((v / 65535 - lo_k) x s_k) x 65535), lo_k and s_k in f[2k], f[2k + 1].
 void weighedStretchTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -104,6 +202,82 @@ void weighedStretchRowsWorker(TaskFuncParams job) {
             out[i + 2] = t[131072 + in[i + 2]];
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The black points through the window (see weighedWindowRows): *found false when the picture is
+// too small for the sample to say much, without AVX2, or when a channel's K-th smallest sample
+// lies outside its window (the caller then takes the full histograms). The rule's black point
+// is the largest value v whose count of samples at or below it has a share within q, that is
+// (the share growing with v) one below the K-th smallest sample, K the largest count within q
+// plus one; 0 when that sample is 0.
+int weighedBlackPointsByWindow(MP_FilterJobContext& c, Params* params, const float q[3], float inv, float lo[3],
+                               bool* found) {
+    *found = false;
+    const u32 W = c.width, H = c.height;
+    const u64 n = (u64)W * H;
+    if (!MP_PointUseAVX2() || W < 64 || H < 64 || n > 0xFFFFFFFFull) return MP_SUCCESS;
+    // One pixel in eight of one row in eight, counted in job 0's histograms; the row taken in
+    // each group of eight rows and the first pixel taken move from group to group (odd and even
+    // rows and columns alike), so that stripes and bars meet the sample less evenly.
+    u32* h = reinterpret_cast<u32*>(c.plane);
+    std::memset(h, 0, 3 * 65536 * sizeof(u32));
+    u32 m = 0;
+    for (u32 j = 0; 8 * j + 7 < H; ++j) {
+        const u16* row = c.source + (size_t)(8 * j + (3 * j + 3) % 8) * W * 3;
+        for (u32 x = (5 * j + 3) % 8; x < W; x += 8, ++m)
+            for (int k = 0; k < 3; ++k) ++h[(size_t)k * 65536 + row[3 * x + k]];
+    }
+    u32 K[3];
+    for (int k = 0; k < 3; ++k) {
+        K[k] = weighedLargestCount(q[k], inv, (u32)n) + 1;
+        if (K[k] > n) return MP_SUCCESS;
+        // The rank of the K-th sample in the sample of m, and a margin of four standard
+        // deviations, a thirty-second of the rank (pictures are not random) and some; the
+        // window's bounds are the sample's values at the two ends.
+        const double r = (double)K[k] * m / (double)n;
+        const double margin = 4.0 * std::sqrt(r + 1.0) + r / 32.0 + 16.0;
+        // A window holding more than an eighth of the sample saves little over the histograms.
+        if (2.0 * margin > m / 8.0) return MP_SUCCESS;
+        const double rl = r - margin, rh = r + margin;
+        u32 wl = 0, wh = 65536;
+        u64 cum = 0;
+        bool haveLow = rl < 1.0;
+        for (u32 v = 0; v < 65536; ++v) {
+            cum += h[(size_t)k * 65536 + v];
+            if (!haveLow && (double)cum >= rl) wl = v, haveLow = true;
+            if ((double)cum >= rh) {
+                wh = v + 1;
+                break;
+            }
+        }
+        g_weighedWindow[k][0] = wl;
+        g_weighedWindow[k][1] = wh;
+    }
+    MP_JobContext = c;
+    int rc = MP_FrameTablePass(weighedWindowWorker, params, c.i[1], (int)H);
+    if (rc != MP_SUCCESS) return rc;
+    float out[3];
+    for (int k = 0; k < 3; ++k) {
+        u64 below = 0;
+        for (int j = 0; j < c.i[1]; ++j) below += g_weighedBelow[j][k];
+        if (below >= K[k]) return MP_SUCCESS;
+        const u32 wl = g_weighedWindow[k][0], wh = g_weighedWindow[k][1];
+        u64 cum = below;
+        u32 v = wl;
+        for (; v < wh; ++v) {
+            for (int j = 0; j < c.i[1]; ++j) cum += h[((size_t)j * 3 + k) * 65536 + v];
+            if (cum >= K[k]) break;
+        }
+        if (v == wh) return MP_SUCCESS;
+        out[k] = v == 0 ? 0.0f : (float)(v - 1) / 65535.0f;
+    }
+    for (int k = 0; k < 3; ++k) lo[k] = out[k];
+    *found = true;
+    return MP_SUCCESS;
 }
 
 }  // namespace
@@ -150,23 +324,29 @@ int MP_calcPixelWeighedRGB(int width, int height, u16* src, u16* dst, int, int, 
     c.plane = reinterpret_cast<u16*>(extra);
     c.table = reinterpret_cast<const u16*>(extra + (size_t)jobs * 3 * 65536 * sizeof(u32));
     c.i[1] = std::min(jobs, height);
-    // Channel histograms in row bands (job j of MP_FrameTablePass over the rows), summed.
-    MP_JobContext = c;
-    if ((rc = MP_FrameTablePass(weighedChannelHistogramWorker, params, c.i[1], height)) != MP_SUCCESS) return rc;
-    if ((rc = MP_FrameTablePass(weighedHistogramSumWorker, params, jobs)) != MP_SUCCESS) return rc;
-    // Black point of each channel: the largest value whose share of samples at or below it is
-    // within q; the stretch maps it to 0.
     const float inv = 1.0f / ((float)width * (float)height);
-    for (int ch = 0; ch < 3; ++ch) {
-        u32* hist = reinterpret_cast<u32*>(c.plane) + (size_t)ch * 65536;
-        float lo = 0.0f;
-        for (int i = 0; i < 65536; ++i) {
-            if (i >= 1) hist[i] += hist[i - 1];
-            const float frac = (float)hist[i] * inv;
-            if (q[ch] >= frac) lo = (float)i / 65535.0f;
+    float lo[3] = {0.0f, 0.0f, 0.0f};
+    bool found = false;
+    if ((rc = weighedBlackPointsByWindow(c, params, q, inv, lo, &found)) != MP_SUCCESS) return rc;
+    if (!found) {
+        // Channel histograms in row bands (job j of MP_FrameTablePass over the rows), summed.
+        MP_JobContext = c;
+        if ((rc = MP_FrameTablePass(weighedChannelHistogramWorker, params, c.i[1], height)) != MP_SUCCESS) return rc;
+        if ((rc = MP_FrameTablePass(weighedHistogramSumWorker, params, jobs)) != MP_SUCCESS) return rc;
+        // Black point of each channel: the largest value whose share of samples at or below it is
+        // within q; the stretch maps it to 0.
+        for (int ch = 0; ch < 3; ++ch) {
+            u32* hist = reinterpret_cast<u32*>(c.plane) + (size_t)ch * 65536;
+            for (int i = 0; i < 65536; ++i) {
+                if (i >= 1) hist[i] += hist[i - 1];
+                const float frac = (float)hist[i] * inv;
+                if (q[ch] >= frac) lo[ch] = (float)i / 65535.0f;
+            }
         }
-        c.f[2 * ch] = lo;
-        c.f[2 * ch + 1] = 1.0f - lo > 0.0f ? 1.0f / (1.0f - lo) : 1.0f;
+    }
+    for (int ch = 0; ch < 3; ++ch) {
+        c.f[2 * ch] = lo[ch];
+        c.f[2 * ch + 1] = 1.0f - lo[ch] > 0.0f ? 1.0f / (1.0f - lo[ch]) : 1.0f;
     }
     // With AVX2 or AVX-512 the rows compute the stretch (the expression the tables are filled with).
     c.i[2] = MP_PointUseAVX2();

@@ -1,0 +1,225 @@
+// Greyscale, colour light/shadow, weighted RGB and the synthetic exposure pinned bit for bit on
+// pictures one pixel wide and of 7, 15, 17, 61 and 601 pixels (every remainder of a group of
+// eight and of sixteen pixels at the end of a band): gradients with noise, a third of the rows
+// holding greys, pure and tied colours, near-black and near-white. Every vector level, 1 and 8
+// threads, two buffers and in place, poisoned output blocks. The hashes were taken from the
+// eight-lane rows with the curve entries read lane by lane and the chunk loops; those of the
+// weighted RGB's larger pictures from its full channel histograms.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_runner.h"
+#include "../pin_test_util.h"
+#include "filters/enhance/mp_enhance.h"
+
+namespace {
+
+// The picture kinds of the pins: the gradient with the pattern rows; the gradient with bright
+// pixels just where the weighted RGB's window takes its sample (one pixel in eight of one row in
+// eight, the row 8 j + (3 j + 3) mod 8 of group j from pixel (5 j + 3) mod 8 on); the gradient
+// with its last eight columns dark in green and blue and bright in red (the last samples of a
+// band, after the last group of sixteen pixels, inside the windows and on both sides of the
+// K-th samples); the gradient alone.
+enum class RowPicture { Patterned, Decoy, DarkEdge, Gradient };
+
+std::vector<u16> rowPinPicture(int w, int h, RowPicture kind = RowPicture::Patterned) {
+    std::vector<u16> v = PinGradientPicture(w, h, 4099u + (u32)w);
+    if (kind == RowPicture::Gradient) return v;
+    if (kind == RowPicture::Decoy) {
+        for (int j = 0; 8 * j + 7 < h; ++j) {
+            const int y = 8 * j + (3 * j + 3) % 8;
+            for (int x = (5 * j + 3) % 8; x < w; x += 8) std::fill_n(&v[((size_t)y * w + x) * 3], 3, (u16)(60000 + x));
+        }
+        return v;
+    }
+    if (kind == RowPicture::DarkEdge) {
+        for (int y = 0; y < h; ++y)
+            for (int x = std::max(0, w - 8); x < w; ++x) {
+                u16* p = &v[((size_t)y * w + x) * 3];
+                p[0] = (u16)(50000 + y * 37 % 4000 + x % 8);
+                p[1] = (u16)(y * 53 % 3000 + 100);
+                p[2] = (u16)(y * 11 % 2000);
+            }
+        return v;
+    }
+    for (int y = 0; y < h; ++y) {
+        if (y % 3 != 1) continue;
+        for (int x = 0; x < w; ++x) {
+            const u16 a = w > 1 ? (u16)((x * 65535) / (w - 1)) : (u16)(y * 1777 + 300), b = (u16)(y * 2311 + 5);
+            PinPatternPixel(&v[((size_t)y * w + x) * 3], (y / 3 + x) % 9, x, a, b);
+        }
+    }
+    return v;
+}
+
+void greyWeights(Params* p, const float w[6]) {
+    for (int k = 0; k < 6; ++k) p->p[k][0] = w[k];
+    p->p[6][1] = 100.0f;
+}
+void greyDefaults(Params* p) {
+    const float w[6] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    greyWeights(p, w);
+}
+void greyRising(Params* p) {
+    const float w[6] = {1.0f, 0.2f, 0.7f, 0.0f, 0.4f, 0.9f};
+    greyWeights(p, w);
+}
+void greyFalling(Params* p) {
+    const float w[6] = {0.0f, 1.0f, 0.1f, 0.9f, 0.3f, 0.6f};
+    greyWeights(p, w);
+}
+void greyOther(Params* p) {
+    const float w[6] = {0.9f, 0.0f, 0.3f, 1.0f, 0.6f, 0.1f};
+    greyWeights(p, w);
+}
+void greyMix(Params* p) {
+    greyRising(p);
+    p->p[6][1] = 70.0f;
+}
+
+void lightShadow(Params* p, float highlight, float shadow, float mix) {
+    p->p[0][0] = highlight, p->p[1][0] = shadow, p->p[2][1] = mix;
+}
+void weighed(Params* p, float r, float g, float b, float mix) {
+    p->p[0][0] = r, p->p[1][0] = g, p->p[2][0] = b, p->p[3][1] = mix;
+}
+
+struct RowPinCase {
+    const char* name;
+    FilterDriver driver;
+    void (*setup)(Params*);
+    int w, h;
+};
+
+// The bench's settings on every width; then weights of both signs of the slopes, the curve
+// pair's extremes, darkening and brightening of the exposure (0.5 is the identity gain) and
+// black points high enough to clip, each with a mix where the filter has one.
+const RowPinCase kRowPinCases[] = {
+    {"GreyDefaultsOne", MP_calcPixelGreyscale, greyDefaults, 1, 37},
+    {"GreyDefaultsSeven", MP_calcPixelGreyscale, greyDefaults, 7, 23},
+    {"GreyWeightsFifteen", MP_calcPixelGreyscale, greyRising, 15, 19},
+    {"GreyWeightsSeventeen", MP_calcPixelGreyscale, greyFalling, 17, 13},
+    {"GreyDefaultsWide", MP_calcPixelGreyscale, greyDefaults, 601, 7},
+    {"GreyWeightsWide", MP_calcPixelGreyscale, greyOther, 601, 5},
+    {"GreyMixSixtyOne", MP_calcPixelGreyscale, greyMix, 61, 11},
+    {"ShadowBenchOne", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 1, 37},
+    {"ShadowBenchSeven", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 7, 23},
+    {"ShadowFifteen", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 1.0f, 0.0f, 100.0f); }, 15, 19},
+    {"ShadowSeventeen", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.0f, 1.0f, 100.0f); }, 17, 13},
+    {"ShadowBenchWide", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 601, 7},
+    {"ShadowWide", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.2f, 0.9f, 100.0f); }, 601, 5},
+    {"ShadowMixSixtyOne", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.7f, 0.3f, 60.0f); }, 61, 11},
+    {"WeighedMixedOne", MP_calcPixelWeighedRGB, [](Params* p) { weighed(p, 1.0f, 0.3f, 0.6f, 100.0f); }, 1, 37},
+    {"WeighedStrongSeventeen", MP_calcPixelWeighedRGB, [](Params* p) { weighed(p, 0.8f, 0.8f, 0.8f, 100.0f); }, 17, 13},
+    {"WeighedBenchWide", MP_calcPixelWeighedRGB, [](Params* p) { weighed(p, 0.05f, 0.05f, 0.05f, 100.0f); }, 601, 7},
+    {"WeighedMixedWide", MP_calcPixelWeighedRGB, [](Params* p) { weighed(p, 1.0f, 0.3f, 0.6f, 100.0f); }, 601, 5},
+    {"WeighedMixSixtyOne", MP_calcPixelWeighedRGB, [](Params* p) { weighed(p, 0.6f, 0.0f, 0.9f, 50.0f); }, 61, 11},
+    {"SyntheticBenchOne", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.7f; }, 1, 37},
+    {"SyntheticBenchSeven", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.7f; }, 7, 23},
+    {"SyntheticDarkFifteen", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.2f; }, 15, 19},
+    {"SyntheticIdentitySeventeen", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.5f; }, 17, 13},
+    {"SyntheticBenchWide", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.7f; }, 601, 7},
+    {"SyntheticBrightWide", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 1.0f; }, 601, 5},
+    {"SyntheticDarkWide", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.0f; }, 601, 5},
+};
+constexpr size_t kRowPinCount = sizeof kRowPinCases / sizeof kRowPinCases[0];
+
+// The weighted RGB's black points from a window of values: bands with a remainder, more than
+// 4096 groups of sixteen pixels (the lane counters widened on the way) and more than 65535 in one
+// band, channels whose K-th smallest sample is black and channels apart from each other (the
+// gradient alone), and the bright grid that misleads the window.
+struct WindowPinCase {
+    const char* name;
+    float r, g, b;
+    int w, h;
+    RowPicture picture;
+};
+const WindowPinCase kWindowPinCases[] = {
+    {"WindowBench", 0.05f, 0.05f, 0.05f, 601, 120, RowPicture::Patterned},
+    {"WindowStrong", 0.3f, 0.5f, 0.4f, 603, 97, RowPicture::Patterned},
+    {"WindowWide", 0.1f, 0.6f, 0.2f, 1500, 70, RowPicture::Patterned},
+    {"WindowDecoy", 0.05f, 0.2f, 0.3f, 601, 120, RowPicture::Decoy},
+    {"WindowGradient", 0.05f, 0.05f, 0.05f, 601, 120, RowPicture::Gradient},
+    {"WindowDarkEdge", 0.3f, 0.2f, 0.4f, 601, 120, RowPicture::DarkEdge},
+    {"WindowLarge", 0.05f, 0.3f, 0.8f, 1101, 1000, RowPicture::Gradient},
+    {"WindowLargeStrong", 1.0f, 0.9f, 0.7f, 1101, 1000, RowPicture::Gradient},
+};
+constexpr size_t kWindowPinCount = sizeof kWindowPinCases / sizeof kWindowPinCases[0];
+
+const uint64_t kWindowPinHashes[][2] = {
+    {0xe5fb4595b7bbb457ull, 0xe5fb4595b7bbb457ull},  // WindowBench
+    {0x5127089a3e86491dull, 0x5127089a3e86491dull},  // WindowStrong
+    {0xe47c9f2a64d7aef2ull, 0xe47c9f2a64d7aef2ull},  // WindowWide
+    {0x2a86e895a3999d5dull, 0x2a86e895a3999d5dull},  // WindowDecoy
+    {0x8934a1ebfa7edfd7ull, 0x8934a1ebfa7edfd7ull},  // WindowGradient
+    {0xe8dc9b12aeb10d13ull, 0xe8dc9b12aeb10d13ull},  // WindowDarkEdge
+    {0x8d4477801b812099ull, 0x8d4477801b812099ull},  // WindowLarge
+    {0xc8156eb82352f0f6ull, 0xc8156eb82352f0f6ull},  // WindowLargeStrong
+};
+
+const uint64_t kRowPinHashes[][2] = {
+    {0x4b9ed2f32bdd94c6ull, 0x4b9ed2f32bdd94c6ull},  // GreyDefaultsOne
+    {0xed4073debe318c86ull, 0xed4073debe318c86ull},  // GreyDefaultsSeven
+    {0x302caaba0777c761ull, 0x302caaba0777c761ull},  // GreyWeightsFifteen
+    {0x3b3b0d019e0a951full, 0x3b3b0d019e0a951full},  // GreyWeightsSeventeen
+    {0x95a10e0254e44926ull, 0x95a10e0254e44926ull},  // GreyDefaultsWide
+    {0x51d7bcd65ac29612ull, 0x51d7bcd65ac29612ull},  // GreyWeightsWide
+    {0x3d7a2bba2d83c7e8ull, 0x3d7a2bba2d83c7e8ull},  // GreyMixSixtyOne
+    {0x63c8e68d371a02dbull, 0x63c8e68d371a02dbull},  // ShadowBenchOne
+    {0xd03f0cb44bcdec52ull, 0xd03f0cb44bcdec52ull},  // ShadowBenchSeven
+    {0x09313e4cd8cd0012ull, 0x09313e4cd8cd0012ull},  // ShadowFifteen
+    {0xd118adb87ccc6575ull, 0xd118adb87ccc6575ull},  // ShadowSeventeen
+    {0xa1eb0c001c39dd55ull, 0xa1eb0c001c39dd55ull},  // ShadowBenchWide
+    {0x8ca449dfae3b2c46ull, 0x8ca449dfae3b2c46ull},  // ShadowWide
+    {0x88e70b3900807f1bull, 0x88e70b3900807f1bull},  // ShadowMixSixtyOne
+    {0xee63260042415b66ull, 0xee63260042415b66ull},  // WeighedMixedOne
+    {0xbc75f7d49fa45b59ull, 0xbc75f7d49fa45b59ull},  // WeighedStrongSeventeen
+    {0x50b1c29bdcdd3bb1ull, 0x50b1c29bdcdd3bb1ull},  // WeighedBenchWide
+    {0x589a52dc44f50711ull, 0x589a52dc44f50711ull},  // WeighedMixedWide
+    {0xc35460deaa0d05d1ull, 0xc35460deaa0d05d1ull},  // WeighedMixSixtyOne
+    {0xeaf3b826e3f5d2a7ull, 0xeaf3b826e3f5d2a7ull},  // SyntheticBenchOne
+    {0x56a8cc6c156c6cbfull, 0x56a8cc6c156c6cbfull},  // SyntheticBenchSeven
+    {0x3a4c9faca059d70dull, 0x3a4c9faca059d70dull},  // SyntheticDarkFifteen
+    {0x629aaf7603413fd3ull, 0x629aaf7603413fd3ull},  // SyntheticIdentitySeventeen
+    {0x61e64d33e2999859ull, 0x61e64d33e2999859ull},  // SyntheticBenchWide
+    {0xbea0a2f2dc9d35d6ull, 0xbea0a2f2dc9d35d6ull},  // SyntheticBrightWide
+    {0x310359b4a054d0eaull, 0x310359b4a054d0eaull},  // SyntheticDarkWide
+};
+
+class PointRowPins : public PinFixture {};
+
+}  // namespace
+
+TEST_F(PointRowPins, OutputsEqualTheRecordedOnesOnEveryPath) {
+    PinHashTable hashes(kRowPinHashes, kRowPinCount);
+    for (size_t k = 0; k < kRowPinCount; ++k) {
+        const RowPinCase& pc = kRowPinCases[k];
+        const std::vector<u16> src = rowPinPicture(pc.w, pc.h);
+        Params p = FilterParams();
+        pc.setup(&p);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, pc.driver, pc.w, pc.h, src, p, nullptr, &first, &firstInPlace));
+        if (pc.driver != MP_calcPixelSyntheticExposePicture || p.p[0][0] != 0.5f) {
+            EXPECT_NE(first, src) << pc.name << " must change the picture";
+        }
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
+
+TEST_F(PointRowPins, WeighedBlackPointsFromTheWindowEqualTheRecordedOnes) {
+    PinHashTable hashes(kWindowPinHashes, kWindowPinCount);
+    for (size_t k = 0; k < kWindowPinCount; ++k) {
+        const WindowPinCase& pc = kWindowPinCases[k];
+        const std::vector<u16> src = rowPinPicture(pc.w, pc.h, pc.picture);
+        Params p = FilterParams();
+        weighed(&p, pc.r, pc.g, pc.b, 100.0f);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(
+            PinRunEveryPath(pc.name, MP_calcPixelWeighedRGB, pc.w, pc.h, src, p, nullptr, &first, &firstInPlace));
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
