@@ -143,16 +143,13 @@ inline void plainPixel(const MP_FilterJobContext& c, const u16* in, u16* out) {
 #define MP_BOOST_AVX2 __attribute__((target("avx2,fma"), always_inline)) inline
 
 // table[in[3 p0]], .., table[in[3 p7]]: one channel of eight pixels of the interleaved samples
-// at in. Each entry is a broadcast load and the lanes are put together by blends, which run on
-// every vector pipe, instead of inserts, which share two pipes with the loads' and stores'
-// shuffles.
+// at in, read entry by entry (gathers are slower here). The inserts that put the entries
+// together run on the shuffle pipes, which leaves the other vector pipes to the arithmetic (the
+// vibrance filters measured faster so than with broadcast loads put together by blends).
 MP_BOOST_AVX2 __m256 lookupLanes(const float* table, const u16* in, int p0, int p1, int p2, int p3, int p4, int p5,
                                  int p6, int p7) {
-    const __m256 a = _mm256_blend_ps(_mm256_broadcast_ss(table + in[3 * p0]), _mm256_broadcast_ss(table + in[3 * p1]), 0x02);
-    const __m256 b = _mm256_blend_ps(_mm256_broadcast_ss(table + in[3 * p2]), _mm256_broadcast_ss(table + in[3 * p3]), 0x08);
-    const __m256 c = _mm256_blend_ps(_mm256_broadcast_ss(table + in[3 * p4]), _mm256_broadcast_ss(table + in[3 * p5]), 0x20);
-    const __m256 d = _mm256_blend_ps(_mm256_broadcast_ss(table + in[3 * p6]), _mm256_broadcast_ss(table + in[3 * p7]), 0x80);
-    return _mm256_blend_ps(_mm256_blend_ps(a, b, 0x0C), _mm256_blend_ps(c, d, 0xC0), 0xF0);
+    return _mm256_setr_ps(table[in[3 * p0]], table[in[3 * p1]], table[in[3 * p2]], table[in[3 * p3]],
+                          table[in[3 * p4]], table[in[3 * p5]], table[in[3 * p6]], table[in[3 * p7]]);
 }
 
 // One block of eight pixels between the parts of the way.
