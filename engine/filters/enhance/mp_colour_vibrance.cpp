@@ -140,152 +140,222 @@ inline void plainPixel(const MP_FilterJobContext& c, const u16* in, u16* out) {
     out[2] = (u16)(MP_FrameClamp01(f[2]) * 65535.0f);
 }
 
-// table[in[0]], table[in[3]], .., table[in[21]]: one channel of eight pixels.
-__attribute__((target("avx2"), always_inline)) inline __m256 lookup8(const float* table, const u16* in) {
-    return _mm256_setr_ps(table[in[0]], table[in[3]], table[in[6]], table[in[9]], table[in[12]], table[in[15]],
-                          table[in[18]], table[in[21]]);
+#define MP_BOOST_AVX2 __attribute__((target("avx2,fma"), always_inline)) inline
+
+// table[in[3 p0]], .., table[in[3 p7]]: one channel of eight pixels of the interleaved samples
+// at in, read entry by entry (gathers are slower here). The inserts that put the entries
+// together run on the shuffle pipes, which leaves the other vector pipes to the arithmetic (the
+// vibrance filters measured faster so than with broadcast loads put together by blends).
+MP_BOOST_AVX2 __m256 lookupLanes(const float* table, const u16* in, int p0, int p1, int p2, int p3, int p4, int p5,
+                                 int p6, int p7) {
+    return _mm256_setr_ps(table[in[3 * p0]], table[in[3 * p1]], table[in[3 * p2]], table[in[3 * p3]],
+                          table[in[3 * p4]], table[in[3 * p5]], table[in[3 * p6]], table[in[3 * p7]]);
 }
 
-// One block of eight pixels between the parts of the way (boostBlocks8).
+// One block of eight pixels between the parts of the way.
 struct BoostBlock8 {
     __m256 s0, s1, s2, t0, t1, t2, m;  // lifted samples, table entries, masking curve
     __m256 ssum, sum;                   // the boost's quotient
     __m256 mx, d, num, off, isR;        // the weight's quotients, hue offset and red mask
     __m256 k, sat, q;                   // the three quotients
     __m256 x;                           // the hue's distance over 180
+    __m256i o0, o1, o2;                 // the output samples
 };
 
 // x / 180 with the division's bits (the product by the rounded reciprocal corrected once by its
 // exact remainder; the fused operations round once): as MP_DivideByConstant16, whose lane tests
 // check every float of a binade. Three multiply steps instead of a division.
-__attribute__((target("avx2,fma"), always_inline)) inline __m256 divideBy180(__m256 x) {
+MP_BOOST_AVX2 __m256 divideBy180(__m256 x) {
     const __m256 vd = _mm256_set1_ps(180.0f), vr = _mm256_set1_ps(1.0f / 180.0f);
     const __m256 q = _mm256_mul_ps(x, vr);
     return _mm256_fmadd_ps(_mm256_fnmadd_ps(q, vd, x), vr, q);
 }
 
-// N blocks of eight pixels of the AVX2 rows (Kind 0: luminosity, 1: vibrance, 2: smart vibrance;
-// High: slider >= 0.5; Curve: the masking curve is not 1 everywhere), each part of the way taken
-// for every block before the next part (the reads and the forms up to the divisions; the divisions; the hue up
-// to its square root; the weight, the mix and the stores), so that the blocks' chains of
-// dependent divisions and roots overlap. Every lane performs the operations of the one-pixel form
-// in their order. In place each store overwrites only its own block's samples, all read in the
-// first part.
-template <int N, int Kind, bool High, bool Curve>
-__attribute__((target("avx2,fma"), always_inline)) inline void boostBlocks8(const Params* p, float lowTermValue,
-                                                                            const u16* in, u16* out) {
-    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
-    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), k999 = _mm256_set1_ps(0.999f),
-                 k001 = _mm256_set1_ps(0.001f);
-    const float* table = g_lifted;
-    BoostBlock8 b[N];
-#pragma GCC unroll 8
-    for (int j = 0; j < N; ++j) {
-        BoostBlock8& e = b[j];
-        const u16* src = in + 24 * j;
-        __m256i ir, ig, ib;
-        MP_Avx2LoadRGB48(src, &ir, &ig, &ib);
-        e.s0 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ir), scale), k999), k001);
-        e.s1 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ig), scale), k999), k001);
-        e.s2 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ib), scale), k999), k001);
-        e.t0 = lookup8(table, src);
-        e.t1 = lookup8(table, src + 1);
-        e.t2 = lookup8(table, src + 2);
-        e.sum = _mm256_add_ps(_mm256_add_ps(e.t0, e.t1), e.t2);
-        e.ssum = _mm256_add_ps(_mm256_add_ps(e.s0, e.s1), e.s2);
-        if (Curve) {
-            const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(p->lumr), e.s0),
-                                                         _mm256_mul_ps(_mm256_set1_ps(p->lumg), e.s1)),
-                                           _mm256_mul_ps(_mm256_set1_ps(p->lumb), e.s2));
-            e.m = _mm256_i32gather_ps(MP_CurveLUT, MP_Avx2Index16(L), 4);
-        }
-        if (Kind != 0) {
-            e.mx = MP_Avx2MaxF(e.s0, MP_Avx2MaxF(e.s1, e.s2));
-            const __m256 mn = MP_Avx2MinF(e.s0, MP_Avx2MinF(e.s1, e.s2));
-            e.d = _mm256_sub_ps(e.mx, mn);
-            e.d = _mm256_blendv_ps(e.d, _mm256_set1_ps(0.001f), _mm256_cmp_ps(e.d, zero, _CMP_LE_OQ));
-            e.isR = _mm256_cmp_ps(e.s0, e.mx, _CMP_EQ_OQ);
-            const __m256 isG = _mm256_cmp_ps(e.s1, e.mx, _CMP_EQ_OQ);
-            e.num = _mm256_blendv_ps(_mm256_blendv_ps(_mm256_sub_ps(e.s0, e.s1), _mm256_sub_ps(e.s2, e.s0), isG),
-                                     _mm256_sub_ps(e.s1, e.s2), e.isR);
-            e.off = _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), isG);
-        }
+// The parts of the way of one block (Kind 0: luminosity, 1: vibrance, 2: smart vibrance; High:
+// slider >= 0.5; Curve: the masking curve is not 1 everywhere). Every lane performs the
+// operations of the one-pixel form in their order (branches become selects of values computed
+// both ways). The rows take each part for several blocks before the next part, so that the
+// blocks' chains of dependent divisions and roots overlap.
+// First part: the lifted samples (of the samples' integer lanes), the forms up to the divisions.
+template <int Kind, bool Curve>
+MP_BOOST_AVX2 void boostStart(BoostBlock8& e, const Params* p, __m256i ir, __m256i ig, __m256i ib) {
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), k999 = _mm256_set1_ps(0.999f), k001 = _mm256_set1_ps(0.001f);
+    e.s0 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ir), scale), k999), k001);
+    e.s1 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ig), scale), k999), k001);
+    e.s2 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ib), scale), k999), k001);
+    e.sum = _mm256_add_ps(_mm256_add_ps(e.t0, e.t1), e.t2);
+    e.ssum = _mm256_add_ps(_mm256_add_ps(e.s0, e.s1), e.s2);
+    if (Curve) {
+        const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(p->lumr), e.s0),
+                                                     _mm256_mul_ps(_mm256_set1_ps(p->lumg), e.s1)),
+                                       _mm256_mul_ps(_mm256_set1_ps(p->lumb), e.s2));
+        e.m = _mm256_i32gather_ps(MP_CurveLUT, MP_Avx2Index16(L), 4);
     }
-#pragma GCC unroll 8
-    for (int j = 0; j < N; ++j) {
-        BoostBlock8& e = b[j];
-        e.k = _mm256_blendv_ps(one, _mm256_div_ps(e.ssum, e.sum), _mm256_cmp_ps(e.sum, zero, _CMP_GT_OQ));
-        if (Kind != 0) {
-            e.sat = _mm256_div_ps(e.d, e.mx);
-            e.q = _mm256_div_ps(e.num, e.d);
-        }
-    }
-    if (Kind != 0)
-#pragma GCC unroll 8
-        for (int j = 0; j < N; ++j) {
-            BoostBlock8& e = b[j];
-            __m256 h = _mm256_blendv_ps(_mm256_add_ps(e.q, e.off), e.q, e.isR);
-            h = _mm256_mul_ps(h, _mm256_set1_ps(60.0f));
-            h = _mm256_blendv_ps(h, _mm256_add_ps(h, _mm256_set1_ps(360.0f)), _mm256_cmp_ps(h, zero, _CMP_LT_OQ));
-            const __m256 far = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(_mm256_set1_ps(210.0f), h));
-            const __m256 near = _mm256_add_ps(h, _mm256_set1_ps(150.0f));
-            e.x = divideBy180(_mm256_blendv_ps(near, far, _mm256_cmp_ps(h, _mm256_set1_ps(30.0f), _CMP_GE_OQ)));
-            if (High) e.x = _mm256_sqrt_ps(e.x);
-        }
-#pragma GCC unroll 8
-    for (int j = 0; j < N; ++j) {
-        BoostBlock8& e = b[j];
-        __m256 M0 = MP_Avx2MinF(_mm256_mul_ps(e.t0, e.k), one);
-        __m256 M1 = MP_Avx2MinF(_mm256_mul_ps(e.t1, e.k), one);
-        __m256 M2 = MP_Avx2MinF(_mm256_mul_ps(e.t2, e.k), one);
-        if (Curve) {
-            const __m256 om = _mm256_sub_ps(one, e.m);
-            M0 = _mm256_add_ps(_mm256_mul_ps(om, e.s0), _mm256_mul_ps(e.m, M0));
-            M1 = _mm256_add_ps(_mm256_mul_ps(om, e.s1), _mm256_mul_ps(e.m, M1));
-            M2 = _mm256_add_ps(_mm256_mul_ps(om, e.s2), _mm256_mul_ps(e.m, M2));
-        }
-        u16* dst = out + 24 * j;
-        if (Kind == 0) {
-            MP_Avx2StoreRGB48(dst, MP_Avx2Sample(M0), MP_Avx2Sample(M1), MP_Avx2Sample(M2));
-            continue;
-        }
-        __m256 v;
-        if (High)
-            v = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_add_ps(e.x, e.sat), _mm256_set1_ps(0.5f)));
-        else
-            v = _mm256_sub_ps(one, _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.6f), e.sat), e.sat),
-                                                 _mm256_set1_ps(lowTermValue)));
-        if (Kind == 2) v = _mm256_mul_ps(v, High ? _mm256_sub_ps(one, e.sat) : e.sat);
-        const __m256 ov = _mm256_sub_ps(one, v);
-        const __m256 f0 = _mm256_add_ps(_mm256_mul_ps(ov, e.s0), _mm256_mul_ps(v, M0));
-        const __m256 f1 = _mm256_add_ps(_mm256_mul_ps(ov, e.s1), _mm256_mul_ps(v, M1));
-        const __m256 f2 = _mm256_add_ps(_mm256_mul_ps(ov, e.s2), _mm256_mul_ps(v, M2));
-        MP_Avx2StoreRGB48(dst, MP_Avx2Sample(f0), MP_Avx2Sample(f1), MP_Avx2Sample(f2));
+    if (Kind != 0) {
+        // The lifted samples are never NaN nor zero: the minimum and maximum instructions give
+        // MP_MinF's and MP_MaxF's values.
+        e.mx = _mm256_max_ps(e.s0, _mm256_max_ps(e.s1, e.s2));
+        const __m256 mn = _mm256_min_ps(e.s0, _mm256_min_ps(e.s1, e.s2));
+        e.d = _mm256_sub_ps(e.mx, mn);
+        e.d = _mm256_blendv_ps(e.d, _mm256_set1_ps(0.001f), _mm256_cmp_ps(e.d, zero, _CMP_LE_OQ));
+        e.isR = _mm256_cmp_ps(e.s0, e.mx, _CMP_EQ_OQ);
+        const __m256 isG = _mm256_cmp_ps(e.s1, e.mx, _CMP_EQ_OQ);
+        e.num = _mm256_blendv_ps(_mm256_blendv_ps(_mm256_sub_ps(e.s0, e.s1), _mm256_sub_ps(e.s2, e.s0), isG),
+                                 _mm256_sub_ps(e.s1, e.s2), e.isR);
+        e.off = _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), isG);
     }
 }
 
-// Blocks of eight pixels a step of the AVX2 vibrance rows (the luminosity rows take one).
-constexpr int kBoostBlocks8 = 4;
+// Second part: the divisions.
+template <int Kind>
+MP_BOOST_AVX2 void boostDivide(BoostBlock8& e) {
+    e.k = _mm256_blendv_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(e.ssum, e.sum),
+                           _mm256_cmp_ps(e.sum, _mm256_setzero_ps(), _CMP_GT_OQ));
+    if (Kind != 0) {
+        e.sat = _mm256_div_ps(e.d, e.mx);
+        e.q = _mm256_div_ps(e.num, e.d);
+    }
+}
 
-// The AVX2 rows: several blocks a step for the vibrance filters, then single blocks, then the
-// plain pixels of the row's end.
+// Third part (the vibrance filters): the hue up to its square root.
+template <bool High>
+MP_BOOST_AVX2 void boostHue(BoostBlock8& e) {
+    const __m256 zero = _mm256_setzero_ps();
+    __m256 h = _mm256_blendv_ps(_mm256_add_ps(e.q, e.off), e.q, e.isR);
+    h = _mm256_mul_ps(h, _mm256_set1_ps(60.0f));
+    h = _mm256_blendv_ps(h, _mm256_add_ps(h, _mm256_set1_ps(360.0f)), _mm256_cmp_ps(h, zero, _CMP_LT_OQ));
+    const __m256 far = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(_mm256_set1_ps(210.0f), h));
+    const __m256 near = _mm256_add_ps(h, _mm256_set1_ps(150.0f));
+    e.x = divideBy180(_mm256_blendv_ps(near, far, _mm256_cmp_ps(h, _mm256_set1_ps(30.0f), _CMP_GE_OQ)));
+    if (High) e.x = _mm256_sqrt_ps(e.x);
+}
+
+// Last part: the boost, the weight, the mix and the output samples. MP_MinF(v, 1) is the
+// minimum instruction's 1 < v or NaN ? 1 : v. Without a masking curve the luminosity's boost is
+// that minimum of t k, with t >= 0 (a power of a logarithm of 1 and above times a positive
+// scale, or NaN) and k > 0 (a quotient of positive sums, or 1): it lies in 0..1, where the
+// clamp to 0..1 changes nothing.
+template <int Kind, bool High, bool Curve>
+MP_BOOST_AVX2 void boostFinish(BoostBlock8& e, __m256 lowTerm) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+    __m256 M0 = _mm256_min_ps(_mm256_mul_ps(e.t0, e.k), one);
+    __m256 M1 = _mm256_min_ps(_mm256_mul_ps(e.t1, e.k), one);
+    __m256 M2 = _mm256_min_ps(_mm256_mul_ps(e.t2, e.k), one);
+    if (Curve) {
+        const __m256 om = _mm256_sub_ps(one, e.m);
+        M0 = _mm256_add_ps(_mm256_mul_ps(om, e.s0), _mm256_mul_ps(e.m, M0));
+        M1 = _mm256_add_ps(_mm256_mul_ps(om, e.s1), _mm256_mul_ps(e.m, M1));
+        M2 = _mm256_add_ps(_mm256_mul_ps(om, e.s2), _mm256_mul_ps(e.m, M2));
+    }
+    if (Kind == 0) {
+        if (Curve) {
+            e.o0 = MP_Avx2Sample(M0), e.o1 = MP_Avx2Sample(M1), e.o2 = MP_Avx2Sample(M2);
+        } else {
+            const __m256 full = _mm256_set1_ps(65535.0f);
+            e.o0 = _mm256_cvttps_epi32(_mm256_mul_ps(M0, full));
+            e.o1 = _mm256_cvttps_epi32(_mm256_mul_ps(M1, full));
+            e.o2 = _mm256_cvttps_epi32(_mm256_mul_ps(M2, full));
+        }
+        return;
+    }
+    __m256 v;
+    if (High)
+        v = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_add_ps(e.x, e.sat), _mm256_set1_ps(0.5f)));
+    else
+        v = _mm256_sub_ps(one, _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.6f), e.sat), e.sat), lowTerm));
+    if (Kind == 2) v = _mm256_mul_ps(v, High ? _mm256_sub_ps(one, e.sat) : e.sat);
+    const __m256 ov = _mm256_sub_ps(one, v);
+    e.o0 = MP_Avx2Sample(_mm256_add_ps(_mm256_mul_ps(ov, e.s0), _mm256_mul_ps(v, M0)));
+    e.o1 = MP_Avx2Sample(_mm256_add_ps(_mm256_mul_ps(ov, e.s1), _mm256_mul_ps(v, M1)));
+    e.o2 = MP_Avx2Sample(_mm256_add_ps(_mm256_mul_ps(ov, e.s2), _mm256_mul_ps(v, M2)));
+}
+
+// The parts after the first for n blocks, each part for every block before the next.
+template <int N, int Kind, bool High, bool Curve>
+MP_BOOST_AVX2 void boostRest(BoostBlock8 (&b)[N], __m256 lowTerm) {
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j) boostDivide<Kind>(b[j]);
+    if (Kind != 0)
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j) boostHue<High>(b[j]);
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j) boostFinish<Kind, High, Curve>(b[j], lowTerm);
+}
+
+// G groups of sixteen pixels through the split that stays inside the 128-bit halves (block 2 g:
+// pixels 0..3 and 8..11 of group g, block 2 g + 1: pixels 4..7 and 12..15). In place each store
+// overwrites only its own group's samples, all read in the first part.
+template <int G, int Kind, bool High, bool Curve>
+MP_BOOST_AVX2 void boostGroups16(const Params* p, __m256 lowTerm, const u16* in, u16* out) {
+    const float* table = g_lifted;
+    const __m256i zero = _mm256_setzero_si256();
+    BoostBlock8 b[2 * G];
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+        const u16* src = in + 48 * g;
+        __m256i r, gr, bl;
+        MP_Avx2LoadRGB48x16(src, &r, &gr, &bl);
+        BoostBlock8& lo = b[2 * g];
+        BoostBlock8& hi = b[2 * g + 1];
+        lo.t0 = lookupLanes(table, src, 0, 1, 2, 3, 8, 9, 10, 11);
+        lo.t1 = lookupLanes(table, src + 1, 0, 1, 2, 3, 8, 9, 10, 11);
+        lo.t2 = lookupLanes(table, src + 2, 0, 1, 2, 3, 8, 9, 10, 11);
+        hi.t0 = lookupLanes(table, src, 4, 5, 6, 7, 12, 13, 14, 15);
+        hi.t1 = lookupLanes(table, src + 1, 4, 5, 6, 7, 12, 13, 14, 15);
+        hi.t2 = lookupLanes(table, src + 2, 4, 5, 6, 7, 12, 13, 14, 15);
+        boostStart<Kind, Curve>(lo, p, _mm256_unpacklo_epi16(r, zero), _mm256_unpacklo_epi16(gr, zero),
+                                _mm256_unpacklo_epi16(bl, zero));
+        boostStart<Kind, Curve>(hi, p, _mm256_unpackhi_epi16(r, zero), _mm256_unpackhi_epi16(gr, zero),
+                                _mm256_unpackhi_epi16(bl, zero));
+    }
+    boostRest<2 * G, Kind, High, Curve>(b, lowTerm);
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+        const BoostBlock8& lo = b[2 * g];
+        const BoostBlock8& hi = b[2 * g + 1];
+        MP_Avx2StoreRGB48x16(out + 48 * g, lo.o0, hi.o0, lo.o1, hi.o1, lo.o2, hi.o2);
+    }
+}
+
+// One block of eight pixels (the run's last ones before the plain pixels).
+template <int Kind, bool High, bool Curve>
+MP_BOOST_AVX2 void boostBlock8(const Params* p, __m256 lowTerm, const u16* in, u16* out) {
+    BoostBlock8 b[1];
+    __m256i r, g, bl;
+    MP_Avx2LoadRGB48(in, &r, &g, &bl);
+    b[0].t0 = lookupLanes(g_lifted, in, 0, 1, 2, 3, 4, 5, 6, 7);
+    b[0].t1 = lookupLanes(g_lifted, in + 1, 0, 1, 2, 3, 4, 5, 6, 7);
+    b[0].t2 = lookupLanes(g_lifted, in + 2, 0, 1, 2, 3, 4, 5, 6, 7);
+    boostStart<Kind, Curve>(b[0], p, r, g, bl);
+    boostRest<1, Kind, High, Curve>(b, lowTerm);
+    MP_Avx2StoreRGB48(out, b[0].o0, b[0].o1, b[0].o2);
+}
+
+// Groups of sixteen pixels a step of the AVX2 rows: the luminosity takes one (its two blocks
+// already fill the registers), the vibrance filters two (four chains of three divisions and a
+// root in flight).
+template <int Kind>
+constexpr int kBoostGroups16 = Kind == 0 ? 1 : 2;
+
+// The AVX2 rows of a band as one run of pixels (its rows follow each other without gaps):
+// several groups of sixteen pixels a step, then single groups, one block of eight, and the
+// plain pixels of the band's end.
 template <class Filter, int Kind, bool High, bool Curve>
 __attribute__((target("avx2,fma"))) void boostRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const Params* p = c.params;
-    const size_t w = c.width;
-    const size_t n8 = w / 8;
-    const float lowTerm = 0.4f * c.f[0];
-    for (u32 y = y0; y < y1; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        size_t i = 0;
-        constexpr int N = Kind == 0 ? 1 : kBoostBlocks8;
-        if (N > 1)
-            for (; i + N <= n8; i += N, in += 24 * N, out += 24 * N)
-                boostBlocks8<N, Kind, High, Curve>(p, lowTerm, in, out);
-        for (; i < n8; ++i, in += 24, out += 24) boostBlocks8<1, Kind, High, Curve>(p, lowTerm, in, out);
-        for (size_t x = n8 * 8; x < w; ++x, in += 3, out += 3) plainPixel<Filter>(c, in, out);
-    }
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const __m256 lowTerm = _mm256_set1_ps(0.4f * c.f[0]);
+    constexpr int G = kBoostGroups16<Kind>;
+    size_t i = 0;
+    for (; i + 16 * G <= n; i += 16 * G, in += 48 * G, out += 48 * G)
+        boostGroups16<G, Kind, High, Curve>(p, lowTerm, in, out);
+    if (G > 1)
+        for (; i + 16 <= n; i += 16, in += 48, out += 48) boostGroups16<1, Kind, High, Curve>(p, lowTerm, in, out);
+    if (i + 8 <= n) boostBlock8<Kind, High, Curve>(p, lowTerm, in, out), i += 8, in += 24, out += 24;
+    for (; i < n; ++i, in += 3, out += 3) plainPixel<Filter>(c, in, out);
 }
 
 // The same loop on sixteen pixels at a time where the processor has AVX-512: the table read by

@@ -1,0 +1,138 @@
+// Bit-for-bit pins of colour luminosity, vibrance and smart vibrance: both slider sides (the
+// switch at 0.5 and its neighbours), flat and sloped masking curves, the benchmark's settings,
+// the mixing path, on widths that leave every kind of remainder after the vector blocks (1, below
+// one block, one block and a pixel, several blocks and a tail, 601), and on a picture that holds
+// every 16-bit value in every channel. The hashes were taken from the per-pixel definition's
+// implementation; every vector level must give them on 1 thread and on 8, in place and into a
+// second buffer, with the frame's kept blocks poisoned before every run.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_runner.h"
+#include "../pin_test_util.h"
+#include "filters/enhance/mp_enhance.h"
+#include "width_pin_table.h"
+
+namespace {
+
+class ColourVibrancePins : public PinFixture {};
+
+void Boost(Params* p, float slider, bool ramp, float opacity = 100.0f) {
+    p->p[0][0] = slider;
+    if (ramp) RampCurve(p, 1);
+    else FlatCurve(p, 1, 1.0f);
+    p->p[2][1] = opacity;
+}
+
+const DriverPinSetting kIntensitySettings[] = {
+    {"Bench", false, [](Params* p) { Boost(p, 0.5625f, false); }},
+    {"Zero", false, [](Params* p) { Boost(p, 0.0f, false); }},
+    {"LowRamp", false, [](Params* p) { Boost(p, 0.3f, true); }},
+    {"FullHalfCurve", false, [](Params* p) { p->p[0][0] = 1.0f, FlatCurve(p, 1, 0.5f), p->p[2][1] = 100.0f; }},
+    {"Mix70", false, [](Params* p) { Boost(p, 0.8f, true, 70.0f); }},
+};
+const DriverPinSetting kVibranceSettings[] = {
+    {"Bench", false, [](Params* p) { Boost(p, 0.5f, false); }},
+    {"JustBelowHalf", false, [](Params* p) { Boost(p, 0.4999f, false); }},
+    {"Zero", false, [](Params* p) { Boost(p, 0.0f, false); }},
+    {"FullRamp", false, [](Params* p) { Boost(p, 1.0f, true); }},
+    {"LowRamp", false, [](Params* p) { Boost(p, 0.2f, true); }},
+    {"Mix70", false, [](Params* p) { Boost(p, 0.7f, false, 70.0f); }},
+};
+constexpr int kBoostWidths[] = {1, 7, 15, 16, 17, 33, 64, 79, 601};
+constexpr int kBoostPinH = 11;
+
+// Recorded hashes, settings in table order, widths in table order.
+const uint64_t kIntensityHashes[][9] = {
+    {0xe4aa003708688b46ull, 0x2c9bd5e6959d3c66ull, 0x406ae2ce9a88ff6eull, 0x653686a0cb1c3771ull, 0x06e0fdf10c44b7c5ull, 0x68c4903c1e19e56aull, 0x951837918c692072ull, 0x1432ed9cdd727f31ull, 0x55490bad3cb3b80full},  // Bench
+    {0x9c6833ebc335f17cull, 0x5865a733b427b841ull, 0x18210f6fad5864a9ull, 0x5ad1ff0bbb60f275ull, 0x6292e7f3c6a94829ull, 0x33b6424a9c308f19ull, 0xeedb9d7cc7e3b770ull, 0x891d58a770c66958ull, 0x010c773b4d2dc8e8ull},  // Zero
+    {0x393b1be4b42365b7ull, 0xab9b088f89dce322ull, 0x8c7820d4c55685a4ull, 0x1a2d740d57d33ef3ull, 0xcccfdab6e7625685ull, 0xd317c518a3fb6618ull, 0x3380e2a9d5f5bc28ull, 0xa4fbfc4f40417a72ull, 0xf1adaa645f84b01aull},  // LowRamp
+    {0x95388c56cac26034ull, 0x5c73a87f966d2138ull, 0x0e292c85bab70a53ull, 0x472403cf5af556b3ull, 0x9cbfa99361e2b181ull, 0x1a311ed5cbac66fdull, 0x0f65b6c5e0f17c0bull, 0x87a9a72083c78b57ull, 0x8d5f95b5ecb016a0ull},  // FullHalfCurve
+    {0xb086d07a1e4b959dull, 0x749ac6a30430edeeull, 0x5fb49ff685e689caull, 0xa6ced6ff1409522bull, 0xe88bfe0b659d4192ull, 0xf9f2e8c8c9aa4811ull, 0xe2f8cbbc24cbebe9ull, 0xb8d205f8aef95245ull, 0x44275ff0a0a0ca7full},  // Mix70
+};
+const uint64_t kVibranceHashes[][9] = {
+    {0x807ead26c3c7135full, 0x5623467bf4a787e8ull, 0x82f60bc436b32b11ull, 0x81784939a5d4a890ull, 0xe108c9b4a4e66cafull, 0xa20dc3785e71c1e2ull, 0x470462b732f087b0ull, 0xda554736434db280ull, 0xff7e240b56b21b0eull},  // Bench
+    {0x1e6f08c657e808e0ull, 0x9f32306750e2a02aull, 0x42d783a3501718e6ull, 0x12211d4ccf51b69eull, 0x44389eedab9dbfd0ull, 0x6598804193fc1974ull, 0x83985b5d7f7f98b0ull, 0xc5db2019dc1fcb5dull, 0xc6a6a51a6da0d0c6ull},  // JustBelowHalf
+    {0x863e1e9037fe8451ull, 0xfc7dc01d572ac346ull, 0xfe025dee4fc581ceull, 0x83d853a888822b12ull, 0xb30002f4fa0f14a5ull, 0x13d848b69a3b5d39ull, 0xb17ad444aebf1f6dull, 0xd6489de6c1277603ull, 0xf78bdfe04efc3a46ull},  // Zero
+    {0x71652bb51ea450eeull, 0x84973da8c3b17517ull, 0x5eac279b338285a5ull, 0xb0ad728fdcb2ae55ull, 0x1a5ce5a3b889d89dull, 0x1860f94f246cd09dull, 0x409ed4e46ebcc469ull, 0x18daa480fe7aabfeull, 0x77f2f1bd6dadb9d6ull},  // FullRamp
+    {0xad70b7c702f350bdull, 0x110ea5abdda2158aull, 0xbf6e59000d67af7cull, 0x67e4f328085b0a9dull, 0x4d36008cd9a2e1a1ull, 0xc2d2f9daebd80635ull, 0xfdaa9ac9907d38f2ull, 0x5b56f811e7a865e2ull, 0xc3736f3e3a4ad17full},  // LowRamp
+    {0xe9a9b5a81f715558ull, 0x7b970b47f9fb5060ull, 0x2610f725f604126eull, 0x52c5a598ce694ca1ull, 0x140b277f7f2d106aull, 0xdb40d0da203cb2bdull, 0x232c20dd5fd95f6eull, 0x0654872182134e96ull, 0xc180910b981a4223ull},  // Mix70
+};
+const uint64_t kSmartHashes[][9] = {
+    {0x6236d9c11badfdbfull, 0x7a01ac5321003f51ull, 0x6fa4cbc39d7638abull, 0x1164f44f75cc7fdeull, 0x007926d0874547adull, 0xd4c4e8ba84d0760eull, 0x53262e036f7fd512ull, 0xaa86843490ec3734ull, 0x8406825be3a4f8daull},  // Bench
+    {0xf9123c4c875b6c5eull, 0x99a2f0c317932d0eull, 0x6ec2ac7387343ccaull, 0x3c6d9fa897fb4173ull, 0xd3f6ffedf76689bbull, 0xe4450e9fc3eca0c0ull, 0x6bd03f73125d9177ull, 0x0ca0ab5c3b9bd733ull, 0x3c21a16195eaf7a2ull},  // JustBelowHalf
+    {0x11ef049f472c5851ull, 0x4f44519a3a404ae1ull, 0xfa7307f16d7973ecull, 0xb1aa555a78c6082dull, 0xb12ec74bce67bc27ull, 0x1ae1e7a82db49c07ull, 0x54281a086a52e7baull, 0x932b12b0b533a909ull, 0xe865207e29b03075ull},  // Zero
+    {0x2a671e52e458fc7bull, 0x84bc4cd94dca85f9ull, 0x39104a2ce26e405eull, 0x6d2d223b0ecefa1cull, 0xfc013ca9171536c5ull, 0x2e3ae2152794daccull, 0xfbdb759293b696a0ull, 0xa3ce1d7f0613f25cull, 0xab5b4faf5b216106ull},  // FullRamp
+    {0x0481414692404124ull, 0x8ecdb64ba42674d8ull, 0x8b1ba948fdecd0a0ull, 0xa924eb82d557d7c0ull, 0x351d163e83f59ca4ull, 0xa3df88d28e090210ull, 0x3215756226f7f86dull, 0xc7e27809d11aa21bull, 0x434d7d599ee74837ull},  // LowRamp
+    {0x9e9b0163bb7ca9ebull, 0x9104a3a6a694c239ull, 0xfe59495af9218d13ull, 0xf163d0a1b2793db2ull, 0x4ba89f7bd947c22aull, 0x42ff359406d3ea33ull, 0x627fff36ea2ad0bdull, 0x0b0e961b08d58ffdull, 0x73b186183878ba9eull},  // Mix70
+};
+
+std::vector<u16> BoostPinPicture(int w, int h) { return PinDottedPicture(w, h, true); }
+
+// Every 16-bit value in every channel (pixels 0..65535 of an odd-width picture), then noise.
+constexpr int kEveryW = 251, kEveryH = 262;
+std::vector<u16> EveryValuePicture() {
+    std::vector<u16> v = NoiseImage<u16>((size_t)kEveryW * kEveryH * 3, 9);
+    PinEveryValuePixels(v);
+    return v;
+}
+
+struct EveryValueCase {
+    const char* name;
+    FilterDriver driver;
+    float slider;
+    bool ramp;
+};
+const EveryValueCase kEveryValueCases[] = {
+    {"IntensityBench", MP_calcPixelColorIntensity, 0.5625f, false},
+    {"IntensityRamp", MP_calcPixelColorIntensity, 0.9f, true},
+    {"VibranceBench", MP_calcPixelColorVibrance, 0.5f, false},
+    {"VibranceLowRamp", MP_calcPixelColorVibrance, 0.3f, true},
+    {"SmartBench", MP_calcPixelSmartColorVibrance, 0.5f, false},
+    {"SmartLow", MP_calcPixelSmartColorVibrance, 0.1f, false},
+    {"SmartHighRamp", MP_calcPixelSmartColorVibrance, 0.75f, true},
+};
+constexpr size_t kEveryValueCount = sizeof(kEveryValueCases) / sizeof(kEveryValueCases[0]);
+// Recorded hashes (two buffers, in place), in table order.
+const uint64_t kEveryValueHashes[][2] = {
+    {0x1b30b2091423a8c9ull, 0x1b30b2091423a8c9ull},  // IntensityBench
+    {0x41c5cc8807e9c250ull, 0x41c5cc8807e9c250ull},  // IntensityRamp
+    {0x815fcf9e16a03112ull, 0x815fcf9e16a03112ull},  // VibranceBench
+    {0xf43c91c3ebb8ae78ull, 0xf43c91c3ebb8ae78ull},  // VibranceLowRamp
+    {0xe8e388d7b4d7a1ccull, 0xe8e388d7b4d7a1ccull},  // SmartBench
+    {0x2785c37acc2bb1c5ull, 0x2785c37acc2bb1c5ull},  // SmartLow
+    {0x562df7d45c61a188ull, 0x562df7d45c61a188ull},  // SmartHighRamp
+};
+
+}  // namespace
+
+TEST_F(ColourVibrancePins, LuminosityGivesTheRecordedSamplesOnEveryPath) {
+    PinDriverOverWidths(MP_calcPixelColorIntensity, kIntensitySettings, kBoostWidths, kBoostPinH, kIntensityHashes,
+                        std::size(kIntensityHashes), BoostPinPicture);
+}
+
+TEST_F(ColourVibrancePins, VibranceGivesTheRecordedSamplesOnEveryPath) {
+    PinDriverOverWidths(MP_calcPixelColorVibrance, kVibranceSettings, kBoostWidths, kBoostPinH, kVibranceHashes,
+                        std::size(kVibranceHashes), BoostPinPicture);
+}
+
+TEST_F(ColourVibrancePins, SmartVibranceGivesTheRecordedSamplesOnEveryPath) {
+    PinDriverOverWidths(MP_calcPixelSmartColorVibrance, kVibranceSettings, kBoostWidths, kBoostPinH, kSmartHashes,
+                        std::size(kSmartHashes), BoostPinPicture);
+}
+
+TEST_F(ColourVibrancePins, EverySampleValueGivesTheRecordedSamplesOnEveryPath) {
+    const std::vector<u16> src = EveryValuePicture();
+    PinHashTable hashes(kEveryValueHashes, kEveryValueCount);
+    for (size_t k = 0; k < kEveryValueCount; ++k) {
+        const EveryValueCase& c = kEveryValueCases[k];
+        Params p = FilterParams();
+        Boost(&p, c.slider, c.ramp);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(c.name, c.driver, kEveryW, kEveryH, src, p, nullptr, &first, &firstInPlace));
+        EXPECT_NE(first, src) << c.name << " must change the picture";
+        hashes.Check(k, c.name, first, firstInPlace);
+    }
+}
