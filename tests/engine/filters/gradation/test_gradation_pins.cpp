@@ -2,11 +2,12 @@
 // level, on 1 and 8 threads, with two buffers and in place. Widths of one pixel, below, at and
 // above a block of sixteen and of eight, a ragged end after several blocks, and a 601-wide picture
 // whose first 65536 pixels hold every sample value in every channel; curves that give gains above
-// the white clamp and below zero, luminance weights whose sum passes 1 (indices past the table's
+// the white clamp and below zero, points far outside 0..1 and not a number, luminance weights whose sum passes 1 (indices past the table's
 // end wrap), per-channel curves that differ, the pre-smoothing weights, opacity, a blend mode and a
 // region (the mixing rows).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "../filter_test_util.h"
@@ -21,6 +22,7 @@ enum GradCurve {
     kBench,     // the diagonal with the middle point lowered (the benchmark's curves)
     kSteep,     // rises fast: gains far above 1 in the shadows, clamped at white
     kBelow,     // dips below zero: negative gains
+    kWild,      // points far outside 0..1 and one not a number (the table's clamp to 0..1)
 };
 
 struct GradPinCase {
@@ -38,16 +40,18 @@ struct GradPinCase {
 
 // Six points (x, y) per curve; with three curves each channel's differs a little.
 void gradPinCurve(Params* p, int s, GradCurve curve) {
-    static const float ys[4][6] = {{0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f},
+    static const float ys[5][6] = {{0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f},
                                    {0.0f, 0.2f, 0.5f, 0.6f, 0.8f, 1.0f},
                                    {0.0f, 0.85f, 0.95f, 0.97f, 1.0f, 1.0f},
-                                   {0.0f, -0.3f, 0.1f, 0.5f, 0.9f, 1.0f}};
+                                   {0.0f, -0.3f, 0.1f, 0.5f, 0.9f, 1.0f},
+                                   {0.0f, 3.0f, -2.0f, 5.0f, -1.0f, 1.0f}};
     for (int k = 0; k < 6; ++k) {
         p->p[s][2 * k] = 0.2f * (float)k;
         p->p[s][2 * k + 1] = ys[curve][k];
     }
     if (curve != kDiagonal && curve != kBench) p->p[s][5] += 0.03f * (float)s;
     if (curve == kBench && s > 0) p->p[s][7] -= 0.05f * (float)s;
+    if (curve == kWild && s == 2) p->p[s][5] = std::numeric_limits<float>::quiet_NaN();
 }
 
 #define GRAD_PIN_KERNEL(Name, Driver, Curves)                                                                         \
@@ -61,7 +65,8 @@ void gradPinCurve(Params* p, int s, GradCurve curve) {
         {Name " w601 heavy luminance", Driver, Curves, 601, 110, kSteep, 100.0f, 0, false, 0.0f, true},              \
         {Name " w47 opacity", Driver, Curves, 47, 11, kBench, 60.0f},                                                 \
         {Name " w61 region", Driver, Curves, 61, 29, kSteep, 100.0f, 0, true},                                        \
-        {Name " w33 blend", Driver, Curves, 33, 29, kBench, 100.0f, 0, false, 3.0f}
+        {Name " w33 blend", Driver, Curves, 33, 29, kBench, 100.0f, 0, false, 3.0f},                                \
+        {Name " w601 wild", Driver, Curves, 601, 110, kWild}
 
 const GradPinCase kGradPinCases[] = {
     GRAD_PIN_KERNEL("Tone", MP_calcPixelGradationLagrange, 1),
@@ -94,6 +99,7 @@ const uint64_t kGradPinHashes[][2] = {
     {0x45ab74dfa886b36full, 0x45ab74dfa886b36full},  // Tone w47 opacity
     {0xa7f73ffff9a4ed79ull, 0xa7f73ffff9a4ed79ull},  // Tone w61 region
     {0x3b72982a9982a1d0ull, 0x3b72982a9982a1d0ull},  // Tone w33 blend
+    {0xab966470faa5668eull, 0xab966470faa5668eull},  // Tone w601 wild
     {0xd2f10a81b6d00482ull, 0xd2f10a81b6d00482ull},  // Tone w47 weights
     {0xc8310c68f19b5b40ull, 0xc8310c68f19b5b40ull},  // Tone w601 weights
     {0xe805bfc81b69f5b9ull, 0xe805bfc81b69f5b9ull},  // LogTone w1
@@ -112,6 +118,7 @@ const uint64_t kGradPinHashes[][2] = {
     {0x16bd54f338f04cbfull, 0x16bd54f338f04cbfull},  // LogTone w47 opacity
     {0x51809792c9e21dedull, 0x51809792c9e21dedull},  // LogTone w61 region
     {0xa1dce13c8262eaf0ull, 0xa1dce13c8262eaf0ull},  // LogTone w33 blend
+    {0x83eb64b579921bbaull, 0x83eb64b579921bbaull},  // LogTone w601 wild
     {0x0c139c225ff46e83ull, 0x0c139c225ff46e83ull},  // LogTone w47 weights
     {0xfd5d84427599932cull, 0xfd5d84427599932cull},  // Color w1
     {0xd31ca03c47e1f363ull, 0xd31ca03c47e1f363ull},  // Color w7
@@ -129,6 +136,7 @@ const uint64_t kGradPinHashes[][2] = {
     {0xd068bf15b6460d82ull, 0xd068bf15b6460d82ull},  // Color w47 opacity
     {0x2357c1c62f6e2120ull, 0x2357c1c62f6e2120ull},  // Color w61 region
     {0xdadaf60e1a0284efull, 0xdadaf60e1a0284efull},  // Color w33 blend
+    {0x8e76b0cef02e37a7ull, 0x8e76b0cef02e37a7ull},  // Color w601 wild
     {0xc3e40b6275ac29e5ull, 0xc3e40b6275ac29e5ull},  // LogColor w1
     {0xb019799b1a62fc14ull, 0xb019799b1a62fc14ull},  // LogColor w7
     {0x3ac118c020bd3347ull, 0x3ac118c020bd3347ull},  // LogColor w8
@@ -145,6 +153,7 @@ const uint64_t kGradPinHashes[][2] = {
     {0xae0de5c20153533cull, 0xae0de5c20153533cull},  // LogColor w47 opacity
     {0x8794c6cae4ac912eull, 0x8794c6cae4ac912eull},  // LogColor w61 region
     {0x33180a789a83aa19ull, 0x33180a789a83aa19ull},  // LogColor w33 blend
+    {0x988a59e79d794123ull, 0x988a59e79d794123ull},  // LogColor w601 wild
 };
 
 Params gradPinParams(const GradPinCase& c) {
