@@ -213,14 +213,16 @@ __attribute__((target("avx2"))) size_t gradationRowAVX2(const float* T, float lr
                 _mm_storeu_ps(g + 3 * p, v);
             }
         }
-        // min(65535, g x c) as 65535 < x ? 65535 : x; the low 16 bits of the truncated value.
+        // min(65535, g x c) as 65535 < x ? 65535 : x, truncated. The curve tables hold values in
+        // 0..1 (MP_FillSplineLUT clamps them), so a gain is 0 or a finite positive number and the
+        // truncated product lies in 0..65535: its low 16 bits are the value itself, which the
+        // unsigned saturation of the pack keeps.
         for (int i = 0; i < 3 * n; i += 16) {
             __m256i o[2];
             for (int h = 0; h < 2; ++h) {
                 const __m256 c = _mm256_cvtepi32_ps(
                     _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8 * h))));
-                o[h] = _mm256_and_si256(
-                    _mm256_cvttps_epi32(_mm256_min_ps(top, _mm256_mul_ps(_mm256_load_ps(gain + i + 8 * h), c))), low);
+                o[h] = _mm256_cvttps_epi32(_mm256_min_ps(top, _mm256_mul_ps(_mm256_load_ps(gain + i + 8 * h), c)));
             }
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
                                 _mm256_permute4x64_epi64(_mm256_packus_epi32(o[0], o[1]), 0xD8));
