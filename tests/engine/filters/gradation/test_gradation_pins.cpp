@@ -1,10 +1,11 @@
 // The four tone curves pinned bit for bit: each case gives the recorded hashes on every vector
 // level, on 1 and 8 threads, with two buffers and in place. Widths of one pixel, below, at and
 // above a block of sixteen and of eight, a ragged end after several blocks, and a 601-wide picture
-// whose first 65536 pixels hold every sample value in every channel; curves that give gains above
-// the white clamp and below zero, points far outside 0..1 and not a number, luminance weights whose sum passes 1 (indices past the table's
-// end wrap), per-channel curves that differ, the pre-smoothing weights, opacity, a blend mode and a
-// region (the mixing rows).
+// whose first 65536 pixels hold every sample value in every channel; curves that give products
+// above the white clamp, that dip below zero (the curve table holds 0 there), with points far
+// outside 0..1 and one not a number; luminance weights whose sum passes 1 (indices past the
+// table's end wrap), per-channel curves that differ, the pre-smoothing weights, opacity, a blend
+// mode and a region (the mixing rows).
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -21,7 +22,7 @@ enum GradCurve {
     kDiagonal,  // the identity (the operator's defaults)
     kBench,     // the diagonal with the middle point lowered (the benchmark's curves)
     kSteep,     // rises fast: gains far above 1 in the shadows, clamped at white
-    kBelow,     // dips below zero: negative gains
+    kBelow,     // dips below zero: gains of 0 (the curve table is clamped to 0..1)
     kWild,      // points far outside 0..1 and one not a number (the table's clamp to 0..1)
 };
 
