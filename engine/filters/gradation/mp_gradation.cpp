@@ -15,6 +15,7 @@
 #include "core/mp_settings.h"
 #include "filters/enhance/mp_point_lanes.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -23,6 +24,9 @@ namespace {
 // the other (per-channel curves), kept for the next run with the same curves (a re-render of an
 // unchanged operator only applies them). Written by the driver thread between passes only.
 float g_gain[3 * 65536];
+// The per-channel gains once more, pixel index by pixel index: red, green, blue and a zero, so
+// that one 16-byte read gives a pixel's three gains (filled and kept with g_gain).
+alignas(16) float g_gainRGB[4 * 65536];
 MP_KeptTableKey g_gainKey;
 
 inline void fillCurve(int a, int b, float* table, const float* q) {
@@ -43,6 +47,10 @@ void colorGainTableWorker(TaskFuncParams job) {
     for (int i = a; i < b; ++i) {
         const float q = 1.0f / ((float)i * MP_SAMPLE_SCALE);
         for (int s = 0; s < 3; ++s) g_gain[s * 65536 + i] = i < 1 ? 0.0f : q * g_gain[s * 65536 + i];
+    }
+    for (int i = a; i < b; ++i) {
+        for (int s = 0; s < 3; ++s) g_gainRGB[4 * i + s] = g_gain[s * 65536 + i];
+        g_gainRGB[4 * i + 3] = 0.0f;
     }
 }
 
@@ -158,6 +166,71 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) size_t gradationRo
     return x;
 }
 
+// Pixels of a step of the AVX2 rows (a multiple of 16).
+constexpr int kGradationStep = 256;
+
+// The simple path on lumr, lumg, lumb with AVX2, kGradationStep pixels at a time in three loops:
+// the luminance indices of sixteen pixels from their channels split within the 128-bit halves;
+// each pixel's three gains read into a buffer in the samples' interleaved order (one 16-byte
+// read of g_gainRGB's layout with per-channel curves, the one gain three times otherwise; the
+// fourth lane is overwritten by the next pixel, so no gathers and no transposition); then the
+// products sample by sample. The same operations in the same order as gradationPixel, so the
+// same bits. Returns the pixels done (a multiple of 16); the caller finishes the row.
+template <bool PerChannel>
+__attribute__((target("avx2"))) size_t gradationRowAVX2(const float* T, float lr, float lg, float lb, const u16* in,
+                                                        u16* out, size_t width) {
+    alignas(32) int idx[kGradationStep];
+    alignas(32) float gain[3 * kGradationStep + 1];
+    // Pixel p of a block of sixteen sits in lane kLane[p] of its indices (the split's order:
+    // pixels 0..3, 8..11, then 4..7, 12..15).
+    static constexpr int kLane[16] = {0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15};
+    const __m256 wr = _mm256_set1_ps(lr), wg = _mm256_set1_ps(lg), wb = _mm256_set1_ps(lb);
+    const __m256 top = _mm256_set1_ps(65535.0f);
+    const __m256i low = _mm256_set1_epi32(0xFFFF), zero = _mm256_setzero_si256();
+    const size_t done = width & ~(size_t)15;
+    for (size_t x = 0; x < done; x += kGradationStep) {
+        const int n = (int)std::min<size_t>(kGradationStep, done - x);
+        const u16* src = in + 3 * x;
+        u16* dst = out + 3 * x;
+        for (int i = 0; i < n; i += 16) {
+            __m256i c16[3];
+            MP_Avx2LoadRGB48x16(src + 3 * i, &c16[0], &c16[1], &c16[2]);
+            for (int h = 0; h < 2; ++h) {
+                __m256 c[3];
+                for (int k = 0; k < 3; ++k)
+                    c[k] = _mm256_cvtepi32_ps(h ? _mm256_unpackhi_epi16(c16[k], zero) : _mm256_unpacklo_epi16(c16[k], zero));
+                const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(wr, c[0]), _mm256_mul_ps(wg, c[1])),
+                                               _mm256_mul_ps(wb, c[2]));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(idx + i + 8 * h),
+                                   _mm256_and_si256(_mm256_cvttps_epi32(L), low));
+            }
+        }
+        for (int i = 0; i < n; i += 16) {
+            const int* q = idx + i;
+            float* g = gain + 3 * i;
+            for (int p = 0; p < 16; ++p) {
+                const __m128 v = PerChannel ? _mm_load_ps(T + 4 * q[kLane[p]]) : _mm_broadcast_ss(T + q[kLane[p]]);
+                _mm_storeu_ps(g + 3 * p, v);
+            }
+        }
+        // min(65535, g x c) as 65535 < x ? 65535 : x, truncated. The curve tables hold values in
+        // 0..1 (MP_FillSplineLUT clamps them), so a gain is 0 or a finite positive number and the
+        // truncated product lies in 0..65535: its low 16 bits are the value itself, which the
+        // unsigned saturation of the pack keeps.
+        for (int i = 0; i < 3 * n; i += 16) {
+            __m256i o[2];
+            for (int h = 0; h < 2; ++h) {
+                const __m256 c = _mm256_cvtepi32_ps(
+                    _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8 * h))));
+                o[h] = _mm256_cvttps_epi32(_mm256_min_ps(top, _mm256_mul_ps(_mm256_load_ps(gain + i + 8 * h), c)));
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                                _mm256_permute4x64_epi64(_mm256_packus_epi32(o[0], o[1]), 0xD8));
+        }
+    }
+    return done;
+}
+
 // Rows of the simple path (no regions, blend mode or opacity): the gain at the pixel's
 // luminance times each sample. The weights are read only when Weighted.
 template <bool PerChannel, bool Weighted>
@@ -168,6 +241,7 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
     const float inv = 1.0f / 32767.0f;
     const __m128 w[3] = {_mm_setr_ps(lr, lg, lb, lr), _mm_setr_ps(lg, lb, lr, lg), _mm_setr_ps(lb, lr, lg, lb)};
     const bool wide = MP_PointUseAVX512();
+    const bool avx2 = MP_FrameUseAVX2() && MP_PointUseAVX2();
     for (u32 y = ystart; y < yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         const u16* wt = Weighted ? c.weights + (size_t)y * W * 3 : nullptr;
@@ -175,6 +249,9 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
         size_t x = 0;
         if (!Weighted && !PerChannel && wide) {
             x = gradationRowAVX512(T, lr, lg, lb, in, out, W);
+            in += 3 * x, out += 3 * x;
+        } else if (!Weighted && avx2) {
+            x = gradationRowAVX2<PerChannel>(PerChannel ? g_gainRGB : T, lr, lg, lb, in, out, W);
             in += 3 * x, out += 3 * x;
         }
         if (!Weighted)

@@ -1,0 +1,201 @@
+// The four tone curves pinned bit for bit: each case gives the recorded hashes on every vector
+// level, on 1 and 8 threads, with two buffers and in place. Widths of one pixel, below, at and
+// above a block of sixteen and of eight, a ragged end after several blocks, and a 601-wide picture
+// whose first 65536 pixels hold every sample value in every channel; curves that give products
+// above the white clamp, that dip below zero (the curve table holds 0 there), with points far
+// outside 0..1 and one not a number; luminance weights whose sum passes 1 (indices past the
+// table's end wrap), per-channel curves that differ, the pre-smoothing weights, opacity, a blend
+// mode and a region (the mixing rows).
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_runner.h"
+#include "../pin_test_util.h"
+#include "core/mp_simd_level.h"
+
+namespace {
+
+enum GradCurve {
+    kDiagonal,  // the identity (the operator's defaults)
+    kBench,     // the diagonal with the middle point lowered (the benchmark's curves)
+    kSteep,     // rises fast: gains far above 1 in the shadows, clamped at white
+    kBelow,     // dips below zero: gains of 0 (the curve table is clamped to 0..1)
+    kWild,      // points far outside 0..1 and one not a number (the table's clamp to 0..1)
+};
+
+struct GradPinCase {
+    const char* name;
+    FilterDriver driver;
+    int curves;  // 1: one curve on the luminance, 3: one per channel
+    int w, h;
+    GradCurve curve;
+    float opacity = 100.0f;
+    int supersampling = 0;
+    bool region = false;
+    float blend = 0.0f;
+    bool heavyLuminance = false;  // lumr + lumg + lumb above 1
+};
+
+// Six points (x, y) per curve; with three curves each channel's differs a little.
+void gradPinCurve(Params* p, int s, GradCurve curve) {
+    static const float ys[5][6] = {{0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f},
+                                   {0.0f, 0.2f, 0.5f, 0.6f, 0.8f, 1.0f},
+                                   {0.0f, 0.85f, 0.95f, 0.97f, 1.0f, 1.0f},
+                                   {0.0f, -0.3f, 0.1f, 0.5f, 0.9f, 1.0f},
+                                   {0.0f, 3.0f, -2.0f, 5.0f, -1.0f, 1.0f}};
+    for (int k = 0; k < 6; ++k) {
+        p->p[s][2 * k] = 0.2f * (float)k;
+        p->p[s][2 * k + 1] = ys[curve][k];
+    }
+    if (curve != kDiagonal && curve != kBench) p->p[s][5] += 0.03f * (float)s;
+    if (curve == kBench && s > 0) p->p[s][7] -= 0.05f * (float)s;
+    if (curve == kWild && s == 2) p->p[s][5] = std::numeric_limits<float>::quiet_NaN();
+}
+
+#define GRAD_PIN_KERNEL(Name, Driver, Curves)                                                                         \
+    {Name " w1", Driver, Curves, 1, 37, kBench}, {Name " w7", Driver, Curves, 7, 23, kBench},                         \
+        {Name " w8", Driver, Curves, 8, 19, kBench}, {Name " w15", Driver, Curves, 15, 17, kBench},                   \
+        {Name " w16", Driver, Curves, 16, 17, kBench}, {Name " w17", Driver, Curves, 17, 13, kBench},                 \
+        {Name " w47", Driver, Curves, 47, 11, kBench}, {Name " w601", Driver, Curves, 601, 110, kBench},              \
+        {Name " w601 diagonal", Driver, Curves, 601, 110, kDiagonal},                                                 \
+        {Name " w601 steep", Driver, Curves, 601, 110, kSteep}, {Name " w33 below", Driver, Curves, 33, 29, kBelow}, \
+        {Name " w601 below", Driver, Curves, 601, 110, kBelow},                                                       \
+        {Name " w601 heavy luminance", Driver, Curves, 601, 110, kSteep, 100.0f, 0, false, 0.0f, true},              \
+        {Name " w47 opacity", Driver, Curves, 47, 11, kBench, 60.0f},                                                 \
+        {Name " w61 region", Driver, Curves, 61, 29, kSteep, 100.0f, 0, true},                                        \
+        {Name " w33 blend", Driver, Curves, 33, 29, kBench, 100.0f, 0, false, 3.0f},                                \
+        {Name " w601 wild", Driver, Curves, 601, 110, kWild}
+
+const GradPinCase kGradPinCases[] = {
+    GRAD_PIN_KERNEL("Tone", MP_calcPixelGradationLagrange, 1),
+    {"Tone w47 weights", MP_calcPixelGradationLagrange, 1, 47, 11, kBench, 100.0f, 0x1100},
+    {"Tone w601 weights", MP_calcPixelGradationLagrange, 1, 601, 110, kSteep, 100.0f, 0x1100},
+    GRAD_PIN_KERNEL("LogTone", MP_calcPixelLogGradationLagrange, 1),
+    {"LogTone w47 weights", MP_calcPixelLogGradationLagrange, 1, 47, 11, kBench, 100.0f, 0x1100},
+    GRAD_PIN_KERNEL("Color", MP_calcPixelColorGradation, 3),
+    GRAD_PIN_KERNEL("LogColor", MP_calcPixelLogColorGradation, 3),
+};
+#undef GRAD_PIN_KERNEL
+constexpr size_t kGradPinCount = sizeof(kGradPinCases) / sizeof(kGradPinCases[0]);
+
+// Recorded hashes (two buffers, in place), in table order, taken from the SSE2 rows with the
+// per-pixel gain look-ups.
+const uint64_t kGradPinHashes[][2] = {
+    {0x6c9d3eeb2b4298eaull, 0x6c9d3eeb2b4298eaull},  // Tone w1
+    {0x1f50618792d0a75dull, 0x1f50618792d0a75dull},  // Tone w7
+    {0xf45d73b49e2b40bfull, 0xf45d73b49e2b40bfull},  // Tone w8
+    {0x6a0084912325a4a0ull, 0x6a0084912325a4a0ull},  // Tone w15
+    {0x637af72bfc0d84c8ull, 0x637af72bfc0d84c8ull},  // Tone w16
+    {0x39d24ec7e9fced9aull, 0x39d24ec7e9fced9aull},  // Tone w17
+    {0xa6d1804bc80548dbull, 0xa6d1804bc80548dbull},  // Tone w47
+    {0x1dd5e852e20d9b9aull, 0x1dd5e852e20d9b9aull},  // Tone w601
+    {0x36761ae7de445dd8ull, 0x36761ae7de445dd8ull},  // Tone w601 diagonal
+    {0x02c3b63085c6cfbbull, 0x02c3b63085c6cfbbull},  // Tone w601 steep
+    {0x8e7d53a548c130c3ull, 0x8e7d53a548c130c3ull},  // Tone w33 below
+    {0x2113f8293f2a5be5ull, 0x2113f8293f2a5be5ull},  // Tone w601 below
+    {0xe6cd981b7ae5d878ull, 0xe6cd981b7ae5d878ull},  // Tone w601 heavy luminance
+    {0x45ab74dfa886b36full, 0x45ab74dfa886b36full},  // Tone w47 opacity
+    {0xa7f73ffff9a4ed79ull, 0xa7f73ffff9a4ed79ull},  // Tone w61 region
+    {0x3b72982a9982a1d0ull, 0x3b72982a9982a1d0ull},  // Tone w33 blend
+    {0xab966470faa5668eull, 0xab966470faa5668eull},  // Tone w601 wild
+    {0xd2f10a81b6d00482ull, 0xd2f10a81b6d00482ull},  // Tone w47 weights
+    {0xc8310c68f19b5b40ull, 0xc8310c68f19b5b40ull},  // Tone w601 weights
+    {0xe805bfc81b69f5b9ull, 0xe805bfc81b69f5b9ull},  // LogTone w1
+    {0x17594fcb63b521cdull, 0x17594fcb63b521cdull},  // LogTone w7
+    {0xb058e508bb2ba801ull, 0xb058e508bb2ba801ull},  // LogTone w8
+    {0xdd9fc31ace1d1e31ull, 0xdd9fc31ace1d1e31ull},  // LogTone w15
+    {0xd44cd82a992fe79dull, 0xd44cd82a992fe79dull},  // LogTone w16
+    {0x22e7768b257371a8ull, 0x22e7768b257371a8ull},  // LogTone w17
+    {0xab935c0bba9c3b80ull, 0xab935c0bba9c3b80ull},  // LogTone w47
+    {0x233b64bec021bf85ull, 0x233b64bec021bf85ull},  // LogTone w601
+    {0x406e0f1dec29c8e3ull, 0x406e0f1dec29c8e3ull},  // LogTone w601 diagonal
+    {0xa9e322362fd6027eull, 0xa9e322362fd6027eull},  // LogTone w601 steep
+    {0xea41e11c3f744cdfull, 0xea41e11c3f744cdfull},  // LogTone w33 below
+    {0x1244fd64aff95353ull, 0x1244fd64aff95353ull},  // LogTone w601 below
+    {0xa71f3ee48c7cc2f1ull, 0xa71f3ee48c7cc2f1ull},  // LogTone w601 heavy luminance
+    {0x16bd54f338f04cbfull, 0x16bd54f338f04cbfull},  // LogTone w47 opacity
+    {0x51809792c9e21dedull, 0x51809792c9e21dedull},  // LogTone w61 region
+    {0xa1dce13c8262eaf0ull, 0xa1dce13c8262eaf0ull},  // LogTone w33 blend
+    {0x83eb64b579921bbaull, 0x83eb64b579921bbaull},  // LogTone w601 wild
+    {0x0c139c225ff46e83ull, 0x0c139c225ff46e83ull},  // LogTone w47 weights
+    {0xfd5d84427599932cull, 0xfd5d84427599932cull},  // Color w1
+    {0xd31ca03c47e1f363ull, 0xd31ca03c47e1f363ull},  // Color w7
+    {0x4fca28adf889a785ull, 0x4fca28adf889a785ull},  // Color w8
+    {0xc6e7c6db8311586cull, 0xc6e7c6db8311586cull},  // Color w15
+    {0x63443f6484fb4f91ull, 0x63443f6484fb4f91ull},  // Color w16
+    {0x270e64ca7ab2a991ull, 0x270e64ca7ab2a991ull},  // Color w17
+    {0xc877b1e1c84cf850ull, 0xc877b1e1c84cf850ull},  // Color w47
+    {0x442d75413c35789aull, 0x442d75413c35789aull},  // Color w601
+    {0xa5d9f0c162b03ac7ull, 0xa5d9f0c162b03ac7ull},  // Color w601 diagonal
+    {0x4d41f606023ea4e5ull, 0x4d41f606023ea4e5ull},  // Color w601 steep
+    {0x369c4fcd89a8738full, 0x369c4fcd89a8738full},  // Color w33 below
+    {0x377060abb6c40439ull, 0x377060abb6c40439ull},  // Color w601 below
+    {0x061100fd34f62fcdull, 0x061100fd34f62fcdull},  // Color w601 heavy luminance
+    {0xd068bf15b6460d82ull, 0xd068bf15b6460d82ull},  // Color w47 opacity
+    {0x2357c1c62f6e2120ull, 0x2357c1c62f6e2120ull},  // Color w61 region
+    {0xdadaf60e1a0284efull, 0xdadaf60e1a0284efull},  // Color w33 blend
+    {0x8e76b0cef02e37a7ull, 0x8e76b0cef02e37a7ull},  // Color w601 wild
+    {0xc3e40b6275ac29e5ull, 0xc3e40b6275ac29e5ull},  // LogColor w1
+    {0xb019799b1a62fc14ull, 0xb019799b1a62fc14ull},  // LogColor w7
+    {0x3ac118c020bd3347ull, 0x3ac118c020bd3347ull},  // LogColor w8
+    {0xcc1a6e717dbebbeeull, 0xcc1a6e717dbebbeeull},  // LogColor w15
+    {0x2cc96696a8630726ull, 0x2cc96696a8630726ull},  // LogColor w16
+    {0x26184eee900925a6ull, 0x26184eee900925a6ull},  // LogColor w17
+    {0xa998b7344cb464eeull, 0xa998b7344cb464eeull},  // LogColor w47
+    {0x89bd2a382c5cf078ull, 0x89bd2a382c5cf078ull},  // LogColor w601
+    {0xa552c629390b8c2eull, 0xa552c629390b8c2eull},  // LogColor w601 diagonal
+    {0x0887e02d7309cc7bull, 0x0887e02d7309cc7bull},  // LogColor w601 steep
+    {0x55754aefe12ee965ull, 0x55754aefe12ee965ull},  // LogColor w33 below
+    {0x214b35e3315e2deeull, 0x214b35e3315e2deeull},  // LogColor w601 below
+    {0xa40d3adb54ba0ab8ull, 0xa40d3adb54ba0ab8ull},  // LogColor w601 heavy luminance
+    {0xae0de5c20153533cull, 0xae0de5c20153533cull},  // LogColor w47 opacity
+    {0x8794c6cae4ac912eull, 0x8794c6cae4ac912eull},  // LogColor w61 region
+    {0x33180a789a83aa19ull, 0x33180a789a83aa19ull},  // LogColor w33 blend
+    {0x988a59e79d794123ull, 0x988a59e79d794123ull},  // LogColor w601 wild
+};
+
+Params gradPinParams(const GradPinCase& c) {
+    Params p = FilterParams();
+    for (int s = 0; s < c.curves; ++s) gradPinCurve(&p, s, c.curve);
+    p.p[c.curves][0] = c.blend;
+    p.p[c.curves][1] = c.opacity;
+    if (c.region) CentreRegion(&p, c.curves == 1 ? 2 : 4);
+    if (c.heavyLuminance) p.lumr = 0.5f, p.lumg = 0.9f, p.lumb = 0.3f;
+    return p;
+}
+
+// The gradient picture; where it has room, its first 65536 pixels hold every sample value in
+// every channel.
+std::vector<u16> gradPinPicture(int w, int h) {
+    std::vector<u16> v = PinGradientPicture(w, h, 7741u);
+    if ((size_t)w * h >= 65536) PinEveryValuePixels(v);
+    return v;
+}
+
+class GradationPinned : public PinFixture {
+protected:
+    void TearDown() override {
+        MP_UI_SetSupersampling(0);
+        PinFixture::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(GradationPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
+    PinHashTable hashes(kGradPinHashes, kGradPinCount);
+    for (size_t k = 0; k < kGradPinCount; ++k) {
+        const auto& pc = kGradPinCases[k];
+        const std::vector<u16> src = gradPinPicture(pc.w, pc.h);
+        const Params p = gradPinParams(pc);
+        MP_UI_SetSupersampling(pc.supersampling);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, pc.driver, pc.w, pc.h, src, p, nullptr, &first, &firstInPlace));
+        MP_UI_SetSupersampling(0);
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
