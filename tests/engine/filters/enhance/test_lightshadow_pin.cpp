@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -154,6 +155,7 @@ struct RowSplitCase {
     float opacity;
     bool region;
     int supersampling;
+    bool heavyLuminance = false;  // luminance weights of sum 1.7: white reaches luminance 1.7
 };
 
 // Light/shadow at the bench's settings (both curves of exponent 1; both moved; the highlight
@@ -208,6 +210,15 @@ const RowSplitCase kRowSplitCases[] = {
      {0.0f, 0.3f, 1.0f, 0.0f, 0.4f, 1.0f, 0.0f, 0.6f, 1.0f}, 70.0f, false, 0},
     {"RGBTransform region w601", MP_calcPixelRGBTransform, 601, 23,
      {0.0f, 0.3f, 1.0f, 0.0f, 0.4f, 1.0f, 0.0f, 0.6f, 1.0f}, 100.0f, true, 0},
+    // A luminance above 1 gives a negative shadow share: the buffered entry (no clipping) mixes
+    // outside 0..65535 and the limit decides.
+    {"LightShadow buffers heavy luminance w601", WithBuffers, 601, 23, {1.0f, 0.0f, 0.3f, 0.7f}, 100.0f, false, 0, true},
+    {"LightShadow buffers heavy luminance unit w601", WithBuffers, 601, 23, {1.0f, 0.0f, 0.5f, 0.5f}, 100.0f, false, 0,
+     true},
+    {"LightShadow heavy luminance w601", MP_calcPixelLightShadow, 601, 23, {1.0f, 0.0f, 0.5f, 0.5f}, 100.0f, false, 0,
+     true},
+    {"LightShadow buffers heavy luminance highlight w601", WithBuffers, 601, 23, {1.0f, 0.0f, 0.3f, 0.5f}, 100.0f, false,
+     0, true},
 };
 constexpr size_t kRowSplitCount = sizeof(kRowSplitCases) / sizeof(kRowSplitCases[0]);
 
@@ -247,6 +258,10 @@ const uint64_t kRowSplitHashes[][2] = {
     {0x4a4e1e87a8dcd8f6ull, 0x4a4e1e87a8dcd8f6ull},  // RGBTransform neutral w601
     {0x4ee2b287b7d140e7ull, 0x4ee2b287b7d140e7ull},  // RGBTransform 70 % w601
     {0xbf95e26f43aba818ull, 0xbf95e26f43aba818ull},  // RGBTransform region w601
+    {0xba2df0d6e9a7dec2ull, 0xba2df0d6e9a7dec2ull},  // LightShadow buffers heavy luminance w601
+    {0x4f1a166edd6d8eefull, 0x4f1a166edd6d8eefull},  // LightShadow buffers heavy luminance unit w601
+    {0x3b4291df33fc76d6ull, 0x3b4291df33fc76d6ull},  // LightShadow heavy luminance w601
+    {0x9671995c872e3b4cull, 0x9671995c872e3b4cull},  // LightShadow buffers heavy luminance highlight w601
 };
 
 Params RowSplitParams(const RowSplitCase& c) {
@@ -254,6 +269,7 @@ Params RowSplitParams(const RowSplitCase& c) {
     const bool rgb = c.driver == MP_calcPixelRGBTransform;
     const int n = rgb ? 9 : 4, combo = rgb ? 9 : 4;
     for (int k = 0; k < n; ++k) p.p[k][0] = c.sliders[k];
+    if (c.heavyLuminance) p.lumr = 0.5f, p.lumg = 0.9f, p.lumb = 0.3f;
     p.p[combo][0] = 0.0f;
     p.p[combo][1] = c.opacity;
     if (c.region) CentreRegion(&p, combo + 1);
@@ -283,3 +299,4 @@ TEST_F(ShadowTransformRowSplitPin, GivesThePinnedSamplesAtEveryWidthOnEveryPath)
         table.Check(k, c.name, first, firstInPlace);
     }
 }
+
