@@ -13,6 +13,7 @@
 #include "core/mp_math_lanes.h"
 #include "core/mp_settings.h"
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_lightshadow_lanes.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
@@ -144,15 +145,6 @@ void blendWorker(TaskFuncParams job) {
     }
 }
 
-// The scaled entry i of a curve of exponent 1, as fillTables makes it (powf(x, 1) is x; the
-// shadow curve lifts x to x 0.999 + 0.001 first). x is +0 or above, where MP_FrameClamp01 is
-// the minimum with 1.
-inline float unitCurveEntry(int i, bool shadow) {
-    float x = (float)i * MP_SAMPLE_SCALE;
-    if (shadow) x = x * 0.999f + 0.001f;
-    return (x < 1.0f ? x : 1.0f) * 65535.0f;
-}
-
 // The pre-smoothing weights of the running entry (null for none), read by prepare.
 const u16* g_shadowWeights = nullptr;
 
@@ -232,7 +224,7 @@ struct LightShadow : MP_PointFilterDefaults {
             idx[3 * i + 2] = (int)d & 0xFFFF;
         }
         if (c.i[0])
-            for (int i = 0; i < 3 * n; ++i) t[i] = unitCurveEntry(idx[i], false);
+            for (int i = 0; i < 3 * n; ++i) t[i] = MP_ShadowUnitEntry(idx[i], false);
         else
             for (int i = 0; i < 3 * n; ++i) t[i] = H[idx[i]];
         for (int i = 0; i < n; ++i) {
@@ -244,7 +236,7 @@ struct LightShadow : MP_PointFilterDefaults {
             }
         }
         if (c.i[1])
-            for (int i = 0; i < 3 * n; ++i) t[i] = unitCurveEntry(idx[i], true);
+            for (int i = 0; i < 3 * n; ++i) t[i] = MP_ShadowUnitEntry(idx[i], true);
         else
             for (int i = 0; i < 3 * n; ++i) t[i] = S[idx[i]];
         for (int i = 0; i < n; ++i) {
@@ -382,27 +374,21 @@ MP_AVX2 __m256 tableLoadsRGB8(const float* table, const u16* s) {
 MP_AVX2 __m256 tableLoads8(const float* table, __m256i idx) {
     return _mm256_i32gather_ps(table, idx, 4);
 }
-// unitCurveEntries on eight indices.
-MP_AVX2 __m256 unitCurveEntries8(__m256i idx, bool shadow) {
-    __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(idx), _mm256_set1_ps(MP_SAMPLE_SCALE));
-    if (shadow) x = _mm256_add_ps(_mm256_mul_ps(x, _mm256_set1_ps(0.999f)), _mm256_set1_ps(0.001f));
-    return _mm256_mul_ps(_mm256_min_ps(x, _mm256_set1_ps(1.0f)), _mm256_set1_ps(65535.0f));
-}
-
 // Constants of the eight-pixel rows, set once per band.
 struct ShadowConsts8 {
     __m256 lr, lg, lb, Lh, Ls, scale, wscale;
 };
 
 // One block of eight pixels between the parts of shadowBlocks8: the highlight-curved samples, the
-// shadow share and its complement, the shadow table's indices.
+// shadow share and its complement; inRange: the block is unclipped and every lane's luminance is
+// in 0..1 (below).
 struct ShadowBlock8 {
     __m256 c1[3], M, nM;
-    __m256i idx[3];
+    bool inRange;
 };
 
-// The highlight part of one block: the samples (clipped), the luminance, the highlight curve and
-// the shadow indices. Unclipped blocks index the highlight table by their samples as they lie.
+// The highlight part of one block: the samples (clipped), the luminance and the highlight curve.
+// Unclipped blocks index the highlight table by their samples as they lie.
 template <bool Clip, bool Weighted, bool UnitH>
 MP_AVX2 void highlightBlock8(const ShadowConsts8& kc, const float* H, const u16* in, const u16* wt, ShadowBlock8& e) {
     const __m256 one = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f);
@@ -442,12 +428,13 @@ MP_AVX2 void highlightBlock8(const ShadowConsts8& kc, const float* H, const u16*
     for (int j = 0; j < 3; ++j) {
         __m256 t;
         if (UnitH)
-            t = unitCurveEntries8(asRead ? raw[j] : _mm256_and_si256(_mm256_cvttps_epi32(v[j]), low16), false);
+            t = MP_ShadowUnitEntries8(asRead ? raw[j] : _mm256_and_si256(_mm256_cvttps_epi32(v[j]), low16), false);
         else
             t = asRead ? tableLoadsRGB8(H, in + j) : tableLoads8(H, _mm256_and_si256(_mm256_cvttps_epi32(v[j]), low16));
         e.c1[j] = _mm256_add_ps(_mm256_mul_ps(Q, t), _mm256_mul_ps(nQ, v[j]));
-        e.idx[j] = _mm256_and_si256(_mm256_cvttps_epi32(e.c1[j]), low16);
     }
+    const __m256 inUnit = _mm256_and_ps(_mm256_cmp_ps(Y, _mm256_setzero_ps(), _CMP_GE_OQ), _mm256_cmp_ps(Y, one, _CMP_LE_OQ));
+    e.inRange = asRead && _mm256_movemask_ps(inUnit) == 0xFF;
 }
 
 // N blocks of eight pixels of LightShadow::rows where the processor has AVX2 but not AVX-512,
@@ -463,11 +450,25 @@ MP_AVX2 void shadowBlocks8(const ShadowConsts8& kc, const float* H, const float*
     ShadowBlock8 b[N];
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j) highlightBlock8<Clip, Weighted, UnitH>(kc, H, in + 24 * j, wt + 24 * j, b[j]);
+    // A block in range (unclipped samples 0..65535, luminance Y in 0..1, so Q = Y^2 and 1 - Q in
+    // 0..1, and the shadow share M = (1 - Y) / 2 in 0..0.5 with 1 - M in 0.5..1) mixes entries and
+    // samples of 0..65535 with shares whose sum is at most 1 + 2^-24: c1 and c2, each rounded
+    // three times, stay in 0 .. 65535.02. There the shadow index trunc(c1) & 0xFFFF is trunc(c1)
+    // (exactly a float), and the output's limit to 0..65535 before the truncation changes no
+    // truncated value.
+    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
     __m256 t[N][3];
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j)
 #pragma GCC unroll 3
-        for (int k = 0; k < 3; ++k) t[j][k] = UnitS ? unitCurveEntries8(b[j].idx[k], true) : tableLoads8(S, b[j].idx[k]);
+        for (int k = 0; k < 3; ++k) {
+            if (UnitS && b[j].inRange) {
+                t[j][k] = MP_ShadowUnitEntries8(_mm256_round_ps(b[j].c1[k], _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), true);
+                continue;
+            }
+            const __m256i idx = _mm256_and_si256(_mm256_cvttps_epi32(b[j].c1[k]), low16);
+            t[j][k] = UnitS ? MP_ShadowUnitEntries8(idx, true) : tableLoads8(S, idx);
+        }
     const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(65535.0f);
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j) {
@@ -475,15 +476,16 @@ MP_AVX2 void shadowBlocks8(const ShadowConsts8& kc, const float* H, const float*
 #pragma GCC unroll 3
         for (int k = 0; k < 3; ++k) {
             const __m256 c2 = _mm256_add_ps(_mm256_mul_ps(b[j].M, t[j][k]), _mm256_mul_ps(b[j].nM, b[j].c1[k]));
-            const __m256 lo = _mm256_and_ps(_mm256_cmp_ps(c2, zero, _CMP_GT_OQ), c2);
-            o[k] = _mm256_cvttps_epi32(_mm256_blendv_ps(top, lo, _mm256_cmp_ps(c2, top, _CMP_LT_OQ)));
+            // c2 < 65535 ? (c2 > 0 ? c2 : 0) : 65535 as min(c2, 65535), which is c2 < 65535 ? c2 :
+            // 65535 (a NaN gives 65535), then max(.., 0), which is .. > 0 ? .. : 0: the same.
+            o[k] = _mm256_cvttps_epi32(b[j].inRange ? c2 : _mm256_max_ps(_mm256_min_ps(c2, top), zero));
         }
         MP_Avx2StoreRGB48(out + 24 * j, o[0], o[1], o[2]);
     }
 }
 
 // Blocks of eight pixels a step of the AVX2 rows.
-constexpr int kShadowBlocks8 = 4;
+constexpr int kShadowBlocks8 = 2;
 
 template <bool Clip, bool Weighted, bool UnitH, bool UnitS>
 __attribute__((target("avx2"))) void rowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {

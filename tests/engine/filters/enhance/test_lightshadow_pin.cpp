@@ -17,6 +17,7 @@
 #include "../pin_runner.h"
 #include "../pin_test_util.h"
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_lightshadow_lanes.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "test_simd_levels.h"
 #include "test_threads.h"
@@ -300,3 +301,43 @@ TEST_F(ShadowTransformRowSplitPin, GivesThePinnedSamplesAtEveryWidthOnEveryPath)
     }
 }
 
+namespace {
+
+// Every index 0..65535 of both curves of exponent 1 through the eight-lane entries, beside the
+// scalar entry of the chunk and the entries the scaled table worker fills (highlight table in
+// MP_ValueTable, shadow table in MP_CurveLUT, powf included); the number of differing entries
+// (the first few reported).
+__attribute__((target("avx2"))) int unitLaneMismatches() {
+    MP_FilterJobContext c{};
+    c.f[2] = 1.0f, c.f[3] = 1.0f;  // exponents eH (squared) and eS of 1
+    TaskFuncParams job{};
+    job.ystart = 0, job.yend = 65536;
+    job.context = &c;
+    MP_LightShadowScaledTableWorker(job);
+    int bad = 0;
+    for (int shadow = 0; shadow < 2; ++shadow) {
+        const float* table = shadow ? MP_CurveLUT : MP_ValueTable;
+        for (int i0 = 0; i0 < 65536; i0 += 8) {
+            alignas(32) float lanes[8];
+            _mm256_store_ps(lanes, MP_ShadowUnitEntries8(_mm256_add_epi32(_mm256_set1_epi32(i0),
+                                                                         _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
+                                                       shadow != 0));
+            for (int l = 0; l < 8; ++l) {
+                const float scalar = MP_ShadowUnitEntry(i0 + l, shadow != 0);
+                if ((std::memcmp(&lanes[l], &table[i0 + l], 4) != 0 || std::memcmp(&scalar, &table[i0 + l], 4) != 0) &&
+                    ++bad <= 5)
+                    ADD_FAILURE() << (shadow ? "shadow" : "highlight") << " entry " << i0 + l << ": lanes " << lanes[l]
+                                  << ", chunk " << scalar << ", table " << table[i0 + l];
+            }
+        }
+    }
+    return bad;
+}
+
+}  // namespace
+
+// The curves of exponent 1 computed in the rows hold the tables' bits at every index.
+TEST(LightShadowUnitCurves, LanesAndChunkEqualTheTableAtEveryIndex) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2";
+    EXPECT_EQ(unitLaneMismatches(), 0);
+}
