@@ -13,6 +13,7 @@
 #include "core/mp_math_lanes.h"
 #include "core/mp_settings.h"
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_lightshadow_lanes.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
@@ -144,15 +145,6 @@ void blendWorker(TaskFuncParams job) {
     }
 }
 
-// The scaled entry i of a curve of exponent 1, as fillTables makes it (powf(x, 1) is x; the
-// shadow curve lifts x to x 0.999 + 0.001 first). x is +0 or above, where MP_FrameClamp01 is
-// the minimum with 1.
-inline float unitCurveEntry(int i, bool shadow) {
-    float x = (float)i * MP_SAMPLE_SCALE;
-    if (shadow) x = x * 0.999f + 0.001f;
-    return (x < 1.0f ? x : 1.0f) * 65535.0f;
-}
-
 // The pre-smoothing weights of the running entry (null for none), read by prepare.
 const u16* g_shadowWeights = nullptr;
 
@@ -232,7 +224,7 @@ struct LightShadow : MP_PointFilterDefaults {
             idx[3 * i + 2] = (int)d & 0xFFFF;
         }
         if (c.i[0])
-            for (int i = 0; i < 3 * n; ++i) t[i] = unitCurveEntry(idx[i], false);
+            for (int i = 0; i < 3 * n; ++i) t[i] = MP_ShadowUnitEntry(idx[i], false);
         else
             for (int i = 0; i < 3 * n; ++i) t[i] = H[idx[i]];
         for (int i = 0; i < n; ++i) {
@@ -244,7 +236,7 @@ struct LightShadow : MP_PointFilterDefaults {
             }
         }
         if (c.i[1])
-            for (int i = 0; i < 3 * n; ++i) t[i] = unitCurveEntry(idx[i], true);
+            for (int i = 0; i < 3 * n; ++i) t[i] = MP_ShadowUnitEntry(idx[i], true);
         else
             for (int i = 0; i < 3 * n; ++i) t[i] = S[idx[i]];
         for (int i = 0; i < n; ++i) {
@@ -373,49 +365,48 @@ void rowsAvx512Of(const MP_FilterJobContext& c, u32 y0, u32 y1) {
 // The same rows eight pixels at a time where the processor has AVX2 but not AVX-512: the
 // operations of LightShadow::rows in the same order (no fused multiply-add), so the same samples.
 // table[s[0]], table[s[3]], .., table[s[21]]: one channel of eight RGB48 pixels looked up by the
-// samples where they lie.
+// samples where they lie (Half -1); Half 0 and 1: the pixels of that half of the sixteen-pixel
+// split (MP_Avx2LoadRGB48x16: pixels 0..3, 8..11 and 4..7, 12..15).
+template <int Half>
 MP_AVX2 __m256 tableLoadsRGB8(const float* table, const u16* s) {
-    return _mm256_setr_ps(table[s[0]], table[s[3]], table[s[6]], table[s[9]], table[s[12]], table[s[15]],
-                          table[s[18]], table[s[21]]);
+    if (Half < 0)
+        return _mm256_setr_ps(table[s[0]], table[s[3]], table[s[6]], table[s[9]], table[s[12]], table[s[15]],
+                              table[s[18]], table[s[21]]);
+    s += 12 * (Half > 0);
+    return _mm256_setr_ps(table[s[0]], table[s[3]], table[s[6]], table[s[9]], table[s[24]], table[s[27]],
+                          table[s[30]], table[s[33]]);
 }
 // table[idx[j]] for the eight indices of idx (0..65535).
 MP_AVX2 __m256 tableLoads8(const float* table, __m256i idx) {
     return _mm256_i32gather_ps(table, idx, 4);
 }
-// unitCurveEntries on eight indices.
-MP_AVX2 __m256 unitCurveEntries8(__m256i idx, bool shadow) {
-    __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(idx), _mm256_set1_ps(MP_SAMPLE_SCALE));
-    if (shadow) x = _mm256_add_ps(_mm256_mul_ps(x, _mm256_set1_ps(0.999f)), _mm256_set1_ps(0.001f));
-    return _mm256_mul_ps(_mm256_min_ps(x, _mm256_set1_ps(1.0f)), _mm256_set1_ps(65535.0f));
-}
-
 // Constants of the eight-pixel rows, set once per band.
 struct ShadowConsts8 {
     __m256 lr, lg, lb, Lh, Ls, scale, wscale;
 };
 
 // One block of eight pixels between the parts of shadowBlocks8: the highlight-curved samples, the
-// shadow share and its complement, the shadow table's indices.
+// shadow share and its complement; inRange: the block is unclipped and every lane's luminance is
+// in 0..1 (below).
 struct ShadowBlock8 {
     __m256 c1[3], M, nM;
-    __m256i idx[3];
+    bool inRange;
 };
 
-// The highlight part of one block: the samples (clipped), the luminance, the highlight curve and
-// the shadow indices. Unclipped blocks index the highlight table by their samples as they lie.
-template <bool Clip, bool Weighted, bool UnitH>
-MP_AVX2 void highlightBlock8(const ShadowConsts8& kc, const float* H, const u16* in, const u16* wt, ShadowBlock8& e) {
+// The highlight part of one block: the samples (clipped), the luminance and the highlight curve.
+// Unclipped blocks index the highlight table by their samples as they lie.
+// raw and wi: the block's samples and weights as integers, its pixels those of Half in the
+// step's pixels at in (tableLoadsRGB8).
+template <bool Clip, bool Weighted, bool UnitH, int Half>
+MP_AVX2 void highlightBlock8(const ShadowConsts8& kc, const float* H, const u16* in, const __m256i raw[3],
+                             const __m256i wi[3], ShadowBlock8& e) {
     const __m256 one = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f);
     const __m256i low16 = _mm256_set1_epi32(0xFFFF);
-    __m256i raw[3];
-    MP_Avx2LoadRGB48(in, &raw[0], &raw[1], &raw[2]);
     __m256 v[3];
 #pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) v[k] = _mm256_cvtepi32_ps(raw[k]);
     __m256 L;
     if (Weighted) {
-        __m256i wi[3];
-        MP_Avx2LoadRGB48(wt, &wi[0], &wi[1], &wi[2]);
         L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(wi[0]), kc.wscale), v[0]),
                                         _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(wi[1]), kc.wscale), v[1])),
                           _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(wi[2]), kc.wscale), v[2]));
@@ -442,48 +433,87 @@ MP_AVX2 void highlightBlock8(const ShadowConsts8& kc, const float* H, const u16*
     for (int j = 0; j < 3; ++j) {
         __m256 t;
         if (UnitH)
-            t = unitCurveEntries8(asRead ? raw[j] : _mm256_and_si256(_mm256_cvttps_epi32(v[j]), low16), false);
+            t = MP_ShadowUnitEntries8(asRead ? raw[j] : _mm256_and_si256(_mm256_cvttps_epi32(v[j]), low16), false);
         else
-            t = asRead ? tableLoadsRGB8(H, in + j) : tableLoads8(H, _mm256_and_si256(_mm256_cvttps_epi32(v[j]), low16));
+            t = asRead ? tableLoadsRGB8<Half>(H, in + j) : tableLoads8(H, _mm256_and_si256(_mm256_cvttps_epi32(v[j]), low16));
         e.c1[j] = _mm256_add_ps(_mm256_mul_ps(Q, t), _mm256_mul_ps(nQ, v[j]));
-        e.idx[j] = _mm256_and_si256(_mm256_cvttps_epi32(e.c1[j]), low16);
     }
+    const __m256 inUnit = _mm256_and_ps(_mm256_cmp_ps(Y, _mm256_setzero_ps(), _CMP_GE_OQ), _mm256_cmp_ps(Y, one, _CMP_LE_OQ));
+    e.inRange = asRead && _mm256_movemask_ps(inUnit) == 0xFF;
 }
 
-// N blocks of eight pixels of LightShadow::rows where the processor has AVX2 but not AVX-512,
-// each part of the way taken for every block before the next (the highlight part; the shadow
-// table's reads, whose indices depend on the highlight's; the mix and the stores), so that the
-// blocks' chains of dependent reads overlap. The arithmetic is the same operations in the same
-// order (no fused multiply-add), so the same samples; a curve of exponent 1 (UnitH highlight,
-// UnitS shadow) is computed from the index instead of read. In place each store overwrites
-// only its own block's samples, all read in the first part.
+// N blocks of eight pixels of LightShadow::rows where the processor has AVX2 but not AVX-512: one
+// block of pixels 0..7 (N = 1), or sixteen pixels as the two halves of the split that stays
+// inside the 128-bit halves (N = 2: pixels 0..3, 8..11 and 4..7, 12..15, loaded and stored
+// once), each part of the way taken for every block before the next (the highlight part; the
+// shadow table's reads, whose indices depend on the highlight's; the mix and the stores), so
+// that the blocks' chains of dependent reads overlap. The arithmetic is the same operations in
+// the same order (no fused multiply-add), so the same samples; a curve of exponent 1 (UnitH
+// highlight, UnitS shadow) is computed from the index instead of read. In place the store
+// overwrites only the step's samples, all read in the first part.
 template <int N, bool Clip, bool Weighted, bool UnitH, bool UnitS>
 MP_AVX2 void shadowBlocks8(const ShadowConsts8& kc, const float* H, const float* S, const u16* in, const u16* wt,
                            u16* out) {
+    static_assert(N == 1 || N == 2, "one block of eight pixels or the two halves of sixteen");
     ShadowBlock8 b[N];
-#pragma GCC unroll 8
-    for (int j = 0; j < N; ++j) highlightBlock8<Clip, Weighted, UnitH>(kc, H, in + 24 * j, wt + 24 * j, b[j]);
+    __m256i raw[N][3], wi[N][3];
+    if (N == 1) {
+        MP_Avx2LoadRGB48(in, &raw[0][0], &raw[0][1], &raw[0][2]);
+        if (Weighted) MP_Avx2LoadRGB48(wt, &wi[0][0], &wi[0][1], &wi[0][2]);
+        highlightBlock8<Clip, Weighted, UnitH, -1>(kc, H, in, raw[0], wi[0], b[0]);
+    } else {
+        const __m256i z = _mm256_setzero_si256();
+        __m256i s16[3];
+        MP_Avx2LoadRGB48x16(in, &s16[0], &s16[1], &s16[2]);
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k)
+            raw[0][k] = _mm256_unpacklo_epi16(s16[k], z), raw[N - 1][k] = _mm256_unpackhi_epi16(s16[k], z);
+        if (Weighted) {
+            MP_Avx2LoadRGB48x16(wt, &s16[0], &s16[1], &s16[2]);
+#pragma GCC unroll 3
+            for (int k = 0; k < 3; ++k)
+                wi[0][k] = _mm256_unpacklo_epi16(s16[k], z), wi[N - 1][k] = _mm256_unpackhi_epi16(s16[k], z);
+        }
+        highlightBlock8<Clip, Weighted, UnitH, 0>(kc, H, in, raw[0], wi[0], b[0]);
+        highlightBlock8<Clip, Weighted, UnitH, 1>(kc, H, in, raw[N - 1], wi[N - 1], b[N - 1]);
+    }
+    // A block in range (unclipped samples 0..65535, luminance Y in 0..1, so Q = Y^2 and 1 - Q in
+    // 0..1, and the shadow share M = (1 - Y) / 2 in 0..0.5 with 1 - M in 0.5..1) mixes entries and
+    // samples of 0..65535 with shares whose sum is at most 1 + 2^-24: c1 and c2, each rounded
+    // three times, stay in 0 .. 65535.02. There the shadow index trunc(c1) & 0xFFFF is trunc(c1)
+    // (exactly a float), and the output's limit to 0..65535 before the truncation changes no
+    // truncated value.
+    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
     __m256 t[N][3];
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j)
 #pragma GCC unroll 3
-        for (int k = 0; k < 3; ++k) t[j][k] = UnitS ? unitCurveEntries8(b[j].idx[k], true) : tableLoads8(S, b[j].idx[k]);
+        for (int k = 0; k < 3; ++k) {
+            if (UnitS && b[j].inRange) {
+                t[j][k] = MP_ShadowUnitEntries8(_mm256_round_ps(b[j].c1[k], _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), true);
+                continue;
+            }
+            const __m256i idx = _mm256_and_si256(_mm256_cvttps_epi32(b[j].c1[k]), low16);
+            t[j][k] = UnitS ? MP_ShadowUnitEntries8(idx, true) : tableLoads8(S, idx);
+        }
     const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(65535.0f);
+    __m256i o[N][3];
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j) {
-        __m256i o[3];
 #pragma GCC unroll 3
         for (int k = 0; k < 3; ++k) {
             const __m256 c2 = _mm256_add_ps(_mm256_mul_ps(b[j].M, t[j][k]), _mm256_mul_ps(b[j].nM, b[j].c1[k]));
-            const __m256 lo = _mm256_and_ps(_mm256_cmp_ps(c2, zero, _CMP_GT_OQ), c2);
-            o[k] = _mm256_cvttps_epi32(_mm256_blendv_ps(top, lo, _mm256_cmp_ps(c2, top, _CMP_LT_OQ)));
+            // c2 < 65535 ? (c2 > 0 ? c2 : 0) : 65535 as min(c2, 65535), which is c2 < 65535 ? c2 :
+            // 65535 (a NaN gives 65535), then max(.., 0), which is .. > 0 ? .. : 0: the same.
+            o[j][k] = _mm256_cvttps_epi32(b[j].inRange ? c2 : _mm256_max_ps(_mm256_min_ps(c2, top), zero));
         }
-        MP_Avx2StoreRGB48(out + 24 * j, o[0], o[1], o[2]);
     }
+    if (N == 1) MP_Avx2StoreRGB48(out, o[0][0], o[0][1], o[0][2]);
+    else MP_Avx2StoreRGB48x16(out, o[0][0], o[N - 1][0], o[0][1], o[N - 1][1], o[0][2], o[N - 1][2]);
 }
 
-// Blocks of eight pixels a step of the AVX2 rows.
-constexpr int kShadowBlocks8 = 4;
+// Blocks of eight pixels a step of the AVX2 rows (the sixteen-pixel split).
+constexpr int kShadowBlocks8 = 2;
 
 template <bool Clip, bool Weighted, bool UnitH, bool UnitS>
 __attribute__((target("avx2"))) void rowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
