@@ -717,11 +717,23 @@ inline LN_F lnAdjustHslDistance(const LnAdjustHslSettings& set, LN_F H) {
     return lnPick(lnGe(e2, e), e, e2);
 }
 
+// The hue range correction's weight of each lane at `delta` from the chosen hue, and the
+// shifts it gives: the value and saturation in place, the shifted (unwrapped) hue returned.
+inline LN_F lnAdjustHslShift(const LnAdjustHslSettings& set, LN_F delta, LN_F H, LN_F* Sat, LN_F* V) {
+    const LN_F one = set.one, magnitude = set.magnitude;
+    const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, set.c360)), set.tau);
+    const LN_F wh = LN_DIV(lnUnless(lnGe(set.zero, u), u), LN_SUB(one, set.tau));
+    const LN_F wt = LN_MUL(LN_MUL(wh, LN_SUB(one, LN_AND(LN_SUB(set.cs, *Sat), magnitude))),
+                           LN_SUB(one, LN_AND(LN_SUB(set.cv, *V), magnitude)));
+    *V = lnUnit(LN_ADD(*V, LN_MUL(LN_MUL(wt, set.shiftV), LN_SET1(0.25f))));
+    *Sat = LN_ADD(*Sat, LN_MUL(LN_MUL(LN_MUL(wt, set.shiftS), *Sat), LN_SET1(2.0f)));
+    return LN_ADD(H, LN_MUL(wt, set.shiftH));
+}
+
 // The samples of one block of the hue range correction from its HSV form on, before the store,
 // with the operations of the one-pixel form in their order (see hslRows).
 inline void lnAdjustHslFromHsv(const LnAdjustHslSettings& set, LN_F r, LN_F g, LN_F b, LN_F H, LN_F Sat, LN_F V,
                                LN_F f[3]) {
-    const LN_F one = set.one, magnitude = set.magnitude;
     const LN_F delta = lnAdjustHslDistance(set, H);
     f[0] = r, f[1] = g, f[2] = b;
     // Every lane at least `far` from the chosen hue: weight +-0 everywhere, which leaves the
@@ -730,13 +742,7 @@ inline void lnAdjustHslFromHsv(const LnAdjustHslSettings& set, LN_F r, LN_F g, L
         lnShiftedToRGB<true, true>(H, Sat, V, f);  // the form's saturation: not NaN
         return;
     }
-    const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, set.c360)), set.tau);
-    const LN_F wh = LN_DIV(lnUnless(lnGe(set.zero, u), u), LN_SUB(one, set.tau));
-    const LN_F wt = LN_MUL(LN_MUL(wh, LN_SUB(one, LN_AND(LN_SUB(set.cs, Sat), magnitude))),
-                           LN_SUB(one, LN_AND(LN_SUB(set.cv, V), magnitude)));
-    V = lnUnit(LN_ADD(V, LN_MUL(LN_MUL(wt, set.shiftV), LN_SET1(0.25f))));
-    Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, set.shiftS), Sat), LN_SET1(2.0f)));
-    const LN_F Hs = LN_ADD(H, LN_MUL(wt, set.shiftH));
+    const LN_F Hs = lnAdjustHslShift(set, delta, H, &Sat, &V);
     // Every shifted hue within half a turn of 0 .. 360 (the weight is at most 1 unless a
     // near-black grey's saturation exceeds 1): the wrapped hues lie in -0 .. 360.
     if (lnAll(lnAnd(lnGe(Hs, LN_SET1(-180.0f)), lnLe(Hs, LN_SET1(540.0f)))))
@@ -790,20 +796,13 @@ inline void lnAdjustHslBlocks(const LnAdjustHslSettings& set, const u16* in, u16
 // sector's q or t (lnSectorChannels), which then give the same values as the selects.
 __attribute__((always_inline)) inline void lnAdjustHslNear16(const LnAdjustHslSettings& set, int k, LN_F H, LN_F Sat,
                                                               LN_F V, const u16* in, LN_F f[3]) {
-    const LN_F one = set.one, magnitude = set.magnitude;
     const LN_F delta = lnAdjustHslDistance(set, H);
     if (set.skipFar && lnAll(lnGe(delta, set.far))) {
         lnShiftedLimits(&H, &Sat);  // the form's saturation: not NaN
         lnSectorChannels(lnHSVSector<true>(H), Sat, V, f);
         return;
     }
-    const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, set.c360)), set.tau);
-    const LN_F wh = LN_DIV(lnUnless(lnGe(set.zero, u), u), LN_SUB(one, set.tau));
-    const LN_F wt = LN_MUL(LN_MUL(wh, LN_SUB(one, LN_AND(LN_SUB(set.cs, Sat), magnitude))),
-                           LN_SUB(one, LN_AND(LN_SUB(set.cv, V), magnitude)));
-    V = lnUnit(LN_ADD(V, LN_MUL(LN_MUL(wt, set.shiftV), LN_SET1(0.25f))));
-    Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, set.shiftS), Sat), LN_SET1(2.0f)));
-    const LN_F Hs = LN_ADD(H, LN_MUL(wt, set.shiftH));
+    const LN_F Hs = lnAdjustHslShift(set, delta, H, &Sat, &V);
     if (lnAll(lnAnd(lnGe(Hs, LN_SET1(-180.0f)), lnLe(Hs, LN_SET1(540.0f))))) {
         if (lnAll(lnEq(Sat, Sat))) {
             LN_F h = Hs;

@@ -730,16 +730,18 @@ void bleachBypassTablesWorker(TaskFuncParams job) {
     }
 }
 
-// Fills MP_LevelTable with the gains of c.f[2..7] unless they are kept from the same settings.
-int bleachBypassTable(MP_FilterJobContext& c, Params* p) {
-    if (g_bleachTable.key.matches(&c.f[2], 6)) {
-        std::memcpy(MP_LevelTable, g_bleachTable.level, sizeof g_bleachTable.level);
+// Fills MP_LevelTable (and the kept copies) by `fill` unless `kept` holds the tables of the same
+// n settings at `key`, which are then copied back into MP_LevelTable.
+template <class Kept>
+int keptLevelTable(Kept& kept, MP_FilterJobContext& c, Params* p, MP_TaskFunc fill, const float* key, int n) {
+    if (kept.key.matches(key, n)) {
+        std::memcpy(MP_LevelTable, kept.level, sizeof kept.level);
         return MP_SUCCESS;
     }
-    g_bleachTable.key.clear();
+    kept.key.clear();
     MP_JobContext = c;
-    const int rc = MP_FrameTablePass(bleachBypassTablesWorker, p, MP_FrameAllThreadJobs());
-    if (rc == MP_SUCCESS) g_bleachTable.key.keep(&c.f[2], 6);
+    const int rc = MP_FrameTablePass(fill, p, MP_FrameAllThreadJobs());
+    if (rc == MP_SUCCESS) kept.key.keep(key, n);
     return rc;
 }
 
@@ -760,7 +762,7 @@ struct BleachBypass : MP_PointFilterDefaults {
         c.f[5] = 1.0f - b;
         c.f[6] = 1.0f - a;
         c.f[7] = 1.0f;
-        return bleachBypassTable(c, p);
+        return keptLevelTable(g_bleachTable, c, p, bleachBypassTablesWorker, &c.f[2], 6);
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
         const Params* p = c.params;
@@ -819,15 +821,7 @@ struct HighlightProtect : MP_PointFilterDefaults {
         c.f[1] = y * 10.0f;
         c.f[2] = 1.0f / powf(logf(2.0f), c.f[1]);
         c.ftable = g_protectTable.bySample;
-        if (g_protectTable.key.matches(&c.f[1], 2)) {
-            std::memcpy(MP_LevelTable, g_protectTable.level, sizeof g_protectTable.level);
-            return MP_SUCCESS;
-        }
-        g_protectTable.key.clear();
-        MP_JobContext = c;
-        const int rc = MP_FrameTablePass(highlightProtectTableWorker, p, MP_FrameAllThreadJobs());
-        if (rc == MP_SUCCESS) g_protectTable.key.keep(&c.f[1], 2);
-        return rc;
+        return keptLevelTable(g_protectTable, c, p, highlightProtectTableWorker, &c.f[1], 2);
     }
     static void effect(const MP_FilterJobContext& c, const float v[3], const u16*, float E[3]) {
         const Params* p = c.params;

@@ -427,20 +427,16 @@ __attribute__((target("avx2"))) void greyscaleLaneRows(const MP_FilterJobContext
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
-    const __m256i zero = _mm256_setzero_si256();
     // Words of eight pixels p0..p7 as their 24 output samples, eight at a time.
     const __m256i s0 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(0, 0, 0, 1, 1, 1, 2, 2));
     const __m256i s1 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(2, 3, 3, 3, 4, 4, 4, 5));
     const __m256i s2 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(5, 5, 6, 6, 6, 7, 7, 7));
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
-        __m256i r, g, b;
-        MP_Avx2LoadRGB48x16(in + 3 * i, &r, &g, &b);
-        MP_PointLaneI lo[3], hi[3];
-        Greyscale::lanes(c, (MP_PointLaneI)_mm256_unpacklo_epi16(r, zero), (MP_PointLaneI)_mm256_unpacklo_epi16(g, zero),
-                         (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), lo);
-        Greyscale::lanes(c, (MP_PointLaneI)_mm256_unpackhi_epi16(r, zero), (MP_PointLaneI)_mm256_unpackhi_epi16(g, zero),
-                         (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), hi);
+        MP_PointLaneI x[3], y[3], lo[3], hi[3];
+        MP_PointLoadLanes16(in + 3 * i, x, y);
+        Greyscale::lanes(c, x[0], x[1], x[2], lo);
+        Greyscale::lanes(c, y[0], y[1], y[2], hi);
         // lo holds pixels 0..3 and 8..11, hi 4..7 and 12..15: packed, pixels 0..7 and 8..15.
         const __m256i p = _mm256_packus_epi32((__m256i)lo[0], (__m256i)hi[0]);
         const __m256i a = _mm256_shuffle_epi8(p, s0), bb = _mm256_shuffle_epi8(p, s1), cc = _mm256_shuffle_epi8(p, s2);

@@ -119,23 +119,36 @@ void MP_PointWideWorker(TaskFuncParams job) {
 typedef float MP_PointLaneF __attribute__((vector_size(32)));
 typedef int MP_PointLaneI __attribute__((vector_size(32)));
 
+// Sixteen pixels at `in` as two groups of three channel lanes: lo pixels 0..3 and 8..11, hi
+// pixels 4..7 and 12..15 (the split that stays inside the 128-bit halves).
+MP_AVX2 void MP_PointLoadLanes16(const u16* in, MP_PointLaneI lo[3], MP_PointLaneI hi[3]) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i v[3];
+    MP_Avx2LoadRGB48x16(in, &v[0], &v[1], &v[2]);
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = (MP_PointLaneI)_mm256_unpacklo_epi16(v[k], zero);
+        hi[k] = (MP_PointLaneI)_mm256_unpackhi_epi16(v[k], zero);
+    }
+}
+
+// The sixteen pixels of MP_PointLoadLanes16's groups (lanes in 0..65535) stored at `out`.
+MP_AVX2 void MP_PointStoreLanes16(u16* out, const MP_PointLaneI lo[3], const MP_PointLaneI hi[3]) {
+    MP_Avx2StoreRGB48x16(out, (__m256i)lo[0], (__m256i)hi[0], (__m256i)lo[1], (__m256i)hi[1], (__m256i)lo[2],
+                         (__m256i)hi[2]);
+}
+
 template <class Filter>
 __attribute__((target("avx2"))) void MP_PointLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
-    const __m256i zero = _mm256_setzero_si256();
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
-        __m256i r, g, b;
-        MP_Avx2LoadRGB48x16(in + 3 * i, &r, &g, &b);
-        MP_PointLaneI lo[3], hi[3];
-        Filter::lanes(c, (MP_PointLaneI)_mm256_unpacklo_epi16(r, zero), (MP_PointLaneI)_mm256_unpacklo_epi16(g, zero),
-                      (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), lo);
-        Filter::lanes(c, (MP_PointLaneI)_mm256_unpackhi_epi16(r, zero), (MP_PointLaneI)_mm256_unpackhi_epi16(g, zero),
-                      (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), hi);
-        MP_Avx2StoreRGB48x16(out + 3 * i, (__m256i)lo[0], (__m256i)hi[0], (__m256i)lo[1], (__m256i)hi[1],
-                             (__m256i)lo[2], (__m256i)hi[2]);
+        MP_PointLaneI a[3], b[3], lo[3], hi[3];
+        MP_PointLoadLanes16(in + 3 * i, a, b);
+        Filter::lanes(c, a[0], a[1], a[2], lo);
+        Filter::lanes(c, b[0], b[1], b[2], hi);
+        MP_PointStoreLanes16(out + 3 * i, lo, hi);
     }
     if (i < n) Filter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
@@ -181,33 +194,22 @@ __attribute__((target("avx2"))) void MP_PointLaneRowsStaged(const MP_FilterJobCo
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
-    const __m256i zero = _mm256_setzero_si256();
     alignas(32) int idx[kRun / 8][L][8];
     size_t i = 0;
     while (i + 16 <= n) {
         const size_t run = std::min(kRun, (n - i) / 16 * 16);
         for (size_t g = 0; g < run; g += 16) {
-            __m256i r, gg, b;
-            MP_Avx2LoadRGB48x16(in + 3 * (i + g), &r, &gg, &b);
-            Filter::indices(c, (MP_PointLaneI)_mm256_unpacklo_epi16(r, zero),
-                            (MP_PointLaneI)_mm256_unpacklo_epi16(gg, zero),
-                            (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), idx[g / 8]);
-            Filter::indices(c, (MP_PointLaneI)_mm256_unpackhi_epi16(r, zero),
-                            (MP_PointLaneI)_mm256_unpackhi_epi16(gg, zero),
-                            (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), idx[g / 8 + 1]);
+            MP_PointLaneI a[3], b[3];
+            MP_PointLoadLanes16(in + 3 * (i + g), a, b);
+            Filter::indices(c, a[0], a[1], a[2], idx[g / 8]);
+            Filter::indices(c, b[0], b[1], b[2], idx[g / 8 + 1]);
         }
         for (size_t g = 0; g < run; g += 16) {
-            __m256i r, gg, b;
-            MP_Avx2LoadRGB48x16(in + 3 * (i + g), &r, &gg, &b);
-            MP_PointLaneI lo[3], hi[3];
-            Filter::lanes(c, (MP_PointLaneI)_mm256_unpacklo_epi16(r, zero),
-                          (MP_PointLaneI)_mm256_unpacklo_epi16(gg, zero),
-                          (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), idx[g / 8], lo);
-            Filter::lanes(c, (MP_PointLaneI)_mm256_unpackhi_epi16(r, zero),
-                          (MP_PointLaneI)_mm256_unpackhi_epi16(gg, zero),
-                          (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), idx[g / 8 + 1], hi);
-            MP_Avx2StoreRGB48x16(out + 3 * (i + g), (__m256i)lo[0], (__m256i)hi[0], (__m256i)lo[1], (__m256i)hi[1],
-                                 (__m256i)lo[2], (__m256i)hi[2]);
+            MP_PointLaneI a[3], b[3], lo[3], hi[3];
+            MP_PointLoadLanes16(in + 3 * (i + g), a, b);
+            Filter::lanes(c, a[0], a[1], a[2], idx[g / 8], lo);
+            Filter::lanes(c, b[0], b[1], b[2], idx[g / 8 + 1], hi);
+            MP_PointStoreLanes16(out + 3 * (i + g), lo, hi);
         }
         i += run;
     }
