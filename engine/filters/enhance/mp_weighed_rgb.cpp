@@ -233,6 +233,9 @@ int weighedBlackPointsByWindow(MP_FilterJobContext& c, Params* params, const flo
     }
     u32 K[3];
     for (int k = 0; k < 3; ++k) {
+        // A share that is not a number (a slider below 0) takes no count, not even 0: the black
+        // point is then 0, which the full histograms give.
+        if (!(q[k] >= 0.0f)) return MP_SUCCESS;
         K[k] = weighedLargestCount(q[k], inv, (u32)n) + 1;
         if (K[k] > n) return MP_SUCCESS;
         // The rank of the K-th sample in the sample of m, and a margin of four standard

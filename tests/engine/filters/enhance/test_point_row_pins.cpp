@@ -223,3 +223,28 @@ TEST_F(PointRowPins, WeighedBlackPointsFromTheWindowEqualTheRecordedOnes) {
         hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
+
+// A slider below 0 (a preset's) makes a channel's share not a number, which takes no sample: its
+// black point stays 0 on every path, also where no sample of the picture is black.
+TEST_F(PointRowPins, WeighedShareNotANumberKeepsTheBlackPointAtZero) {
+    const int w = 601, h = 200;
+    std::vector<u16> src((size_t)w * h * 3);
+    uint32_t r = 2024;
+    for (u16& s : src) {
+        r = r * 1664525u + 1013904223u;
+        s = (u16)(3000 + (r >> 16) % 60000);
+    }
+    Params p = FilterParams();
+    weighed(&p, -0.5f, 0.05f, 0.05f, 100.0f);
+    std::vector<u16> first, firstInPlace;
+    ASSERT_TRUE(PinRunEveryPath("WeighedNaNShare", MP_calcPixelWeighedRGB, w, h, src, p, nullptr, &first, &firstInPlace));
+    // Red keeps its samples but for the stretch's rounding (black point 0, scale 1); green and
+    // blue move.
+    bool redKept = true, othersMoved = false;
+    for (size_t i = 0; i < src.size(); i += 3) {
+        redKept = redKept && src[i] - first[i] >= 0 && src[i] - first[i] <= 1;
+        othersMoved = othersMoved || first[i + 1] != src[i + 1] || first[i + 2] != src[i + 2];
+    }
+    EXPECT_TRUE(redKept);
+    EXPECT_TRUE(othersMoved);
+}
