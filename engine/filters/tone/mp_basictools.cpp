@@ -144,10 +144,12 @@ BASIC_AVX2 void basicCurveRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
 // samples 4-7 are read one by one, and the entries of samples 0-11 are inserted into the vector
 // straight from the table (two inserts a cycle at most), while those of samples 12-15 are put
 // together in a 64-bit register and go in at once. Then one 32-byte store; the rest of the run
-// one by one.
+// one by one. The destination lines are asked for a few steps ahead: the stores then seldom wait
+// for a line to come in, which is what the run waits for most once the picture is out of L2.
 BASIC_AVX2 void basicTableRunAvx2(const u16* T, const u16* in, u16* out, size_t n) {
     size_t x = 0;
     for (; x + 16 <= n; x += 16) {
+        _mm_prefetch(reinterpret_cast<const char*>(out + x) + 256, _MM_HINT_T0);
         const u16* p = in + x;
         u64 q0, q2, q3;
         std::memcpy(&q0, p, 8);
