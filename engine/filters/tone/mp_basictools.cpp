@@ -144,11 +144,13 @@ BASIC_AVX2 void basicCurveRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
 // samples 4-7 are read one by one, and the entries of samples 0-11 are inserted into the vector
 // straight from the table (two inserts a cycle at most), while those of samples 12-15 are put
 // together in a 64-bit register and go in at once. Then one 32-byte store; the rest of the run
-// one by one. The destination lines are asked for a few steps ahead: the stores then seldom wait
-// for a line to come in, which is what the run waits for most once the picture is out of L2.
+// one by one. The source is asked for a kilobyte ahead and the destination lines a few steps
+// ahead: once the picture is out of L2 the steps otherwise wait for their lines to come in (the
+// more so while other cores keep the L3 busy), which costs more than the two prefetches do.
 BASIC_AVX2 void basicTableRunAvx2(const u16* T, const u16* in, u16* out, size_t n) {
     size_t x = 0;
     for (; x + 16 <= n; x += 16) {
+        _mm_prefetch(reinterpret_cast<const char*>(in + x) + 1024, _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(out + x) + 256, _MM_HINT_T0);
         const u16* p = in + x;
         u64 q0, q2, q3;
