@@ -138,6 +138,43 @@ BASIC_AVX2 void basicCurveRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     }
 }
 
+// A run of samples through the sample table on AVX2, sixteen a step. The table reads are what a
+// step cannot do without; the rest of the work is spread over the units that have room for it:
+// the indices of samples 0-3 and 8-11 come from one 64-bit read each, split by shifts, those of
+// samples 4-7 are read one by one, and the entries of samples 0-11 are inserted into the vector
+// straight from the table (two inserts a cycle at most), while those of samples 12-15 are put
+// together in a 64-bit register and go in at once. Then one 32-byte store; the rest of the run
+// one by one. The source is asked for a kilobyte ahead and the destination lines a few steps
+// ahead: once the picture is out of L2 the steps otherwise wait for their lines to come in (the
+// more so while other cores keep the L3 busy), which costs more than the two prefetches do.
+BASIC_AVX2 void basicTableRunAvx2(const u16* T, const u16* in, u16* out, size_t n) {
+    size_t x = 0;
+    for (; x + 16 <= n; x += 16) {
+        _mm_prefetch(reinterpret_cast<const char*>(in + x) + 1024, _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(out + x) + 256, _MM_HINT_T0);
+        const u16* p = in + x;
+        u64 q0, q2, q3;
+        std::memcpy(&q0, p, 8);
+        std::memcpy(&q2, p + 8, 8);
+        std::memcpy(&q3, p + 12, 8);
+        __m128i a = _mm_setzero_si128(), b = _mm_setzero_si128();
+        a = _mm_insert_epi16(a, T[(u16)q0], 0), b = _mm_insert_epi16(b, T[(u16)q2], 0);
+        a = _mm_insert_epi16(a, T[(u32)q0 >> 16], 1), b = _mm_insert_epi16(b, T[(u32)q2 >> 16], 1);
+        a = _mm_insert_epi16(a, T[(u16)(q0 >> 32)], 2), b = _mm_insert_epi16(b, T[(u16)(q2 >> 32)], 2);
+        a = _mm_insert_epi16(a, T[q0 >> 48], 3), b = _mm_insert_epi16(b, T[q2 >> 48], 3);
+        a = _mm_insert_epi16(a, T[p[4]], 4);
+        a = _mm_insert_epi16(a, T[p[5]], 5);
+        a = _mm_insert_epi16(a, T[p[6]], 6);
+        a = _mm_insert_epi16(a, T[p[7]], 7);
+        const u64 w3 = (u64)T[(u16)q3] | (u64)T[(u32)q3 >> 16] << 16 | (u64)T[(u16)(q3 >> 32)] << 32 |
+                       (u64)T[q3 >> 48] << 48;
+        b = _mm_insert_epi64(b, (long long)w3, 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1));
+    }
+    for (; x < n; ++x) out[x] = T[in[x]];
+}
+
 void BasicTools::fastWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     if (!c.table) {
@@ -145,20 +182,24 @@ void BasicTools::fastWorker(TaskFuncParams job) {
         else MP_PointSimpleWorker<BasicTools>(job);
         return;
     }
+    // The rows of a band lie one after the other: the band is one run of samples.
     const u16* T = c.table;
-    const size_t n = (size_t)c.width * 3;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * n;
-        u16* out = c.destination + (size_t)y * n;
-        size_t x = 0;
-        // Eight lookups, then their eight stores: the loads of a group do not wait on its stores.
-        for (; x + 8 <= n; x += 8) {
-            u16 v[8];
-            for (int k = 0; k < 8; ++k) v[k] = T[in[x + k]];
-            for (int k = 0; k < 8; ++k) out[x + k] = v[k];
-        }
-        for (; x < n; ++x) out[x] = T[in[x]];
+    const size_t row = (size_t)c.width * 3;
+    const u16* in = c.source + job.ystart * row;
+    u16* out = c.destination + job.ystart * row;
+    const size_t n = (job.yend - job.ystart) * row;
+    if (MP_SimdLevelInUse() != MP_SimdLevel::Scalar) {
+        basicTableRunAvx2(T, in, out, n);
+        return;
     }
+    size_t x = 0;
+    // Eight lookups, then their eight stores: the loads of a group do not wait on its stores.
+    for (; x + 8 <= n; x += 8) {
+        u16 v[8];
+        for (int k = 0; k < 8; ++k) v[k] = T[in[x + k]];
+        for (int k = 0; k < 8; ++k) out[x + k] = v[k];
+    }
+    for (; x < n; ++x) out[x] = T[in[x]];
 }
 
 }  // namespace
