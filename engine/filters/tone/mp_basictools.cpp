@@ -3,6 +3,7 @@
 // masking curve (weight 1 at every luminance) each output sample depends on its own source
 // sample only, so the run fills one 16-bit table of the whole effect and the rows look it up.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/mp_simd_level.h"
@@ -150,8 +151,10 @@ BASIC_AVX2 void basicCurveRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
 BASIC_AVX2 void basicTableRunAvx2(const u16* T, const u16* in, u16* out, size_t n) {
     size_t x = 0;
     for (; x + 16 <= n; x += 16) {
-        _mm_prefetch(reinterpret_cast<const char*>(in + x) + 1024, _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(out + x) + 256, _MM_HINT_T0);
+        // The addresses as integers: near the end of the run they lie past it (a prefetch never
+        // faults), where pointer arithmetic would not be defined.
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(in + x) + 1024), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(out + x) + 256), _MM_HINT_T0);
         const u16* p = in + x;
         u64 q0, q2, q3;
         std::memcpy(&q0, p, 8);
