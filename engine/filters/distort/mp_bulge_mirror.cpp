@@ -271,19 +271,26 @@ struct OffsetMap : MP_DistortDefaults {
 // Samples through float and back, trunc(v x c x 65535): the mirrors' stored value of an unmixed
 // pixel. Sixteen at a time with AVX-512, else four at a time with SSE2 (the conversions and
 // products are exact, so the bits are those of the scalar rule).
-// Sixteen at a time with AVX2 (the same exact products), returns the samples done.
+// The round trip of sixteen samples with AVX2, in 16-bit integers. trunc((v x c) x 65535) is v
+// for every v but 512: it is v - 1 exactly where v's lowest set bit L has a clear bit L + 1 above
+// it and v's highest set bit is L + 8 (v = 2^L (256 + 4j + 1)); the tests compare this with the
+// float rule for all 65536 values. With l = v & -v: (v >> 8) & -l is l only when the highest bit
+// is L + 8, and v & 2l is 0 only when bit L + 1 is clear; v = 0 (l = 0) passes both tests, and
+// the saturating subtraction keeps it 0.
+MP_DISTORT_AVX2 inline __m256i roundTripWords16(__m256i v) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = _mm256_and_si256(v, _mm256_sub_epi16(zero, v));
+    const __m256i probe = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(v, 8), _mm256_sub_epi16(zero, low)),
+                                          _mm256_and_si256(v, _mm256_add_epi16(low, low)));
+    return _mm256_subs_epu16(v, _mm256_srli_epi16(_mm256_cmpeq_epi16(probe, low), 15));
+}
+
+// Sixteen at a time with AVX2 (the integer form above), returns the samples done.
 MP_DISTORT_AVX2 int roundTripSamples8(const u16* in, u16* out, int n) {
-    const __m256 c = _mm256_set1_ps(MP_SAMPLE_SCALE), k = _mm256_set1_ps(65535.0f);
-    const auto trip = [&](const u16* at) MP_DISTORT_AVX2 {
-        const __m256 f = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
-        return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(f, c), k));
-    };
     int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        // The packs work on 128-bit halves: put the quarters back in order.
-        const __m256i packed = _mm256_packus_epi32(trip(in + i), trip(in + i + 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
-    }
+    for (; i + 16 <= n; i += 16)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            roundTripWords16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i))));
     return i;
 }
 
@@ -350,45 +357,37 @@ MP_DISTORT_AVX2 inline __m256i mirrorWords(int a, int b, int c, int d, int e, in
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
 }
 
-// Eight 32-bit samples through float and back (roundTripSamples' rule, the same products).
-MP_DISTORT_AVX2 inline __m256i mirrorTrip8(__m256i v, __m256 c, __m256 k) {
-    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(v), c), k));
-}
-
 // Eight samples at p + 24 in the low half, the eight at p in the high half.
 MP_DISTORT_AVX2 inline __m256i mirrorSwappedHalves(const u16* p) {
     return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24))),
                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), 1);
 }
 
-// Pixels [a, b) of a row take the pixels of columns 2m - x, each sample through float and back:
-// sixteen pixels a step with AVX2, in one pass. The sixteen source pixels ending at column
-// 2m - x are split into three channels the way MP_Avx2LoadRGB48x16 does it, but with the two
-// 128-bit halves swapped (source pixels 8..15 in the low half) and the word shuffle putting
-// each half's pixel j at word 7 - j: the channels hold the output pixels 0..15 in order. Each
-// channel widened, through float and back, and stored by MP_Avx2StoreRGB48x16. Returns the
-// first pixel not done (every source column read lies in [2m - b + 1, 2m - a], inside the row).
+// Pixels [a, b) of a row take the pixels of columns 2m - x, each sample through float and back
+// (roundTripWords16): sixteen pixels a step with AVX2, in one pass. The sixteen source pixels
+// ending at column 2m - x are loaded as MP_Avx2LoadRGB48x16 does, with the two 128-bit halves
+// swapped (source pixels 8..15 in the low half): in each half, two word blends gather a channel
+// with pixel j's sample at word (3 j + channel) mod 8. One word shuffle per channel moves the
+// sample of source pixel 7 - i to where MP_Avx2StoreRGB48x16 wants output pixel i's (word
+// (3 i + channel) mod 8), and that store's blends put the pixels together. Returns the first
+// pixel not done (every source column read lies in [2m - b + 1, 2m - a], inside the row).
 MP_DISTORT_AVX2 int mirrorTripColumns16(const u16* row, u16* out, int a, int b, int m) {
-    const __m256 c = _mm256_set1_ps(MP_SAMPLE_SCALE), k = _mm256_set1_ps(65535.0f);
-    const __m256i zero = _mm256_setzero_si256();
-    // Word position (3 (7 - i) + channel) mod 8 of the blended vector to word i.
-    const __m256i rw = mirrorWords(5, 2, 7, 4, 1, 6, 3, 0);
-    const __m256i gw = mirrorWords(6, 3, 0, 5, 2, 7, 4, 1);
-    const __m256i bw = mirrorWords(7, 4, 1, 6, 3, 0, 5, 2);
+    // Word (3 (7 - s) + k) mod 8 to word (3 s + k) mod 8, for s = 0..7 and channel k.
+    const __m256i rw = mirrorWords(5, 4, 3, 2, 1, 0, 7, 6);
+    const __m256i gw = mirrorWords(7, 6, 5, 4, 3, 2, 1, 0);
+    const __m256i bw = mirrorWords(1, 0, 7, 6, 5, 4, 3, 2);
     constexpr int m0 = 0x49, m1 = 0x92, m2 = 0x24;
     int x = a;
     for (; x + 16 <= b; x += 16) {
         const u16* in = row + (size_t)(2 * m - x - 15) * 3;
+        u16* to = out + (size_t)x * 3;
         const __m256i v0 = mirrorSwappedHalves(in), v1 = mirrorSwappedHalves(in + 8), v2 = mirrorSwappedHalves(in + 16);
         const __m256i r = _mm256_shuffle_epi8(_mm256_blend_epi16(_mm256_blend_epi16(v0, v1, m1), v2, m2), rw);
         const __m256i g = _mm256_shuffle_epi8(_mm256_blend_epi16(_mm256_blend_epi16(v0, v1, m2), v2, m0), gw);
         const __m256i bl = _mm256_shuffle_epi8(_mm256_blend_epi16(_mm256_blend_epi16(v0, v1, m0), v2, m1), bw);
-        MP_Avx2StoreRGB48x16(out + (size_t)x * 3, mirrorTrip8(_mm256_unpacklo_epi16(r, zero), c, k),
-                             mirrorTrip8(_mm256_unpackhi_epi16(r, zero), c, k),
-                             mirrorTrip8(_mm256_unpacklo_epi16(g, zero), c, k),
-                             mirrorTrip8(_mm256_unpackhi_epi16(g, zero), c, k),
-                             mirrorTrip8(_mm256_unpacklo_epi16(bl, zero), c, k),
-                             mirrorTrip8(_mm256_unpackhi_epi16(bl, zero), c, k));
+        MP_Avx2StoreHalves(to, roundTripWords16(_mm256_blend_epi16(_mm256_blend_epi16(r, g, m1), bl, m2)));
+        MP_Avx2StoreHalves(to + 8, roundTripWords16(_mm256_blend_epi16(_mm256_blend_epi16(bl, r, m1), g, m2)));
+        MP_Avx2StoreHalves(to + 16, roundTripWords16(_mm256_blend_epi16(_mm256_blend_epi16(g, bl, m1), r, m2)));
     }
     return x;
 }
