@@ -445,15 +445,15 @@ void verMirrorRowWorker(TaskFuncParams job) {
     }
 }
 
+// The output size from which the AVX2 offset rows write past the caches.
+constexpr size_t kOffsetStreamBytes = (size_t)32 << 20;
+
 // Column tables of the offset: the wrapped pair and weight of each column (the same for every
 // row), and the row split into runs of columns reading consecutive source columns without a wrap
 // and with one column weight: run r covers columns [start[r], start[r + 1]), reads from source
 // column from[r] with weight weight[r], or is the single column reading the last and the first
 // (from[r] = -1). The weight is the fraction of the offset plus the column, which changes only
 // where that sum enters another power-of-two range (its rounding step changes there): a few runs.
-// The output size from which the AVX2 offset rows write past the caches.
-constexpr size_t kOffsetStreamBytes = (size_t)32 << 20;
-
 struct OffsetTables {
     int* x0;
     int* x1;
