@@ -271,19 +271,26 @@ struct OffsetMap : MP_DistortDefaults {
 // Samples through float and back, trunc(v x c x 65535): the mirrors' stored value of an unmixed
 // pixel. Sixteen at a time with AVX-512, else four at a time with SSE2 (the conversions and
 // products are exact, so the bits are those of the scalar rule).
-// Sixteen at a time with AVX2 (the same exact products), returns the samples done.
+// The round trip of sixteen samples with AVX2, in 16-bit integers. trunc((v x c) x 65535) is v
+// for every v but 512: it is v - 1 exactly where v's lowest set bit L has a clear bit L + 1 above
+// it and v's highest set bit is L + 8 (v = 2^L (256 + 4j + 1)); the tests compare this with the
+// float rule for all 65536 values. With l = v & -v: (v >> 8) & -l is l only when the highest bit
+// is L + 8, and v & 2l is 0 only when bit L + 1 is clear; v = 0 (l = 0) passes both tests, and
+// the saturating subtraction keeps it 0.
+MP_DISTORT_AVX2 inline __m256i roundTripWords16(__m256i v) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = _mm256_and_si256(v, _mm256_sub_epi16(zero, v));
+    const __m256i probe = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(v, 8), _mm256_sub_epi16(zero, low)),
+                                          _mm256_and_si256(v, _mm256_add_epi16(low, low)));
+    return _mm256_subs_epu16(v, _mm256_srli_epi16(_mm256_cmpeq_epi16(probe, low), 15));
+}
+
+// Sixteen at a time with AVX2 (the integer form above), returns the samples done.
 MP_DISTORT_AVX2 int roundTripSamples8(const u16* in, u16* out, int n) {
-    const __m256 c = _mm256_set1_ps(MP_SAMPLE_SCALE), k = _mm256_set1_ps(65535.0f);
-    const auto trip = [&](const u16* at) MP_DISTORT_AVX2 {
-        const __m256 f = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
-        return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(f, c), k));
-    };
     int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        // The packs work on 128-bit halves: put the quarters back in order.
-        const __m256i packed = _mm256_packus_epi32(trip(in + i), trip(in + i + 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
-    }
+    for (; i + 16 <= n; i += 16)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            roundTripWords16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i))));
     return i;
 }
 
@@ -342,6 +349,49 @@ MP_DISTORT_AVX2 int mirrorColumns4(const u16* row, u16* out, int a, int b, int m
     return x;
 }
 
+// A word shuffle of the same constant in both 128-bit halves (eight word indices).
+MP_DISTORT_AVX2 inline __m256i mirrorWords(int a, int b, int c, int d, int e, int f, int g, int h) {
+    const int w[8] = {a, b, c, d, e, f, g, h};
+    alignas(32) char bytes[32];
+    for (int i = 0; i < 16; ++i) bytes[i] = bytes[i + 16] = (char)(2 * w[i / 2] + (i & 1));
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+// Eight samples at p + 24 in the low half, the eight at p in the high half.
+MP_DISTORT_AVX2 inline __m256i mirrorSwappedHalves(const u16* p) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24))),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), 1);
+}
+
+// Pixels [a, b) of a row take the pixels of columns 2m - x, each sample through float and back
+// (roundTripWords16): sixteen pixels a step with AVX2, in one pass. The sixteen source pixels
+// ending at column 2m - x are loaded as MP_Avx2LoadRGB48x16 does, with the two 128-bit halves
+// swapped (source pixels 8..15 in the low half): in each half, two word blends gather a channel
+// with pixel j's sample at word (3 j + channel) mod 8. One word shuffle per channel moves the
+// sample of source pixel 7 - i to where MP_Avx2StoreRGB48x16 wants output pixel i's (word
+// (3 i + channel) mod 8), and that store's blends put the pixels together. Returns the first
+// pixel not done (every source column read lies in [2m - b + 1, 2m - a], inside the row).
+MP_DISTORT_AVX2 int mirrorTripColumns16(const u16* row, u16* out, int a, int b, int m) {
+    // Word (3 (7 - s) + k) mod 8 to word (3 s + k) mod 8, for s = 0..7 and channel k.
+    const __m256i rw = mirrorWords(5, 4, 3, 2, 1, 0, 7, 6);
+    const __m256i gw = mirrorWords(7, 6, 5, 4, 3, 2, 1, 0);
+    const __m256i bw = mirrorWords(1, 0, 7, 6, 5, 4, 3, 2);
+    constexpr int m0 = 0x49, m1 = 0x92, m2 = 0x24;
+    int x = a;
+    for (; x + 16 <= b; x += 16) {
+        const u16* in = row + (size_t)(2 * m - x - 15) * 3;
+        u16* to = out + (size_t)x * 3;
+        const __m256i v0 = mirrorSwappedHalves(in), v1 = mirrorSwappedHalves(in + 8), v2 = mirrorSwappedHalves(in + 16);
+        const __m256i r = _mm256_shuffle_epi8(_mm256_blend_epi16(_mm256_blend_epi16(v0, v1, m1), v2, m2), rw);
+        const __m256i g = _mm256_shuffle_epi8(_mm256_blend_epi16(_mm256_blend_epi16(v0, v1, m2), v2, m0), gw);
+        const __m256i bl = _mm256_shuffle_epi8(_mm256_blend_epi16(_mm256_blend_epi16(v0, v1, m0), v2, m1), bw);
+        MP_Avx2StoreHalves(to, roundTripWords16(_mm256_blend_epi16(_mm256_blend_epi16(r, g, m1), bl, m2)));
+        MP_Avx2StoreHalves(to + 8, roundTripWords16(_mm256_blend_epi16(_mm256_blend_epi16(bl, r, m1), g, m2)));
+        MP_Avx2StoreHalves(to + 16, roundTripWords16(_mm256_blend_epi16(_mm256_blend_epi16(g, bl, m1), r, m2)));
+    }
+    return x;
+}
+
 void horMirrorRowWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, m = c.i[MI_M];
@@ -360,8 +410,10 @@ void horMirrorRowWorker(TaskFuncParams job) {
             for (int x = 0; x < W; ++x) HorMirrorMap::pixel(c, x, (int)y, out + (size_t)x * 3);
             continue;
         }
+        // With AVX2 the mirrored columns go through float and back in the same pass, sixteen at a time.
+        const int done = level == MP_SimdLevel::AVX2 ? mirrorTripColumns16(row, out, a, b, m) : a;
         const int x0 = level == MP_SimdLevel::AVX512 ? mirrorColumns10(row, out, a, b, m)
-                       : level == MP_SimdLevel::AVX2 ? mirrorColumns4(row, out, a, b, m)
+                       : level == MP_SimdLevel::AVX2 ? mirrorColumns4(row, out, done, b, m)
                                                      : a;
         for (int x = x0; x < b; ++x) {
             const u16* from = row + (size_t)(2 * m - x) * 3;
@@ -370,7 +422,7 @@ void horMirrorRowWorker(TaskFuncParams job) {
             out[x * 3 + 2] = from[2];
         }
         roundTripSamples(row, out, a * 3);
-        roundTripSamples(out + (size_t)a * 3, out + (size_t)a * 3, (b - a) * 3);
+        roundTripSamples(out + (size_t)done * 3, out + (size_t)done * 3, (b - done) * 3);
         roundTripSamples(row + (size_t)b * 3, out + (size_t)b * 3, (W - b) * 3);
     }
 }
@@ -392,6 +444,9 @@ void verMirrorRowWorker(TaskFuncParams job) {
         roundTripSamples(from, out, W * 3);
     }
 }
+
+// The output size from which the AVX2 offset rows write past the caches.
+constexpr size_t kOffsetStreamBytes = (size_t)32 << 20;
 
 // Column tables of the offset: the wrapped pair and weight of each column (the same for every
 // row), and the row split into runs of columns reading consecutive source columns without a wrap
@@ -490,8 +545,10 @@ MP_DISTORT_AVX2 inline __m256i offsetRows16(__m256i p0, __m256i p1, __m256i wy) 
 // offsetSpan32 with AVX2: sixteen samples at a time, the samples three on from the rows' blend
 // put together from it and the next block's by a half swap and a byte align. The ends go
 // through a small buffer (no masked 16-bit loads or stores in AVX2); whole 32-byte aligned
-// blocks are written past the caches.
-MP_DISTORT_AVX2 void offsetSpan16(const u16* r0, const u16* r1, int s, int fx, int n, int fy, u16* out) {
+// blocks are written past the caches when `stream` (a picture too large for the cache), else
+// stored as usual (a picture that fits is read again from the cache by the next step; streaming
+// it measured about half slower at 2 MP).
+MP_DISTORT_AVX2 void offsetSpan16(const u16* r0, const u16* r1, int s, int fx, int n, int fy, u16* out, bool stream) {
     const __m256i flip = _mm256_set1_epi16((short)0x8000);
     const __m256i wy = _mm256_set1_epi32((int)(((u32)fy << 16) | (u32)(16384 - fy)));
     const __m256i wx = _mm256_set1_epi32((int)(((u32)fx << 16) | (u32)(16384 - fx)));
@@ -535,7 +592,8 @@ MP_DISTORT_AVX2 void offsetSpan16(const u16* r0, const u16* r1, int s, int fx, i
             _mm_prefetch(reinterpret_cast<const char*>(r1 + i + 1024), _MM_HINT_T0);
             const __m256i after = offsetRows16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + i + 16)),
                                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + i + 16)), wy);
-            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), columns(v, after));
+            if (stream) _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), columns(v, after));
+            else _mm256_store_si256(reinterpret_cast<__m256i*>(out + i), columns(v, after));
             v = after;
         }
     }
@@ -618,6 +676,8 @@ void offsetRowWorker(TaskFuncParams job) {
     const bool wholeColumns = c.i[0] >= 0;  // every fx 0 and the columns a rotation by i[0]
     const bool lanes = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     const bool lanes8 = MP_SimdLevelInUse() == MP_SimdLevel::AVX2;
+    // Streamed stores only for an output larger than the last-level cache's share.
+    const bool stream = (size_t)W * (size_t)H * 6 >= kOffsetStreamBytes;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         int y0, y1, fy;
         wrapPair(c.f[OF_DY] + (float)y, H, &y0, &y1, &fy);
@@ -652,7 +712,7 @@ void offsetRowWorker(TaskFuncParams job) {
             for (int r = 0; r < t.runs; ++r) {
                 const int a = t.start[r], n = t.start[r + 1] - a;
                 if (t.from[r] < 0) column(a);
-                else offsetSpan16(r0, r1, t.from[r], t.weight[r], n * 3, fy, out + (size_t)a * 3);
+                else offsetSpan16(r0, r1, t.from[r], t.weight[r], n * 3, fy, out + (size_t)a * 3, stream);
             }
             continue;
         }

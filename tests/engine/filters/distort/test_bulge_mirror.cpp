@@ -153,6 +153,35 @@ TEST_F(BulgeMirror, MirrorsRoundTripEverySampleValue) {
         }
 }
 
+// Every sample value through the vector rows of both mirrors, on every vector level: the columns
+// the left-right mirror reads sixteen pixels at a time (528..1023 of 1024, mirror line 512) hold
+// all 65536 values, as the rows the top-bottom mirror takes through float and back; each output
+// sample equals the float rule of its source sample.
+TEST_F(BulgeMirror, MirrorVectorRowsRoundTripEverySampleValueOnEveryLevel) {
+    const int w = 1024, h = 48;
+    std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 5);
+    u32 k = 0;
+    for (int y = 0; y < h; ++y)
+        for (int i = 528 * 3; i < w * 3; ++i) src[(size_t)y * w * 3 + i] = (u16)(k++ * 40503u);
+    ASSERT_GE(k, 65536u);
+    std::vector<u16> hor(src.size()), ver(src.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int xm = x >= 1 && x < 512 ? 1024 - x : x, ym = y > 24 ? 48 - y : y;
+                hor[((size_t)y * w + x) * 3 + c] = BulgeRoundTrip(src[((size_t)y * w + xm) * 3 + c]);
+                ver[((size_t)y * w + x) * 3 + c] = BulgeRoundTrip(src[((size_t)ym * w + x) * 3 + c]);
+            }
+    for (MP_SimdLevel level : TestSimdLevels()) {
+        MP_SimdLevelLimit = level;
+        Params p = BulgeParams(BulgeFind(MP_calcPixelHorMirror));  // -100 %: the left side mirrors the right
+        EXPECT_EQ(RunDriver(MP_calcPixelHorMirror, w, h, src, p), hor) << (int)level;
+        p = BulgeParams(BulgeFind(MP_calcPixelVerMirror));  // +100 %: the lower part mirrors the upper
+        EXPECT_EQ(RunDriver(MP_calcPixelVerMirror, w, h, src, p), ver) << (int)level;
+    }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+}
+
 TEST_F(BulgeMirror, OffsetCopiesAtTheMiddleAndWrapsHalfAPicture) {
     const int w = 22, h = 14;
     const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 12);
