@@ -100,7 +100,9 @@ TEST_F(FilmframePins, OutputsEqualTheRecordedOnesOnEveryPath) {
         std::vector<u16> first, firstInPlace;
         ASSERT_TRUE(PinRunEveryPath(pc.name, MP_calcPixelStructureFilmframe, pc.w, pc.h, src, p,
                                     [&] { filmPinTexture(pc.tw, pc.th); }, &first, &firstInPlace));
-        if (pc.intensity != 0.0f) EXPECT_NE(first, src) << pc.name << " must change the picture";
+        if (pc.intensity != 0.0f) {
+            EXPECT_NE(first, src) << pc.name << " must change the picture";
+        }
         hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
