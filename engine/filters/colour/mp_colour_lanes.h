@@ -1110,13 +1110,10 @@ inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
 __attribute__((always_inline)) inline void lnZoneLoad(const u16* in, LN_F r[], LN_F g[], LN_F b[]) {
 #if LN_W == 8
     static_assert(kLnZoneBlocks % 2 == 0, "pairs of blocks");
+    // Each pair's words widened under 2^23 and the bias subtracted (lnColourLoad16): the levels
+    // the conversion gives.
 #pragma GCC unroll 8
-    for (int k = 0; k < kLnZoneBlocks; k += 2) {
-        LN_F s[2][3];
-        lnColourLoad16(in + 3 * LN_W * k, s);
-        r[k] = s[0][0], g[k] = s[0][1], b[k] = s[0][2];
-        r[k + 1] = s[1][0], g[k + 1] = s[1][1], b[k + 1] = s[1][2];
-    }
+    for (int k = 0; k < kLnZoneBlocks; k += 2) lnColourLoad16(in + 3 * LN_W * k, r + k, g + k, b + k);
 #else
 #pragma GCC unroll 8
     for (int k = 0; k < kLnZoneBlocks; ++k) lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
@@ -1175,13 +1172,23 @@ inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* ou
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         Sat[k] = lnLimit(LN_ADD(Sat[k], LN_MUL(LN_SQRT(Sat[k]), sg[k])));
+#if LN_W == 8
+        sec[k] = lnHSVSectorOfInRange(H[k]);  // the hue of the HSV form: +0 .. 360
+#else
         sec[k] = lnHSVSector<true>(H[k]);
+#endif
     }
     LN_F shown[N][3];
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         LN_F E[3];
+#if LN_W == 8
+        // Terms: no saturation is NaN, so the channels come from V, p and the sector's q or t.
+        if (Terms) lnSectorChannels(sec[k], Sat[k], V[k], E);
+        else lnHSVSectorToRGB<true, false>(sec[k], Sat[k], V[k], E);
+#else
         lnHSVSectorToRGB<true, Terms>(sec[k], Sat[k], V[k], E);
+#endif
         const LnMask lit = lnGt(V[k], LN_ZERO());
         for (int ch = 0; ch < 3; ++ch) shown[k][ch] = lnOnly(lit, E[ch]);
     }
