@@ -1084,13 +1084,13 @@ inline void lnSpectrumChange(LnSpectrumParts& o, LN_F sigma) {
 // The hue H lies in +0 .. 1: +0 for a grey, else (q + off) / 6 with the quotient q in -1 .. 1
 // (a rounded difference of two samples is at most the rounded spread) and off 6 only where q is
 // below 0. So red's t = H + 1/3 is never below 0, green's H never outside 0 .. 1, blue's
-// H - 1/3 never above 1.
+// H - 1/3 never above 1. MP_HSLToRGB's grey case (a saturation of 0, each channel the
+// lightness) never applies: the limited saturation lies in 0.001 .. 1 or is NaN.
 inline void lnSpectrumBack(const LnSpectrumParts& o, LN_F E[3]) {
     const LN_F third = LN_SET1(0.33333334f);
-    const LnMask flat = lnEq(o.S, LN_ZERO());
-    E[0] = lnPick(flat, o.L, lnHueToChannel<false, true>(o.den, o.num, LN_ADD(o.H, third)));
-    E[1] = lnPick(flat, o.L, lnHueToChannel<false, false>(o.den, o.num, o.H));
-    E[2] = lnPick(flat, o.L, lnHueToChannel<true, false>(o.den, o.num, LN_SUB(o.H, third)));
+    E[0] = lnHueToChannel<false, true>(o.den, o.num, LN_ADD(o.H, third));
+    E[1] = lnHueToChannel<false, false>(o.den, o.num, o.H);
+    E[2] = lnHueToChannel<true, false>(o.den, o.num, LN_SUB(o.H, third));
 }
 
 // paletteApply<false>, lane by lane: MP_RGBToHSL, the saturation and lightness changes and
@@ -1110,13 +1110,10 @@ inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
 __attribute__((always_inline)) inline void lnZoneLoad(const u16* in, LN_F r[], LN_F g[], LN_F b[]) {
 #if LN_W == 8
     static_assert(kLnZoneBlocks % 2 == 0, "pairs of blocks");
+    // Each pair's words widened under 2^23 and the bias subtracted (lnColourLoad16): the levels
+    // the conversion gives.
 #pragma GCC unroll 8
-    for (int k = 0; k < kLnZoneBlocks; k += 2) {
-        LN_F s[2][3];
-        lnColourLoad16(in + 3 * LN_W * k, s);
-        r[k] = s[0][0], g[k] = s[0][1], b[k] = s[0][2];
-        r[k + 1] = s[1][0], g[k + 1] = s[1][1], b[k + 1] = s[1][2];
-    }
+    for (int k = 0; k < kLnZoneBlocks; k += 2) lnColourLoad16(in + 3 * LN_W * k, r + k, g + k, b + k);
 #else
 #pragma GCC unroll 8
     for (int k = 0; k < kLnZoneBlocks; ++k) lnColourLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
@@ -1160,7 +1157,8 @@ inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* ou
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) {
             lnSpectrumBack(o[k], E[k]);
-            for (int ch = 0; ch < 3; ++ch) E[k][ch] = lnUnit(E[k][ch]);
+            // lnUnit by a maximum and a minimum (lnClampUnit: the same value for every v).
+            for (int ch = 0; ch < 3; ++ch) E[k][ch] = lnClampUnit(E[k][ch]);
         }
         lnZoneStoreInUnit(E, out);
         return;
@@ -1175,13 +1173,29 @@ inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* ou
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         Sat[k] = lnLimit(LN_ADD(Sat[k], LN_MUL(LN_SQRT(Sat[k]), sg[k])));
+#if LN_W == 8
+        sec[k] = lnHSVSectorOfInRange(H[k]);  // the hue of the HSV form: +0 .. 360
+#else
         sec[k] = lnHSVSector<true>(H[k]);
+#endif
     }
     LN_F shown[N][3];
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         LN_F E[3];
+#if LN_W == 8
+        // Terms: no saturation is NaN, so the channels come from V, p and the sector's q or t.
+        if (Terms) lnSectorChannels(sec[k], Sat[k], V[k], E);
+        else lnHSVSectorToRGB<true, false>(sec[k], Sat[k], V[k], E);
+#else
         lnHSVSectorToRGB<true, Terms>(sec[k], Sat[k], V[k], E);
+#endif
+        // Black (V = +0) shows black. Terms: the saturation lies in 0.001 .. 1 and the fraction
+        // in 0 .. 1, so every channel is a factor in 0 .. 1 times V, +0 already.
+        if (Terms) {
+            for (int ch = 0; ch < 3; ++ch) shown[k][ch] = E[ch];
+            continue;
+        }
         const LnMask lit = lnGt(V[k], LN_ZERO());
         for (int ch = 0; ch < 3; ++ch) shown[k][ch] = lnOnly(lit, E[ch]);
     }

@@ -138,6 +138,16 @@ const ZonesCase kZonesCases[] = {
     {"ExtSpectrumLow", MP_calcPixelExtendedColorSpectrum, [](Params* p) { zones(p, 0.0f, 0.1f); }},
     {"ExtSpectrumMixed", MP_calcPixelExtendedColorSpectrum,
      [](Params* p) { oneZone(p, 4, 0.9f), p->p[8][1] = 70.0f; }},
+    // Palette controls past 2^64 in magnitude (a saturation may then be NaN or infinite): the
+    // rows take the sector channels by the selects instead of the sector's V, p, q or t.
+    {"PaletteHugeControl", MP_calcPixelColorPalette,
+     [](Params* p) { oneZone(p, 2, 1e20f), p->p[5][0] = -1e21f, p->p[0][0] = 0.9f; }},
+    // Spectrum controls past the float range and huge: infinite closeness (NaN saturation and
+    // lightness where it meets a zero), stored as 0.
+    {"SpectrumHugeControl", MP_calcPixelColorSpectrum,
+     [](Params* p) { oneZone(p, 1, 3e38f), p->p[4][0] = -1e30f, p->p[6][0] = 1e25f; }},
+    {"ExtSpectrumHugeControl", MP_calcPixelExtendedColorSpectrum,
+     [](Params* p) { oneZone(p, 3, -3e38f), p->p[7][0] = 2e30f; }},
 };
 constexpr size_t kZonesCount = sizeof(kZonesCases) / sizeof(kZonesCases[0]);
 
@@ -172,6 +182,9 @@ const uint64_t kZonesHashes[][2] = {
     {0xd6f13ffd84572f40ull, 0xd6f13ffd84572f40ull},  // ExtSpectrumEvery
     {0xd9520105ede3fb3dull, 0xd9520105ede3fb3dull},  // ExtSpectrumLow
     {0x9ec2d590a733e0f8ull, 0x9ec2d590a733e0f8ull},  // ExtSpectrumMixed
+    {0x556079f26e4328adull, 0x556079f26e4328adull},  // PaletteHugeControl
+    {0x99d7f0e9f80f4501ull, 0x99d7f0e9f80f4501ull},  // SpectrumHugeControl
+    {0xa8fc212b95647c1bull, 0xa8fc212b95647c1bull},  // ExtSpectrumHugeControl
 };
 
 }  // namespace
