@@ -319,6 +319,15 @@ __attribute__((target("avx2"), always_inline)) inline __m256i sepiaLuminance(con
     return _mm256_min_epi32(_mm256_srai_epi32(sum, 14), _mm256_set1_epi32(65535));
 }
 
+// Sixteen pixels at p in 32-bit lanes through the in-half split: lo pixels 0..3 and 8..11, hi
+// pixels 4..7 and 12..15.
+__attribute__((target("avx2"), always_inline)) inline void sepiaLoad16(const u16* p, __m256i lo[3], __m256i hi[3]) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i v[3];
+    MP_Avx2LoadRGB48x16(p, &v[0], &v[1], &v[2]);
+    for (int k = 0; k < 3; ++k) lo[k] = _mm256_unpacklo_epi16(v[k], zero), hi[k] = _mm256_unpackhi_epi16(v[k], zero);
+}
+
 // The band as one run of pixels, sixteen a step through the in-half split (lanes lo: pixels 0..3
 // and 8..11, hi: 4..7 and 12..15), in blocks of up to kBlock pixels: unless the curve is flat,
 // a first pass stores the block's luminances (packed in pixel order), a scalar pass looks their
@@ -344,24 +353,16 @@ __attribute__((target("avx2"))) void sepiaLaneRows(const MP_FilterJobContext& c,
         u16* bout = out + 3 * i;
         if (!flat) {
             for (size_t j = 0; j < m; j += 16) {
-                __m256i r, g, b;
-                MP_Avx2LoadRGB48x16(bin + 3 * j, &r, &g, &b);
-                const __m256i lo[3] = {_mm256_unpacklo_epi16(r, zero), _mm256_unpacklo_epi16(g, zero),
-                                       _mm256_unpacklo_epi16(b, zero)};
-                const __m256i hi[3] = {_mm256_unpackhi_epi16(r, zero), _mm256_unpackhi_epi16(g, zero),
-                                       _mm256_unpackhi_epi16(b, zero)};
+                __m256i lo[3], hi[3];
+                sepiaLoad16(bin + 3 * j, lo, hi);
                 _mm256_store_si256(reinterpret_cast<__m256i*>(Ls + j),
                                    _mm256_packus_epi32(sepiaLuminance(lo, w), sepiaLuminance(hi, w)));
             }
             for (size_t j = 0; j < m; ++j) ts[j] = amounts[Ls[j]];
         }
         for (size_t j = 0; j < m; j += 16) {
-            __m256i r, g, b;
-            MP_Avx2LoadRGB48x16(bin + 3 * j, &r, &g, &b);
-            const __m256i lo[3] = {_mm256_unpacklo_epi16(r, zero), _mm256_unpacklo_epi16(g, zero),
-                                   _mm256_unpacklo_epi16(b, zero)};
-            const __m256i hi[3] = {_mm256_unpackhi_epi16(r, zero), _mm256_unpackhi_epi16(g, zero),
-                                   _mm256_unpackhi_epi16(b, zero)};
+            __m256i lo[3], hi[3];
+            sepiaLoad16(bin + 3 * j, lo, hi);
             __m256i tlo = tFlat, thi = tFlat;
             if (!flat) {
                 const __m256i t = _mm256_load_si256(reinterpret_cast<const __m256i*>(ts + j));
