@@ -583,15 +583,13 @@ inline size_t filmTextureAhead(const MP_TextureRow& r, const MP_TextureRow& next
 // ---- The film frame's AVX2 rows (processors without AVX-512) ----
 // Per sample s of a row (pixel s / 3, channel s % 3) its two line entries e0, e1 and weight. Per
 // group of eight samples whose entries lie within the sixteen from `base`, the pairs come from
-// byte shuffles of those entries, one of the first eight and one of the next eight, each giving
-// zero in the bytes the other gives, or-ed; in the others both entries are gathered. Per sample:
-// `ctrl` the first shuffle's four bytes (or e0 | e1 << 16 to gather at), `ctrlHi` the second's
-// and `weights` the pair 16384 - w, w.
+// byte shuffles of those entries (the first eight and the next eight, picked by bit 4 of the
+// byte index); in the others both entries are gathered. Per sample: `ctrl` the shuffle's four
+// bytes (or e0 | e1 << 16 to gather at) and `weights` the pair 16384 - w, w.
 struct FilmPairs8 {
     const i32* ctrl = nullptr;
     const i32* weights = nullptr;
     const i32* base = nullptr;
-    const i32* ctrlHi = nullptr;
     bool windowed = false;  // every group reads from its window (no gathers)
 };
 // The table of the running film frame's AVX2 rows; ctrl null when the rows read the column
@@ -601,8 +599,7 @@ FilmPairs8 filmPairsOfRun;
 // Fills the table for the whole eight-pixel steps of a row of `width` pixels from t (storage for
 // 3 width entries of ctrl and weights and 3 width / 8 bases); false when a weight lies outside
 // 0..16384. *windowed tells whether every group has its window.
-bool filmMakePairs8(const MP_TextureColumns& t, int width, i32* ctrl, i32* ctrlHi, i32* weights, i32* base,
-                    bool* windowed) {
+bool filmMakePairs8(const MP_TextureColumns& t, int width, i32* ctrl, i32* weights, i32* base, bool* windowed) {
     const size_t samples = 3 * (size_t)(width & ~7);
     *windowed = true;
     for (size_t g = 0; g < samples / 8; ++g) {
@@ -623,13 +620,7 @@ bool filmMakePairs8(const MP_TextureColumns& t, int width, i32* ctrl, i32* ctrlH
                 continue;
             }
             const int a = 2 * (e0[k] - lo), b = 2 * (e1[k] - lo);
-            const int bytes[4] = {a, a + 1, b, b + 1};
-            u32 c0 = 0, c1 = 0;
-            for (int i = 0; i < 4; ++i) {
-                c0 |= (u32)(bytes[i] < 16 ? bytes[i] : 0x80) << 8 * i;
-                c1 |= (u32)(bytes[i] < 16 ? 0x80 : bytes[i] - 16) << 8 * i;
-            }
-            ctrl[8 * g + k] = (i32)c0, ctrlHi[8 * g + k] = (i32)c1;
+            ctrl[8 * g + k] = a | (a + 1) << 8 | b << 16 | (b + 1) << 24;
         }
     }
     return true;
@@ -660,15 +651,14 @@ OVERLAY_AVX2 void filmLineAVX2(const u8* r0, const u8* r1, int fy, const MP_Text
 // Windowed: the group is known to read from its window.
 template <bool Windowed>
 OVERLAY_AVX2 __attribute__((always_inline)) inline __m256i filmGroup8(const u16* line, const i32* ctrlAt,
-                                                                      const i32* ctrlHiAt, const i32* weightsAt,
-                                                                      int base, const u16* in, __m256 Iv, __m256 rest) {
+                                                                      const i32* weightsAt, int base, const u16* in,
+                                                                      __m256 Iv, __m256 rest) {
     const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ctrlAt));
     __m256i ab;
     if (Windowed || base >= 0) {
         const __m256i w0 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base)));
         const __m256i w1 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base + 8)));
-        ab = _mm256_or_si256(_mm256_shuffle_epi8(w0, ctrl),
-                             _mm256_shuffle_epi8(w1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ctrlHiAt))));
+        ab = _mm256_blendv_epi8(_mm256_shuffle_epi8(w0, ctrl), _mm256_shuffle_epi8(w1, ctrl), _mm256_slli_epi16(ctrl, 3));
     } else {
         const __m256i low = _mm256_set1_epi32(0xFFFF);
         const __m256i a = _mm256_and_si256(
@@ -696,7 +686,6 @@ template <bool Windowed>
 OVERLAY_AVX2 int filmframeRowAVX2(const u16* line, const FilmPairs8& t, const u16* in, u16* out, int W, float I) {
     const __m256 Iv = _mm256_set1_ps(I), rest = _mm256_set1_ps(1.0f - I);
     const i32* ctrl = t.ctrl;
-    const i32* ctrlHi = t.ctrlHi;
     const i32* weights = t.weights;
     const i32* base = t.base;
     int x = 0;
@@ -705,9 +694,9 @@ OVERLAY_AVX2 int filmframeRowAVX2(const u16* line, const FilmPairs8& t, const u1
         const u16* s = in + 3 * (size_t)x;
         u16* o = out + 3 * (size_t)x;
         overlayReadAhead(s, o);
-        const __m256i o0 = filmGroup8<Windowed>(line, ctrl + 8 * g, ctrlHi + 8 * g, weights + 8 * g, base[g], s, Iv, rest);
-        const __m256i o1 = filmGroup8<Windowed>(line, ctrl + 8 * g + 8, ctrlHi + 8 * g + 8, weights + 8 * g + 8, base[g + 1], s + 8, Iv, rest);
-        const __m256i o2 = filmGroup8<Windowed>(line, ctrl + 8 * g + 16, ctrlHi + 8 * g + 16, weights + 8 * g + 16, base[g + 2], s + 16, Iv, rest);
+        const __m256i o0 = filmGroup8<Windowed>(line, ctrl + 8 * g, weights + 8 * g, base[g], s, Iv, rest);
+        const __m256i o1 = filmGroup8<Windowed>(line, ctrl + 8 * g + 8, weights + 8 * g + 8, base[g + 1], s + 8, Iv, rest);
+        const __m256i o2 = filmGroup8<Windowed>(line, ctrl + 8 * g + 16, weights + 8 * g + 16, base[g + 2], s + 16, Iv, rest);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_permute4x64_epi64(_mm256_packus_epi32(o0, o1), 0xD8));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16),
                          _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(o2, o2), 0xD8)));
@@ -1097,14 +1086,13 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
             keptPairs8 = {};
             const size_t n = 3 * (size_t)width;
             if (pairs8Samples < n) {
-                pairs8.reset(new (std::nothrow) i32[3 * n + n / 8 + 1]);
+                pairs8.reset(new (std::nothrow) i32[2 * n + n / 8 + 1]);
                 pairs8Samples = pairs8 ? n : 0;
             }
             bool windowed = false;
-            i32* table = pairs8.get();
-            if (table && filmMakePairs8(MP_TextureColumnsOfRun, width, table, table + 2 * n, table + n,
-                                        table + 3 * n, &windowed)) {
-                keptPairs8 = {table, table + n, table + 3 * n, table + 2 * n, windowed};
+            if (pairs8 && filmMakePairs8(MP_TextureColumnsOfRun, width, pairs8.get(), pairs8.get() + n,
+                                         pairs8.get() + 2 * n, &windowed)) {
+                keptPairs8 = {pairs8.get(), pairs8.get() + n, pairs8.get() + 2 * n, windowed};
                 pairs8Width = width, pairs8Tw = tw;
             }
         }
