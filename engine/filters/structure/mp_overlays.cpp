@@ -590,7 +590,6 @@ struct FilmPairs8 {
     const i32* ctrl = nullptr;
     const i32* weights = nullptr;
     const i32* base = nullptr;
-    bool windowed = false;  // every group reads from its window (no gathers)
 };
 // The table of the running film frame's AVX2 rows; ctrl null when the rows read the column
 // table.
@@ -598,10 +597,9 @@ FilmPairs8 filmPairsOfRun;
 
 // Fills the table for the whole eight-pixel steps of a row of `width` pixels from t (storage for
 // 3 width entries of ctrl and weights and 3 width / 8 bases); false when a weight lies outside
-// 0..16384. *windowed tells whether every group has its window.
-bool filmMakePairs8(const MP_TextureColumns& t, int width, i32* ctrl, i32* weights, i32* base, bool* windowed) {
+// 0..16384.
+bool filmMakePairs8(const MP_TextureColumns& t, int width, i32* ctrl, i32* weights, i32* base) {
     const size_t samples = 3 * (size_t)(width & ~7);
-    *windowed = true;
     for (size_t g = 0; g < samples / 8; ++g) {
         int e0[8], e1[8], lo = 1 << 30, hi = -1;
         for (int k = 0; k < 8; ++k) {
@@ -613,7 +611,6 @@ bool filmMakePairs8(const MP_TextureColumns& t, int width, i32* ctrl, i32* weigh
             lo = std::min(lo, std::min(e0[k], e1[k])), hi = std::max(hi, std::max(e0[k], e1[k]));
         }
         base[g] = hi - lo < 16 ? lo : -1;
-        if (base[g] < 0) *windowed = false;
         for (int k = 0; k < 8; ++k) {
             if (base[g] < 0) {
                 ctrl[8 * g + k] = (i32)((u32)e0[k] | (u32)e1[k] << 16);
@@ -646,57 +643,46 @@ OVERLAY_AVX2 void filmLineAVX2(const u8* r0, const u8* r1, int fy, const MP_Text
     std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
 }
 
-// The film frame's eight samples of group g (samples 8 g ..) of a row through the pair table and
-// the biased line, mixed with the samples at `in` and scaled to 0..65535 (truncated, not packed).
-// Windowed: the group is known to read from its window.
-template <bool Windowed>
-OVERLAY_AVX2 __attribute__((always_inline)) inline __m256i filmGroup8(const u16* line, const i32* ctrlAt,
-                                                                      const i32* weightsAt, int base, const u16* in,
-                                                                      __m256 Iv, __m256 rest) {
-    const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ctrlAt));
-    __m256i ab;
-    if (Windowed || base >= 0) {
-        const __m256i w0 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base)));
-        const __m256i w1 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base + 8)));
-        ab = _mm256_blendv_epi8(_mm256_shuffle_epi8(w0, ctrl), _mm256_shuffle_epi8(w1, ctrl), _mm256_slli_epi16(ctrl, 3));
-    } else {
-        const __m256i low = _mm256_set1_epi32(0xFFFF);
-        const __m256i a = _mm256_and_si256(
-            _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_and_si256(ctrl, low), 2), low);
-        const __m256i b = _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_srli_epi32(ctrl, 16), 2);
-        ab = _mm256_or_si256(a, _mm256_slli_epi32(b, 16));
-    }
-    const __m256i fi = _mm256_add_epi32(
-        _mm256_srai_epi32(_mm256_madd_epi16(ab, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weightsAt))), 14),
-        _mm256_set1_epi32(32768));
-    const __m256 sv = _mm256_mul_ps(
-        _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)))),
-        _mm256_set1_ps(MP_SAMPLE_SCALE));
-    const __m256 fr = _mm256_mul_ps(_mm256_cvtepi32_ps(fi), _mm256_set1_ps(MP_U16_TO_F));
-    const __m256 e = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(fr, sv), Iv), _mm256_mul_ps(rest, sv));
-    return _mm256_cvttps_epi32(_mm256_mul_ps(e, _mm256_set1_ps(65535.0f)));
-}
-
 // Pixels 0 .. W - 8 k of a row through the pair table and the biased line, eight at a time (three
 // groups of eight samples); returns the pixels done. I lies in 0..1 (the rows clamp it): the mix
 // stays within 0 .. 1 and a rounding step, so MP_FrameToSample's clamp is the pack's saturation
-// (a product just above 65535 truncates to 65535 either way). Windowed: every group of the table
-// reads from its window (no test a group).
-template <bool Windowed>
+// (a product just above 65535 truncates to 65535 either way).
 OVERLAY_AVX2 int filmframeRowAVX2(const u16* line, const FilmPairs8& t, const u16* in, u16* out, int W, float I) {
-    const __m256 Iv = _mm256_set1_ps(I), rest = _mm256_set1_ps(1.0f - I);
-    const i32* ctrl = t.ctrl;
-    const i32* weights = t.weights;
-    const i32* base = t.base;
+    const __m256 Iv = _mm256_set1_ps(I), rest = _mm256_set1_ps(1.0f - I), scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F), top = _mm256_set1_ps(65535.0f);
+    const __m256i low = _mm256_set1_epi32(0xFFFF), half = _mm256_set1_epi32(32768);
+    const auto group = [&](size_t g) OVERLAY_AVX2 {
+        const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.ctrl + 8 * g));
+        const int base = t.base[g];
+        __m256i ab;
+        if (base >= 0) {
+            const __m256i w0 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base)));
+            const __m256i w1 =
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base + 8)));
+            ab = _mm256_blendv_epi8(_mm256_shuffle_epi8(w0, ctrl), _mm256_shuffle_epi8(w1, ctrl),
+                                    _mm256_slli_epi16(ctrl, 3));
+        } else {
+            const __m256i a = _mm256_and_si256(
+                _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_and_si256(ctrl, low), 2), low);
+            const __m256i b = _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_srli_epi32(ctrl, 16), 2);
+            ab = _mm256_or_si256(a, _mm256_slli_epi32(b, 16));
+        }
+        const __m256i fi = _mm256_add_epi32(
+            _mm256_srai_epi32(_mm256_madd_epi16(ab, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.weights + 8 * g))),
+                              14),
+            half);
+        const __m256 sv = _mm256_mul_ps(
+            _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8 * g)))),
+            scale);
+        const __m256 fr = _mm256_mul_ps(_mm256_cvtepi32_ps(fi), unit);
+        const __m256 e = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(fr, sv), Iv), _mm256_mul_ps(rest, sv));
+        return _mm256_cvttps_epi32(_mm256_mul_ps(e, top));
+    };
     int x = 0;
     for (; x + 8 <= W; x += 8) {
         const size_t g = 3 * (size_t)x / 8;
-        const u16* s = in + 3 * (size_t)x;
+        const __m256i o0 = group(g), o1 = group(g + 1), o2 = group(g + 2);
         u16* o = out + 3 * (size_t)x;
-        overlayReadAhead(s, o);
-        const __m256i o0 = filmGroup8<Windowed>(line, ctrl + 8 * g, weights + 8 * g, base[g], s, Iv, rest);
-        const __m256i o1 = filmGroup8<Windowed>(line, ctrl + 8 * g + 8, weights + 8 * g + 8, base[g + 1], s + 8, Iv, rest);
-        const __m256i o2 = filmGroup8<Windowed>(line, ctrl + 8 * g + 16, weights + 8 * g + 16, base[g + 2], s + 16, Iv, rest);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_permute4x64_epi64(_mm256_packus_epi32(o0, o1), 0xD8));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16),
                          _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(o2, o2), 0xD8)));
@@ -730,8 +716,7 @@ void filmframeWorker(TaskFuncParams job) {
         else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
         if (avx2 && r.line) {
-            x = filmPairsOfRun.windowed ? filmframeRowAVX2<true>(line, filmPairsOfRun, in, out, W, I)
-                                        : filmframeRowAVX2<false>(line, filmPairsOfRun, in, out, W, I);
+            x = filmframeRowAVX2(line, filmPairsOfRun, in, out, W, I);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         if (wide && r.line) {
@@ -1089,10 +1074,9 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
                 pairs8.reset(new (std::nothrow) i32[2 * n + n / 8 + 1]);
                 pairs8Samples = pairs8 ? n : 0;
             }
-            bool windowed = false;
             if (pairs8 && filmMakePairs8(MP_TextureColumnsOfRun, width, pairs8.get(), pairs8.get() + n,
-                                         pairs8.get() + 2 * n, &windowed)) {
-                keptPairs8 = {pairs8.get(), pairs8.get() + n, pairs8.get() + 2 * n, windowed};
+                                         pairs8.get() + 2 * n)) {
+                keptPairs8 = {pairs8.get(), pairs8.get() + n, pairs8.get() + 2 * n};
                 pairs8Width = width, pairs8Tw = tw;
             }
         }
