@@ -14,6 +14,7 @@
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
+#include "filters/enhance/mp_point_wide.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
 #include "filters/frame/mp_hsv_sector_terms.h"
@@ -301,31 +302,23 @@ struct Sepia : MP_PointFilterDefaults {
 // With FullAmount every t is 16384: the sum is then (L f_k) >> 14 times 16384 (below 2^31),
 // shifted back exactly, so the lanes take (L f_k) >> 14 as it is.
 template <bool FullAmount>
-__attribute__((target("avx2"), always_inline)) inline void sepiaLanes(const __m256i in[3], __m256i L, __m256i t,
+__attribute__((target("avx2"), always_inline)) inline void sepiaLanes(const MP_PointLaneI in[3], __m256i L, __m256i t,
                                                                       const __m256i f[3], __m256i o[3]) {
     const __m256i u = _mm256_sub_epi32(_mm256_set1_epi32(16384), t);
     for (int k = 0; k < 3; ++k) {
         const __m256i a = _mm256_srai_epi32(_mm256_mullo_epi32(L, f[k]), 14);
         o[k] = FullAmount ? a
-                          : _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, t), _mm256_mullo_epi32(in[k], u)), 14);
+                          : _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, t), _mm256_mullo_epi32((__m256i)in[k], u)), 14);
     }
 }
 
 // The limited 14-bit luminance min(65535, (r w0 + g w1 + b w2) >> 14) in 32-bit lanes (the
 // weights are non-negative in the narrow case, so the sum is too).
-__attribute__((target("avx2"), always_inline)) inline __m256i sepiaLuminance(const __m256i in[3], const __m256i w[3]) {
-    const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(in[0], w[0]), _mm256_mullo_epi32(in[1], w[1])),
-                                         _mm256_mullo_epi32(in[2], w[2]));
+__attribute__((target("avx2"), always_inline)) inline __m256i sepiaLuminance(const MP_PointLaneI in[3], const __m256i w[3]) {
+    const __m256i sum = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32((__m256i)in[0], w[0]), _mm256_mullo_epi32((__m256i)in[1], w[1])),
+        _mm256_mullo_epi32((__m256i)in[2], w[2]));
     return _mm256_min_epi32(_mm256_srai_epi32(sum, 14), _mm256_set1_epi32(65535));
-}
-
-// Sixteen pixels at p in 32-bit lanes through the in-half split: lo pixels 0..3 and 8..11, hi
-// pixels 4..7 and 12..15.
-__attribute__((target("avx2"), always_inline)) inline void sepiaLoad16(const u16* p, __m256i lo[3], __m256i hi[3]) {
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i v[3];
-    MP_Avx2LoadRGB48x16(p, &v[0], &v[1], &v[2]);
-    for (int k = 0; k < 3; ++k) lo[k] = _mm256_unpacklo_epi16(v[k], zero), hi[k] = _mm256_unpackhi_epi16(v[k], zero);
 }
 
 // The band as one run of pixels, sixteen a step through the in-half split (lanes lo: pixels 0..3
@@ -353,16 +346,16 @@ __attribute__((target("avx2"))) void sepiaLaneRows(const MP_FilterJobContext& c,
         u16* bout = out + 3 * i;
         if (!flat) {
             for (size_t j = 0; j < m; j += 16) {
-                __m256i lo[3], hi[3];
-                sepiaLoad16(bin + 3 * j, lo, hi);
+                MP_PointLaneI lo[3], hi[3];
+                MP_PointLoadLanes16(bin + 3 * j, lo, hi);
                 _mm256_store_si256(reinterpret_cast<__m256i*>(Ls + j),
                                    _mm256_packus_epi32(sepiaLuminance(lo, w), sepiaLuminance(hi, w)));
             }
             for (size_t j = 0; j < m; ++j) ts[j] = amounts[Ls[j]];
         }
         for (size_t j = 0; j < m; j += 16) {
-            __m256i lo[3], hi[3];
-            sepiaLoad16(bin + 3 * j, lo, hi);
+            MP_PointLaneI lo[3], hi[3];
+            MP_PointLoadLanes16(bin + 3 * j, lo, hi);
             __m256i tlo = tFlat, thi = tFlat;
             if (!flat) {
                 const __m256i t = _mm256_load_si256(reinterpret_cast<const __m256i*>(ts + j));

@@ -90,38 +90,16 @@ struct RGBTransform : MP_PointFilterDefaults {
 }  // namespace
 
 // Rows through the three channel tables of MP_JobContext.table, or, for linear curves where the
-// processor has AVX2, computed as the stretch the tables hold. The look-ups take four pixels'
-// entries before they write them: loads that may not pass a store to the same array (in place
-// they could alias) would wait on it.
+// processor has AVX2, computed as the stretch the tables hold.
 void MP_RGBTransformWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    if (c.i[1] && MP_PointUseAVX2()) {
-        const size_t n = (size_t)c.width * 3;
-        for (u32 y = job.ystart; y < job.yend; ++y)
-            MP_PointStretchRow(c.f + 9, c.f + 12, false, c.source + (size_t)y * n, c.destination + (size_t)y * n, n);
+    if (!c.i[1] || !MP_PointUseAVX2()) {
+        MP_ManualRGBPointFastWorker(job);
         return;
     }
-    const u16* tr = c.table;
-    const u16* tg = tr + 65536;
-    const u16* tb = tg + 65536;
-    const size_t w = c.width;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        size_t x = 0;
-        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
-            u16 e[12];
-#pragma GCC unroll 4
-            for (int p = 0; p < 4; ++p)
-                e[3 * p] = tr[in[3 * p]], e[3 * p + 1] = tg[in[3 * p + 1]], e[3 * p + 2] = tb[in[3 * p + 2]];
-#pragma GCC unroll 12
-            for (int k = 0; k < 12; ++k) out[k] = e[k];
-        }
-        for (; x < w; ++x, in += 3, out += 3) {
-            const u16 r = tr[in[0]], g = tg[in[1]], b = tb[in[2]];
-            out[0] = r, out[1] = g, out[2] = b;
-        }
-    }
+    const size_t n = (size_t)c.width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        MP_PointStretchRow(c.f + 9, c.f + 12, false, c.source + (size_t)y * n, c.destination + (size_t)y * n, n);
 }
 
 int MP_calcPixelRGBTransform(int width, int height, u16* src, u16* dst, int, int, Params* params) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "core/mp_progress.h"
@@ -220,6 +221,7 @@ int weighedBlackPointsByWindow(MP_FilterJobContext& c, Params* params, const flo
     const u32 W = c.width, H = c.height;
     const u64 n = (u64)W * H;
     if (!MP_PointUseAVX2() || W < 64 || H < 64 || n > 0xFFFFFFFFull) return MP_SUCCESS;
+    if ((size_t)c.i[1] > std::size(g_weighedBelow)) return MP_SUCCESS;  // one row of counts a job
     // One pixel in eight of one row in eight, counted in job 0's histograms; the row taken in
     // each group of eight rows and the first pixel taken move from group to group (odd and even
     // rows and columns alike), so that stripes and bars meet the sample less evenly.
