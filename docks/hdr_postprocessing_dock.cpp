@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QImage>
@@ -39,6 +40,7 @@
 #include "postprocessing/panels/pp_panel_host.h"
 #include "postprocessing/panels/pp_optimizer_trends.h"
 #include "postprocessing/pp_blend_modes.h"
+#include "postprocessing/pp_hooks.h"
 #include "postprocessing/pp_postprocessing.h"
 
 HDRPostProcessingDockWidget* g_pPostProcessingDock = nullptr;
@@ -181,6 +183,17 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     if (auto* opt = qobject_cast<PPOptimizerPanel*>(panel(QStringLiteral("InitializeOptimizerArea")))) {
         connect(opt, &PPOptimizerPanel::changed, this, &HDRPostProcessingDockWidget::panelChanged);
         connectOptimizerBrowser(opt);
+        // Every fresh estimate of the optimiser moves its entry's slider; a run on another thread
+        // hands it over through the panel's event queue and does not wait for it.
+        QPointer<PPOptimizerPanel> target(opt);
+        PPGetHooks().optimizerEstimate = [target](int entry, float estimate) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [target, entry, estimate] {
+                    if (target) target->applyEstimate(entry, estimate);
+                },
+                Qt::AutoConnection);
+        };
     }
     publishPanelSnapshot();
 }

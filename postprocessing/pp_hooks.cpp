@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "mp_engine.h"
+#include "services/mp_estimators.h"
 #include "services/mp_finish_services.h"
 
 namespace {
@@ -27,6 +28,12 @@ PPHooks makeDefaults() {
     PPHooks hooks;
     hooks.runKernel = defaultRunKernel;
     hooks.blendByMask = MP_MT_BlendImagesByMask;
+    // The optimiser measures with the engine's estimators.
+    hooks.estimateDeNoise = MP_EstimateDeNoise;
+    hooks.estimateGamma = MP_EstimateGamma;
+    hooks.estimateContrast = MP_EstimateContrast;
+    hooks.estimateColor = MP_EstimateColor;
+    hooks.estimateSharpen = MP_EstimateSharpen;
     hooks.hslBlend = MP_MT_CalcHSLBlend;
     // The panel's peaking colour is blue.
     hooks.focusPeaking = [](u16* image, int width, int height, int threshold) {

@@ -4,7 +4,8 @@
 // colour tones, virtual detail, optimiser, manual-correction layers, LUT, HSL blend, focus
 // peaking, protection masks, estimators) and the main-window effects of a main run. Every hook
 // is optional; an absent one is neutral (the stage leaves the image as it is). The engine's own
-// stages (HSL blend, focus peaking, blend by mask) are installed by default.
+// stages (HSL blend, focus peaking, blend by mask) and the optimiser's estimators are installed
+// by default.
 #pragma once
 
 #include <QString>
@@ -74,7 +75,7 @@ struct PPHooks {
     std::function<bool(const QString& kernel)> knowsKernel;
     PPKernelRunner runKernel;
     // Stages of other modules, each neutral while absent.
-    // Estimators of the optimiser (the engine services for the editing modules); an entry whose
+    // Estimators of the optimiser (by default the engine's MP_Estimate* services); an entry whose
     // estimator is absent is left out.
     std::function<float(int width, int height, const u16* image, int step)> estimateDeNoise;
     std::function<float(int width, int height, const u16* image)> estimateGamma;

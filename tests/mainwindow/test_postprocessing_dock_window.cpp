@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <thread>
 
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/pp_list_widgets.h"
@@ -20,6 +21,7 @@
 #include "gui_buttons.h"
 #include "gui_inputs.h"
 #include "postprocessing/panels/pp_optimizer_panel.h"
+#include "postprocessing/pp_hooks.h"
 #include "postprocessing/pp_postprocessing.h"
 
 using namespace MainWindowTest;
@@ -126,4 +128,27 @@ TEST(PostProcessingDockWindow, OptimizerPanelAndItsTypeBrowser) {
     }
     dock->setPostProcessing(nullptr);
     window.reset();
+}
+
+// The optimiser's estimates reach the dock's optimiser panel: at once from the GUI thread, and
+// from another thread through the event queue without waiting for it.
+TEST(PostProcessingDockWindow, OptimizerEstimatesReachThePanel) {
+    ClearSettingsFolder();
+    auto window = NewMainWindow();
+    HDRPostProcessingDockWidget* dock = window->m_pPostProcessingDockWidget;
+    auto* optimizer = qobject_cast<PPOptimizerPanel*>(dock->panel(QStringLiteral("InitializeOptimizerArea")));
+    ASSERT_NE(optimizer, nullptr);
+    ASSERT_TRUE(PPGetHooks().optimizerEstimate);
+    PPGetHooks().optimizerEstimate(ePP_OPT_COLOR, 0.3f);
+    EXPECT_FLOAT_EQ(optimizer->estimate(ePP_OPT_COLOR), 0.3f);
+    std::thread run([] { PPGetHooks().optimizerEstimate(ePP_OPT_SHARPEN, 0.7f); });
+    run.join();
+    EXPECT_FLOAT_EQ(optimizer->estimate(ePP_OPT_SHARPEN), 0.5f) << "not before the GUI thread takes it";
+    QCoreApplication::processEvents();
+    EXPECT_FLOAT_EQ(optimizer->estimate(ePP_OPT_SHARPEN), 0.7f);
+    window.reset();
+    // A panel that is gone takes nothing.
+    PPGetHooks().optimizerEstimate(ePP_OPT_COLOR, 0.1f);
+    QCoreApplication::processEvents();
+    PPResetHooks();
 }

@@ -2,9 +2,11 @@
 // types, opacity and protection, and what it hands back to the panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "pp_test_util.h"
+#include "services/mp_estimators.h"
 
 using namespace pptest;
 
@@ -283,4 +285,32 @@ TEST_F(Optimiser, MaskThatCouldNotBeBuiltIsNotBlendedIn) {
     tone(s);
     EXPECT_NE(picture, before);  // the correction stays
     EXPECT_EQ(MP_GetMaskCacheRGB48(), nullptr);
+}
+
+// Without a test's stand-ins the optimiser measures with the engine's estimators: the estimates
+// it hands back are the formulas over MP_EstimateColor and MP_EstimateSharpen of the picture
+// (the recorder leaves the picture as it is between the steps).
+TEST(OptimiserDefaults, MeasuresWithTheEngineEstimators) {
+    ResetRun();
+    PPResetHooks();
+    std::vector<u16> picture = Picture(kOptW, kOptH);
+    Recorder recorder;
+    recorder.effect = 0;
+    recorder.install();
+    float estimates[ePP_OPT_COUNT] = {-1, -1, -1, -1, -1};
+    PPGetHooks().optimizerEstimate = [&](int entry, float e) { estimates[entry] = e; };
+    PPPanelSnapshot panels;
+    panels.optimizer.on[ePP_OPT_COLOR] = panels.optimizer.on[ePP_OPT_SHARPEN] = true;
+    PPPublishPanelSnapshot(panels);
+    CPostProcessing pp;
+    pp.OptimizerTone(kOptW * 4, kOptH * 4, picture.data(), kOptW, kOptH);
+    const float colour = MP_EstimateColor(kOptW, kOptH, picture.data());
+    const float sharpness = MP_EstimateSharpen(kOptW, kOptH, 3, picture.data());
+    EXPECT_GT(colour, 0.0f);
+    EXPECT_FLOAT_EQ(estimates[ePP_OPT_COLOR], 1.0f - std::pow(std::clamp(colour, 0.01f, 0.99f), 0.55f));
+    EXPECT_FLOAT_EQ(estimates[ePP_OPT_SHARPEN], std::pow(std::clamp(1.0f - sharpness / 0.04f, 0.0f, 1.0f), 0.65f));
+    EXPECT_EQ(estimates[ePP_OPT_GAMMA], -1.0f) << "an entry that is off measures nothing";
+    EXPECT_FALSE(recorder.calls.empty());
+    PPResetHooks();
+    PPPublishPanelSnapshot(PPPanelSnapshot());
 }
