@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDomDocument>
 #include <QFile>
 #include <QGroupBox>
@@ -233,6 +234,14 @@ void HDRPostProcessingDockWidget::SetupOptimizerTrends() {
         m_afOptimizerTrend[i] = file.loadTrend(PPOptimizerTrendFile::entryName(i));
         m_afOptimizerValue[i] = m_afOptimizerTrend[i];
     }
+}
+
+bool HDRPostProcessingDockWidget::saveOptimizerTrends() {
+    auto* optimizer = qobject_cast<PPOptimizerPanel*>(panel(QStringLiteral("InitializeOptimizerArea")));
+    if (!optimizer) return true;
+    const bool ok = optimizer->saveOptimizerTrends(quint32(QDateTime::currentSecsSinceEpoch()));
+    SetupOptimizerTrends();
+    return ok;
 }
 
 void HDRPostProcessingDockWidget::InitializePanel(const QString& step) {

@@ -304,6 +304,10 @@ public slots:
     void webAnimSaveButtonClicked();
     void webAnimVideoSaveButtonClicked();
 
+    // After a result was written: one trend sample of every optimiser entry that is on into
+    // "optimizer.ini", then the learnt trends anew. False when the file could not be written.
+    bool saveOptimizerTrends();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -228,6 +228,9 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo) {
         FinishProgress();
     }
     std::cout << "saveResultImage: " << FilePath.toStdString() << (written ? " written" : " not written") << std::endl;
+    // The optimiser learns from results that were saved, never from a failed save.
+    if (written && m_pPostProcessingDockWidget && !m_pPostProcessingDockWidget->saveOptimizerTrends())
+        std::cout << "saveResultImage: the optimiser's trends could not be stored" << std::endl;
     restartPreviews();
     return written;
 }

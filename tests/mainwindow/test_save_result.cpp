@@ -20,7 +20,10 @@
 #include "core/mp_settings.h"
 #include "gui/gui_dialogs.h"
 #include "gui/gui_inputs.h"
+#include "docks/hdr_postprocessing_dock.h"
 #include "mainwindow/hdr_main_window.h"
+#include "postprocessing/panels/pp_optimizer_panel.h"
+#include "postprocessing/panels/pp_optimizer_trends.h"
 #include "mainwindow/options/hdr_options_window.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure_series.h"
@@ -304,4 +307,30 @@ TEST_F(SaveResult, TheFilterHostGetsItsFileBackAndOnlyThenTheProgramEnds) {
     m_pWindow->exportToHostApplication();
     EXPECT_EQ(m_iClosed, 1);
     EXPECT_TRUE(m_Messages.isEmpty());
+}
+
+// The optimiser learns from saved results only: a written file adds one trend sample of every
+// entry that is on to "optimizer.ini"; a save that fails adds none.
+TEST_F(SaveResult, OnlyAWrittenResultAddsOptimizerTrendSamples) {
+    HDRPostProcessingDockWidget* dock = m_pWindow->m_pPostProcessingDockWidget;
+    ASSERT_NE(dock, nullptr);
+    auto* optimizer = qobject_cast<PPOptimizerPanel*>(dock->panel(QStringLiteral("InitializeOptimizerArea")));
+    ASSERT_NE(optimizer, nullptr);
+    optimizer->entryButton(ePP_OPT_GAMMA)->click();
+    ASSERT_TRUE(optimizer->settings().on[ePP_OPT_GAMMA]);
+    const QString file = SettingsFolder() + "optimizer.ini";
+    auto samples = [&] {
+        return QSettings(file, QSettings::IniFormat).value(PPOptimizerTrendFile::entryName(ePP_OPT_GAMMA) + "/amount", 0)
+            .toInt();
+    };
+    const QString plain = m_Dir.filePath("plain");
+    QFile(plain).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(m_pWindow->saveResultImage(plain + "/result.tiff"));
+    EXPECT_EQ(samples(), 0);
+    EXPECT_TRUE(m_pWindow->saveResultImage(m_Dir.filePath("learnt.tiff")));
+    EXPECT_EQ(samples(), 1);
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).value(PPOptimizerTrendFile::entryName(ePP_OPT_DENOISE) + "/amount", 0)
+                  .toInt(),
+              0)
+        << "an entry that is off adds nothing";
 }
