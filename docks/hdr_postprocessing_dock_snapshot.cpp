@@ -18,6 +18,7 @@ PPPanelSnapshot HDRPostProcessingDockWidget::panelSnapshot() const {
     const auto step = [this](const char* name) { return panel(QLatin1String(name)); };
     if (m_pIntensitySlider) s.stackIntensity = m_pIntensitySlider->GetRelValue();
     s.scaChecked = SeriesProgramOptions().m_bSmartColorspace;
+    for (int k = 0; k < 3; ++k) s.optionWeights[k] = SeriesProgramOptions().m_afLuminanceWeights[k];
     if (const auto* opt = qobject_cast<PPOptimizerPanel*>(step("InitializeOptimizerArea"))) s.optimizer = opt->settings();
     if (const auto* hsl = qobject_cast<PPHSLBlendPanel*>(step("InitializeHSLBlendArea"))) hsl->publish(s);
     if (const auto* sp = qobject_cast<PPSelectivePainterPanel*>(step("InitializeSelectivePainter"))) sp->publish(s);

@@ -34,6 +34,9 @@ PPHooks makeDefaults() {
     hooks.estimateContrast = MP_EstimateContrast;
     hooks.estimateColor = MP_EstimateColor;
     hooks.estimateSharpen = MP_EstimateSharpen;
+    hooks.luminanceFromImage = [](const u16* image, int width, int height) {
+        (void)MP_MT_CreateLuminanceRGBFromMaster(image, width, height, 1);
+    };
     hooks.hslBlend = MP_MT_CalcHSLBlend;
     // The panel's peaking colour is blue.
     hooks.focusPeaking = [](u16* image, int width, int height, int threshold) {

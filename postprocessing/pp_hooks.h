@@ -35,6 +35,9 @@ struct PPPanelSnapshot {
     float hslAmount = 0.0f;          // luminance blending amount
     int hslMode = 0;                 // luminance blending method (combo row)
     bool scaChecked = false;         // options: smart colour-space adaption
+    // The options' fixed luminance weights (red, green, blue); negative while the options were
+    // not published (the engine keeps the weights it has).
+    float optionWeights[3] = {-1.0f, -1.0f, -1.0f};
     bool spOptimizeChecked = false;  // selective painter optimise button
     int filmTypePrePost = 1;         // 0: film type before the stack, otherwise after
     int colorToneIndex = 0;
@@ -103,9 +106,10 @@ struct PPHooks {
     // caller then blends nothing).
     std::function<bool(void* source, u16* image, int width, int height, int fullWidth, int fullHeight,
                        int maskType)> calcProtectMask;
-    // Luminance weights from the picture (smart colour-space adaption) or the options' fixed ones.
+    // Luminance weights from the picture (smart colour-space adaption; default: the engine's
+    // MP_MT_CreateLuminanceRGBFromMaster). Without it the options' fixed weights of the snapshot
+    // are set.
     std::function<void(const u16* image, int width, int height)> luminanceFromImage;
-    std::function<void()> applyOptionLuminanceWeights;
     // Keeps the change of `image` against `reference` where the grey mask is high
     // (default: the mask operations' MP_MT_BlendImagesByMask).
     std::function<void(int width, int height, const u16* reference, u16* image, const u16* mask)> blendByMask;

@@ -420,10 +420,10 @@ bool CPostProcessing::Process(int fullWidth, int fullHeight, bool secondary) {
         if (op.bActive && MP_IsOriginalBlendKernel(op.Kernel.toLatin1().constData()) == 1) needSource = true;
     if (needSource) run.sourceCopy = copyOf(run.image, run.width, run.height);
 
-    if (panels.scaChecked) {
-        if (run.hooks.luminanceFromImage) run.hooks.luminanceFromImage(run.image, run.width, run.height);
-    } else if (run.hooks.applyOptionLuminanceWeights) {
-        run.hooks.applyOptionLuminanceWeights();
+    if (panels.scaChecked && run.hooks.luminanceFromImage) {
+        run.hooks.luminanceFromImage(run.image, run.width, run.height);
+    } else if (!panels.scaChecked && panels.optionWeights[0] >= 0.0f) {
+        MP_UI_SetLuminanceWeights(panels.optionWeights[0], panels.optionWeights[1], panels.optionWeights[2]);
     }
 
     if (main && !m_bShowStructureDetection) {

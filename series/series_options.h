@@ -74,6 +74,8 @@ struct SSeriesProgramOptions {
     bool m_bSmartColorspace = true;        // "SCA (Smart Colorspace Adaption) verwenden"
     bool m_bHDRGammaView = false;          // "HDR-Gamma in der Bildanzeige"
     bool m_bMultithreadCompression = true; // "alle Prozessorkerne nutzen"
+    // The fixed luminance weights (relative red, green, blue); negative until the window published.
+    float m_afLuminanceWeights[3] = {-1.0f, -1.0f, -1.0f};
 };
 
 // The process-wide values; the dialogs (or a test) write them.

@@ -17,6 +17,7 @@
 #include "gui/gui_spinbox.h"
 #include "gui/hdrslider.h"
 #include "hdr_options_window.h"
+#include "docks/hdr_postprocessing_dock.h"
 #include "mainwindow/hdr_main_window.h"
 #include "series/series_options.h"
 
@@ -424,7 +425,13 @@ void HDROptionsWindow::publishProgramOptions() {
     options.m_bSmartColorspace = m_pLuminanceAutoCheckBox->isChecked();
     options.m_bHDRGammaView = m_pGammaViewCheckBox->isChecked();
     options.m_bMultithreadCompression = m_pMultithreadCompressionCheckBox->isChecked();
+    options.m_afLuminanceWeights[0] = m_pLuminanceRSlider->GetRelValue();
+    options.m_afLuminanceWeights[1] = m_pLuminanceGSlider->GetRelValue();
+    options.m_afLuminanceWeights[2] = m_pLuminanceBSlider->GetRelValue();
     MP_UI_SetMultithreadCompression(m_pMultithreadCompressionCheckBox->isChecked() ? 1 : 0);
+    // The post-processing run reads the colour-space choice and the weights from the dock's
+    // snapshot.
+    if (g_pPostProcessingDock) g_pPostProcessingDock->publishPanelSnapshot();
 }
 
 // ---- Accessors ----------------------------------------------------------------------------

@@ -57,6 +57,7 @@ QStringList SnapFields(const PPPanelSnapshot& s) {
     add("hslAmount", s.hslAmount);
     add("hslMode", s.hslMode);
     add("scaChecked", s.scaChecked);
+    for (float w : s.optionWeights) add("optionWeights", w);
     add("spOptimizeChecked", s.spOptimizeChecked);
     add("filmTypePrePost", s.filmTypePrePost);
     add("colorToneIndex", s.colorToneIndex);
@@ -163,6 +164,7 @@ TEST_F(DockPanelSnapshot, ConstructionPublishesThePanelsAndStandInsStayNeutral) 
     auto bare = fresh(false);
     PPPanelSnapshot neutral;
     neutral.scaChecked = SeriesProgramOptions().m_bSmartColorspace;
+    for (int k = 0; k < 3; ++k) neutral.optionWeights[k] = SeriesProgramOptions().m_afLuminanceWeights[k];
     EXPECT_EQ(SnapFields(PPCurrentPanelSnapshot()), SnapFields(neutral));
     // With the real panels: what the panels hold (their reset state).
     PPPublishPanelSnapshot(poisoned);

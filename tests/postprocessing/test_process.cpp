@@ -2,6 +2,7 @@
 // passes, rows, seeds and transfer flags, secondary runs and aborts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -712,4 +713,37 @@ TEST(PPSourceImage, ADestroyedExposureIsForgotten) {
     other.reset();
     EXPECT_EQ(g_pPostProcessingSource, kept.get());
     pp.setSourceImage(nullptr);
+}
+
+// The luminance weights of a run: with smart colour-space adaption the engine derives them from
+// the working picture; without it the options' fixed weights of the snapshot are set; options not
+// yet published leave the engine's weights as they are.
+TEST_F(PPRun, LuminanceWeightsFromThePictureOrTheOptions) {
+    float fromPicture[3];
+    ASSERT_EQ(MP_MT_CreateLuminanceRGBFromMaster(picture.data(), kW, kH, 1), MP_SUCCESS);
+    MP_UI_GetLuminanceWeights(&fromPicture[0], &fromPicture[1], &fromPicture[2]);
+    struct Case {
+        bool sca;
+        float options[3];
+        float expected[3];
+    };
+    const Case cases[] = {
+        {true, {0.2f, 0.5f, 0.3f}, {fromPicture[0], fromPicture[1], fromPicture[2]}},
+        {false, {0.2f, 0.5f, 0.3f}, {0.2f, 0.5f, 0.3f}},
+        {false, {-1.0f, -1.0f, -1.0f}, {0.1f, 0.7f, 0.2f}},
+    };
+    for (const Case& c : cases) {
+        MP_UI_SetLuminanceWeights(0.1f, 0.7f, 0.2f);
+        PPPanelSnapshot panels;
+        panels.scaChecked = c.sca;
+        std::copy(c.options, c.options + 3, panels.optionWeights);
+        PPPublishPanelSnapshot(panels);
+        ASSERT_TRUE(PPAllocateBuffer(false, picture.data(), kW, kH, kW, kH));
+        CPostProcessing pp;
+        EXPECT_TRUE(run(pp));
+        float w[3];
+        MP_UI_GetLuminanceWeights(&w[0], &w[1], &w[2]);
+        for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(w[k], c.expected[k]) << c.sca << " " << c.options[0] << " " << k;
+    }
+    MP_UI_SetLuminanceWeights(0.2125f, 0.7154f, 0.0721f);
 }

@@ -37,6 +37,7 @@
 #include "gui/hdrslider.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/options/hdr_options_window.h"
+#include "series/series_options.h"
 #include "mainwindow/resultwriterhost.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure_series.h"
@@ -443,6 +444,16 @@ TEST_F(OptionsWindowTest, ApplyingHandsTheEngineItsValues) {
     MP_UI_GetLuminanceWeights(&r, &g, &b);
     EXPECT_EQ(r + g + b, 0.0f);
     EXPECT_EQ(Ini().value("luminance/r").toFloat(), 0.0f);
+    // The post-processing run takes the fixed weights from the options' published copy.
+    window->m_pLuminanceRSlider->SetValue(30);
+    window->m_pLuminanceGSlider->SetValue(50);
+    window->m_pLuminanceBSlider->SetValue(20);
+    window->applyClicked();
+    EXPECT_FALSE(SeriesProgramOptions().m_bSmartColorspace);
+    EXPECT_FLOAT_EQ(SeriesProgramOptions().m_afLuminanceWeights[0], window->m_pLuminanceRSlider->GetRelValue());
+    EXPECT_FLOAT_EQ(SeriesProgramOptions().m_afLuminanceWeights[1], window->m_pLuminanceGSlider->GetRelValue());
+    EXPECT_FLOAT_EQ(SeriesProgramOptions().m_afLuminanceWeights[2], window->m_pLuminanceBSlider->GetRelValue());
+    EXPECT_GT(SeriesProgramOptions().m_afLuminanceWeights[1], 0.0f);
     // The 1:1 button: mode 1, the megapixels still passed on.
     window->m_pPreviewSizeSpinBox->setValue(3.0);
     window->m_pPreviewSize1to1Button->click();
