@@ -180,6 +180,10 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     updateEditingMode();
     step("SetupDockWidgetByMode");
     PPInstallDockFinishSteps();
+    // Presets keep only the operators of the dock's catalogue.
+    PPGetHooks().knowsKernel = [](const QString& kernel) {
+        return !g_pPostProcessingDock || g_pPostProcessingDock->hasKernel(kernel);
+    };
     // The optimiser's settings reach the run like the other panels' values.
     if (auto* opt = qobject_cast<PPOptimizerPanel*>(panel(QStringLiteral("InitializeOptimizerArea")))) {
         connect(opt, &PPOptimizerPanel::changed, this, &HDRPostProcessingDockWidget::panelChanged);

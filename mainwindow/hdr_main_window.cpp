@@ -421,6 +421,13 @@ bool HDRMainWindow::isDamagedIni(const QString& fileName, const char* who) {
 
 // The series' stages of the post-processing run. The run passes no show flag and no smoothing.
 void HDRMainWindow::installSeriesStages() {
+    // A main run names each operator in the progress window and keeps its longest time.
+    PPGetHooks().progressMessage = [](int stepId, const QString& text, float progress) {
+        SendProgressMessage(stepId, text, 0, progress);
+    };
+    PPGetHooks().countStatistic = [](const char* key, int value) {
+        if (g_pMainWindow && g_pMainWindow->m_pHDRStatistic) g_pMainWindow->m_pHDRStatistic->Count(QLatin1String(key), value);
+    };
     PPGetHooks().calcProtectMask = [](void*, u16* image, int width, int height, int fullWidth, int fullHeight,
                                       int type) {
         const int rc = CExposureSeries::CalcProtectMask(image, width, height, fullWidth, fullHeight, 0, type, 0.0f);

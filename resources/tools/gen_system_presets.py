@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the program's system presets resources/program/settings/lumorapp_v3_*.ini.
 
-Each preset is a short stack of catalogue operators (resources/tools/pp_operators.json): every
+Each preset is a short stack of the catalogue operators the dock shows (resources/tools/pp_operators.json): every
 operator gets one slot per catalogue element in the stack's slot order (sliders, positions, lines,
 splines, colours, blend, geometry) filled with the element's default, as a new operator in the
 post-processing dock gets them; the preset then moves a few sliders. Values are stored as the
@@ -39,14 +39,14 @@ PRESETS = [
     ('002_rollfilm_silver', 'rollfilm', 'Silberkorn', 'schwarzweiss, film',
      [('MP_calcPixelGreyscale', {0: 0.60}), ('MP_calcPixelAddGrain', {0: 0.40})]),
     ('003_vintage_summer', 'vintage', 'Sommer 1970', 'warm, film',
-     [('MP_calcPixelColorTemperature', {0: 0.28}), ('MP_calcPixelColorTint', {0: 0.30}),
+     [('MP_calcPixelColorTemperature', {0: 0.28}), ('MP_calcPixelColorIntensity', {0: 0.40}),
       ('MP_calcPixelVignette', {0: 0.35})]),
     ('004_vintage_faded', 'vintage', 'Verblasst', 'blass',
-     [('MP_calcPixelColorIntensity', {0: 0.35}), ('MP_calcPixelColorTint', {0: 0.50})]),
+     [('MP_calcPixelColorIntensity', {0: 0.35}), ('MP_calcPixelBasicTools', {1: 0.40})]),
     ('005_polarization_sky', 'polarization', 'Tiefer Himmel', 'himmel, farbe',
      [('MP_calcPixelColorIntensity', {0: 0.60}), ('MP_calcPixelBasicTools', {1: 0.60})]),
     ('006_pocket_snapshot', 'pocket', 'Schnappschuss', 'hell',
-     [('MP_calcPixelExposureValue', {0: 0.55}), ('MP_calcPixelSharpen', {0: 0.60}),
+     [('MP_calcPixelBasicTools', {0: 0.55}), ('MP_calcPixelSharpen', {0: 0.60}),
       ('MP_calcPixelVignette', {0: 0.40})]),
     ('007_newspaper_print', 'newspaper', 'Druckraster', 'schwarzweiss, druck',
      [('MP_calcPixelGreyscale', {}), ('MP_calcPixelBasicTools', {1: 0.75}),
@@ -57,12 +57,12 @@ PRESETS = [
      [('MP_calcPixelColorIntensity', {0: 0.70}), ('MP_calcPixelVignette', {0: 0.25}),
       ('MP_calcPixelBasicTools', {1: 0.65})]),
     ('010_obscura_pinhole', 'obscura', 'Lochblende', 'vignette',
-     [('MP_calcPixelVignette', {0: 0.10, 1: 0.60}), ('MP_calcPixelColorTint', {0: 0.50})]),
+     [('MP_calcPixelVignette', {0: 0.10, 1: 0.60}), ('MP_calcPixelColorIntensity', {0: 0.40})]),
     ('011_freestyle_pastel', 'freestyle', 'Pastell', 'farbe, weich', [('MP_calcPixelPastell', {})]),
     ('012_freestyle_clear', 'freestyle', 'Klar', 'scharf',
      [('MP_calcPixelSharpen', {0: 0.65}), ('MP_calcPixelColorVibrance', {})]),
     ('013_faultexposure_bright', 'faultexposure', 'Überbelichtet', 'hell',
-     [('MP_calcPixelExposureValue', {0: 0.65}), ('MP_calcPixelLightShadow', {2: 0.60})]),
+     [('MP_calcPixelBasicTools', {0: 0.65}), ('MP_calcPixelLightShadow', {2: 0.60})]),
     ('014_crosscolor_blue', 'crosscolor', 'Cross Blau', 'farbe, kalt',
      [('MP_calcPixelHueShift', {0: 0.55, 4: 0.45}), ('MP_calcPixelColorTemperature', {0: 0.60})]),
 ]
@@ -215,6 +215,10 @@ def preset_text(catalogue, category, name, tag, stack):
     for i, (kernel, sliders) in enumerate(stack):
         if kernel not in catalogue:
             raise SystemExit('unknown kernel %s' % kernel)
+        # Only operators the dock shows (visible, version 3 or lower): a preset reader drops others.
+        op = catalogue[kernel]
+        if str(op.get('visible')) != '1' or int(op.get('version', 0)) > 3:
+            raise SystemExit('kernel %s is not shown in the dock' % kernel)
         lines += operator_lines(i, catalogue[kernel], sliders)
         lines.append('')
     return '\n'.join(lines)

@@ -16,6 +16,7 @@
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/pp_list_widgets.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/hdr_statistic.h"
 #include "mainwindow_test_env.h"
 #include "mp_engine.h"
 #include "gui_buttons.h"
@@ -131,14 +132,34 @@ TEST(PostProcessingDockWindow, OptimizerPanelAndItsTypeBrowser) {
 }
 
 // The optimiser's estimates reach the dock's optimiser panel: at once from the GUI thread, and
-// from another thread through the event queue without waiting for it.
-TEST(PostProcessingDockWindow, OptimizerEstimatesReachThePanel) {
+// from another thread through the event queue without waiting for it. The run's other hooks of
+// the window: the catalogue for presets, the statistic, the progress.
+TEST(PostProcessingDockWindow, OptimizerEstimatesAndRunHooksReachTheWindow) {
     ClearSettingsFolder();
     auto window = NewMainWindow();
     HDRPostProcessingDockWidget* dock = window->m_pPostProcessingDockWidget;
     auto* optimizer = qobject_cast<PPOptimizerPanel*>(dock->panel(QStringLiteral("InitializeOptimizerArea")));
     ASSERT_NE(optimizer, nullptr);
     ASSERT_TRUE(PPGetHooks().optimizerEstimate);
+    // Presets keep the catalogue's operators only; the statistic keeps the longest run.
+    ASSERT_TRUE(PPGetHooks().knowsKernel);
+    EXPECT_TRUE(PPGetHooks().knowsKernel(QStringLiteral("MP_calcPixelPosterize")));
+    EXPECT_FALSE(PPGetHooks().knowsKernel(QStringLiteral("MP_calcPixelNoSuchKernel")));
+    // Every system preset holds only operators the dock shows: each loads whole.
+    const QFileInfoList presets =
+        QDir(ProgramFolder() + "/settings").entryInfoList({QStringLiteral("lumorapp_v3_*.ini")}, QDir::Files);
+    EXPECT_GE(presets.size(), 14);
+    for (const QFileInfo& file : presets) {
+        CPostProcessing preset;
+        preset.setFilePath(file.absoluteFilePath());
+        EXPECT_TRUE(preset.load()) << file.fileName().toStdString();
+        EXPECT_FALSE(preset.m_vOperators.empty()) << file.fileName().toStdString();
+    }
+    ASSERT_TRUE(PPGetHooks().countStatistic);
+    PPGetHooks().countStatistic("m_iHighestPPCalcTime", 1234567);
+    PPGetHooks().countStatistic("m_iHighestPPCalcTime", 5);
+    EXPECT_EQ(window->m_pHDRStatistic->Value(QStringLiteral("m_iHighestPPCalcTime")), 1234567);
+    EXPECT_TRUE(PPGetHooks().progressMessage);
     PPGetHooks().optimizerEstimate(ePP_OPT_COLOR, 0.3f);
     EXPECT_FLOAT_EQ(optimizer->estimate(ePP_OPT_COLOR), 0.3f);
     std::thread run([] { PPGetHooks().optimizerEstimate(ePP_OPT_SHARPEN, 0.7f); });
