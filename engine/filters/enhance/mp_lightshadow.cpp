@@ -7,7 +7,12 @@
 // maybe uninitialised where they are inlined here.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "core/mp_presmooth.h"
 #include "core/mp_math_lanes.h"
@@ -23,8 +28,31 @@ namespace {
 // The highlight table H (entries 0..65535) and the shadow table S (65536..131071) of the entries,
 // kept for the next run with the same exponents and scaling (only this file writes them; the
 // engine guard keeps runs apart).
-float g_shadowTables[131072];
+// The rows read the 512 KB of the tables all over, so on ordinary 4 KB pages most reads also
+// miss the address translation cache: the tables sit at the start of a block of one aligned
+// 2 MB page with the advice to back it by a large page (only a hint: where it is refused the
+// ordinary pages work the same), or in the static array where no such block can be had.
+float g_shadowTableStore[131072];
+float* g_shadowTables = nullptr;
 MP_KeptTableKey g_shadowKey;  // eH, eS, scaled (1) or not (0)
+
+float* shadowTables() {
+    if (g_shadowTables) return g_shadowTables;
+    g_shadowTables = g_shadowTableStore;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kLarge = (uintptr_t)2 << 20;
+    // Twice the page, so that an aligned page lies inside; the rest is given back.
+    void* map = mmap(nullptr, 2 * kLarge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map != MAP_FAILED) {
+        const uintptr_t a = reinterpret_cast<uintptr_t>(map), begin = (a + kLarge - 1) & ~(kLarge - 1);
+        if (begin > a) munmap(map, begin - a);
+        if (a + 2 * kLarge > begin + kLarge) munmap(reinterpret_cast<void*>(begin + kLarge), a + kLarge - begin);
+        (void)madvise(reinterpret_cast<void*>(begin), kLarge, MADV_HUGEPAGE);
+        g_shadowTables = reinterpret_cast<float*>(begin);
+    }
+#endif
+    return g_shadowTables;
+}
 
 // Context: f[0] Lh, f[1] Ls, f[2] eH, f[3] eS; aux the pre-smoothing weights (or null); ftable
 // the tables H and S one after the other (null: MP_ValueTable and MP_CurveLUT).
@@ -169,7 +197,7 @@ struct LightShadow : MP_PointFilterDefaults {
         c.f[2] = (1.0f - params->p[2][0]) * 1.9f + 0.05f;
         c.f[3] = (1.0f - params->p[3][0]) * 1.9f + 0.05f;
         c.aux = g_shadowWeights;
-        c.ftable = g_shadowTables;
+        c.ftable = shadowTables();
         // Exponent 1 (the sliders at 0.5): powf(x, 1) is x, so the scaled entries are arithmetic
         // of their index and the unmixed rows compute them instead of reading the table.
         c.i[0] = c.f[2] * c.f[2] == 1.0f ? 1 : 0;

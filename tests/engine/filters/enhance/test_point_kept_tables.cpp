@@ -1,7 +1,8 @@
-// The per-run tables of the exposure kernels, the colour temperature and the highlight/shadow
-// colouring are kept for the next run with the same settings. Every setting that decides a table
-// must rebuild it: a run must give the same samples whichever setting ran before it, and an
-// aborted run must leave no kept table behind that the next run would trust.
+// The per-run tables of the exposure kernels, the colour temperature, the highlight/shadow
+// colouring and the highlight and shadow adjustment are kept for the next run with the same
+// settings. Every setting that decides a table must rebuild it: a run must give the same samples
+// whichever setting ran before it, and an aborted run must leave no kept table behind that the
+// next run would trust.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -29,6 +30,15 @@ Params KeptCombo(float a, float b, float opacity) {
     return p;
 }
 
+// Light/shadow: highlight level h, shadow level s, highlight and shadow curves ch and cs, blend
+// mode 0 and `opacity` in slot 4.
+Params KeptShadow(float h, float s, float ch, float cs, float opacity) {
+    Params p = KeptSliders(h, s);
+    p.p[2][0] = ch, p.p[3][0] = cs;
+    p.p[4][1] = opacity;
+    return p;
+}
+
 // Temperature t, a flat masking curve at `curve` in slot 1 and `opacity`.
 Params KeptTemperature(float t, float curve, float opacity) {
     Params p = KeptCombo(t, 0.0f, opacity);
@@ -51,6 +61,12 @@ std::vector<KeptCase> KeptCases() {
         {"highlight/shadow colouring", MP_calcPixelColorLightShadow,
          {KeptCombo(0.5f, 0.5f, 100.0f), KeptCombo(0.6f, 0.5f, 100.0f), KeptCombo(0.5f, 0.2f, 100.0f),
           KeptCombo(0.5f, 0.5f, 70.0f)}},
+        // Both curves moved, each curve moved further, the curves at 0.5 (computed, not read)
+        // and the mixed run (tables of 0..1 instead of 0..65535).
+        {"highlight and shadow", MP_calcPixelLightShadow,
+         {KeptShadow(0.9f, 0.1f, 0.3f, 0.7f, 100.0f), KeptShadow(0.9f, 0.1f, 0.2f, 0.7f, 100.0f),
+          KeptShadow(0.9f, 0.1f, 0.3f, 0.9f, 100.0f), KeptShadow(0.9f, 0.1f, 0.5f, 0.5f, 100.0f),
+          KeptShadow(0.9f, 0.1f, 0.3f, 0.7f, 70.0f)}},
     };
 }
 
