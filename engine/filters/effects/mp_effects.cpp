@@ -797,10 +797,10 @@ __attribute__((target("avx2"), always_inline)) inline void solarizeSets16(const 
 constexpr int kSolarizeSets16 = 2;
 // How far ahead of its step (in bytes) a step of the AVX2 rows asks for the cache lines of the
 // source and the destination. At this filter's pace the processor's own prefetch leaves the
-// stores waiting for the destination's lines (measured on one thread at 2 and 24 MP: a fifth to
-// a quarter of the time, from 2 to 8 KB ahead alike). A prefetch never faults, so the lines
-// asked for may lie past the span.
-constexpr uintptr_t kSolarizeAhead = 4096;
+// stores waiting for the destination's lines (measured on one thread at 2 and 24 MP: about a
+// fifth of the time; the source's lines alone gave nothing; 2 and 4 KB ahead alike, 8 KB less).
+// A prefetch never faults, so the lines asked for may lie past the span.
+constexpr uintptr_t kSolarizeAhead = 2048;
 
 bool solarizeFolds(const Params* p, float k);
 
