@@ -944,9 +944,10 @@ struct SolarizeKernel {
     }
 };
 
-// Whether the halved fold of SolarizeKernel applies to the weights and the factor k: weights
-// 0 or at least 2^-60 (so a positive luminance is at least 2^-76), k from 2^-20 to 2^20, and
-// the luminance of white (the largest: every step rounds monotonically) times k below 6.
+// Whether the halved fold (of SolarizeKernel and of the AVX2 rows) applies to the weights and
+// the factor k: weights 0 or at least 2^-60 (so a positive luminance is at least 2^-76), k from
+// 2^-20 to 2^20, and the luminance of white (the largest: every step rounds monotonically)
+// times k below 6.
 bool solarizeFolds(const Params* p, float k) {
     const float w[3] = {p->lumr, p->lumg, p->lumb};
     for (const float v : w)
