@@ -699,21 +699,30 @@ struct Solarize : MP_PointFilterDefaults {
 };
 
 // Eight pixels a block where the processor has AVX2: the float operations of Solarize::effect in
-// the same order, the branches as selects of values computed both ways (the fold, the scaling
-// where t > 0 and L > 0), then the simple worker's samples (see below). The blocks come as
-// sets of sixteen pixels (MP_Avx2LoadRGB48x16: a set's low block holds pixels 0..3, 8..11, its
-// high block 4..7, 12..15; each lane's operations are its own). N sets a step, each part of the
-// way taken for every block before the next part (the samples up to the root; the reciprocal of
-// the root; the quotient of t by the maximum; the stores), so that the blocks' chains of a square
-// root and two divisions overlap. In place each store overwrites only its own set's samples, all
-// read in the first part.
+// the same order, the branches as selects of values computed both ways, then the simple worker's
+// samples (see below). The blocks come as sets of sixteen pixels (MP_Avx2LoadRGB48x16: a set's
+// low block holds pixels 0..3, 8..11, its high block 4..7, 12..15; each lane's operations are
+// its own). N sets a step, each part of the way taken for every block before the next part (the
+// samples up to the root; the reciprocal of the root; the quotient of t by the maximum; the
+// stores), so that the blocks' chains of a square root and two divisions overlap. In place each
+// store overwrites only its own set's samples, all read in the first part.
+//
+// As in SolarizeKernel, lanes that keep their sample (t <= 0 or L <= 0) go through the same
+// products as scaled ones with u = 1 (the root taken as 1) and t = fill (the quotient replaced),
+// and where solarizeFolds holds t is folded halved (see the comment above SolarizeLanes): k is
+// half the factor, the fold takes a rounding down, a subtraction, 1 - fraction and a minimum,
+// fill is 1/2 and the samples take 131070 instead of 65535. (A kept lane's quotient, 0 / 0 for
+// black, is never used.)
+struct SolarizeAvx2Lanes {
+    __m256 lum[3], k, fill, toSample;
+};
 struct SolarizeBlock8 {
     __m256 s0, s1, s2, root, t, scaled, u, r, g, b;
 };
 
-template <int N>
-__attribute__((target("avx2"), always_inline)) inline void solarizeSets16(const __m256 lum[3], __m256 k,
-                                                                          const u16* in, u16* out) {
+template <int N, bool Halved>
+__attribute__((target("avx2"), always_inline)) inline void solarizeSets16(const SolarizeAvx2Lanes& c, const u16* in,
+                                                                          u16* out) {
     const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
     const __m256 bias = _mm256_set1_ps(0.001f);
@@ -740,22 +749,29 @@ __attribute__((target("avx2"), always_inline)) inline void solarizeSets16(const 
             _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a.s0, a.s0), _mm256_mul_ps(a.s1, a.s1)), _mm256_mul_ps(a.s2, a.s2)),
             bias);
         a.root = _mm256_sqrt_ps(sq);
-        const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(lum[0], a.s0), _mm256_mul_ps(lum[1], a.s1)),
-                                       _mm256_mul_ps(lum[2], a.s2));
-        __m256 t = _mm256_mul_ps(L, k);
-        t = _mm256_blendv_ps(t, _mm256_sub_ps(t, two), _mm256_cmp_ps(t, two, _CMP_GE_OQ));
-        t = _mm256_blendv_ps(t, _mm256_sub_ps(t, two), _mm256_cmp_ps(t, two, _CMP_GE_OQ));
-        a.scaled = _mm256_and_ps(_mm256_cmp_ps(t, zero, _CMP_GT_OQ), _mm256_cmp_ps(L, zero, _CMP_GT_OQ));
-        a.t = _mm256_blendv_ps(t, _mm256_sub_ps(two, t), _mm256_cmp_ps(t, one, _CMP_GT_OQ));
+        const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(c.lum[0], a.s0), _mm256_mul_ps(c.lum[1], a.s1)),
+                                       _mm256_mul_ps(c.lum[2], a.s2));
+        if (Halved) {
+            const __m256 h = _mm256_mul_ps(L, c.k);
+            const __m256 fraction = _mm256_sub_ps(h, _mm256_round_ps(h, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+            a.t = _mm256_min_ps(fraction, _mm256_sub_ps(one, fraction));
+            a.scaled = _mm256_cmp_ps(fraction, zero, _CMP_GT_OQ);
+        } else {
+            __m256 t = _mm256_mul_ps(L, c.k);
+            t = _mm256_blendv_ps(t, _mm256_sub_ps(t, two), _mm256_cmp_ps(t, two, _CMP_GE_OQ));
+            t = _mm256_blendv_ps(t, _mm256_sub_ps(t, two), _mm256_cmp_ps(t, two, _CMP_GE_OQ));
+            a.scaled = _mm256_and_ps(_mm256_cmp_ps(t, zero, _CMP_GT_OQ), _mm256_cmp_ps(L, zero, _CMP_GT_OQ));
+            a.t = _mm256_blendv_ps(t, _mm256_sub_ps(two, t), _mm256_cmp_ps(t, one, _CMP_GT_OQ));
+        }
     }
 #pragma GCC unroll 16
-    for (int j = 0; j < 2 * N; ++j) e[j].u = _mm256_div_ps(one, e[j].root);
+    for (int j = 0; j < 2 * N; ++j) e[j].u = _mm256_div_ps(one, _mm256_blendv_ps(one, e[j].root, e[j].scaled));
 #pragma GCC unroll 16
     for (int j = 0; j < 2 * N; ++j) {
         SolarizeBlock8& a = e[j];
         a.r = _mm256_mul_ps(a.u, a.s0), a.g = _mm256_mul_ps(a.u, a.s1), a.b = _mm256_mul_ps(a.u, a.s2);
         // r, g and b are neither NaN nor -0, so max is MP_Avx2MaxF.
-        a.t = _mm256_div_ps(a.t, _mm256_max_ps(a.r, _mm256_max_ps(a.g, a.b)));
+        a.t = _mm256_blendv_ps(c.fill, _mm256_div_ps(a.t, _mm256_max_ps(a.r, _mm256_max_ps(a.g, a.b))), a.scaled);
     }
     // The samples: v x 65535 truncated, limited to 0..65535 by the saturating pack of the store.
     // That is MP_Avx2Sample(v) (the clamp of v to 0..1 first) for every v that occurs: v of 0..1
@@ -763,19 +779,15 @@ __attribute__((target("avx2"), always_inline)) inline void solarizeSets16(const 
     // or 0x80000000); v above 1 is at most 1 + 2^-21 and gives 65535 either way (a scaled lane's
     // t is at most 1 after the fold, or below 0, and r, g, b over their maximum are at most 1;
     // a kept sample is at most 1).
-    const __m256 toSample = _mm256_set1_ps(65535.0f);
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j) {
         __m256i v[2][3];
 #pragma GCC unroll 2
         for (int h = 0; h < 2; ++h) {
             const SolarizeBlock8& a = e[2 * j + h];
-            const __m256 f0 = _mm256_blendv_ps(a.s0, _mm256_mul_ps(a.t, a.r), a.scaled);
-            const __m256 f1 = _mm256_blendv_ps(a.s1, _mm256_mul_ps(a.t, a.g), a.scaled);
-            const __m256 f2 = _mm256_blendv_ps(a.s2, _mm256_mul_ps(a.t, a.b), a.scaled);
-            v[h][0] = _mm256_cvttps_epi32(_mm256_mul_ps(f0, toSample));
-            v[h][1] = _mm256_cvttps_epi32(_mm256_mul_ps(f1, toSample));
-            v[h][2] = _mm256_cvttps_epi32(_mm256_mul_ps(f2, toSample));
+            v[h][0] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(a.t, a.r), c.toSample));
+            v[h][1] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(a.t, a.g), c.toSample));
+            v[h][2] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(a.t, a.b), c.toSample));
         }
         MP_Avx2StoreRGB48x16(out + 48 * j, v[0][0], v[1][0], v[0][1], v[1][1], v[0][2], v[1][2]);
     }
@@ -783,25 +795,53 @@ __attribute__((target("avx2"), always_inline)) inline void solarizeSets16(const 
 
 // Sets of sixteen pixels a step of the AVX2 rows.
 constexpr int kSolarizeSets16 = 2;
+// How far ahead of its step (in bytes) a step of the AVX2 rows asks for the cache lines of the
+// source and the destination. At this filter's pace the processor's own prefetch leaves the
+// stores waiting for the destination's lines (measured on one thread at 2 and 24 MP: about a
+// fifth of the time; the source's lines alone gave nothing; 2 and 4 KB ahead alike, 8 KB less).
+// A prefetch never faults, so the lines asked for may lie past the span.
+constexpr uintptr_t kSolarizeAhead = 2048;
+
+bool solarizeFolds(const Params* p, float k);
 
 // The AVX2 rows: the band's rows follow each other without a gap, so they run as one span of
 // sets, several a step, then single sets; the last n mod 16 pixels go through a set on a copy.
-__attribute__((target("avx2"))) void solarizeRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
-    const Params* p = c.params;
-    const __m256 lum[3] = {_mm256_set1_ps(p->lumr), _mm256_set1_ps(p->lumg), _mm256_set1_ps(p->lumb)};
-    const __m256 k = _mm256_set1_ps(c.f[0]);
-    const size_t first = (size_t)y0 * c.width * 3, n = (size_t)(y1 - y0) * c.width;
-    const u16* in = c.source + first;
-    u16* out = c.destination + first;
+template <bool Halved>
+__attribute__((target("avx2"), noinline)) void solarizeSpanAvx2(const SolarizeAvx2Lanes& c, const u16* in, u16* out,
+                                                                size_t n) {
     constexpr int N = kSolarizeSets16;
     size_t i = 0;
-    for (; i + 16 * N <= n; i += 16 * N) solarizeSets16<N>(lum, k, in + 3 * i, out + 3 * i);
-    for (; i + 16 <= n; i += 16) solarizeSets16<1>(lum, k, in + 3 * i, out + 3 * i);
+    for (; i + 16 * N <= n; i += 16 * N) {
+        const uintptr_t from = reinterpret_cast<uintptr_t>(in + 3 * i) + kSolarizeAhead;
+        const uintptr_t to = reinterpret_cast<uintptr_t>(out + 3 * i) + kSolarizeAhead;
+#pragma GCC unroll 8
+        for (uintptr_t b = 0; b < 96 * N; b += 64) {
+            __builtin_prefetch(reinterpret_cast<const void*>(from + b), 0, 3);
+            __builtin_prefetch(reinterpret_cast<const void*>(to + b), 1, 3);
+        }
+        solarizeSets16<N, Halved>(c, in + 3 * i, out + 3 * i);
+    }
+    for (; i + 16 <= n; i += 16) solarizeSets16<1, Halved>(c, in + 3 * i, out + 3 * i);
     if (i == n) return;
     alignas(32) u16 rest[48] = {};
     std::copy(in + 3 * i, in + 3 * n, rest);
-    solarizeSets16<1>(lum, k, rest, rest);
+    solarizeSets16<1, Halved>(c, rest, rest);
     std::copy(rest, rest + 3 * (n - i), out + 3 * i);
+}
+
+__attribute__((target("avx2"))) void solarizeRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const Params* p = c.params;
+    const bool halved = solarizeFolds(p, c.f[0]);
+    SolarizeAvx2Lanes lanes;
+    lanes.lum[0] = _mm256_set1_ps(p->lumr), lanes.lum[1] = _mm256_set1_ps(p->lumg), lanes.lum[2] = _mm256_set1_ps(p->lumb);
+    lanes.k = _mm256_set1_ps(halved ? c.f[0] * 0.5f : c.f[0]);
+    lanes.fill = _mm256_set1_ps(halved ? 0.5f : 1.0f);
+    lanes.toSample = _mm256_set1_ps(halved ? 131070.0f : 65535.0f);
+    const size_t first = (size_t)y0 * c.width * 3, n = (size_t)(y1 - y0) * c.width;
+    if (halved)
+        solarizeSpanAvx2<true>(lanes, c.source + first, c.destination + first, n);
+    else
+        solarizeSpanAvx2<false>(lanes, c.source + first, c.destination + first, n);
 }
 
 // Sixteen pixels a lane set, in the five steps of fxPipeline (each set waits on a square root
@@ -904,9 +944,10 @@ struct SolarizeKernel {
     }
 };
 
-// Whether the halved fold of SolarizeKernel applies to the weights and the factor k: weights
-// 0 or at least 2^-60 (so a positive luminance is at least 2^-76), k from 2^-20 to 2^20, and
-// the luminance of white (the largest: every step rounds monotonically) times k below 6.
+// Whether the halved fold (of SolarizeKernel and of the AVX2 rows) applies to the weights and
+// the factor k: weights 0 or at least 2^-60 (so a positive luminance is at least 2^-76), k from
+// 2^-20 to 2^20, and the luminance of white (the largest: every step rounds monotonically)
+// times k below 6.
 bool solarizeFolds(const Params* p, float k) {
     const float w[3] = {p->lumr, p->lumg, p->lumb};
     for (const float v : w)

@@ -334,7 +334,10 @@ TEST_F(Effects, PosterizeAndSolarizeFastPathsEqualTheDefinitionsBitForBit) {
     struct Weights {
         float r, g, b;
     };
-    const Weights weights[] = {{0.2125f, 0.7154f, 0.0721f}, {0.299f, 0.587f, 0.114f}, {0.6f, 0.6f, 0.6f}};
+    // Green alone: the image's pixels without green and blue (red kept at any level) have a
+    // luminance of 0 and keep their samples.
+    const Weights weights[] = {
+        {0.2125f, 0.7154f, 0.0721f}, {0.299f, 0.587f, 0.114f}, {0.6f, 0.6f, 0.6f}, {0.0f, 1.0f, 0.0f}};
     const float sliders[] = {0.0f, 0.2f, 0.48f, 0.9999f, 1.0f, 1.3f, -0.4f};
     // 64 x 1 and 33 x 2: four lane sets of 16, the fewest the deepest pipelined loop fills, without and
     // with a rest; 7 x 9: three sets and a rest of 15.

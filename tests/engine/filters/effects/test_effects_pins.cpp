@@ -57,6 +57,10 @@ std::vector<EffectPinCase> effectPinCases() {
         {"red alone", 0.7f, {1.0f, 0.0f, 0.0f}, 100.0f},
         {"blue alone", 0.3f, {0.0f, 0.0f, 1.0f}, 100.0f},
         {"opacity 60", -1.0f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 60.0f},
+        // White's luminance times the factor exactly 6; a weight below 2^-60; a factor of 0.0005.
+        {"slider 1.0002", 1.0002f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
+        {"weight 2^-61", -1.0f, {0x1p-61f, kStandardWeights[1], kStandardWeights[2]}, 100.0f},
+        {"slider -0.1997", -0.1997f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
     };
     for (const auto& f : filters)
         for (const auto& c : wide)
@@ -159,6 +163,9 @@ const uint64_t kEffectPinHashes[][2] = {
     {0xc55cb5385c3d1ed7ull, 0xc55cb5385c3d1ed7ull},  // Posterize w601 red alone
     {0xa8bf4a474412225full, 0xa8bf4a474412225full},  // Posterize w601 blue alone
     {0xe084d4f53e14a1a6ull, 0xe084d4f53e14a1a6ull},  // Posterize w601 opacity 60
+    {0xb0a1e77cb39b88aaull, 0xb0a1e77cb39b88aaull},  // Posterize w601 slider 1.0002
+    {0x3ec3248750bc4fa0ull, 0x3ec3248750bc4fa0ull},  // Posterize w601 weight 2^-61
+    {0x7bf748617207f909ull, 0x7bf748617207f909ull},  // Posterize w601 slider -0.1997
     {0x4dcf42b69bafa1beull, 0x4dcf42b69bafa1beull},  // Solarize w601 default
     {0x6fe63582c2409373ull, 0x6fe63582c2409373ull},  // Solarize w601 slider 0
     {0x4c5aea99bc176543ull, 0x4c5aea99bc176543ull},  // Solarize w601 slider 1
@@ -171,6 +178,9 @@ const uint64_t kEffectPinHashes[][2] = {
     {0xfa6c11644e8b5129ull, 0xfa6c11644e8b5129ull},  // Solarize w601 red alone
     {0x4ea76d5056a32f3cull, 0x4ea76d5056a32f3cull},  // Solarize w601 blue alone
     {0xe348d0e12b30af7cull, 0xe348d0e12b30af7cull},  // Solarize w601 opacity 60
+    {0x8c1b6d69092f93d5ull, 0x8c1b6d69092f93d5ull},  // Solarize w601 slider 1.0002
+    {0xa92a0fc0290e0a7dull, 0xa92a0fc0290e0a7dull},  // Solarize w601 weight 2^-61
+    {0x2dfaeebe6d15c0a0ull, 0x2dfaeebe6d15c0a0ull},  // Solarize w601 slider -0.1997
 };
 
 // The gradient picture with black pixels (a luminance of 0), white ones and saturated reds
