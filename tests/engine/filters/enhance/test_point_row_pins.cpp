@@ -1,5 +1,5 @@
 // Greyscale, colour light/shadow, weighted RGB and the synthetic exposure pinned bit for bit on
-// pictures one pixel wide and of 7, 15, 17, 61 and 601 pixels (every remainder of a group of
+// pictures one pixel wide and of 7, 15, 17, 61, 65, 129 and 601 pixels (every remainder of a group of
 // eight and of sixteen pixels at the end of a band): gradients with noise, a third of the rows
 // holding greys, pure and tied colours, near-black and near-white. Every vector level, 1 and 8
 // threads, two buffers and in place, poisoned output blocks. The hashes were taken from the
@@ -75,6 +75,11 @@ void greyOther(Params* p) {
     const float w[6] = {0.9f, 0.0f, 0.3f, 1.0f, 0.6f, 0.1f};
     greyWeights(p, w);
 }
+// Weights past the slider (a preset's): grey values below 0 and above 65535 both clamped.
+void greyPastSlider(Params* p) {
+    const float w[6] = {-0.6f, 1.7f, 0.2f, -1.0f, 2.5f, 0.8f};
+    greyWeights(p, w);
+}
 void greyMix(Params* p) {
     greyRising(p);
     p->p[6][1] = 70.0f;
@@ -96,7 +101,8 @@ struct RowPinCase {
 
 // The bench's settings on every width; then weights of both signs of the slopes, the curve
 // pair's extremes, darkening and brightening of the exposure (0.5 is the identity gain) and
-// black points high enough to clip, each with a mix where the filter has one.
+// black points high enough to clip, each with a mix where the filter has one; greyscale weights
+// past the slider, and widths of 65 and 129 pixels (bands longer than a few runs of sixteen).
 const RowPinCase kRowPinCases[] = {
     {"GreyDefaultsOne", MP_calcPixelGreyscale, greyDefaults, 1, 37},
     {"GreyDefaultsSeven", MP_calcPixelGreyscale, greyDefaults, 7, 23},
@@ -105,6 +111,8 @@ const RowPinCase kRowPinCases[] = {
     {"GreyDefaultsWide", MP_calcPixelGreyscale, greyDefaults, 601, 7},
     {"GreyWeightsWide", MP_calcPixelGreyscale, greyOther, 601, 5},
     {"GreyMixSixtyOne", MP_calcPixelGreyscale, greyMix, 61, 11},
+    {"GreyPastSliderSixtyFive", MP_calcPixelGreyscale, greyPastSlider, 65, 9},
+    {"GreyDefaultsHundredTwentyNine", MP_calcPixelGreyscale, greyDefaults, 129, 3},
     {"ShadowBenchOne", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 1, 37},
     {"ShadowBenchSeven", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 7, 23},
     {"ShadowFifteen", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 1.0f, 0.0f, 100.0f); }, 15, 19},
@@ -124,6 +132,8 @@ const RowPinCase kRowPinCases[] = {
     {"SyntheticBenchWide", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.7f; }, 601, 7},
     {"SyntheticBrightWide", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 1.0f; }, 601, 5},
     {"SyntheticDarkWide", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.0f; }, 601, 5},
+    {"SyntheticBrightSixtyFive", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.9f; }, 65, 9},
+    {"SyntheticDarkHundredTwentyNine", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.35f; }, 129, 3},
 };
 constexpr size_t kRowPinCount = sizeof kRowPinCases / sizeof kRowPinCases[0];
 
@@ -168,6 +178,8 @@ const uint64_t kRowPinHashes[][2] = {
     {0x95a10e0254e44926ull, 0x95a10e0254e44926ull},  // GreyDefaultsWide
     {0x51d7bcd65ac29612ull, 0x51d7bcd65ac29612ull},  // GreyWeightsWide
     {0x3d7a2bba2d83c7e8ull, 0x3d7a2bba2d83c7e8ull},  // GreyMixSixtyOne
+    {0xb42fa44b82de70dbull, 0xb42fa44b82de70dbull},  // GreyPastSliderSixtyFive
+    {0x12713456bb1c7d3full, 0x12713456bb1c7d3full},  // GreyDefaultsHundredTwentyNine
     {0x63c8e68d371a02dbull, 0x63c8e68d371a02dbull},  // ShadowBenchOne
     {0xd03f0cb44bcdec52ull, 0xd03f0cb44bcdec52ull},  // ShadowBenchSeven
     {0x09313e4cd8cd0012ull, 0x09313e4cd8cd0012ull},  // ShadowFifteen
@@ -187,6 +199,8 @@ const uint64_t kRowPinHashes[][2] = {
     {0x61e64d33e2999859ull, 0x61e64d33e2999859ull},  // SyntheticBenchWide
     {0xbea0a2f2dc9d35d6ull, 0xbea0a2f2dc9d35d6ull},  // SyntheticBrightWide
     {0x310359b4a054d0eaull, 0x310359b4a054d0eaull},  // SyntheticDarkWide
+    {0xb0199c20bac88a8bull, 0xb0199c20bac88a8bull},  // SyntheticBrightSixtyFive
+    {0x30917b1ce9cc55ebull, 0x30917b1ce9cc55ebull},  // SyntheticDarkHundredTwentyNine
 };
 
 class PointRowPins : public PinFixture {};
