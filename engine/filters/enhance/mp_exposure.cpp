@@ -120,8 +120,8 @@ struct SyntheticRows {
 // The rows on AVX2 without AVX-512, in runs of up to 64 pixels and three stages: the samples
 // scaled to 0..1 and the gains' indices of the run (SyntheticRows::gainIndex); the gains read
 // from the table one by one into a run of their own (plain loads and stores, no lane inserts);
-// then the outputs from the kept samples and gains. The samples are loaded and split once, and
-// a run's reads come before its writes (in place is fine).
+// then the outputs from the kept samples and gains. The samples are loaded and split once (the
+// lines ahead asked for), and a run's reads come before its writes (in place is fine).
 template <bool Brighten>
 __attribute__((target("avx2"))) void syntheticLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     using F = MP_PointLaneF;
@@ -139,6 +139,7 @@ __attribute__((target("avx2"))) void syntheticLaneRows(const MP_FilterJobContext
         const size_t run = std::min(kRun, (n - i) / 16 * 16);
         for (size_t g = 0; g < run; g += 16) {
             MP_PointLaneI a[6];
+            MP_PointReadAhead16(in + 3 * (i + g), out + 3 * (i + g));
             MP_PointLoadLanes16(in + 3 * (i + g), a, a + 3);
             for (int half = 0; half < 2; ++half) {
                 const F s[3] = {__builtin_convertvector(a[3 * half], F) * MP_SAMPLE_SCALE,
