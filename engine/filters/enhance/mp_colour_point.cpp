@@ -374,30 +374,40 @@ struct Greyscale : MP_PointFilterDefaults {
         hueSaturation(R, G, B, &h, &sat);
         o[0] = o[1] = o[2] = MP_PointStore16(grey(R, G, B, sectorWeight(c, h), sat));
     }
-    // hueSaturation, sectorWeight and grey on eight lanes with AVX2: the same operations in the
-    // same order. The largest and smallest channel by max/min (the samples are integers, never
-    // NaN or -0, so where two are equal either pick is the same value), and only the selected
-    // sector's weight computed, its bounds and weights picked by the sector number as in the
-    // sixteen-lane form ((h - 0) x w1 is h x w1 in sector 0).
-    static __attribute__((target("avx2"), always_inline)) inline void lanes(const MP_FilterJobContext& c,
-                                                                            MP_PointLaneI r, MP_PointLaneI g,
-                                                                            MP_PointLaneI b, MP_PointLaneI o[3]) {
+    // hueSaturation, sectorWeight and grey on eight lanes with AVX2 in two stages: the same
+    // operations in the same order. The largest and smallest channel by max/min (the samples are
+    // integers, never NaN or -0, so where two are equal either pick is the same value).
+    // Stage one: the hue h, the saturation and the channel sum of eight pixels. The spread d is
+    // an integer of at least 0, so the 0.001 in place of 0 is max(d, 0.001). The hue before the
+    // turn is never -0 or NaN (the numerator is a difference of integers, +0 where they are
+    // equal), so its sign bit is the test h < 0; and it is +0 for black already (numerator 0,
+    // no sector offset), as the definition sets it there.
+    static __attribute__((target("avx2"), always_inline)) inline void hueLanes(MP_PointLaneI r, MP_PointLaneI g,
+                                                                               MP_PointLaneI b, float* hue,
+                                                                               float* sat, float* sum) {
         const __m256 R = _mm256_cvtepi32_ps((__m256i)r), G = _mm256_cvtepi32_ps((__m256i)g),
                      B = _mm256_cvtepi32_ps((__m256i)b);
-        const __m256 zero = _mm256_setzero_ps();
         const __m256 mx = _mm256_max_ps(R, _mm256_max_ps(G, B)), mn = _mm256_min_ps(R, _mm256_min_ps(G, B));
-        __m256 d = _mm256_sub_ps(mx, mn);
-        d = _mm256_blendv_ps(d, _mm256_set1_ps(0.001f), _mm256_cmp_ps(d, zero, _CMP_LE_OQ));
+        const __m256 d = _mm256_max_ps(_mm256_sub_ps(mx, mn), _mm256_set1_ps(0.001f));
         const __m256 isR = _mm256_cmp_ps(R, mx, _CMP_EQ_OQ), isG = _mm256_cmp_ps(G, mx, _CMP_EQ_OQ);
         const __m256 numGB = _mm256_blendv_ps(_mm256_sub_ps(R, G), _mm256_sub_ps(B, R), isG);
         const __m256 offGB = _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), isG);
         const __m256 num = _mm256_blendv_ps(numGB, _mm256_sub_ps(G, B), isR);
         const __m256 off = _mm256_andnot_ps(isR, offGB);
-        __m256 h = _mm256_mul_ps(_mm256_add_ps(_mm256_div_ps(num, d), off), _mm256_set1_ps(60.0f));
-        h = _mm256_blendv_ps(h, _mm256_add_ps(h, _mm256_set1_ps(360.0f)), _mm256_cmp_ps(h, zero, _CMP_LT_OQ));
-        const __m256 lit = _mm256_cmp_ps(mx, zero, _CMP_GT_OQ);
-        h = _mm256_and_ps(h, lit);
-        const __m256 sat = _mm256_and_ps(_mm256_div_ps(d, mx), lit);
+        const __m256 h = _mm256_mul_ps(_mm256_add_ps(_mm256_div_ps(num, d), off), _mm256_set1_ps(60.0f));
+        _mm256_store_ps(hue, _mm256_blendv_ps(h, _mm256_add_ps(h, _mm256_set1_ps(360.0f)), h));
+        const __m256 lit = _mm256_cmp_ps(mx, _mm256_setzero_ps(), _CMP_GT_OQ);
+        _mm256_store_ps(sat, _mm256_and_ps(_mm256_div_ps(d, mx), lit));
+        _mm256_store_ps(sum, _mm256_add_ps(_mm256_add_ps(R, G), B));
+    }
+    // Stage two: the grey samples of eight pixels from stage one's values. Only the selected
+    // sector's weight is computed, its bounds and weights picked by the sector number as in the
+    // sixteen-lane form ((h - 0) x w1 is h x w1 in sector 0).
+    static __attribute__((target("avx2"), always_inline)) inline __m256i greyLanes(const MP_FilterJobContext& c,
+                                                                                   const float* hue,
+                                                                                   const float* sat,
+                                                                                   const float* sum) {
+        const __m256 h = _mm256_load_ps(hue), s = _mm256_load_ps(sat);
         // Sector 0..5: 5 plus one -1 for every bound h is below.
         __m256i k = _mm256_set1_epi32(5);
         for (float bound : {300.0f, 240.0f, 180.0f, 120.0f, 60.0f})
@@ -410,20 +420,21 @@ struct Greyscale : MP_PointFilterDefaults {
         const __m256 H =
             _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(top, h), lo), _mm256_mul_ps(_mm256_sub_ps(h, bottom), hi));
         // grey(): (H x s x (1/60) + (1 - s)) x (R + G + B) x 0.3333.
-        const __m256 t = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(H, sat), _mm256_set1_ps(0.016666668f)),
-                                       _mm256_sub_ps(_mm256_set1_ps(1.0f), sat));
-        const __m256 sum = _mm256_add_ps(_mm256_add_ps(R, G), B);
-        const __m256 v = _mm256_mul_ps(_mm256_mul_ps(t, sum), _mm256_set1_ps(0.3333f));
+        const __m256 t = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(H, s), _mm256_set1_ps(0.016666668f)),
+                                       _mm256_sub_ps(_mm256_set1_ps(1.0f), s));
+        const __m256 v = _mm256_mul_ps(_mm256_mul_ps(t, _mm256_load_ps(sum)), _mm256_set1_ps(0.3333f));
         // (u16)MP_PointClamp16(v): v is never NaN; -0 and +0 truncate alike.
-        const __m256 cl = _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(65535.0f)), zero);
-        o[0] = o[1] = o[2] = (MP_PointLaneI)_mm256_cvttps_epi32(cl);
+        const __m256 cl = _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(65535.0f)), _mm256_setzero_ps());
+        return _mm256_cvttps_epi32(cl);
     }
 };
 
-// The greyscale rows on AVX2 without AVX-512: MP_PointLaneRows with the store of three equal
-// channels: the sixteen grey samples packed in pixel order, each written three times by three
-// byte shuffles.
+// The greyscale rows on AVX2 without AVX-512, in runs of up to 64 pixels: the hues,
+// saturations and channel sums of the run first (the divisions of many pixels in flight at
+// once), then the grey samples. Sixteen grey samples are packed in pixel order, each written
+// three times by three byte shuffles.
 __attribute__((target("avx2"))) void greyscaleLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    constexpr size_t kRun = 64;
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
@@ -431,19 +442,31 @@ __attribute__((target("avx2"))) void greyscaleLaneRows(const MP_FilterJobContext
     const __m256i s0 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(0, 0, 0, 1, 1, 1, 2, 2));
     const __m256i s1 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(2, 3, 3, 3, 4, 4, 4, 5));
     const __m256i s2 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(5, 5, 6, 6, 6, 7, 7, 7));
+    // Stage one's values of a run, eight lanes per group of eight pixels in the order of the
+    // sixteen-pixel load (pixels 0..3 and 8..11, then 4..7 and 12..15).
+    alignas(32) float hue[kRun], sat[kRun], sum[kRun];
     size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        MP_PointLaneI x[3], y[3], lo[3], hi[3];
-        MP_PointLoadLanes16(in + 3 * i, x, y);
-        Greyscale::lanes(c, x[0], x[1], x[2], lo);
-        Greyscale::lanes(c, y[0], y[1], y[2], hi);
-        // lo holds pixels 0..3 and 8..11, hi 4..7 and 12..15: packed, pixels 0..7 and 8..15.
-        const __m256i p = _mm256_packus_epi32((__m256i)lo[0], (__m256i)hi[0]);
-        const __m256i a = _mm256_shuffle_epi8(p, s0), bb = _mm256_shuffle_epi8(p, s1), cc = _mm256_shuffle_epi8(p, s2);
-        __m256i* o = reinterpret_cast<__m256i*>(out + 3 * i);
-        _mm256_storeu_si256(o, _mm256_permute2x128_si256(a, bb, 0x20));
-        _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(cc, a, 0x30));
-        _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(bb, cc, 0x31));
+    while (i + 16 <= n) {
+        const size_t run = std::min(kRun, (n - i) / 16 * 16);
+        for (size_t g = 0; g < run; g += 16) {
+            MP_PointLaneI x[3], y[3];
+            MP_PointLoadLanes16(in + 3 * (i + g), x, y);
+            Greyscale::hueLanes(x[0], x[1], x[2], hue + g, sat + g, sum + g);
+            Greyscale::hueLanes(y[0], y[1], y[2], hue + g + 8, sat + g + 8, sum + g + 8);
+        }
+        for (size_t g = 0; g < run; g += 16) {
+            const __m256i lo = Greyscale::greyLanes(c, hue + g, sat + g, sum + g);
+            const __m256i hi = Greyscale::greyLanes(c, hue + g + 8, sat + g + 8, sum + g + 8);
+            // lo holds pixels 0..3 and 8..11, hi 4..7 and 12..15: packed, pixels 0..7 and 8..15.
+            const __m256i p = _mm256_packus_epi32(lo, hi);
+            const __m256i a = _mm256_shuffle_epi8(p, s0), bb = _mm256_shuffle_epi8(p, s1),
+                          cc = _mm256_shuffle_epi8(p, s2);
+            __m256i* o = reinterpret_cast<__m256i*>(out + 3 * (i + g));
+            _mm256_storeu_si256(o, _mm256_permute2x128_si256(a, bb, 0x20));
+            _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(cc, a, 0x30));
+            _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(bb, cc, 0x31));
+        }
+        i += run;
     }
     if (i < n) Greyscale::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }

@@ -84,10 +84,8 @@ struct SyntheticRows {
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* in, u16* out, int n) {
         syntheticChunk<Brighten>(c, in, out, n);
     }
-    // The chunk on eight lanes with AVX2 in two stages (MP_PointLaneRowsStaged): the gains'
-    // indices, then the pixels with the gains read lane by lane, each channel taking the same
-    // gain vector.
-    static constexpr int lookups = 1;
+    // The gains' indices of eight pixels for the AVX2 rows (syntheticLaneRows), s the samples
+    // scaled to 0..1.
     static __attribute__((target("avx2"), always_inline)) inline MP_PointLaneI gainIndex(const MP_FilterJobContext& c,
                                                                                          const MP_PointLaneF s[3]) {
         const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
@@ -95,33 +93,6 @@ struct SyntheticRows {
                                                   MP_PointLaneI);
         L = L > 65535 ? 65535 : L;
         return L < 0 ? 0 : L;
-    }
-    static __attribute__((target("avx2"), always_inline)) inline void indices(const MP_FilterJobContext& c,
-                                                                              MP_PointLaneI r, MP_PointLaneI g,
-                                                                              MP_PointLaneI b, int idx[1][8]) {
-        using F = MP_PointLaneF;
-        const F s[3] = {__builtin_convertvector(r, F) * MP_SAMPLE_SCALE,
-                        __builtin_convertvector(g, F) * MP_SAMPLE_SCALE,
-                        __builtin_convertvector(b, F) * MP_SAMPLE_SCALE};
-        _mm256_store_si256(reinterpret_cast<__m256i*>(idx[0]), (__m256i)gainIndex(c, s));
-    }
-    static __attribute__((target("avx2"), always_inline)) inline void lanes(const MP_FilterJobContext& c,
-                                                                            MP_PointLaneI r, MP_PointLaneI g,
-                                                                            MP_PointLaneI b, const int idx[1][8],
-                                                                            MP_PointLaneI o[3]) {
-        using F = MP_PointLaneF;
-        const F s[3] = {__builtin_convertvector(r, F) * MP_SAMPLE_SCALE,
-                        __builtin_convertvector(g, F) * MP_SAMPLE_SCALE,
-                        __builtin_convertvector(b, F) * MP_SAMPLE_SCALE};
-        const F f = MP_PointLaneLookupAt(g_syntheticGains, idx[0]);
-        // The clamps as min/max: the gain is finite (the index is at least 65), so v is never
-        // NaN, and -0 truncates as +0.
-        for (int k = 0; k < 3; ++k) {
-            __m256 v;
-            if (Brighten) v = _mm256_min_ps((__m256)(f * s[k] + 0.5f * c.f[0]), _mm256_set1_ps(1.0f));
-            else v = _mm256_max_ps((__m256)(f * s[k] - 0.125f * c.f[0]), _mm256_setzero_ps());
-            o[k] = (MP_PointLaneI)_mm256_cvttps_epi32(_mm256_mul_ps(v, _mm256_set1_ps(65535.0f)));
-        }
     }
     // The chunk on sixteen pixels, the gains gathered from the table.
     static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
@@ -146,10 +117,79 @@ struct SyntheticRows {
     }
 };
 
+// The rows on AVX2 without AVX-512, in runs of up to 64 pixels and three stages: the samples
+// scaled to 0..1 and the gains' indices of the run (SyntheticRows::gainIndex); the gains read
+// from the table one by one into a run of their own (plain loads and stores, no lane inserts);
+// then the outputs from the kept samples and gains. The samples are loaded and split once (the
+// lines ahead asked for), and a run's reads come before its writes (in place is fine).
+template <bool Brighten>
+__attribute__((target("avx2"))) void syntheticLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    using F = MP_PointLaneF;
+    constexpr size_t kRun = 64;
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    // Eight lanes per group of eight pixels in the order of the sixteen-pixel load (pixels 0..3
+    // and 8..11, then 4..7 and 12..15).
+    alignas(32) float smp[3][kRun], gain[kRun];
+    alignas(32) int idx[kRun];
+    const F add = MP_PointSplat<F>(Brighten ? 0.5f * c.f[0] : 0.125f * c.f[0]);
+    size_t i = 0;
+    while (i + 16 <= n) {
+        const size_t run = std::min(kRun, (n - i) / 16 * 16);
+        for (size_t g = 0; g < run; g += 16) {
+            MP_PointLaneI a[6];
+            MP_PointReadAhead16(in + 3 * (i + g), out + 3 * (i + g));
+            MP_PointLoadLanes16(in + 3 * (i + g), a, a + 3);
+            for (int half = 0; half < 2; ++half) {
+                const F s[3] = {__builtin_convertvector(a[3 * half], F) * MP_SAMPLE_SCALE,
+                                __builtin_convertvector(a[3 * half + 1], F) * MP_SAMPLE_SCALE,
+                                __builtin_convertvector(a[3 * half + 2], F) * MP_SAMPLE_SCALE};
+                for (int k = 0; k < 3; ++k) _mm256_store_ps(smp[k] + g + 8 * half, (__m256)s[k]);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(idx + g + 8 * half),
+                                   (__m256i)SyntheticRows<Brighten>::gainIndex(c, s));
+            }
+        }
+        // Four entries a step, written so that no gather is made of it.
+        for (size_t j = 0; j < run; j += 4) {
+            float g0 = g_syntheticGains[idx[j]], g1 = g_syntheticGains[idx[j + 1]];
+            float g2 = g_syntheticGains[idx[j + 2]], g3 = g_syntheticGains[idx[j + 3]];
+            __asm__("" : "+x"(g0), "+x"(g1), "+x"(g2), "+x"(g3));
+            gain[j] = g0, gain[j + 1] = g1, gain[j + 2] = g2, gain[j + 3] = g3;
+        }
+        for (size_t g = 0; g < run; g += 16) {
+            MP_PointLaneI o[2][3];
+            for (int half = 0; half < 2; ++half) {
+                const size_t at = g + 8 * half;
+                const F f = (F)_mm256_load_ps(gain + at);
+                // The clamps as min/max: the gain is finite (the index is at least 65), so v is
+                // never NaN, and -0 truncates as +0.
+                for (int k = 0; k < 3; ++k) {
+                    const F sk = (F)_mm256_load_ps(smp[k] + at);
+                    __m256 v;
+                    if (Brighten) v = _mm256_min_ps((__m256)(f * sk + add), _mm256_set1_ps(1.0f));
+                    else v = _mm256_max_ps((__m256)(f * sk - add), _mm256_setzero_ps());
+                    o[half][k] = (MP_PointLaneI)_mm256_cvttps_epi32(_mm256_mul_ps(v, _mm256_set1_ps(65535.0f)));
+                }
+            }
+            MP_PointStoreLanes16(out + 3 * (i + g), o[0], o[1]);
+        }
+        i += run;
+    }
+    if (i < n) syntheticChunk<Brighten>(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+template <bool Brighten>
+void syntheticWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) syntheticLaneRows<Brighten>(c, job.ystart, job.yend);
+    else MP_PointWideWorker<SyntheticRows<Brighten>>(job);
+}
+
 }  // namespace
 
-void MP_SyntheticExposeBrightenWorker(TaskFuncParams job) { MP_PointWideStagedWorker<SyntheticRows<true>>(job); }
-void MP_SyntheticExposeDarkenWorker(TaskFuncParams job) { MP_PointWideStagedWorker<SyntheticRows<false>>(job); }
+void MP_SyntheticExposeBrightenWorker(TaskFuncParams job) { syntheticWorker<true>(job); }
+void MP_SyntheticExposeDarkenWorker(TaskFuncParams job) { syntheticWorker<false>(job); }
 
 void MP_ReExposeTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);

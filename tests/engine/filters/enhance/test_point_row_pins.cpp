@@ -1,5 +1,5 @@
 // Greyscale, colour light/shadow, weighted RGB and the synthetic exposure pinned bit for bit on
-// pictures one pixel wide and of 7, 15, 17, 61 and 601 pixels (every remainder of a group of
+// pictures one pixel wide and of 7, 15, 17, 61, 65, 129 and 601 pixels (every remainder of a group of
 // eight and of sixteen pixels at the end of a band): gradients with noise, a third of the rows
 // holding greys, pure and tied colours, near-black and near-white. Every vector level, 1 and 8
 // threads, two buffers and in place, poisoned output blocks. The hashes were taken from the
@@ -22,11 +22,16 @@ namespace {
 // eight, the row 8 j + (3 j + 3) mod 8 of group j from pixel (5 j + 3) mod 8 on); the gradient
 // with its last eight columns dark in green and blue and bright in red (the last samples of a
 // band, after the last group of sixteen pixels, inside the windows and on both sides of the
-// K-th samples); the gradient alone.
-enum class RowPicture { Patterned, Decoy, DarkEdge, Gradient };
+// K-th samples); the gradient alone; every grey from black on, one a pixel (all of them in a
+// picture of 65536 pixels).
+enum class RowPicture { Patterned, Decoy, DarkEdge, Gradient, Greys };
 
 std::vector<u16> rowPinPicture(int w, int h, RowPicture kind = RowPicture::Patterned) {
     std::vector<u16> v = PinGradientPicture(w, h, 4099u + (u32)w);
+    if (kind == RowPicture::Greys) {
+        for (size_t i = 0; i < v.size(); ++i) v[i] = (u16)(i / 3);
+        return v;
+    }
     if (kind == RowPicture::Gradient) return v;
     if (kind == RowPicture::Decoy) {
         for (int j = 0; 8 * j + 7 < h; ++j) {
@@ -75,6 +80,11 @@ void greyOther(Params* p) {
     const float w[6] = {0.9f, 0.0f, 0.3f, 1.0f, 0.6f, 0.1f};
     greyWeights(p, w);
 }
+// Weights past the slider (a preset's): grey values below 0 and above 65535 both clamped.
+void greyPastSlider(Params* p) {
+    const float w[6] = {-0.6f, 1.7f, 0.2f, -1.0f, 2.5f, 0.8f};
+    greyWeights(p, w);
+}
 void greyMix(Params* p) {
     greyRising(p);
     p->p[6][1] = 70.0f;
@@ -92,11 +102,15 @@ struct RowPinCase {
     FilterDriver driver;
     void (*setup)(Params*);
     int w, h;
+    RowPicture picture = RowPicture::Patterned;
 };
 
 // The bench's settings on every width; then weights of both signs of the slopes, the curve
 // pair's extremes, darkening and brightening of the exposure (0.5 is the identity gain) and
-// black points high enough to clip, each with a mix where the filter has one.
+// black points high enough to clip, each with a mix where the filter has one; greyscale weights
+// past the slider, and widths of 65 and 129 pixels (bands longer than a few runs of sixteen);
+// every grey (no spread: the saturation from the spread's stand-in 0.001, which moves a grey
+// sample only here and there, with a large weight).
 const RowPinCase kRowPinCases[] = {
     {"GreyDefaultsOne", MP_calcPixelGreyscale, greyDefaults, 1, 37},
     {"GreyDefaultsSeven", MP_calcPixelGreyscale, greyDefaults, 7, 23},
@@ -105,6 +119,9 @@ const RowPinCase kRowPinCases[] = {
     {"GreyDefaultsWide", MP_calcPixelGreyscale, greyDefaults, 601, 7},
     {"GreyWeightsWide", MP_calcPixelGreyscale, greyOther, 601, 5},
     {"GreyMixSixtyOne", MP_calcPixelGreyscale, greyMix, 61, 11},
+    {"GreyPastSliderSixtyFive", MP_calcPixelGreyscale, greyPastSlider, 65, 9},
+    {"GreyDefaultsHundredTwentyNine", MP_calcPixelGreyscale, greyDefaults, 129, 3},
+    {"GreyAllGreysPastSlider", MP_calcPixelGreyscale, greyPastSlider, 256, 256, RowPicture::Greys},
     {"ShadowBenchOne", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 1, 37},
     {"ShadowBenchSeven", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 7, 23},
     {"ShadowFifteen", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 1.0f, 0.0f, 100.0f); }, 15, 19},
@@ -124,6 +141,8 @@ const RowPinCase kRowPinCases[] = {
     {"SyntheticBenchWide", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.7f; }, 601, 7},
     {"SyntheticBrightWide", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 1.0f; }, 601, 5},
     {"SyntheticDarkWide", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.0f; }, 601, 5},
+    {"SyntheticBrightSixtyFive", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.9f; }, 65, 9},
+    {"SyntheticDarkHundredTwentyNine", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.35f; }, 129, 3},
 };
 constexpr size_t kRowPinCount = sizeof kRowPinCases / sizeof kRowPinCases[0];
 
@@ -168,6 +187,9 @@ const uint64_t kRowPinHashes[][2] = {
     {0x95a10e0254e44926ull, 0x95a10e0254e44926ull},  // GreyDefaultsWide
     {0x51d7bcd65ac29612ull, 0x51d7bcd65ac29612ull},  // GreyWeightsWide
     {0x3d7a2bba2d83c7e8ull, 0x3d7a2bba2d83c7e8ull},  // GreyMixSixtyOne
+    {0xb42fa44b82de70dbull, 0xb42fa44b82de70dbull},  // GreyPastSliderSixtyFive
+    {0x12713456bb1c7d3full, 0x12713456bb1c7d3full},  // GreyDefaultsHundredTwentyNine
+    {0x43b8c0159d4261d8ull, 0x43b8c0159d4261d8ull},  // GreyAllGreysPastSlider
     {0x63c8e68d371a02dbull, 0x63c8e68d371a02dbull},  // ShadowBenchOne
     {0xd03f0cb44bcdec52ull, 0xd03f0cb44bcdec52ull},  // ShadowBenchSeven
     {0x09313e4cd8cd0012ull, 0x09313e4cd8cd0012ull},  // ShadowFifteen
@@ -187,6 +209,8 @@ const uint64_t kRowPinHashes[][2] = {
     {0x61e64d33e2999859ull, 0x61e64d33e2999859ull},  // SyntheticBenchWide
     {0xbea0a2f2dc9d35d6ull, 0xbea0a2f2dc9d35d6ull},  // SyntheticBrightWide
     {0x310359b4a054d0eaull, 0x310359b4a054d0eaull},  // SyntheticDarkWide
+    {0xb0199c20bac88a8bull, 0xb0199c20bac88a8bull},  // SyntheticBrightSixtyFive
+    {0x30917b1ce9cc55ebull, 0x30917b1ce9cc55ebull},  // SyntheticDarkHundredTwentyNine
 };
 
 class PointRowPins : public PinFixture {};
@@ -197,7 +221,7 @@ TEST_F(PointRowPins, OutputsEqualTheRecordedOnesOnEveryPath) {
     PinHashTable hashes(kRowPinHashes, kRowPinCount);
     for (size_t k = 0; k < kRowPinCount; ++k) {
         const RowPinCase& pc = kRowPinCases[k];
-        const std::vector<u16> src = rowPinPicture(pc.w, pc.h);
+        const std::vector<u16> src = rowPinPicture(pc.w, pc.h, pc.picture);
         Params p = FilterParams();
         pc.setup(&p);
         std::vector<u16> first, firstInPlace;
