@@ -588,7 +588,7 @@ namespace {
 // the table in MP_FloatTable (made for s): the number of entries that differ (the first few
 // reported). At l = 0 the lanes give a NaN factor where the table holds 0.
 __attribute__((target("avx2,fma"))) int posterizeLaneMismatches(float s) {
-    const __m256 vs = _mm256_set1_ps(s), inv = _mm256_set1_ps(1.0f / s);
+    const __m256 vs = _mm256_set1_ps(s), inv = _mm256_set1_ps(MP_PosterizeInverseUp(s));
     int bad = 0;
     for (int l0 = 0; l0 < 65536; l0 += 8) {
         alignas(32) float X[8], F[8];
@@ -629,7 +629,7 @@ TEST_F(Effects, PosterizeLaneFactorsEqualTheTableForEveryLuminance) {
     for (const float s : {1.0f / 3.0f, 0.25f, 1.0f / 7.0f, 0.5f, 1.0f, 2.5f, 0.12345f, 1e-4f, 0x1p-20f, 1e30f})
         steps.push_back(s);
     // Steps where x RN(1 / s) rounds below an integer that x / s reaches (at luminance 19668,
-    // 39321 and 19275): the count needs its correction upwards.
+    // 39321 and 19275): the lanes' inverse of s is rounded up so that the count cannot fall short.
     for (const float s : {0x1.335134p-2f, 1.0f / 105.0f, 0x1.5a85acp-11f}) steps.push_back(s);
     for (const float s : steps) {
         Params p = FilterParams();
