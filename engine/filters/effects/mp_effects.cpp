@@ -359,48 +359,51 @@ MP_AVX2 __m256i posterizeScaled8(__m256i v, __m256 f) {
 }
 
 // Sixteen pixels a set in the four steps of fxPipeline8: the samples, their luminance and x;
-// n; (n s) / x; the factor and the stores. A set carries its red-green and blue lanes from the
-// load to the store.
+// the rounded n s; (n s) / x; the factor and the stores. A set carries its three channels' words
+// (as the load leaves them) from the load to the store: three registers a set rather than the
+// four of its 32-bit lanes keep the three sets in flight from spilling as much.
 template <bool InRange>
 struct PosterizeKernel8 {
     PosterizeAvx2Lanes k;
     struct S0 {
-        __m256i rg0, rg1, b0, b1;
+        __m256i rr, gg, bb;
         __m256 x0, x1;
     };
     struct S1 {
-        __m256i rg0, rg1, b0, b1;
-        __m256 x0, x1, n0, n1;
+        __m256i rr, gg, bb;
+        __m256 x0, x1, ns0, ns1;  // x and the rounded n s
     };
     struct S2 {
-        __m256i rg0, rg1, b0, b1;
+        __m256i rr, gg, bb;
         __m256 q0, q1;
     };
     __attribute__((target("avx2,fma"), always_inline)) S0 step0(const u16* in) const {
         const __m256i zero = _mm256_setzero_si256();
-        __m256i rr, gg, bb;
-        MP_Avx2LoadRGB48x16(in, &rr, &gg, &bb);
         S0 a;
-        a.rg0 = _mm256_unpacklo_epi16(rr, gg), a.rg1 = _mm256_unpackhi_epi16(rr, gg);
-        a.b0 = _mm256_unpacklo_epi16(bb, zero), a.b1 = _mm256_unpackhi_epi16(bb, zero);
-        a.x0 = MP_PosterizeX8(_mm256_cvtepi32_ps(posterizeLuminance8<InRange>(k, a.rg0, a.b0)));
-        a.x1 = MP_PosterizeX8(_mm256_cvtepi32_ps(posterizeLuminance8<InRange>(k, a.rg1, a.b1)));
+        MP_Avx2LoadRGB48x16(in, &a.rr, &a.gg, &a.bb);
+        const __m256i rg0 = _mm256_unpacklo_epi16(a.rr, a.gg), rg1 = _mm256_unpackhi_epi16(a.rr, a.gg);
+        const __m256i b0 = _mm256_unpacklo_epi16(a.bb, zero), b1 = _mm256_unpackhi_epi16(a.bb, zero);
+        a.x0 = MP_PosterizeX8(_mm256_cvtepi32_ps(posterizeLuminance8<InRange>(k, rg0, b0)));
+        a.x1 = MP_PosterizeX8(_mm256_cvtepi32_ps(posterizeLuminance8<InRange>(k, rg1, b1)));
         return a;
     }
     __attribute__((target("avx2,fma"), always_inline)) S1 step1(const S0& a) const {
-        return {a.rg0, a.rg1, a.b0, a.b1, a.x0, a.x1, MP_PosterizeCount8(a.x0, k.s, k.inv),
-                MP_PosterizeCount8(a.x1, k.s, k.inv)};
+        return {a.rr, a.gg, a.bb, a.x0, a.x1, MP_PosterizeStepProduct8(a.x0, k.s, k.inv),
+                MP_PosterizeStepProduct8(a.x1, k.s, k.inv)};
     }
     __attribute__((target("avx2,fma"), always_inline)) S2 step2(const S1& a) const {
-        return {a.rg0, a.rg1, a.b0, a.b1, MP_PosterizeQuotient8(a.n0, a.x0, k.s),
-                MP_PosterizeQuotient8(a.n1, a.x1, k.s)};
+        return {a.rr, a.gg, a.bb, MP_PosterizeQuotient8(a.ns0, a.x0), MP_PosterizeQuotient8(a.ns1, a.x1)};
     }
+    // Each channel's words widened to the 32-bit lanes of the two halves, times the halves' factors.
     __attribute__((target("avx2,fma"), always_inline)) void step3(u16* out, const S2& a) const {
         const __m256 f0 = MP_PosterizeFactorOf8(a.q0), f1 = MP_PosterizeFactorOf8(a.q1);
-        MP_Avx2StoreRGB48x16(out, posterizeScaled8(posterizeRed8(a.rg0), f0),
-                             posterizeScaled8(posterizeRed8(a.rg1), f1), posterizeScaled8(posterizeGreen8(a.rg0), f0),
-                             posterizeScaled8(posterizeGreen8(a.rg1), f1), posterizeScaled8(a.b0, f0),
-                             posterizeScaled8(a.b1, f1));
+        const __m256i zero = _mm256_setzero_si256();
+        MP_Avx2StoreRGB48x16(out, posterizeScaled8(_mm256_unpacklo_epi16(a.rr, zero), f0),
+                             posterizeScaled8(_mm256_unpackhi_epi16(a.rr, zero), f1),
+                             posterizeScaled8(_mm256_unpacklo_epi16(a.gg, zero), f0),
+                             posterizeScaled8(_mm256_unpackhi_epi16(a.gg, zero), f1),
+                             posterizeScaled8(_mm256_unpacklo_epi16(a.bb, zero), f0),
+                             posterizeScaled8(_mm256_unpackhi_epi16(a.bb, zero), f1));
     }
 };
 
@@ -453,7 +456,7 @@ __attribute__((target("avx2,fma"), noinline)) void posterizeComputedRowsAvx2(con
     k.wr = _mm256_set1_epi32(c.i[0]), k.wg = _mm256_set1_epi32(c.i[1]), k.wb = _mm256_set1_epi32(c.i[2]);
     k.wrg = _mm256_set1_epi32((int)(((u32)c.i[1] << 16) | ((u32)c.i[0] & 0xFFFFu)));
     k.offset = _mm256_set1_epi32(32768 * (c.i[0] + c.i[1] + c.i[2]));
-    k.s = _mm256_set1_ps(c.f[0]), k.inv = _mm256_set1_ps(1.0f / c.f[0]);
+    k.s = _mm256_set1_ps(c.f[0]), k.inv = _mm256_set1_ps(MP_PosterizeInverseUp(c.f[0]));
     fxPipeline8(kernel, c.source + first, c.destination + first, n);
 }
 

@@ -6,6 +6,9 @@
 
 #include <immintrin.h>
 
+#include <cmath>
+#include <limits>
+
 #define MP_POSTERIZE_LANES __attribute__((target("avx2,fma"), always_inline)) inline
 
 // x = l / 65535 correctly rounded for integers l of 0..65535 (as floats), without a division:
@@ -17,30 +20,37 @@ MP_POSTERIZE_LANES __m256 MP_PosterizeX8(__m256 l) {
     return _mm256_fmadd_ps(_mm256_fnmadd_ps(q, d, l), inv, q);
 }
 
-// n = floor(x / s) for x of 0..1 and s of 2^-20 to 1e30, with inv = RN(1 / s) (a normal float):
-// x inv is within 2^20 x 2^-23 of x / s, so its floor is n - 1, n or n + 1; n0 s > x marks n + 1
-// and (n0 + 1) s <= x marks n - 1. Each test is the sign of one FMA, the sign of the exact
-// difference: n0 s and x are multiples of 2^-43 or more (x is 0 or at least 1 / 65535), so a
-// difference that is not 0 stays far from the subnormal floats. n0 + 1 <= 2^20 + 1 is exact.
-MP_POSTERIZE_LANES __m256 MP_PosterizeCount8(__m256 x, __m256 s, __m256 inv) {
-    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
-    __m256 n = _mm256_floor_ps(_mm256_mul_ps(x, inv));
-    n = _mm256_sub_ps(n, _mm256_and_ps(one, _mm256_cmp_ps(_mm256_fmsub_ps(n, s, x), zero, _CMP_GT_OQ)));
-    return _mm256_add_ps(n, _mm256_and_ps(one, _mm256_cmp_ps(_mm256_fmsub_ps(_mm256_add_ps(n, one), s, x), zero,
-                                                             _CMP_LE_OQ)));
+// The least float inv with inv s >= 1 for a step s of 2^-20 to 1e30: 1 / s rounded up, so that
+// x inv is never below x / s (the product of two floats is exact in double precision).
+inline float MP_PosterizeInverseUp(float s) {
+    float inv = 1.0f / s;
+    while ((double)inv * (double)s < 1.0) inv = std::nextafter(inv, std::numeric_limits<float>::infinity());
+    return inv;
+}
+
+// The rounded product n s with n = floor(x / s), for x of 0..1 and s of 2^-20 to 1e30, with
+// inv = MP_PosterizeInverseUp(s): x inv >= x / s >= n and the integer n (at most 2^20) is a
+// float, so the rounded x inv is at least n; it is below x / s + 2^-3 (inv < (1 + 2^-23) / s,
+// x / s <= 2^20) plus half an ulp (2^-4), so below n + 2: its floor n0 is n or n + 1. The sign of
+// x - n0 s (one FMA) tells them apart: n0 s and x are multiples of 2^-43 or more (x is 0 or at
+// least 1 / 65535), so a difference that is not 0 stays far from the subnormal floats, and an
+// exact 0 rounds to +0. Where it is negative (n0 = n + 1 >= 1) the product is n0 s - s rounded
+// once (one FMA), else n0 s rounded: either is n s rounded, as (x - fmodf(x, s)) gives it.
+MP_POSTERIZE_LANES __m256 MP_PosterizeStepProduct8(__m256 x, __m256 s, __m256 inv) {
+    const __m256 n0 = _mm256_floor_ps(_mm256_mul_ps(x, inv));
+    return _mm256_blendv_ps(_mm256_mul_ps(n0, s), _mm256_fmsub_ps(n0, s, s), _mm256_fnmadd_ps(n0, s, x));
 }
 
 // The factor of the table: with r = fmodf(x, s) = x - n s exactly, x - r is the rounded product
 // n s, then (n s) / x x 0.99 + 0.005 in the table's operations (no fused multiply-add). For
 // l = 0 that is 0 / 0, not a number, where the table holds 0: either gives the pixel samples of 0
 // (a NaN product truncates to 0x80000000, which the saturating pack of the store makes 0).
-// In steps for a pipelined loop: (n s) / x; the factor of that quotient; both from x.
-MP_POSTERIZE_LANES __m256 MP_PosterizeQuotient8(__m256 n, __m256 x, __m256 s) {
-    return _mm256_div_ps(_mm256_mul_ps(n, s), x);
-}
+// In steps for a pipelined loop: (n s) / x from the rounded n s; the factor of that quotient;
+// both from x.
+MP_POSTERIZE_LANES __m256 MP_PosterizeQuotient8(__m256 ns, __m256 x) { return _mm256_div_ps(ns, x); }
 MP_POSTERIZE_LANES __m256 MP_PosterizeFactorOf8(__m256 q) {
     return _mm256_add_ps(_mm256_mul_ps(q, _mm256_set1_ps(0.99f)), _mm256_set1_ps(0.005f));
 }
 MP_POSTERIZE_LANES __m256 MP_PosterizeFactor8(__m256 x, __m256 s, __m256 inv) {
-    return MP_PosterizeFactorOf8(MP_PosterizeQuotient8(MP_PosterizeCount8(x, s, inv), x, s));
+    return MP_PosterizeFactorOf8(MP_PosterizeQuotient8(MP_PosterizeStepProduct8(x, s, inv), x));
 }

@@ -591,7 +591,7 @@ namespace {
 // the table in MP_FloatTable (made for s): the number of entries that differ (the first few
 // reported). At l = 0 the lanes give a NaN factor where the table holds 0.
 __attribute__((target("avx2,fma"))) int posterizeLaneMismatches(float s) {
-    const __m256 vs = _mm256_set1_ps(s), inv = _mm256_set1_ps(1.0f / s);
+    const __m256 vs = _mm256_set1_ps(s), inv = _mm256_set1_ps(MP_PosterizeInverseUp(s));
     int bad = 0;
     for (int l0 = 0; l0 < 65536; l0 += 8) {
         alignas(32) float X[8], F[8];
@@ -617,16 +617,22 @@ __attribute__((target("avx2,fma"))) int posterizeLaneMismatches(float s) {
 
 // The eight-lane loop computes each pixel's factor instead of reading the table: for every
 // luminance, x and the factor equal the table's bits for the steps of the slider's range (in
-// hundredths), steps where x / s lands on integers or just above, and the ends of the computed
-// range.
+// thousandths), steps where x / s lands on integers or just above, steps spread evenly in
+// their exponent over the computed range, and the ends of that range.
 TEST_F(Effects, PosterizeLaneFactorsEqualTheTableForEveryLuminance) {
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
     std::vector<float> steps;
-    for (int k = 0; k <= 100; ++k) steps.push_back((0.3f - 0.3f * ((float)k / 100.0f)) * 0.99f + 0.005f);
+    for (int k = 0; k <= 1000; ++k) steps.push_back((0.3f - 0.3f * ((float)k / 1000.0f)) * 0.99f + 0.005f);
+    // 2^-20 to 2^4 in 192 steps of 2^(1/8), each with its next float.
+    for (int k = 0; k <= 192; ++k) {
+        const float s = std::ldexp(std::exp2((float)(k % 8) / 8.0f), k / 8 - 20);
+        steps.push_back(s);
+        steps.push_back(std::nextafter(s, 2.0f * s));
+    }
     for (const float s : {1.0f / 3.0f, 0.25f, 1.0f / 7.0f, 0.5f, 1.0f, 2.5f, 0.12345f, 1e-4f, 0x1p-20f, 1e30f})
         steps.push_back(s);
     // Steps where x RN(1 / s) rounds below an integer that x / s reaches (at luminance 19668,
-    // 39321 and 19275): the count needs its correction upwards.
+    // 39321 and 19275): the lanes' inverse of s is rounded up so that the count cannot fall short.
     for (const float s : {0x1.335134p-2f, 1.0f / 105.0f, 0x1.5a85acp-11f}) steps.push_back(s);
     for (const float s : steps) {
         Params p = FilterParams();

@@ -52,6 +52,11 @@ std::vector<EffectPinCase> effectPinCases() {
         {"slider 1.3", 1.3f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
         {"slider -0.4", -0.4f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
         {"slider 1.0167", 1.0167f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
+        // Steps of about 1.5e-6 (the factor loop's many-step end) and -1.5e-6 (the table), and
+        // 297 (every pixel in the first step).
+        {"slider 1.01683", 1.01683f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
+        {"slider 1.01684", 1.01684f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
+        {"slider -1000", -1000.0f, {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f},
         {"weights over 1", -1.0f, {0.6f, 0.6f, 0.6f}, 100.0f},
         {"negative weight", -1.0f, {1.2f, -0.3f, 0.1f}, 100.0f},
         {"red alone", 0.7f, {1.0f, 0.0f, 0.0f}, 100.0f},
@@ -158,6 +163,9 @@ const uint64_t kEffectPinHashes[][2] = {
     {0xb5801765e37437cfull, 0xb5801765e37437cfull},  // Posterize w601 slider 1.3
     {0x94a55f347a63829aull, 0x94a55f347a63829aull},  // Posterize w601 slider -0.4
     {0x98f655ecb499863aull, 0x98f655ecb499863aull},  // Posterize w601 slider 1.0167
+    {0x5e81e7dec2fc527cull, 0x5e81e7dec2fc527cull},  // Posterize w601 slider 1.01683
+    {0x2c91bed6a532a547ull, 0x2c91bed6a532a547ull},  // Posterize w601 slider 1.01684
+    {0x42e4599a8fc7d96aull, 0x42e4599a8fc7d96aull},  // Posterize w601 slider -1000
     {0xa6897e4703b618edull, 0xa6897e4703b618edull},  // Posterize w601 weights over 1
     {0x3fbf4946b3fd3ddaull, 0x3fbf4946b3fd3ddaull},  // Posterize w601 negative weight
     {0xc55cb5385c3d1ed7ull, 0xc55cb5385c3d1ed7ull},  // Posterize w601 red alone
@@ -173,6 +181,9 @@ const uint64_t kEffectPinHashes[][2] = {
     {0x1ab35bb8f79ec7a7ull, 0x1ab35bb8f79ec7a7ull},  // Solarize w601 slider 1.3
     {0xdeeb33324dd4a61bull, 0xdeeb33324dd4a61bull},  // Solarize w601 slider -0.4
     {0x86d82d523cd98b70ull, 0x86d82d523cd98b70ull},  // Solarize w601 slider 1.0167
+    {0x57a83d5689b5a1b2ull, 0x57a83d5689b5a1b2ull},  // Solarize w601 slider 1.01683
+    {0x5e5a444fa1c10b75ull, 0x5e5a444fa1c10b75ull},  // Solarize w601 slider 1.01684
+    {0x6d83a3aab2dd86aeull, 0x6d83a3aab2dd86aeull},  // Solarize w601 slider -1000
     {0x8acd5c1677dba76bull, 0x8acd5c1677dba76bull},  // Solarize w601 weights over 1
     {0x0278e247477d9bd2ull, 0x0278e247477d9bd2ull},  // Solarize w601 negative weight
     {0xfa6c11644e8b5129ull, 0xfa6c11644e8b5129ull},  // Solarize w601 red alone
