@@ -182,62 +182,6 @@ MP_AVX2 MP_PointLaneF MP_PointLaneLookup(const float* t, __m256i i) {
     return (MP_PointLaneF)_mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
 }
 
-// t[i[0..7]] as eight lanes, the indices read from memory.
-MP_AVX2 MP_PointLaneF MP_PointLaneLookupAt(const float* t, const int* i) {
-    __m128 lo = _mm_load_ss(t + i[0]), hi = _mm_load_ss(t + i[4]);
-    lo = _mm_insert_ps(lo, _mm_load_ss(t + i[1]), 0x10);
-    hi = _mm_insert_ps(hi, _mm_load_ss(t + i[5]), 0x10);
-    lo = _mm_insert_ps(lo, _mm_load_ss(t + i[2]), 0x20);
-    hi = _mm_insert_ps(hi, _mm_load_ss(t + i[6]), 0x20);
-    lo = _mm_insert_ps(lo, _mm_load_ss(t + i[3]), 0x30);
-    hi = _mm_insert_ps(hi, _mm_load_ss(t + i[7]), 0x30);
-    return (MP_PointLaneF)_mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
-}
-
-// MP_PointLaneRows for filters whose lanes read table entries, in two stages over runs of up to
-// 64 pixels: Filter::indices(c, r, g, b, idx) writes the Filter::lookups table indices of eight
-// pixels (idx[k][0..7]) for the whole run first; then Filter::lanes(c, r, g, b, idx, o) converts
-// the pixels with the entries at those indices (the samples loaded again). The entries' reads
-// then wait on nothing but memory written well before, instead of on the lane arithmetic of
-// their own group. The last n < 16 pixels through the chunk.
-template <class Filter>
-__attribute__((target("avx2"))) void MP_PointLaneRowsStaged(const MP_FilterJobContext& c, u32 y0, u32 y1) {
-    constexpr int L = Filter::lookups;
-    constexpr size_t kRun = 64;
-    const size_t n = (size_t)c.width * (y1 - y0);
-    const u16* in = c.source + (size_t)y0 * c.width * 3;
-    u16* out = c.destination + (size_t)y0 * c.width * 3;
-    alignas(32) int idx[kRun / 8][L][8];
-    size_t i = 0;
-    while (i + 16 <= n) {
-        const size_t run = std::min(kRun, (n - i) / 16 * 16);
-        for (size_t g = 0; g < run; g += 16) {
-            MP_PointLaneI a[3], b[3];
-            MP_PointLoadLanes16(in + 3 * (i + g), a, b);
-            Filter::indices(c, a[0], a[1], a[2], idx[g / 8]);
-            Filter::indices(c, b[0], b[1], b[2], idx[g / 8 + 1]);
-        }
-        for (size_t g = 0; g < run; g += 16) {
-            MP_PointLaneI a[3], b[3], lo[3], hi[3];
-            MP_PointLoadLanes16(in + 3 * (i + g), a, b);
-            Filter::lanes(c, a[0], a[1], a[2], idx[g / 8], lo);
-            Filter::lanes(c, b[0], b[1], b[2], idx[g / 8 + 1], hi);
-            MP_PointStoreLanes16(out + 3 * (i + g), lo, hi);
-        }
-        i += run;
-    }
-    if (i < n) Filter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
-}
-
-// MP_PointWideWorker with the staged eight-lane rows where the processor has AVX2 but not
-// AVX-512.
-template <class Filter>
-void MP_PointWideStagedWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) MP_PointLaneRowsStaged<Filter>(c, job.ystart, job.yend);
-    else MP_PointWideWorker<Filter>(job);
-}
-
 // The stores of mp_point_raw.h before the truncation, for float and the eight-lane type alike:
 // clamp(v, 0, 65535) (NaN stays NaN) and clamp(v x 65535, 0, 65535) (NaN gives 0).
 template <class F>
