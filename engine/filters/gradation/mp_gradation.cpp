@@ -168,7 +168,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) size_t gradationRo
 }
 
 // Pixels of a step of the AVX2 rows (a multiple of 16).
-constexpr int kGradationStep = 256;
+constexpr int kGradationStep = 128;
 // How far ahead of the first loop of a step (in samples) the rows ask for the source and the
 // destination: about 340 pixels, 2 KB. The three loops of a step leave the hardware prefetchers
 // too little time to have the next lines of both pictures in the cache when the step reaches
