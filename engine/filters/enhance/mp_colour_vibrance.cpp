@@ -174,10 +174,10 @@ MP_BOOST_AVX2 __m256 divideBy180(__m256 x) {
 // The parts of the way of one block (Kind 0: luminosity, 1: vibrance, 2: smart vibrance; High:
 // slider >= 0.5; Curve: the masking curve is not 1 everywhere). Every lane performs the
 // operations of the one-pixel form in their order (branches become selects of values computed
-// both ways). The rows take each block from start to finish before the next one (the processor
-// overlaps the chains of dependent divisions and roots of neighbouring blocks): taking each part
-// for several blocks before the next part kept more values than the registers hold, and the
-// spills made the rows slower.
+// both ways). The vibrance rows take each part for the two blocks of a group of sixteen before
+// the next part, so that the blocks' chains of dependent divisions and roots overlap (with four
+// blocks the values no longer fit the registers, and the spills made the rows slower); the
+// luminosity rows (one division) take each block from start to finish, which measured faster.
 // First part: the lifted samples (of the samples' integer lanes), the forms up to the divisions.
 template <int Kind, bool Curve>
 MP_BOOST_AVX2 void boostStart(BoostBlock8& e, const Params* p, __m256i ir, __m256i ig, __m256i ib) {
@@ -291,6 +291,16 @@ MP_BOOST_AVX2 void boostRest(BoostBlock8& e, __m256 lowTerm) {
     boostFinish<Kind, High, Curve>(e, lowTerm);
 }
 
+// The parts after the first of two blocks, each part for both before the next.
+template <int Kind, bool High, bool Curve>
+MP_BOOST_AVX2 void boostRest2(BoostBlock8& a, BoostBlock8& b, __m256 lowTerm) {
+    boostDivide<Kind>(a);
+    boostDivide<Kind>(b);
+    if (Kind != 0) boostHue<High>(a), boostHue<High>(b);
+    boostFinish<Kind, High, Curve>(a, lowTerm);
+    boostFinish<Kind, High, Curve>(b, lowTerm);
+}
+
 // Sixteen pixels through the split that stays inside the 128-bit halves (block lo: pixels 0..3
 // and 8..11, block hi: pixels 4..7 and 12..15). In place the store overwrites only the group's
 // own samples, all read before it.
@@ -306,13 +316,14 @@ MP_BOOST_AVX2 void boostGroup16(const Params* p, __m256 lowTerm, const u16* in, 
     lo.t2 = lookupLanes(table, in + 2, 0, 1, 2, 3, 8, 9, 10, 11);
     boostStart<Kind, Curve>(lo, p, _mm256_unpacklo_epi16(r, zero), _mm256_unpacklo_epi16(g, zero),
                             _mm256_unpacklo_epi16(bl, zero));
-    boostRest<Kind, High, Curve>(lo, lowTerm);
+    if (Kind == 0) boostRest<Kind, High, Curve>(lo, lowTerm);
     hi.t0 = lookupLanes(table, in, 4, 5, 6, 7, 12, 13, 14, 15);
     hi.t1 = lookupLanes(table, in + 1, 4, 5, 6, 7, 12, 13, 14, 15);
     hi.t2 = lookupLanes(table, in + 2, 4, 5, 6, 7, 12, 13, 14, 15);
     boostStart<Kind, Curve>(hi, p, _mm256_unpackhi_epi16(r, zero), _mm256_unpackhi_epi16(g, zero),
                             _mm256_unpackhi_epi16(bl, zero));
-    boostRest<Kind, High, Curve>(hi, lowTerm);
+    if (Kind == 0) boostRest<Kind, High, Curve>(hi, lowTerm);
+    else boostRest2<Kind, High, Curve>(lo, hi, lowTerm);
     MP_Avx2StoreRGB48x16(out, lo.o0, hi.o0, lo.o1, hi.o1, lo.o2, hi.o2);
 }
 
