@@ -174,8 +174,10 @@ MP_BOOST_AVX2 __m256 divideBy180(__m256 x) {
 // The parts of the way of one block (Kind 0: luminosity, 1: vibrance, 2: smart vibrance; High:
 // slider >= 0.5; Curve: the masking curve is not 1 everywhere). Every lane performs the
 // operations of the one-pixel form in their order (branches become selects of values computed
-// both ways). The rows take each part for several blocks before the next part, so that the
-// blocks' chains of dependent divisions and roots overlap.
+// both ways). The vibrance rows take each part for the two blocks of a group of sixteen before
+// the next part, so that the blocks' chains of dependent divisions and roots overlap (with four
+// blocks the values no longer fit the registers, and the spills made the rows slower); the
+// luminosity rows (one division) take each block from start to finish, which measured faster.
 // First part: the lifted samples (of the samples' integer lanes), the forms up to the divisions.
 template <int Kind, bool Curve>
 MP_BOOST_AVX2 void boostStart(BoostBlock8& e, const Params* p, __m256i ir, __m256i ig, __m256i ib) {
@@ -231,11 +233,21 @@ MP_BOOST_AVX2 void boostHue(BoostBlock8& e) {
     if (High) e.x = _mm256_sqrt_ps(e.x);
 }
 
+// MP_Avx2Sample(v) for v at most 32768 or NaN: v x 65535 truncated without the clamp to 0..1.
+// The stores' packs limit the integers to 0..65535 (unsigned saturation), which gives the
+// clamp's samples: v x 65535 stays at most 2^31 - 32768, so a v above 1 converts to an integer
+// above 65535 and stores 65535; a v below 0 converts to an integer of 0 or below, or to the
+// conversion's 0x80000000, and stores 0; NaN converts to 0x80000000 and stores 0, the clamp's 0.
+MP_BOOST_AVX2 __m256i sampleUnclamped(__m256 v) {
+    return _mm256_cvttps_epi32(_mm256_mul_ps(v, _mm256_set1_ps(65535.0f)));
+}
+
 // Last part: the boost, the weight, the mix and the output samples. MP_MinF(v, 1) is the
 // minimum instruction's 1 < v or NaN ? 1 : v. Without a masking curve the luminosity's boost is
 // that minimum of t k, with t >= 0 (a power of a logarithm of 1 and above times a positive
 // scale, or NaN) and k > 0 (a quotient of positive sums, or 1): it lies in 0..1, where the
-// clamp to 0..1 changes nothing.
+// clamp to 0..1 changes nothing. The other results go through sampleUnclamped: they stay within
+// -1000..1000 or are NaN (see boostRowsAvx2).
 template <int Kind, bool High, bool Curve>
 MP_BOOST_AVX2 void boostFinish(BoostBlock8& e, __m256 lowTerm) {
     const __m256 one = _mm256_set1_ps(1.0f);
@@ -250,7 +262,7 @@ MP_BOOST_AVX2 void boostFinish(BoostBlock8& e, __m256 lowTerm) {
     }
     if (Kind == 0) {
         if (Curve) {
-            e.o0 = MP_Avx2Sample(M0), e.o1 = MP_Avx2Sample(M1), e.o2 = MP_Avx2Sample(M2);
+            e.o0 = sampleUnclamped(M0), e.o1 = sampleUnclamped(M1), e.o2 = sampleUnclamped(M2);
         } else {
             const __m256 full = _mm256_set1_ps(65535.0f);
             e.o0 = _mm256_cvttps_epi32(_mm256_mul_ps(M0, full));
@@ -266,81 +278,80 @@ MP_BOOST_AVX2 void boostFinish(BoostBlock8& e, __m256 lowTerm) {
         v = _mm256_sub_ps(one, _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.6f), e.sat), e.sat), lowTerm));
     if (Kind == 2) v = _mm256_mul_ps(v, High ? _mm256_sub_ps(one, e.sat) : e.sat);
     const __m256 ov = _mm256_sub_ps(one, v);
-    e.o0 = MP_Avx2Sample(_mm256_add_ps(_mm256_mul_ps(ov, e.s0), _mm256_mul_ps(v, M0)));
-    e.o1 = MP_Avx2Sample(_mm256_add_ps(_mm256_mul_ps(ov, e.s1), _mm256_mul_ps(v, M1)));
-    e.o2 = MP_Avx2Sample(_mm256_add_ps(_mm256_mul_ps(ov, e.s2), _mm256_mul_ps(v, M2)));
+    e.o0 = sampleUnclamped(_mm256_add_ps(_mm256_mul_ps(ov, e.s0), _mm256_mul_ps(v, M0)));
+    e.o1 = sampleUnclamped(_mm256_add_ps(_mm256_mul_ps(ov, e.s1), _mm256_mul_ps(v, M1)));
+    e.o2 = sampleUnclamped(_mm256_add_ps(_mm256_mul_ps(ov, e.s2), _mm256_mul_ps(v, M2)));
 }
 
-// The parts after the first for n blocks, each part for every block before the next.
-template <int N, int Kind, bool High, bool Curve>
-MP_BOOST_AVX2 void boostRest(BoostBlock8 (&b)[N], __m256 lowTerm) {
-#pragma GCC unroll 8
-    for (int j = 0; j < N; ++j) boostDivide<Kind>(b[j]);
-    if (Kind != 0)
-#pragma GCC unroll 8
-        for (int j = 0; j < N; ++j) boostHue<High>(b[j]);
-#pragma GCC unroll 8
-    for (int j = 0; j < N; ++j) boostFinish<Kind, High, Curve>(b[j], lowTerm);
+// The parts after the first of one block.
+template <int Kind, bool High, bool Curve>
+MP_BOOST_AVX2 void boostRest(BoostBlock8& e, __m256 lowTerm) {
+    boostDivide<Kind>(e);
+    if (Kind != 0) boostHue<High>(e);
+    boostFinish<Kind, High, Curve>(e, lowTerm);
 }
 
-// G groups of sixteen pixels through the split that stays inside the 128-bit halves (block 2 g:
-// pixels 0..3 and 8..11 of group g, block 2 g + 1: pixels 4..7 and 12..15). In place each store
-// overwrites only its own group's samples, all read in the first part.
-template <int G, int Kind, bool High, bool Curve>
-MP_BOOST_AVX2 void boostGroups16(const Params* p, __m256 lowTerm, const u16* in, u16* out) {
+// The parts after the first of two blocks, each part for both before the next.
+template <int Kind, bool High, bool Curve>
+MP_BOOST_AVX2 void boostRest2(BoostBlock8& a, BoostBlock8& b, __m256 lowTerm) {
+    boostDivide<Kind>(a);
+    boostDivide<Kind>(b);
+    if (Kind != 0) boostHue<High>(a), boostHue<High>(b);
+    boostFinish<Kind, High, Curve>(a, lowTerm);
+    boostFinish<Kind, High, Curve>(b, lowTerm);
+}
+
+// Sixteen pixels through the split that stays inside the 128-bit halves (block lo: pixels 0..3
+// and 8..11, block hi: pixels 4..7 and 12..15). In place the store overwrites only the group's
+// own samples, all read before it.
+template <int Kind, bool High, bool Curve>
+MP_BOOST_AVX2 void boostGroup16(const Params* p, __m256 lowTerm, const u16* in, u16* out) {
     const float* table = g_lifted;
     const __m256i zero = _mm256_setzero_si256();
-    BoostBlock8 b[2 * G];
-#pragma GCC unroll 4
-    for (int g = 0; g < G; ++g) {
-        const u16* src = in + 48 * g;
-        __m256i r, gr, bl;
-        MP_Avx2LoadRGB48x16(src, &r, &gr, &bl);
-        BoostBlock8& lo = b[2 * g];
-        BoostBlock8& hi = b[2 * g + 1];
-        lo.t0 = lookupLanes(table, src, 0, 1, 2, 3, 8, 9, 10, 11);
-        lo.t1 = lookupLanes(table, src + 1, 0, 1, 2, 3, 8, 9, 10, 11);
-        lo.t2 = lookupLanes(table, src + 2, 0, 1, 2, 3, 8, 9, 10, 11);
-        hi.t0 = lookupLanes(table, src, 4, 5, 6, 7, 12, 13, 14, 15);
-        hi.t1 = lookupLanes(table, src + 1, 4, 5, 6, 7, 12, 13, 14, 15);
-        hi.t2 = lookupLanes(table, src + 2, 4, 5, 6, 7, 12, 13, 14, 15);
-        boostStart<Kind, Curve>(lo, p, _mm256_unpacklo_epi16(r, zero), _mm256_unpacklo_epi16(gr, zero),
-                                _mm256_unpacklo_epi16(bl, zero));
-        boostStart<Kind, Curve>(hi, p, _mm256_unpackhi_epi16(r, zero), _mm256_unpackhi_epi16(gr, zero),
-                                _mm256_unpackhi_epi16(bl, zero));
-    }
-    boostRest<2 * G, Kind, High, Curve>(b, lowTerm);
-#pragma GCC unroll 4
-    for (int g = 0; g < G; ++g) {
-        const BoostBlock8& lo = b[2 * g];
-        const BoostBlock8& hi = b[2 * g + 1];
-        MP_Avx2StoreRGB48x16(out + 48 * g, lo.o0, hi.o0, lo.o1, hi.o1, lo.o2, hi.o2);
-    }
+    __m256i r, g, bl;
+    MP_Avx2LoadRGB48x16(in, &r, &g, &bl);
+    BoostBlock8 lo, hi;
+    lo.t0 = lookupLanes(table, in, 0, 1, 2, 3, 8, 9, 10, 11);
+    lo.t1 = lookupLanes(table, in + 1, 0, 1, 2, 3, 8, 9, 10, 11);
+    lo.t2 = lookupLanes(table, in + 2, 0, 1, 2, 3, 8, 9, 10, 11);
+    boostStart<Kind, Curve>(lo, p, _mm256_unpacklo_epi16(r, zero), _mm256_unpacklo_epi16(g, zero),
+                            _mm256_unpacklo_epi16(bl, zero));
+    if (Kind == 0) boostRest<Kind, High, Curve>(lo, lowTerm);
+    hi.t0 = lookupLanes(table, in, 4, 5, 6, 7, 12, 13, 14, 15);
+    hi.t1 = lookupLanes(table, in + 1, 4, 5, 6, 7, 12, 13, 14, 15);
+    hi.t2 = lookupLanes(table, in + 2, 4, 5, 6, 7, 12, 13, 14, 15);
+    boostStart<Kind, Curve>(hi, p, _mm256_unpackhi_epi16(r, zero), _mm256_unpackhi_epi16(g, zero),
+                            _mm256_unpackhi_epi16(bl, zero));
+    if (Kind == 0) boostRest<Kind, High, Curve>(hi, lowTerm);
+    else boostRest2<Kind, High, Curve>(lo, hi, lowTerm);
+    MP_Avx2StoreRGB48x16(out, lo.o0, hi.o0, lo.o1, hi.o1, lo.o2, hi.o2);
 }
 
 // One block of eight pixels (the run's last ones before the plain pixels).
 template <int Kind, bool High, bool Curve>
 MP_BOOST_AVX2 void boostBlock8(const Params* p, __m256 lowTerm, const u16* in, u16* out) {
-    BoostBlock8 b[1];
+    BoostBlock8 e;
     __m256i r, g, bl;
     MP_Avx2LoadRGB48(in, &r, &g, &bl);
-    b[0].t0 = lookupLanes(g_lifted, in, 0, 1, 2, 3, 4, 5, 6, 7);
-    b[0].t1 = lookupLanes(g_lifted, in + 1, 0, 1, 2, 3, 4, 5, 6, 7);
-    b[0].t2 = lookupLanes(g_lifted, in + 2, 0, 1, 2, 3, 4, 5, 6, 7);
-    boostStart<Kind, Curve>(b[0], p, r, g, bl);
-    boostRest<1, Kind, High, Curve>(b, lowTerm);
-    MP_Avx2StoreRGB48(out, b[0].o0, b[0].o1, b[0].o2);
+    e.t0 = lookupLanes(g_lifted, in, 0, 1, 2, 3, 4, 5, 6, 7);
+    e.t1 = lookupLanes(g_lifted, in + 1, 0, 1, 2, 3, 4, 5, 6, 7);
+    e.t2 = lookupLanes(g_lifted, in + 2, 0, 1, 2, 3, 4, 5, 6, 7);
+    boostStart<Kind, Curve>(e, p, r, g, bl);
+    boostRest<Kind, High, Curve>(e, lowTerm);
+    MP_Avx2StoreRGB48(out, e.o0, e.o1, e.o2);
 }
 
-// Groups of sixteen pixels a step of the AVX2 rows: the luminosity takes one (its two blocks
-// already fill the registers), the vibrance filters two (four chains of three divisions and a
-// root in flight).
-template <int Kind>
-constexpr int kBoostGroups16 = Kind == 0 ? 1 : 2;
-
 // The AVX2 rows of a band as one run of pixels (its rows follow each other without gaps):
-// several groups of sixteen pixels a step, then single groups, one block of eight, and the
-// plain pixels of the band's end.
+// groups of sixteen pixels, then one block of eight, and the plain pixels of the band's end.
+// The results before the conversion to samples stay within -1000..1000 or are NaN, as
+// sampleUnclamped needs: the lifted samples s lie in 0.001..1; a boost is the minimum of t k
+// and 1, in 0..1 (t k >= 0 or NaN, which gives 1), and mixed with the masking curve's m in 0..1
+// (the curve's entries are clamped to 0..1) it lies in 0..1 and an ulp. The luminosity's result
+// is that boost. The vibrance weight v: above the slider's half it is 1 - (x + sat) / 2 with the
+// hue's x and the saturation sat in 0..1 (and times 1 - sat for smart vibrance), so in 0..1;
+// below it, 1 - (0.6 sat sat + 0.4 p) with a slider p from -1000 on, so in 0.2..401.1 (times
+// sat for smart vibrance: 0..401.1); a slider p below -1000 takes the plain pixels
+// (boostRowsWorker). The result (1 - v) s + v M then lies within -401 and 403.
 template <class Filter, int Kind, bool High, bool Curve>
 __attribute__((target("avx2,fma"))) void boostRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const Params* p = c.params;
@@ -348,12 +359,8 @@ __attribute__((target("avx2,fma"))) void boostRowsAvx2(const MP_FilterJobContext
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
     const __m256 lowTerm = _mm256_set1_ps(0.4f * c.f[0]);
-    constexpr int G = kBoostGroups16<Kind>;
     size_t i = 0;
-    for (; i + 16 * G <= n; i += 16 * G, in += 48 * G, out += 48 * G)
-        boostGroups16<G, Kind, High, Curve>(p, lowTerm, in, out);
-    if (G > 1)
-        for (; i + 16 <= n; i += 16, in += 48, out += 48) boostGroups16<1, Kind, High, Curve>(p, lowTerm, in, out);
+    for (; i + 16 <= n; i += 16, in += 48, out += 48) boostGroup16<Kind, High, Curve>(p, lowTerm, in, out);
     if (i + 8 <= n) boostBlock8<Kind, High, Curve>(p, lowTerm, in, out), i += 8, in += 24, out += 24;
     for (; i < n; ++i, in += 3, out += 3) plainPixel<Filter>(c, in, out);
 }
@@ -578,6 +585,10 @@ void boostRowsWorker(TaskFuncParams job) {
         else
             curve ? boostRowsAvx512<Filter, Kind, false, true>(c, job.ystart, job.yend)
                   : boostRowsAvx512<Filter, Kind, false, false>(c, job.ystart, job.yend);
+        return;
+    }
+    if (Kind != 0 && c.f[0] < -1000.0f) {
+        MP_PointSimpleWorker<Filter>(job);  // weights too large for the AVX2 rows' conversion
         return;
     }
     if (high)
