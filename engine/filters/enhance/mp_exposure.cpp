@@ -139,7 +139,7 @@ __attribute__((target("avx2"))) void syntheticLaneRows(const MP_FilterJobContext
         const size_t run = std::min(kRun, (n - i) / 16 * 16);
         for (size_t g = 0; g < run; g += 16) {
             MP_PointLaneI a[6];
-            MP_PointReadAhead16(in + 3 * (i + g), out + 3 * (i + g));
+            MP_Avx2ReadAhead16(in + 3 * (i + g), out + 3 * (i + g));
             MP_PointLoadLanes16(in + 3 * (i + g), a, a + 3);
             for (int half = 0; half < 2; ++half) {
                 const F s[3] = {__builtin_convertvector(a[3 * half], F) * MP_SAMPLE_SCALE,

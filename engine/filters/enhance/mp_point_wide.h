@@ -131,19 +131,6 @@ MP_AVX2 void MP_PointLoadLanes16(const u16* in, MP_PointLaneI lo[3], MP_PointLan
     }
 }
 
-// The two lines 2 KB ahead of a sixteen-pixel step's samples at in and out (96 bytes each),
-// asked for while the step works: without them a row loop that keeps a table in the cache
-// besides (the synthetic exposure's) waits on the memory for the 2 MP and larger pictures.
-// Addresses past the picture are only hints, never read.
-inline void MP_PointReadAhead16(const u16* in, const u16* out) {
-    constexpr uintptr_t ahead = 2048;
-    const uintptr_t a = reinterpret_cast<uintptr_t>(in) + ahead, b = reinterpret_cast<uintptr_t>(out) + ahead;
-    _mm_prefetch(reinterpret_cast<const char*>(a), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(a + 64), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(b), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(b + 64), _MM_HINT_T0);
-}
-
 // The sixteen pixels of MP_PointLoadLanes16's groups (lanes in 0..65535) stored at `out`.
 MP_AVX2 void MP_PointStoreLanes16(u16* out, const MP_PointLaneI lo[3], const MP_PointLaneI hi[3]) {
     MP_Avx2StoreRGB48x16(out, (__m256i)lo[0], (__m256i)hi[0], (__m256i)lo[1], (__m256i)hi[1], (__m256i)lo[2],

@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "core/mp_types.h"
 
@@ -109,6 +110,20 @@ MP_AVX2 void MP_Avx2StoreRGB48x16(u16* out, __m256i rlo, __m256i rhi, __m256i gl
     MP_Avx2StoreHalves(out, _mm256_blend_epi16(_mm256_blend_epi16(r, g, m1), b, m2));
     MP_Avx2StoreHalves(out + 8, _mm256_blend_epi16(_mm256_blend_epi16(b, r, m1), g, m2));
     MP_Avx2StoreHalves(out + 16, _mm256_blend_epi16(_mm256_blend_epi16(g, b, m1), r, m2));
+}
+
+// The two cache lines 2 KB ahead of a sixteen-pixel step's samples at `in` and at `out` (96
+// bytes each), asked for while the step works: a row loop whose steps take several times the
+// copy's time per pixel leaves the processor's own prefetch too little time, and its stores
+// wait on the destination's lines (which are read before they are written). Addresses past the
+// picture are only hints, never read; they are formed as integers.
+inline void MP_Avx2ReadAhead16(const u16* in, const u16* out) {
+    constexpr uintptr_t ahead = 2048;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(in) + ahead, b = reinterpret_cast<uintptr_t>(out) + ahead;
+    _mm_prefetch(reinterpret_cast<const char*>(a), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(a + 64), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(b), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(b + 64), _MM_HINT_T0);
 }
 
 // b >= a ? a : b and a >= b ? a : b (MP_MinF and MP_MaxF, NaN and signed zeros included).

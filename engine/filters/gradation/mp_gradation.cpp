@@ -169,26 +169,13 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) size_t gradationRo
 
 // Pixels of a step of the AVX2 rows (a multiple of 16).
 constexpr int kGradationStep = 128;
-// How far ahead of the first loop of a step (in samples) the rows ask for the source and the
-// destination: about 340 pixels, 2 KB. The three loops of a step leave the hardware prefetchers
-// too little time to have the next lines of both pictures in the cache when the step reaches
-// them (the destination's lines are read before they are written). A prefetch never faults, so
-// it may reach past the row's or the picture's end; the address is formed as an integer.
-constexpr int kGradationAhead = 1024;
-
-MP_AVX2 void gradationPrefetch(const u16* p) {
-    const uintptr_t a = reinterpret_cast<uintptr_t>(p) + 2 * kGradationAhead;
-    _mm_prefetch(reinterpret_cast<const char*>(a), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(a + 64), _MM_HINT_T0);
-}
 
 // The simple path on lumr, lumg, lumb with AVX2, kGradationStep pixels at a time in three loops:
 // the luminance indices of sixteen pixels from their channels split within the 128-bit halves;
 // each pixel's three gains read into a buffer in the samples' interleaved order (one 16-byte
 // read of g_gainRGB's layout with per-channel curves, the one gain three times otherwise; the
 // fourth lane is overwritten by the next pixel, so no gathers and no transposition); then the
-// products sample by sample; the first loop also prefetches both pictures kGradationAhead samples
-// ahead. The same operations in the same order as gradationPixel, so the same bits. Returns the
+// products sample by sample; the first loop also asks for both pictures' lines 2 KB ahead. The same operations in the same order as gradationPixel, so the same bits. Returns the
 // pixels done (a multiple of 16); the caller finishes the row.
 template <bool PerChannel>
 __attribute__((target("avx2"))) size_t gradationRowAVX2(const float* T, float lr, float lg, float lb, const u16* in,
@@ -208,9 +195,8 @@ __attribute__((target("avx2"))) size_t gradationRowAVX2(const float* T, float lr
         u16* dst = out + 3 * x;
         for (int i = 0; i < n; i += 16) {
             __m256i c16[3];
-            // Sixteen pixels are 96 bytes, one and a half lines: two prefetches of each picture.
-            gradationPrefetch(src + 3 * i);
-            gradationPrefetch(dst + 3 * i);
+            // The three loops of a step leave the hardware prefetchers too little time.
+            MP_Avx2ReadAhead16(src + 3 * i, dst + 3 * i);
             MP_Avx2LoadRGB48x16(src + 3 * i, &c16[0], &c16[1], &c16[2]);
             for (int h = 0; h < 2; ++h) {
                 __m256 c[3];
