@@ -701,9 +701,11 @@ struct Solarize : MP_PointFilterDefaults {
     }
 };
 
-// Eight pixels a block where the processor has AVX2: the float operations of Solarize::effect in
-// the same order, the branches as selects of values computed both ways, then the simple worker's
-// samples (see below). The blocks come as sets of sixteen pixels (MP_Avx2LoadRGB48x16: a set's
+// Eight pixels a block where the processor has AVX2 and FMA: the float operations of
+// Solarize::effect in the same order, the branches as selects of values computed both ways, then
+// the simple worker's samples (see below); each scaled sample comes from one fused operation on
+// its word (MP_Avx2ScaledWordsLo/Hi: the same float as a conversion and a product). The blocks
+// come as sets of sixteen pixels (MP_Avx2LoadRGB48x16: a set's
 // low block holds pixels 0..3, 8..11, its high block 4..7, 12..15; each lane's operations are
 // its own). N sets a step, each part of the way taken for every block before the next part (the
 // samples up to the root; the reciprocal of the root; the quotient of t by the maximum; the
@@ -718,36 +720,33 @@ struct Solarize : MP_PointFilterDefaults {
 // black, is never used.)
 struct SolarizeAvx2Lanes {
     __m256 lum[3], k, fill, toSample;
+    MP_Avx2WordScale words;
 };
 struct SolarizeBlock8 {
     __m256 s0, s1, s2, root, t, scaled, u, r, g, b;
 };
 
 template <int N, bool Halved>
-__attribute__((target("avx2"), always_inline)) inline void solarizeSets16(const SolarizeAvx2Lanes& c, const u16* in,
-                                                                          u16* out) {
-    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+__attribute__((target("avx2,fma"), always_inline)) inline void solarizeSets16(const SolarizeAvx2Lanes& c,
+                                                                              const u16* in, u16* out) {
+    const MP_Avx2WordScale& words = c.words;
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
     const __m256 bias = _mm256_set1_ps(0.001f);
-    const __m256i zeroi = _mm256_setzero_si256();
     SolarizeBlock8 e[2 * N];
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j) {
         __m256i rr, gg, bb;
         MP_Avx2LoadRGB48x16(in + 48 * j, &rr, &gg, &bb);
-        e[2 * j].s0 = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(rr, zeroi));
-        e[2 * j].s1 = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(gg, zeroi));
-        e[2 * j].s2 = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(bb, zeroi));
-        e[2 * j + 1].s0 = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(rr, zeroi));
-        e[2 * j + 1].s1 = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(gg, zeroi));
-        e[2 * j + 1].s2 = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(bb, zeroi));
+        e[2 * j].s0 = MP_Avx2ScaledWordsLo(rr, words);
+        e[2 * j].s1 = MP_Avx2ScaledWordsLo(gg, words);
+        e[2 * j].s2 = MP_Avx2ScaledWordsLo(bb, words);
+        e[2 * j + 1].s0 = MP_Avx2ScaledWordsHi(rr, words);
+        e[2 * j + 1].s1 = MP_Avx2ScaledWordsHi(gg, words);
+        e[2 * j + 1].s2 = MP_Avx2ScaledWordsHi(bb, words);
     }
 #pragma GCC unroll 16
     for (int j = 0; j < 2 * N; ++j) {
         SolarizeBlock8& a = e[j];
-        a.s0 = _mm256_mul_ps(a.s0, scale);
-        a.s1 = _mm256_mul_ps(a.s1, scale);
-        a.s2 = _mm256_mul_ps(a.s2, scale);
         const __m256 sq = _mm256_add_ps(
             _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a.s0, a.s0), _mm256_mul_ps(a.s1, a.s1)), _mm256_mul_ps(a.s2, a.s2)),
             bias);
@@ -810,8 +809,8 @@ bool solarizeFolds(const Params* p, float k);
 // The AVX2 rows: the band's rows follow each other without a gap, so they run as one span of
 // sets, several a step, then single sets; the last n mod 16 pixels go through a set on a copy.
 template <bool Halved>
-__attribute__((target("avx2"), noinline)) void solarizeSpanAvx2(const SolarizeAvx2Lanes& c, const u16* in, u16* out,
-                                                                size_t n) {
+__attribute__((target("avx2,fma"), noinline)) void solarizeSpanAvx2(const SolarizeAvx2Lanes& c, const u16* in,
+                                                                     u16* out, size_t n) {
     constexpr int N = kSolarizeSets16;
     size_t i = 0;
     for (; i + 16 * N <= n; i += 16 * N) {
@@ -832,7 +831,7 @@ __attribute__((target("avx2"), noinline)) void solarizeSpanAvx2(const SolarizeAv
     std::copy(rest, rest + 3 * (n - i), out + 3 * i);
 }
 
-__attribute__((target("avx2"))) void solarizeRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+__attribute__((target("avx2,fma"))) void solarizeRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const Params* p = c.params;
     const bool halved = solarizeFolds(p, c.f[0]);
     SolarizeAvx2Lanes lanes;
@@ -840,6 +839,7 @@ __attribute__((target("avx2"))) void solarizeRowsAvx2(const MP_FilterJobContext&
     lanes.k = _mm256_set1_ps(halved ? c.f[0] * 0.5f : c.f[0]);
     lanes.fill = _mm256_set1_ps(halved ? 0.5f : 1.0f);
     lanes.toSample = _mm256_set1_ps(halved ? 131070.0f : 65535.0f);
+    lanes.words = MP_Avx2WordScaleOf(MP_SAMPLE_SCALE);
     const size_t first = (size_t)y0 * c.width * 3, n = (size_t)(y1 - y0) * c.width;
     if (halved)
         solarizeSpanAvx2<true>(lanes, c.source + first, c.destination + first, n);
@@ -985,7 +985,8 @@ void Solarize::fastWorker(TaskFuncParams job) {
             solarizeSpan<false>(c, job.ystart, job.yend);
         return;
     }
-    if (!fxUseAvx2()) {
+    // The AVX2 rows take their scaled samples from fused operations; without FMA the plain loop.
+    if (!fxUseAvx2() || !fxHasFma()) {
         MP_PointSimpleWorker<Solarize>(job);
         return;
     }

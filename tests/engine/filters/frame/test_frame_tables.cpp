@@ -183,3 +183,32 @@ TEST_F(FrameTables, CurveFlatAtEveryLevel) {
     }
     std::copy(kept.begin(), kept.end(), MP_CurveLUT);
 }
+
+// MP_Avx2ScaledWordsLo/Hi against a conversion and a product, for every 16-bit word (each word
+// once in every lane position of both halves) and the sample scale.
+__attribute__((target("avx2,fma"))) void ScaledWordLanes(const u16* words, float scale, float* lo, float* hi) {
+    const MP_Avx2WordScale k = MP_Avx2WordScaleOf(scale);
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words));
+    _mm256_storeu_ps(lo, MP_Avx2ScaledWordsLo(w, k));
+    _mm256_storeu_ps(hi, MP_Avx2ScaledWordsHi(w, k));
+}
+TEST_F(FrameTables, ScaledWordsEqualTheConvertedProductForEveryWord) {
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
+    // Lane j of the results holds word j mod 4 + 8 (j / 4) (lo) or that + 4 (hi).
+    constexpr int loWord[8] = {0, 1, 2, 3, 8, 9, 10, 11};
+    int wrong = 0;
+    for (int shift = 0; shift < 16; ++shift)
+        for (u32 first = 0; first < 65536; first += 16) {
+            u16 w[16];
+            for (int j = 0; j < 16; ++j) w[j] = (u16)(first + (u32)((j + shift) % 16));
+            float lo[8], hi[8];
+            ScaledWordLanes(w, MP_SAMPLE_SCALE, lo, hi);
+            for (int j = 0; j < 8; ++j) {
+                const float wantLo = (float)w[loWord[j]] * MP_SAMPLE_SCALE;
+                const float wantHi = (float)w[loWord[j] + 4] * MP_SAMPLE_SCALE;
+                if (std::memcmp(&lo[j], &wantLo, sizeof(float)) != 0 || std::memcmp(&hi[j], &wantHi, sizeof(float)) != 0)
+                    if (++wrong <= 5) ADD_FAILURE() << "word " << w[loWord[j]] << " or " << w[loWord[j] + 4];
+            }
+        }
+    EXPECT_EQ(wrong, 0);
+}
