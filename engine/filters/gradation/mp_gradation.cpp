@@ -25,9 +25,12 @@ namespace {
 // the other (per-channel curves), kept for the next run with the same curves (a re-render of an
 // unchanged operator only applies them). Written by the driver thread between passes only.
 float g_gain[3 * 65536];
-// The per-channel gains once more, pixel index by pixel index: red, green, blue and a zero, so
-// that one 16-byte read gives a pixel's three gains (filled and kept with g_gain).
-alignas(16) float g_gainRGB[4 * 65536];
+// The per-channel gains once more, pixel index by pixel index: red, green and blue packed in
+// twelve bytes, so that one 16-byte read gives a pixel's three gains and the next entry's red
+// (the last entry's read ends in the zero behind the table). Filled and kept with g_gain. The
+// rows read it near the luminances of a few hundred pixels at a time: twelve-byte entries keep
+// more of that range in the first-level cache than sixteen-byte ones with a zero lane did.
+alignas(64) float g_gainRGB[3 * 65536 + 1];
 MP_KeptTableKey g_gainKey;
 
 inline void fillCurve(int a, int b, float* table, const float* q) {
@@ -50,8 +53,7 @@ void colorGainTableWorker(TaskFuncParams job) {
         for (int s = 0; s < 3; ++s) g_gain[s * 65536 + i] = i < 1 ? 0.0f : q * g_gain[s * 65536 + i];
     }
     for (int i = a; i < b; ++i) {
-        for (int s = 0; s < 3; ++s) g_gainRGB[4 * i + s] = g_gain[s * 65536 + i];
-        g_gainRGB[4 * i + 3] = 0.0f;
+        for (int s = 0; s < 3; ++s) g_gainRGB[3 * i + s] = g_gain[s * 65536 + i];
     }
 }
 
@@ -212,7 +214,7 @@ __attribute__((target("avx2"))) size_t gradationRowAVX2(const float* T, float lr
             const int* q = idx + i;
             float* g = gain + 3 * i;
             for (int p = 0; p < 16; ++p) {
-                const __m128 v = PerChannel ? _mm_load_ps(T + 4 * q[kLane[p]]) : _mm_broadcast_ss(T + q[kLane[p]]);
+                const __m128 v = PerChannel ? _mm_loadu_ps(T + 3 * q[kLane[p]]) : _mm_broadcast_ss(T + q[kLane[p]]);
                 _mm_storeu_ps(g + 3 * p, v);
             }
         }
