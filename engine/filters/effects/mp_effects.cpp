@@ -797,30 +797,22 @@ __attribute__((target("avx2,fma"), always_inline)) inline void solarizeSets16(co
 
 // Sets of sixteen pixels a step of the AVX2 rows.
 constexpr int kSolarizeSets16 = 2;
-// How far ahead of its step (in bytes) a step of the AVX2 rows asks for the cache lines of the
-// source and the destination. At this filter's pace the processor's own prefetch leaves the
-// stores waiting for the destination's lines (measured on one thread at 2 and 24 MP: about a
-// fifth of the time; the source's lines alone gave nothing; 2 and 4 KB ahead alike, 8 KB less).
-// A prefetch never faults, so the lines asked for may lie past the span.
-constexpr uintptr_t kSolarizeAhead = 2048;
 
 bool solarizeFolds(const Params* p, float k);
 
 // The AVX2 rows: the band's rows follow each other without a gap, so they run as one span of
 // sets, several a step, then single sets; the last n mod 16 pixels go through a set on a copy.
+// Every step asks for the source's and the destination's lines 2 KB ahead (MP_Avx2ReadAhead16):
+// at this filter's pace the processor's own prefetch leaves the stores waiting for the
+// destination's lines (measured on one thread at 2 and 24 MP: about a fifth of the time).
 template <bool Halved>
 __attribute__((target("avx2,fma"), noinline)) void solarizeSpanAvx2(const SolarizeAvx2Lanes& c, const u16* in,
                                                                      u16* out, size_t n) {
     constexpr int N = kSolarizeSets16;
     size_t i = 0;
     for (; i + 16 * N <= n; i += 16 * N) {
-        const uintptr_t from = reinterpret_cast<uintptr_t>(in + 3 * i) + kSolarizeAhead;
-        const uintptr_t to = reinterpret_cast<uintptr_t>(out + 3 * i) + kSolarizeAhead;
 #pragma GCC unroll 8
-        for (uintptr_t b = 0; b < 96 * N; b += 64) {
-            __builtin_prefetch(reinterpret_cast<const void*>(from + b), 0, 3);
-            __builtin_prefetch(reinterpret_cast<const void*>(to + b), 1, 3);
-        }
+        for (int j = 0; j < N; ++j) MP_Avx2ReadAhead16(in + 3 * i + 48 * j, out + 3 * i + 48 * j);
         solarizeSets16<N, Halved>(c, in + 3 * i, out + 3 * i);
     }
     for (; i + 16 <= n; i += 16) solarizeSets16<1, Halved>(c, in + 3 * i, out + 3 * i);

@@ -10,10 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
+#include "core/mp_buffers.h"
 #include "core/mp_presmooth.h"
 #include "core/mp_math_lanes.h"
 #include "core/mp_settings.h"
@@ -29,28 +26,20 @@ namespace {
 // kept for the next run with the same exponents and scaling (only this file writes them; the
 // engine guard keeps runs apart).
 // The rows read the 512 KB of the tables all over, so on ordinary 4 KB pages most reads also
-// miss the address translation cache: the tables sit at the start of a block of one aligned
-// 2 MB page with the advice to back it by a large page (only a hint: where it is refused the
-// ordinary pages work the same), or in the static array where no such block can be had.
+// miss the address translation cache: the tables sit at the start of one aligned 2 MB page
+// advised to be a large page (only a hint: where it is refused the ordinary pages work the
+// same), or in the static array where no such block can be had.
 float g_shadowTableStore[131072];
 float* g_shadowTables = nullptr;
 MP_KeptTableKey g_shadowKey;  // eH, eS, scaled (1) or not (0)
 
 float* shadowTables() {
     if (g_shadowTables) return g_shadowTables;
-    g_shadowTables = g_shadowTableStore;
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Twice the page from the large-page allocation (its aligned pages advised), the tables at
+    // the start of the aligned page inside; kept for the program's life like the static array.
     constexpr uintptr_t kLarge = (uintptr_t)2 << 20;
-    // Twice the page, so that an aligned page lies inside; the rest is given back.
-    void* map = mmap(nullptr, 2 * kLarge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (map != MAP_FAILED) {
-        const uintptr_t a = reinterpret_cast<uintptr_t>(map), begin = (a + kLarge - 1) & ~(kLarge - 1);
-        if (begin > a) munmap(map, begin - a);
-        if (a + 2 * kLarge > begin + kLarge) munmap(reinterpret_cast<void*>(begin + kLarge), a + kLarge - begin);
-        (void)madvise(reinterpret_cast<void*>(begin), kLarge, MADV_HUGEPAGE);
-        g_shadowTables = reinterpret_cast<float*>(begin);
-    }
-#endif
+    const uintptr_t block = reinterpret_cast<uintptr_t>(MP_MallocLarge(2 * kLarge));
+    g_shadowTables = block ? reinterpret_cast<float*>((block + kLarge - 1) & ~(kLarge - 1)) : g_shadowTableStore;
     return g_shadowTables;
 }
 
