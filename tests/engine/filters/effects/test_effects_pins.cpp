@@ -3,8 +3,9 @@
 // and on a 601-pixel-wide picture with sliders and luminance weights that switch loops: the
 // catalogue defaults, the slider's ends, preset values outside 0..1 (steps the factor loop does
 // not compute and posterise reads from its table), weights whose luminance needs its limit, and
-// a mixed opacity. Each case gives the recorded hashes on every vector level, on 1 and 8
-// threads, with two buffers and in place.
+// a mixed opacity; posterise also on single rows around its runs of sixteen-pixel sets. Each
+// case gives the recorded hashes on every vector level, on 1 and 8 threads, with two buffers and
+// in place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,6 +72,19 @@ std::vector<EffectPinCase> effectPinCases() {
         for (const auto& c : wide)
             cases.push_back({std::string(f.name) + " w601 " + c.name, f.driver, 601, 23,
                              c.slider < -0.5f ? f.slider : c.slider, {c.lum[0], c.lum[1], c.lum[2]}, c.opacity});
+    // Posterise on single rows one pixel short of, at and one past 4 to 32 sixteen-pixel sets (the
+    // computed factors' loop works a row in runs of sets, with a short last run and a tail below
+    // sixteen pixels), with the standard weights and with a negative one (the limited luminance).
+    const struct {
+        const char* name;
+        float lum[3];
+    } weights[] = {{"", {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}},
+                   {" negative weight", {1.2f, -0.3f, 0.1f}}};
+    for (const auto& wt : weights)
+        for (const int sets : {4, 8, 16, 32})
+            for (const int w : {16 * sets - 1, 16 * sets, 16 * sets + 1})
+                cases.push_back({"Posterize row w" + std::to_string(w) + wt.name, MP_calcPixelPosterize, w, 1, 0.48f,
+                                 {wt.lum[0], wt.lum[1], wt.lum[2]}, 100.0f});
     return cases;
 }
 
@@ -192,6 +206,30 @@ const uint64_t kEffectPinHashes[][2] = {
     {0x8c1b6d69092f93d5ull, 0x8c1b6d69092f93d5ull},  // Solarize w601 slider 1.0002
     {0xa92a0fc0290e0a7dull, 0xa92a0fc0290e0a7dull},  // Solarize w601 weight 2^-61
     {0x2dfaeebe6d15c0a0ull, 0x2dfaeebe6d15c0a0ull},  // Solarize w601 slider -0.1997
+    {0xa8a26307dd101f08ull, 0xa8a26307dd101f08ull},  // Posterize row w63
+    {0x4c2a9eb3008df43full, 0x4c2a9eb3008df43full},  // Posterize row w64
+    {0x9d10c81adb94f24full, 0x9d10c81adb94f24full},  // Posterize row w65
+    {0xf1354af7bb6f728eull, 0xf1354af7bb6f728eull},  // Posterize row w127
+    {0x537c54b0bfadd506ull, 0x537c54b0bfadd506ull},  // Posterize row w128
+    {0x3a5067df553a47dfull, 0x3a5067df553a47dfull},  // Posterize row w129
+    {0x42a52aeda3bc038full, 0x42a52aeda3bc038full},  // Posterize row w255
+    {0x86c042f833390a2full, 0x86c042f833390a2full},  // Posterize row w256
+    {0xfe97f8d5739fca2dull, 0xfe97f8d5739fca2dull},  // Posterize row w257
+    {0x4a47703da8976dc3ull, 0x4a47703da8976dc3ull},  // Posterize row w511
+    {0x3af6af0448314786ull, 0x3af6af0448314786ull},  // Posterize row w512
+    {0x07b47481bf221b0cull, 0x07b47481bf221b0cull},  // Posterize row w513
+    {0x9eb7d8711b237a78ull, 0x9eb7d8711b237a78ull},  // Posterize row w63 negative weight
+    {0x9aae2a595452db56ull, 0x9aae2a595452db56ull},  // Posterize row w64 negative weight
+    {0xb4afe5265f7b9019ull, 0xb4afe5265f7b9019ull},  // Posterize row w65 negative weight
+    {0x85e1dc8f1c9791deull, 0x85e1dc8f1c9791deull},  // Posterize row w127 negative weight
+    {0x3c5aab00e30c1ca5ull, 0x3c5aab00e30c1ca5ull},  // Posterize row w128 negative weight
+    {0x308b1638c0617a2bull, 0x308b1638c0617a2bull},  // Posterize row w129 negative weight
+    {0x7af96b5aac2fff72ull, 0x7af96b5aac2fff72ull},  // Posterize row w255 negative weight
+    {0xcb14b55e9391d1e8ull, 0xcb14b55e9391d1e8ull},  // Posterize row w256 negative weight
+    {0xf333dd178e487efbull, 0xf333dd178e487efbull},  // Posterize row w257 negative weight
+    {0xfc1adaf7d07f3983ull, 0xfc1adaf7d07f3983ull},  // Posterize row w511 negative weight
+    {0x2d63509a102dfb9cull, 0x2d63509a102dfb9cull},  // Posterize row w512 negative weight
+    {0x08acbe2f29569c43ull, 0x08acbe2f29569c43ull},  // Posterize row w513 negative weight
 };
 
 // The gradient picture with black pixels (a luminance of 0), white ones and saturated reds
