@@ -318,146 +318,119 @@ __attribute__((target("avx2"))) void posterizeRowsAvx2(const MP_FilterJobContext
 // Sixteen pixels a set with computed factors on eight-lane vectors (steps of posterizeComputed):
 // the samples split by MP_Avx2LoadRGB48x16 into two halves of eight lanes (pixels 0..3, 8..11
 // and 4..7, 12..15), each half's luminance as posterizeRowsAvx2 computes it, its factor by
-// MP_PosterizeFactor8 (the table's float), the samples times the factor truncated. No limit at
+// MP_PosterizeFactor8 (the table's float), the samples times the factor (in one fused operation
+// on the word and the factor times 2^23, MP_PosterizeScaledWordsLo8/Hi8) truncated. No limit at
 // 65535: every factor is a NaN or below 1 (x - r <= x with r >= 0, so (x - r) / x <= 1 and the
 // factor <= 0.99 + 0.005; the table's factors are checked below 1 for every step), so
 // posterizeCap never applies; a NaN product (l = 0) truncates to 0x80000000, which the saturating
 // pack stores as 0, the sample the table's factor 0 gives.
-// InRange (posterizeLuminanceInRange): red and green side by side in a 32-bit lane, one
-// multiply-add of word pairs gives wr (r - 32768) + wg (g - 32768) exactly (each weight at most
-// 16384, the samples offset by 32768 to fit signed words), blue alone in its lane gives
-// wb (b - 32768) the same way, and 32768 (wr + wg + wb) added back gives the sum of products,
-// which lies in 0..65535 x 16384: no limit needed. Else the products of posterizeRowsAvx2 and
-// its limit to 0..65535.
+// InRange (posterizeLuminanceInRange): the samples offset by 32768 to fit signed words (the top
+// bit of each word flipped), red and green side by side in a 32-bit lane, one multiply-add of
+// word pairs gives wr (r - 32768) + wg (g - 32768) exactly (each weight at most 16384); blue
+// beside a word of -32768, with the weights wb and -(wr + wg + wb), gives
+// wb (b - 32768) + 32768 (wr + wg + wb) the same way; their sum is the sum of products, which lies
+// in 0..65535 x 16384: no limit needed. Else the products of posterizeRowsAvx2 and its limit to
+// 0..65535.
 struct PosterizeAvx2Lanes {
-    __m256i wr, wg, wb, wrg, offset;
+    __m256i wr, wg, wb, wrg, wbw;
     __m256 s, inv;
 };
 
-MP_AVX2 __m256i posterizeRed8(__m256i rg) { return _mm256_and_si256(rg, _mm256_set1_epi32(0xFFFF)); }
-MP_AVX2 __m256i posterizeGreen8(__m256i rg) { return _mm256_srli_epi32(rg, 16); }
-
-// The luminance of eight pixels from their red-green lanes and blue lanes.
+// The luminance of sixteen pixels from their channels' words (as MP_Avx2LoadRGB48x16 leaves
+// them), in the two halves' 32-bit lanes.
 template <bool InRange>
-__attribute__((target("avx2,fma"), always_inline)) inline __m256i posterizeLuminance8(const PosterizeAvx2Lanes& k,
-                                                                                      __m256i rg, __m256i b) {
+__attribute__((target("avx2,fma"), always_inline)) inline void posterizeLuminance16(const PosterizeAvx2Lanes& k,
+                                                                                    __m256i rr, __m256i gg,
+                                                                                    __m256i bb, __m256i* l0,
+                                                                                    __m256i* l1) {
     if constexpr (InRange) {
-        const __m256i prg = _mm256_madd_epi16(_mm256_xor_si256(rg, _mm256_set1_epi32((int)0x80008000u)), k.wrg);
-        const __m256i pb = _mm256_madd_epi16(_mm256_xor_si256(b, _mm256_set1_epi32(0x8000)), k.wb);
-        return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(prg, k.offset), pb), 14);
+        const __m256i top = _mm256_set1_epi16((short)0x8000);
+        const __m256i r = _mm256_xor_si256(rr, top), g = _mm256_xor_si256(gg, top), b = _mm256_xor_si256(bb, top);
+        const __m256i s0 = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(r, g), k.wrg),
+                                            _mm256_madd_epi16(_mm256_unpacklo_epi16(b, top), k.wbw));
+        const __m256i s1 = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(r, g), k.wrg),
+                                            _mm256_madd_epi16(_mm256_unpackhi_epi16(b, top), k.wbw));
+        *l0 = _mm256_srli_epi32(s0, 14), *l1 = _mm256_srli_epi32(s1, 14);
     } else {
-        const __m256i pr = _mm256_mullo_epi32(k.wr, posterizeRed8(rg));
-        const __m256i pg = _mm256_mullo_epi32(k.wg, posterizeGreen8(rg));
-        const __m256i l = _mm256_add_epi32(_mm256_add_epi32(pr, pg), _mm256_mullo_epi32(k.wb, b));
-        return _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(l, 14), _mm256_setzero_si256()),
-                                _mm256_set1_epi32(65535));
+        const __m256i zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(65535);
+        const __m256i s0 = _mm256_add_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(k.wr, _mm256_unpacklo_epi16(rr, zero)),
+                             _mm256_mullo_epi32(k.wg, _mm256_unpacklo_epi16(gg, zero))),
+            _mm256_mullo_epi32(k.wb, _mm256_unpacklo_epi16(bb, zero)));
+        const __m256i s1 = _mm256_add_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(k.wr, _mm256_unpackhi_epi16(rr, zero)),
+                             _mm256_mullo_epi32(k.wg, _mm256_unpackhi_epi16(gg, zero))),
+            _mm256_mullo_epi32(k.wb, _mm256_unpackhi_epi16(bb, zero)));
+        *l0 = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(s0, 14), zero), top);
+        *l1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(s1, 14), zero), top);
     }
 }
 
-MP_AVX2 __m256i posterizeScaled8(__m256i v, __m256 f) {
-    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(v), f));
-}
+// Sixteen-pixel sets a run of the computed-factor rows: the run's words and factors stay in the
+// first-level cache between its passes.
+constexpr size_t kPosterizeRunSets = 8;
 
-// Sixteen pixels a set in the four steps of fxPipeline8: the samples, their luminance and x;
-// the rounded n s; (n s) / x; the factor and the stores. A set carries its three channels' words
-// (as the load leaves them) from the load to the store: three registers a set rather than the
-// four of its 32-bit lanes keep the three sets in flight from spilling as much.
+// A run of `sets` sixteen-pixel sets (1..kPosterizeRunSets; in may be out) in three passes over
+// small arrays, each pass's sets independent of each other so that the processor overlaps
+// several of them by itself (no set's long chain of dependent operations holds registers for
+// the next): the samples, split into their channels' words, and each half's x; the factors of
+// the x, times 2^23 (MP_PosterizeScaledFactorOf8); each channel's words times their half's
+// factor (MP_PosterizeScaledWordsLo8/Hi8) truncated, and the stores. A set's store writes only
+// its own samples, which the first pass has read.
 template <bool InRange>
-struct PosterizeKernel8 {
-    PosterizeAvx2Lanes k;
-    struct S0 {
+__attribute__((target("avx2,fma"), always_inline)) inline void posterizeRun8(const PosterizeAvx2Lanes& k,
+                                                                            const u16* in, u16* out, size_t sets) {
+    alignas(32) __m256i words[3 * kPosterizeRunSets];
+    alignas(32) __m256 f[2 * kPosterizeRunSets];
+    for (size_t j = 0; j < sets; ++j) {
         __m256i rr, gg, bb;
-        __m256 x0, x1;
-    };
-    struct S1 {
-        __m256i rr, gg, bb;
-        __m256 x0, x1, ns0, ns1;  // x and the rounded n s
-    };
-    struct S2 {
-        __m256i rr, gg, bb;
-        __m256 q0, q1;
-    };
-    __attribute__((target("avx2,fma"), always_inline)) S0 step0(const u16* in) const {
-        const __m256i zero = _mm256_setzero_si256();
-        S0 a;
-        MP_Avx2LoadRGB48x16(in, &a.rr, &a.gg, &a.bb);
-        const __m256i rg0 = _mm256_unpacklo_epi16(a.rr, a.gg), rg1 = _mm256_unpackhi_epi16(a.rr, a.gg);
-        const __m256i b0 = _mm256_unpacklo_epi16(a.bb, zero), b1 = _mm256_unpackhi_epi16(a.bb, zero);
-        a.x0 = MP_PosterizeX8(_mm256_cvtepi32_ps(posterizeLuminance8<InRange>(k, rg0, b0)));
-        a.x1 = MP_PosterizeX8(_mm256_cvtepi32_ps(posterizeLuminance8<InRange>(k, rg1, b1)));
-        return a;
+        MP_Avx2ReadAhead16(in + 48 * j, out + 48 * j);
+        MP_Avx2LoadRGB48x16(in + 48 * j, &rr, &gg, &bb);
+        words[3 * j] = rr, words[3 * j + 1] = gg, words[3 * j + 2] = bb;
+        __m256i l0, l1;
+        posterizeLuminance16<InRange>(k, rr, gg, bb, &l0, &l1);
+        f[2 * j] = MP_PosterizeX8(_mm256_cvtepi32_ps(l0));
+        f[2 * j + 1] = MP_PosterizeX8(_mm256_cvtepi32_ps(l1));
     }
-    __attribute__((target("avx2,fma"), always_inline)) S1 step1(const S0& a) const {
-        return {a.rr, a.gg, a.bb, a.x0, a.x1, MP_PosterizeStepProduct8(a.x0, k.s, k.inv),
-                MP_PosterizeStepProduct8(a.x1, k.s, k.inv)};
+    for (size_t i = 0; i < 2 * sets; ++i) {
+        const __m256 x = f[i];
+        f[i] = MP_PosterizeScaledFactorOf8(MP_PosterizeQuotient8(MP_PosterizeStepProduct8(x, k.s, k.inv), x));
     }
-    __attribute__((target("avx2,fma"), always_inline)) S2 step2(const S1& a) const {
-        return {a.rr, a.gg, a.bb, MP_PosterizeQuotient8(a.ns0, a.x0), MP_PosterizeQuotient8(a.ns1, a.x1)};
+    for (size_t j = 0; j < sets; ++j) {
+        const __m256 f0 = f[2 * j], f1 = f[2 * j + 1];
+        const __m256i rr = words[3 * j], gg = words[3 * j + 1], bb = words[3 * j + 2];
+        MP_Avx2StoreRGB48x16(out + 48 * j, _mm256_cvttps_epi32(MP_PosterizeScaledWordsLo8(rr, f0)),
+                             _mm256_cvttps_epi32(MP_PosterizeScaledWordsHi8(rr, f1)),
+                             _mm256_cvttps_epi32(MP_PosterizeScaledWordsLo8(gg, f0)),
+                             _mm256_cvttps_epi32(MP_PosterizeScaledWordsHi8(gg, f1)),
+                             _mm256_cvttps_epi32(MP_PosterizeScaledWordsLo8(bb, f0)),
+                             _mm256_cvttps_epi32(MP_PosterizeScaledWordsHi8(bb, f1)));
     }
-    // Each channel's words widened to the 32-bit lanes of the two halves, times the halves' factors.
-    __attribute__((target("avx2,fma"), always_inline)) void step3(u16* out, const S2& a) const {
-        const __m256 f0 = MP_PosterizeFactorOf8(a.q0), f1 = MP_PosterizeFactorOf8(a.q1);
-        const __m256i zero = _mm256_setzero_si256();
-        MP_Avx2StoreRGB48x16(out, posterizeScaled8(_mm256_unpacklo_epi16(a.rr, zero), f0),
-                             posterizeScaled8(_mm256_unpackhi_epi16(a.rr, zero), f1),
-                             posterizeScaled8(_mm256_unpacklo_epi16(a.gg, zero), f0),
-                             posterizeScaled8(_mm256_unpackhi_epi16(a.gg, zero), f1),
-                             posterizeScaled8(_mm256_unpacklo_epi16(a.bb, zero), f0),
-                             posterizeScaled8(_mm256_unpackhi_epi16(a.bb, zero), f1));
-    }
-};
-
-// Runs a kernel of four steps over n pixels (48 n samples; in may be out) as fxPipeline does
-// with five: one turn runs step 0 (the load) on set j + 3, step 1 on set j + 2, step 2 on set
-// j + 1 and step 3 (the store) on set j, so that a set's long chain of dependent operations
-// overlaps with three others'. A set's store writes only its own samples, read by its step 0.
-// Runs of fewer than three sets take the steps in a row; the last n mod 16 pixels go through
-// them on a copy.
-template <class Kernel>
-__attribute__((target("avx2,fma"), always_inline)) inline void fxPipeline8(const Kernel& k, const u16* in, u16* out,
-                                                                          size_t n) {
-    const size_t sets = n / 16;
-    if (sets >= 3) {
-        typename Kernel::S0 s0 = k.step0(in);
-        typename Kernel::S1 s1 = k.step1(s0);
-        s0 = k.step0(in + 48);
-        typename Kernel::S2 s2 = k.step2(s1);
-        s1 = k.step1(s0);
-        s0 = k.step0(in + 96);
-        for (size_t j = 3; j < sets; ++j) {
-            const typename Kernel::S0 n0 = k.step0(in + 48 * j);
-            const typename Kernel::S1 n1 = k.step1(s0);
-            const typename Kernel::S2 n2 = k.step2(s1);
-            k.step3(out + 48 * (j - 3), s2);
-            s0 = n0, s1 = n1, s2 = n2;
-        }
-        k.step3(out + 48 * (sets - 3), s2);
-        k.step3(out + 48 * (sets - 2), k.step2(s1));
-        k.step3(out + 48 * (sets - 1), k.step2(k.step1(s0)));
-    } else {
-        for (size_t j = 0; j < sets; ++j) k.step3(out + 48 * j, k.step2(k.step1(k.step0(in + 48 * j))));
-    }
-    const size_t done = 16 * sets;
-    if (done == n) return;
-    alignas(32) u16 rest[48] = {};
-    std::copy(in + 3 * done, in + 3 * n, rest);
-    k.step3(rest, k.step2(k.step1(k.step0(rest))));
-    std::copy(rest, rest + 3 * (n - done), out + 3 * done);
 }
 
 // Rows [y0, y1) with computed factors on eight-lane vectors: the band's rows follow each other
-// without a gap, so they run as one span of sets.
+// without a gap, so they run as one span of sets, in runs of kPosterizeRunSets sets and a
+// shorter last one; the last n mod 16 pixels go through a run of one set on a copy.
 template <bool InRange>
 __attribute__((target("avx2,fma"), noinline)) void posterizeComputedRowsAvx2(const MP_FilterJobContext& c, u32 y0,
                                                                              u32 y1) {
     const size_t first = (size_t)y0 * c.width * 3, n = (size_t)(y1 - y0) * c.width;
-    PosterizeKernel8<InRange> kernel;
-    PosterizeAvx2Lanes& k = kernel.k;
+    PosterizeAvx2Lanes k;
     k.wr = _mm256_set1_epi32(c.i[0]), k.wg = _mm256_set1_epi32(c.i[1]), k.wb = _mm256_set1_epi32(c.i[2]);
     k.wrg = _mm256_set1_epi32((int)(((u32)c.i[1] << 16) | ((u32)c.i[0] & 0xFFFFu)));
-    k.offset = _mm256_set1_epi32(32768 * (c.i[0] + c.i[1] + c.i[2]));
+    k.wbw = _mm256_set1_epi32((int)(((u32)-(c.i[0] + c.i[1] + c.i[2]) << 16) | ((u32)c.i[2] & 0xFFFFu)));
     k.s = _mm256_set1_ps(c.f[0]), k.inv = _mm256_set1_ps(MP_PosterizeInverseUp(c.f[0]));
-    fxPipeline8(kernel, c.source + first, c.destination + first, n);
+    const u16* in = c.source + first;
+    u16* out = c.destination + first;
+    const size_t sets = n / 16;
+    for (size_t j = 0; j < sets; j += kPosterizeRunSets)
+        posterizeRun8<InRange>(k, in + 48 * j, out + 48 * j, std::min(kPosterizeRunSets, sets - j));
+    const size_t done = 16 * sets;
+    if (done == n) return;
+    alignas(32) u16 rest[48] = {};
+    std::copy(in + 3 * done, in + 3 * n, rest);
+    posterizeRun8<InRange>(k, rest, rest, 1);
+    std::copy(rest, rest + 3 * (n - done), out + 3 * done);
 }
 
 // The posterise factors of sixteen luminances l (0..65535) without the table, the same floats as
@@ -736,6 +709,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline void solarizeSets16(co
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j) {
         __m256i rr, gg, bb;
+        MP_Avx2ReadAhead16(in + 48 * j, out + 48 * j);
         MP_Avx2LoadRGB48x16(in + 48 * j, &rr, &gg, &bb);
         e[2 * j].s0 = MP_Avx2ScaledWordsLo(rr, words);
         e[2 * j].s1 = MP_Avx2ScaledWordsLo(gg, words);

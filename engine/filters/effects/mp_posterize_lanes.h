@@ -34,11 +34,15 @@ inline float MP_PosterizeInverseUp(float s) {
 // x / s <= 2^20) plus half an ulp (2^-4), so below n + 2: its floor n0 is n or n + 1. The sign of
 // x - n0 s (one FMA) tells them apart: n0 s and x are multiples of 2^-43 or more (x is 0 or at
 // least 1 / 65535), so a difference that is not 0 stays far from the subnormal floats, and an
-// exact 0 rounds to +0. Where it is negative (n0 = n + 1 >= 1) the product is n0 s - s rounded
-// once (one FMA), else n0 s rounded: either is n s rounded, as (x - fmodf(x, s)) gives it.
+// exact 0 rounds to +0. Its sign bit spread over the lane takes 1 from n0 where it is negative
+// (n0 = n + 1 >= 1; the difference of integers below 2^24 is exact), so the product of that count
+// and s is n s rounded, as (x - fmodf(x, s)) gives it. (Integer and logic operations rather than
+// a second product and a blend leave the multiply pipes, which the division shares, more free.)
 MP_POSTERIZE_LANES __m256 MP_PosterizeStepProduct8(__m256 x, __m256 s, __m256 inv) {
     const __m256 n0 = _mm256_floor_ps(_mm256_mul_ps(x, inv));
-    return _mm256_blendv_ps(_mm256_mul_ps(n0, s), _mm256_fmsub_ps(n0, s, s), _mm256_fnmadd_ps(n0, s, x));
+    const __m256i below = _mm256_srai_epi32(_mm256_castps_si256(_mm256_fnmadd_ps(n0, s, x)), 31);
+    const __m256 n = _mm256_sub_ps(n0, _mm256_and_ps(_mm256_castsi256_ps(below), _mm256_set1_ps(1.0f)));
+    return _mm256_mul_ps(n, s);
 }
 
 // The factor of the table: with r = fmodf(x, s) = x - n s exactly, x - r is the rounded product
@@ -53,4 +57,24 @@ MP_POSTERIZE_LANES __m256 MP_PosterizeFactorOf8(__m256 q) {
 }
 MP_POSTERIZE_LANES __m256 MP_PosterizeFactor8(__m256 x, __m256 s, __m256 inv) {
     return MP_PosterizeFactorOf8(MP_PosterizeQuotient8(MP_PosterizeStepProduct8(x, s, inv), x));
+}
+
+// The factor of MP_PosterizeFactorOf8 times 2^23, exactly: the quotient is a NaN, 0 or from
+// s / x >= 2^-20 to 1, so its product by 0.99 and the sum with 0.005 lie far inside the normal
+// floats, where each rounding commutes with the power of two, and the constants scaled by it
+// are exact.
+MP_POSTERIZE_LANES __m256 MP_PosterizeScaledFactorOf8(__m256 q) {
+    return _mm256_add_ps(_mm256_mul_ps(q, _mm256_set1_ps(0.99f * 0x1p23f)), _mm256_set1_ps(0.005f * 0x1p23f));
+}
+
+// The unsigned words 0..3 (Lo) or 4..7 (Hi) of each 128-bit half of w times the factors f
+// (sf = f 2^23 from MP_PosterizeScaledFactorOf8), in the lanes of _mm256_unpacklo/hi_epi16: the
+// same floats as the words converted to float times f, in one fused operation instead of the
+// conversion and the product. A word k under the exponent of 1 is the float 1 + k 2^-23 exactly,
+// and (1 + k 2^-23) sf - sf is k f exactly before the one rounding (a NaN factor stays a NaN).
+MP_POSTERIZE_LANES __m256 MP_PosterizeScaledWordsLo8(__m256i w, __m256 sf) {
+    return _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_unpacklo_epi16(w, _mm256_set1_epi16(0x3f80))), sf, sf);
+}
+MP_POSTERIZE_LANES __m256 MP_PosterizeScaledWordsHi8(__m256i w, __m256 sf) {
+    return _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_unpackhi_epi16(w, _mm256_set1_epi16(0x3f80))), sf, sf);
 }

@@ -589,25 +589,53 @@ namespace {
 
 // The eight-lane x and factor of every luminance 0..65535 for step s, against x = l / 65535 and
 // the table in MP_FloatTable (made for s): the number of entries that differ (the first few
-// reported). At l = 0 the lanes give a NaN factor where the table holds 0.
+// reported). At l = 0 the lanes give a NaN factor where the table holds 0. The factor times 2^23
+// of the sample products (MP_PosterizeScaledFactorOf8) must be the factor's bits times 2^23.
 __attribute__((target("avx2,fma"))) int posterizeLaneMismatches(float s) {
     const __m256 vs = _mm256_set1_ps(s), inv = _mm256_set1_ps(MP_PosterizeInverseUp(s));
     int bad = 0;
     for (int l0 = 0; l0 < 65536; l0 += 8) {
-        alignas(32) float X[8], F[8];
+        alignas(32) float X[8], F[8], S[8];
         const __m256i l = _mm256_add_epi32(_mm256_set1_epi32(l0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         const __m256 x = MP_PosterizeX8(_mm256_cvtepi32_ps(l));
         _mm256_store_ps(X, x);
         _mm256_store_ps(F, MP_PosterizeFactor8(x, vs, inv));
+        _mm256_store_ps(S, MP_PosterizeScaledFactorOf8(MP_PosterizeQuotient8(MP_PosterizeStepProduct8(x, vs, inv), x)));
         for (int k = 0; k < 8; ++k) {
             const int l = l0 + k;
-            const float ex = (float)l / 65535.0f;
+            const float ex = (float)l / 65535.0f, scaled = F[k] * 0x1p23f;
             const bool sameX = std::memcmp(&ex, &X[k], sizeof(float)) == 0;
             const bool sameF =
                 l == 0 ? std::isnan(F[k]) : std::memcmp(&MP_FloatTable[l], &F[k], sizeof(float)) == 0;
-            if ((!sameX || !sameF) && ++bad <= 5)
+            const bool sameS = l == 0 ? std::isnan(S[k]) : std::memcmp(&scaled, &S[k], sizeof(float)) == 0;
+            if ((!sameX || !sameF || !sameS) && ++bad <= 5)
                 ADD_FAILURE() << "step " << s << " luminance " << l << ": x " << X[k] << " factor " << F[k]
-                              << " instead of " << ex << ", " << MP_FloatTable[l];
+                              << " scaled " << S[k] << " instead of " << ex << ", " << MP_FloatTable[l];
+        }
+    }
+    return bad;
+}
+
+// Every word 0..65535 times factor f by MP_PosterizeScaledWordsLo8/Hi8 (f given times 2^23)
+// against the word converted to float times f: the number of products whose bits differ (NaN
+// products only compared as NaN), the first few reported.
+__attribute__((target("avx2,fma"))) int posterizeScaledWordMismatches(float f) {
+    const __m256 sf = _mm256_set1_ps(f * 0x1p23f);
+    int bad = 0;
+    for (int w0 = 0; w0 < 65536; w0 += 16) {
+        // Words w0..w0 + 15 in the order the two halves' unpacks take them: Lo gives words 0..3
+        // and 8..11, Hi words 4..7 and 12..15.
+        const __m256i w = _mm256_add_epi16(_mm256_set1_epi16((short)w0),
+                                           _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+        alignas(32) float lo[8], hi[8];
+        _mm256_store_ps(lo, MP_PosterizeScaledWordsLo8(w, sf));
+        _mm256_store_ps(hi, MP_PosterizeScaledWordsHi8(w, sf));
+        for (int j = 0; j < 16; ++j) {
+            const int word = w0 + j, lane = (j & 3) + 4 * (j >> 3);
+            const float got = (j & 4) ? hi[lane] : lo[lane], expected = (float)word * f;
+            const bool same = std::isnan(expected) ? std::isnan(got) : std::memcmp(&got, &expected, sizeof(float)) == 0;
+            if (!same && ++bad <= 5)
+                ADD_FAILURE() << "factor " << f << " word " << word << ": " << got << " instead of " << expected;
         }
     }
     return bad;
@@ -641,4 +669,23 @@ TEST_F(Effects, PosterizeLaneFactorsEqualTheTableForEveryLuminance) {
         ASSERT_EQ(MP_FrameTablePass(MP_PosterizeTableWorker, &p, MP_FrameAllThreadJobs()), MP_SUCCESS);
         EXPECT_EQ(posterizeLaneMismatches(s), 0) << "step " << s;
     }
+}
+
+// The eight-lane loop multiplies each sample by its factor in one fused operation on the word
+// under the exponent of 1 and the factor times 2^23: for every word the product equals the
+// converted word times the factor, for the factors of the catalogue default's step at every
+// 193rd luminance, the ends of the factors' range (0.005 and the largest below 1), a factor at
+// the end of each binade and a NaN (a black pixel).
+TEST_F(Effects, PosterizeScaledWordProductsEqualTheConvertedProducts) {
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
+    Params p = FilterParams();
+    MP_JobContext = MP_FilterJobContext{};
+    MP_JobContext.f[0] = (0.3f - 0.3f * 0.48f) * 0.99f + 0.005f;
+    ASSERT_EQ(MP_FrameTablePass(MP_PosterizeTableWorker, &p, MP_FrameAllThreadJobs()), MP_SUCCESS);
+    std::vector<float> factors;
+    for (int l = 1; l < 65536; l += 193) factors.push_back(MP_FloatTable[l]);
+    for (const float f : {0.005f, std::nextafter(1.0f, 0.0f), std::nextafter(0.5f, 0.0f), std::nextafter(0.25f, 0.0f),
+                          std::nextafter(0.0078125f, 0.0f), 0.5f, std::nanf("")})
+        factors.push_back(f);
+    for (const float f : factors) EXPECT_EQ(posterizeScaledWordMismatches(f), 0) << "factor " << f;
 }
