@@ -709,7 +709,6 @@ __attribute__((target("avx2,fma"), always_inline)) inline void solarizeSets16(co
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j) {
         __m256i rr, gg, bb;
-        MP_Avx2ReadAhead16(in + 48 * j, out + 48 * j);
         MP_Avx2LoadRGB48x16(in + 48 * j, &rr, &gg, &bb);
         e[2 * j].s0 = MP_Avx2ScaledWordsLo(rr, words);
         e[2 * j].s1 = MP_Avx2ScaledWordsLo(gg, words);
