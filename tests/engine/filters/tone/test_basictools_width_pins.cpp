@@ -96,3 +96,42 @@ TEST_F(BasicToolsWidthPins, EveryLevelThreadCountAndBufferGivesTheRecordedSample
     PinDriverOverWidths(MP_calcPixelBasicTools, kBasicSettings, kBasicWidths, kBasicPinH, kBasicHashes,
                         std::size(kBasicHashes), PinMarkedPicture);
 }
+
+// Under a flat curve a band is one run of samples, sixteen a step and the rest one by one: no
+// step may reach past the picture. Pictures of 1 to 11 pixels a row and 3 rows (runs of 9 to 99
+// samples, most remainders of a step among them, 15 too) lie between guard samples, which every
+// level and thread count leaves as they were, with two buffers and in place; the samples equal
+// the first run's.
+TEST_F(BasicToolsWidthPins, FlatCurveRunsStayInsideThePicture) {
+    constexpr size_t kGuard = 32;
+    constexpr u16 kMark = 0x5A5A;
+    const int h = 3;
+    for (int w = 1; w <= 11; ++w) {
+        const size_t n = (size_t)w * h * 3;
+        const std::vector<u16> src = PinMarkedPicture(w, h);
+        std::vector<u16> first;
+        for (MP_SimdLevel level : TestSimdLevels())
+            for (int threads : TestThreadCounts({1, 8})) {
+                MP_SimdLevelLimit = level;
+                SetThreads(threads);
+                for (bool inPlace : {false, true}) {
+                    std::vector<u16> in(n + 2 * kGuard, kMark), sep(n + 2 * kGuard, kMark);
+                    std::copy(src.begin(), src.end(), in.begin() + (ptrdiff_t)kGuard);
+                    std::vector<u16>& out = inPlace ? in : sep;
+                    Params p = FilterParams();
+                    kBasicSettings[3].setup(&p);  // Flat
+                    ASSERT_EQ(MP_calcPixelBasicTools(w, h, in.data() + kGuard, out.data() + kGuard, 6, 6, &p),
+                              MP_SUCCESS);
+                    const std::vector<u16> body(out.begin() + (ptrdiff_t)kGuard, out.end() - (ptrdiff_t)kGuard);
+                    if (first.empty()) first = body;
+                    const auto where = ::testing::Message() << "width " << w << ", level " << (int)level << ", "
+                                                            << threads << " threads" << (inPlace ? ", in place" : "");
+                    EXPECT_EQ(body, first) << where;
+                    for (size_t i = 0; i < kGuard; ++i) {
+                        ASSERT_EQ(out[i], kMark) << where << ": guard before the picture, " << i;
+                        ASSERT_EQ(out[n + kGuard + i], kMark) << where << ": guard after the picture, " << i;
+                    }
+                }
+            }
+    }
+}
