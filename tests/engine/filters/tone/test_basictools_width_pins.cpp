@@ -4,8 +4,9 @@
 // where the clamps hold most samples) and the mixing path, also over a flat curve. The widths
 // give rows of 3 to 1803 samples: shorter than, just over and several times a vector step, and
 // (width 16) bands that are whole steps of sixteen samples with nothing left over. The hashes
-// were taken from the per-pixel implementation; every vector level must give them on 1 thread
-// and on 8, in place and into a second buffer.
+// were taken from the per-pixel implementation (those of widths 6 and 16 later, from the code
+// of the time, on which every level agreed); every vector level must give them on 1 thread and
+// on 8, in place and into a second buffer.
 #include <gtest/gtest.h>
 
 #include <vector>
