@@ -139,15 +139,29 @@ BASIC_AVX2 void basicCurveRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     }
 }
 
+// The entries of the four samples at p in the low half of a vector (the high half zero): the
+// indices from two 32-bit reads, each split into its low and high word by the integer units, and
+// each entry inserted straight from the table.
+BASIC_AVX2 inline __m128i basicLookup4(const u16* T, const u16* p) {
+    u32 d0, d1;
+    std::memcpy(&d0, p, 4);
+    std::memcpy(&d1, p + 2, 4);
+    __m128i a = _mm_setzero_si128();
+    a = _mm_insert_epi16(a, T[(u16)d0], 0);
+    a = _mm_insert_epi16(a, T[d0 >> 16], 1);
+    a = _mm_insert_epi16(a, T[(u16)d1], 2);
+    a = _mm_insert_epi16(a, T[d1 >> 16], 3);
+    return a;
+}
+
 // A run of samples through the sample table on AVX2, sixteen a step. The table reads are what a
-// step cannot do without; the rest of the work is spread over the units that have room for it:
-// the indices of samples 0-3 and 8-11 come from one 64-bit read each, split by shifts, those of
-// samples 4-7 are read one by one, and the entries of samples 0-11 are inserted into the vector
-// straight from the table (two inserts a cycle at most), while those of samples 12-15 are put
-// together in a 64-bit register and go in at once. Then one 32-byte store; the rest of the run
-// one by one. The source is asked for a kilobyte ahead and the destination lines a few steps
-// ahead: once the picture is out of L2 the steps otherwise wait for their lines to come in (the
-// more so while other cores keep the L3 busy), which costs more than the two prefetches do.
+// step cannot do without; the rest is kept to few instructions: four independent groups of four
+// (short chains of inserts), whose indices come from 32-bit reads split in general registers,
+// then two 128-bit joins and one unpack of the 64-bit halves put samples 0-15 in order for one
+// 32-byte store; the rest of the run one by one. The source is asked for a kilobyte ahead and
+// the destination lines a few steps ahead: once the picture is out of L2 the steps otherwise
+// wait for their lines to come in (the more so while other cores keep the L3 busy), which costs
+// more than the two prefetches do.
 BASIC_AVX2 void basicTableRunAvx2(const u16* T, const u16* in, u16* out, size_t n) {
     size_t x = 0;
     for (; x + 16 <= n; x += 16) {
@@ -156,24 +170,12 @@ BASIC_AVX2 void basicTableRunAvx2(const u16* T, const u16* in, u16* out, size_t 
         _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(in + x) + 1024), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(out + x) + 256), _MM_HINT_T0);
         const u16* p = in + x;
-        u64 q0, q2, q3;
-        std::memcpy(&q0, p, 8);
-        std::memcpy(&q2, p + 8, 8);
-        std::memcpy(&q3, p + 12, 8);
-        __m128i a = _mm_setzero_si128(), b = _mm_setzero_si128();
-        a = _mm_insert_epi16(a, T[(u16)q0], 0), b = _mm_insert_epi16(b, T[(u16)q2], 0);
-        a = _mm_insert_epi16(a, T[(u32)q0 >> 16], 1), b = _mm_insert_epi16(b, T[(u32)q2 >> 16], 1);
-        a = _mm_insert_epi16(a, T[(u16)(q0 >> 32)], 2), b = _mm_insert_epi16(b, T[(u16)(q2 >> 32)], 2);
-        a = _mm_insert_epi16(a, T[q0 >> 48], 3), b = _mm_insert_epi16(b, T[q2 >> 48], 3);
-        a = _mm_insert_epi16(a, T[p[4]], 4);
-        a = _mm_insert_epi16(a, T[p[5]], 5);
-        a = _mm_insert_epi16(a, T[p[6]], 6);
-        a = _mm_insert_epi16(a, T[p[7]], 7);
-        const u64 w3 = (u64)T[(u16)q3] | (u64)T[(u32)q3 >> 16] << 16 | (u64)T[(u16)(q3 >> 32)] << 32 |
-                       (u64)T[q3 >> 48] << 48;
-        b = _mm_insert_epi64(b, (long long)w3, 1);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
-                            _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1));
+        // Samples 0-3 and 8-11 in the halves of lo, 4-7 and 12-15 in those of hi.
+        const __m128i a = basicLookup4(T, p), c = basicLookup4(T, p + 4);
+        const __m128i b = basicLookup4(T, p + 8), d = basicLookup4(T, p + 12);
+        const __m256i lo = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+        const __m256i hi = _mm256_inserti128_si256(_mm256_castsi128_si256(c), d, 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_unpacklo_epi64(lo, hi));
     }
     for (; x < n; ++x) out[x] = T[in[x]];
 }
