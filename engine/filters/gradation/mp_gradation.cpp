@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/mp_settings.h"
 #include "filters/enhance/mp_point_lanes.h"
@@ -489,8 +490,15 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
     c.weights = weights.data();
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    MP_TaskFunc worker = perChannel ? (full ? gradationWorker<true, true> : gradationWorker<true, false>)
-                                    : (full ? gradationWorker<false, true> : gradationWorker<false, false>);
+    // Three per-channel curves with the same points (bit for bit) make three equal gain tables:
+    // the one-curve rows on the red table then give the same samples with one read a pixel.
+    // (The per-channel kinds have no pre-smoothing weights, so those rows run on lumr, lumg,
+    // lumb as the per-channel ones do.)
+    const bool oneTable = perChannel && std::memcmp(params->p[0], params->p[1], 12 * sizeof(float)) == 0 &&
+                          std::memcmp(params->p[0], params->p[2], 12 * sizeof(float)) == 0;
+    MP_TaskFunc worker = perChannel && !oneTable
+                             ? (full ? gradationWorker<true, true> : gradationWorker<true, false>)
+                             : (full ? gradationWorker<false, true> : gradationWorker<false, false>);
     if (adjust) worker = full ? adjustLuminanceWorker<true> : adjustLuminanceFastWorker;
     // The plain tone curve is the engine's tone-curve service: one pass, one report at the end.
     if (direct) {
