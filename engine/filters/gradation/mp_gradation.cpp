@@ -212,10 +212,14 @@ __attribute__((target("avx2"))) size_t gradationRowAVX2(const float* T, float lr
             }
         }
         for (int i = 0; i < n; i += 16) {
-            const int* q = idx + i;
+            // The indices two at a time (one 64-bit read of two lanes): fewer reads in a loop
+            // that is mostly reads and stores.
+            uint64_t q[8];
+            std::memcpy(q, idx + i, sizeof q);
             float* g = gain + 3 * i;
             for (int p = 0; p < 16; ++p) {
-                const __m128 v = PerChannel ? _mm_loadu_ps(T + 3 * q[kLane[p]]) : _mm_broadcast_ss(T + q[kLane[p]]);
+                const u32 j = (u32)(q[kLane[p] / 2] >> (kLane[p] % 2 * 32));
+                const __m128 v = PerChannel ? _mm_loadu_ps(T + 3 * j) : _mm_broadcast_ss(T + j);
                 _mm_storeu_ps(g + 3 * p, v);
             }
         }
