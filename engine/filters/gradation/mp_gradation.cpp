@@ -241,19 +241,19 @@ __attribute__((target("avx2"))) size_t gradationRowAVX2(const float* T, float lr
 }
 
 // The one-curve simple path on lumr, lumg, lumb with AVX2, kGradationStep pixels at a time in
-// three loops: the channels of sixteen pixels split within the 128-bit halves
+// two loops: the channels of sixteen pixels split within the 128-bit halves
 // (MP_Avx2LoadRGB48x16), widened, converted once and kept in a buffer, and the luminance
-// indices in the same lane order; then each index's gain (the indices two at a time, one gain
-// a lane); then the products from the kept channels and the samples put back in their order
-// (MP_Avx2StoreRGB48x16). Each sample is converted once instead of twice, and a gain is read
-// and stored once instead of three times. The first loop also asks for both pictures' lines
-// 2 KB ahead. The same operations in the same order as gradationPixel, so the same bits.
-// Returns the pixels done (a multiple of 16); the caller finishes the row.
+// indices in the same lane order; then per eight lanes the gains read (the indices two at a
+// time, all of a step's indices written long before), the products from the kept channels and
+// the samples put back in their order (MP_Avx2StoreRGB48x16). Each sample is converted once
+// instead of twice, and a gain is read once instead of stored three times and read back. The
+// first loop also asks for both pictures' lines 2 KB ahead. The same operations in the same
+// order as gradationPixel, so the same bits. Returns the pixels done (a multiple of 16); the
+// caller finishes the row.
 __attribute__((target("avx2"))) size_t gradationOneRowAVX2(const float* T, float lr, float lg, float lb,
                                                            const u16* in, u16* out, size_t width) {
     alignas(32) float fs[3 * kGradationStep];
     alignas(32) int idx[kGradationStep];
-    alignas(32) float gain[kGradationStep];
     const __m256 wr = _mm256_set1_ps(lr), wg = _mm256_set1_ps(lg), wb = _mm256_set1_ps(lb);
     const __m256 top = _mm256_set1_ps(65535.0f);
     const __m256i low = _mm256_set1_epi32(0xFFFF), zero = _mm256_setzero_si256();
@@ -280,20 +280,15 @@ __attribute__((target("avx2"))) size_t gradationOneRowAVX2(const float* T, float
                                    _mm256_and_si256(_mm256_cvttps_epi32(L), low));
             }
         }
-        for (int i = 0; i < n; i += 16) {
-            uint64_t q[8];
-            std::memcpy(q, idx + i, sizeof q);
-            for (int m = 0; m < 8; ++m) {
-                gain[i + 2 * m] = T[(u32)q[m]];
-                gain[i + 2 * m + 1] = T[q[m] >> 32];
-            }
-        }
         // min(65535, g x c) as 65535 < x ? 65535 : x, truncated (in 0..65535, see
         // gradationRowAVX2, which the unsigned saturation of the pack keeps).
         for (int i = 0; i < n; i += 16) {
             __m256i o[3][2];
             for (int h = 0; h < 2; ++h) {
-                const __m256 G = _mm256_load_ps(gain + i + 8 * h);
+                uint64_t q[4];
+                std::memcpy(q, idx + i + 8 * h, sizeof q);
+                const __m256 G = _mm256_setr_ps(T[(u32)q[0]], T[q[0] >> 32], T[(u32)q[1]], T[q[1] >> 32], T[(u32)q[2]],
+                                                T[q[2] >> 32], T[(u32)q[3]], T[q[3] >> 32]);
                 for (int k = 0; k < 3; ++k)
                     o[k][h] = _mm256_cvttps_epi32(_mm256_min_ps(top, _mm256_mul_ps(G, _mm256_load_ps(fs + 3 * i + 8 * (3 * h + k)))));
             }
