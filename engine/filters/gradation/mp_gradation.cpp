@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/mp_settings.h"
 #include "filters/enhance/mp_point_lanes.h"
@@ -172,14 +173,14 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) size_t gradationRo
 // Pixels of a step of the AVX2 rows (a multiple of 16).
 constexpr int kGradationStep = 128;
 
-// The simple path on lumr, lumg, lumb with AVX2, kGradationStep pixels at a time in three loops:
-// the luminance indices of sixteen pixels from their channels split within the 128-bit halves;
-// each pixel's three gains read into a buffer in the samples' interleaved order (one 16-byte
-// read of g_gainRGB's layout with per-channel curves, the one gain three times otherwise; the
-// fourth lane is overwritten by the next pixel, so no gathers and no transposition); then the
-// products sample by sample; the first loop also asks for both pictures' lines 2 KB ahead. The same operations in the same order as gradationPixel, so the same bits. Returns the
-// pixels done (a multiple of 16); the caller finishes the row.
-template <bool PerChannel>
+// The per-channel simple path on lumr, lumg, lumb with AVX2, kGradationStep pixels at a time in
+// three loops: the luminance indices of sixteen pixels from their channels split within the
+// 128-bit halves; each pixel's three gains read into a buffer in the samples' interleaved order
+// (one 16-byte read of g_gainRGB's layout; the fourth lane is overwritten by the next pixel, so
+// no gathers and no transposition); then the products sample by sample; the first loop also
+// asks for both pictures' lines 2 KB ahead. The same operations in the same order as
+// gradationPixel, so the same bits. Returns the pixels done (a multiple of 16); the caller
+// finishes the row.
 __attribute__((target("avx2"))) size_t gradationRowAVX2(const float* T, float lr, float lg, float lb, const u16* in,
                                                         u16* out, size_t width) {
     alignas(32) int idx[kGradationStep];
@@ -211,11 +212,14 @@ __attribute__((target("avx2"))) size_t gradationRowAVX2(const float* T, float lr
             }
         }
         for (int i = 0; i < n; i += 16) {
-            const int* q = idx + i;
+            // The indices two at a time (one 64-bit read of two lanes): fewer reads in a loop
+            // that is mostly reads and stores.
+            uint64_t q[8];
+            std::memcpy(q, idx + i, sizeof q);
             float* g = gain + 3 * i;
             for (int p = 0; p < 16; ++p) {
-                const __m128 v = PerChannel ? _mm_loadu_ps(T + 3 * q[kLane[p]]) : _mm_broadcast_ss(T + q[kLane[p]]);
-                _mm_storeu_ps(g + 3 * p, v);
+                const u32 j = (u32)(q[kLane[p] / 2] >> (kLane[p] % 2 * 32));
+                _mm_storeu_ps(g + 3 * p, _mm_loadu_ps(T + 3 * j));
             }
         }
         // min(65535, g x c) as 65535 < x ? 65535 : x, truncated. The curve tables hold values in
@@ -231,6 +235,64 @@ __attribute__((target("avx2"))) size_t gradationRowAVX2(const float* T, float lr
             }
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
                                 _mm256_permute4x64_epi64(_mm256_packus_epi32(o[0], o[1]), 0xD8));
+        }
+    }
+    return done;
+}
+
+// The one-curve simple path on lumr, lumg, lumb with AVX2, kGradationStep pixels at a time in
+// two loops: the channels of sixteen pixels split within the 128-bit halves
+// (MP_Avx2LoadRGB48x16), widened, converted once and kept in a buffer, and the luminance
+// indices in the same lane order; then per eight lanes the gains read (the indices two at a
+// time, all of a step's indices written long before), the products from the kept channels and
+// the samples put back in their order (MP_Avx2StoreRGB48x16). Each sample is converted once
+// instead of twice, and a gain is read once instead of stored three times and read back. The
+// first loop also asks for both pictures' lines 2 KB ahead. The same operations in the same
+// order as gradationPixel, so the same bits. Returns the pixels done (a multiple of 16); the
+// caller finishes the row.
+__attribute__((target("avx2"))) size_t gradationOneRowAVX2(const float* T, float lr, float lg, float lb,
+                                                           const u16* in, u16* out, size_t width) {
+    alignas(32) float fs[3 * kGradationStep];
+    alignas(32) int idx[kGradationStep];
+    const __m256 wr = _mm256_set1_ps(lr), wg = _mm256_set1_ps(lg), wb = _mm256_set1_ps(lb);
+    const __m256 top = _mm256_set1_ps(65535.0f);
+    const __m256i low = _mm256_set1_epi32(0xFFFF), zero = _mm256_setzero_si256();
+    const size_t done = width & ~(size_t)15;
+    for (size_t x = 0; x < done; x += kGradationStep) {
+        const int n = (int)std::min<size_t>(kGradationStep, done - x);
+        const u16* src = in + 3 * x;
+        u16* dst = out + 3 * x;
+        for (int i = 0; i < n; i += 16) {
+            __m256i c16[3];
+            MP_Avx2ReadAhead16(src + 3 * i, dst + 3 * i);
+            MP_Avx2LoadRGB48x16(src + 3 * i, &c16[0], &c16[1], &c16[2]);
+            // Lanes of pixels 0..3, 8..11 (h = 0) and 4..7, 12..15 (h = 1); channel k of half
+            // h at fs + 3 i + 8 (3 h + k).
+            for (int h = 0; h < 2; ++h) {
+                __m256 c[3];
+                for (int k = 0; k < 3; ++k) {
+                    c[k] = _mm256_cvtepi32_ps(h ? _mm256_unpackhi_epi16(c16[k], zero) : _mm256_unpacklo_epi16(c16[k], zero));
+                    _mm256_store_ps(fs + 3 * i + 8 * (3 * h + k), c[k]);
+                }
+                const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(wr, c[0]), _mm256_mul_ps(wg, c[1])),
+                                               _mm256_mul_ps(wb, c[2]));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(idx + i + 8 * h),
+                                   _mm256_and_si256(_mm256_cvttps_epi32(L), low));
+            }
+        }
+        // min(65535, g x c) as 65535 < x ? 65535 : x, truncated (in 0..65535, see
+        // gradationRowAVX2, which the unsigned saturation of the pack keeps).
+        for (int i = 0; i < n; i += 16) {
+            __m256i o[3][2];
+            for (int h = 0; h < 2; ++h) {
+                uint64_t q[4];
+                std::memcpy(q, idx + i + 8 * h, sizeof q);
+                const __m256 G = _mm256_setr_ps(T[(u32)q[0]], T[q[0] >> 32], T[(u32)q[1]], T[q[1] >> 32], T[(u32)q[2]],
+                                                T[q[2] >> 32], T[(u32)q[3]], T[q[3] >> 32]);
+                for (int k = 0; k < 3; ++k)
+                    o[k][h] = _mm256_cvttps_epi32(_mm256_min_ps(top, _mm256_mul_ps(G, _mm256_load_ps(fs + 3 * i + 8 * (3 * h + k)))));
+            }
+            MP_Avx2StoreRGB48x16(dst + 3 * i, o[0][0], o[0][1], o[1][0], o[1][1], o[2][0], o[2][1]);
         }
     }
     return done;
@@ -256,7 +318,8 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
             x = gradationRowAVX512(T, lr, lg, lb, in, out, W);
             in += 3 * x, out += 3 * x;
         } else if (!Weighted && avx2) {
-            x = gradationRowAVX2<PerChannel>(PerChannel ? g_gainRGB : T, lr, lg, lb, in, out, W);
+            x = PerChannel ? gradationRowAVX2(g_gainRGB, lr, lg, lb, in, out, W)
+                           : gradationOneRowAVX2(T, lr, lg, lb, in, out, W);
             in += 3 * x, out += 3 * x;
         }
         if (!Weighted)
@@ -489,8 +552,15 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
     c.weights = weights.data();
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    MP_TaskFunc worker = perChannel ? (full ? gradationWorker<true, true> : gradationWorker<true, false>)
-                                    : (full ? gradationWorker<false, true> : gradationWorker<false, false>);
+    // Three per-channel curves with the same points (bit for bit) make three equal gain tables:
+    // the one-curve rows on the red table then give the same samples with one read a pixel.
+    // (The per-channel kinds have no pre-smoothing weights, so those rows run on lumr, lumg,
+    // lumb as the per-channel ones do.)
+    const bool oneTable = perChannel && std::memcmp(params->p[0], params->p[1], 12 * sizeof(float)) == 0 &&
+                          std::memcmp(params->p[0], params->p[2], 12 * sizeof(float)) == 0;
+    MP_TaskFunc worker = perChannel && !oneTable
+                             ? (full ? gradationWorker<true, true> : gradationWorker<true, false>)
+                             : (full ? gradationWorker<false, true> : gradationWorker<false, false>);
     if (adjust) worker = full ? adjustLuminanceWorker<true> : adjustLuminanceFastWorker;
     // The plain tone curve is the engine's tone-curve service: one pass, one report at the end.
     if (direct) {

@@ -5,7 +5,8 @@
 // above the white clamp, that dip below zero (the curve table holds 0 there), with points far
 // outside 0..1 and one not a number; luminance weights whose sum passes 1 (indices past the
 // table's end wrap), per-channel curves that differ, the pre-smoothing weights, opacity, a blend
-// mode and a region (the mixing rows).
+// mode and a region (the mixing rows); per-channel curves with the same points in all three
+// channels or in two of them.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -37,22 +38,25 @@ struct GradPinCase {
     bool region = false;
     float blend = 0.0f;
     bool heavyLuminance = false;  // lumr + lumg + lumb above 1
+    // Per-channel curves: which channel's curve each channel takes (red, green, blue); {0, 1, 2}
+    // gives each its own.
+    int shared[3] = {0, 1, 2};
 };
 
-// Six points (x, y) per curve; with three curves each channel's differs a little.
-void gradPinCurve(Params* p, int s, GradCurve curve) {
+// Six points (x, y) per curve in slot `slot`; with three curves channel s's differs a little.
+void gradPinCurve(Params* p, int slot, int s, GradCurve curve) {
     static const float ys[5][6] = {{0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f},
                                    {0.0f, 0.2f, 0.5f, 0.6f, 0.8f, 1.0f},
                                    {0.0f, 0.85f, 0.95f, 0.97f, 1.0f, 1.0f},
                                    {0.0f, -0.3f, 0.1f, 0.5f, 0.9f, 1.0f},
                                    {0.0f, 3.0f, -2.0f, 5.0f, -1.0f, 1.0f}};
     for (int k = 0; k < 6; ++k) {
-        p->p[s][2 * k] = 0.2f * (float)k;
-        p->p[s][2 * k + 1] = ys[curve][k];
+        p->p[slot][2 * k] = 0.2f * (float)k;
+        p->p[slot][2 * k + 1] = ys[curve][k];
     }
-    if (curve != kDiagonal && curve != kBench) p->p[s][5] += 0.03f * (float)s;
-    if (curve == kBench && s > 0) p->p[s][7] -= 0.05f * (float)s;
-    if (curve == kWild && s == 2) p->p[s][5] = std::numeric_limits<float>::quiet_NaN();
+    if (curve != kDiagonal && curve != kBench) p->p[slot][5] += 0.03f * (float)s;
+    if (curve == kBench && s > 0) p->p[slot][7] -= 0.05f * (float)s;
+    if (curve == kWild && s == 2) p->p[slot][5] = std::numeric_limits<float>::quiet_NaN();
 }
 
 #define GRAD_PIN_KERNEL(Name, Driver, Curves)                                                                         \
@@ -77,6 +81,23 @@ const GradPinCase kGradPinCases[] = {
     {"LogTone w47 weights", MP_calcPixelLogGradationLagrange, 1, 47, 11, kBench, 100.0f, 0x1100},
     GRAD_PIN_KERNEL("Color", MP_calcPixelColorGradation, 3),
     GRAD_PIN_KERNEL("LogColor", MP_calcPixelLogColorGradation, 3),
+    // Per-channel curves that share points: all three (the benchmark's settings), two of them.
+#define GRAD_PIN_SHARED(Name, Driver)                                                                               \
+    {Name " w1 same", Driver, 3, 1, 37, kBench, 100.0f, 0, false, 0.0f, false, {0, 0, 0}},                         \
+        {Name " w15 same", Driver, 3, 15, 17, kBench, 100.0f, 0, false, 0.0f, false, {1, 1, 1}},                    \
+        {Name " w17 same", Driver, 3, 17, 13, kBench, 100.0f, 0, false, 0.0f, false, {2, 2, 2}},                    \
+        {Name " w601 same", Driver, 3, 601, 110, kBench, 100.0f, 0, false, 0.0f, false, {0, 0, 0}},                 \
+        {Name " w601 same steep", Driver, 3, 601, 110, kSteep, 100.0f, 0, false, 0.0f, false, {1, 1, 1}},           \
+        {Name " w601 same heavy luminance", Driver, 3, 601, 110, kSteep, 100.0f, 0, false, 0.0f, true, {2, 2, 2}},  \
+        {Name " w601 red green same", Driver, 3, 601, 110, kBench, 100.0f, 0, false, 0.0f, false, {0, 0, 2}},       \
+        {Name " w601 green blue same", Driver, 3, 601, 110, kBench, 100.0f, 0, false, 0.0f, false, {0, 1, 1}},      \
+        {Name " w601 red blue same", Driver, 3, 601, 110, kSteep, 100.0f, 0, false, 0.0f, false, {2, 1, 2}},        \
+        {Name " w47 same opacity", Driver, 3, 47, 11, kBench, 60.0f, 0, false, 0.0f, false, {0, 0, 0}},             \
+        {Name " w61 same region", Driver, 3, 61, 29, kSteep, 100.0f, 0, true, 0.0f, false, {0, 0, 0}},              \
+        {Name " w47 same weights", Driver, 3, 47, 11, kBench, 100.0f, 0x1100, false, 0.0f, false, {0, 0, 0}}
+    GRAD_PIN_SHARED("Color", MP_calcPixelColorGradation),
+    GRAD_PIN_SHARED("LogColor", MP_calcPixelLogColorGradation),
+#undef GRAD_PIN_SHARED
 };
 #undef GRAD_PIN_KERNEL
 constexpr size_t kGradPinCount = sizeof(kGradPinCases) / sizeof(kGradPinCases[0]);
@@ -155,11 +176,35 @@ const uint64_t kGradPinHashes[][2] = {
     {0x8794c6cae4ac912eull, 0x8794c6cae4ac912eull},  // LogColor w61 region
     {0x33180a789a83aa19ull, 0x33180a789a83aa19ull},  // LogColor w33 blend
     {0x988a59e79d794123ull, 0x988a59e79d794123ull},  // LogColor w601 wild
+    {0x6c9d3eeb2b4298eaull, 0x6c9d3eeb2b4298eaull},  // Color w1 same
+    {0xb0c06df1043579fdull, 0xb0c06df1043579fdull},  // Color w15 same
+    {0xad8cdc9c4263d64aull, 0xad8cdc9c4263d64aull},  // Color w17 same
+    {0x238441522deb5309ull, 0x238441522deb5309ull},  // Color w601 same
+    {0x93d25c65d246369eull, 0x93d25c65d246369eull},  // Color w601 same steep
+    {0x7fa7c357cada0649ull, 0x7fa7c357cada0649ull},  // Color w601 same heavy luminance
+    {0xc2a81624d95805d2ull, 0xc2a81624d95805d2ull},  // Color w601 red green same
+    {0x206dde78c25e79b2ull, 0x206dde78c25e79b2ull},  // Color w601 green blue same
+    {0xc58153c025e353baull, 0xc58153c025e353baull},  // Color w601 red blue same
+    {0x45ab74dfa886b36full, 0x45ab74dfa886b36full},  // Color w47 same opacity
+    {0xa7f73ffff9a4ed79ull, 0xa7f73ffff9a4ed79ull},  // Color w61 same region
+    {0x30a9a835245e4f21ull, 0x30a9a835245e4f21ull},  // Color w47 same weights
+    {0xe805bfc81b69f5b9ull, 0xe805bfc81b69f5b9ull},  // LogColor w1 same
+    {0x7b1a61ea0a23d70dull, 0x7b1a61ea0a23d70dull},  // LogColor w15 same
+    {0x072297bcf4192cabull, 0x072297bcf4192cabull},  // LogColor w17 same
+    {0x171cf9b0ddf39035ull, 0x171cf9b0ddf39035ull},  // LogColor w601 same
+    {0xef013a7718b72afaull, 0xef013a7718b72afaull},  // LogColor w601 same steep
+    {0x02b03926e9133cd0ull, 0x02b03926e9133cd0ull},  // LogColor w601 same heavy luminance
+    {0x702986dc4721ae8full, 0x702986dc4721ae8full},  // LogColor w601 red green same
+    {0x264f19330b74f74full, 0x264f19330b74f74full},  // LogColor w601 green blue same
+    {0x58d30612ae3e45a1ull, 0x58d30612ae3e45a1ull},  // LogColor w601 red blue same
+    {0x52e6ac5781b0a23aull, 0x52e6ac5781b0a23aull},  // LogColor w47 same opacity
+    {0x51809792c9e21dedull, 0x51809792c9e21dedull},  // LogColor w61 same region
+    {0x16806bad9a40e914ull, 0x16806bad9a40e914ull},  // LogColor w47 same weights
 };
 
 Params gradPinParams(const GradPinCase& c) {
     Params p = FilterParams();
-    for (int s = 0; s < c.curves; ++s) gradPinCurve(&p, s, c.curve);
+    for (int s = 0; s < c.curves; ++s) gradPinCurve(&p, s, c.shared[s], c.curve);
     p.p[c.curves][0] = c.blend;
     p.p[c.curves][1] = c.opacity;
     if (c.region) CentreRegion(&p, c.curves == 1 ? 2 : 4);
