@@ -110,10 +110,12 @@ bool curveIsOne(const float* t) {
     return one;
 }
 
+void colorTemperatureRows(TaskFuncParams job);
+
 struct ColorTemperature : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorTemperature>;
-    // i[0]: the masking curve is 1 everywhere (the chunk reads g_temperatureOut). Only that case
+    static constexpr MP_TaskFunc simpleWorker = colorTemperatureRows;
+    // i[0]: the masking curve is 1 everywhere (the rows read g_temperatureOut). Only that case
     // on the simple worker reads nothing but the kept samples; every other one refills the
     // shared tables.
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
@@ -140,14 +142,6 @@ struct ColorTemperature : MP_PointFilterDefaults {
         f[2] = (1.0f - m) * s[2] + m * MP_ThirdLevelTable[in[2]];
     }
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
-        if (c.i[0]) {
-            for (int i = 0; i < n; ++i) {
-                out[3 * i] = g_temperatureOut[0][in[3 * i]];
-                out[3 * i + 1] = g_temperatureOut[1][in[3 * i + 1]];
-                out[3 * i + 2] = g_temperatureOut[2][in[3 * i + 2]];
-            }
-            return;
-        }
         const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
         alignas(32) int idx[MP_POINT_CHUNK];
         alignas(32) float m[MP_POINT_CHUNK], t0[MP_POINT_CHUNK], t1[MP_POINT_CHUNK], t2[MP_POINT_CHUNK];
@@ -172,6 +166,17 @@ struct ColorTemperature : MP_PointFilterDefaults {
         }
     }
 };
+
+// With a flat masking curve at 1 the band is one run of pixels through the three kept output
+// tables (its rows follow each other without gaps); else the chunks.
+void colorTemperatureRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (!c.i[0]) return MP_PointChunkWorker<ColorTemperature>(job);
+    const size_t w = c.width;
+    MP_PointTableRun(g_temperatureOut[0], g_temperatureOut[1], g_temperatureOut[2],
+                     c.source + (size_t)job.ystart * w * 3, c.destination + (size_t)job.ystart * w * 3,
+                     w * (size_t)(job.yend - job.ystart));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Colour filter: brightness re-weighted by a filter colour from a six-sector hue wheel.
@@ -472,6 +477,7 @@ __attribute__((target("avx2"))) void greyscaleFlatLaneRows(const MP_FilterJobCon
     const __m256 H = _mm256_set1_ps(c.f[15]);
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
+        MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
         MP_PointLaneI x[3], y[3];
         MP_PointLoadLanes16(in + 3 * i, x, y);
         storeGrey16(Greyscale::flatGreyLanes(x[0], x[1], x[2], H), Greyscale::flatGreyLanes(y[0], y[1], y[2], H),
