@@ -1,7 +1,7 @@
 // Black and white point stretch: a 65536-entry table maps black..white linearly onto 0..65535
 // (clipped outside), applied to every sample. Five drivers differ in where the points come from
 // and in the mix with the source.
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <bit>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "filters/enhance/mp_point_raw.h"
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 
 namespace {
 
@@ -133,23 +134,63 @@ void stretchRows(TaskFuncParams job) {
 void MP_BWPointFastWorker(TaskFuncParams job) { stretchRows<false, false>(job); }
 void MP_HalfBWPointFastWorker(TaskFuncParams job) { stretchRows<true, false>(job); }
 
+namespace {
+
+// Eight output samples at the eight samples at `in` (read as two 64-bit words, low sample first),
+// lane k through table t[A], t[B] or t[C] as k mod 3 is 0, 1 or 2, each entry read straight into
+// its lane.
+template <int A, int B, int C>
+__attribute__((target("avx2"), always_inline)) inline __m128i tableLanes8(const u16* const t[3], const u16* in) {
+    u64 s0, s1;
+    std::memcpy(&s0, in, 8);
+    std::memcpy(&s1, in + 4, 8);
+    __m128i v = _mm_cvtsi32_si128(t[A][s0 & 0xFFFF]);
+    v = _mm_insert_epi16(v, t[B][(s0 >> 16) & 0xFFFF], 1);
+    v = _mm_insert_epi16(v, t[C][(s0 >> 32) & 0xFFFF], 2);
+    v = _mm_insert_epi16(v, t[A][s0 >> 48], 3);
+    v = _mm_insert_epi16(v, t[B][s1 & 0xFFFF], 4);
+    v = _mm_insert_epi16(v, t[C][(s1 >> 16) & 0xFFFF], 5);
+    v = _mm_insert_epi16(v, t[A][(s1 >> 32) & 0xFFFF], 6);
+    v = _mm_insert_epi16(v, t[B][s1 >> 48], 7);
+    return v;
+}
+
+// The AVX2 rows of MP_PointTableRun: sixteen pixels (48 samples) a step as six vectors of eight
+// (independent chains), stored as three 256-bit words after all 48 samples are read. Returns the
+// pixels done.
+__attribute__((target("avx2"))) size_t tableRunAvx2(const u16* const t[3], const u16* in, u16* out, size_t n) {
+    static_assert(std::endian::native == std::endian::little);
+    size_t x = 0;
+    for (; x + 16 <= n; x += 16, in += 48, out += 48) {
+        MP_Avx2ReadAhead16(in, out);
+        // Sample j of the step is channel j mod 3; each vector of eight starts one channel on.
+        const __m128i v0 = tableLanes8<0, 1, 2>(t, in), v1 = tableLanes8<2, 0, 1>(t, in + 8);
+        const __m128i v2 = tableLanes8<1, 2, 0>(t, in + 16), v3 = tableLanes8<0, 1, 2>(t, in + 24);
+        const __m128i v4 = tableLanes8<2, 0, 1>(t, in + 32), v5 = tableLanes8<1, 2, 0>(t, in + 40);
+        __m256i* o = reinterpret_cast<__m256i*>(out);
+        _mm256_storeu_si256(o, _mm256_inserti128_si256(_mm256_castsi128_si256(v0), v1, 1));
+        _mm256_storeu_si256(o + 1, _mm256_inserti128_si256(_mm256_castsi128_si256(v2), v3, 1));
+        _mm256_storeu_si256(o + 2, _mm256_inserti128_si256(_mm256_castsi128_si256(v4), v5, 1));
+    }
+    return x;
+}
+
+}  // namespace
+
 // Four pixels (twelve samples) looked up per step, their outputs gathered into three 64-bit
 // words, low sample first (the engine's processors are little-endian), and stored whole: a
 // quarter of the stores of sample-by-sample writes, which leaves the load ports to the samples
-// and the table entries. Every sample of a step is read before its outputs are written, so the
-// rows may run in place.
-void MP_ManualRGBPointFastWorker(TaskFuncParams job) {
+// and the table entries. With AVX2 sixteen pixels a step first (tableRunAvx2). Every sample of a
+// step is read before its outputs are written, so the run may be in place.
+void MP_PointTableRun(const u16* tr, const u16* tg, const u16* tb, const u16* in, u16* out, size_t n) {
     static_assert(std::endian::native == std::endian::little);
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const u16* tr = c.table;
-    const u16* tg = tr + 65536;
-    const u16* tb = tg + 65536;
-    const size_t w = c.width;
-    // The whole band is one run of pixels (its rows follow each other without gaps).
-    const size_t n = w * (size_t)(job.yend - job.ystart);
-    const u16* in = c.source + (size_t)job.ystart * w * 3;
-    u16* out = c.destination + (size_t)job.ystart * w * 3;
     size_t x = 0;
+    if (MP_PointUseAVX2()) {
+        const u16* const t[3] = {tr, tg, tb};
+        x = tableRunAvx2(t, in, out, n);
+        in += 3 * x;
+        out += 3 * x;
+    }
     for (; x + 4 <= n; x += 4, in += 12, out += 12) {
         const u64 a = (u64)tr[in[0]] | (u64)tg[in[1]] << 16 | (u64)tb[in[2]] << 32 | (u64)tr[in[3]] << 48;
         const u64 b = (u64)tg[in[4]] | (u64)tb[in[5]] << 16 | (u64)tr[in[6]] << 32 | (u64)tg[in[7]] << 48;
@@ -163,6 +204,14 @@ void MP_ManualRGBPointFastWorker(TaskFuncParams job) {
         out[1] = tg[in[1]];
         out[2] = tb[in[2]];
     }
+}
+
+void MP_ManualRGBPointFastWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    // The whole band is one run of pixels (its rows follow each other without gaps).
+    MP_PointTableRun(c.table, c.table + 65536, c.table + 131072, c.source + (size_t)job.ystart * w * 3,
+                     c.destination + (size_t)job.ystart * w * 3, w * (size_t)(job.yend - job.ystart));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "core/mp_simd_level.h"
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_grey_weight.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/enhance/mp_point_wide.h"
 #include "filters/frame/mp_frame.h"
@@ -109,10 +110,12 @@ bool curveIsOne(const float* t) {
     return one;
 }
 
+void colorTemperatureRows(TaskFuncParams job);
+
 struct ColorTemperature : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorTemperature>;
-    // i[0]: the masking curve is 1 everywhere (the chunk reads g_temperatureOut). Only that case
+    static constexpr MP_TaskFunc simpleWorker = colorTemperatureRows;
+    // i[0]: the masking curve is 1 everywhere (the rows read g_temperatureOut). Only that case
     // on the simple worker reads nothing but the kept samples; every other one refills the
     // shared tables.
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
@@ -139,14 +142,6 @@ struct ColorTemperature : MP_PointFilterDefaults {
         f[2] = (1.0f - m) * s[2] + m * MP_ThirdLevelTable[in[2]];
     }
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
-        if (c.i[0]) {
-            for (int i = 0; i < n; ++i) {
-                out[3 * i] = g_temperatureOut[0][in[3 * i]];
-                out[3 * i + 1] = g_temperatureOut[1][in[3 * i + 1]];
-                out[3 * i + 2] = g_temperatureOut[2][in[3 * i + 2]];
-            }
-            return;
-        }
         const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
         alignas(32) int idx[MP_POINT_CHUNK];
         alignas(32) float m[MP_POINT_CHUNK], t0[MP_POINT_CHUNK], t1[MP_POINT_CHUNK], t2[MP_POINT_CHUNK];
@@ -171,6 +166,17 @@ struct ColorTemperature : MP_PointFilterDefaults {
         }
     }
 };
+
+// With a flat masking curve at 1 the band is one run of pixels through the three kept output
+// tables (its rows follow each other without gaps); else the chunks.
+void colorTemperatureRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (!c.i[0]) return MP_PointChunkWorker<ColorTemperature>(job);
+    const size_t w = c.width;
+    MP_PointTableRun(g_temperatureOut[0], g_temperatureOut[1], g_temperatureOut[2],
+                     c.source + (size_t)job.ystart * w * 3, c.destination + (size_t)job.ystart * w * 3,
+                     w * (size_t)(job.yend - job.ystart));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Colour filter: brightness re-weighted by a filter colour from a six-sector hue wheel.
@@ -268,13 +274,7 @@ inline float greyValue(const float w[6], float R, float G, float B) {
         h *= 60.0f;
         if (h < 0.0f) h += 360.0f;
     }
-    float H;
-    if (h < 60.0f) H = (60.0f - h) * w[0] + h * w[1];
-    else if (h < 120.0f) H = (120.0f - h) * w[1] + (h - 60.0f) * w[2];
-    else if (h < 180.0f) H = (180.0f - h) * w[2] + (h - 120.0f) * w[3];
-    else if (h < 240.0f) H = (240.0f - h) * w[3] + (h - 180.0f) * w[4];
-    else if (h < 300.0f) H = (300.0f - h) * w[4] + (h - 240.0f) * w[5];
-    else H = (360.0f - h) * w[5] + (h - 300.0f) * w[0];
+    const float H = MP_GreyHueWeight(w, h);
     return (H * s * 0.016666668f + (1.0f - s)) * (R + G + B) * 0.3333f;
 }
 
@@ -285,10 +285,13 @@ struct Greyscale : MP_PointFilterDefaults {
     static constexpr int progressEvery = 4;
     static constexpr MP_TaskFunc simpleWorker = greyscaleWorker;
     // f[0..5]: the six hue weights; f[8..13] the same turned by one (the weight at each sector's
-    // upper bound), so that each set loads as one vector (f[6], f[7], f[14], f[15] stay 0).
+    // upper bound), so that each set loads as one vector (f[6], f[7], f[14] stay 0). i[0]: the hue
+    // weight is f[15] for every hue (MP_GreyHueWeightIsFlat; the catalogue defaults), so the AVX2
+    // rows leave out the hue.
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         for (int k = 0; k < 6; ++k) c.f[k] = 2.0f * p->p[k][0];
         for (int k = 0; k < 6; ++k) c.f[8 + k] = c.f[(k + 1) % 6];
+        c.i[0] = MP_GreyHueWeightIsFlat(c.f, &c.f[15]);
         return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float[3], const u16* in, float f[3]) {
@@ -427,21 +430,70 @@ struct Greyscale : MP_PointFilterDefaults {
         const __m256 cl = _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(65535.0f)), _mm256_setzero_ps());
         return _mm256_cvttps_epi32(cl);
     }
+    // The grey samples of eight pixels where the hue weight is H for every hue: hueLanes'
+    // saturation and sum and greyLanes' grey value, the same operations in the same order, without
+    // the hue.
+    static __attribute__((target("avx2"), always_inline)) inline __m256i flatGreyLanes(MP_PointLaneI r,
+                                                                                       MP_PointLaneI g,
+                                                                                       MP_PointLaneI b,
+                                                                                       __m256 H) {
+        const __m256 R = _mm256_cvtepi32_ps((__m256i)r), G = _mm256_cvtepi32_ps((__m256i)g),
+                     B = _mm256_cvtepi32_ps((__m256i)b);
+        const __m256 mx = _mm256_max_ps(R, _mm256_max_ps(G, B)), mn = _mm256_min_ps(R, _mm256_min_ps(G, B));
+        const __m256 d = _mm256_max_ps(_mm256_sub_ps(mx, mn), _mm256_set1_ps(0.001f));
+        const __m256 lit = _mm256_cmp_ps(mx, _mm256_setzero_ps(), _CMP_GT_OQ);
+        const __m256 s = _mm256_and_ps(_mm256_div_ps(d, mx), lit);
+        const __m256 sum = _mm256_add_ps(_mm256_add_ps(R, G), B);
+        const __m256 t = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(H, s), _mm256_set1_ps(0.016666668f)),
+                                       _mm256_sub_ps(_mm256_set1_ps(1.0f), s));
+        const __m256 v = _mm256_mul_ps(_mm256_mul_ps(t, sum), _mm256_set1_ps(0.3333f));
+        const __m256 cl = _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(65535.0f)), _mm256_setzero_ps());
+        return _mm256_cvttps_epi32(cl);
+    }
 };
+
+// Sixteen grey samples (lo: pixels 0..3 and 8..11, hi: 4..7 and 12..15) written three times each
+// at `out`, by three byte shuffles of the packed samples.
+__attribute__((target("avx2"), always_inline)) inline void storeGrey16(__m256i lo, __m256i hi, u16* out) {
+    // Words of eight pixels p0..p7 as their 24 output samples, eight at a time.
+    const __m256i s0 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(0, 0, 0, 1, 1, 1, 2, 2));
+    const __m256i s1 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(2, 3, 3, 3, 4, 4, 4, 5));
+    const __m256i s2 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(5, 5, 6, 6, 6, 7, 7, 7));
+    // Packed, pixels 0..7 and 8..15.
+    const __m256i p = _mm256_packus_epi32(lo, hi);
+    const __m256i a = _mm256_shuffle_epi8(p, s0), bb = _mm256_shuffle_epi8(p, s1), cc = _mm256_shuffle_epi8(p, s2);
+    __m256i* o = reinterpret_cast<__m256i*>(out);
+    _mm256_storeu_si256(o, _mm256_permute2x128_si256(a, bb, 0x20));
+    _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(cc, a, 0x30));
+    _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(bb, cc, 0x31));
+}
+
+// The greyscale rows on AVX2 where the hue weight is the same for every hue: sixteen pixels a
+// step, the last n < 16 through the chunk.
+__attribute__((target("avx2"))) void greyscaleFlatLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const __m256 H = _mm256_set1_ps(c.f[15]);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
+        MP_PointLaneI x[3], y[3];
+        MP_PointLoadLanes16(in + 3 * i, x, y);
+        storeGrey16(Greyscale::flatGreyLanes(x[0], x[1], x[2], H), Greyscale::flatGreyLanes(y[0], y[1], y[2], H),
+                    out + 3 * i);
+    }
+    if (i < n) Greyscale::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
 
 // The greyscale rows on AVX2 without AVX-512, in runs of up to 64 pixels: the hues,
 // saturations and channel sums of the run first (the divisions of many pixels in flight at
-// once), then the grey samples. Sixteen grey samples are packed in pixel order, each written
-// three times by three byte shuffles.
+// once), then the grey samples.
 __attribute__((target("avx2"))) void greyscaleLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     constexpr size_t kRun = 64;
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
-    // Words of eight pixels p0..p7 as their 24 output samples, eight at a time.
-    const __m256i s0 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(0, 0, 0, 1, 1, 1, 2, 2));
-    const __m256i s1 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(2, 3, 3, 3, 4, 4, 4, 5));
-    const __m256i s2 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(5, 5, 6, 6, 6, 7, 7, 7));
     // Stage one's values of a run, eight lanes per group of eight pixels in the order of the
     // sixteen-pixel load (pixels 0..3 and 8..11, then 4..7 and 12..15).
     alignas(32) float hue[kRun], sat[kRun], sum[kRun];
@@ -455,16 +507,8 @@ __attribute__((target("avx2"))) void greyscaleLaneRows(const MP_FilterJobContext
             Greyscale::hueLanes(y[0], y[1], y[2], hue + g + 8, sat + g + 8, sum + g + 8);
         }
         for (size_t g = 0; g < run; g += 16) {
-            const __m256i lo = Greyscale::greyLanes(c, hue + g, sat + g, sum + g);
-            const __m256i hi = Greyscale::greyLanes(c, hue + g + 8, sat + g + 8, sum + g + 8);
-            // lo holds pixels 0..3 and 8..11, hi 4..7 and 12..15: packed, pixels 0..7 and 8..15.
-            const __m256i p = _mm256_packus_epi32(lo, hi);
-            const __m256i a = _mm256_shuffle_epi8(p, s0), bb = _mm256_shuffle_epi8(p, s1),
-                          cc = _mm256_shuffle_epi8(p, s2);
-            __m256i* o = reinterpret_cast<__m256i*>(out + 3 * (i + g));
-            _mm256_storeu_si256(o, _mm256_permute2x128_si256(a, bb, 0x20));
-            _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(cc, a, 0x30));
-            _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(bb, cc, 0x31));
+            storeGrey16(Greyscale::greyLanes(c, hue + g, sat + g, sum + g),
+                        Greyscale::greyLanes(c, hue + g + 8, sat + g + 8, sum + g + 8), out + 3 * (i + g));
         }
         i += run;
     }
@@ -473,7 +517,10 @@ __attribute__((target("avx2"))) void greyscaleLaneRows(const MP_FilterJobContext
 
 void greyscaleWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) greyscaleLaneRows(c, job.ystart, job.yend);
+    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) {
+        if (c.i[0]) greyscaleFlatLaneRows(c, job.ystart, job.yend);
+        else greyscaleLaneRows(c, job.ystart, job.yend);
+    }
     else MP_PointWideWorker<Greyscale>(job);
 }
 

@@ -23,6 +23,9 @@ void MP_ManualRGBPointTableWorker(TaskFuncParams job);
 void MP_BWPointFastWorker(TaskFuncParams job);
 void MP_HalfBWPointFastWorker(TaskFuncParams job);
 void MP_ManualRGBPointFastWorker(TaskFuncParams job);
+// n pixels at `in` mapped through three 65536-entry tables (red through tr, green tg, blue tb) to
+// `out`, which may be `in`: the rows of MP_ManualRGBPointFastWorker (c.table holding the three).
+void MP_PointTableRun(const u16* tr, const u16* tg, const u16* tb, const u16* in, u16* out, size_t n);
 
 // Colour luminosity and vibrance: transfer table (MP_ValueTable) and masking curve of slot 1.
 void MP_ColorIntensityTableWorker(TaskFuncParams job);

@@ -199,13 +199,12 @@ void MP_ReExposeTableWorker(TaskFuncParams job) {
 
 void MP_ReExposeMapWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    // The band as one run of pixels (its rows follow each other without gaps), every channel
+    // through the one curve.
     const u16* t = g_reExposeCurve;
-    const size_t n = (size_t)c.width * 3;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * n;
-        u16* out = c.destination + (size_t)y * n;
-        for (size_t i = 0; i < n; ++i) out[i] = t[in[i]];
-    }
+    const size_t w = c.width;
+    MP_PointTableRun(t, t, t, c.source + (size_t)job.ystart * w * 3, c.destination + (size_t)job.ystart * w * 3,
+                     w * (size_t)(job.yend - job.ystart));
 }
 
 namespace {

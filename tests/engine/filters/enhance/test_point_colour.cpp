@@ -2,6 +2,7 @@
 // the fast and the mixing paths, and the driver contract for a representative few.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "../filter_test_util.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_grey_weight.h"
 
 namespace {
 
@@ -401,4 +403,50 @@ TEST_F(PointColour, PastelAndFlattenWorkers) {
     ASSERT_EQ(MP_FrameTablePass(MP_FlattenLuminanceGammaWorker, &p, MP_FrameTableJobs()), MP_SUCCESS);
     ASSERT_EQ(MP_FrameOnePass(MP_FlattenLuminanceWorker, &p, h), MP_SUCCESS);
     EXPECT_EQ(dst, src);
+}
+
+// The greyscale rows leave out the hue where the hue weight is the same for every hue: at equal
+// weights that are 0 or a power of two it must be 60 x the weight for every float hue 0..360 (each
+// one at weight 1, every 61st and the smallest 65536 at the others).
+TEST(GreyHueWeight, EqualPowerOfTwoWeightsGiveSixtyTimesTheWeightForEveryHue) {
+    const u32 top = std::bit_cast<u32>(360.0f);
+    for (float w : {1.0f, 0.0f, -0.0f, 2.0f, 0.5f, -1.0f, 0.00390625f, 256.0f, -256.0f}) {
+        const float ws[6] = {w, w, w, w, w, w};
+        float H = -1.0f;
+        ASSERT_TRUE(MP_GreyHueWeightIsFlat(ws, &H)) << w;
+        ASSERT_EQ(std::bit_cast<u32>(H), std::bit_cast<u32>(60.0f * w)) << w;
+        u64 wrong = 0;
+        for (u32 bits = 0; bits <= top; bits += (w == 1.0f || bits < 65536u) ? 1u : 61u) {
+            const float h = std::bit_cast<float>(bits);
+            const float got = MP_GreyHueWeight(ws, h);
+            if (std::bit_cast<u32>(got) != std::bit_cast<u32>(H) && ++wrong <= 3)
+                ADD_FAILURE() << "weight " << w << " hue " << h << " gives " << got;
+        }
+        EXPECT_EQ(wrong, 0u) << w;
+    }
+}
+
+TEST(GreyHueWeight, FlatOnlyForEqualWeightsOfZeroOrAPowerOfTwo) {
+    struct Case {
+        float w[6];
+        bool flat;
+    };
+    const float nan = std::nanf(""), inf = INFINITY;
+    const Case cases[] = {
+        {{1, 1, 1, 1, 1, 1}, true},
+        {{0.125f, 0.125f, 0.125f, 0.125f, 0.125f, 0.125f}, true},
+        {{1, 1, 1, 1, 1, 1.0000001f}, false},
+        {{1.2f, 1, 1, 1, 1, 1}, false},
+        {{1, 1, 1, 0, 1, 1}, false},
+        {{0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f}, false},
+        {{3, 3, 3, 3, 3, 3}, false},
+        {{512, 512, 512, 512, 512, 512}, false},
+        {{0.001953125f, 0.001953125f, 0.001953125f, 0.001953125f, 0.001953125f, 0.001953125f}, false},
+        {{nan, nan, nan, nan, nan, nan}, false},
+        {{inf, inf, inf, inf, inf, inf}, false},
+    };
+    for (const Case& c : cases) {
+        float H = 0.0f;
+        EXPECT_EQ(MP_GreyHueWeightIsFlat(c.w, &H), c.flat) << c.w[0] << " " << c.w[5];
+    }
 }

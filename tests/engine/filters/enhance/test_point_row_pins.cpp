@@ -1,7 +1,10 @@
-// Greyscale, colour light/shadow, weighted RGB and the synthetic exposure pinned bit for bit on
-// pictures one pixel wide and of 7, 15, 17, 61, 65, 129 and 601 pixels (every remainder of a group of
-// eight and of sixteen pixels at the end of a band): gradients with noise, a third of the rows
-// holding greys, pure and tied colours, near-black and near-white. Every vector level, 1 and 8
+// Greyscale, colour light/shadow, weighted RGB, the synthetic exposure, the re-exposure and the
+// colour temperature pinned bit for bit on pictures one pixel wide and of 7, 15, 17, 61, 65, 129
+// and 601 pixels (every remainder of a group of eight and of sixteen pixels at the end of a band): gradients with noise, a third of the rows
+// holding greys, pure and tied colours, near-black and near-white; greyscale also on random pixels
+// with black, white, saturated and tied ones among them, at equal weights (1, powers of two, 0,
+// below 0, and 0.6) and at the defaults with one weight moved; the re-exposure and the colour
+// temperature on pictures whose channels take every 16-bit value. Every vector level, 1 and 8
 // threads, two buffers and in place, poisoned output blocks. The hashes were taken from the
 // eight-lane rows with the curve entries read lane by lane and the chunk loops; those of the
 // weighted RGB's larger pictures from its full channel histograms.
@@ -23,8 +26,19 @@ namespace {
 // with its last eight columns dark in green and blue and bright in red (the last samples of a
 // band, after the last group of sixteen pixels, inside the windows and on both sides of the
 // K-th samples); the gradient alone; every grey from black on, one a pixel (all of them in a
-// picture of 65536 pixels).
-enum class RowPicture { Patterned, Decoy, DarkEdge, Gradient, Greys };
+// picture of 65536 pixels); random pixels of every hue with, every third pixel, one of the edge
+// pixels below (black, white, greys, saturated and tied colours, one-step spreads).
+// EveryWord: red, green and blue each run through every 16-bit value (pixel i: i, a stride of
+// i, and 65535 - i, modulo 65536).
+enum class RowPicture { Patterned, Decoy, DarkEdge, Gradient, Greys, Random, EveryWord };
+
+const u16 kEdgePixels[][3] = {
+    {0, 0, 0},         {65535, 65535, 65535}, {1, 1, 1},         {30000, 30000, 30000}, {65535, 0, 0},
+    {0, 65535, 0},     {0, 0, 65535},         {65535, 65535, 0}, {0, 65535, 65535},     {65535, 0, 65535},
+    {1, 0, 0},         {0, 1, 0},             {0, 0, 1},         {1, 1, 0},             {65535, 65534, 65535},
+    {65534, 65535, 65535}, {65535, 65535, 65534}, {65535, 1, 0}, {0, 65535, 1},         {1, 0, 65535},
+    {40000, 39999, 0}, {0, 40000, 39999},     {39999, 0, 40000}, {65535, 32768, 0},     {12345, 54321, 33333},
+};
 
 std::vector<u16> rowPinPicture(int w, int h, RowPicture kind = RowPicture::Patterned) {
     std::vector<u16> v = PinGradientPicture(w, h, 4099u + (u32)w);
@@ -33,6 +47,26 @@ std::vector<u16> rowPinPicture(int w, int h, RowPicture kind = RowPicture::Patte
         return v;
     }
     if (kind == RowPicture::Gradient) return v;
+    if (kind == RowPicture::EveryWord) {
+        for (size_t i = 0; i < v.size() / 3; ++i) {
+            v[3 * i] = (u16)i;
+            v[3 * i + 1] = (u16)(i * 7919u + 13u);
+            v[3 * i + 2] = (u16)(65535u - i);
+        }
+        return v;
+    }
+    if (kind == RowPicture::Random) {
+        uint32_t r = 977u + (u32)w * 31u;
+        constexpr size_t kEdges = sizeof kEdgePixels / sizeof kEdgePixels[0];
+        for (size_t i = 0; i < v.size() / 3; ++i) {
+            for (int k = 0; k < 3; ++k) {
+                r = r * 1664525u + 1013904223u;
+                v[3 * i + k] = (u16)(r >> 16);
+            }
+            if (i % 3 == 1) std::copy_n(kEdgePixels[(i / 3) % kEdges], 3, &v[3 * i]);
+        }
+        return v;
+    }
     if (kind == RowPicture::Decoy) {
         for (int j = 0; 8 * j + 7 < h; ++j) {
             const int y = 8 * j + (3 * j + 3) % 8;
@@ -85,9 +119,33 @@ void greyPastSlider(Params* p) {
     const float w[6] = {-0.6f, 1.7f, 0.2f, -1.0f, 2.5f, 0.8f};
     greyWeights(p, w);
 }
+// All six weights equal (the slider value of each), and the defaults with one weight moved.
+template <int Tenths>
+void greyEqual(Params* p) {
+    const float x = Tenths * 0.1f;
+    const float w[6] = {x, x, x, x, x, x};
+    greyWeights(p, w);
+}
+void greyEqualQuarter(Params* p) {
+    const float w[6] = {0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f};
+    greyWeights(p, w);
+}
+template <int K>
+void greyOneMoved(Params* p) {
+    greyDefaults(p);
+    p->p[K][0] = 0.6f;
+}
 void greyMix(Params* p) {
     greyRising(p);
     p->p[6][1] = 70.0f;
+}
+
+void reExpose(Params* p, float before, float after) { p->p[0][0] = before, p->p[1][0] = after; }
+// Colour temperature with a flat masking curve at `level` and the mix in percent.
+void temperature(Params* p, float t, float level, float mix) {
+    p->p[0][0] = t;
+    FlatCurve(p, 1, level);
+    p->p[2][1] = mix;
 }
 
 void lightShadow(Params* p, float highlight, float shadow, float mix) {
@@ -122,6 +180,18 @@ const RowPinCase kRowPinCases[] = {
     {"GreyPastSliderSixtyFive", MP_calcPixelGreyscale, greyPastSlider, 65, 9},
     {"GreyDefaultsHundredTwentyNine", MP_calcPixelGreyscale, greyDefaults, 129, 3},
     {"GreyAllGreysPastSlider", MP_calcPixelGreyscale, greyPastSlider, 256, 256, RowPicture::Greys},
+    {"GreyDefaultsRandom", MP_calcPixelGreyscale, greyDefaults, 601, 23, RowPicture::Random},
+    {"GreyDefaultsRandomSeventeen", MP_calcPixelGreyscale, greyDefaults, 17, 29, RowPicture::Random},
+    {"GreyEqualZeroRandom", MP_calcPixelGreyscale, greyEqual<0>, 61, 19, RowPicture::Random},
+    {"GreyEqualQuarterRandom", MP_calcPixelGreyscale, greyEqualQuarter, 65, 17, RowPicture::Random},
+    {"GreyEqualThreeTenthsRandom", MP_calcPixelGreyscale, greyEqual<3>, 129, 9, RowPicture::Random},
+    {"GreyEqualOneRandom", MP_calcPixelGreyscale, greyEqual<10>, 601, 5, RowPicture::Random},
+    {"GreyEqualTwoPastSlider", MP_calcPixelGreyscale, greyEqual<20>, 33, 31, RowPicture::Random},
+    {"GreyEqualBelowSlider", MP_calcPixelGreyscale, greyEqual<-5>, 31, 33, RowPicture::Random},
+    {"GreyRedMovedRandom", MP_calcPixelGreyscale, greyOneMoved<0>, 47, 21, RowPicture::Random},
+    {"GreyCyanMovedRandom", MP_calcPixelGreyscale, greyOneMoved<3>, 47, 21, RowPicture::Random},
+    {"GreyMagentaMovedRandom", MP_calcPixelGreyscale, greyOneMoved<5>, 47, 21, RowPicture::Random},
+    {"GreyEqualAllGreys", MP_calcPixelGreyscale, greyEqualQuarter, 256, 256, RowPicture::Greys},
     {"ShadowBenchOne", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 1, 37},
     {"ShadowBenchSeven", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 7, 23},
     {"ShadowFifteen", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 1.0f, 0.0f, 100.0f); }, 15, 19},
@@ -143,6 +213,18 @@ const RowPinCase kRowPinCases[] = {
     {"SyntheticDarkWide", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.0f; }, 601, 5},
     {"SyntheticBrightSixtyFive", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.9f; }, 65, 9},
     {"SyntheticDarkHundredTwentyNine", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.35f; }, 129, 3},
+    {"ReExposeBenchEveryWord", MP_calcPixelReExposePicture, [](Params* p) { reExpose(p, 0.5f, 0.7f); }, 256, 256, RowPicture::EveryWord},
+    {"ReExposeDarkEveryWord", MP_calcPixelReExposePicture, [](Params* p) { reExpose(p, 0.8f, 0.1f); }, 256, 256, RowPicture::EveryWord},
+    {"ReExposeBenchOne", MP_calcPixelReExposePicture, [](Params* p) { reExpose(p, 0.5f, 0.7f); }, 1, 37},
+    {"ReExposeBenchSeven", MP_calcPixelReExposePicture, [](Params* p) { reExpose(p, 0.5f, 0.7f); }, 7, 23},
+    {"ReExposeBenchWide", MP_calcPixelReExposePicture, [](Params* p) { reExpose(p, 0.5f, 0.7f); }, 601, 7, RowPicture::Random},
+    {"TemperatureBenchEveryWord", MP_calcPixelColorTemperature, [](Params* p) { temperature(p, 0.6f, 1.0f, 100.0f); }, 256, 256, RowPicture::EveryWord},
+    {"TemperatureColdEveryWord", MP_calcPixelColorTemperature, [](Params* p) { temperature(p, 0.1f, 1.0f, 100.0f); }, 256, 256, RowPicture::EveryWord},
+    {"TemperatureBenchOne", MP_calcPixelColorTemperature, [](Params* p) { temperature(p, 0.6f, 1.0f, 100.0f); }, 1, 37},
+    {"TemperatureBenchSeven", MP_calcPixelColorTemperature, [](Params* p) { temperature(p, 0.6f, 1.0f, 100.0f); }, 7, 23},
+    {"TemperatureBenchWide", MP_calcPixelColorTemperature, [](Params* p) { temperature(p, 0.6f, 1.0f, 100.0f); }, 601, 7, RowPicture::Random},
+    {"TemperatureHalfCurveSeventeen", MP_calcPixelColorTemperature, [](Params* p) { temperature(p, 0.6f, 0.5f, 100.0f); }, 17, 13},
+    {"TemperatureMixFifteen", MP_calcPixelColorTemperature, [](Params* p) { temperature(p, 0.8f, 1.0f, 60.0f); }, 15, 19},
 };
 constexpr size_t kRowPinCount = sizeof kRowPinCases / sizeof kRowPinCases[0];
 
@@ -190,6 +272,18 @@ const uint64_t kRowPinHashes[][2] = {
     {0xb42fa44b82de70dbull, 0xb42fa44b82de70dbull},  // GreyPastSliderSixtyFive
     {0x12713456bb1c7d3full, 0x12713456bb1c7d3full},  // GreyDefaultsHundredTwentyNine
     {0x43b8c0159d4261d8ull, 0x43b8c0159d4261d8ull},  // GreyAllGreysPastSlider
+    {0x23a0ccc537813c05ull, 0x23a0ccc537813c05ull},  // GreyDefaultsRandom
+    {0x0b76bc860dc117fbull, 0x0b76bc860dc117fbull},  // GreyDefaultsRandomSeventeen
+    {0xd0019cb766349394ull, 0xd0019cb766349394ull},  // GreyEqualZeroRandom
+    {0xd83ddc03bc09d6dfull, 0xd83ddc03bc09d6dfull},  // GreyEqualQuarterRandom
+    {0x80a0e0b23b5c4a7bull, 0x80a0e0b23b5c4a7bull},  // GreyEqualThreeTenthsRandom
+    {0x899f71a8b9caac6aull, 0x899f71a8b9caac6aull},  // GreyEqualOneRandom
+    {0xb311d0dea3c1880cull, 0xb311d0dea3c1880cull},  // GreyEqualTwoPastSlider
+    {0x50cf80f4d0428e2eull, 0x50cf80f4d0428e2eull},  // GreyEqualBelowSlider
+    {0x5e4287ddef707a6bull, 0x5e4287ddef707a6bull},  // GreyRedMovedRandom
+    {0x6510e5d7e784af2cull, 0x6510e5d7e784af2cull},  // GreyCyanMovedRandom
+    {0x26536e4b3d4f91b0ull, 0x26536e4b3d4f91b0ull},  // GreyMagentaMovedRandom
+    {0xb6ffe2088148ca2bull, 0xb6ffe2088148ca2bull},  // GreyEqualAllGreys
     {0x63c8e68d371a02dbull, 0x63c8e68d371a02dbull},  // ShadowBenchOne
     {0xd03f0cb44bcdec52ull, 0xd03f0cb44bcdec52ull},  // ShadowBenchSeven
     {0x09313e4cd8cd0012ull, 0x09313e4cd8cd0012ull},  // ShadowFifteen
@@ -211,6 +305,18 @@ const uint64_t kRowPinHashes[][2] = {
     {0x310359b4a054d0eaull, 0x310359b4a054d0eaull},  // SyntheticDarkWide
     {0xb0199c20bac88a8bull, 0xb0199c20bac88a8bull},  // SyntheticBrightSixtyFive
     {0x30917b1ce9cc55ebull, 0x30917b1ce9cc55ebull},  // SyntheticDarkHundredTwentyNine
+    {0xbc1b45d77e202480ull, 0xbc1b45d77e202480ull},  // ReExposeBenchEveryWord
+    {0xcc04d75c37c1fd8bull, 0xcc04d75c37c1fd8bull},  // ReExposeDarkEveryWord
+    {0x972eb136d70b0e9eull, 0x972eb136d70b0e9eull},  // ReExposeBenchOne
+    {0x821ca5df2d047d81ull, 0x821ca5df2d047d81ull},  // ReExposeBenchSeven
+    {0xc4f945d54ccdbf2full, 0xc4f945d54ccdbf2full},  // ReExposeBenchWide
+    {0x48f45be7a8b2d1a7ull, 0x48f45be7a8b2d1a7ull},  // TemperatureBenchEveryWord
+    {0x6b2f0f4234119a8dull, 0x6b2f0f4234119a8dull},  // TemperatureColdEveryWord
+    {0x8ec9d36300374b84ull, 0x8ec9d36300374b84ull},  // TemperatureBenchOne
+    {0xe51cb986b9b4ad91ull, 0xe51cb986b9b4ad91ull},  // TemperatureBenchSeven
+    {0x1693a2e330965fb8ull, 0x1693a2e330965fb8ull},  // TemperatureBenchWide
+    {0x52bf12e34db48951ull, 0x52bf12e34db48951ull},  // TemperatureHalfCurveSeventeen
+    {0x1154ac85c1e02a86ull, 0x1154ac85c1e02a86ull},  // TemperatureMixFifteen
 };
 
 class PointRowPins : public PinFixture {};
