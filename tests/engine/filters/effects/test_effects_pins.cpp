@@ -75,17 +75,25 @@ std::vector<EffectPinCase> effectPinCases() {
                              c.slider < -0.5f ? f.slider : c.slider, {c.lum[0], c.lum[1], c.lum[2]}, c.opacity});
     // Solarise with few black pixels (one in 53: most sets of sixteen pixels have every lane
     // scaled, the others keep one pixel at a changing position), on spans of one to eight sets
-    // and their neighbours on one thread, and a wide picture in both folds.
+    // and their neighbours on one thread, and a wide picture in both folds; with blue alone or a
+    // negative weight the saturated reds (one in 13) keep their samples (a luminance of 0 or
+    // below) beside scaled lanes of the same set.
+    const float kBlueAlone[3] = {0.0f, 0.0f, 1.0f}, kNegative[3] = {1.2f, -0.3f, 0.1f};
     const struct {
         int w, h;
         float slider;
-    } sparse[] = {{47, 1, 0.2f}, {48, 1, 0.2f}, {49, 1, 0.2f}, {64, 1, 0.2f},  {65, 1, 0.2f},
-                  {80, 1, 0.2f}, {97, 1, 0.2f}, {64, 2, 0.2f}, {601, 23, 0.2f}, {601, 23, 1.3f}};
+        const float* lum;
+        const char* name;
+    } sparse[] = {{47, 1, 0.2f, kStandardWeights, "default"},  {48, 1, 0.2f, kStandardWeights, "default"},
+                  {49, 1, 0.2f, kStandardWeights, "default"},  {64, 1, 0.2f, kStandardWeights, "default"},
+                  {65, 1, 0.2f, kStandardWeights, "default"},  {80, 1, 0.2f, kStandardWeights, "default"},
+                  {97, 1, 0.2f, kStandardWeights, "default"},  {64, 2, 0.2f, kStandardWeights, "default"},
+                  {601, 23, 0.2f, kStandardWeights, "default"}, {601, 23, 1.3f, kStandardWeights, "slider 1.3"},
+                  {601, 23, 0.3f, kBlueAlone, "blue alone"},     {601, 23, 0.2f, kNegative, "negative weight"},
+                  {97, 1, 0.3f, kBlueAlone, "blue alone"}};
     for (const auto& c : sparse)
-        cases.push_back({"Solarize few black w" + std::to_string(c.w) + " h" + std::to_string(c.h) +
-                             (c.slider == 0.2f ? " default" : " slider 1.3"),
-                         MP_calcPixelColorSolarize, c.w, c.h, c.slider,
-                         {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}, 100.0f, 53});
+        cases.push_back({"Solarize few black w" + std::to_string(c.w) + " h" + std::to_string(c.h) + " " + c.name,
+                         MP_calcPixelColorSolarize, c.w, c.h, c.slider, {c.lum[0], c.lum[1], c.lum[2]}, 100.0f, 53});
     return cases;
 }
 
@@ -217,6 +225,9 @@ const uint64_t kEffectPinHashes[][2] = {
     {0xd4b448d8dcc4c6ebull, 0xd4b448d8dcc4c6ebull},  // Solarize few black w64 h2 default
     {0x72d56b3340ef3b8eull, 0x72d56b3340ef3b8eull},  // Solarize few black w601 h23 default
     {0xf9f620dd0d7788edull, 0xf9f620dd0d7788edull},  // Solarize few black w601 h23 slider 1.3
+    {0x3cb2a63314c15d45ull, 0x3cb2a63314c15d45ull},  // Solarize few black w601 h23 blue alone
+    {0x6571f73dfa7b2de3ull, 0x6571f73dfa7b2de3ull},  // Solarize few black w601 h23 negative weight
+    {0x27d45bd5555ef17bull, 0x27d45bd5555ef17bull},  // Solarize few black w97 h1 blue alone
 };
 
 // The gradient picture with black pixels (a luminance of 0), white ones and saturated reds
