@@ -699,6 +699,43 @@ struct SolarizeBlock8 {
     __m256 s0, s1, s2, root, t, scaled, u, r, g, b;
 };
 
+// The divisions, the products and the stores of solarizeSets16's blocks e (see there); with
+// AllScaled every lane of every block is scaled and the selects of kept lanes are left out.
+template <int N, bool AllScaled>
+__attribute__((target("avx2,fma"), always_inline)) inline void solarizeFinish16(const SolarizeAvx2Lanes& c,
+                                                                                SolarizeBlock8* e, u16* out) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+#pragma GCC unroll 16
+    for (int j = 0; j < 2 * N; ++j)
+        e[j].u = _mm256_div_ps(one, AllScaled ? e[j].root : _mm256_blendv_ps(one, e[j].root, e[j].scaled));
+#pragma GCC unroll 16
+    for (int j = 0; j < 2 * N; ++j) {
+        SolarizeBlock8& a = e[j];
+        a.r = _mm256_mul_ps(a.u, a.s0), a.g = _mm256_mul_ps(a.u, a.s1), a.b = _mm256_mul_ps(a.u, a.s2);
+        // r, g and b are neither NaN nor -0, so max is MP_Avx2MaxF.
+        const __m256 q = _mm256_div_ps(a.t, _mm256_max_ps(a.r, _mm256_max_ps(a.g, a.b)));
+        a.t = AllScaled ? q : _mm256_blendv_ps(c.fill, q, a.scaled);
+    }
+    // The samples: v x 65535 truncated, limited to 0..65535 by the saturating pack of the store.
+    // That is MP_Avx2Sample(v) (the clamp of v to 0..1 first) for every v that occurs: v of 0..1
+    // gives the same product; v below 0 or a NaN gives 0 either way (a truncation at or below 0,
+    // or 0x80000000); v above 1 is at most 1 + 2^-21 and gives 65535 either way (a scaled lane's
+    // t is at most 1 after the fold, or below 0, and r, g, b over their maximum are at most 1;
+    // a kept sample is at most 1).
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j) {
+        __m256i v[2][3];
+#pragma GCC unroll 2
+        for (int h = 0; h < 2; ++h) {
+            const SolarizeBlock8& a = e[2 * j + h];
+            v[h][0] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(a.t, a.r), c.toSample));
+            v[h][1] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(a.t, a.g), c.toSample));
+            v[h][2] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(a.t, a.b), c.toSample));
+        }
+        MP_Avx2StoreRGB48x16(out + 48 * j, v[0][0], v[1][0], v[0][1], v[1][1], v[0][2], v[1][2]);
+    }
+}
+
 template <int N, bool Halved>
 __attribute__((target("avx2,fma"), always_inline)) inline void solarizeSets16(const SolarizeAvx2Lanes& c,
                                                                               const u16* in, u16* out) {
@@ -739,33 +776,15 @@ __attribute__((target("avx2,fma"), always_inline)) inline void solarizeSets16(co
             a.t = _mm256_blendv_ps(t, _mm256_sub_ps(two, t), _mm256_cmp_ps(t, one, _CMP_GT_OQ));
         }
     }
+    // Where every lane of the step is scaled (nearly every step of most pictures: only black
+    // pixels and lanes whose t folds to 0 keep their sample) the divisions need no selects.
+    __m256 all = e[0].scaled;
 #pragma GCC unroll 16
-    for (int j = 0; j < 2 * N; ++j) e[j].u = _mm256_div_ps(one, _mm256_blendv_ps(one, e[j].root, e[j].scaled));
-#pragma GCC unroll 16
-    for (int j = 0; j < 2 * N; ++j) {
-        SolarizeBlock8& a = e[j];
-        a.r = _mm256_mul_ps(a.u, a.s0), a.g = _mm256_mul_ps(a.u, a.s1), a.b = _mm256_mul_ps(a.u, a.s2);
-        // r, g and b are neither NaN nor -0, so max is MP_Avx2MaxF.
-        a.t = _mm256_blendv_ps(c.fill, _mm256_div_ps(a.t, _mm256_max_ps(a.r, _mm256_max_ps(a.g, a.b))), a.scaled);
-    }
-    // The samples: v x 65535 truncated, limited to 0..65535 by the saturating pack of the store.
-    // That is MP_Avx2Sample(v) (the clamp of v to 0..1 first) for every v that occurs: v of 0..1
-    // gives the same product; v below 0 or a NaN gives 0 either way (a truncation at or below 0,
-    // or 0x80000000); v above 1 is at most 1 + 2^-21 and gives 65535 either way (a scaled lane's
-    // t is at most 1 after the fold, or below 0, and r, g, b over their maximum are at most 1;
-    // a kept sample is at most 1).
-#pragma GCC unroll 8
-    for (int j = 0; j < N; ++j) {
-        __m256i v[2][3];
-#pragma GCC unroll 2
-        for (int h = 0; h < 2; ++h) {
-            const SolarizeBlock8& a = e[2 * j + h];
-            v[h][0] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(a.t, a.r), c.toSample));
-            v[h][1] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(a.t, a.g), c.toSample));
-            v[h][2] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(a.t, a.b), c.toSample));
-        }
-        MP_Avx2StoreRGB48x16(out + 48 * j, v[0][0], v[1][0], v[0][1], v[1][1], v[0][2], v[1][2]);
-    }
+    for (int j = 1; j < 2 * N; ++j) all = _mm256_and_ps(all, e[j].scaled);
+    if (_mm256_testc_ps(all, _mm256_castsi256_ps(_mm256_set1_epi32(-1))))
+        solarizeFinish16<N, true>(c, e, out);
+    else
+        solarizeFinish16<N, false>(c, e, out);
 }
 
 // Sets of sixteen pixels a step of the AVX2 rows.

@@ -3,9 +3,10 @@
 // and on a 601-pixel-wide picture with sliders and luminance weights that switch loops: the
 // catalogue defaults, the slider's ends, preset values outside 0..1 (steps the factor loop does
 // not compute and posterise reads from its table), weights whose luminance needs its limit, and
-// a mixed opacity; posterise also on single rows around its runs of sixteen-pixel sets. Each
-// case gives the recorded hashes on every vector level, on 1 and 8 threads, with two buffers and
-// in place.
+// a mixed opacity; posterise also on single rows around its runs of sixteen-pixel sets, and
+// solarise with few black pixels, so that most sets of sixteen pixels have every lane scaled.
+// Each case gives the recorded hashes on every vector level, on 1 and 8 threads, with two
+// buffers and in place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +26,7 @@ struct EffectPinCase {
     float slider;
     float lum[3];
     float opacity;
+    int blackStep = 7;  // a black pixel every blackStep pixels
 };
 
 constexpr float kStandardWeights[3] = {0.2125f, 0.7154f, 0.0721f};
@@ -85,6 +87,27 @@ std::vector<EffectPinCase> effectPinCases() {
             for (const int w : {16 * sets - 1, 16 * sets, 16 * sets + 1})
                 cases.push_back({"Posterize row w" + std::to_string(w) + wt.name, MP_calcPixelPosterize, w, 1, 0.48f,
                                  {wt.lum[0], wt.lum[1], wt.lum[2]}, 100.0f});
+    // Solarise with few black pixels (one in 53: most sets of sixteen pixels have every lane
+    // scaled, the others keep one pixel at a changing position), on spans of one to eight sets
+    // and their neighbours on one thread, and a wide picture in both folds; with blue alone or a
+    // negative weight the saturated reds (one in 13) keep their samples (a luminance of 0 or
+    // below) beside scaled lanes of the same set.
+    const float kBlueAlone[3] = {0.0f, 0.0f, 1.0f}, kNegative[3] = {1.2f, -0.3f, 0.1f};
+    const struct {
+        int w, h;
+        float slider;
+        const float* lum;
+        const char* name;
+    } sparse[] = {{47, 1, 0.2f, kStandardWeights, "default"},  {48, 1, 0.2f, kStandardWeights, "default"},
+                  {49, 1, 0.2f, kStandardWeights, "default"},  {64, 1, 0.2f, kStandardWeights, "default"},
+                  {65, 1, 0.2f, kStandardWeights, "default"},  {80, 1, 0.2f, kStandardWeights, "default"},
+                  {97, 1, 0.2f, kStandardWeights, "default"},  {64, 2, 0.2f, kStandardWeights, "default"},
+                  {601, 23, 0.2f, kStandardWeights, "default"}, {601, 23, 1.3f, kStandardWeights, "slider 1.3"},
+                  {601, 23, 0.3f, kBlueAlone, "blue alone"},     {601, 23, 0.2f, kNegative, "negative weight"},
+                  {97, 1, 0.3f, kBlueAlone, "blue alone"}};
+    for (const auto& c : sparse)
+        cases.push_back({"Solarize few black w" + std::to_string(c.w) + " h" + std::to_string(c.h) + " " + c.name,
+                         MP_calcPixelColorSolarize, c.w, c.h, c.slider, {c.lum[0], c.lum[1], c.lum[2]}, 100.0f, 53});
     return cases;
 }
 
@@ -230,14 +253,27 @@ const uint64_t kEffectPinHashes[][2] = {
     {0xfc1adaf7d07f3983ull, 0xfc1adaf7d07f3983ull},  // Posterize row w511 negative weight
     {0x2d63509a102dfb9cull, 0x2d63509a102dfb9cull},  // Posterize row w512 negative weight
     {0x08acbe2f29569c43ull, 0x08acbe2f29569c43ull},  // Posterize row w513 negative weight
+    {0x41ba2d956790ff1aull, 0x41ba2d956790ff1aull},  // Solarize few black w47 h1 default
+    {0xcaedd0af31e743c0ull, 0xcaedd0af31e743c0ull},  // Solarize few black w48 h1 default
+    {0x206e25a0de7f27e8ull, 0x206e25a0de7f27e8ull},  // Solarize few black w49 h1 default
+    {0x72837bf8441a2a35ull, 0x72837bf8441a2a35ull},  // Solarize few black w64 h1 default
+    {0x72cb41fc10392c93ull, 0x72cb41fc10392c93ull},  // Solarize few black w65 h1 default
+    {0x0d811479056c897aull, 0x0d811479056c897aull},  // Solarize few black w80 h1 default
+    {0x6487187476a0a19eull, 0x6487187476a0a19eull},  // Solarize few black w97 h1 default
+    {0xd4b448d8dcc4c6ebull, 0xd4b448d8dcc4c6ebull},  // Solarize few black w64 h2 default
+    {0x72d56b3340ef3b8eull, 0x72d56b3340ef3b8eull},  // Solarize few black w601 h23 default
+    {0xf9f620dd0d7788edull, 0xf9f620dd0d7788edull},  // Solarize few black w601 h23 slider 1.3
+    {0x3cb2a63314c15d45ull, 0x3cb2a63314c15d45ull},  // Solarize few black w601 h23 blue alone
+    {0x6571f73dfa7b2de3ull, 0x6571f73dfa7b2de3ull},  // Solarize few black w601 h23 negative weight
+    {0x27d45bd5555ef17bull, 0x27d45bd5555ef17bull},  // Solarize few black w97 h1 blue alone
 };
 
 // The gradient picture with black pixels (a luminance of 0), white ones and saturated reds
-// spread through every block position.
-std::vector<u16> effectPinPicture(int w, int h, uint32_t seed) {
+// spread through every block position (black every blackStep pixels).
+std::vector<u16> effectPinPicture(int w, int h, uint32_t seed, int blackStep) {
     std::vector<u16> v = PinGradientPicture(w, h, seed);
     const size_t n = (size_t)w * h;
-    for (size_t i = 5; i < n; i += 7) v[3 * i] = v[3 * i + 1] = v[3 * i + 2] = 0;
+    for (size_t i = 5; i < n; i += blackStep) v[3 * i] = v[3 * i + 1] = v[3 * i + 2] = 0;
     for (size_t i = 2; i < n; i += 11) v[3 * i] = v[3 * i + 1] = v[3 * i + 2] = 65535;
     for (size_t i = 9; i < n; i += 13) v[3 * i] = 65535, v[3 * i + 1] = v[3 * i + 2] = 0;
     return v;
@@ -254,7 +290,7 @@ TEST_F(EffectsPin, PosterizeAndSolarizeGiveThePinnedSamplesOnEveryPathAndThreadC
         const EffectPinCase& c = cases[k];
         uint32_t seed = 2166136261u;  // from the name, so that a new case leaves the others' pictures
         for (const char ch : c.name) seed = (seed ^ (uint8_t)ch) * 16777619u;
-        const std::vector<u16> src = effectPinPicture(c.w, c.h, seed);
+        const std::vector<u16> src = effectPinPicture(c.w, c.h, seed, c.blackStep);
         Params p = FilterParams();
         p.lumr = c.lum[0], p.lumg = c.lum[1], p.lumb = c.lum[2];
         p.p[0][0] = c.slider;
