@@ -94,7 +94,10 @@ const std::map<std::string, uint64_t> kPinned = {
     {"colour filter green-cyan", 0x2a70e89f2d985484ull},
     {"colour filter magenta grey", 0x6391244f9f23dffdull},
     {"colour filter red", 0x5f442fce2d3a7e44ull},
+    {"colour filter strong", 0xa2ba42876562c2eaull},
+    {"colour filter strong near 1", 0xcfbc0829918356dfull},
     {"colour mix 70 %", 0x2a5532a9c73990edull},
+    {"colour mix negative colour", 0x3aac23183f6456dfull},
     {"colour mix neutral", 0xbf9b40d8d89e4b8aull},
     {"colour mix region", 0xe6c6ee6b9e2fe16cull},
     {"colour mix", 0xe30c4b5018f33761ull},
@@ -187,6 +190,10 @@ std::vector<PinCase> PinCases() {
         p.p[2][1] = 100.0f;
         CentreRegion(&p, 3);
         add("colour mix region", MP_calcPixelColorMix, p);
+        // A negative colour weight: mixes below 0 and above 1 on both sides of the clamp.
+        Params q = PinCombo(2);
+        q.p[0][0] = 0.8f, q.p[1][2] = -0.6f, q.p[1][3] = 0.9f, q.p[1][4] = 1.0f;
+        add("colour mix negative colour", MP_calcPixelColorMix, q);
     }
     {
         Params p = PinCombo(2);
@@ -209,6 +216,13 @@ std::vector<PinCase> PinCases() {
         add("colour filter magenta grey", MP_calcPixelColorFilter, p);
         p.p[3][1] = 50.0f;
         add("colour filter 50 %", MP_calcPixelColorFilter, p);
+        // Full strength (negative filter weights, samples past both clamps) at an intensity of
+        // exactly 1 and just below it.
+        Params q = PinCombo(3);
+        q.p[0][0] = 0.1f, q.p[1][0] = 1.0f, q.p[2][0] = 0.0f;
+        add("colour filter strong", MP_calcPixelColorFilter, q);
+        q.p[2][0] = 0.0001f;
+        add("colour filter strong near 1", MP_calcPixelColorFilter, q);
     }
     {
         Params p = PinCombo(6);

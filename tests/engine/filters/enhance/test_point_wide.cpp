@@ -36,11 +36,20 @@ std::vector<WideCase> WideCases() {
         Params p = FilterParams();
         p.p[0][0] = 0.5f, p.p[1][2] = 0.9f, p.p[1][3] = 0.7f, p.p[1][4] = 0.3f, p.p[2][1] = 100.0f;
         cs.push_back({"colour mix", MP_calcPixelColorMix, p});
+        p.p[0][0] = 0.8f, p.p[1][2] = -0.6f, p.p[1][3] = 0.9f, p.p[1][4] = 1.0f;
+        cs.push_back({"colour mix negative colour", MP_calcPixelColorMix, p});
     }
     {
         Params p = FilterParams();
         p.p[0][0] = 0.4f, p.p[1][0] = 0.8f, p.p[2][0] = 0.5f, p.p[3][1] = 100.0f;
         cs.push_back({"colour filter", MP_calcPixelColorFilter, p});
+        // Intensity exactly 1 (the bench's setting) and just below it, at full strength.
+        for (float e : {0.0f, 0.0001f}) {
+            p.p[0][0] = 0.1f, p.p[1][0] = 1.0f, p.p[2][0] = e;
+            cs.push_back({"colour filter strong " + std::to_string(e), MP_calcPixelColorFilter, p});
+        }
+        p.p[0][0] = 0.0f, p.p[1][0] = 0.3f, p.p[2][0] = 0.0f;
+        cs.push_back({"colour filter bench", MP_calcPixelColorFilter, p});
     }
     {
         Params p = FilterParams();
