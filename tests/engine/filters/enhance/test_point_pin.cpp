@@ -116,8 +116,10 @@ const std::map<std::string, uint64_t> kPinned = {
     {"normalise 70 %", 0xcee40e18e5b398b8ull},
     {"normalise rgb 0.5", 0xd0a1c3e919be31eaull},
     {"normalise rgb mixed", 0x516ae2381b424326ull},
+    {"original blend 0", 0x600ad8509fb8fb68ull},
     {"original blend 0.2 ramp", 0xbef4b09dc195f62bull},
     {"original blend 0.7", 0xc057e828b2866cfcull},
+    {"original blend 0.7 mask 0.999", 0x0f337759d2e77038ull},
     {"original blend 70 %", 0x7a632b53a4f2c45aull},
     {"pastel 0.000000", 0xf067efbd4f683becull},
     {"pastel 0.400000", 0x3d4b05bbe8f8cc2cull},
@@ -361,6 +363,15 @@ TEST_F(PointPin, KernelsGiveThePinnedSamplesOnOneAndEightThreads) {
         cases.push_back({"original blend 0.2 ramp", MP_calcPixelOriginalBlend, p});
         p.p[2][1] = 70.0f;
         cases.push_back({"original blend 70 %", MP_calcPixelOriginalBlend, p});
+        // Strength 0 (the blend 2d - o, past both clamps) with the mask 1 everywhere, and a mask
+        // flat just below 1.
+        Params q = PinCombo(2);
+        q.p[0][0] = 0.0f;
+        FlatCurve(&q, 1, 1.0f);
+        cases.push_back({"original blend 0", MP_calcPixelOriginalBlend, q});
+        q.p[0][0] = 0.7f;
+        FlatCurve(&q, 1, 0.999f);
+        cases.push_back({"original blend 0.7 mask 0.999", MP_calcPixelOriginalBlend, q});
     }
     std::vector<std::vector<u16>> one;
     if (TestOneThreadRuns()) {

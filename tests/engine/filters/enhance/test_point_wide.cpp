@@ -118,3 +118,46 @@ TEST_F(PointWide, SixteenLanesEqualTheChunkLoopsAtEveryRemainder) {
         }
     }
 }
+
+TEST_F(PointWide, OriginalBlendRowsEqualTheChunkLoopsAtEveryRemainder) {
+    // The current image (the destination, blended in place) and the unprocessed one (the source)
+    // differ; strength 0 gives 2d - o, past both clamps; the mask 1 everywhere or flat below 1.
+    struct Setting {
+        float strength, mask;
+    };
+    const Setting settings[] = {{0.7f, 1.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.999f}};
+    const int sizes[][2] = {{1, 70}, {7, 9}, {15, 33}, {16, 5}, {17, 70}, {37, 41}, {601, 3}};
+    for (const Setting st : settings) {
+        Params p = FilterParams();
+        p.p[0][0] = st.strength, p.p[2][1] = 100.0f;
+        FlatCurve(&p, 1, st.mask);
+        for (const auto& sz : sizes) {
+            const int w = sz[0], h = sz[1];
+            const std::string at = std::to_string(st.strength) + "/" + std::to_string(st.mask) + " " +
+                                   std::to_string(w) + "x" + std::to_string(h);
+            const std::vector<u16> cur = NoiseImage<u16>((size_t)w * h * 3, (uint32_t)(w * 7 + h));
+            const std::vector<u16> orig = NoiseImage<u16>((size_t)w * h * 3, (uint32_t)(w * 13 + h + 1));
+            auto run = [&]() {
+                std::vector<u16> o = orig, out = cur;
+                Params q = p;
+                EXPECT_EQ(MP_calcPixelOriginalBlend(w, h, o.data(), out.data(), 6, 6, &q), MP_SUCCESS) << at;
+                EXPECT_EQ(o, orig) << at << ": the unprocessed image must not change";
+                return out;
+            };
+            StartEngine(8);
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+            const std::vector<u16> base = run();
+            EXPECT_NE(base, cur) << at;
+            if (kTestEveryVectorLevel) {
+                MP_SimdLevelLimit = MP_SimdLevel::AVX2;
+                EXPECT_EQ(run(), base) << at << ": AVX2 build";
+            }
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+            EXPECT_EQ(run(), base) << at << ": widest build";
+            if (TestOneThreadRuns()) {
+                StartEngine(1);
+                EXPECT_EQ(run(), base) << at << ": one thread";
+            }
+        }
+    }
+}
