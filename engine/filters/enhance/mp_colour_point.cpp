@@ -543,12 +543,14 @@ const u16* g_originalImage = nullptr;
 
 inline const u16* originalOf(const MP_FilterJobContext& c, const u16* in) { return c.aux + (in - c.source); }
 
+void originalBlendWorker(TaskFuncParams job);
+
 struct OriginalBlend : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
     // The run is always in place (on the current image); every worker reads a pixel before it
     // writes it, so it runs without the output block and its copy-back.
     static constexpr bool inPlaceDirect = true;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<OriginalBlend>;
+    static constexpr MP_TaskFunc simpleWorker = originalBlendWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = 2.0f * p->p[0][0] - 1.0f;
         c.aux = g_originalImage;
@@ -609,6 +611,47 @@ struct OriginalBlend : MP_PointFilterDefaults {
         }
     }
 };
+
+// Sixteen samples of the current image d and the unprocessed one o at a mask of 1 everywhere:
+// trunc(clamp((1 - a) x d + a x o, 0, 65535)), the chunk's flat rows without their channel
+// split. The mask's 0 x d + 1 x b there is exactly b (d is finite; only a zero's sign differs),
+// and the clamp is one minimum before the saturating pack (a value below 0 or a NaN packs to 0).
+// The words are widened and packed within the 128-bit halves, which keeps their order.
+MP_AVX2 void originalBlendFlat16(const u16* in, const u16* o, u16* out, __m256 na, __m256 a) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i d16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    const __m256i o16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o));
+    const __m256 top = _mm256_set1_ps(65535.0f);
+    const __m256 dl = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(d16, zero));
+    const __m256 dh = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(d16, zero));
+    const __m256 ol = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(o16, zero));
+    const __m256 oh = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(o16, zero));
+    const __m256 bl = _mm256_min_ps(top, _mm256_add_ps(_mm256_mul_ps(na, dl), _mm256_mul_ps(a, ol)));
+    const __m256 bh = _mm256_min_ps(top, _mm256_add_ps(_mm256_mul_ps(na, dh), _mm256_mul_ps(a, oh)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_packus_epi32(_mm256_cvttps_epi32(bl), _mm256_cvttps_epi32(bh)));
+}
+
+// The rows of a band at a mask of 1 everywhere on AVX2, sixteen pixels (three runs of sixteen
+// samples) a step, each run read before it is written (in place is fine); the last pixels
+// through the chunk.
+__attribute__((target("avx2"))) void originalBlendFlatRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    const u16* o = originalOf(c, in);
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const __m256 a = _mm256_set1_ps(c.f[0]), na = _mm256_set1_ps(1.0f - c.f[0]);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        for (size_t at = 3 * i; at < 3 * i + 48; at += 16) originalBlendFlat16(in + at, o + at, out + at, na, a);
+    if (i < n) OriginalBlend::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+void originalBlendWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (c.i[0] && MP_PointUseAVX2()) originalBlendFlatRows(c, job.ystart, job.yend);
+    else MP_PointChunkWorker<OriginalBlend>(job);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Grey ink bleaching: every channel moves towards white by the strength times the masking curve.
