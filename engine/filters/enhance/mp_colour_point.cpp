@@ -540,6 +540,9 @@ void greyscaleWorker(TaskFuncParams job) {
 // towards the unprocessed image (the caller's source, kept in aux).
 
 const u16* g_originalImage = nullptr;
+// The masking curve points of the last original blend whose curve was 1 everywhere (only this
+// file writes it; the engine guard keeps runs apart).
+MP_KeptTableKey g_originalMaskKey;
 
 inline const u16* originalOf(const MP_FilterJobContext& c, const u16* in) { return c.aux + (in - c.source); }
 
@@ -551,12 +554,21 @@ struct OriginalBlend : MP_PointFilterDefaults {
     // writes it, so it runs without the output block and its copy-back.
     static constexpr bool inPlaceDirect = true;
     static constexpr MP_TaskFunc simpleWorker = originalBlendWorker;
+    // i[0]: the masking curve is 1 everywhere (the flat rows, which do not read it). A run without
+    // the final mix whose curve points are those of the last fill that was 1 everywhere skips the
+    // fill and its check; every other run fills the shared curve.
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = 2.0f * p->p[0][0] - 1.0f;
         c.aux = g_originalImage;
+        if (!MP_FrameNeedsFullMix(p, c.blendMode, c.opacity) && g_originalMaskKey.matches(p->p[1], 12)) {
+            c.i[0] = 1;
+            return MP_SUCCESS;
+        }
+        g_originalMaskKey.clear();
         MP_JobContext = c;
         const int rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider1, p, MP_FrameAllThreadJobs());
         c.i[0] = rc == MP_SUCCESS && curveIsOne(MP_CurveLUT);
+        if (c.i[0]) g_originalMaskKey.keep(p->p[1], 12);
         return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float d[3], const u16* in, float f[3]) {

@@ -472,3 +472,30 @@ TEST_F(PointPin, NormaliseOnASampleGridGivesThePinnedSamples) {
         }
     }
 }
+
+TEST_F(PointPin, OriginalBlendKeepsOnlyTheVerdictOfAFlatMask) {
+    // A run with the mask 1 everywhere keeps that verdict for its curve points; the shared curve
+    // itself may be refilled by another filter in between (grey ink with a ramp here). A run with
+    // those points that needs the curve (a final mix at 70 %) must fill it again, and one that
+    // does not gives the flat samples.
+    std::vector<u16> cur = PinImage();
+    Params flat = PinCombo(2), mixed = PinCombo(2, 70.0f), ink = PinCombo(2);
+    flat.p[0][0] = mixed.p[0][0] = 0.3f;
+    FlatCurve(&flat, 1, 1.0f);
+    FlatCurve(&mixed, 1, 1.0f);
+    ink.p[0][0] = 0.6f;
+    PinRamp(&ink, 1);
+    auto runInk = [&] {
+        std::vector<u16> out(cur.size(), 7);
+        ASSERT_EQ(MP_calcPixelColorTint(kPinW, kPinH, cur.data(), out.data(), 6, 6, &ink), MP_SUCCESS);
+    };
+    StartEngine(8);
+    runInk();
+    const std::vector<u16> mixedFresh = RunPinCase({"mixed", MP_calcPixelOriginalBlend, mixed});
+    const std::vector<u16> flatFresh = RunPinCase({"flat", MP_calcPixelOriginalBlend, flat});
+    runInk();
+    EXPECT_EQ(RunPinCase({"mixed", MP_calcPixelOriginalBlend, mixed}), mixedFresh) << "final mix after a kept verdict";
+    runInk();
+    EXPECT_EQ(RunPinCase({"flat", MP_calcPixelOriginalBlend, flat}), flatFresh) << "flat mask after a kept verdict";
+    EXPECT_EQ(RunPinCase({"mixed", MP_calcPixelOriginalBlend, mixed}), mixedFresh) << "final mix after a kept verdict";
+}
