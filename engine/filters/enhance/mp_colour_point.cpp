@@ -646,7 +646,8 @@ MP_AVX2 void originalBlendFlat16(const u16* in, const u16* o, u16* out, __m256 n
 
 // The rows of a band at a mask of 1 everywhere on AVX2, sixteen pixels (three runs of sixteen
 // samples) a step, each run read before it is written (in place is fine); the last pixels
-// through the chunk.
+// through the chunk. The lines ahead are asked for in both images (the run is in place, so the
+// current image's lines are the destination's).
 __attribute__((target("avx2"))) void originalBlendFlatRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
@@ -654,8 +655,10 @@ __attribute__((target("avx2"))) void originalBlendFlatRows(const MP_FilterJobCon
     u16* out = c.destination + (size_t)y0 * c.width * 3;
     const __m256 a = _mm256_set1_ps(c.f[0]), na = _mm256_set1_ps(1.0f - c.f[0]);
     size_t i = 0;
-    for (; i + 16 <= n; i += 16)
+    for (; i + 16 <= n; i += 16) {
+        MP_Avx2ReadAhead16(in + 3 * i, o + 3 * i);
         for (size_t at = 3 * i; at < 3 * i + 48; at += 16) originalBlendFlat16(in + at, o + at, out + at, na, a);
+    }
     if (i < n) OriginalBlend::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
 

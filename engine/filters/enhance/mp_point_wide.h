@@ -217,7 +217,7 @@ MP_AVX2 MP_PointLaneF MP_PointPackScale01(MP_PointLaneF v) { return MP_PointPack
 
 // MP_PointLaneRows for a filter whose eight-lane arithmetic is a Lanes object built once a band
 // from the context, so that its settings stay in registers instead of being read again after
-// every store: lanes(r, g, b, o) gives eight pixels' output lanes, truncated, for the saturating
+// every store (the lines ahead asked for as in the other AVX2 rows): lanes(r, g, b, o) gives eight pixels' output lanes, truncated, for the saturating
 // pack of MP_PointStoreLanes16 (they may lie outside 0..65535 where the pack gives the sample).
 template <class Filter, class Lanes>
 __attribute__((target("avx2"))) void MP_PointLaneRowsBy(const MP_FilterJobContext& c, u32 y0, u32 y1) {
@@ -228,6 +228,7 @@ __attribute__((target("avx2"))) void MP_PointLaneRowsBy(const MP_FilterJobContex
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
         MP_PointLaneI a[3], b[3], lo[3], hi[3];
+        MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
         MP_PointLoadLanes16(in + 3 * i, a, b);
         lanes(a[0], a[1], a[2], lo);
         lanes(b[0], b[1], b[2], hi);
