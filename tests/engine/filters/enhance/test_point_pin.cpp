@@ -132,6 +132,7 @@ const std::map<std::string, uint64_t> kPinned = {
     {"synthetic 0.500000", 0x3d0576aa98f034c8ull},
     {"synthetic 0.700000", 0x89791dfc69472425ull},
     {"synthetic 1.000000", 0x5b58ab3f055a20c6ull},
+    {"synthetic 1.200000", 0xf60197d6c7d28905ull},
     {"temperature 0.2 ramp", 0x983ba123457e6836ull},
     {"temperature 0.6", 0xa72b0c091dc3a91eull},
     {"temperature 0.9 60 %", 0xf2518bbcac6b545dull},
@@ -171,7 +172,7 @@ int RunOriginalBlendOn(int w, int h, u16* cur, u16* out, const Params& p) {
 std::vector<PinCase> PinCases() {
     std::vector<PinCase> cs;
     auto add = [&](const std::string& n, FilterDriver d, const Params& p) { cs.push_back({n, d, p}); };
-    for (float v : {0.0f, 0.3f, 0.5f, 0.7f, 1.0f}) {
+    for (float v : {0.0f, 0.3f, 0.5f, 0.7f, 1.0f, 1.2f}) {
         Params p = FilterParams();
         p.p[0][0] = v;
         add("synthetic " + std::to_string(v), MP_calcPixelSyntheticExposePicture, p);

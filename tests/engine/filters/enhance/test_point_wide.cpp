@@ -56,7 +56,7 @@ std::vector<WideCase> WideCases() {
         p.p[0][0] = 0.2f, p.p[1][0] = 0.9f, p.p[2][1] = 100.0f;
         cs.push_back({"light/shadow", MP_calcPixelColorLightShadow, p});
     }
-    for (float v : {0.2f, 0.8f}) {
+    for (float v : {0.2f, 0.8f, 1.0f, 1.2f}) {
         Params p = FilterParams();
         p.p[0][0] = v;
         cs.push_back({"synthetic exposure " + std::to_string(v), MP_calcPixelSyntheticExposePicture, p});
