@@ -27,9 +27,11 @@ inline int index16(float v) {
 // ---------------------------------------------------------------------------------------------
 // Colour mix: the pixel mixed with the colour scaled to the pixel's own luminance.
 
+void colorMixWorker(TaskFuncParams job);
+
 struct ColorMix : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointWideLaneWorker<ColorMix>;
+    static constexpr MP_TaskFunc simpleWorker = colorMixWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         float cr = p->p[1][2], cg = p->p[1][3], cb = p->p[1][4];
         if (!(cr * cr + cg * cg + cb * cb > 0.0f)) cr = cg = cb = 0.57734996f;
@@ -47,7 +49,7 @@ struct ColorMix : MP_PointFilterDefaults {
         for (int k = 0; k < 3; ++k) f[k] = (1.0f - a) * s[k] + LK * c.f[1 + k];
     }
     // The mix of a pixel's samples R, G, B (0..65535) scaled to 0..65535 and clamped, before the
-    // truncation; F is float (the chunk) or MP_PointLaneF (eight lanes).
+    // truncation (the chunk; ColorMixLanes has the same operations on eight lanes).
     template <class F>
     static MP_POINT_INLINE void samples(const MP_FilterJobContext& c, F R, F G, F B, F v[3]) {
         const float na = 1.0f - c.f[0];
@@ -60,10 +62,6 @@ struct ColorMix : MP_PointFilterDefaults {
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
         MP_PointChunkBySamples<ColorMix>(c, in, out, n);
     }
-    static MP_POINT_INLINE void lanes(const MP_FilterJobContext& c, MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b,
-                                      MP_PointLaneI o[3]) {
-        MP_PointLanesBySamples<ColorMix>(c, r, g, b, o);
-    }
     static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
         const float na = 1.0f - c.f[0];
         const MP_WideF s0 = MP_WideFloat(r) * MP_SAMPLE_SCALE, s1 = MP_WideFloat(g) * MP_SAMPLE_SCALE,
@@ -74,6 +72,31 @@ struct ColorMix : MP_PointFilterDefaults {
         o[2] = MP_PointStore01(na * s2 + LK * c.f[3]);
     }
 };
+
+// ColorMix::samples on eight lanes with the settings in registers; the clamp is left to the
+// saturating pack (MP_PointPackScale01).
+struct ColorMixLanes {
+    MP_PointLaneF na, lr, lg, lb, k, c0, c1, c2;
+    MP_AVX2 explicit ColorMixLanes(const MP_FilterJobContext& c)
+        : na(splat(1.0f - c.f[0])), lr(splat(c.params->lumr)), lg(splat(c.params->lumg)),
+          lb(splat(c.params->lumb)), k(splat(c.f[4])), c0(splat(c.f[1])), c1(splat(c.f[2])), c2(splat(c.f[3])) {}
+    static MP_AVX2 MP_PointLaneF splat(float x) { return (MP_PointLaneF)_mm256_set1_ps(x); }
+    MP_AVX2 void operator()(MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b, MP_PointLaneI o[3]) const {
+        using F = MP_PointLaneF;
+        const F s0 = __builtin_convertvector(r, F) * MP_SAMPLE_SCALE, s1 = __builtin_convertvector(g, F) * MP_SAMPLE_SCALE,
+                s2 = __builtin_convertvector(b, F) * MP_SAMPLE_SCALE;
+        const F LK = (lr * s0 + lg * s1 + lb * s2) * k;
+        o[0] = __builtin_convertvector(MP_PointPackScale01(na * s0 + LK * c0), MP_PointLaneI);
+        o[1] = __builtin_convertvector(MP_PointPackScale01(na * s1 + LK * c1), MP_PointLaneI);
+        o[2] = __builtin_convertvector(MP_PointPackScale01(na * s2 + LK * c2), MP_PointLaneI);
+    }
+};
+
+void colorMixWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) MP_PointLaneRowsBy<ColorMix, ColorMixLanes>(c, job.ystart, job.yend);
+    else MP_PointWideWorker<ColorMix>(job);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Colour temperature: one gamma curve per channel, weighted per pixel by the masking curve.
@@ -181,9 +204,11 @@ void colorTemperatureRows(TaskFuncParams job) {
 // ---------------------------------------------------------------------------------------------
 // Colour filter: brightness re-weighted by a filter colour from a six-sector hue wheel.
 
+void colorFilterWorker(TaskFuncParams job);
+
 struct ColorFilter : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointWideLaneWorker<ColorFilter>;
+    static constexpr MP_TaskFunc simpleWorker = colorFilterWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         static const float sector[6][3] = {{1.0f, 0.1f, 0.1f}, {1.0f, 1.0f, 0.1f}, {0.1f, 1.0f, 0.1f},
                                            {0.1f, 1.0f, 1.0f}, {0.1f, 0.1f, 1.0f}, {1.0f, 0.1f, 1.0f}};
@@ -223,8 +248,8 @@ struct ColorFilter : MP_PointFilterDefaults {
             out[k] = (u16)v;
         }
     }
-    // The filtered samples of a pixel, clamped to 0..65535, before the truncation; F is float (the
-    // chunk) or MP_PointLaneF (eight lanes).
+    // The filtered samples of a pixel, clamped to 0..65535, before the truncation (the chunk;
+    // ColorFilterLanes has the same operations on eight lanes).
     template <class F>
     static MP_POINT_INLINE void samples(const MP_FilterJobContext& c, F R, F G, F B, F v[3]) {
         const float I = c.f[3], nI = 1.0f - I;
@@ -240,10 +265,6 @@ struct ColorFilter : MP_PointFilterDefaults {
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
         MP_PointChunkBySamples<ColorFilter>(c, in, out, n);
     }
-    static MP_POINT_INLINE void lanes(const MP_FilterJobContext& c, MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b,
-                                      MP_PointLaneI o[3]) {
-        MP_PointLanesBySamples<ColorFilter>(c, r, g, b, o);
-    }
     static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
         const float I = c.f[3], nI = 1.0f - I;
         const MP_WideF R = MP_WideFloat(r), G = MP_WideFloat(g), B = MP_WideFloat(b);
@@ -257,6 +278,43 @@ struct ColorFilter : MP_PointFilterDefaults {
         o[2] = MP_PointStore16(gain * B + off);
     }
 };
+
+// ColorFilter::samples on eight lanes with the settings in registers. min(65535, L) is exactly
+// L > 65535 ? 65535 : L and max(0.001, A) exactly A < 0.001 ? 0.001 : A (a NaN stays in either),
+// and the output clamp is left to the saturating pack.
+// At an intensity of exactly 1 (Unit) the gain's product by I and the offset (1 - I) x L = +-0
+// (L is at most 65535) are left out: x 1 is exact, adding +-0 leaves every value but a zero's
+// sign, and a NaN or -inf L gives a NaN or -inf product with the same sample 0.
+template <bool Unit>
+struct ColorFilterLanes {
+    MP_PointLaneF w0, w1, w2, s, I, nI;
+    MP_AVX2 explicit ColorFilterLanes(const MP_FilterJobContext& c)
+        : w0(splat(c.f[0])), w1(splat(c.f[1])), w2(splat(c.f[2])), s(splat(c.f[4])), I(splat(c.f[3])),
+          nI(splat(1.0f - c.f[3])) {}
+    static MP_AVX2 MP_PointLaneF splat(float x) { return (MP_PointLaneF)_mm256_set1_ps(x); }
+    MP_AVX2 void operator()(MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b, MP_PointLaneI o[3]) const {
+        using F = MP_PointLaneF;
+        const F R = __builtin_convertvector(r, F), G = __builtin_convertvector(g, F), B = __builtin_convertvector(b, F);
+        const F L = MP_PointPackClamp16((w0 * R + w1 * G + w2 * B) * s);
+        const F A = (F)_mm256_max_ps(_mm256_set1_ps(0.001f), (__m256)((R + G + B) * 0.33333f));
+        F v[3];
+        if constexpr (Unit) {
+            const F gain = L / A;
+            v[0] = gain * R, v[1] = gain * G, v[2] = gain * B;
+        } else {
+            const F gain = (L / A) * I, off = nI * L;
+            v[0] = gain * R + off, v[1] = gain * G + off, v[2] = gain * B + off;
+        }
+        for (int k = 0; k < 3; ++k) o[k] = __builtin_convertvector(MP_PointPackClamp16(v[k]), MP_PointLaneI);
+    }
+};
+
+void colorFilterWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (!MP_PointUseAVX2() || MP_PointUseAVX512()) MP_PointWideWorker<ColorFilter>(job);
+    else if (c.f[3] == 1.0f) MP_PointLaneRowsBy<ColorFilter, ColorFilterLanes<true>>(c, job.ystart, job.yend);
+    else MP_PointLaneRowsBy<ColorFilter, ColorFilterLanes<false>>(c, job.ystart, job.yend);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Greyscale: channel mean scaled by a hue weight in proportion to the saturation.
@@ -529,21 +587,35 @@ void greyscaleWorker(TaskFuncParams job) {
 // towards the unprocessed image (the caller's source, kept in aux).
 
 const u16* g_originalImage = nullptr;
+// The masking curve points of the last original blend whose curve was 1 everywhere (only this
+// file writes it; the engine guard keeps runs apart).
+MP_KeptTableKey g_originalMaskKey;
 
 inline const u16* originalOf(const MP_FilterJobContext& c, const u16* in) { return c.aux + (in - c.source); }
+
+void originalBlendWorker(TaskFuncParams job);
 
 struct OriginalBlend : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
     // The run is always in place (on the current image); every worker reads a pixel before it
     // writes it, so it runs without the output block and its copy-back.
     static constexpr bool inPlaceDirect = true;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<OriginalBlend>;
+    static constexpr MP_TaskFunc simpleWorker = originalBlendWorker;
+    // i[0]: the masking curve is 1 everywhere (the flat rows, which do not read it). A run without
+    // the final mix whose curve points are those of the last fill that was 1 everywhere skips the
+    // fill and its check; every other run fills the shared curve.
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = 2.0f * p->p[0][0] - 1.0f;
         c.aux = g_originalImage;
+        if (!MP_FrameNeedsFullMix(p, c.blendMode, c.opacity) && g_originalMaskKey.matches(p->p[1], 12)) {
+            c.i[0] = 1;
+            return MP_SUCCESS;
+        }
+        g_originalMaskKey.clear();
         MP_JobContext = c;
         const int rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider1, p, MP_FrameAllThreadJobs());
         c.i[0] = rc == MP_SUCCESS && curveIsOne(MP_CurveLUT);
+        if (c.i[0]) g_originalMaskKey.keep(p->p[1], 12);
         return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float d[3], const u16* in, float f[3]) {
@@ -598,6 +670,50 @@ struct OriginalBlend : MP_PointFilterDefaults {
         }
     }
 };
+
+// Sixteen samples of the current image d and the unprocessed one o at a mask of 1 everywhere:
+// trunc(clamp((1 - a) x d + a x o, 0, 65535)), the chunk's flat rows without their channel
+// split. The mask's 0 x d + 1 x b there is exactly b (d is finite; only a zero's sign differs),
+// and the clamp is one minimum before the saturating pack (a value below 0 or a NaN packs to 0).
+// The words are widened and packed within the 128-bit halves, which keeps their order.
+MP_AVX2 void originalBlendFlat16(const u16* in, const u16* o, u16* out, __m256 na, __m256 a) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i d16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    const __m256i o16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o));
+    const __m256 top = _mm256_set1_ps(65535.0f);
+    const __m256 dl = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(d16, zero));
+    const __m256 dh = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(d16, zero));
+    const __m256 ol = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(o16, zero));
+    const __m256 oh = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(o16, zero));
+    const __m256 bl = _mm256_min_ps(top, _mm256_add_ps(_mm256_mul_ps(na, dl), _mm256_mul_ps(a, ol)));
+    const __m256 bh = _mm256_min_ps(top, _mm256_add_ps(_mm256_mul_ps(na, dh), _mm256_mul_ps(a, oh)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_packus_epi32(_mm256_cvttps_epi32(bl), _mm256_cvttps_epi32(bh)));
+}
+
+// The rows of a band at a mask of 1 everywhere on AVX2, sixteen pixels (three runs of sixteen
+// samples) a step, each run read before it is written (in place is fine); the last pixels
+// through the chunk. The lines ahead are asked for in both images (the run is in place, so the
+// current image's lines are the destination's).
+__attribute__((target("avx2"))) void originalBlendFlatRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    const u16* o = originalOf(c, in);
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const __m256 a = _mm256_set1_ps(c.f[0]), na = _mm256_set1_ps(1.0f - c.f[0]);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        MP_Avx2ReadAhead16(in + 3 * i, o + 3 * i);
+        for (size_t at = 3 * i; at < 3 * i + 48; at += 16) originalBlendFlat16(in + at, o + at, out + at, na, a);
+    }
+    if (i < n) OriginalBlend::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+void originalBlendWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (c.i[0] && MP_PointUseAVX2()) originalBlendFlatRows(c, job.ystart, job.yend);
+    else MP_PointChunkWorker<OriginalBlend>(job);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Grey ink bleaching: every channel moves towards white by the strength times the masking curve.

@@ -122,7 +122,8 @@ struct SyntheticRows {
 // from the table one by one into a run of their own (plain loads and stores, no lane inserts);
 // then the outputs from the kept samples and gains. The samples are loaded and split once (the
 // lines ahead asked for), and a run's reads come before its writes (in place is fine).
-template <bool Brighten>
+// Packed: the clamp of the output is left to the saturating pack (see syntheticWorker).
+template <bool Brighten, bool Packed>
 __attribute__((target("avx2"))) void syntheticLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     using F = MP_PointLaneF;
     constexpr size_t kRun = 64;
@@ -162,12 +163,13 @@ __attribute__((target("avx2"))) void syntheticLaneRows(const MP_FilterJobContext
             for (int half = 0; half < 2; ++half) {
                 const size_t at = g + 8 * half;
                 const F f = (F)_mm256_load_ps(gain + at);
-                // The clamps as min/max: the gain is finite (the index is at least 65), so v is
-                // never NaN, and -0 truncates as +0.
+                // The clamps as min/max (where the pack does not take them): the gain is finite
+                // (the index is at least 65), so v is never NaN, and -0 truncates as +0.
                 for (int k = 0; k < 3; ++k) {
                     const F sk = (F)_mm256_load_ps(smp[k] + at);
                     __m256 v;
-                    if (Brighten) v = _mm256_min_ps((__m256)(f * sk + add), _mm256_set1_ps(1.0f));
+                    if (Packed) v = (__m256)(Brighten ? f * sk + add : f * sk - add);
+                    else if (Brighten) v = _mm256_min_ps((__m256)(f * sk + add), _mm256_set1_ps(1.0f));
                     else v = _mm256_max_ps((__m256)(f * sk - add), _mm256_setzero_ps());
                     o[half][k] = (MP_PointLaneI)_mm256_cvttps_epi32(_mm256_mul_ps(v, _mm256_set1_ps(65535.0f)));
                 }
@@ -179,11 +181,20 @@ __attribute__((target("avx2"))) void syntheticLaneRows(const MP_FilterJobContext
     if (i < n) syntheticChunk<Brighten>(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
 
+// The output clamp can be left to the saturating pack of the stores where the unclamped value
+// times 65535 truncates below 2^31 or to INT_MIN: rounding is monotonic, so a value above 1
+// gives a product of at least 65535 (packed to 65535) and one below 0 a negative integer (packed
+// to 0, as are a NaN and -inf). Darkening: the gain is pow(x, e) with x in 0..1 and e >= 0 (or a
+// NaN), at most 1, so always. Brightening: with luminance weights of 0 or more the index is at
+// least 65 and the gain at most 65535 / 65 (e > -1); with d at most 1 the value stays below 1010.
 template <bool Brighten>
 void syntheticWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) syntheticLaneRows<Brighten>(c, job.ystart, job.yend);
-    else MP_PointWideWorker<SyntheticRows<Brighten>>(job);
+    if (!MP_PointUseAVX2() || MP_PointUseAVX512()) return MP_PointWideWorker<SyntheticRows<Brighten>>(job);
+    const Params* p = c.params;
+    if (!Brighten || (c.f[0] <= 1.0f && p->lumr >= 0.0f && p->lumg >= 0.0f && p->lumb >= 0.0f))
+        syntheticLaneRows<Brighten, true>(c, job.ystart, job.yend);
+    else syntheticLaneRows<Brighten, false>(c, job.ystart, job.yend);
 }
 
 }  // namespace

@@ -205,6 +205,38 @@ MP_POINT_INLINE void MP_PointLanesBySamples(const MP_FilterJobContext& c, MP_Poi
     for (int k = 0; k < 3; ++k) o[k] = __builtin_convertvector(v[k], MP_PointLaneI);
 }
 
+// The store clamps of eight lanes where MP_PointStoreLanes16's saturating pack follows the
+// truncation: min(65535, v) truncates and packs to the sample of MP_PointClamp16Of(v), and
+// min(65535, v x 65535) to that of MP_PointScale01Of(v). Values below 0 truncate to a negative
+// integer or 0, NaN (kept by the operand order of the minimum) to INT_MIN, and the pack turns
+// all of them into 0, the clamp's sample.
+MP_AVX2 MP_PointLaneF MP_PointPackClamp16(MP_PointLaneF v) {
+    return (MP_PointLaneF)_mm256_min_ps(_mm256_set1_ps(65535.0f), (__m256)v);
+}
+MP_AVX2 MP_PointLaneF MP_PointPackScale01(MP_PointLaneF v) { return MP_PointPackClamp16(v * 65535.0f); }
+
+// MP_PointLaneRows for a filter whose eight-lane arithmetic is a Lanes object built once a band
+// from the context, so that its settings stay in registers instead of being read again after
+// every store (the lines ahead asked for as in the other AVX2 rows): lanes(r, g, b, o) gives eight pixels' output lanes, truncated, for the saturating
+// pack of MP_PointStoreLanes16 (they may lie outside 0..65535 where the pack gives the sample).
+template <class Filter, class Lanes>
+__attribute__((target("avx2"))) void MP_PointLaneRowsBy(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const Lanes lanes(c);
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        MP_PointLaneI a[3], b[3], lo[3], hi[3];
+        MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
+        MP_PointLoadLanes16(in + 3 * i, a, b);
+        lanes(a[0], a[1], a[2], lo);
+        lanes(b[0], b[1], b[2], hi);
+        MP_PointStoreLanes16(out + 3 * i, lo, hi);
+    }
+    if (i < n) Filter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
 // MP_PointWideWorker for filters that also have Filter::lanes: the eight-lane rows where the
 // processor has AVX2 but not AVX-512.
 template <class Filter>

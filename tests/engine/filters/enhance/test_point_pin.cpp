@@ -94,7 +94,10 @@ const std::map<std::string, uint64_t> kPinned = {
     {"colour filter green-cyan", 0x2a70e89f2d985484ull},
     {"colour filter magenta grey", 0x6391244f9f23dffdull},
     {"colour filter red", 0x5f442fce2d3a7e44ull},
+    {"colour filter strong", 0xa2ba42876562c2eaull},
+    {"colour filter strong near 1", 0xcfbc0829918356dfull},
     {"colour mix 70 %", 0x2a5532a9c73990edull},
+    {"colour mix negative colour", 0x3aac23183f6456dfull},
     {"colour mix neutral", 0xbf9b40d8d89e4b8aull},
     {"colour mix region", 0xe6c6ee6b9e2fe16cull},
     {"colour mix", 0xe30c4b5018f33761ull},
@@ -113,8 +116,10 @@ const std::map<std::string, uint64_t> kPinned = {
     {"normalise 70 %", 0xcee40e18e5b398b8ull},
     {"normalise rgb 0.5", 0xd0a1c3e919be31eaull},
     {"normalise rgb mixed", 0x516ae2381b424326ull},
+    {"original blend 0", 0x600ad8509fb8fb68ull},
     {"original blend 0.2 ramp", 0xbef4b09dc195f62bull},
     {"original blend 0.7", 0xc057e828b2866cfcull},
+    {"original blend 0.7 mask 0.999", 0x0f337759d2e77038ull},
     {"original blend 70 %", 0x7a632b53a4f2c45aull},
     {"pastel 0.000000", 0xf067efbd4f683becull},
     {"pastel 0.400000", 0x3d4b05bbe8f8cc2cull},
@@ -127,6 +132,7 @@ const std::map<std::string, uint64_t> kPinned = {
     {"synthetic 0.500000", 0x3d0576aa98f034c8ull},
     {"synthetic 0.700000", 0x89791dfc69472425ull},
     {"synthetic 1.000000", 0x5b58ab3f055a20c6ull},
+    {"synthetic 1.200000", 0xf60197d6c7d28905ull},
     {"temperature 0.2 ramp", 0x983ba123457e6836ull},
     {"temperature 0.6", 0xa72b0c091dc3a91eull},
     {"temperature 0.9 60 %", 0xf2518bbcac6b545dull},
@@ -166,7 +172,7 @@ int RunOriginalBlendOn(int w, int h, u16* cur, u16* out, const Params& p) {
 std::vector<PinCase> PinCases() {
     std::vector<PinCase> cs;
     auto add = [&](const std::string& n, FilterDriver d, const Params& p) { cs.push_back({n, d, p}); };
-    for (float v : {0.0f, 0.3f, 0.5f, 0.7f, 1.0f}) {
+    for (float v : {0.0f, 0.3f, 0.5f, 0.7f, 1.0f, 1.2f}) {
         Params p = FilterParams();
         p.p[0][0] = v;
         add("synthetic " + std::to_string(v), MP_calcPixelSyntheticExposePicture, p);
@@ -187,6 +193,10 @@ std::vector<PinCase> PinCases() {
         p.p[2][1] = 100.0f;
         CentreRegion(&p, 3);
         add("colour mix region", MP_calcPixelColorMix, p);
+        // A negative colour weight: mixes below 0 and above 1 on both sides of the clamp.
+        Params q = PinCombo(2);
+        q.p[0][0] = 0.8f, q.p[1][2] = -0.6f, q.p[1][3] = 0.9f, q.p[1][4] = 1.0f;
+        add("colour mix negative colour", MP_calcPixelColorMix, q);
     }
     {
         Params p = PinCombo(2);
@@ -209,6 +219,13 @@ std::vector<PinCase> PinCases() {
         add("colour filter magenta grey", MP_calcPixelColorFilter, p);
         p.p[3][1] = 50.0f;
         add("colour filter 50 %", MP_calcPixelColorFilter, p);
+        // Full strength (negative filter weights, samples past both clamps) at an intensity of
+        // exactly 1 and just below it.
+        Params q = PinCombo(3);
+        q.p[0][0] = 0.1f, q.p[1][0] = 1.0f, q.p[2][0] = 0.0f;
+        add("colour filter strong", MP_calcPixelColorFilter, q);
+        q.p[2][0] = 0.0001f;
+        add("colour filter strong near 1", MP_calcPixelColorFilter, q);
     }
     {
         Params p = PinCombo(6);
@@ -347,6 +364,15 @@ TEST_F(PointPin, KernelsGiveThePinnedSamplesOnOneAndEightThreads) {
         cases.push_back({"original blend 0.2 ramp", MP_calcPixelOriginalBlend, p});
         p.p[2][1] = 70.0f;
         cases.push_back({"original blend 70 %", MP_calcPixelOriginalBlend, p});
+        // Strength 0 (the blend 2d - o, past both clamps) with the mask 1 everywhere, and a mask
+        // flat just below 1.
+        Params q = PinCombo(2);
+        q.p[0][0] = 0.0f;
+        FlatCurve(&q, 1, 1.0f);
+        cases.push_back({"original blend 0", MP_calcPixelOriginalBlend, q});
+        q.p[0][0] = 0.7f;
+        FlatCurve(&q, 1, 0.999f);
+        cases.push_back({"original blend 0.7 mask 0.999", MP_calcPixelOriginalBlend, q});
     }
     std::vector<std::vector<u16>> one;
     if (TestOneThreadRuns()) {
@@ -446,4 +472,31 @@ TEST_F(PointPin, NormaliseOnASampleGridGivesThePinnedSamples) {
             EXPECT_EQ(h, PinnedHash(name)) << name;
         }
     }
+}
+
+TEST_F(PointPin, OriginalBlendKeepsOnlyTheVerdictOfAFlatMask) {
+    // A run with the mask 1 everywhere keeps that verdict for its curve points; the shared curve
+    // itself may be refilled by another filter in between (grey ink with a ramp here). A run with
+    // those points that needs the curve (a final mix at 70 %) must fill it again, and one that
+    // does not gives the flat samples.
+    std::vector<u16> cur = PinImage();
+    Params flat = PinCombo(2), mixed = PinCombo(2, 70.0f), ink = PinCombo(2);
+    flat.p[0][0] = mixed.p[0][0] = 0.3f;
+    FlatCurve(&flat, 1, 1.0f);
+    FlatCurve(&mixed, 1, 1.0f);
+    ink.p[0][0] = 0.6f;
+    PinRamp(&ink, 1);
+    auto runInk = [&] {
+        std::vector<u16> out(cur.size(), 7);
+        ASSERT_EQ(MP_calcPixelColorTint(kPinW, kPinH, cur.data(), out.data(), 6, 6, &ink), MP_SUCCESS);
+    };
+    StartEngine(8);
+    runInk();
+    const std::vector<u16> mixedFresh = RunPinCase({"mixed", MP_calcPixelOriginalBlend, mixed});
+    const std::vector<u16> flatFresh = RunPinCase({"flat", MP_calcPixelOriginalBlend, flat});
+    runInk();
+    EXPECT_EQ(RunPinCase({"mixed", MP_calcPixelOriginalBlend, mixed}), mixedFresh) << "final mix after a kept verdict";
+    runInk();
+    EXPECT_EQ(RunPinCase({"flat", MP_calcPixelOriginalBlend, flat}), flatFresh) << "flat mask after a kept verdict";
+    EXPECT_EQ(RunPinCase({"mixed", MP_calcPixelOriginalBlend, mixed}), mixedFresh) << "final mix after a kept verdict";
 }

@@ -36,18 +36,27 @@ std::vector<WideCase> WideCases() {
         Params p = FilterParams();
         p.p[0][0] = 0.5f, p.p[1][2] = 0.9f, p.p[1][3] = 0.7f, p.p[1][4] = 0.3f, p.p[2][1] = 100.0f;
         cs.push_back({"colour mix", MP_calcPixelColorMix, p});
+        p.p[0][0] = 0.8f, p.p[1][2] = -0.6f, p.p[1][3] = 0.9f, p.p[1][4] = 1.0f;
+        cs.push_back({"colour mix negative colour", MP_calcPixelColorMix, p});
     }
     {
         Params p = FilterParams();
         p.p[0][0] = 0.4f, p.p[1][0] = 0.8f, p.p[2][0] = 0.5f, p.p[3][1] = 100.0f;
         cs.push_back({"colour filter", MP_calcPixelColorFilter, p});
+        // Intensity exactly 1 (the bench's setting) and just below it, at full strength.
+        for (float e : {0.0f, 0.0001f}) {
+            p.p[0][0] = 0.1f, p.p[1][0] = 1.0f, p.p[2][0] = e;
+            cs.push_back({"colour filter strong " + std::to_string(e), MP_calcPixelColorFilter, p});
+        }
+        p.p[0][0] = 0.0f, p.p[1][0] = 0.3f, p.p[2][0] = 0.0f;
+        cs.push_back({"colour filter bench", MP_calcPixelColorFilter, p});
     }
     {
         Params p = FilterParams();
         p.p[0][0] = 0.2f, p.p[1][0] = 0.9f, p.p[2][1] = 100.0f;
         cs.push_back({"light/shadow", MP_calcPixelColorLightShadow, p});
     }
-    for (float v : {0.2f, 0.8f}) {
+    for (float v : {0.2f, 0.8f, 1.0f, 1.2f}) {
         Params p = FilterParams();
         p.p[0][0] = v;
         cs.push_back({"synthetic exposure " + std::to_string(v), MP_calcPixelSyntheticExposePicture, p});
@@ -105,6 +114,49 @@ TEST_F(PointWide, SixteenLanesEqualTheChunkLoopsAtEveryRemainder) {
             if (TestOneThreadRuns()) {
                 StartEngine(1);
                 EXPECT_EQ(RunDriver(c.driver, sz.w, sz.h, src, c.p), base) << at << ": one thread";
+            }
+        }
+    }
+}
+
+TEST_F(PointWide, OriginalBlendRowsEqualTheChunkLoopsAtEveryRemainder) {
+    // The current image (the destination, blended in place) and the unprocessed one (the source)
+    // differ; strength 0 gives 2d - o, past both clamps; the mask 1 everywhere or flat below 1.
+    struct Setting {
+        float strength, mask;
+    };
+    const Setting settings[] = {{0.7f, 1.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.999f}};
+    const int sizes[][2] = {{1, 70}, {7, 9}, {15, 33}, {16, 5}, {17, 70}, {37, 41}, {601, 3}};
+    for (const Setting st : settings) {
+        Params p = FilterParams();
+        p.p[0][0] = st.strength, p.p[2][1] = 100.0f;
+        FlatCurve(&p, 1, st.mask);
+        for (const auto& sz : sizes) {
+            const int w = sz[0], h = sz[1];
+            const std::string at = std::to_string(st.strength) + "/" + std::to_string(st.mask) + " " +
+                                   std::to_string(w) + "x" + std::to_string(h);
+            const std::vector<u16> cur = NoiseImage<u16>((size_t)w * h * 3, (uint32_t)(w * 7 + h));
+            const std::vector<u16> orig = NoiseImage<u16>((size_t)w * h * 3, (uint32_t)(w * 13 + h + 1));
+            auto run = [&]() {
+                std::vector<u16> o = orig, out = cur;
+                Params q = p;
+                EXPECT_EQ(MP_calcPixelOriginalBlend(w, h, o.data(), out.data(), 6, 6, &q), MP_SUCCESS) << at;
+                EXPECT_EQ(o, orig) << at << ": the unprocessed image must not change";
+                return out;
+            };
+            StartEngine(8);
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+            const std::vector<u16> base = run();
+            EXPECT_NE(base, cur) << at;
+            if (kTestEveryVectorLevel) {
+                MP_SimdLevelLimit = MP_SimdLevel::AVX2;
+                EXPECT_EQ(run(), base) << at << ": AVX2 build";
+            }
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+            EXPECT_EQ(run(), base) << at << ": widest build";
+            if (TestOneThreadRuns()) {
+                StartEngine(1);
+                EXPECT_EQ(run(), base) << at << ": one thread";
             }
         }
     }
