@@ -75,7 +75,9 @@ MP_POINT_INLINE void syntheticChunk(const MP_FilterJobContext& c, const u16* __r
             v = f[i] * ch - qd;
             v = v < 0.0f ? 0.0f : v;
         }
-        out[i] = (u16)(v * 65535.0f);
+        // A NaN (an infinite gain on a black channel) gives 0, as on the vector rows.
+        const float o = v * 65535.0f;
+        out[i] = o > 0.0f ? (u16)o : 0;
     }
 }
 
@@ -163,13 +165,16 @@ __attribute__((target("avx2"))) void syntheticLaneRows(const MP_FilterJobContext
             for (int half = 0; half < 2; ++half) {
                 const size_t at = g + 8 * half;
                 const F f = (F)_mm256_load_ps(gain + at);
-                // The clamps as min/max (where the pack does not take them): the gain is finite
-                // (the index is at least 65), so v is never NaN, and -0 truncates as +0.
+                // The clamps as min/max (where the pack does not take them); -0 truncates as +0.
+                // With a luminance weight below 0 the index can be 0, whose gain is infinite for
+                // brightening: a black channel then gives a NaN, which the minimum with 1 keeps (1
+                // first) and the pack stores as 0, as the plain loop and the sixteen-lane rows do;
+                // the maximum with 0 turns it into 0 itself.
                 for (int k = 0; k < 3; ++k) {
                     const F sk = (F)_mm256_load_ps(smp[k] + at);
                     __m256 v;
                     if (Packed) v = (__m256)(Brighten ? f * sk + add : f * sk - add);
-                    else if (Brighten) v = _mm256_min_ps((__m256)(f * sk + add), _mm256_set1_ps(1.0f));
+                    else if (Brighten) v = _mm256_min_ps(_mm256_set1_ps(1.0f), (__m256)(f * sk + add));
                     else v = _mm256_max_ps((__m256)(f * sk - add), _mm256_setzero_ps());
                     o[half][k] = (MP_PointLaneI)_mm256_cvttps_epi32(_mm256_mul_ps(v, _mm256_set1_ps(65535.0f)));
                 }

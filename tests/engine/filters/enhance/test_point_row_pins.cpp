@@ -378,3 +378,29 @@ TEST_F(PointRowPins, WeighedShareNotANumberKeepsTheBlackPointAtZero) {
     EXPECT_TRUE(redKept);
     EXPECT_TRUE(othersMoved);
 }
+
+// With a luminance weight below 0 a pixel's gain index can be 0, whose brightening gain is
+// infinite: its black channels are not a number there and give 0 on every path (the sixteen-lane
+// rows and the plain loop did; the eight-lane rows wrote 65535), its other channels 65535.
+TEST_F(PointRowPins, SyntheticInfiniteGainGivesZeroForBlackChannelsOnEveryPath) {
+    const int w = 37, h = 5;
+    std::vector<u16> src((size_t)w * h * 3);
+    for (size_t i = 0; i < src.size(); i += 3) {
+        const bool infinite = (i / 3) % 3 != 1;  // luminance below 0: red and blue black, green full
+        src[i] = infinite ? 0 : 20000, src[i + 1] = infinite ? 65535 : 30000, src[i + 2] = infinite ? 0 : 40000;
+    }
+    for (const float d : {0.7f, 1.0f}) {
+        Params p = FilterParams();
+        p.lumr = 1.2f, p.lumg = -0.3f, p.lumb = 0.1f;
+        p.p[0][0] = d;
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath("SyntheticInfiniteGain", MP_calcPixelSyntheticExposePicture, w, h, src, p, nullptr,
+                                    &first, &firstInPlace));
+        for (size_t i = 0; i < src.size(); i += 3) {
+            if ((i / 3) % 3 == 1) continue;
+            EXPECT_EQ(first[i], 0) << "pixel " << i / 3 << " at " << d;
+            EXPECT_EQ(first[i + 1], 65535) << "pixel " << i / 3 << " at " << d;
+            EXPECT_EQ(first[i + 2], 0) << "pixel " << i / 3 << " at " << d;
+        }
+    }
+}
