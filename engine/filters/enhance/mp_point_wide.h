@@ -137,22 +137,6 @@ MP_AVX2 void MP_PointStoreLanes16(u16* out, const MP_PointLaneI lo[3], const MP_
                          (__m256i)hi[2]);
 }
 
-template <class Filter>
-__attribute__((target("avx2"))) void MP_PointLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
-    const size_t n = (size_t)c.width * (y1 - y0);
-    const u16* in = c.source + (size_t)y0 * c.width * 3;
-    u16* out = c.destination + (size_t)y0 * c.width * 3;
-    size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        MP_PointLaneI a[3], b[3], lo[3], hi[3];
-        MP_PointLoadLanes16(in + 3 * i, a, b);
-        Filter::lanes(c, a[0], a[1], a[2], lo);
-        Filter::lanes(c, b[0], b[1], b[2], hi);
-        MP_PointStoreLanes16(out + 3 * i, lo, hi);
-    }
-    if (i < n) Filter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
-}
-
 // t[i] lane by lane with AVX2, without a gather (slow on some processors): the indices taken out
 // of the vector two at a time, each entry loaded straight into its lane.
 MP_AVX2 MP_PointLaneF MP_PointLaneLookup(const float* t, __m256i i) {
@@ -215,10 +199,12 @@ MP_AVX2 MP_PointLaneF MP_PointPackClamp16(MP_PointLaneF v) {
 }
 MP_AVX2 MP_PointLaneF MP_PointPackScale01(MP_PointLaneF v) { return MP_PointPackClamp16(v * 65535.0f); }
 
-// MP_PointLaneRows for a filter whose eight-lane arithmetic is a Lanes object built once a band
-// from the context, so that its settings stay in registers instead of being read again after
-// every store (the lines ahead asked for as in the other AVX2 rows): lanes(r, g, b, o) gives eight pixels' output lanes, truncated, for the saturating
-// pack of MP_PointStoreLanes16 (they may lie outside 0..65535 where the pack gives the sample).
+// The eight-lane rows of a band on AVX2, sixteen pixels a step (the lines ahead asked for as in
+// the other AVX2 rows), the last pixels through Filter::chunk. Their arithmetic is a Lanes object
+// built once a band from the context, so that a filter's settings can stay in registers instead
+// of being read again after every store: lanes(r, g, b, o) gives eight pixels' output lanes,
+// truncated, for the saturating pack of MP_PointStoreLanes16 (they may lie outside 0..65535
+// where the pack gives the sample). MP_PointStaticLanes calls a filter's static lanes().
 template <class Filter, class Lanes>
 __attribute__((target("avx2"))) void MP_PointLaneRowsBy(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const Lanes lanes(c);
@@ -237,11 +223,21 @@ __attribute__((target("avx2"))) void MP_PointLaneRowsBy(const MP_FilterJobContex
     if (i < n) Filter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
 
+template <class Filter>
+struct MP_PointStaticLanes {
+    const MP_FilterJobContext& c;
+    explicit MP_PointStaticLanes(const MP_FilterJobContext& context) : c(context) {}
+    MP_AVX2 void operator()(MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b, MP_PointLaneI o[3]) const {
+        Filter::lanes(c, r, g, b, o);
+    }
+};
+
 // MP_PointWideWorker for filters that also have Filter::lanes: the eight-lane rows where the
 // processor has AVX2 but not AVX-512.
 template <class Filter>
 void MP_PointWideLaneWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) MP_PointLaneRows<Filter>(c, job.ystart, job.yend);
+    if (MP_PointUseAVX2() && !MP_PointUseAVX512())
+        MP_PointLaneRowsBy<Filter, MP_PointStaticLanes<Filter>>(c, job.ystart, job.yend);
     else MP_PointWideWorker<Filter>(job);
 }
