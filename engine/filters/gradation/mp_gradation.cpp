@@ -173,6 +173,29 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) size_t gradationRo
 // Pixels of a step of the AVX2 rows (a multiple of 16).
 constexpr int kGradationStep = 128;
 
+// The luminance indices of sixteen pixels at `in` into idx[0..15], in the split's lane order
+// (pixels 0..3, 8..11, then 4..7, 12..15), the lines of `in` and `out` asked for ahead; where
+// `keep` is given, the converted channels too: channel k of half h (h = 0: pixels 0..3, 8..11)
+// at keep + 8 (3 h + k).
+__attribute__((target("avx2"), always_inline)) inline void gradationIndices16(const u16* in, const u16* out, __m256 wr,
+                                                                             __m256 wg, __m256 wb, int* idx,
+                                                                             float* keep) {
+    const __m256i low = _mm256_set1_epi32(0xFFFF), zero = _mm256_setzero_si256();
+    __m256i c16[3];
+    MP_Avx2ReadAhead16(in, out);
+    MP_Avx2LoadRGB48x16(in, &c16[0], &c16[1], &c16[2]);
+    for (int h = 0; h < 2; ++h) {
+        __m256 c[3];
+        for (int k = 0; k < 3; ++k) {
+            c[k] = _mm256_cvtepi32_ps(h ? _mm256_unpackhi_epi16(c16[k], zero) : _mm256_unpacklo_epi16(c16[k], zero));
+            if (keep) _mm256_store_ps(keep + 8 * (3 * h + k), c[k]);
+        }
+        const __m256 L =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(wr, c[0]), _mm256_mul_ps(wg, c[1])), _mm256_mul_ps(wb, c[2]));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(idx + 8 * h), _mm256_and_si256(_mm256_cvttps_epi32(L), low));
+    }
+}
+
 // The per-channel simple path on lumr, lumg, lumb with AVX2, kGradationStep pixels at a time in
 // three loops: the luminance indices of sixteen pixels from their channels split within the
 // 128-bit halves; each pixel's three gains read into a buffer in the samples' interleaved order
@@ -190,27 +213,13 @@ __attribute__((target("avx2"))) size_t gradationRowAVX2(const float* T, float lr
     static constexpr int kLane[16] = {0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15};
     const __m256 wr = _mm256_set1_ps(lr), wg = _mm256_set1_ps(lg), wb = _mm256_set1_ps(lb);
     const __m256 top = _mm256_set1_ps(65535.0f);
-    const __m256i low = _mm256_set1_epi32(0xFFFF), zero = _mm256_setzero_si256();
     const size_t done = width & ~(size_t)15;
     for (size_t x = 0; x < done; x += kGradationStep) {
         const int n = (int)std::min<size_t>(kGradationStep, done - x);
         const u16* src = in + 3 * x;
         u16* dst = out + 3 * x;
-        for (int i = 0; i < n; i += 16) {
-            __m256i c16[3];
-            // The three loops of a step leave the hardware prefetchers too little time.
-            MP_Avx2ReadAhead16(src + 3 * i, dst + 3 * i);
-            MP_Avx2LoadRGB48x16(src + 3 * i, &c16[0], &c16[1], &c16[2]);
-            for (int h = 0; h < 2; ++h) {
-                __m256 c[3];
-                for (int k = 0; k < 3; ++k)
-                    c[k] = _mm256_cvtepi32_ps(h ? _mm256_unpackhi_epi16(c16[k], zero) : _mm256_unpacklo_epi16(c16[k], zero));
-                const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(wr, c[0]), _mm256_mul_ps(wg, c[1])),
-                                               _mm256_mul_ps(wb, c[2]));
-                _mm256_store_si256(reinterpret_cast<__m256i*>(idx + i + 8 * h),
-                                   _mm256_and_si256(_mm256_cvttps_epi32(L), low));
-            }
-        }
+        // The loops of a step leave the hardware prefetchers too little time: the first asks ahead.
+        for (int i = 0; i < n; i += 16) gradationIndices16(src + 3 * i, dst + 3 * i, wr, wg, wb, idx + i, nullptr);
         for (int i = 0; i < n; i += 16) {
             // The indices two at a time (one 64-bit read of two lanes): fewer reads in a loop
             // that is mostly reads and stores.
@@ -256,30 +265,12 @@ __attribute__((target("avx2"))) size_t gradationOneRowAVX2(const float* T, float
     alignas(32) int idx[kGradationStep];
     const __m256 wr = _mm256_set1_ps(lr), wg = _mm256_set1_ps(lg), wb = _mm256_set1_ps(lb);
     const __m256 top = _mm256_set1_ps(65535.0f);
-    const __m256i low = _mm256_set1_epi32(0xFFFF), zero = _mm256_setzero_si256();
     const size_t done = width & ~(size_t)15;
     for (size_t x = 0; x < done; x += kGradationStep) {
         const int n = (int)std::min<size_t>(kGradationStep, done - x);
         const u16* src = in + 3 * x;
         u16* dst = out + 3 * x;
-        for (int i = 0; i < n; i += 16) {
-            __m256i c16[3];
-            MP_Avx2ReadAhead16(src + 3 * i, dst + 3 * i);
-            MP_Avx2LoadRGB48x16(src + 3 * i, &c16[0], &c16[1], &c16[2]);
-            // Lanes of pixels 0..3, 8..11 (h = 0) and 4..7, 12..15 (h = 1); channel k of half
-            // h at fs + 3 i + 8 (3 h + k).
-            for (int h = 0; h < 2; ++h) {
-                __m256 c[3];
-                for (int k = 0; k < 3; ++k) {
-                    c[k] = _mm256_cvtepi32_ps(h ? _mm256_unpackhi_epi16(c16[k], zero) : _mm256_unpacklo_epi16(c16[k], zero));
-                    _mm256_store_ps(fs + 3 * i + 8 * (3 * h + k), c[k]);
-                }
-                const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(wr, c[0]), _mm256_mul_ps(wg, c[1])),
-                                               _mm256_mul_ps(wb, c[2]));
-                _mm256_store_si256(reinterpret_cast<__m256i*>(idx + i + 8 * h),
-                                   _mm256_and_si256(_mm256_cvttps_epi32(L), low));
-            }
-        }
+        for (int i = 0; i < n; i += 16) gradationIndices16(src + 3 * i, dst + 3 * i, wr, wg, wb, idx + i, fs + 3 * i);
         // min(65535, g x c) as 65535 < x ? 65535 : x, truncated (in 0..65535, see
         // gradationRowAVX2, which the unsigned saturation of the pack keeps).
         for (int i = 0; i < n; i += 16) {
