@@ -414,7 +414,7 @@ struct ShadowBlock8 {
 // Unclipped blocks index the highlight table by their samples as they lie.
 // raw and wi: the block's samples and weights as integers, its pixels those of Half in the
 // step's pixels at in (tableLoadsRGB8).
-template <bool Clip, bool Weighted, bool UnitH, int Half>
+template <bool Clip, bool Weighted, bool UnitH, int Half, bool InUnit>
 MP_AVX2 void highlightBlock8(const ShadowConsts8& kc, const float* H, const u16* in, const __m256i raw[3],
                              const __m256i wi[3], ShadowBlock8& e) {
     const __m256 one = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f);
@@ -455,6 +455,10 @@ MP_AVX2 void highlightBlock8(const ShadowConsts8& kc, const float* H, const u16*
             t = asRead ? tableLoadsRGB8<Half>(H, in + j) : tableLoads8(H, _mm256_and_si256(_mm256_cvttps_epi32(v[j]), low16));
         e.c1[j] = _mm256_add_ps(_mm256_mul_ps(Q, t), _mm256_mul_ps(nQ, v[j]));
     }
+    if (InUnit) {
+        e.inRange = asRead;
+        return;
+    }
     const __m256 inUnit = _mm256_and_ps(_mm256_cmp_ps(Y, _mm256_setzero_ps(), _CMP_GE_OQ), _mm256_cmp_ps(Y, one, _CMP_LE_OQ));
     e.inRange = asRead && _mm256_movemask_ps(inUnit) == 0xFF;
 }
@@ -468,7 +472,7 @@ MP_AVX2 void highlightBlock8(const ShadowConsts8& kc, const float* H, const u16*
 // the same order (no fused multiply-add), so the same samples; a curve of exponent 1 (UnitH
 // highlight, UnitS shadow) is computed from the index instead of read. In place the store
 // overwrites only the step's samples, all read in the first part.
-template <int N, bool Clip, bool Weighted, bool UnitH, bool UnitS>
+template <int N, bool Clip, bool Weighted, bool UnitH, bool UnitS, bool InUnit>
 MP_AVX2 void shadowBlocks8(const ShadowConsts8& kc, const float* H, const float* S, const u16* in, const u16* wt,
                            u16* out) {
     static_assert(N == 1 || N == 2, "one block of eight pixels or the two halves of sixteen");
@@ -477,7 +481,7 @@ MP_AVX2 void shadowBlocks8(const ShadowConsts8& kc, const float* H, const float*
     if (N == 1) {
         MP_Avx2LoadRGB48(in, &raw[0][0], &raw[0][1], &raw[0][2]);
         if (Weighted) MP_Avx2LoadRGB48(wt, &wi[0][0], &wi[0][1], &wi[0][2]);
-        highlightBlock8<Clip, Weighted, UnitH, -1>(kc, H, in, raw[0], wi[0], b[0]);
+        highlightBlock8<Clip, Weighted, UnitH, -1, InUnit>(kc, H, in, raw[0], wi[0], b[0]);
     } else {
         const __m256i z = _mm256_setzero_si256();
         __m256i s16[3];
@@ -491,8 +495,8 @@ MP_AVX2 void shadowBlocks8(const ShadowConsts8& kc, const float* H, const float*
             for (int k = 0; k < 3; ++k)
                 wi[0][k] = _mm256_unpacklo_epi16(s16[k], z), wi[N - 1][k] = _mm256_unpackhi_epi16(s16[k], z);
         }
-        highlightBlock8<Clip, Weighted, UnitH, 0>(kc, H, in, raw[0], wi[0], b[0]);
-        highlightBlock8<Clip, Weighted, UnitH, 1>(kc, H, in, raw[N - 1], wi[N - 1], b[N - 1]);
+        highlightBlock8<Clip, Weighted, UnitH, 0, InUnit>(kc, H, in, raw[0], wi[0], b[0]);
+        highlightBlock8<Clip, Weighted, UnitH, 1, InUnit>(kc, H, in, raw[N - 1], wi[N - 1], b[N - 1]);
     }
     // A block in range (unclipped samples 0..65535, luminance Y in 0..1, so Q = Y^2 and 1 - Q in
     // 0..1, and the shadow share M = (1 - Y) / 2 in 0..0.5 with 1 - M in 0.5..1) mixes entries and
@@ -532,7 +536,8 @@ MP_AVX2 void shadowBlocks8(const ShadowConsts8& kc, const float* H, const float*
 // Blocks of eight pixels a step of the AVX2 rows (the sixteen-pixel split).
 constexpr int kShadowBlocks8 = 2;
 
-template <bool Clip, bool Weighted, bool UnitH, bool UnitS>
+// InUnit: every pixel's luminance is known to lie in 0..1 (see clipNeverFires).
+template <bool Clip, bool Weighted, bool UnitH, bool UnitS, bool InUnit = false>
 __attribute__((target("avx2"))) void rowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const float* H = c.ftable;
     const float* S = c.ftable + 65536;
@@ -551,18 +556,34 @@ __attribute__((target("avx2"))) void rowsAvx2(const MP_FilterJobContext& c, u32 
         size_t i = 0;
         constexpr int N = kShadowBlocks8;
         for (; i + N <= n8; i += N, in += 24 * N, out += 24 * N, wt += 24 * N)
-            shadowBlocks8<N, Clip, Weighted, UnitH, UnitS>(kc, H, S, in, wt, out);
+            shadowBlocks8<N, Clip, Weighted, UnitH, UnitS, InUnit>(kc, H, S, in, wt, out);
         for (; i < n8; ++i, in += 24, out += 24, wt += 24)
-            shadowBlocks8<1, Clip, Weighted, UnitH, UnitS>(kc, H, S, in, wt, out);
+            shadowBlocks8<1, Clip, Weighted, UnitH, UnitS, InUnit>(kc, H, S, in, wt, out);
         const int rest = (int)(w - n8 * 8);
         if (rest) LightShadow<Clip>::chunk(c, in, out, rest);
     }
 }
 
-template <bool Clip, bool Weighted>
+template <bool Clip, bool Weighted, bool InUnit = false>
 void rowsAvx2Of(const MP_FilterJobContext& c, u32 y0, u32 y1) {
-    if (c.i[0]) c.i[1] ? rowsAvx2<Clip, Weighted, true, true>(c, y0, y1) : rowsAvx2<Clip, Weighted, true, false>(c, y0, y1);
-    else c.i[1] ? rowsAvx2<Clip, Weighted, false, true>(c, y0, y1) : rowsAvx2<Clip, Weighted, false, false>(c, y0, y1);
+    if (c.i[0])
+        c.i[1] ? rowsAvx2<Clip, Weighted, true, true, InUnit>(c, y0, y1)
+               : rowsAvx2<Clip, Weighted, true, false, InUnit>(c, y0, y1);
+    else
+        c.i[1] ? rowsAvx2<Clip, Weighted, false, true, InUnit>(c, y0, y1)
+               : rowsAvx2<Clip, Weighted, false, false, InUnit>(c, y0, y1);
+}
+
+// The luminance of white (the rows' operations on three samples of 65535) where the clipping
+// leaves every pixel as it is (no weights), else -1: with luminance weights of 0 and above every
+// rounded operation of the luminance is monotone in the samples, so white has the largest
+// luminance and black, 0, the least; clipping changes nothing where white's is at most the
+// highlight level and the shadow level is at most 0.
+float clipNeverFires(const MP_FilterJobContext& c) {
+    const Params* p = c.params;
+    if (c.aux || !(p->lumr >= 0.0f && p->lumg >= 0.0f && p->lumb >= 0.0f)) return -1.0f;
+    const float Y = (p->lumr * 65535.0f + p->lumg * 65535.0f + p->lumb * 65535.0f) * MP_SAMPLE_SCALE;
+    return Y <= c.f[0] && c.f[1] <= 0.0f ? Y : -1.0f;
 }
 
 template <bool Clip>
@@ -573,6 +594,10 @@ void simpleRowsWorker(TaskFuncParams job) {
             MP_PointChunkWorker<LightShadow<Clip>>(job);
         } else if (c.aux) {
             rowsAvx2Of<Clip, true>(c, job.ystart, job.yend);
+        } else if (const float white = Clip ? clipNeverFires(c) : -1.0f; white >= 0.0f) {
+            // Unclipped rows; every luminance in 0..1 where white's is at most 1.
+            white <= 1.0f ? rowsAvx2Of<false, false, true>(c, job.ystart, job.yend)
+                          : rowsAvx2Of<false, false>(c, job.ystart, job.yend);
         } else {
             rowsAvx2Of<Clip, false>(c, job.ystart, job.yend);
         }

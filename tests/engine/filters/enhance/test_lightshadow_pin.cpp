@@ -157,7 +157,11 @@ struct RowSplitCase {
     bool region;
     int supersampling;
     bool heavyLuminance = false;  // luminance weights of sum 1.7: white reaches luminance 1.7
+    const float* luminance = nullptr;  // other luminance weights (red, green, blue)
 };
+
+constexpr float kNegativeBlue[3] = {0.3f, 0.8f, -0.1f};  // white at luminance 1, some pixels below 0
+constexpr float kLightWeights[3] = {0.2f, 0.6f, 0.1f};   // white at luminance 0.9
 
 // Light/shadow at the bench's settings (both curves of exponent 1; both moved; the highlight
 // curve moved alone), the shadow curve moved alone, clipping on both sides, the pre-smoothed
@@ -220,6 +224,23 @@ const RowSplitCase kRowSplitCases[] = {
      true},
     {"LightShadow buffers heavy luminance highlight w601", WithBuffers, 601, 23, {1.0f, 0.0f, 0.3f, 0.5f}, 100.0f, false,
      0, true},
+    // The edges of clipping that cannot change a pixel (white's luminance at most the highlight
+    // level, the shadow level at most 0, no weight below 0): the level just below white's
+    // luminance, the shadow level just above 0, a weight below 0, and weights whose white stays
+    // below the level; the defaults above have white exactly at the level.
+    {"LightShadow level below white w601", MP_calcPixelLightShadow, 601, 23, {0.99f, 0.0f, 0.5f, 0.5f}, 100.0f, false, 0},
+    {"LightShadow shadow level above 0 w601", MP_calcPixelLightShadow, 601, 23, {1.0f, 0.1f, 0.5f, 0.5f}, 100.0f,
+     false, 0},
+    {"LightShadow negative weight w601", MP_calcPixelLightShadow, 601, 23, {1.0f, 0.0f, 0.5f, 0.5f}, 100.0f, false, 0,
+     false, kNegativeBlue},
+    {"LightShadow light weights w17", MP_calcPixelLightShadow, 17, 11, {1.0f, 0.0f, 0.5f, 0.5f}, 100.0f, false, 0, false,
+     kLightWeights},
+    {"LightShadow light weights curves w601", MP_calcPixelLightShadow, 601, 23, {1.0f, 0.0f, 0.3f, 0.7f}, 100.0f, false,
+     0, false, kLightWeights},
+    // A highlight level above white's luminance of 1.7 (a slider beyond its range): nothing is
+    // clipped, the luminance leaves 0..1 and the moved highlight curve takes samples out of 0..65535.
+    {"LightShadow level above heavy white w601", MP_calcPixelLightShadow, 601, 23, {3.0f, 0.0f, 0.3f, 0.5f}, 100.0f,
+     false, 0, true},
 };
 constexpr size_t kRowSplitCount = sizeof(kRowSplitCases) / sizeof(kRowSplitCases[0]);
 
@@ -263,6 +284,12 @@ const uint64_t kRowSplitHashes[][2] = {
     {0x4f1a166edd6d8eefull, 0x4f1a166edd6d8eefull},  // LightShadow buffers heavy luminance unit w601
     {0x3b4291df33fc76d6ull, 0x3b4291df33fc76d6ull},  // LightShadow heavy luminance w601
     {0x9671995c872e3b4cull, 0x9671995c872e3b4cull},  // LightShadow buffers heavy luminance highlight w601
+    {0xb8d7551bdb6e9b74ull, 0xb8d7551bdb6e9b74ull},  // LightShadow level below white w601
+    {0x4329b9cf7ee2d1e2ull, 0x4329b9cf7ee2d1e2ull},  // LightShadow shadow level above 0 w601
+    {0x32ddc8205f25aea2ull, 0x32ddc8205f25aea2ull},  // LightShadow negative weight w601
+    {0xcba49a7e0e106b78ull, 0xcba49a7e0e106b78ull},  // LightShadow light weights w17
+    {0xff2110b1c29d46efull, 0xff2110b1c29d46efull},  // LightShadow light weights curves w601
+    {0x0c17d9cfb9f153d5ull, 0x0c17d9cfb9f153d5ull},  // LightShadow level above heavy white w601
 };
 
 Params RowSplitParams(const RowSplitCase& c) {
@@ -271,6 +298,7 @@ Params RowSplitParams(const RowSplitCase& c) {
     const int n = rgb ? 9 : 4, combo = rgb ? 9 : 4;
     for (int k = 0; k < n; ++k) p.p[k][0] = c.sliders[k];
     if (c.heavyLuminance) p.lumr = 0.5f, p.lumg = 0.9f, p.lumb = 0.3f;
+    if (c.luminance) p.lumr = c.luminance[0], p.lumg = c.luminance[1], p.lumb = c.luminance[2];
     p.p[combo][0] = 0.0f;
     p.p[combo][1] = c.opacity;
     if (c.region) CentreRegion(&p, combo + 1);
