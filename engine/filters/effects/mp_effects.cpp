@@ -319,7 +319,7 @@ __attribute__((target("avx2"))) void posterizeRowsAvx2(const MP_FilterJobContext
 // the samples split by MP_Avx2LoadRGB48x16 into two halves of eight lanes (pixels 0..3, 8..11
 // and 4..7, 12..15), each half's luminance as posterizeRowsAvx2 computes it, its factor by
 // MP_PosterizeFactor8 (the table's float), the samples times the factor (in one fused operation
-// on the word and the factor times 2^23, MP_PosterizeScaledWordsLo8/Hi8) truncated. No limit at
+// on the word and the factor times 2^23, MP_Avx2ScaledWordsLo/Hi) truncated. No limit at
 // 65535: every factor is a NaN or below 1 (x - r <= x with r >= 0, so (x - r) / x <= 1 and the
 // factor <= 0.99 + 0.005; the table's factors are checked below 1 for every step), so
 // posterizeCap never applies; a NaN product (l = 0) truncates to 0x80000000, which the saturating
@@ -375,7 +375,7 @@ constexpr size_t kPosterizeRunSets = 8;
 // several of them by itself (no set's long chain of dependent operations holds registers for
 // the next): the samples, split into their channels' words, and each half's x; the factors of
 // the x, times 2^23 (MP_PosterizeScaledFactorOf8); each channel's words times their half's
-// factor (MP_PosterizeScaledWordsLo8/Hi8) truncated, and the stores. A set's store writes only
+// factor (MP_Avx2ScaledWordsLo/Hi with the factor times 2^23) truncated, and the stores. A set's store writes only
 // its own samples, which the first pass has read.
 template <bool InRange>
 __attribute__((target("avx2,fma"), always_inline)) inline void posterizeRun8(const PosterizeAvx2Lanes& k,
@@ -399,12 +399,12 @@ __attribute__((target("avx2,fma"), always_inline)) inline void posterizeRun8(con
     for (size_t j = 0; j < sets; ++j) {
         const __m256 f0 = f[2 * j], f1 = f[2 * j + 1];
         const __m256i rr = words[3 * j], gg = words[3 * j + 1], bb = words[3 * j + 2];
-        MP_Avx2StoreRGB48x16(out + 48 * j, _mm256_cvttps_epi32(MP_PosterizeScaledWordsLo8(rr, f0)),
-                             _mm256_cvttps_epi32(MP_PosterizeScaledWordsHi8(rr, f1)),
-                             _mm256_cvttps_epi32(MP_PosterizeScaledWordsLo8(gg, f0)),
-                             _mm256_cvttps_epi32(MP_PosterizeScaledWordsHi8(gg, f1)),
-                             _mm256_cvttps_epi32(MP_PosterizeScaledWordsLo8(bb, f0)),
-                             _mm256_cvttps_epi32(MP_PosterizeScaledWordsHi8(bb, f1)));
+        MP_Avx2StoreRGB48x16(out + 48 * j, _mm256_cvttps_epi32(MP_Avx2ScaledWordsLo(rr, f0)),
+                             _mm256_cvttps_epi32(MP_Avx2ScaledWordsHi(rr, f1)),
+                             _mm256_cvttps_epi32(MP_Avx2ScaledWordsLo(gg, f0)),
+                             _mm256_cvttps_epi32(MP_Avx2ScaledWordsHi(gg, f1)),
+                             _mm256_cvttps_epi32(MP_Avx2ScaledWordsLo(bb, f0)),
+                             _mm256_cvttps_epi32(MP_Avx2ScaledWordsHi(bb, f1)));
     }
 }
 
@@ -693,7 +693,7 @@ struct Solarize : MP_PointFilterDefaults {
 // black, is never used.)
 struct SolarizeAvx2Lanes {
     __m256 lum[3], k, fill, toSample;
-    MP_Avx2WordScale words;
+    __m256 words;  // the sample scale times 2^23 (MP_Avx2WordScaleOf)
 };
 struct SolarizeBlock8 {
     __m256 s0, s1, s2, root, t, scaled, u, r, g, b;
@@ -739,7 +739,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline void solarizeFinish16(
 template <int N, bool Halved>
 __attribute__((target("avx2,fma"), always_inline)) inline void solarizeSets16(const SolarizeAvx2Lanes& c,
                                                                               const u16* in, u16* out) {
-    const MP_Avx2WordScale& words = c.words;
+    const __m256 words = c.words;
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
     const __m256 bias = _mm256_set1_ps(0.001f);
     SolarizeBlock8 e[2 * N];

@@ -66,15 +66,3 @@ MP_POSTERIZE_LANES __m256 MP_PosterizeFactor8(__m256 x, __m256 s, __m256 inv) {
 MP_POSTERIZE_LANES __m256 MP_PosterizeScaledFactorOf8(__m256 q) {
     return _mm256_add_ps(_mm256_mul_ps(q, _mm256_set1_ps(0.99f * 0x1p23f)), _mm256_set1_ps(0.005f * 0x1p23f));
 }
-
-// The unsigned words 0..3 (Lo) or 4..7 (Hi) of each 128-bit half of w times the factors f
-// (sf = f 2^23 from MP_PosterizeScaledFactorOf8), in the lanes of _mm256_unpacklo/hi_epi16: the
-// same floats as the words converted to float times f, in one fused operation instead of the
-// conversion and the product. A word k under the exponent of 1 is the float 1 + k 2^-23 exactly,
-// and (1 + k 2^-23) sf - sf is k f exactly before the one rounding (a NaN factor stays a NaN).
-MP_POSTERIZE_LANES __m256 MP_PosterizeScaledWordsLo8(__m256i w, __m256 sf) {
-    return _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_unpacklo_epi16(w, _mm256_set1_epi16(0x3f80))), sf, sf);
-}
-MP_POSTERIZE_LANES __m256 MP_PosterizeScaledWordsHi8(__m256i w, __m256 sf) {
-    return _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_unpackhi_epi16(w, _mm256_set1_epi16(0x3f80))), sf, sf);
-}

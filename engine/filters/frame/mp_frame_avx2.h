@@ -149,25 +149,19 @@ MP_AVX2 __m256i MP_Avx2Sample(__m256 v) {
 // Only for functions compiled with __attribute__((target("avx2,fma"))) on a processor with both.
 #define MP_AVX2_FMA __attribute__((target("avx2,fma"), always_inline)) inline
 
-// The unsigned words 0..3 (Lo) or 4..7 (Hi) of each 128-bit half of w times `scale`, as floats in
-// the order of _mm256_unpacklo/hi_epi16: the same floats as their conversion to float times
-// `scale`, in one fused operation instead of a conversion and a product. A word k under the
-// exponent of 1 is the float 1 + k 2^-23 exactly (k < 2^23); with s = scale 2^23 (taken
-// exactly as long as s is a normal float), (1 + k 2^-23) s - s is k x scale exactly before the
-// one rounding of the fused operation. Built by MP_Avx2WordScaleOf.
-struct MP_Avx2WordScale {
-    __m256i oneHigh;  // 0x3f80 in every word
-    __m256 s, minusS;
-};
-MP_AVX2_FMA MP_Avx2WordScale MP_Avx2WordScaleOf(float scale) {
-    const float s = scale * 0x1p23f;
-    return {_mm256_set1_epi16(0x3f80), _mm256_set1_ps(s), _mm256_set1_ps(-s)};
+// The unsigned words 0..3 (Lo) or 4..7 (Hi) of each 128-bit half of w times a scale, as floats in
+// the order of _mm256_unpacklo/hi_epi16: the same floats as their conversion to float times the
+// scale, in one fused operation instead of a conversion and a product. The scale comes as
+// s = scale 2^23 (exact while s is a normal float; one scale for all lanes from
+// MP_Avx2WordScaleOf, or a lane's own). A word k under the exponent of 1 is the float
+// 1 + k 2^-23 exactly (k < 2^23), so (1 + k 2^-23) s - s is k x scale exactly before the one
+// rounding of the fused operation (a NaN scale gives a NaN).
+MP_AVX2_FMA __m256 MP_Avx2WordScaleOf(float scale) { return _mm256_set1_ps(scale * 0x1p23f); }
+MP_AVX2_FMA __m256 MP_Avx2ScaledWordsLo(__m256i w, __m256 s) {
+    return _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_unpacklo_epi16(w, _mm256_set1_epi16(0x3f80))), s, s);
 }
-MP_AVX2_FMA __m256 MP_Avx2ScaledWordsLo(__m256i w, const MP_Avx2WordScale& k) {
-    return _mm256_fmadd_ps(_mm256_castsi256_ps(_mm256_unpacklo_epi16(w, k.oneHigh)), k.s, k.minusS);
-}
-MP_AVX2_FMA __m256 MP_Avx2ScaledWordsHi(__m256i w, const MP_Avx2WordScale& k) {
-    return _mm256_fmadd_ps(_mm256_castsi256_ps(_mm256_unpackhi_epi16(w, k.oneHigh)), k.s, k.minusS);
+MP_AVX2_FMA __m256 MP_Avx2ScaledWordsHi(__m256i w, __m256 s) {
+    return _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_unpackhi_epi16(w, _mm256_set1_epi16(0x3f80))), s, s);
 }
 
 // MP_Avx2Sample as eight 16-bit samples.

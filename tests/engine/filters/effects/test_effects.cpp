@@ -14,6 +14,7 @@
 #include "filters/effects/mp_effects.h"
 #include "filters/effects/mp_posterize_lanes.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "test_threads.h"
 
 namespace {
@@ -616,7 +617,7 @@ __attribute__((target("avx2,fma"))) int posterizeLaneMismatches(float s) {
     return bad;
 }
 
-// Every word 0..65535 times factor f by MP_PosterizeScaledWordsLo8/Hi8 (f given times 2^23)
+// Every word 0..65535 times factor f by MP_Avx2ScaledWordsLo/Hi (f given times 2^23)
 // against the word converted to float times f: the number of products whose bits differ (NaN
 // products only compared as NaN), the first few reported.
 __attribute__((target("avx2,fma"))) int posterizeScaledWordMismatches(float f) {
@@ -628,8 +629,8 @@ __attribute__((target("avx2,fma"))) int posterizeScaledWordMismatches(float f) {
         const __m256i w = _mm256_add_epi16(_mm256_set1_epi16((short)w0),
                                            _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
         alignas(32) float lo[8], hi[8];
-        _mm256_store_ps(lo, MP_PosterizeScaledWordsLo8(w, sf));
-        _mm256_store_ps(hi, MP_PosterizeScaledWordsHi8(w, sf));
+        _mm256_store_ps(lo, MP_Avx2ScaledWordsLo(w, sf));
+        _mm256_store_ps(hi, MP_Avx2ScaledWordsHi(w, sf));
         for (int j = 0; j < 16; ++j) {
             const int word = w0 + j, lane = (j & 3) + 4 * (j >> 3);
             const float got = (j & 4) ? hi[lane] : lo[lane], expected = (float)word * f;

@@ -187,7 +187,7 @@ TEST_F(FrameTables, CurveFlatAtEveryLevel) {
 // MP_Avx2ScaledWordsLo/Hi against a conversion and a product, for every 16-bit word (each word
 // once in every lane position of both halves) and the sample scale.
 __attribute__((target("avx2,fma"))) void ScaledWordLanes(const u16* words, float scale, float* lo, float* hi) {
-    const MP_Avx2WordScale k = MP_Avx2WordScaleOf(scale);
+    const __m256 k = MP_Avx2WordScaleOf(scale);
     const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words));
     _mm256_storeu_ps(lo, MP_Avx2ScaledWordsLo(w, k));
     _mm256_storeu_ps(hi, MP_Avx2ScaledWordsHi(w, k));
