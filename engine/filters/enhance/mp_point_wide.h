@@ -167,7 +167,7 @@ MP_POINT_INLINE F MP_PointScale01Of(F v) {
     return g > 0.0f ? hi : 0.0f;
 }
 
-// The chunk and the lanes of a filter whose per-pixel arithmetic is one template,
+// The chunk of a filter whose per-pixel arithmetic is one template,
 // Filter::samples<F>(c, R, G, B, v): the samples R, G, B (0..65535) to the three outputs v
 // clamped to 0..65535, truncated by the caller.
 template <class Filter>
@@ -178,15 +178,6 @@ MP_POINT_INLINE void MP_PointChunkBySamples(const MP_FilterJobContext& c, const 
         Filter::template samples<float>(c, in[3 * i], in[3 * i + 1], in[3 * i + 2], v);
         for (int k = 0; k < 3; ++k) out[3 * i + k] = (u16)v[k];
     }
-}
-template <class Filter>
-MP_POINT_INLINE void MP_PointLanesBySamples(const MP_FilterJobContext& c, MP_PointLaneI r, MP_PointLaneI g,
-                                            MP_PointLaneI b, MP_PointLaneI o[3]) {
-    using F = MP_PointLaneF;
-    F v[3];
-    Filter::template samples<F>(c, __builtin_convertvector(r, F), __builtin_convertvector(g, F),
-                                __builtin_convertvector(b, F), v);
-    for (int k = 0; k < 3; ++k) o[k] = __builtin_convertvector(v[k], MP_PointLaneI);
 }
 
 // The store clamps of eight lanes where MP_PointStoreLanes16's saturating pack follows the
