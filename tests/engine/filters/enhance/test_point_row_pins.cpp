@@ -1,5 +1,5 @@
-// Greyscale, colour light/shadow, weighted RGB, the synthetic exposure, the re-exposure and the
-// colour temperature pinned bit for bit on pictures one pixel wide and of 7, 15, 17, 61, 65, 129
+// Greyscale, colour light/shadow, weighted RGB, the synthetic exposure, the re-exposure, the
+// colour temperature and the RGB transformation's table rows pinned bit for bit on pictures one pixel wide and of 7, 15, 17, 61, 65, 129
 // and 601 pixels (every remainder of a group of eight and of sixteen pixels at the end of a band): gradients with noise, a third of the rows
 // holding greys, pure and tied colours, near-black and near-white; greyscale also on random pixels
 // with black, white, saturated and tied ones among them, at equal weights (1, powers of two, 0,
@@ -151,6 +151,28 @@ void temperature(Params* p, float t, float level, float mix) {
 void lightShadow(Params* p, float highlight, float shadow, float mix) {
     p->p[0][0] = highlight, p->p[1][0] = shadow, p->p[2][1] = mix;
 }
+// Colour light/shadow at the bench's settings with other luminance weights: one below 0 (the
+// luminance of some pixels below 0, a share above 1) and weights of sum 1.7 (above 1).
+void lightShadowNegativeBlue(Params* p) {
+    lightShadow(p, 0.5f, 0.5f, 100.0f);
+    p->lumr = 0.3f, p->lumg = 0.8f, p->lumb = -0.1f;
+}
+void lightShadowHeavy(Params* p) {
+    lightShadow(p, 0.5f, 0.5f, 100.0f);
+    p->lumr = 0.5f, p->lumg = 0.9f, p->lumb = 0.3f;
+}
+// The RGB transformation with each channel's gamma moved (black 0, white 1; the bench's gammas
+// and one gamma for all channels) and with moved black and white points.
+void rgbGammas(Params* p, float r, float g, float b) {
+    const float gamma[3] = {r, g, b};
+    for (int c = 0; c < 3; ++c) p->p[3 * c][0] = 0.0f, p->p[3 * c + 1][0] = gamma[c], p->p[3 * c + 2][0] = 1.0f;
+    p->p[9][1] = 100.0f;
+}
+void rgbPoints(Params* p) {
+    const float s[9] = {0.2f, 0.8f, 0.7f, 0.1f, 0.2f, 0.9f, 0.05f, 0.5f, 0.6f};
+    for (int k = 0; k < 9; ++k) p->p[k][0] = s[k];
+    p->p[9][1] = 100.0f;
+}
 void weighed(Params* p, float r, float g, float b, float mix) {
     p->p[0][0] = r, p->p[1][0] = g, p->p[2][0] = b, p->p[3][1] = mix;
 }
@@ -199,6 +221,24 @@ const RowPinCase kRowPinCases[] = {
     {"ShadowBenchWide", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 601, 7},
     {"ShadowWide", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.2f, 0.9f, 100.0f); }, 601, 5},
     {"ShadowMixSixtyOne", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.7f, 0.3f, 60.0f); }, 61, 11},
+    {"ShadowBenchRandom", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 601, 23, RowPicture::Random},
+    {"ShadowBenchRandomSeventeen", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 17, 29, RowPicture::Random},
+    {"ShadowBenchEveryWord", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 256, 256, RowPicture::EveryWord},
+    {"ShadowBenchAllGreys", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 256, 256, RowPicture::Greys},
+    {"ShadowSteepRandom", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 1.0f, 0.0f, 100.0f); }, 65, 17, RowPicture::Random},
+    {"ShadowFlatRandom", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.0f, 1.0f, 100.0f); }, 129, 9, RowPicture::Random},
+    {"ShadowNegativeBlueRandom", MP_calcPixelColorLightShadow, lightShadowNegativeBlue, 601, 7, RowPicture::Random},
+    {"ShadowHeavyThirtyThree", MP_calcPixelColorLightShadow, lightShadowHeavy, 33, 31},
+    {"ShadowMixRandom", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 60.0f); }, 61, 11, RowPicture::Random},
+    {"RGBGammasEveryWord", MP_calcPixelRGBTransform, [](Params* p) { rgbGammas(p, 0.3f, 0.4f, 0.6f); }, 256, 256, RowPicture::EveryWord},
+    {"RGBGammasRandom", MP_calcPixelRGBTransform, [](Params* p) { rgbGammas(p, 0.3f, 0.4f, 0.6f); }, 601, 7, RowPicture::Random},
+    {"RGBGammasOne", MP_calcPixelRGBTransform, [](Params* p) { rgbGammas(p, 0.3f, 0.4f, 0.6f); }, 1, 37},
+    {"RGBGammasFiveRandom", MP_calcPixelRGBTransform, [](Params* p) { rgbGammas(p, 0.3f, 0.4f, 0.6f); }, 5, 29, RowPicture::Random},
+    {"RGBGammasNineteen", MP_calcPixelRGBTransform, [](Params* p) { rgbGammas(p, 0.3f, 0.4f, 0.6f); }, 19, 13},
+    {"RGBGammasSixtyOneRandom", MP_calcPixelRGBTransform, [](Params* p) { rgbGammas(p, 0.3f, 0.4f, 0.6f); }, 61, 11, RowPicture::Random},
+    {"RGBOneGammaEveryWord", MP_calcPixelRGBTransform, [](Params* p) { rgbGammas(p, 0.8f, 0.8f, 0.8f); }, 256, 256, RowPicture::EveryWord},
+    {"RGBSteepGammasEveryWord", MP_calcPixelRGBTransform, [](Params* p) { rgbGammas(p, 0.0f, 1.0f, 0.05f); }, 256, 256, RowPicture::EveryWord},
+    {"RGBPointsEveryWord", MP_calcPixelRGBTransform, rgbPoints, 256, 256, RowPicture::EveryWord},
     {"WeighedMixedOne", MP_calcPixelWeighedRGB, [](Params* p) { weighed(p, 1.0f, 0.3f, 0.6f, 100.0f); }, 1, 37},
     {"WeighedStrongSeventeen", MP_calcPixelWeighedRGB, [](Params* p) { weighed(p, 0.8f, 0.8f, 0.8f, 100.0f); }, 17, 13},
     {"WeighedBenchWide", MP_calcPixelWeighedRGB, [](Params* p) { weighed(p, 0.05f, 0.05f, 0.05f, 100.0f); }, 601, 7},
@@ -291,6 +331,24 @@ const uint64_t kRowPinHashes[][2] = {
     {0xa1eb0c001c39dd55ull, 0xa1eb0c001c39dd55ull},  // ShadowBenchWide
     {0x8ca449dfae3b2c46ull, 0x8ca449dfae3b2c46ull},  // ShadowWide
     {0x88e70b3900807f1bull, 0x88e70b3900807f1bull},  // ShadowMixSixtyOne
+    {0x447c7252deaeee0eull, 0x447c7252deaeee0eull},  // ShadowBenchRandom
+    {0x612c8e7642a52a1eull, 0x612c8e7642a52a1eull},  // ShadowBenchRandomSeventeen
+    {0xed403638d1667ec3ull, 0xed403638d1667ec3ull},  // ShadowBenchEveryWord
+    {0xdd0d0bee88dfd2a0ull, 0xdd0d0bee88dfd2a0ull},  // ShadowBenchAllGreys
+    {0x36d0fd357cdc7e69ull, 0x36d0fd357cdc7e69ull},  // ShadowSteepRandom
+    {0x32252aad63dc3077ull, 0x32252aad63dc3077ull},  // ShadowFlatRandom
+    {0xbadea71845df0ebaull, 0xbadea71845df0ebaull},  // ShadowNegativeBlueRandom
+    {0x6d803bdc2344b830ull, 0x6d803bdc2344b830ull},  // ShadowHeavyThirtyThree
+    {0xefee1ebf925094f3ull, 0xefee1ebf925094f3ull},  // ShadowMixRandom
+    {0xd38f8f796da72a57ull, 0xd38f8f796da72a57ull},  // RGBGammasEveryWord
+    {0x71adf6a9a62022d3ull, 0x71adf6a9a62022d3ull},  // RGBGammasRandom
+    {0xa855ba97836538a0ull, 0xa855ba97836538a0ull},  // RGBGammasOne
+    {0xc42005578e09c91full, 0xc42005578e09c91full},  // RGBGammasFiveRandom
+    {0x683ae3e097c45518ull, 0x683ae3e097c45518ull},  // RGBGammasNineteen
+    {0xb2170e9e00ecbd30ull, 0xb2170e9e00ecbd30ull},  // RGBGammasSixtyOneRandom
+    {0x5081b4fda2ccbfeeull, 0x5081b4fda2ccbfeeull},  // RGBOneGammaEveryWord
+    {0x691341e201fc8a88ull, 0x691341e201fc8a88ull},  // RGBSteepGammasEveryWord
+    {0x311b4bfdef18cc33ull, 0x311b4bfdef18cc33ull},  // RGBPointsEveryWord
     {0xee63260042415b66ull, 0xee63260042415b66ull},  // WeighedMixedOne
     {0xbc75f7d49fa45b59ull, 0xbc75f7d49fa45b59ull},  // WeighedStrongSeventeen
     {0x50b1c29bdcdd3bb1ull, 0x50b1c29bdcdd3bb1ull},  // WeighedBenchWide
