@@ -5,7 +5,9 @@
 // maybe uninitialised where they are inlined here.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/mp_simd_level.h"
 #include "filters/enhance/mp_enhance.h"
@@ -811,15 +813,20 @@ void colorLightShadowTableWorker(TaskFuncParams job) {
     }
 }
 
+void colorLightShadowWorker(TaskFuncParams job);
+
 struct ColorLightShadow : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointWideLaneWorker<ColorLightShadow>;
+    static constexpr MP_TaskFunc simpleWorker = colorLightShadowWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = lightShadowExponent(p->p[0][0]);
         c.f[1] = lightShadowExponent(p->p[1][0]);
         c.i[0] = (i32)(p->lumr * 16384.0f);
         c.i[1] = (i32)(p->lumg * 16384.0f);
         c.i[2] = (i32)(p->lumb * 16384.0f);
+        // Equal exponents (the defaults) give both halves the same entries (the same expression
+        // of the same exponent): the AVX2 rows then read the shadow half for every pixel.
+        c.i[3] = c.f[0] == c.f[1];
         if (g_lightShadowKey.matches(c.f, 2)) return MP_SUCCESS;
         g_lightShadowKey.clear();
         MP_JobContext = c;
@@ -874,32 +881,6 @@ struct ColorLightShadow : MP_PointFilterDefaults {
             out[3 * i + 2] = MP_PointStore01(nT * s2 + tk * a2);
         }
     }
-    // The chunk on eight lanes. The curve entries of the shadow half of the table pair or the
-    // highlight half are read one by one (gathers are slow on some processors), each loaded
-    // straight into its lane.
-    static __attribute__((target("avx2"), always_inline)) inline void lanes(const MP_FilterJobContext& c,
-                                                                            MP_PointLaneI r, MP_PointLaneI g,
-                                                                            MP_PointLaneI b, MP_PointLaneI o[3]) {
-        using F = MP_PointLaneF;
-        using I = MP_PointLaneI;
-        const I Y = (r * c.i[0] + g * c.i[1] + b * c.i[2]) >> 14;
-        const F y = __builtin_convertvector(Y, F) * MP_SAMPLE_SCALE;
-        const F tl = (0.5f - y) * 2.0f, th = (y - 0.5f) * 2.0f;
-        const I lo = Y < 32767;
-        const F T = lo ? tl : th;
-        const I half = lo ? 0 : 65536;
-        const I in[3] = {r, g, b};
-        F a[3], s[3];
-        for (int k = 0; k < 3; ++k) {
-            a[k] = MP_PointLaneLookup(g_lightShadowCurves[0], (__m256i)(in[k] + half));
-            s[k] = __builtin_convertvector(in[k], F) * MP_SAMPLE_SCALE;
-        }
-        const F N = a[0] + a[1] + a[2];
-        const F q = (s[0] + s[1] + s[2]) / N;
-        const F k = N > 0.0f ? q : 1.0f;
-        const F nT = 1.0f - T, tk = T * k;
-        for (int j = 0; j < 3; ++j) o[j] = __builtin_convertvector(MP_PointScale01Of(nT * s[j] + tk * a[j]), I);
-    }
     // The chunk on sixteen pixels: one gather a channel from the shadow half of the table pair
     // or the highlight half.
     static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
@@ -922,6 +903,168 @@ struct ColorLightShadow : MP_PointFilterDefaults {
         for (int j = 0; j < 3; ++j) o[j] = MP_PointStore01(nT * s[j] + tk * a[j]);
     }
 };
+
+// The AVX2 rows (without AVX-512) in two stages over runs of up to kLightShadowSteps steps of
+// sixteen pixels. The first stage gives each pixel its share t and the indices of its three
+// curve entries in the shadow half of the table pair or the highlight half (the sample plus 0 or
+// 65536), both kept in the run's buffers; the second reads the entries one by one straight into
+// their lanes (gathers are slow on some processors) from indices written well before, instead of
+// taking each index out of a vector register just computed, and mixes. The second stage takes the
+// samples from the indices' low 16 bits, so that a run is read whole before any of it is
+// written (the rows may run in place). The operations per pixel are the chunk's, in its order;
+// the store's saturating pack gives the chunk's clamped samples.
+constexpr int kLightShadowSteps = 4;
+
+struct LightShadowRun {
+    alignas(32) i32 index[kLightShadowSteps][2][3][8];  // step, pixel group (lo, hi), channel, lane
+    alignas(32) float share[kLightShadowSteps][2][8];
+};
+
+// Indices and shares of eight pixels.
+MP_AVX2 void lightShadowIndices(MP_PointLaneI kr, MP_PointLaneI kg, MP_PointLaneI kb, const MP_PointLaneI in[3],
+                                i32 index[3][8], float share[8]) {
+    using F = MP_PointLaneF;
+    using I = MP_PointLaneI;
+    const I Y = (in[0] * kr + in[1] * kg + in[2] * kb) >> 14;
+    const F y = __builtin_convertvector(Y, F) * MP_SAMPLE_SCALE;
+    const F tl = (0.5f - y) * 2.0f, th = (y - 0.5f) * 2.0f;
+    const I lo = Y < 32767;
+    _mm256_store_ps(share, (__m256)(lo ? tl : th));
+    const I half = lo ? 0 : 65536;
+    for (int k = 0; k < 3; ++k) _mm256_store_si256(reinterpret_cast<__m256i*>(index[k]), (__m256i)(in[k] + half));
+}
+
+// t[ix[0..7]] as eight lanes, each entry loaded straight into its lane.
+MP_AVX2 MP_PointLaneF lightShadowEntries(const float* t, const i32 ix[8]) {
+    u64 p[4];
+    std::memcpy(p, ix, sizeof p);
+    __m128 lo = _mm_load_ss(t + (u32)p[0]), hi = _mm_load_ss(t + (u32)p[2]);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + (p[0] >> 32)), 0x10);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + (p[2] >> 32)), 0x10);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + (u32)p[1]), 0x20);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + (u32)p[3]), 0x20);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + (p[1] >> 32)), 0x30);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + (p[3] >> 32)), 0x30);
+    return (MP_PointLaneF)_mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
+}
+
+// The output lanes of eight pixels from their indices and shares.
+MP_AVX2 void lightShadowMix(const i32 index[3][8], const float share[8], MP_PointLaneI o[3]) {
+    using F = MP_PointLaneF;
+    using I = MP_PointLaneI;
+    const float* t = g_lightShadowCurves[0];
+    F a[3], s[3];
+    for (int k = 0; k < 3; ++k) {
+        a[k] = lightShadowEntries(t, index[k]);
+        const I sample = (I)_mm256_load_si256(reinterpret_cast<const __m256i*>(index[k])) & 0xFFFF;
+        s[k] = __builtin_convertvector(sample, F) * MP_SAMPLE_SCALE;
+    }
+    const F T = (F)_mm256_load_ps(share);
+    const F N = a[0] + a[1] + a[2];
+    const F q = (s[0] + s[1] + s[2]) / N;
+    const F k = N > 0.0f ? q : 1.0f;
+    const F nT = 1.0f - T, tk = T * k;
+    for (int j = 0; j < 3; ++j) o[j] = __builtin_convertvector(MP_PointPackScale01(nT * s[j] + tk * a[j]), I);
+}
+
+// Rows with equal exponents: one stage, the entries' indices taken straight from the samples
+// (four to a 64-bit word), each entry inserted into its lane from memory.
+MP_POINT_INLINE u32 lightShadowWordSample(const u64 w[12], int at) {
+    return (u32)(w[at >> 2] >> (16 * (at & 3))) & 0xFFFFu;
+}
+
+// The entries of channel K of pixels P..P + 3 and P + 8..P + 11 among sixteen (the lanes of
+// MP_PointLoadLanes16's group), their samples in w.
+template <int P, int K>
+MP_AVX2 MP_PointLaneF lightShadowSampleEntries(const i32* t, const u64 w[12]) {
+    __m128i lo = _mm_cvtsi32_si128(t[lightShadowWordSample(w, 3 * P + K)]);
+    __m128i hi = _mm_cvtsi32_si128(t[lightShadowWordSample(w, 3 * (P + 8) + K)]);
+    lo = _mm_insert_epi32(lo, t[lightShadowWordSample(w, 3 * (P + 1) + K)], 1);
+    hi = _mm_insert_epi32(hi, t[lightShadowWordSample(w, 3 * (P + 9) + K)], 1);
+    lo = _mm_insert_epi32(lo, t[lightShadowWordSample(w, 3 * (P + 2) + K)], 2);
+    hi = _mm_insert_epi32(hi, t[lightShadowWordSample(w, 3 * (P + 10) + K)], 2);
+    lo = _mm_insert_epi32(lo, t[lightShadowWordSample(w, 3 * (P + 3) + K)], 3);
+    hi = _mm_insert_epi32(hi, t[lightShadowWordSample(w, 3 * (P + 11) + K)], 3);
+    return (MP_PointLaneF)_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// The output lanes of eight pixels (samples in) with their entries a.
+MP_AVX2 void lightShadowPixels(MP_PointLaneI kr, MP_PointLaneI kg, MP_PointLaneI kb, const MP_PointLaneI in[3],
+                               const MP_PointLaneF a[3], MP_PointLaneI o[3]) {
+    using F = MP_PointLaneF;
+    using I = MP_PointLaneI;
+    const I Y = (in[0] * kr + in[1] * kg + in[2] * kb) >> 14;
+    const F y = __builtin_convertvector(Y, F) * MP_SAMPLE_SCALE;
+    const F tl = (0.5f - y) * 2.0f, th = (y - 0.5f) * 2.0f;
+    const F T = Y < 32767 ? tl : th;
+    F s[3];
+    for (int k = 0; k < 3; ++k) s[k] = __builtin_convertvector(in[k], F) * MP_SAMPLE_SCALE;
+    const F N = a[0] + a[1] + a[2];
+    const F q = (s[0] + s[1] + s[2]) / N;
+    const F k = N > 0.0f ? q : 1.0f;
+    const F nT = 1.0f - T, tk = T * k;
+    for (int j = 0; j < 3; ++j) o[j] = __builtin_convertvector(MP_PointPackScale01(nT * s[j] + tk * a[j]), I);
+}
+
+__attribute__((target("avx2"))) void colorLightShadowEqualRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const MP_PointLaneI kr = MP_PointLaneI{} + c.i[0], kg = MP_PointLaneI{} + c.i[1], kb = MP_PointLaneI{} + c.i[2];
+    const i32* t = reinterpret_cast<const i32*>(g_lightShadowCurves[0]);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const u16* p = in + 3 * i;
+        MP_Avx2ReadAhead16(p, out + 3 * i);
+        MP_PointLaneI lo[3], hi[3], olo[3], ohi[3];
+        MP_PointLoadLanes16(p, lo, hi);
+        u64 w[12];
+        std::memcpy(w, p, sizeof w);
+        const MP_PointLaneF alo[3] = {lightShadowSampleEntries<0, 0>(t, w), lightShadowSampleEntries<0, 1>(t, w),
+                                      lightShadowSampleEntries<0, 2>(t, w)};
+        const MP_PointLaneF ahi[3] = {lightShadowSampleEntries<4, 0>(t, w), lightShadowSampleEntries<4, 1>(t, w),
+                                      lightShadowSampleEntries<4, 2>(t, w)};
+        lightShadowPixels(kr, kg, kb, lo, alo, olo);
+        lightShadowPixels(kr, kg, kb, hi, ahi, ohi);
+        MP_PointStoreLanes16(out + 3 * i, olo, ohi);
+    }
+    if (i < n) ColorLightShadow::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+__attribute__((target("avx2"))) void colorLightShadowRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const MP_PointLaneI kr = MP_PointLaneI{} + c.i[0], kg = MP_PointLaneI{} + c.i[1], kb = MP_PointLaneI{} + c.i[2];
+    LightShadowRun run;
+    size_t i = 0;
+    while (i + 16 <= n) {
+        const int steps = (int)std::min<size_t>((n - i) / 16, kLightShadowSteps);
+        for (int st = 0; st < steps; ++st) {
+            const size_t at = 3 * (i + 16 * (size_t)st);
+            MP_Avx2ReadAhead16(in + at, out + at);
+            MP_PointLaneI lo[3], hi[3];
+            MP_PointLoadLanes16(in + at, lo, hi);
+            lightShadowIndices(kr, kg, kb, lo, run.index[st][0], run.share[st][0]);
+            lightShadowIndices(kr, kg, kb, hi, run.index[st][1], run.share[st][1]);
+        }
+        for (int st = 0; st < steps; ++st) {
+            MP_PointLaneI lo[3], hi[3];
+            lightShadowMix(run.index[st][0], run.share[st][0], lo);
+            lightShadowMix(run.index[st][1], run.share[st][1], hi);
+            MP_PointStoreLanes16(out + 3 * (i + 16 * (size_t)st), lo, hi);
+        }
+        i += 16 * (size_t)steps;
+    }
+    if (i < n) ColorLightShadow::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+void colorLightShadowWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (!MP_PointUseAVX2() || MP_PointUseAVX512()) MP_PointWideWorker<ColorLightShadow>(job);
+    else if (c.i[3]) colorLightShadowEqualRows(c, job.ystart, job.yend);
+    else colorLightShadowRows(c, job.ystart, job.yend);
+}
 
 }  // namespace
 
