@@ -934,20 +934,6 @@ MP_AVX2 void lightShadowIndices(MP_PointLaneI kr, MP_PointLaneI kg, MP_PointLane
     for (int k = 0; k < 3; ++k) _mm256_store_si256(reinterpret_cast<__m256i*>(index[k]), (__m256i)(in[k] + half));
 }
 
-// t[ix[0..7]] as eight lanes, each entry loaded straight into its lane.
-MP_AVX2 MP_PointLaneF lightShadowEntries(const float* t, const i32 ix[8]) {
-    u64 p[4];
-    std::memcpy(p, ix, sizeof p);
-    __m128 lo = _mm_load_ss(t + (u32)p[0]), hi = _mm_load_ss(t + (u32)p[2]);
-    lo = _mm_insert_ps(lo, _mm_load_ss(t + (p[0] >> 32)), 0x10);
-    hi = _mm_insert_ps(hi, _mm_load_ss(t + (p[2] >> 32)), 0x10);
-    lo = _mm_insert_ps(lo, _mm_load_ss(t + (u32)p[1]), 0x20);
-    hi = _mm_insert_ps(hi, _mm_load_ss(t + (u32)p[3]), 0x20);
-    lo = _mm_insert_ps(lo, _mm_load_ss(t + (p[1] >> 32)), 0x30);
-    hi = _mm_insert_ps(hi, _mm_load_ss(t + (p[3] >> 32)), 0x30);
-    return (MP_PointLaneF)_mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
-}
-
 // The output lanes of eight pixels from their indices and shares.
 MP_AVX2 void lightShadowMix(const i32 index[3][8], const float share[8], MP_PointLaneI o[3]) {
     using F = MP_PointLaneF;
@@ -955,7 +941,7 @@ MP_AVX2 void lightShadowMix(const i32 index[3][8], const float share[8], MP_Poin
     const float* t = g_lightShadowCurves[0];
     F a[3], s[3];
     for (int k = 0; k < 3; ++k) {
-        a[k] = lightShadowEntries(t, index[k]);
+        a[k] = MP_PointLaneLookup(t, index[k]);
         const I sample = (I)_mm256_load_si256(reinterpret_cast<const __m256i*>(index[k])) & 0xFFFF;
         s[k] = __builtin_convertvector(sample, F) * MP_SAMPLE_SCALE;
     }
@@ -973,10 +959,13 @@ MP_POINT_INLINE u32 lightShadowWordSample(const u64 w[12], int at) {
     return (u32)(w[at >> 2] >> (16 * (at & 3))) & 0xFFFFu;
 }
 
+// The table read as 32-bit words (the floats' bits, moved into their lanes unchanged).
+typedef i32 LightShadowBits __attribute__((may_alias));
+
 // The entries of channel K of pixels P..P + 3 and P + 8..P + 11 among sixteen (the lanes of
 // MP_PointLoadLanes16's group), their samples in w.
 template <int P, int K>
-MP_AVX2 MP_PointLaneF lightShadowSampleEntries(const i32* t, const u64 w[12]) {
+MP_AVX2 MP_PointLaneF lightShadowSampleEntries(const LightShadowBits* t, const u64 w[12]) {
     __m128i lo = _mm_cvtsi32_si128(t[lightShadowWordSample(w, 3 * P + K)]);
     __m128i hi = _mm_cvtsi32_si128(t[lightShadowWordSample(w, 3 * (P + 8) + K)]);
     lo = _mm_insert_epi32(lo, t[lightShadowWordSample(w, 3 * (P + 1) + K)], 1);
@@ -1011,7 +1000,7 @@ __attribute__((target("avx2"))) void colorLightShadowEqualRows(const MP_FilterJo
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
     const MP_PointLaneI kr = MP_PointLaneI{} + c.i[0], kg = MP_PointLaneI{} + c.i[1], kb = MP_PointLaneI{} + c.i[2];
-    const i32* t = reinterpret_cast<const i32*>(g_lightShadowCurves[0]);
+    const LightShadowBits* t = reinterpret_cast<const LightShadowBits*>(g_lightShadowCurves[0]);
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
         const u16* p = in + 3 * i;

@@ -18,6 +18,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame_avx2.h"
@@ -137,19 +138,18 @@ MP_AVX2 void MP_PointStoreLanes16(u16* out, const MP_PointLaneI lo[3], const MP_
                          (__m256i)hi[2]);
 }
 
-// t[i] lane by lane with AVX2, without a gather (slow on some processors): the indices taken out
-// of the vector two at a time, each entry loaded straight into its lane.
-MP_AVX2 MP_PointLaneF MP_PointLaneLookup(const float* t, __m256i i) {
-    const __m128i il = _mm256_castsi256_si128(i), ih = _mm256_extracti128_si256(i, 1);
-    const u64 p0 = (u64)_mm_cvtsi128_si64(il), p1 = (u64)_mm_extract_epi64(il, 1);
-    const u64 p2 = (u64)_mm_cvtsi128_si64(ih), p3 = (u64)_mm_extract_epi64(ih, 1);
-    __m128 lo = _mm_load_ss(t + (u32)p0), hi = _mm_load_ss(t + (u32)p2);
-    lo = _mm_insert_ps(lo, _mm_load_ss(t + (p0 >> 32)), 0x10);
-    hi = _mm_insert_ps(hi, _mm_load_ss(t + (p2 >> 32)), 0x10);
-    lo = _mm_insert_ps(lo, _mm_load_ss(t + (u32)p1), 0x20);
-    hi = _mm_insert_ps(hi, _mm_load_ss(t + (u32)p3), 0x20);
-    lo = _mm_insert_ps(lo, _mm_load_ss(t + (p1 >> 32)), 0x30);
-    hi = _mm_insert_ps(hi, _mm_load_ss(t + (p3 >> 32)), 0x30);
+// t[ix[0..7]] as eight lanes with AVX2, without a gather (slow on some processors): the indices
+// read from memory two at a time, each entry loaded straight into its lane.
+MP_AVX2 MP_PointLaneF MP_PointLaneLookup(const float* t, const i32 ix[8]) {
+    u64 p[4];
+    std::memcpy(p, ix, sizeof p);
+    __m128 lo = _mm_load_ss(t + (u32)p[0]), hi = _mm_load_ss(t + (u32)p[2]);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + (p[0] >> 32)), 0x10);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + (p[2] >> 32)), 0x10);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + (u32)p[1]), 0x20);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + (u32)p[3]), 0x20);
+    lo = _mm_insert_ps(lo, _mm_load_ss(t + (p[1] >> 32)), 0x30);
+    hi = _mm_insert_ps(hi, _mm_load_ss(t + (p[3] >> 32)), 0x30);
     return (MP_PointLaneF)_mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
 }
 
@@ -195,7 +195,7 @@ MP_AVX2 MP_PointLaneF MP_PointPackScale01(MP_PointLaneF v) { return MP_PointPack
 // built once a band from the context, so that a filter's settings can stay in registers instead
 // of being read again after every store: lanes(r, g, b, o) gives eight pixels' output lanes,
 // truncated, for the saturating pack of MP_PointStoreLanes16 (they may lie outside 0..65535
-// where the pack gives the sample). MP_PointStaticLanes calls a filter's static lanes().
+// where the pack gives the sample).
 template <class Filter, class Lanes>
 __attribute__((target("avx2"))) void MP_PointLaneRowsBy(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const Lanes lanes(c);
@@ -212,23 +212,4 @@ __attribute__((target("avx2"))) void MP_PointLaneRowsBy(const MP_FilterJobContex
         MP_PointStoreLanes16(out + 3 * i, lo, hi);
     }
     if (i < n) Filter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
-}
-
-template <class Filter>
-struct MP_PointStaticLanes {
-    const MP_FilterJobContext& c;
-    explicit MP_PointStaticLanes(const MP_FilterJobContext& context) : c(context) {}
-    MP_AVX2 void operator()(MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b, MP_PointLaneI o[3]) const {
-        Filter::lanes(c, r, g, b, o);
-    }
-};
-
-// MP_PointWideWorker for filters that also have Filter::lanes: the eight-lane rows where the
-// processor has AVX2 but not AVX-512.
-template <class Filter>
-void MP_PointWideLaneWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    if (MP_PointUseAVX2() && !MP_PointUseAVX512())
-        MP_PointLaneRowsBy<Filter, MP_PointStaticLanes<Filter>>(c, job.ystart, job.yend);
-    else MP_PointWideWorker<Filter>(job);
 }
