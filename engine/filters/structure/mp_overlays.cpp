@@ -997,6 +997,17 @@ inline int overlayBlendChannelLines(const u16* const lines[], const MP_TextureCo
            14;
 }
 
+// What the source reads of a run of up to projectionChunk steps need, from their positions.
+constexpr int projectionChunk = 8;
+struct ProjectionChunk {
+    alignas(32) i32 at[2][8 * projectionChunk];  // sample indexes of the left column in rows y0, y1
+    alignas(32) i32 wx[8 * projectionChunk];     // column and row weight pairs
+    alignas(32) i32 wy[8 * projectionChunk];
+    alignas(32) float inside[8 * projectionChunk];  // all ones where the position lies inside
+    alignas(32) float back[8 * projectionChunk];
+    alignas(32) float shade[8 * projectionChunk];
+};
+
 // Pixels x, x + 8, ... of a row through the pair table and the red and green channel lines,
 // eight at a time; returns where it stopped: the row's last whole step, or a step one of whose
 // reads would pass the picture's last sample (the caller runs that one pixel by pixel). Each
@@ -1007,7 +1018,10 @@ inline int overlayBlendChannelLines(const u16* const lines[], const MP_TextureCo
 // as the scalar blend of two equal columns does. The loads of a step are put side by side (pixel
 // j's row y0 and row y1 next to each other, pixels j and j + 4 in the two halves) and turned so
 // that each channel and column is one vector of (row y0, row y1) word pairs, biased like the
-// lines, blended by a signed 16-bit multiply-add; the column step likewise.
+// lines, blended by a signed 16-bit multiply-add; the column step likewise. The reads land
+// anywhere in the picture: the steps run in chunks, first every step's positions (their source
+// lines asked for), then every step's reads, so that the chunk's reads wait on the memory
+// together instead of one after the other.
 OVERLAY_AVX2 int projectionRowAVX2(const u16* const lines[2], const OverlayPairs8& t, const MP_FilterJobContext& c,
                                    float fy, int x, u16* out) {
     const int W = (int)c.width, H = (int)c.height;
@@ -1025,79 +1039,103 @@ OVERLAY_AVX2 int projectionRowAVX2(const u16* const lines[2], const OverlayPairs
     // The last sample index a 16-byte load may start at (none when the picture holds fewer).
     const __m256i last = _mm256_set1_epi32(samples >= 8 ? (int)(samples - 8) : -1);
     const bool mirror = c.i[2] != 0;
-    alignas(32) i32 at[2][8];
-    for (; x + 8 <= W; x += 8) {
-        u16* o = out + 3 * (size_t)x;
-        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(o) + 2048), _MM_HINT_T0);
-        const __m256 t0 = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[0], t, x)), unit);
-        const __m256 t1 = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[1], t, x)), unit);
-        const __m256 fx = _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lanes)), Wf);
-        const __m256 z = _mm256_div_ps(one, _mm256_add_ps(P1, t1));
-        __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(fx, half), z), half);
-        __m256 sy = _mm256_add_ps(_mm256_mul_ps(fyv, z), half);
-        if (mirror) {
-            sx = _mm256_sub_ps(one, sx);
-            sy = _mm256_sub_ps(one, sy);
+    ProjectionChunk k;
+    const auto store = [](void* p, __m256i v) OVERLAY_AVX2 { _mm256_store_si256(reinterpret_cast<__m256i*>(p), v); };
+    const auto storef = [](float* p, __m256 v) OVERLAY_AVX2 { _mm256_store_ps(p, v); };
+    while (x + 8 <= W) {
+        const int steps = std::min(projectionChunk, (W - x) / 8);
+        // Positions, weights and texture terms of the chunk's steps, up to one whose reads would
+        // pass the picture's end.
+        int n = 0;
+        for (; n < steps; ++n) {
+            const int px = x + 8 * n, i = 8 * n;
+            const __m256 t0 = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[0], t, px)), unit);
+            const __m256 t1 = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[1], t, px)), unit);
+            const __m256 fx = _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px), lanes)), Wf);
+            const __m256 z = _mm256_div_ps(one, _mm256_add_ps(P1, t1));
+            __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(fx, half), z), half);
+            __m256 sy = _mm256_add_ps(_mm256_mul_ps(fyv, z), half);
+            if (mirror) {
+                sx = _mm256_sub_ps(one, sx);
+                sy = _mm256_sub_ps(one, sy);
+            }
+            const __m256 inside =
+                _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(sx, zero, _CMP_GE_OQ), _mm256_cmp_ps(sx, one, _CMP_LE_OQ)),
+                              _mm256_and_ps(_mm256_cmp_ps(sy, zero, _CMP_GE_OQ), _mm256_cmp_ps(sy, one, _CMP_LE_OQ)));
+            // Outside lanes read position 0 (inside the picture) and count as black.
+            const __m256 cx = _mm256_and_ps(inside, _mm256_mul_ps(sx, Wf));
+            const __m256 cy = _mm256_and_ps(inside, _mm256_mul_ps(sy, Hf));
+            const __m256 flx = _mm256_floor_ps(cx), fly = _mm256_floor_ps(cy);
+            const __m256i ix = _mm256_cvttps_epi32(flx), iy = _mm256_cvttps_epi32(fly);
+            const __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(ix, izero), wmax);
+            const __m256i x1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(ix, ones), izero), wmax);
+            const __m256i y0 = _mm256_min_epi32(_mm256_max_epi32(iy, izero), hmax);
+            const __m256i y1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(iy, ones), izero), hmax);
+            const __m256i at0 =
+                _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), _mm256_add_epi32(_mm256_slli_epi32(x0, 1), x0));
+            const __m256i at1 = _mm256_add_epi32(at0, _mm256_andnot_si256(_mm256_cmpeq_epi32(y1, y0), stride));
+            if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(at1, last))) break;
+            const __m256i wx = _mm256_andnot_si256(_mm256_cmpeq_epi32(x1, x0),
+                                                   _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(cx, flx), q)));
+            const __m256i wy = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(cy, fly), q));
+            store(k.at[0] + i, at0);
+            store(k.at[1] + i, at1);
+            store(k.wx + i, _mm256_or_si256(_mm256_sub_epi32(full, wx), _mm256_slli_epi32(wx, 16)));
+            store(k.wy + i, _mm256_or_si256(_mm256_sub_epi32(full, wy), _mm256_slli_epi32(wy, 16)));
+            storef(k.inside + i, inside);
+            storef(k.back + i, _mm256_mul_ps(rest, t0));
+            storef(k.shade + i, _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, t1), half), half));
+            // The indexes are read back from memory, not taken out of the registers lane by lane.
+            asm("" : "+m"(k.at));
+            for (int l = 0; l < 8; ++l) {
+                _mm_prefetch(reinterpret_cast<const char*>(src + k.at[0][i + l]), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(src + k.at[1][i + l]), _MM_HINT_T0);
+            }
         }
-        const __m256 inside =
-            _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(sx, zero, _CMP_GE_OQ), _mm256_cmp_ps(sx, one, _CMP_LE_OQ)),
-                          _mm256_and_ps(_mm256_cmp_ps(sy, zero, _CMP_GE_OQ), _mm256_cmp_ps(sy, one, _CMP_LE_OQ)));
-        // Outside lanes read position 0 (inside the picture) and count as black.
-        const __m256 cx = _mm256_and_ps(inside, _mm256_mul_ps(sx, Wf)), cy = _mm256_and_ps(inside, _mm256_mul_ps(sy, Hf));
-        const __m256 flx = _mm256_floor_ps(cx), fly = _mm256_floor_ps(cy);
-        const __m256i ix = _mm256_cvttps_epi32(flx), iy = _mm256_cvttps_epi32(fly);
-        const __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(ix, izero), wmax);
-        const __m256i x1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(ix, ones), izero), wmax);
-        const __m256i y0 = _mm256_min_epi32(_mm256_max_epi32(iy, izero), hmax);
-        const __m256i y1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(iy, ones), izero), hmax);
-        const __m256i wx = _mm256_andnot_si256(_mm256_cmpeq_epi32(x1, x0),
-                                               _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(cx, flx), q)));
-        const __m256i wy = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(cy, fly), q));
-        const __m256i at0 =
-            _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), _mm256_add_epi32(_mm256_slli_epi32(x0, 1), x0));
-        const __m256i at1 = _mm256_add_epi32(at0, _mm256_andnot_si256(_mm256_cmpeq_epi32(y1, y0), stride));
-        if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(at1, last))) return x;
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at[0]), at0);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at[1]), at1);
-        // The indexes are read back from memory, not taken out of the registers lane by lane.
-        asm("" : "+m"(at));
-        const auto rows = [&](int j, int r) OVERLAY_AVX2 {
-            return _mm256_inserti128_si256(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at[r][j]))),
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at[r][j + 4])), 1);
-        };
-        // U[j]: the (row y0, row y1) pairs of red, green, blue of the left column and red of the
-        // right one; V[j]: green and blue of the right one (pixels j and j + 4).
-        __m256i U[4], V[4];
-        for (int j = 0; j < 4; ++j) {
-            const __m256i a = rows(j, 0), b = rows(j, 1);
-            U[j] = _mm256_xor_si256(_mm256_unpacklo_epi16(a, b), bias);
-            V[j] = _mm256_xor_si256(_mm256_unpackhi_epi16(a, b), bias);
+        for (int m = 0; m < n; ++m) {
+            const int i = 8 * m;
+            u16* o = out + 3 * (size_t)(x + i);
+            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(o) + 2048), _MM_HINT_T0);
+            const auto rows = [&](int j, int r) OVERLAY_AVX2 {
+                return _mm256_inserti128_si256(
+                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k.at[r][i + j]))),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k.at[r][i + j + 4])), 1);
+            };
+            // U[j]: the (row y0, row y1) pairs of red, green, blue of the left column and red of
+            // the right one; V[j]: green and blue of the right one (pixels j and j + 4).
+            __m256i U[4], V[4];
+            for (int j = 0; j < 4; ++j) {
+                const __m256i a = rows(j, 0), b = rows(j, 1);
+                U[j] = _mm256_xor_si256(_mm256_unpacklo_epi16(a, b), bias);
+                V[j] = _mm256_xor_si256(_mm256_unpackhi_epi16(a, b), bias);
+            }
+            const __m256i T0 = _mm256_unpacklo_epi32(U[0], U[1]), T1 = _mm256_unpackhi_epi32(U[0], U[1]);
+            const __m256i T2 = _mm256_unpacklo_epi32(U[2], U[3]), T3 = _mm256_unpackhi_epi32(U[2], U[3]);
+            const __m256i S0 = _mm256_unpacklo_epi32(V[0], V[1]), S1 = _mm256_unpacklo_epi32(V[2], V[3]);
+            // Per channel the left and the right column's pairs.
+            const __m256i left[3] = {_mm256_unpacklo_epi64(T0, T2), _mm256_unpackhi_epi64(T0, T2),
+                                     _mm256_unpacklo_epi64(T1, T3)};
+            const __m256i right[3] = {_mm256_unpackhi_epi64(T1, T3), _mm256_unpacklo_epi64(S0, S1),
+                                      _mm256_unpackhi_epi64(S0, S1)};
+            const __m256i wyPair = _mm256_load_si256(reinterpret_cast<const __m256i*>(k.wy + i));
+            const __m256i wxPair = _mm256_load_si256(reinterpret_cast<const __m256i*>(k.wx + i));
+            const __m256 inside = _mm256_load_ps(k.inside + i), back = _mm256_load_ps(k.back + i);
+            const __m256 shade = _mm256_load_ps(k.shade + i);
+            __m256i v[3];
+            for (int j = 0; j < 3; ++j) {
+                // Between the rows: each column's value minus 32768 (the biased sum's shift is the
+                // plain one's minus 32768 exactly), a signed 16-bit word; then between the columns.
+                const __m256i a = _mm256_srai_epi32(_mm256_madd_epi16(left[j], wyPair), 14);
+                const __m256i b = _mm256_srai_epi32(_mm256_madd_epi16(right[j], wyPair), 14);
+                const __m256i ab = _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
+                const __m256i col = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wxPair), 14), top);
+                const __m256 cj = _mm256_and_ps(inside, _mm256_mul_ps(_mm256_cvtepi32_ps(col), unit));
+                v[j] = MP_Avx2Sample(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(cj, e), back), shade));
+            }
+            MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
         }
-        const __m256i T0 = _mm256_unpacklo_epi32(U[0], U[1]), T1 = _mm256_unpackhi_epi32(U[0], U[1]);
-        const __m256i T2 = _mm256_unpacklo_epi32(U[2], U[3]), T3 = _mm256_unpackhi_epi32(U[2], U[3]);
-        const __m256i S0 = _mm256_unpacklo_epi32(V[0], V[1]), S1 = _mm256_unpacklo_epi32(V[2], V[3]);
-        // Per channel the left and the right column's pairs.
-        const __m256i left[3] = {_mm256_unpacklo_epi64(T0, T2), _mm256_unpackhi_epi64(T0, T2),
-                                 _mm256_unpacklo_epi64(T1, T3)};
-        const __m256i right[3] = {_mm256_unpackhi_epi64(T1, T3), _mm256_unpacklo_epi64(S0, S1),
-                                  _mm256_unpackhi_epi64(S0, S1)};
-        const __m256i wyPair = _mm256_or_si256(_mm256_sub_epi32(full, wy), _mm256_slli_epi32(wy, 16));
-        const __m256i wxPair = _mm256_or_si256(_mm256_sub_epi32(full, wx), _mm256_slli_epi32(wx, 16));
-        const __m256 shade = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, t1), half), half);
-        const __m256 back = _mm256_mul_ps(rest, t0);
-        __m256i v[3];
-        for (int j = 0; j < 3; ++j) {
-            // Between the rows: each column's value minus 32768 (the biased sum's shift is the
-            // plain one's minus 32768 exactly), a signed 16-bit word; then between the columns.
-            const __m256i a = _mm256_srai_epi32(_mm256_madd_epi16(left[j], wyPair), 14);
-            const __m256i b = _mm256_srai_epi32(_mm256_madd_epi16(right[j], wyPair), 14);
-            const __m256i ab = _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
-            const __m256i col = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wxPair), 14), top);
-            const __m256 cj = _mm256_and_ps(inside, _mm256_mul_ps(_mm256_cvtepi32_ps(col), unit));
-            v[j] = MP_Avx2Sample(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(cj, e), back), shade));
-        }
-        MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
+        x += 8 * n;
+        if (n < steps) break;
     }
     return x;
 }
