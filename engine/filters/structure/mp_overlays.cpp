@@ -806,6 +806,146 @@ MP_SAMPLER_AVX512 int doubleRowAVX512(const u16* line, const MP_TextureColumns& 
     return W16;
 }
 
+// ---- Channel lines of the double exposure's and the projection's AVX2 rows ----
+
+// Byte shuffles that pick channel ch of sixteen RGB24 texels out of their 48 bytes: for each of
+// the three 16-byte loads the bytes it holds (texel i's channel at byte 3 i + ch), the others 0.
+struct OverlayChannelPicks {
+    alignas(16) int8_t m[3][3][16];  // channel, load, byte
+};
+constexpr OverlayChannelPicks overlayMakeChannelPicks() {
+    OverlayChannelPicks p{};
+    for (int ch = 0; ch < 3; ++ch)
+        for (int v = 0; v < 3; ++v)
+            for (int i = 0; i < 16; ++i) {
+                const int b = 3 * i + ch;
+                p.m[ch][v][i] = (int8_t)(b / 16 == v ? b % 16 : -128);
+            }
+    return p;
+}
+inline constexpr OverlayChannelPicks kOverlayChannelPicks = overlayMakeChannelPicks();
+
+// Channel ch of the sixteen texels whose bytes are the loads a, b, c, as 16-bit lanes.
+OVERLAY_AVX2 inline __m256i overlayChannel16(__m128i a, __m128i b, __m128i c, int ch) {
+    const auto pick = [ch](int v) OVERLAY_AVX2 {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(kOverlayChannelPicks.m[ch][v]));
+    };
+    return _mm256_cvtepu8_epi16(
+        _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, pick(0)), _mm_shuffle_epi8(b, pick(1))), _mm_shuffle_epi8(c, pick(2))));
+}
+
+// The biased lines (MP_TextureLine<true> with one entry a texel) of channels 0 .. N - 1 of the
+// texel columns of t, rows r0 and r1 blended by fy (0..16384), sixteen entries a step from one
+// load of each row's texels: both rows' samples side by side in each 32-bit lane (unpacked within
+// each 128-bit lane), weighted by one multiply-add, packed back; the pad after each holds the
+// bias.
+template <int N>
+OVERLAY_AVX2 void overlayChannelLinesAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t,
+                                          u16* const lines[N]) {
+    const int n = t.hi - t.lo + 1;
+    const u8* p0 = r0 + (size_t)t.lo * 3;
+    const u8* p1 = r1 + (size_t)t.lo * 3;
+    const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
+    const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
+    const auto load = [](const u8* p) OVERLAY_AVX2 { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const u8* q0 = p0 + 3 * (size_t)k;
+        const u8* q1 = p1 + 3 * (size_t)k;
+        const __m128i a0 = load(q0), b0 = load(q0 + 16), c0 = load(q0 + 32);
+        const __m128i a1 = load(q1), b1 = load(q1 + 16), c1 = load(q1 + 32);
+        for (int ch = 0; ch < N; ++ch) {
+            const __m256i g0 = overlayChannel16(a0, b0, c0, ch), g1 = overlayChannel16(a1, b1, c1, ch);
+            const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
+            const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(lines[ch] + k),
+                                _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
+        }
+    }
+    const int gy = 16384 - fy;
+    for (int ch = 0; ch < N; ++ch) {
+        for (int e = k; e < n; ++e)
+            lines[ch][e] = (u16)(((p0[3 * e + ch] * gy + p1[3 * e + ch] * fy) >> 6) ^ MP_TextureLineBias);
+        std::fill_n(lines[ch] + n, MP_TextureLinePad, MP_TextureLineBias);
+    }
+}
+
+// Channel j of pixel x from the biased channel lines (one entry a texel) of a table of three
+// entries a texel: MP_TextureBlendColumns of the three-entry line, the same integers.
+inline int overlayBlendChannelLines(const u16* const lines[], const MP_TextureColumns& t, int x, int j) {
+    return ((lines[j][t.i0[x] / 3] ^ MP_TextureLineBias) * (16384 - t.f[x]) +
+            (lines[j][t.i1[x] / 3] ^ MP_TextureLineBias) * t.f[x]) >>
+           14;
+}
+
+// ---- The double exposure's AVX2 rows (processors without AVX-512) ----
+
+// Whether the running double exposure's masking curve holds one value everywhere (then the
+// rows take that value instead of each pixel's entry); set only where the AVX2 rows run.
+bool doubleCurveFlatOfRun = false;
+// The column reads of the running double exposure's AVX2 rows; doublePairsOfRun null when the
+// rows are to read the table.
+OverlayPairs8 doublePairs8;
+const i32* doublePairsOfRun = nullptr;
+
+// Pixels 0 .. W - 8 k of a row through the pair table and the three biased channel lines, eight
+// at a time, lane by lane in the per-pixel loop's float order (MP_ClampF's comparisons as
+// selects, so that NaN stays NaN as there); returns the pixels done. The samples are the low 16
+// bits of the truncated products, as the conversion of the loop gives them. Flat: the curve
+// holds MP_CurveLUT[0] everywhere, which is every pixel's entry.
+OVERLAY_AVX2 int doubleRowAVX2(const u16* const lines[3], const OverlayPairs8& t, const MP_FilterJobContext& c,
+                               const u16* in, u16* out, int W, bool flat) {
+    const Params* p = c.params;
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f);
+    const __m256 I = _mm256_set1_ps(c.f[0]), rest = _mm256_set1_ps(1.0f - c.f[0]), K = _mm256_set1_ps(c.f[1]);
+    const __m256 shift = _mm256_set1_ps(c.f[2]), least = _mm256_set1_ps(0.001f);
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), unit = _mm256_set1_ps(MP_U16_TO_F);
+    const __m256 top = _mm256_set1_ps(65535.0f);
+    const __m256 lumr = _mm256_set1_ps(p->lumr), lumg = _mm256_set1_ps(p->lumg), lumb = _mm256_set1_ps(p->lumb);
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    using mp_texture_hsv_detail::select8;
+    alignas(32) i32 idx[8];
+    int x = 0;
+    for (; x + 8 <= W; x += 8, in += 24, out += 24) {
+        MP_Avx2ReadAhead16(in, out);
+        __m256i si[3];
+        MP_Avx2LoadRGB48(in, &si[0], &si[1], &si[2]);
+        __m256 sv[3], tv[3];
+        for (int j = 0; j < 3; ++j) {
+            sv[j] = _mm256_mul_ps(_mm256_cvtepi32_ps(si[j]), scale);
+            tv[j] = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[j], t, x)), unit);
+        }
+        __m256 m;
+        if (flat) {
+            m = _mm256_set1_ps(MP_CurveLUT[0]);
+        } else {
+            const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(lumr, sv[0]), _mm256_mul_ps(lumg, sv[1])),
+                                           _mm256_mul_ps(lumb, sv[2]));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(idx), _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L, top)), low));
+            m = _mm256_setr_ps(MP_CurveLUT[idx[0]], MP_CurveLUT[idx[1]], MP_CurveLUT[idx[2]], MP_CurveLUT[idx[3]],
+                               MP_CurveLUT[idx[4]], MP_CurveLUT[idx[5]], MP_CurveLUT[idx[6]], MP_CurveLUT[idx[7]]);
+        }
+        const __m256 m1 = _mm256_sub_ps(one, m);
+        __m256 h, sat, val;
+        MP_TextureToHSV8(tv[0], tv[1], tv[2], &h, &sat, &val);
+        // MP_ClampF(sat + shift, 0.001, 1)
+        sat = _mm256_add_ps(sat, shift);
+        sat = select8(_mm256_cmp_ps(least, sat, _CMP_GT_OQ), select8(_mm256_cmp_ps(sat, one, _CMP_GT_OQ), sat, one), least);
+        MP_TextureFromHSV8(h, sat, val, tv);
+        __m256i o[3];
+        for (int j = 0; j < 3; ++j) {
+            const __m256 ct = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(tv[j], half), K), half);
+            __m256 mix = _mm256_add_ps(_mm256_mul_ps(rest, sv[j]), _mm256_mul_ps(I, ct));
+            // MP_ClampF(mix, 0, 1)
+            mix = select8(_mm256_cmp_ps(zero, mix, _CMP_GT_OQ), select8(_mm256_cmp_ps(mix, one, _CMP_GT_OQ), mix, one), zero);
+            const __m256 e = _mm256_add_ps(_mm256_mul_ps(m1, sv[j]), _mm256_mul_ps(m, mix));
+            o[j] = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(e, top)), low);
+        }
+        MP_Avx2StoreRGB48(out, o[0], o[1], o[2]);
+    }
+    return x;
+}
+
 template <bool Full>
 void doubleWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -815,16 +955,25 @@ void doubleWorker(TaskFuncParams job) {
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float I = c.f[0], K = c.f[1];
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    // The AVX2 rows, which read the three channel lines.
+    const bool avx2 = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && doublePairsOfRun;
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
+    u16* const lines[3] = {line, line + MP_TextureLineTexels + MP_TextureLinePad,
+                           line + 2 * (MP_TextureLineTexels + MP_TextureLinePad)};
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const float v = ((float)y / (float)H * 0.5f + (1.0f - c.f[4]) * 0.5f) * (float)th;
         const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, v, t);
-        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        const bool rows8 = avx2 && r.line && r.fy >= 0 && r.fy <= 16384;
+        if (rows8) overlayChannelLinesAVX2<3>(r.r0, r.r1, r.fy, t, lines);
+        else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
         if (wide && r.line) {
             x = doubleRowAVX512(line, t, c, in, out, W);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        } else if (rows8) {
+            x = doubleRowAVX2(lines, doublePairs8, c, in, out, W, doubleCurveFlatOfRun);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         for (; x < W; ++x, in += 3, out += 3) {
@@ -838,7 +987,9 @@ void doubleWorker(TaskFuncParams job) {
             const float m = MP_CurveLUT[(int)(L * 65535.0f) & 0xFFFF];
             int ti[3];
             for (int j = 0; j < 3; ++j)
-                ti[j] = r.line ? MP_TextureBlendColumns(line, t, x, j) : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+                ti[j] = rows8    ? overlayBlendChannelLines(lines, t, x, j)
+                        : r.line ? MP_TextureBlendColumns(line, t, x, j)
+                                 : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
             float tc[3];
             doubleTexture(ti, c.f[2], tc);
             float e[3];
@@ -926,76 +1077,6 @@ MP_SAMPLER_AVX512 int projectionRowAVX512(const u16* line, const MP_TextureColum
 }
 
 // ---- The projection's AVX2 rows (processors without AVX-512) ----
-
-// Byte shuffles that pick channel ch of sixteen RGB24 texels out of their 48 bytes: for each of
-// the three 16-byte loads the bytes it holds (texel i's channel at byte 3 i + ch), the others 0.
-struct OverlayChannelPicks {
-    alignas(16) int8_t m[3][3][16];  // channel, load, byte
-};
-constexpr OverlayChannelPicks overlayMakeChannelPicks() {
-    OverlayChannelPicks p{};
-    for (int ch = 0; ch < 3; ++ch)
-        for (int v = 0; v < 3; ++v)
-            for (int i = 0; i < 16; ++i) {
-                const int b = 3 * i + ch;
-                p.m[ch][v][i] = (int8_t)(b / 16 == v ? b % 16 : -128);
-            }
-    return p;
-}
-inline constexpr OverlayChannelPicks kOverlayChannelPicks = overlayMakeChannelPicks();
-
-// Channel ch of the sixteen texels whose bytes are the loads a, b, c, as 16-bit lanes.
-OVERLAY_AVX2 inline __m256i overlayChannel16(__m128i a, __m128i b, __m128i c, int ch) {
-    const auto pick = [ch](int v) OVERLAY_AVX2 {
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(kOverlayChannelPicks.m[ch][v]));
-    };
-    return _mm256_cvtepu8_epi16(
-        _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, pick(0)), _mm_shuffle_epi8(b, pick(1))), _mm_shuffle_epi8(c, pick(2))));
-}
-
-// The biased lines (MP_TextureLine<true> with one entry a texel) of channels 0 .. N - 1 of the
-// texel columns of t, rows r0 and r1 blended by fy (0..16384), sixteen entries a step from one
-// load of each row's texels: both rows' samples side by side in each 32-bit lane (unpacked within
-// each 128-bit lane), weighted by one multiply-add, packed back; the pad after each holds the
-// bias.
-template <int N>
-OVERLAY_AVX2 void overlayChannelLinesAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t,
-                                          u16* const lines[N]) {
-    const int n = t.hi - t.lo + 1;
-    const u8* p0 = r0 + (size_t)t.lo * 3;
-    const u8* p1 = r1 + (size_t)t.lo * 3;
-    const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
-    const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
-    const auto load = [](const u8* p) OVERLAY_AVX2 { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    int k = 0;
-    for (; k + 16 <= n; k += 16) {
-        const u8* q0 = p0 + 3 * (size_t)k;
-        const u8* q1 = p1 + 3 * (size_t)k;
-        const __m128i a0 = load(q0), b0 = load(q0 + 16), c0 = load(q0 + 32);
-        const __m128i a1 = load(q1), b1 = load(q1 + 16), c1 = load(q1 + 32);
-        for (int ch = 0; ch < N; ++ch) {
-            const __m256i g0 = overlayChannel16(a0, b0, c0, ch), g1 = overlayChannel16(a1, b1, c1, ch);
-            const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
-            const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(lines[ch] + k),
-                                _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
-        }
-    }
-    const int gy = 16384 - fy;
-    for (int ch = 0; ch < N; ++ch) {
-        for (int e = k; e < n; ++e)
-            lines[ch][e] = (u16)(((p0[3 * e + ch] * gy + p1[3 * e + ch] * fy) >> 6) ^ MP_TextureLineBias);
-        std::fill_n(lines[ch] + n, MP_TextureLinePad, MP_TextureLineBias);
-    }
-}
-
-// Channel j of pixel x from the biased channel lines (one entry a texel) of a table of three
-// entries a texel: MP_TextureBlendColumns of the three-entry line, the same integers.
-inline int overlayBlendChannelLines(const u16* const lines[], const MP_TextureColumns& t, int x, int j) {
-    return ((lines[j][t.i0[x] / 3] ^ MP_TextureLineBias) * (16384 - t.f[x]) +
-            (lines[j][t.i1[x] / 3] ^ MP_TextureLineBias) * t.f[x]) >>
-           14;
-}
 
 // What the source reads of a run of up to projectionChunk steps need, from their positions.
 constexpr int projectionChunk = 8;
@@ -1370,8 +1451,14 @@ int MP_calcPixelStructureDouble(int width, int height, u16* src, u16* dst, int, 
     MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 3, columns.get(), [&c, width, tw](int x) {
         return ((float)x * (0.5f / (float)width) + (1.0f - c.f[3]) * 0.5f) * (float)tw;
     });
-    rc = overlayPasses(c, width, height, src, dst, params, doubleWorker<false>, doubleWorker<true>,
-                       [params] { return MP_FrameFillCurve(params, 5); });
+    const bool avx2 = MP_SimdLevelInUse() == MP_SimdLevel::AVX2;
+    doublePairsOfRun =
+        avx2 && overlayMakePairs8(MP_TextureColumnsOfRun, width, 3, &doublePairs8) ? doublePairs8.ctrl : nullptr;
+    rc = overlayPasses(c, width, height, src, dst, params, doubleWorker<false>, doubleWorker<true>, [params, avx2] {
+        const int filled = MP_FrameFillCurve(params, 5);
+        doubleCurveFlatOfRun = avx2 && filled == MP_SUCCESS && MP_FrameCurveFlat();
+        return filled;
+    });
     if (rc == MP_SUCCESS && own.bytes) std::memcpy(tex, own.bytes, n);
     return rc;
 }
