@@ -10,9 +10,10 @@
 // curves, the picture itself as the texture. Also the mixing path (opacity below 100 and a centre
 // region). Every vector level, 1 and 8 threads, two buffers and in place, poisoned output
 // blocks. The hashes were taken from the per-pixel loops the rows had before their eight-lane
-// forms.
+// forms (the plain loop runs first at every check, so each vector level is held to its samples).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../filter_test_util.h"
@@ -51,6 +52,9 @@ struct OverlayPinCase {
     float curve;  // double exposure: a flat masking curve at this value, or a rising one when below 0
     float type;   // double exposure: p[0][0] (0 the picture itself, 1/11 the first texture)
     bool mixed;   // opacity 60 and a centre region
+    // The picture turned by half a turn: its top-left pixel (where pixels sent outside read
+    // before they are made black) white instead of black.
+    bool turned = false;
 };
 
 constexpr float kTex = 1.0f / 11.0f;
@@ -110,6 +114,7 @@ const OverlayPinCase kOverlayPinCases[] = {
     {"DblRisingCurve", Overlay::Double, 601, 9, 320, 40, 0.6f, 0.7f, 0.6f, -1.0f, kTex, false},
     {"DblSelf", Overlay::Double, 61, 19, 30, 34, 0.6f, 0.7f, 0.6f, 1.0f, 0.0f, false},
     {"DblMixed", Overlay::Double, 61, 19, 40, 30, 0.5f, 0.5f, 0.5f, 0.8f, kTex, true},
+    {"ProjOutsideTurned", Overlay::Projection, 61, 19, 40, 30, 0.6f, 1.6f, 1.0f, 0, 0, false, true},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
 
@@ -162,6 +167,7 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0xa4ca7adf67481f26ull, 0xa4ca7adf67481f26ull},  // DblRisingCurve
     {0xd2446776aac4cd2full, 0xd2446776aac4cd2full},  // DblSelf
     {0xe97124c1c251d001ull, 0xe97124c1c251d001ull},  // DblMixed
+    {0xa46bd692a3490093ull, 0xa46bd692a3490093ull},  // ProjOutsideTurned
 };
 
 Params overlayPinParams(const OverlayPinCase& pc) {
@@ -200,7 +206,9 @@ TEST_F(OverlayPins, OutputsEqualTheRecordedOnesOnEveryPath) {
     PinHashTable hashes(kOverlayPinHashes, kOverlayPinCount);
     for (size_t k = 0; k < kOverlayPinCount; ++k) {
         const OverlayPinCase& pc = kOverlayPinCases[k];
-        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 577u + (u32)pc.w);
+        std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 577u + (u32)pc.w);
+        if (pc.turned)
+            for (size_t i = 0, j = src.size() - 3; i < j; i += 3, j -= 3) std::swap_ranges(&src[i], &src[i] + 3, &src[j]);
         const Params p = overlayPinParams(pc);
         const bool projection = pc.overlay == Overlay::Projection;
         const FilterDriver d = projection ? MP_calcPixelStructureProjection : MP_calcPixelStructureDouble;
