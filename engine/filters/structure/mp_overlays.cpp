@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "core/mp_buffers.h"
 #include "core/mp_resample.h"
@@ -892,7 +893,16 @@ const i32* doublePairsOfRun = nullptr;
 // at a time, lane by lane in the per-pixel loop's float order (MP_ClampF's comparisons as
 // selects, so that NaN stays NaN as there); returns the pixels done. The samples are the low 16
 // bits of the truncated products, as the conversion of the loop gives them. Flat: the curve
-// holds MP_CurveLUT[0] everywhere, which is every pixel's entry.
+// holds MP_CurveLUT[0] everywhere, which is every pixel's entry. Exact shortcuts of the run's
+// settings:
+// - MP_ClampF(v, lo, hi), lo > v ? lo : (v > hi ? hi : v), is max(lo, min(hi, v)) with the
+//   operand order of the vector minimum and maximum (hi < v ? hi : v, then lo > .. ? lo : ..),
+//   NaN included.
+// - A saturation shift of 0 (either sign) leaves the saturation as it is: it is never -0 (c / mx
+//   of positive numbers, or +0 where black).
+// - A contrast of 1 leaves the difference as it is (times 1 is exact).
+// - A flat curve of 1: (1 - 1) s + 1 mix is +0 + mix, which is mix but where mix is -0 (then
+//   +0); both truncate to the sample 0, and NaN stays NaN.
 OVERLAY_AVX2 int doubleRowAVX2(const u16* const lines[3], const OverlayPairs8& t, const MP_FilterJobContext& c,
                                const u16* in, u16* out, int W, bool flat) {
     const Params* p = c.params;
@@ -903,46 +913,60 @@ OVERLAY_AVX2 int doubleRowAVX2(const u16* const lines[3], const OverlayPairs8& t
     const __m256 top = _mm256_set1_ps(65535.0f);
     const __m256 lumr = _mm256_set1_ps(p->lumr), lumg = _mm256_set1_ps(p->lumg), lumb = _mm256_set1_ps(p->lumb);
     const __m256i low = _mm256_set1_epi32(0xFFFF);
-    using mp_texture_hsv_detail::select8;
     alignas(32) i32 idx[8];
+    const bool keepSat = c.f[2] == 0.0f, unitContrast = c.f[1] == 1.0f, whole = flat && MP_CurveLUT[0] == 1.0f;
+    // Steps of N blocks, each stage taken for all N before the next: the blocks' chains (three
+    // divisions each) overlap instead of each waiting on the one before.
+    const auto steps = [&](auto blocks, int x) OVERLAY_AVX2 {
+        constexpr int N = decltype(blocks)::value;
+        __m256 sv[N][3], tv[N][3], m[N], h[N], sat[N], val[N];
+        for (int b = 0; b < N; ++b) {
+            const u16* pin = in + 24 * (size_t)b;
+            MP_Avx2ReadAhead16(pin, out + 24 * (size_t)b);
+            __m256i si[3];
+            MP_Avx2LoadRGB48(pin, &si[0], &si[1], &si[2]);
+            for (int j = 0; j < 3; ++j) {
+                sv[b][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(si[j]), scale);
+                tv[b][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[j], t, x + 8 * b)), unit);
+            }
+        }
+        for (int b = 0; b < N; ++b) {
+            if (flat) {
+                m[b] = _mm256_set1_ps(MP_CurveLUT[0]);
+            } else {
+                const __m256 L = _mm256_add_ps(
+                    _mm256_add_ps(_mm256_mul_ps(lumr, sv[b][0]), _mm256_mul_ps(lumg, sv[b][1])), _mm256_mul_ps(lumb, sv[b][2]));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(idx),
+                                   _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L, top)), low));
+                m[b] = _mm256_setr_ps(MP_CurveLUT[idx[0]], MP_CurveLUT[idx[1]], MP_CurveLUT[idx[2]], MP_CurveLUT[idx[3]],
+                                      MP_CurveLUT[idx[4]], MP_CurveLUT[idx[5]], MP_CurveLUT[idx[6]], MP_CurveLUT[idx[7]]);
+            }
+        }
+        for (int b = 0; b < N; ++b) MP_TextureToHSV8(tv[b][0], tv[b][1], tv[b][2], &h[b], &sat[b], &val[b]);
+        for (int b = 0; b < N; ++b) {
+            // MP_ClampF(sat + shift, 0.001, 1)
+            if (!keepSat) sat[b] = _mm256_add_ps(sat[b], shift);
+            sat[b] = _mm256_max_ps(least, _mm256_min_ps(one, sat[b]));
+        }
+        for (int b = 0; b < N; ++b) MP_TextureFromHSV8(h[b], sat[b], val[b], tv[b]);
+        for (int b = 0; b < N; ++b) {
+            const __m256 m1 = _mm256_sub_ps(one, m[b]);
+            __m256i o[3];
+            for (int j = 0; j < 3; ++j) {
+                const __m256 d = _mm256_sub_ps(tv[b][j], half);
+                const __m256 ct = _mm256_add_ps(unitContrast ? d : _mm256_mul_ps(d, K), half);
+                __m256 mix = _mm256_add_ps(_mm256_mul_ps(rest, sv[b][j]), _mm256_mul_ps(I, ct));
+                // MP_ClampF(mix, 0, 1)
+                mix = _mm256_max_ps(zero, _mm256_min_ps(one, mix));
+                const __m256 e = whole ? mix : _mm256_add_ps(_mm256_mul_ps(m1, sv[b][j]), _mm256_mul_ps(m[b], mix));
+                o[j] = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(e, top)), low);
+            }
+            MP_Avx2StoreRGB48(out + 24 * (size_t)b, o[0], o[1], o[2]);
+        }
+    };
     int x = 0;
-    for (; x + 8 <= W; x += 8, in += 24, out += 24) {
-        MP_Avx2ReadAhead16(in, out);
-        __m256i si[3];
-        MP_Avx2LoadRGB48(in, &si[0], &si[1], &si[2]);
-        __m256 sv[3], tv[3];
-        for (int j = 0; j < 3; ++j) {
-            sv[j] = _mm256_mul_ps(_mm256_cvtepi32_ps(si[j]), scale);
-            tv[j] = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[j], t, x)), unit);
-        }
-        __m256 m;
-        if (flat) {
-            m = _mm256_set1_ps(MP_CurveLUT[0]);
-        } else {
-            const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(lumr, sv[0]), _mm256_mul_ps(lumg, sv[1])),
-                                           _mm256_mul_ps(lumb, sv[2]));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(idx), _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L, top)), low));
-            m = _mm256_setr_ps(MP_CurveLUT[idx[0]], MP_CurveLUT[idx[1]], MP_CurveLUT[idx[2]], MP_CurveLUT[idx[3]],
-                               MP_CurveLUT[idx[4]], MP_CurveLUT[idx[5]], MP_CurveLUT[idx[6]], MP_CurveLUT[idx[7]]);
-        }
-        const __m256 m1 = _mm256_sub_ps(one, m);
-        __m256 h, sat, val;
-        MP_TextureToHSV8(tv[0], tv[1], tv[2], &h, &sat, &val);
-        // MP_ClampF(sat + shift, 0.001, 1)
-        sat = _mm256_add_ps(sat, shift);
-        sat = select8(_mm256_cmp_ps(least, sat, _CMP_GT_OQ), select8(_mm256_cmp_ps(sat, one, _CMP_GT_OQ), sat, one), least);
-        MP_TextureFromHSV8(h, sat, val, tv);
-        __m256i o[3];
-        for (int j = 0; j < 3; ++j) {
-            const __m256 ct = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(tv[j], half), K), half);
-            __m256 mix = _mm256_add_ps(_mm256_mul_ps(rest, sv[j]), _mm256_mul_ps(I, ct));
-            // MP_ClampF(mix, 0, 1)
-            mix = select8(_mm256_cmp_ps(zero, mix, _CMP_GT_OQ), select8(_mm256_cmp_ps(mix, one, _CMP_GT_OQ), mix, one), zero);
-            const __m256 e = _mm256_add_ps(_mm256_mul_ps(m1, sv[j]), _mm256_mul_ps(m, mix));
-            o[j] = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(e, top)), low);
-        }
-        MP_Avx2StoreRGB48(out, o[0], o[1], o[2]);
-    }
+    for (; x + 16 <= W; x += 16, in += 48, out += 48) steps(std::integral_constant<int, 2>(), x);
+    for (; x + 8 <= W; x += 8, in += 24, out += 24) steps(std::integral_constant<int, 1>(), x);
     return x;
 }
 
