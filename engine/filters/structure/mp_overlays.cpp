@@ -981,7 +981,8 @@ void doubleWorker(TaskFuncParams job) {
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     // The AVX2 rows, which read the three channel lines.
     const bool avx2 = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && doublePairsOfRun;
-    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
+    // The three-entry line, or the three channel lines each with its pad.
+    u16 line[3 * (MP_TextureLineTexels + MP_TextureLinePad)];
     u16* const lines[3] = {line, line + MP_TextureLineTexels + MP_TextureLinePad,
                            line + 2 * (MP_TextureLineTexels + MP_TextureLinePad)};
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {

@@ -1,16 +1,17 @@
-// The projection and the double exposure pinned bit for bit on pictures one pixel wide and of 5,
-// 7, 8, 9, 15, 16, 17, 61 and 601 pixels (below, at and above the eight- and sixteen-pixel steps,
-// with tails of every length), one row high (every read near the picture's last samples), with
-// noise textures narrower than the picture (the rows shuffle from a window of the line) and far
-// wider (the reads gathered, or no line at all), at the bench's settings and at the settings that
-// switch the rows' paths: for the projection the perspective that reaches the far edges (reads
-// clamped to the last row and column) and the one past the slider that sends pixels outside,
-// the mirror off, exposures that make the clamps fire on either side; for the double exposure
-// the intensity, the contrast and the saturation shift at their ends and beyond, flat and rising
-// curves, the picture itself as the texture. Also the mixing path (opacity below 100 and a centre
-// region). Every vector level, 1 and 8 threads, two buffers and in place, poisoned output
-// blocks. The hashes were taken from the per-pixel loops the rows had before their eight-lane
-// forms (the plain loop runs first at every check, so each vector level is held to its samples).
+// The projection and the double exposure pinned bit for bit on pictures one pixel wide and of 5, 7,
+// 8, 9, 15, 16, 17, 61 and 601 pixels (below, at and above the eight- and sixteen-pixel steps, with
+// tails of every length), one row high (every read near the picture's last samples), with noise
+// textures narrower than the picture (the rows shuffle from a window of the line) and far wider
+// (the reads gathered, lines of nearly the most texels a line holds, or no line at all), at the
+// bench's settings and at the settings that switch the rows' paths: for the projection the
+// perspective that reaches the far edges (reads clamped to the last row and column) and the one
+// past the slider that sends pixels outside, the mirror off, exposures that make the clamps fire on
+// either side; for the double exposure the intensity, the contrast and the saturation shift at
+// their ends and beyond, flat and rising curves, the picture itself as the texture. Also the mixing
+// path (opacity below 100 and a centre region). Every vector level, 1 and 8 threads, two buffers
+// and in place, poisoned output blocks. The hashes were taken from the per-pixel loops the rows had
+// before their eight-lane forms (the plain loop runs first at every check, so each vector level is
+// held to its samples).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +116,9 @@ const OverlayPinCase kOverlayPinCases[] = {
     {"DblSelf", Overlay::Double, 61, 19, 30, 34, 0.6f, 0.7f, 0.6f, 1.0f, 0.0f, false},
     {"DblMixed", Overlay::Double, 61, 19, 40, 30, 0.5f, 0.5f, 0.5f, 0.8f, kTex, true},
     {"ProjOutsideTurned", Overlay::Projection, 61, 19, 40, 30, 0.6f, 1.6f, 1.0f, 0, 0, false, true},
+    // Lines of about the most texels a line holds (2048): 2048 and about 2013.
+    {"ProjLongLine", Overlay::Projection, 61, 9, 2048, 20, 0.6f, 0.7f, 1.0f, 0, 0, false},
+    {"DblLongLine", Overlay::Double, 61, 9, 4090, 20, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
 
@@ -168,6 +172,8 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0xd2446776aac4cd2full, 0xd2446776aac4cd2full},  // DblSelf
     {0xe97124c1c251d001ull, 0xe97124c1c251d001ull},  // DblMixed
     {0xa46bd692a3490093ull, 0xa46bd692a3490093ull},  // ProjOutsideTurned
+    {0x3f2bdf15f97d5aacull, 0x3f2bdf15f97d5aacull},  // ProjLongLine
+    {0x9551a200012c527bull, 0x9551a200012c527bull},  // DblLongLine
 };
 
 Params overlayPinParams(const OverlayPinCase& pc) {
