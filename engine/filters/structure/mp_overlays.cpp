@@ -330,25 +330,73 @@ OVERLAY_AVX2 inline void overlayScale8(const u16* in, u16* out, __m256 F) {
                      _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(o2, o2), 0xD8)));
 }
 
-// The vignette's biased line (MP_TextureLine<true> of the green) with AVX2, sixteen entries a
-// step: both rows' greens side by side in each 32-bit lane (unpacked within each 128-bit lane),
-// weighted by one multiply-add, packed back; the pad after it holds the bias.
-OVERLAY_AVX2 void vignetteLineAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, u16* line) {
+// Byte shuffles that pick channel ch of sixteen RGB24 texels out of their 48 bytes: for each of
+// the three 16-byte loads the bytes it holds (texel i's channel at byte 3 i + ch), the others 0.
+struct OverlayChannelPicks {
+    alignas(16) int8_t m[3][3][16];  // channel, load, byte
+};
+constexpr OverlayChannelPicks overlayMakeChannelPicks() {
+    OverlayChannelPicks p{};
+    for (int ch = 0; ch < 3; ++ch)
+        for (int v = 0; v < 3; ++v)
+            for (int i = 0; i < 16; ++i) {
+                const int b = 3 * i + ch;
+                p.m[ch][v][i] = (int8_t)(b / 16 == v ? b % 16 : -128);
+            }
+    return p;
+}
+inline constexpr OverlayChannelPicks kOverlayChannelPicks = overlayMakeChannelPicks();
+
+// Channel ch of the sixteen texels whose bytes are the loads a, b, c, as 16-bit lanes.
+OVERLAY_AVX2 inline __m256i overlayChannel16(__m128i a, __m128i b, __m128i c, int ch) {
+    const auto pick = [ch](int v) OVERLAY_AVX2 {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(kOverlayChannelPicks.m[ch][v]));
+    };
+    return _mm256_cvtepu8_epi16(
+        _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, pick(0)), _mm_shuffle_epi8(b, pick(1))), _mm_shuffle_epi8(c, pick(2))));
+}
+
+// The biased lines (MP_TextureLine<true> with one entry a texel) of channels First .. First + N - 1
+// (lines[0 .. N - 1]) of the texel columns of t, rows r0 and r1 blended by fy (0..16384), sixteen entries a step from one
+// load of each row's texels: both rows' samples side by side in each 32-bit lane (unpacked within
+// each 128-bit lane), weighted by one multiply-add, packed back; the pad after each holds the
+// bias.
+template <int First, int N>
+OVERLAY_AVX2 void overlayChannelLinesAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t,
+                                          u16* const lines[N]) {
     const int n = t.hi - t.lo + 1;
     const u8* p0 = r0 + (size_t)t.lo * 3;
     const u8* p1 = r1 + (size_t)t.lo * 3;
     const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
     const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
+    const auto load = [](const u8* p) OVERLAY_AVX2 { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     int k = 0;
     for (; k + 16 <= n; k += 16) {
-        const __m256i g0 = MP_Avx2Greens16(p0 + 3 * (size_t)k), g1 = MP_Avx2Greens16(p1 + 3 * (size_t)k);
-        const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
-        const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
+        const u8* q0 = p0 + 3 * (size_t)k;
+        const u8* q1 = p1 + 3 * (size_t)k;
+        const __m128i a0 = load(q0), b0 = load(q0 + 16), c0 = load(q0 + 32);
+        const __m128i a1 = load(q1), b1 = load(q1 + 16), c1 = load(q1 + 32);
+        for (int l = 0; l < N; ++l) {
+            const __m256i g0 = overlayChannel16(a0, b0, c0, First + l), g1 = overlayChannel16(a1, b1, c1, First + l);
+            const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
+            const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(lines[l] + k),
+                                _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
+        }
     }
     const int gy = 16384 - fy;
-    for (; k < n; ++k) line[k] = (u16)(((p0[3 * k + 1] * gy + p1[3 * k + 1] * fy) >> 6) ^ MP_TextureLineBias);
-    std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
+    for (int l = 0; l < N; ++l) {
+        const int ch = First + l;
+        for (int e = k; e < n; ++e)
+            lines[l][e] = (u16)(((p0[3 * e + ch] * gy + p1[3 * e + ch] * fy) >> 6) ^ MP_TextureLineBias);
+        std::fill_n(lines[l] + n, MP_TextureLinePad, MP_TextureLineBias);
+    }
+}
+
+// The vignette's biased line (MP_TextureLine<true> of the green) with AVX2.
+OVERLAY_AVX2 void vignetteLineAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, u16* line) {
+    u16* const lines[1] = {line};
+    overlayChannelLinesAVX2<1, 1>(r0, r1, fy, t, lines);
 }
 
 // The vignette's pixels 0 .. W - 8 k of a row from the biased line, eight at a time, for a
@@ -807,70 +855,6 @@ MP_SAMPLER_AVX512 int doubleRowAVX512(const u16* line, const MP_TextureColumns& 
     return W16;
 }
 
-// ---- Channel lines of the double exposure's and the projection's AVX2 rows ----
-
-// Byte shuffles that pick channel ch of sixteen RGB24 texels out of their 48 bytes: for each of
-// the three 16-byte loads the bytes it holds (texel i's channel at byte 3 i + ch), the others 0.
-struct OverlayChannelPicks {
-    alignas(16) int8_t m[3][3][16];  // channel, load, byte
-};
-constexpr OverlayChannelPicks overlayMakeChannelPicks() {
-    OverlayChannelPicks p{};
-    for (int ch = 0; ch < 3; ++ch)
-        for (int v = 0; v < 3; ++v)
-            for (int i = 0; i < 16; ++i) {
-                const int b = 3 * i + ch;
-                p.m[ch][v][i] = (int8_t)(b / 16 == v ? b % 16 : -128);
-            }
-    return p;
-}
-inline constexpr OverlayChannelPicks kOverlayChannelPicks = overlayMakeChannelPicks();
-
-// Channel ch of the sixteen texels whose bytes are the loads a, b, c, as 16-bit lanes.
-OVERLAY_AVX2 inline __m256i overlayChannel16(__m128i a, __m128i b, __m128i c, int ch) {
-    const auto pick = [ch](int v) OVERLAY_AVX2 {
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(kOverlayChannelPicks.m[ch][v]));
-    };
-    return _mm256_cvtepu8_epi16(
-        _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, pick(0)), _mm_shuffle_epi8(b, pick(1))), _mm_shuffle_epi8(c, pick(2))));
-}
-
-// The biased lines (MP_TextureLine<true> with one entry a texel) of channels 0 .. N - 1 of the
-// texel columns of t, rows r0 and r1 blended by fy (0..16384), sixteen entries a step from one
-// load of each row's texels: both rows' samples side by side in each 32-bit lane (unpacked within
-// each 128-bit lane), weighted by one multiply-add, packed back; the pad after each holds the
-// bias.
-template <int N>
-OVERLAY_AVX2 void overlayChannelLinesAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t,
-                                          u16* const lines[N]) {
-    const int n = t.hi - t.lo + 1;
-    const u8* p0 = r0 + (size_t)t.lo * 3;
-    const u8* p1 = r1 + (size_t)t.lo * 3;
-    const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
-    const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
-    const auto load = [](const u8* p) OVERLAY_AVX2 { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    int k = 0;
-    for (; k + 16 <= n; k += 16) {
-        const u8* q0 = p0 + 3 * (size_t)k;
-        const u8* q1 = p1 + 3 * (size_t)k;
-        const __m128i a0 = load(q0), b0 = load(q0 + 16), c0 = load(q0 + 32);
-        const __m128i a1 = load(q1), b1 = load(q1 + 16), c1 = load(q1 + 32);
-        for (int ch = 0; ch < N; ++ch) {
-            const __m256i g0 = overlayChannel16(a0, b0, c0, ch), g1 = overlayChannel16(a1, b1, c1, ch);
-            const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
-            const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(lines[ch] + k),
-                                _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
-        }
-    }
-    const int gy = 16384 - fy;
-    for (int ch = 0; ch < N; ++ch) {
-        for (int e = k; e < n; ++e)
-            lines[ch][e] = (u16)(((p0[3 * e + ch] * gy + p1[3 * e + ch] * fy) >> 6) ^ MP_TextureLineBias);
-        std::fill_n(lines[ch] + n, MP_TextureLinePad, MP_TextureLineBias);
-    }
-}
-
 // Channel j of pixel x from the biased channel lines (one entry a texel) of a table of three
 // entries a texel: MP_TextureBlendColumns of the three-entry line, the same integers.
 inline int overlayBlendChannelLines(const u16* const lines[], const MP_TextureColumns& t, int x, int j) {
@@ -991,7 +975,7 @@ void doubleWorker(TaskFuncParams job) {
         const float v = ((float)y / (float)H * 0.5f + (1.0f - c.f[4]) * 0.5f) * (float)th;
         const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, v, t);
         const bool rows8 = avx2 && r.line && r.fy >= 0 && r.fy <= 16384;
-        if (rows8) overlayChannelLinesAVX2<3>(r.r0, r.r1, r.fy, t, lines);
+        if (rows8) overlayChannelLinesAVX2<0, 3>(r.r0, r.r1, r.fy, t, lines);
         else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
         if (wide && r.line) {
@@ -1270,7 +1254,7 @@ void projectionWorker(TaskFuncParams job) {
         const float fy = (float)y / (float)H;
         const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, fy * (float)th, t);
         const bool rows8 = avx2 && r.line && r.fy >= 0 && r.fy <= 16384;
-        if (rows8) overlayChannelLinesAVX2<2>(r.r0, r.r1, r.fy, t, lines);
+        if (rows8) overlayChannelLinesAVX2<0, 2>(r.r0, r.r1, r.fy, t, lines);
         else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         // Pixels x .. end - 1 one at a time.
         const auto pixels = [&](int x, int end) {
