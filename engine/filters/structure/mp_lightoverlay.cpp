@@ -494,49 +494,6 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightRowsAVX5
 
 MP_LIGHT_AVX2 inline __m256 lightSelect(__m256 mask, __m256 no, __m256 yes) { return _mm256_blendv_ps(no, yes, mask); }
 
-// MP_TextureToHSV lane by lane (black lanes 0, 0, 0).
-MP_LIGHT_AVX2 inline void lightToHSV8(__m256 r, __m256 g, __m256 b, __m256* h, __m256* s, __m256* v) {
-    const __m256 zero = _mm256_setzero_ps();
-    // std::max(r, std::max(g, b)) and the min alike: (x < y) ? y : x is max_ps(y, x).
-    const __m256 mx = _mm256_max_ps(_mm256_max_ps(b, g), r), mn = _mm256_min_ps(_mm256_min_ps(b, g), r);
-    __m256 c = _mm256_sub_ps(mx, mn);
-    c = lightSelect(_mm256_cmp_ps(c, zero, _CMP_LE_OQ), c, _mm256_set1_ps(0.001f));
-    const __m256 lit = _mm256_cmp_ps(mx, zero, _CMP_NEQ_UQ);
-    const __m256 isR = _mm256_cmp_ps(r, mx, _CMP_EQ_OQ);
-    const __m256 isG = _mm256_andnot_ps(isR, _mm256_cmp_ps(g, mx, _CMP_EQ_OQ));
-    const __m256 isB = _mm256_andnot_ps(_mm256_or_ps(isR, isG), _mm256_castsi256_ps(_mm256_set1_epi32(-1)));
-    // One division: the difference of the lane's case over the chroma, then its offset.
-    __m256 d = _mm256_sub_ps(g, b);
-    d = lightSelect(isG, d, _mm256_sub_ps(b, r));
-    d = lightSelect(isB, d, _mm256_sub_ps(r, g));
-    __m256 q = _mm256_div_ps(d, c);
-    q = lightSelect(isG, q, _mm256_add_ps(q, _mm256_set1_ps(2.0f)));
-    q = lightSelect(isB, q, _mm256_add_ps(q, _mm256_set1_ps(4.0f)));
-    __m256 hue = _mm256_mul_ps(_mm256_set1_ps(60.0f), q);
-    hue = lightSelect(_mm256_cmp_ps(hue, zero, _CMP_LT_OQ), hue, _mm256_add_ps(hue, _mm256_set1_ps(360.0f)));
-    *h = _mm256_and_ps(lit, hue);
-    *s = _mm256_and_ps(lit, _mm256_div_ps(c, mx));
-    *v = _mm256_and_ps(lit, mx);
-}
-
-// MP_TextureFromHSV lane by lane.
-MP_LIGHT_AVX2 inline void lightFromHSV8(__m256 h, __m256 s, __m256 v, __m256 out[3]) {
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 h60 = _mm256_div_ps(h, _mm256_set1_ps(60.0f));
-    const __m256 sector = _mm256_round_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    const __m256 f = _mm256_sub_ps(h60, sector);
-    const __m256 p = _mm256_mul_ps(v, _mm256_sub_ps(one, s));
-    const __m256 q = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(s, f)));
-    const __m256 t = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(s, _mm256_sub_ps(one, f))));
-    const __m256i k = _mm256_cvttps_epi32(sector);
-    __m256 is[5];
-    for (int n = 0; n < 5; ++n) is[n] = _mm256_castsi256_ps(_mm256_cmpeq_epi32(k, _mm256_set1_epi32(n)));
-    // Sector 0: v t p, 1: q v p, 2: p v t, 3: p q v, 4: t p v, 5 and any other: v p q.
-    out[0] = lightSelect(is[4], lightSelect(_mm256_or_ps(is[2], is[3]), lightSelect(is[1], v, q), p), t);
-    out[1] = lightSelect(is[3], lightSelect(_mm256_or_ps(is[1], is[2]), lightSelect(is[0], p, t), v), q);
-    out[2] = lightSelect(_mm256_or_ps(is[3], is[4]), lightSelect(is[2], lightSelect(_mm256_or_ps(is[0], is[1]), q, p), t), v);
-}
-
 // Eight table entries by scalar loads (on Zen 3 quicker than a hardware gather of eight).
 MP_LIGHT_AVX2 inline __m256 lightTable8(const float* table, __m256i idx) {
     const __m128i lo = _mm256_castsi256_si128(idx), hi = _mm256_extracti128_si256(idx, 1);
@@ -599,7 +556,7 @@ MP_LIGHT_AVX2 void lightRowsAVX2(TaskFuncParams job) {
                     v = R2;
                 } else {
                     // MP_TextureToHSV, then the value as MP_FrameClamp01 (v > 0 ? (v < 1 ? v : 1) : 0).
-                    lightToHSV8(o[0], o[1], o[2], &h, &sat, &v);
+                    MP_TextureToHSV8(o[0], o[1], o[2], &h, &sat, &v);
                     v = _mm256_and_ps(_mm256_cmp_ps(v, zero, _CMP_GT_OQ),
                                       lightSelect(_mm256_cmp_ps(v, one, _CMP_LT_OQ), one, v));
                 }
@@ -612,7 +569,7 @@ MP_LIGHT_AVX2 void lightRowsAVX2(TaskFuncParams job) {
                 }
                 h = lightSelect(_mm256_cmp_ps(h, k360, _CMP_GE_OQ), h, _mm256_sub_ps(h, k360));
                 __m256 rgb[3];
-                lightFromHSV8(h, sat, v, rgb);
+                MP_TextureFromHSV8(h, sat, v, rgb);
                 if (blendBack) {
                     const __m256 m3 =
                         _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(o[0], o[1]), o[2]), _mm256_set1_ps(0.33333f));

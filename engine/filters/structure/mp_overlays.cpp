@@ -3,11 +3,13 @@
 // 3 bytes a pixel; another format counts as an empty slot).
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "core/mp_buffers.h"
 #include "core/mp_resample.h"
@@ -261,7 +263,8 @@ struct OverlayPairs8 {
     const i32* base = nullptr;  // per group of eight, -1: gathered
 };
 
-// Fills p from the table t of `width` columns with `per` line entries a texel; false when a pair
+// Fills p from the table t of `width` columns with `per` line entries a texel, for lines of one
+// entry a texel (a table of three entries a texel reads one line per channel); false when a pair
 // is not of that form, a weight lies outside 0..16384 or the storage is missing.
 bool overlayMakePairs8(const MP_TextureColumns& t, int width, int per, OverlayPairs8* p) {
     const size_t groups = (size_t)width / 8, need = 2 * (size_t)width + groups + 1;
@@ -278,7 +281,7 @@ bool overlayMakePairs8(const MP_TextureColumns& t, int width, int per, OverlayPa
         if ((i1 != i0 && i1 != i0 + per) || f < 0 || f > 16384) return false;
         const int w = i1 == i0 ? 0 : f;
         weights[x] = (16384 - w) | w << 16;
-        ctrl[x] = i0;
+        ctrl[x] = i0 / per;
     }
     for (size_t g = 0; g < groups; ++g) {
         int lo = ctrl[8 * g], hi = ctrl[8 * g];
@@ -327,25 +330,73 @@ OVERLAY_AVX2 inline void overlayScale8(const u16* in, u16* out, __m256 F) {
                      _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(o2, o2), 0xD8)));
 }
 
-// The vignette's biased line (MP_TextureLine<true> of the green) with AVX2, sixteen entries a
-// step: both rows' greens side by side in each 32-bit lane (unpacked within each 128-bit lane),
-// weighted by one multiply-add, packed back; the pad after it holds the bias.
-OVERLAY_AVX2 void vignetteLineAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, u16* line) {
+// Byte shuffles that pick channel ch of sixteen RGB24 texels out of their 48 bytes: for each of
+// the three 16-byte loads the bytes it holds (texel i's channel at byte 3 i + ch), the others 0.
+struct OverlayChannelPicks {
+    alignas(16) int8_t m[3][3][16];  // channel, load, byte
+};
+constexpr OverlayChannelPicks overlayMakeChannelPicks() {
+    OverlayChannelPicks p{};
+    for (int ch = 0; ch < 3; ++ch)
+        for (int v = 0; v < 3; ++v)
+            for (int i = 0; i < 16; ++i) {
+                const int b = 3 * i + ch;
+                p.m[ch][v][i] = (int8_t)(b / 16 == v ? b % 16 : -128);
+            }
+    return p;
+}
+inline constexpr OverlayChannelPicks kOverlayChannelPicks = overlayMakeChannelPicks();
+
+// Channel ch of the sixteen texels whose bytes are the loads a, b, c, as 16-bit lanes.
+OVERLAY_AVX2 inline __m256i overlayChannel16(__m128i a, __m128i b, __m128i c, int ch) {
+    const auto pick = [ch](int v) OVERLAY_AVX2 {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(kOverlayChannelPicks.m[ch][v]));
+    };
+    return _mm256_cvtepu8_epi16(
+        _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, pick(0)), _mm_shuffle_epi8(b, pick(1))), _mm_shuffle_epi8(c, pick(2))));
+}
+
+// The biased lines (MP_TextureLine<true> with one entry a texel) of channels First .. First + N - 1
+// (lines[0 .. N - 1]) of the texel columns of t, rows r0 and r1 blended by fy (0..16384), sixteen entries a step from one
+// load of each row's texels: both rows' samples side by side in each 32-bit lane (unpacked within
+// each 128-bit lane), weighted by one multiply-add, packed back; the pad after each holds the
+// bias.
+template <int First, int N>
+OVERLAY_AVX2 void overlayChannelLinesAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t,
+                                          u16* const lines[N]) {
     const int n = t.hi - t.lo + 1;
     const u8* p0 = r0 + (size_t)t.lo * 3;
     const u8* p1 = r1 + (size_t)t.lo * 3;
     const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
     const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
+    const auto load = [](const u8* p) OVERLAY_AVX2 { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     int k = 0;
     for (; k + 16 <= n; k += 16) {
-        const __m256i g0 = MP_Avx2Greens16(p0 + 3 * (size_t)k), g1 = MP_Avx2Greens16(p1 + 3 * (size_t)k);
-        const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
-        const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
+        const u8* q0 = p0 + 3 * (size_t)k;
+        const u8* q1 = p1 + 3 * (size_t)k;
+        const __m128i a0 = load(q0), b0 = load(q0 + 16), c0 = load(q0 + 32);
+        const __m128i a1 = load(q1), b1 = load(q1 + 16), c1 = load(q1 + 32);
+        for (int l = 0; l < N; ++l) {
+            const __m256i g0 = overlayChannel16(a0, b0, c0, First + l), g1 = overlayChannel16(a1, b1, c1, First + l);
+            const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
+            const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(lines[l] + k),
+                                _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
+        }
     }
     const int gy = 16384 - fy;
-    for (; k < n; ++k) line[k] = (u16)(((p0[3 * k + 1] * gy + p1[3 * k + 1] * fy) >> 6) ^ MP_TextureLineBias);
-    std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
+    for (int l = 0; l < N; ++l) {
+        const int ch = First + l;
+        for (int e = k; e < n; ++e)
+            lines[l][e] = (u16)(((p0[3 * e + ch] * gy + p1[3 * e + ch] * fy) >> 6) ^ MP_TextureLineBias);
+        std::fill_n(lines[l] + n, MP_TextureLinePad, MP_TextureLineBias);
+    }
+}
+
+// The vignette's biased line (MP_TextureLine<true> of the green) with AVX2.
+OVERLAY_AVX2 void vignetteLineAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, u16* line) {
+    u16* const lines[1] = {line};
+    overlayChannelLinesAVX2<1, 1>(r0, r1, fy, t, lines);
 }
 
 // The vignette's pixels 0 .. W - 8 k of a row from the biased line, eight at a time, for a
@@ -804,6 +855,105 @@ MP_SAMPLER_AVX512 int doubleRowAVX512(const u16* line, const MP_TextureColumns& 
     return W16;
 }
 
+// Channel j of pixel x from the biased channel lines (one entry a texel) of a table of three
+// entries a texel: MP_TextureBlendColumns of the three-entry line, the same integers.
+inline int overlayBlendChannelLines(const u16* const lines[], const MP_TextureColumns& t, int x, int j) {
+    return ((lines[j][t.i0[x] / 3] ^ MP_TextureLineBias) * (16384 - t.f[x]) +
+            (lines[j][t.i1[x] / 3] ^ MP_TextureLineBias) * t.f[x]) >>
+           14;
+}
+
+// ---- The double exposure's AVX2 rows (processors without AVX-512) ----
+
+// Whether the running double exposure's masking curve holds one value everywhere (then the
+// rows take that value instead of each pixel's entry); set only where the AVX2 rows run.
+bool doubleCurveFlatOfRun = false;
+// The column reads of the running double exposure's AVX2 rows; doublePairsOfRun null when the
+// rows are to read the table.
+OverlayPairs8 doublePairs8;
+const i32* doublePairsOfRun = nullptr;
+
+// Pixels 0 .. W - 8 k of a row through the pair table and the three biased channel lines, eight
+// at a time, lane by lane in the per-pixel loop's float order (MP_ClampF's comparisons as
+// selects, so that NaN stays NaN as there); returns the pixels done. The samples are the low 16
+// bits of the truncated products, as the conversion of the loop gives them. Flat: the curve
+// holds MP_CurveLUT[0] everywhere, which is every pixel's entry. Exact shortcuts of the run's
+// settings:
+// - MP_ClampF(v, lo, hi), lo > v ? lo : (v > hi ? hi : v), is max(lo, min(hi, v)) with the
+//   operand order of the vector minimum and maximum (hi < v ? hi : v, then lo > .. ? lo : ..),
+//   NaN included.
+// - A saturation shift of 0 (either sign) leaves the saturation as it is: it is never -0 (c / mx
+//   of positive numbers, or +0 where black).
+// - A contrast of 1 leaves the difference as it is (times 1 is exact).
+// - A flat curve of 1: (1 - 1) s + 1 mix is +0 + mix, which is mix but where mix is -0 (then
+//   +0); both truncate to the sample 0, and NaN stays NaN.
+OVERLAY_AVX2 int doubleRowAVX2(const u16* const lines[3], const OverlayPairs8& t, const MP_FilterJobContext& c,
+                               const u16* in, u16* out, int W, bool flat) {
+    const Params* p = c.params;
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f);
+    const __m256 I = _mm256_set1_ps(c.f[0]), rest = _mm256_set1_ps(1.0f - c.f[0]), K = _mm256_set1_ps(c.f[1]);
+    const __m256 shift = _mm256_set1_ps(c.f[2]), least = _mm256_set1_ps(0.001f);
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), unit = _mm256_set1_ps(MP_U16_TO_F);
+    const __m256 top = _mm256_set1_ps(65535.0f);
+    const __m256 lumr = _mm256_set1_ps(p->lumr), lumg = _mm256_set1_ps(p->lumg), lumb = _mm256_set1_ps(p->lumb);
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    alignas(32) i32 idx[8];
+    const bool keepSat = c.f[2] == 0.0f, unitContrast = c.f[1] == 1.0f, whole = flat && MP_CurveLUT[0] == 1.0f;
+    // Steps of N blocks, each stage taken for all N before the next: the blocks' chains (three
+    // divisions each) overlap instead of each waiting on the one before.
+    const auto steps = [&](auto blocks, int x) OVERLAY_AVX2 {
+        constexpr int N = decltype(blocks)::value;
+        __m256 sv[N][3], tv[N][3], m[N], h[N], sat[N], val[N];
+        for (int b = 0; b < N; ++b) {
+            const u16* pin = in + 24 * (size_t)b;
+            MP_Avx2ReadAhead16(pin, out + 24 * (size_t)b);
+            __m256i si[3];
+            MP_Avx2LoadRGB48(pin, &si[0], &si[1], &si[2]);
+            for (int j = 0; j < 3; ++j) {
+                sv[b][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(si[j]), scale);
+                tv[b][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[j], t, x + 8 * b)), unit);
+            }
+        }
+        for (int b = 0; b < N; ++b) {
+            if (flat) {
+                m[b] = _mm256_set1_ps(MP_CurveLUT[0]);
+            } else {
+                const __m256 L = _mm256_add_ps(
+                    _mm256_add_ps(_mm256_mul_ps(lumr, sv[b][0]), _mm256_mul_ps(lumg, sv[b][1])), _mm256_mul_ps(lumb, sv[b][2]));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(idx),
+                                   _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L, top)), low));
+                m[b] = _mm256_setr_ps(MP_CurveLUT[idx[0]], MP_CurveLUT[idx[1]], MP_CurveLUT[idx[2]], MP_CurveLUT[idx[3]],
+                                      MP_CurveLUT[idx[4]], MP_CurveLUT[idx[5]], MP_CurveLUT[idx[6]], MP_CurveLUT[idx[7]]);
+            }
+        }
+        for (int b = 0; b < N; ++b) MP_TextureToHSV8(tv[b][0], tv[b][1], tv[b][2], &h[b], &sat[b], &val[b]);
+        for (int b = 0; b < N; ++b) {
+            // MP_ClampF(sat + shift, 0.001, 1)
+            if (!keepSat) sat[b] = _mm256_add_ps(sat[b], shift);
+            sat[b] = _mm256_max_ps(least, _mm256_min_ps(one, sat[b]));
+        }
+        for (int b = 0; b < N; ++b) MP_TextureFromHSV8(h[b], sat[b], val[b], tv[b]);
+        for (int b = 0; b < N; ++b) {
+            const __m256 m1 = _mm256_sub_ps(one, m[b]);
+            __m256i o[3];
+            for (int j = 0; j < 3; ++j) {
+                const __m256 d = _mm256_sub_ps(tv[b][j], half);
+                const __m256 ct = _mm256_add_ps(unitContrast ? d : _mm256_mul_ps(d, K), half);
+                __m256 mix = _mm256_add_ps(_mm256_mul_ps(rest, sv[b][j]), _mm256_mul_ps(I, ct));
+                // MP_ClampF(mix, 0, 1)
+                mix = _mm256_max_ps(zero, _mm256_min_ps(one, mix));
+                const __m256 e = whole ? mix : _mm256_add_ps(_mm256_mul_ps(m1, sv[b][j]), _mm256_mul_ps(m[b], mix));
+                o[j] = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(e, top)), low);
+            }
+            MP_Avx2StoreRGB48(out + 24 * (size_t)b, o[0], o[1], o[2]);
+        }
+    };
+    int x = 0;
+    for (; x + 16 <= W; x += 16, in += 48, out += 48) steps(std::integral_constant<int, 2>(), x);
+    for (; x + 8 <= W; x += 8, in += 24, out += 24) steps(std::integral_constant<int, 1>(), x);
+    return x;
+}
+
 template <bool Full>
 void doubleWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -813,16 +963,26 @@ void doubleWorker(TaskFuncParams job) {
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float I = c.f[0], K = c.f[1];
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
+    // The AVX2 rows, which read the three channel lines.
+    const bool avx2 = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && doublePairsOfRun;
+    // The three-entry line, or the three channel lines each with its pad.
+    u16 line[3 * (MP_TextureLineTexels + MP_TextureLinePad)];
+    u16* const lines[3] = {line, line + MP_TextureLineTexels + MP_TextureLinePad,
+                           line + 2 * (MP_TextureLineTexels + MP_TextureLinePad)};
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const float v = ((float)y / (float)H * 0.5f + (1.0f - c.f[4]) * 0.5f) * (float)th;
         const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, v, t);
-        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        const bool rows8 = avx2 && r.line && r.fy >= 0 && r.fy <= 16384;
+        if (rows8) overlayChannelLinesAVX2<0, 3>(r.r0, r.r1, r.fy, t, lines);
+        else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
         if (wide && r.line) {
             x = doubleRowAVX512(line, t, c, in, out, W);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        } else if (rows8) {
+            x = doubleRowAVX2(lines, doublePairs8, c, in, out, W, doubleCurveFlatOfRun);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         for (; x < W; ++x, in += 3, out += 3) {
@@ -836,7 +996,9 @@ void doubleWorker(TaskFuncParams job) {
             const float m = MP_CurveLUT[(int)(L * 65535.0f) & 0xFFFF];
             int ti[3];
             for (int j = 0; j < 3; ++j)
-                ti[j] = r.line ? MP_TextureBlendColumns(line, t, x, j) : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+                ti[j] = rows8    ? overlayBlendChannelLines(lines, t, x, j)
+                        : r.line ? MP_TextureBlendColumns(line, t, x, j)
+                                 : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
             float tc[3];
             doubleTexture(ti, c.f[2], tc);
             float e[3];
@@ -923,6 +1085,156 @@ MP_SAMPLER_AVX512 int projectionRowAVX512(const u16* line, const MP_TextureColum
     return W16;
 }
 
+// ---- The projection's AVX2 rows (processors without AVX-512) ----
+
+// What the source reads of a run of up to projectionChunk steps need, from their positions.
+constexpr int projectionChunk = 8;
+struct ProjectionChunk {
+    alignas(32) i32 at[2][8 * projectionChunk];  // sample indexes of the left column in rows y0, y1
+    alignas(32) i32 wx[8 * projectionChunk];     // column and row weight pairs
+    alignas(32) i32 wy[8 * projectionChunk];
+    alignas(32) float inside[8 * projectionChunk];  // all ones where the position lies inside
+    alignas(32) float back[8 * projectionChunk];
+    alignas(32) float shade[8 * projectionChunk];
+};
+
+// Pixels x, x + 8, ... of a row through the pair table and the red and green channel lines,
+// eight at a time; returns where it stopped: the row's last whole step, or a step one of whose
+// reads would pass the picture's last sample (the caller runs that one pixel by pixel). Each
+// pixel's source colour is MP_SampleBilinearRGB16 lane by lane: floor and floor + 1 clamped to
+// the picture, 14-bit weights, rows blended first. Both columns of a row come from one 16-byte
+// load at the left one (eight samples: red, green and blue of both, two more); where the right
+// column is clamped onto the left one its weight is set to 0, which gives the left one's value
+// as the scalar blend of two equal columns does. The loads of a step are put side by side (pixel
+// j's row y0 and row y1 next to each other, pixels j and j + 4 in the two halves) and turned so
+// that each channel and column is one vector of (row y0, row y1) word pairs, biased like the
+// lines, blended by a signed 16-bit multiply-add; the column step likewise. The reads land
+// anywhere in the picture: the steps run in chunks, first every step's positions (their source
+// lines asked for), then every step's reads, so that the chunk's reads wait on the memory
+// together instead of one after the other.
+OVERLAY_AVX2 int projectionRowAVX2(const u16* const lines[2], const OverlayPairs8& t, const MP_FilterJobContext& c,
+                                   float fy, int x, u16* out) {
+    const int W = (int)c.width, H = (int)c.height;
+    const size_t samples = (size_t)W * (size_t)H * 3;
+    const u16* src = c.source;
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f);
+    const __m256 e = _mm256_set1_ps(c.f[0]), rest = _mm256_set1_ps(1.0f - c.f[0]);
+    const __m256 P1 = _mm256_set1_ps(1.0f + c.f[1]);
+    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F), q = _mm256_set1_ps(16384.0f);
+    const __m256 Wf = _mm256_set1_ps((float)W), Hf = _mm256_set1_ps((float)H), fyv = _mm256_set1_ps(fy - 0.5f);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), ones = _mm256_set1_epi32(1);
+    const __m256i izero = _mm256_setzero_si256(), wmax = _mm256_set1_epi32(W - 1), hmax = _mm256_set1_epi32(H - 1);
+    const __m256i stride = _mm256_set1_epi32(3 * W), full = _mm256_set1_epi32(16384);
+    const __m256i bias = _mm256_set1_epi16((short)MP_TextureLineBias), top = _mm256_set1_epi32(32768);
+    // The last sample index a 16-byte load may start at (none when the picture holds fewer).
+    const __m256i last = _mm256_set1_epi32(samples >= 8 ? (int)(samples - 8) : -1);
+    const bool mirror = c.i[2] != 0;
+    ProjectionChunk k;
+    const auto store = [](void* p, __m256i v) OVERLAY_AVX2 { _mm256_store_si256(reinterpret_cast<__m256i*>(p), v); };
+    const auto storef = [](float* p, __m256 v) OVERLAY_AVX2 { _mm256_store_ps(p, v); };
+    while (x + 8 <= W) {
+        const int steps = std::min(projectionChunk, (W - x) / 8);
+        // Positions, weights and texture terms of the chunk's steps, up to one whose reads would
+        // pass the picture's end.
+        int n = 0;
+        for (; n < steps; ++n) {
+            const int px = x + 8 * n, i = 8 * n;
+            const __m256 t0 = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[0], t, px)), unit);
+            const __m256 t1 = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[1], t, px)), unit);
+            const __m256 fx = _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px), lanes)), Wf);
+            const __m256 z = _mm256_div_ps(one, _mm256_add_ps(P1, t1));
+            __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(fx, half), z), half);
+            __m256 sy = _mm256_add_ps(_mm256_mul_ps(fyv, z), half);
+            if (mirror) {
+                sx = _mm256_sub_ps(one, sx);
+                sy = _mm256_sub_ps(one, sy);
+            }
+            const __m256 inside =
+                _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(sx, zero, _CMP_GE_OQ), _mm256_cmp_ps(sx, one, _CMP_LE_OQ)),
+                              _mm256_and_ps(_mm256_cmp_ps(sy, zero, _CMP_GE_OQ), _mm256_cmp_ps(sy, one, _CMP_LE_OQ)));
+            // Outside lanes read position 0 (inside the picture) and count as black.
+            const __m256 cx = _mm256_and_ps(inside, _mm256_mul_ps(sx, Wf));
+            const __m256 cy = _mm256_and_ps(inside, _mm256_mul_ps(sy, Hf));
+            const __m256 flx = _mm256_floor_ps(cx), fly = _mm256_floor_ps(cy);
+            const __m256i ix = _mm256_cvttps_epi32(flx), iy = _mm256_cvttps_epi32(fly);
+            const __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(ix, izero), wmax);
+            const __m256i x1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(ix, ones), izero), wmax);
+            const __m256i y0 = _mm256_min_epi32(_mm256_max_epi32(iy, izero), hmax);
+            const __m256i y1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(iy, ones), izero), hmax);
+            const __m256i at0 =
+                _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), _mm256_add_epi32(_mm256_slli_epi32(x0, 1), x0));
+            const __m256i at1 = _mm256_add_epi32(at0, _mm256_andnot_si256(_mm256_cmpeq_epi32(y1, y0), stride));
+            if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(at1, last))) break;
+            const __m256i wx = _mm256_andnot_si256(_mm256_cmpeq_epi32(x1, x0),
+                                                   _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(cx, flx), q)));
+            const __m256i wy = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(cy, fly), q));
+            store(k.at[0] + i, at0);
+            store(k.at[1] + i, at1);
+            store(k.wx + i, _mm256_or_si256(_mm256_sub_epi32(full, wx), _mm256_slli_epi32(wx, 16)));
+            store(k.wy + i, _mm256_or_si256(_mm256_sub_epi32(full, wy), _mm256_slli_epi32(wy, 16)));
+            storef(k.inside + i, inside);
+            storef(k.back + i, _mm256_mul_ps(rest, t0));
+            storef(k.shade + i, _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, t1), half), half));
+            // The indexes are read back from memory, not taken out of the registers lane by lane.
+            asm("" : "+m"(k.at));
+            for (int l = 0; l < 8; ++l) {
+                _mm_prefetch(reinterpret_cast<const char*>(src + k.at[0][i + l]), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(src + k.at[1][i + l]), _MM_HINT_T0);
+            }
+        }
+        for (int m = 0; m < n; ++m) {
+            const int i = 8 * m;
+            u16* o = out + 3 * (size_t)(x + i);
+            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(o) + 2048), _MM_HINT_T0);
+            const auto rows = [&](int j, int r) OVERLAY_AVX2 {
+                return _mm256_inserti128_si256(
+                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k.at[r][i + j]))),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k.at[r][i + j + 4])), 1);
+            };
+            // U[j]: the (row y0, row y1) pairs of red, green, blue of the left column and red of
+            // the right one; V[j]: green and blue of the right one (pixels j and j + 4).
+            __m256i U[4], V[4];
+            for (int j = 0; j < 4; ++j) {
+                const __m256i a = rows(j, 0), b = rows(j, 1);
+                U[j] = _mm256_xor_si256(_mm256_unpacklo_epi16(a, b), bias);
+                V[j] = _mm256_xor_si256(_mm256_unpackhi_epi16(a, b), bias);
+            }
+            const __m256i T0 = _mm256_unpacklo_epi32(U[0], U[1]), T1 = _mm256_unpackhi_epi32(U[0], U[1]);
+            const __m256i T2 = _mm256_unpacklo_epi32(U[2], U[3]), T3 = _mm256_unpackhi_epi32(U[2], U[3]);
+            const __m256i S0 = _mm256_unpacklo_epi32(V[0], V[1]), S1 = _mm256_unpacklo_epi32(V[2], V[3]);
+            // Per channel the left and the right column's pairs.
+            const __m256i left[3] = {_mm256_unpacklo_epi64(T0, T2), _mm256_unpackhi_epi64(T0, T2),
+                                     _mm256_unpacklo_epi64(T1, T3)};
+            const __m256i right[3] = {_mm256_unpackhi_epi64(T1, T3), _mm256_unpacklo_epi64(S0, S1),
+                                      _mm256_unpackhi_epi64(S0, S1)};
+            const __m256i wyPair = _mm256_load_si256(reinterpret_cast<const __m256i*>(k.wy + i));
+            const __m256i wxPair = _mm256_load_si256(reinterpret_cast<const __m256i*>(k.wx + i));
+            const __m256 inside = _mm256_load_ps(k.inside + i), back = _mm256_load_ps(k.back + i);
+            const __m256 shade = _mm256_load_ps(k.shade + i);
+            __m256i v[3];
+            for (int j = 0; j < 3; ++j) {
+                // Between the rows: each column's value minus 32768 (the biased sum's shift is the
+                // plain one's minus 32768 exactly), a signed 16-bit word; then between the columns.
+                const __m256i a = _mm256_srai_epi32(_mm256_madd_epi16(left[j], wyPair), 14);
+                const __m256i b = _mm256_srai_epi32(_mm256_madd_epi16(right[j], wyPair), 14);
+                const __m256i ab = _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
+                const __m256i col = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wxPair), 14), top);
+                const __m256 cj = _mm256_and_ps(inside, _mm256_mul_ps(_mm256_cvtepi32_ps(col), unit));
+                v[j] = MP_Avx2Sample(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(cj, e), back), shade));
+            }
+            MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
+        }
+        x += 8 * n;
+        if (n < steps) break;
+    }
+    return x;
+}
+
+// The column reads of the running projection's AVX2 rows; projectionPairsOfRun null when the
+// rows are to read the table.
+OverlayPairs8 projectionPairs8;
+const i32* projectionPairsOfRun = nullptr;
+
 template <bool Full>
 void projectionWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -930,35 +1242,54 @@ void projectionWorker(TaskFuncParams job) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    // The AVX2 rows, which read the red and green channel lines (their sample indexes fit 32 bits).
+    const bool avx2 = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && projectionPairsOfRun &&
+                      (size_t)W * (size_t)H * 3 <= (size_t)INT32_MAX;
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
+    u16 red[MP_TextureLineTexels + MP_TextureLinePad], green[MP_TextureLineTexels + MP_TextureLinePad];
+    u16* const lines[2] = {red, green};
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const float fy = (float)y / (float)H;
         const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, fy * (float)th, t);
-        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        const bool rows8 = avx2 && r.line && r.fy >= 0 && r.fy <= 16384;
+        if (rows8) overlayChannelLinesAVX2<0, 2>(r.r0, r.r1, r.fy, t, lines);
+        else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        // Pixels x .. end - 1 one at a time.
+        const auto pixels = [&](int x, int end) {
+            for (; x < end; ++x) {
+                const u16* pin = in + 3 * (size_t)x;
+                u16* pout = out + 3 * (size_t)x;
+                const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
+                if (Full && w <= 0.0f) {
+                    overlayCopyBack(pin, pout);
+                    continue;
+                }
+                int ti[2];
+                for (int j = 0; j < 2; ++j)
+                    ti[j] = rows8    ? overlayBlendChannelLines(lines, t, x, j)
+                            : r.line ? MP_TextureBlendColumns(line, t, x, j)
+                                     : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+                float f[3];
+                projectionColour(c, (float)x / (float)W, fy, ti, f);
+                if (!Full) {
+                    for (int j = 0; j < 3; ++j) pout[j] = MP_FrameToSample(f[j]);
+                    continue;
+                }
+                overlayStoreMixed(pin, f, w, c, pout);
+            }
+        };
         int x = 0;
-        if (wide && r.line) {
-            x = projectionRowAVX512(line, t, c, fy, out);
-            in += 3 * (size_t)x, out += 3 * (size_t)x;
-        }
-        for (; x < W; ++x, in += 3, out += 3) {
-            const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
-            if (Full && w <= 0.0f) {
-                overlayCopyBack(in, out);
-                continue;
+        if (wide && r.line) x = projectionRowAVX512(line, t, c, fy, out);
+        if (rows8) {
+            // A step whose reads would pass the picture's end runs pixel by pixel.
+            while ((x = projectionRowAVX2(lines, projectionPairs8, c, fy, x, out)) + 8 <= W) {
+                pixels(x, x + 8);
+                x += 8;
             }
-            int ti[2];
-            for (int j = 0; j < 2; ++j)
-                ti[j] = r.line ? MP_TextureBlendColumns(line, t, x, j) : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
-            float f[3];
-            projectionColour(c, (float)x / (float)W, fy, ti, f);
-            if (!Full) {
-                for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(f[j]);
-                continue;
-            }
-            overlayStoreMixed(in, f, w, c, out);
         }
+        pixels(x, W);
     }
 }
 #pragma GCC diagnostic pop
@@ -1129,8 +1460,14 @@ int MP_calcPixelStructureDouble(int width, int height, u16* src, u16* dst, int, 
     MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 3, columns.get(), [&c, width, tw](int x) {
         return ((float)x * (0.5f / (float)width) + (1.0f - c.f[3]) * 0.5f) * (float)tw;
     });
-    rc = overlayPasses(c, width, height, src, dst, params, doubleWorker<false>, doubleWorker<true>,
-                       [params] { return MP_FrameFillCurve(params, 5); });
+    const bool avx2 = MP_SimdLevelInUse() == MP_SimdLevel::AVX2;
+    doublePairsOfRun =
+        avx2 && overlayMakePairs8(MP_TextureColumnsOfRun, width, 3, &doublePairs8) ? doublePairs8.ctrl : nullptr;
+    rc = overlayPasses(c, width, height, src, dst, params, doubleWorker<false>, doubleWorker<true>, [params, avx2] {
+        const int filled = MP_FrameFillCurve(params, 5);
+        doubleCurveFlatOfRun = avx2 && filled == MP_SUCCESS && MP_FrameCurveFlat();
+        return filled;
+    });
     if (rc == MP_SUCCESS && own.bytes) std::memcpy(tex, own.bytes, n);
     return rc;
 }
@@ -1152,6 +1489,10 @@ int MP_calcPixelStructureProjection(int width, int height, u16* src, u16* dst, i
     if (!columns) return MP_OUTOFMEMORY;
     MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 3, columns.get(),
                                           [width, tw](int x) { return (float)x / (float)width * (float)tw; });
+    projectionPairsOfRun = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 &&
+                                   overlayMakePairs8(MP_TextureColumnsOfRun, width, 3, &projectionPairs8)
+                               ? projectionPairs8.ctrl
+                               : nullptr;
     return overlayPasses(c, width, height, src, dst, params, projectionWorker<false>, projectionWorker<true>,
                          overlayNoTables);
 }

@@ -1,0 +1,232 @@
+// The projection and the double exposure pinned bit for bit on pictures one pixel wide and of 5, 7,
+// 8, 9, 15, 16, 17, 61 and 601 pixels (below, at and above the eight- and sixteen-pixel steps, with
+// tails of every length), one row high (every read near the picture's last samples), with noise
+// textures narrower than the picture (the rows shuffle from a window of the line) and far wider
+// (the reads gathered, lines of nearly the most texels a line holds, or no line at all), at the
+// bench's settings and at the settings that switch the rows' paths: for the projection the
+// perspective that reaches the far edges (reads clamped to the last row and column) and the one
+// past the slider that sends pixels outside, the mirror off, exposures that make the clamps fire on
+// either side; for the double exposure the intensity, the contrast and the saturation shift at
+// their ends and beyond, flat and rising curves, the picture itself as the texture. Also the mixing
+// path (opacity below 100 and a centre region). Every vector level, 1 and 8 threads, two buffers
+// and in place, poisoned output blocks. The hashes were taken from the per-pixel loops the rows had
+// before their eight-lane forms (the plain loop runs first at every check, so each vector level is
+// held to its samples).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_runner.h"
+#include "../pin_test_util.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+// An 8-bit RGB noise texture of w x h in `slot`, every fifth column dark and every seventh row
+// grey (equal channels, where the hue has no sector).
+void overlayPinTexture(int slot, int w, int h) {
+    MP_LoadTexture(slot, w, h, 3, 0);
+    u8* px = static_cast<u8*>(MP_GetTexturePixels(slot));
+    u32 r = (u32)w * 2654435761u + (u32)h + (u32)slot;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            u8* q = px + ((size_t)y * w + x) * 3;
+            for (int c = 0; c < 3; ++c) {
+                r = r * 1664525u + 1013904223u;
+                q[c] = x % 5 == 0 ? (u8)((r >> 28) & 7) : (u8)(r >> 24);
+            }
+            if (y % 7 == 3) q[1] = q[2] = q[0];
+        }
+}
+
+enum class Overlay { Projection, Double };
+
+struct OverlayPinCase {
+    const char* name;
+    Overlay overlay;
+    int w, h;
+    int tw, th;  // texture size (the double exposure's type 1 slot, or the projection's surface)
+    // Projection: exposure, perspective, mirror. Double exposure: intensity, contrast, saturation.
+    float a, b, c;
+    float curve;  // double exposure: a flat masking curve at this value, or a rising one when below 0
+    float type;   // double exposure: p[0][0] (0 the picture itself, 1/11 the first texture)
+    bool mixed;   // opacity 60 and a centre region
+    // The picture turned by half a turn: its top-left pixel (where pixels sent outside read
+    // before they are made black) white instead of black.
+    bool turned = false;
+};
+
+constexpr float kTex = 1.0f / 11.0f;
+
+const OverlayPinCase kOverlayPinCases[] = {
+    // Projection: the bench's settings over the widths.
+    {"ProjOne", Overlay::Projection, 1, 9, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjFive", Overlay::Projection, 5, 7, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjSeven", Overlay::Projection, 7, 7, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjEight", Overlay::Projection, 8, 7, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjNine", Overlay::Projection, 9, 7, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjFifteen", Overlay::Projection, 15, 11, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjSixteen", Overlay::Projection, 16, 11, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjSeventeen", Overlay::Projection, 17, 13, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjSixtyOne", Overlay::Projection, 61, 19, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjWide", Overlay::Projection, 601, 9, 320, 40, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjWideOneRow", Overlay::Projection, 601, 1, 320, 40, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjWideTexture", Overlay::Projection, 61, 19, 700, 30, 0.6f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjNoLine", Overlay::Projection, 61, 9, 5000, 20, 0.6f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjEqualTexture", Overlay::Projection, 601, 5, 601, 20, 0.6f, 0.7f, 1.0f, 0, 0, false},
+    // The perspective at its ends (P = 0.68, P = 0: the far edges read), past them (P < 0: pixels
+    // sent outside; not a number), the mirror off, exposures beyond the slider.
+    {"ProjFlat", Overlay::Projection, 61, 19, 40, 30, 0.6f, 0.0f, 1.0f, 0, 0, false},
+    {"ProjFarEdges", Overlay::Projection, 61, 19, 40, 30, 0.6f, 1.0f, 1.0f, 0, 0, false},
+    {"ProjFarEdgesPlain", Overlay::Projection, 61, 19, 40, 30, 0.6f, 1.0f, 0.0f, 0, 0, false},
+    {"ProjOutside", Overlay::Projection, 61, 19, 40, 30, 0.6f, 1.6f, 1.0f, 0, 0, false},
+    {"ProjOutsidePlain", Overlay::Projection, 33, 17, 40, 30, 0.6f, 1.6f, 0.0f, 0, 0, false},
+    {"ProjNotANumber", Overlay::Projection, 17, 5, 40, 30, 0.6f, -0.5f, 1.0f, 0, 0, false},
+    {"ProjUnmirrored", Overlay::Projection, 601, 9, 320, 40, 0.3f, 0.2f, 0.0f, 0, 0, false},
+    {"ProjBright", Overlay::Projection, 61, 19, 40, 30, 1.4f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjNegative", Overlay::Projection, 61, 19, 40, 30, -0.6f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjMixed", Overlay::Projection, 61, 19, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, true},
+    // Double exposure: the bench's settings over the widths.
+    {"DblOne", Overlay::Double, 1, 9, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblFive", Overlay::Double, 5, 7, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblSeven", Overlay::Double, 7, 7, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblEight", Overlay::Double, 8, 7, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblNine", Overlay::Double, 9, 7, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblFifteen", Overlay::Double, 15, 11, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblSixteen", Overlay::Double, 16, 11, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblSeventeen", Overlay::Double, 17, 13, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblSixtyOne", Overlay::Double, 61, 19, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblWide", Overlay::Double, 601, 9, 320, 40, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblWideTexture", Overlay::Double, 61, 19, 700, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblNoLine", Overlay::Double, 61, 9, 9000, 20, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    // Intensity, contrast and saturation shift at their ends and beyond; other curves; the
+    // picture itself.
+    {"DblNone", Overlay::Double, 61, 19, 40, 30, 0.0f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblFull", Overlay::Double, 61, 19, 40, 30, 1.0f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblOver", Overlay::Double, 61, 19, 40, 30, 1.6f, 0.9f, 0.5f, 1.0f, kTex, false},
+    {"DblBelow", Overlay::Double, 61, 19, 40, 30, -0.4f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblFlatContrast", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.0f, 0.5f, 1.0f, kTex, false},
+    {"DblHardContrast", Overlay::Double, 61, 19, 40, 30, 0.6f, 1.0f, 0.5f, 1.0f, kTex, false},
+    {"DblGrey", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.7f, 0.0f, 1.0f, kTex, false},
+    {"DblVivid", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.7f, 1.0f, 1.0f, kTex, false},
+    {"DblPartCurve", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.7f, 0.6f, 0.8f, kTex, false},
+    {"DblRisingCurve", Overlay::Double, 601, 9, 320, 40, 0.6f, 0.7f, 0.6f, -1.0f, kTex, false},
+    {"DblSelf", Overlay::Double, 61, 19, 30, 34, 0.6f, 0.7f, 0.6f, 1.0f, 0.0f, false},
+    {"DblMixed", Overlay::Double, 61, 19, 40, 30, 0.5f, 0.5f, 0.5f, 0.8f, kTex, true},
+    {"ProjOutsideTurned", Overlay::Projection, 61, 19, 40, 30, 0.6f, 1.6f, 1.0f, 0, 0, false, true},
+    // Lines of about the most texels a line holds (2048): 2048 and about 2013.
+    {"ProjLongLine", Overlay::Projection, 61, 9, 2048, 20, 0.6f, 0.7f, 1.0f, 0, 0, false},
+    {"DblLongLine", Overlay::Double, 61, 9, 4090, 20, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+};
+constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
+
+const uint64_t kOverlayPinHashes[][2] = {
+    {0xfdc5f0eeeab68ad6ull, 0xfdc5f0eeeab68ad6ull},  // ProjOne
+    {0xa019f7dee0fd657bull, 0xa019f7dee0fd657bull},  // ProjFive
+    {0x9183cdafcb907bdfull, 0x9183cdafcb907bdfull},  // ProjSeven
+    {0x4f530f60ab9cc987ull, 0x4f530f60ab9cc987ull},  // ProjEight
+    {0xd8a299fb19f95a3cull, 0xd8a299fb19f95a3cull},  // ProjNine
+    {0x51587c3b61b53f70ull, 0x51587c3b61b53f70ull},  // ProjFifteen
+    {0xde62fb7be49047e4ull, 0xde62fb7be49047e4ull},  // ProjSixteen
+    {0xf9b2ec48a3f391e9ull, 0xf9b2ec48a3f391e9ull},  // ProjSeventeen
+    {0xe2c9af1a23fa228dull, 0xe2c9af1a23fa228dull},  // ProjSixtyOne
+    {0xff2ec146c8e18452ull, 0xff2ec146c8e18452ull},  // ProjWide
+    {0x3fed7610b07bc56full, 0x3fed7610b07bc56full},  // ProjWideOneRow
+    {0x77394dfd8fdbe1e4ull, 0x77394dfd8fdbe1e4ull},  // ProjWideTexture
+    {0xce64c0dbd7df3845ull, 0xce64c0dbd7df3845ull},  // ProjNoLine
+    {0xa906090b70db49cdull, 0xa906090b70db49cdull},  // ProjEqualTexture
+    {0xdb7b6e29180d5a22ull, 0xdb7b6e29180d5a22ull},  // ProjFlat
+    {0xe5132454e3068f4full, 0xe5132454e3068f4full},  // ProjFarEdges
+    {0xdffa69cd93c9ade6ull, 0xdffa69cd93c9ade6ull},  // ProjFarEdgesPlain
+    {0x1fd23a2682fc0c49ull, 0x1fd23a2682fc0c49ull},  // ProjOutside
+    {0x6ca941a51f3f0d39ull, 0x6ca941a51f3f0d39ull},  // ProjOutsidePlain
+    {0xae6c916bdd76ca1bull, 0xae6c916bdd76ca1bull},  // ProjNotANumber
+    {0x20ec100d1c374f24ull, 0x20ec100d1c374f24ull},  // ProjUnmirrored
+    {0x42e8ec02db2b0efaull, 0x42e8ec02db2b0efaull},  // ProjBright
+    {0x96ada742fedb9915ull, 0x96ada742fedb9915ull},  // ProjNegative
+    {0xfa9e3367685cd34bull, 0xfa9e3367685cd34bull},  // ProjMixed
+    {0xceb128a8737bd0beull, 0xceb128a8737bd0beull},  // DblOne
+    {0x47cd72ff4a4583f3ull, 0x47cd72ff4a4583f3ull},  // DblFive
+    {0x27c571ecebae106dull, 0x27c571ecebae106dull},  // DblSeven
+    {0x784b55ef4973fb7dull, 0x784b55ef4973fb7dull},  // DblEight
+    {0xa48184febf422c8dull, 0xa48184febf422c8dull},  // DblNine
+    {0xd016f7e77fd0bf00ull, 0xd016f7e77fd0bf00ull},  // DblFifteen
+    {0xb830334cc7762b7aull, 0xb830334cc7762b7aull},  // DblSixteen
+    {0x40b7e9c92c45fa3aull, 0x40b7e9c92c45fa3aull},  // DblSeventeen
+    {0x9bf0a1ff1c66a8aaull, 0x9bf0a1ff1c66a8aaull},  // DblSixtyOne
+    {0xaa6a34b3c05e0439ull, 0xaa6a34b3c05e0439ull},  // DblWide
+    {0x1c16809fef1158c4ull, 0x1c16809fef1158c4ull},  // DblWideTexture
+    {0xe036f3c4c7075c6dull, 0xe036f3c4c7075c6dull},  // DblNoLine
+    {0x79d2df5ce67911baull, 0x79d2df5ce67911baull},  // DblNone
+    {0xae194157f0dd65e6ull, 0xae194157f0dd65e6ull},  // DblFull
+    {0x43841fbd42586149ull, 0x43841fbd42586149ull},  // DblOver
+    {0x91efaa2e9c52fc2aull, 0x91efaa2e9c52fc2aull},  // DblBelow
+    {0x19bc0d6b669e10ccull, 0x19bc0d6b669e10ccull},  // DblFlatContrast
+    {0x87babc8847b81739ull, 0x87babc8847b81739ull},  // DblHardContrast
+    {0x6d4929fb6b8f38d3ull, 0x6d4929fb6b8f38d3ull},  // DblGrey
+    {0xefe6f4ba71246918ull, 0xefe6f4ba71246918ull},  // DblVivid
+    {0xb49172707fdfac32ull, 0xb49172707fdfac32ull},  // DblPartCurve
+    {0xa4ca7adf67481f26ull, 0xa4ca7adf67481f26ull},  // DblRisingCurve
+    {0xd2446776aac4cd2full, 0xd2446776aac4cd2full},  // DblSelf
+    {0xe97124c1c251d001ull, 0xe97124c1c251d001ull},  // DblMixed
+    {0xa46bd692a3490093ull, 0xa46bd692a3490093ull},  // ProjOutsideTurned
+    {0x3f2bdf15f97d5aacull, 0x3f2bdf15f97d5aacull},  // ProjLongLine
+    {0x9551a200012c527bull, 0x9551a200012c527bull},  // DblLongLine
+};
+
+Params overlayPinParams(const OverlayPinCase& pc) {
+    Params p = FilterParams();
+    if (pc.overlay == Overlay::Projection) {
+        p.p[1][0] = pc.a;
+        p.p[2][0] = pc.b;
+        p.p[3][0] = pc.c;
+        p.p[4][1] = pc.mixed ? 60.0f : 100.0f;
+        if (pc.mixed) CentreRegion(&p, 5);
+        return p;
+    }
+    p.p[0][0] = pc.type;
+    p.p[1][0] = pc.a;
+    p.p[2][0] = pc.b;
+    p.p[3][0] = pc.c;
+    p.p[4][0] = 0.4f, p.p[4][1] = 0.6f;
+    if (pc.curve < 0.0f) RampCurve(&p, 5);
+    else FlatCurve(&p, 5, pc.curve);
+    p.p[6][1] = pc.mixed ? 60.0f : 100.0f;
+    if (pc.mixed) CentreRegion(&p, 7);
+    return p;
+}
+
+class OverlayPins : public PinFixture {
+protected:
+    void TearDown() override {
+        PinFixture::TearDown();
+        MP_FreeAllTextures();
+    }
+};
+
+}  // namespace
+
+TEST_F(OverlayPins, OutputsEqualTheRecordedOnesOnEveryPath) {
+    PinHashTable hashes(kOverlayPinHashes, kOverlayPinCount);
+    for (size_t k = 0; k < kOverlayPinCount; ++k) {
+        const OverlayPinCase& pc = kOverlayPinCases[k];
+        std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 577u + (u32)pc.w);
+        if (pc.turned)
+            for (size_t i = 0, j = src.size() - 3; i < j; i += 3, j -= 3) std::swap_ranges(&src[i], &src[i] + 3, &src[j]);
+        const Params p = overlayPinParams(pc);
+        const bool projection = pc.overlay == Overlay::Projection;
+        const FilterDriver d = projection ? MP_calcPixelStructureProjection : MP_calcPixelStructureDouble;
+        // The double exposure of the picture itself keeps its reduction in slot 280: each run
+        // starts from the same slot.
+        const int slot = projection ? 340 : (pc.type == 0.0f ? 280 : 281);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, d, pc.w, pc.h, src, p, [&] { overlayPinTexture(slot, pc.tw, pc.th); },
+                                    &first, &firstInPlace));
+        if (pc.a != 0.0f) {
+            EXPECT_NE(first, src) << pc.name << " must change the picture";
+        }
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
