@@ -99,24 +99,25 @@ MP_TEXTURE_HSV_AVX2 inline __m256 select8(__m256 mask, __m256 no, __m256 yes) { 
 
 // MP_TextureToHSV lane by lane (black lanes 0, 0, 0).
 MP_TEXTURE_HSV_AVX2 inline void MP_TextureToHSV8(__m256 r, __m256 g, __m256 b, __m256* h, __m256* s, __m256* v) {
+    using mp_texture_hsv_detail::select8;
     const __m256 zero = _mm256_setzero_ps();
     // std::max(r, std::max(g, b)) and the min alike: (x < y) ? y : x is max_ps(y, x).
     const __m256 mx = _mm256_max_ps(_mm256_max_ps(b, g), r), mn = _mm256_min_ps(_mm256_min_ps(b, g), r);
     __m256 c = _mm256_sub_ps(mx, mn);
-    c = mp_texture_hsv_detail::select8(_mm256_cmp_ps(c, zero, _CMP_LE_OQ), c, _mm256_set1_ps(0.001f));
+    c = select8(_mm256_cmp_ps(c, zero, _CMP_LE_OQ), c, _mm256_set1_ps(0.001f));
     const __m256 lit = _mm256_cmp_ps(mx, zero, _CMP_NEQ_UQ);
     const __m256 isR = _mm256_cmp_ps(r, mx, _CMP_EQ_OQ);
     const __m256 isG = _mm256_andnot_ps(isR, _mm256_cmp_ps(g, mx, _CMP_EQ_OQ));
     const __m256 isB = _mm256_andnot_ps(_mm256_or_ps(isR, isG), _mm256_castsi256_ps(_mm256_set1_epi32(-1)));
     // One division: the difference of the lane's case over the chroma, then its offset.
     __m256 d = _mm256_sub_ps(g, b);
-    d = mp_texture_hsv_detail::select8(isG, d, _mm256_sub_ps(b, r));
-    d = mp_texture_hsv_detail::select8(isB, d, _mm256_sub_ps(r, g));
+    d = select8(isG, d, _mm256_sub_ps(b, r));
+    d = select8(isB, d, _mm256_sub_ps(r, g));
     __m256 q = _mm256_div_ps(d, c);
-    q = mp_texture_hsv_detail::select8(isG, q, _mm256_add_ps(q, _mm256_set1_ps(2.0f)));
-    q = mp_texture_hsv_detail::select8(isB, q, _mm256_add_ps(q, _mm256_set1_ps(4.0f)));
+    q = select8(isG, q, _mm256_add_ps(q, _mm256_set1_ps(2.0f)));
+    q = select8(isB, q, _mm256_add_ps(q, _mm256_set1_ps(4.0f)));
     __m256 hue = _mm256_mul_ps(_mm256_set1_ps(60.0f), q);
-    hue = mp_texture_hsv_detail::select8(_mm256_cmp_ps(hue, zero, _CMP_LT_OQ), hue, _mm256_add_ps(hue, _mm256_set1_ps(360.0f)));
+    hue = select8(_mm256_cmp_ps(hue, zero, _CMP_LT_OQ), hue, _mm256_add_ps(hue, _mm256_set1_ps(360.0f)));
     *h = _mm256_and_ps(lit, hue);
     *s = _mm256_and_ps(lit, _mm256_div_ps(c, mx));
     *v = _mm256_and_ps(lit, mx);
@@ -124,6 +125,7 @@ MP_TEXTURE_HSV_AVX2 inline void MP_TextureToHSV8(__m256 r, __m256 g, __m256 b, _
 
 // MP_TextureFromHSV lane by lane.
 MP_TEXTURE_HSV_AVX2 inline void MP_TextureFromHSV8(__m256 h, __m256 s, __m256 v, __m256 out[3]) {
+    using mp_texture_hsv_detail::select8;
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256 h60 = _mm256_div_ps(h, _mm256_set1_ps(60.0f));
     const __m256 sector = _mm256_round_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
@@ -135,7 +137,7 @@ MP_TEXTURE_HSV_AVX2 inline void MP_TextureFromHSV8(__m256 h, __m256 s, __m256 v,
     __m256 is[5];
     for (int n = 0; n < 5; ++n) is[n] = _mm256_castsi256_ps(_mm256_cmpeq_epi32(k, _mm256_set1_epi32(n)));
     // Sector 0: v t p, 1: q v p, 2: p v t, 3: p q v, 4: t p v, 5 and any other: v p q.
-    out[0] = mp_texture_hsv_detail::select8(is[4], mp_texture_hsv_detail::select8(_mm256_or_ps(is[2], is[3]), mp_texture_hsv_detail::select8(is[1], v, q), p), t);
-    out[1] = mp_texture_hsv_detail::select8(is[3], mp_texture_hsv_detail::select8(_mm256_or_ps(is[1], is[2]), mp_texture_hsv_detail::select8(is[0], p, t), v), q);
-    out[2] = mp_texture_hsv_detail::select8(_mm256_or_ps(is[3], is[4]), mp_texture_hsv_detail::select8(is[2], mp_texture_hsv_detail::select8(_mm256_or_ps(is[0], is[1]), q, p), t), v);
+    out[0] = select8(is[4], select8(_mm256_or_ps(is[2], is[3]), select8(is[1], v, q), p), t);
+    out[1] = select8(is[3], select8(_mm256_or_ps(is[1], is[2]), select8(is[0], p, t), v), q);
+    out[2] = select8(_mm256_or_ps(is[3], is[4]), select8(is[2], select8(_mm256_or_ps(is[0], is[1]), q, p), t), v);
 }
