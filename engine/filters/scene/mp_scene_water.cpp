@@ -757,6 +757,18 @@ FOG_AVX2 void fogTexelRowAVX2(const MP_FilterJobContext& c, float fy, u16* row) 
     std::memset(row + tw + 1, 0, (size_t)(64 - 1) * sizeof(u16));
 }
 
+// A per-column table's entries of columns x..x+15 (p at x) in the lane order of the widened
+// halves of MP_Avx2LoadRGB48x16: columns 0..3 and 8..11 (`second` false), 4..7 and 12..15 (true).
+MP_AVX2 __m256i fogColumnHalves(const int* p, bool second) {
+    const int* q = p + (second ? 4 : 0);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q))),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 8)), 1);
+}
+MP_AVX2 __m256 fogColumnHalves(const float* p, bool second) {
+    const float* q = p + (second ? 4 : 0);
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(q)), _mm_loadu_ps(q + 8), 1);
+}
+
 // Row y from column x to `end`, eight pixels at a time with AVX2, as fogRowLanes does them;
 // returns the pixels done (the rest go one by one).
 template <FogDistance Distance, bool Safe>
@@ -781,6 +793,87 @@ FOG_AVX2 size_t fogRowLanesAVX2(const MP_FilterJobContext& c, u32 y, float rowSq
     const __m256i bias = _mm256_set1_epi32(1 << 29), low = _mm256_set1_epi32(0xFFFF);
     const __m256 rowDistance = _mm256_mul_ps(_mm256_sqrt_ps(rowSq), band);
     const __m256 rowFade = _mm256_sub_ps(one, _mm256_mul_ps(rowDistance, rowDistance));
+    // Sixteen pixels a step with each channel in lanes of its own (MP_Avx2LoadRGB48x16's order:
+    // pixels 0..3, 8..11 in the first vector of a channel, 4..7, 12..15 in the second), so the
+    // mix needs no spreading of the fog over the samples and the luminance no gathering of the
+    // channels across the 128-bit halves; every lane takes the eight-pixel steps' float
+    // operations, so the samples are theirs.
+    const __m256 colr = _mm256_set1_ps(col[0]), colg = _mm256_set1_ps(col[1]), colb = _mm256_set1_ps(col[2]);
+    for (; x + 16 <= end; x += 16) {
+        const u16* src = in + x * 3;
+        u16* dst = out + x * 3;
+        MP_Avx2ReadAhead16(src, dst);
+        __m256 fade[2], outside[2];
+        for (int h = 0; h < 2; ++h) {
+            __m256 d;
+            if constexpr (Distance == FogDistance::RowConstant) {
+                d = rowDistance;
+                fade[h] = rowFade;
+            } else if constexpr (Distance == FogDistance::Separable) {
+                d = _mm256_mul_ps(_mm256_sqrt_ps(_mm256_add_ps(fogColumnHalves(k.exx.data() + x, h), rowSq)), band);
+            } else {
+                const __m256 nx = fogColumnHalves(k.nx.data() + x, h);
+                const __m256 pr =
+                    _mm256_mul_ps(_mm256_add_ps(fogColumnHalves(k.across.data() + x, h), rowTerm), inv);
+                const __m256 ex = _mm256_sub_ps(_mm256_add_ps(vx1, _mm256_mul_ps(pr, vdx)), nx);
+                const __m256 ey = _mm256_sub_ps(_mm256_add_ps(vy1, _mm256_mul_ps(pr, vdy)), vny);
+                d = _mm256_mul_ps(_mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey))), band);
+            }
+            if constexpr (Distance != FogDistance::RowConstant) fade[h] = _mm256_sub_ps(one, _mm256_mul_ps(d, d));
+            outside[h] = _mm256_cmp_ps(d, one, _CMP_GE_OQ);
+        }
+        if ((_mm256_movemask_ps(outside[0]) & _mm256_movemask_ps(outside[1])) == 0xFF) {
+            if (out != in) std::memcpy(dst, src, 96);
+            continue;
+        }
+        if (!paired) fogTexelRowAVX2(c, fy, texRow), paired = true;
+        // The texels as in the eight-pixel steps, from one window of eight entries when the
+        // sixteen columns' pairs lie in it, else gathered.
+        const int first = k.texel[x] & 0xFFFF, last = k.texel[x + 15] & 0xFFFF;
+        const bool window = last >= first && last - first < 7;
+        const __m256i win =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texRow + first)));
+        const __m256i firstBytes = _mm256_set1_epi8((char)(2 * first));
+        __m256i rgb[3];
+        MP_Avx2LoadRGB48x16(src, &rgb[0], &rgb[1], &rgb[2]);
+        const __m256i zero = _mm256_setzero_si256();
+        __m256i o[3][2];
+        for (int h = 0; h < 2; ++h) {
+            __m256i ab;
+            if (window) {
+                ab = _mm256_shuffle_epi8(win, _mm256_sub_epi8(fogColumnHalves(k.bytes.data() + x, h), firstBytes));
+            } else {
+                ab = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texRow),
+                                            _mm256_and_si256(fogColumnHalves(k.texel.data() + x, h), low), 2);
+            }
+            const __m256i t = _mm256_srai_epi32(
+                _mm256_add_epi32(_mm256_madd_epi16(ab, fogColumnHalves(k.weights.data() + x, h)), bias), 14);
+            const __m256 tf = _mm256_mul_ps(_mm256_cvtepi32_ps(t), texScale);
+            __m256i v[3];
+            __m256 sf[3];
+            for (int j = 0; j < 3; ++j) {
+                v[j] = h ? _mm256_unpackhi_epi16(rgb[j], zero) : _mm256_unpacklo_epi16(rgb[j], zero);
+                sf[j] = _mm256_cvtepi32_ps(v[j]);
+            }
+            const __m256 rg = _mm256_add_ps(_mm256_mul_ps(sf[0], lumr), _mm256_mul_ps(sf[1], lumg));
+            const __m256 lum = _mm256_mul_ps(_mm256_add_ps(rg, _mm256_mul_ps(sf[2], lumb)), scale);
+            __m256 fog = _mm256_mul_ps(
+                _mm256_mul_ps(_mm256_mul_ps(tf, _mm256_sub_ps(one, _mm256_mul_ps(lum, hold))), fade[h]), density);
+            if constexpr (Safe) fog = _mm256_andnot_ps(outside[h], fog);
+            const __m256 keep = _mm256_sub_ps(one, fog);
+            const __m256 colj[3] = {colr, colg, colb};
+            for (int j = 0; j < 3; ++j) {
+                const __m256 e = _mm256_add_ps(_mm256_mul_ps(keep, sf[j]), _mm256_mul_ps(fog, colj[j]));
+                if constexpr (Safe) {
+                    o[j][h] = _mm256_cvttps_epi32(e);
+                } else {
+                    const __m256 ec = _mm256_min_ps(_mm256_max_ps(e, _mm256_setzero_ps()), _mm256_set1_ps(65535.0f));
+                    o[j][h] = _mm256_blendv_epi8(_mm256_cvttps_epi32(ec), v[j], _mm256_castps_si256(outside[h]));
+                }
+            }
+        }
+        MP_Avx2StoreRGB48x16(dst, o[0][0], o[0][1], o[1][0], o[1][1], o[2][0], o[2][1]);
+    }
     for (; x + 8 <= end; x += 8) {
         const u16* src = in + x * 3;
         u16* dst = out + x * 3;
