@@ -371,6 +371,13 @@ const ScenePinCase kScenePinCases[] = {
          p->p[5][2] = 1.2f, p->p[5][3] = -0.3f, p->p[5][4] = 0.6f;
      },
      601, 41},
+    // Two equal colour channels and a third unlike them (a grey colour's shortcut must not apply).
+    {"FogTwoEqualChannels", MP_calcPixelTiltFog,
+     [](Params* p) {
+         scenePinFogLine(p, 0.6f, 0.0f, 0.6f, 1.0f, 0.6f);
+         p->p[5][2] = p->p[5][3] = 0.8f, p->p[5][4] = 0.3f;
+     },
+     601, 23},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -476,6 +483,7 @@ const uint64_t kScenePinHashes[][2] = {
     {0x8ffc4491291f61e5ull, 0x8ffc4491291f61e5ull},  // FogSteepLong
     {0xc1744cd41f74ba45ull, 0xc1744cd41f74ba45ull},  // FogUprightLong
     {0xfa49e458e8b53be9ull, 0xfa49e458e8b53be9ull},  // FogOverRangeLong
+    {0xc4da2899fb2c9ae9ull, 0xc4da2899fb2c9ae9ull},  // FogTwoEqualChannels
 };
 
 class ScenePinned : public PinFixture {
