@@ -799,6 +799,9 @@ FOG_AVX2 size_t fogRowLanesAVX2(const MP_FilterJobContext& c, u32 y, float rowSq
     // channels across the 128-bit halves; every lane takes the eight-pixel steps' float
     // operations, so the samples are theirs.
     const __m256 colr = _mm256_set1_ps(col[0]), colg = _mm256_set1_ps(col[1]), colb = _mm256_set1_ps(col[2]);
+    // Equal bits give equal products.
+    const bool grey =
+        std::memcmp(&col[0], &col[1], sizeof(float)) == 0 && std::memcmp(&col[0], &col[2], sizeof(float)) == 0;
     for (; x + 16 <= end; x += 16) {
         const u16* src = in + x * 3;
         u16* dst = out + x * 3;
@@ -861,9 +864,17 @@ FOG_AVX2 size_t fogRowLanesAVX2(const MP_FilterJobContext& c, u32 y, float rowSq
                 _mm256_mul_ps(_mm256_mul_ps(tf, _mm256_sub_ps(one, _mm256_mul_ps(lum, hold))), fade[h]), density);
             if constexpr (Safe) fog = _mm256_andnot_ps(outside[h], fog);
             const __m256 keep = _mm256_sub_ps(one, fog);
-            const __m256 colj[3] = {colr, colg, colb};
+            // A grey colour's three products with the fog are one.
+            __m256 tinted[3];
+            tinted[0] = _mm256_mul_ps(fog, colr);
+            if (grey) {
+                tinted[1] = tinted[2] = tinted[0];
+            } else {
+                tinted[1] = _mm256_mul_ps(fog, colg);
+                tinted[2] = _mm256_mul_ps(fog, colb);
+            }
             for (int j = 0; j < 3; ++j) {
-                const __m256 e = _mm256_add_ps(_mm256_mul_ps(keep, sf[j]), _mm256_mul_ps(fog, colj[j]));
+                const __m256 e = _mm256_add_ps(_mm256_mul_ps(keep, sf[j]), tinted[j]);
                 if constexpr (Safe) {
                     o[j][h] = _mm256_cvttps_epi32(e);
                 } else {
