@@ -378,6 +378,15 @@ const ScenePinCase kScenePinCases[] = {
          p->p[5][2] = p->p[5][3] = 0.8f, p->p[5][4] = 0.3f;
      },
      601, 23},
+    // Settings past their ranges on an upright line: columns on both sides outside the band beside
+    // columns in it, on every row.
+    {"FogOverRangeUpright", MP_calcPixelTiltFog,
+     [](Params* p) {
+         scenePinFogLine(p, 0.4f, 0.45f, 0.0f, 0.45f, 1.0f);
+         p->p[2][0] = 1.4f, p->p[3][0] = 1.8f;
+         p->p[5][2] = 0.2f, p->p[5][3] = 1.3f, p->p[5][4] = -0.5f;
+     },
+     601, 19},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -484,6 +493,7 @@ const uint64_t kScenePinHashes[][2] = {
     {0xc1744cd41f74ba45ull, 0xc1744cd41f74ba45ull},  // FogUprightLong
     {0xfa49e458e8b53be9ull, 0xfa49e458e8b53be9ull},  // FogOverRangeLong
     {0xc4da2899fb2c9ae9ull, 0xc4da2899fb2c9ae9ull},  // FogTwoEqualChannels
+    {0x49d1bcb23906ef9dull, 0x49d1bcb23906ef9dull},  // FogOverRangeUpright
 };
 
 class ScenePinned : public PinFixture {
