@@ -798,6 +798,7 @@ FOG_AVX2 size_t fogRowLanesAVX2(const MP_FilterJobContext& c, u32 y, float rowSq
     // mix needs no spreading of the fog over the samples and the luminance no gathering of the
     // channels across the 128-bit halves; every lane takes the eight-pixel steps' float
     // operations, so the samples are theirs.
+    const bool rowOutside = _mm256_movemask_ps(_mm256_cmp_ps(rowDistance, one, _CMP_GE_OQ)) == 0xFF;
     const __m256 colr = _mm256_set1_ps(col[0]), colg = _mm256_set1_ps(col[1]), colb = _mm256_set1_ps(col[2]);
     // Equal bits give equal products.
     const bool grey =
@@ -825,7 +826,12 @@ FOG_AVX2 size_t fogRowLanesAVX2(const MP_FilterJobContext& c, u32 y, float rowSq
             if constexpr (Distance != FogDistance::RowConstant) fade[h] = _mm256_sub_ps(one, _mm256_mul_ps(d, d));
             outside[h] = _mm256_cmp_ps(d, one, _CMP_GE_OQ);
         }
-        if ((_mm256_movemask_ps(outside[0]) & _mm256_movemask_ps(outside[1])) == 0xFF) {
+        // A row-constant distance puts every pixel of the row on the same side of the band's edge
+        // (the row's pixels in the band go through the mix without a lane kept).
+        const bool allOutside = Distance == FogDistance::RowConstant
+                                    ? rowOutside
+                                    : (_mm256_movemask_ps(outside[0]) & _mm256_movemask_ps(outside[1])) == 0xFF;
+        if (allOutside) {
             if (out != in) std::memcpy(dst, src, 96);
             continue;
         }
@@ -862,7 +868,7 @@ FOG_AVX2 size_t fogRowLanesAVX2(const MP_FilterJobContext& c, u32 y, float rowSq
             const __m256 lum = _mm256_mul_ps(_mm256_add_ps(rg, _mm256_mul_ps(sf[2], lumb)), scale);
             __m256 fog = _mm256_mul_ps(
                 _mm256_mul_ps(_mm256_mul_ps(tf, _mm256_sub_ps(one, _mm256_mul_ps(lum, hold))), fade[h]), density);
-            if constexpr (Safe) fog = _mm256_andnot_ps(outside[h], fog);
+            if constexpr (Safe && Distance != FogDistance::RowConstant) fog = _mm256_andnot_ps(outside[h], fog);
             const __m256 keep = _mm256_sub_ps(one, fog);
             // A grey colour's three products with the fog are one.
             __m256 tinted[3];
@@ -879,13 +885,26 @@ FOG_AVX2 size_t fogRowLanesAVX2(const MP_FilterJobContext& c, u32 y, float rowSq
                     o[j][h] = _mm256_cvttps_epi32(e);
                 } else {
                     const __m256 ec = _mm256_min_ps(_mm256_max_ps(e, _mm256_setzero_ps()), _mm256_set1_ps(65535.0f));
-                    o[j][h] = _mm256_blendv_epi8(_mm256_cvttps_epi32(ec), v[j], _mm256_castps_si256(outside[h]));
+                    o[j][h] = _mm256_cvttps_epi32(ec);
+                    if constexpr (Distance != FogDistance::RowConstant)
+                        o[j][h] = _mm256_blendv_epi8(o[j][h], v[j], _mm256_castps_si256(outside[h]));
                 }
             }
         }
         MP_Avx2StoreRGB48x16(dst, o[0][0], o[0][1], o[1][0], o[1][1], o[2][0], o[2][1]);
     }
-    for (; x + 8 <= end; x += 8) {
+    // The last pixels of the row (fewer than eight) as one block ending at the row's end, which
+    // makes some pixels before them again: every pixel's samples come from its source pixel and
+    // column alone, so those get the same samples, and pixels before the band's first column
+    // (outside it) get their own samples back. With two buffers only (the fog's runs in place
+    // write to the frame's output block).
+    bool closing = false;
+    for (;; x += 8) {
+        if (x + 8 > end) {
+            if (closing || x >= end || out == in || end < 8) break;
+            x = end - 8;
+            closing = true;
+        }
         const u16* src = in + x * 3;
         u16* dst = out + x * 3;
         __m256 d, fade;
