@@ -387,6 +387,10 @@ const ScenePinCase kScenePinCases[] = {
          p->p[5][2] = 0.2f, p->p[5][3] = 1.3f, p->p[5][4] = -0.5f;
      },
      601, 19},
+    // A picture about as wide as the texture: eight neighbouring columns reach seven texels on
+    // some blocks and six on others.
+    {"FogTextureAsWide", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.8f, 0.1f, 0.3f, 0.9f, 0.7f); }, 53,
+     29},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -494,6 +498,7 @@ const uint64_t kScenePinHashes[][2] = {
     {0xfa49e458e8b53be9ull, 0xfa49e458e8b53be9ull},  // FogOverRangeLong
     {0xc4da2899fb2c9ae9ull, 0xc4da2899fb2c9ae9ull},  // FogTwoEqualChannels
     {0x49d1bcb23906ef9dull, 0x49d1bcb23906ef9dull},  // FogOverRangeUpright
+    {0x10183e9bd81498adull, 0x10183e9bd81498adull},  // FogTextureAsWide
 };
 
 class ScenePinned : public PinFixture {
