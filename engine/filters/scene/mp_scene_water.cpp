@@ -181,6 +181,14 @@ WATER_AVX2 inline void waterStore16(u16* p, __m256i v, size_t count) {
     std::memcpy(p, part, count * sizeof(u16));
 }
 
+// The cache lines 2 KB ahead of a and b, asked for while the rows work (hints only: addresses
+// past the picture are formed as integers and never read).
+inline void waterReadAhead(const u16* a, const u16* b) {
+    constexpr uintptr_t ahead = 2048;
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(a) + ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(b) + ahead), _MM_HINT_T0);
+}
+
 // A row above the horizon: (u16)((float)s x MP_SAMPLE_SCALE x 65535) of every sample. The
 // 32-bit halves are unpacked within each 128-bit lane, which the pack undoes.
 WATER_AVX2 void reflectionRoundTripRowAVX2(const u16* in, u16* out, size_t n) {
@@ -191,6 +199,7 @@ WATER_AVX2 void reflectionRoundTripRowAVX2(const u16* in, u16* out, size_t n) {
     };
     for (size_t i = 0; i < n; i += 16) {
         const size_t count = std::min<size_t>(16, n - i);
+        if ((i & 31) == 0) waterReadAhead(in + i, out + i);
         const __m256i v = waterLoad16(in + i, count);
         waterStore16(out + i,
                      _mm256_packus_epi32(trip(_mm256_unpacklo_epi16(v, zero)), trip(_mm256_unpackhi_epi16(v, zero))),
@@ -216,6 +225,10 @@ WATER_AVX2 void reflectionSamplesAVX2(const u16* in, const ReflectionRows& r, fl
     };
     for (size_t i = 0; i < n; i += 16) {
         const size_t count = std::min<size_t>(16, n - i);
+        if ((i & 31) == 0) {
+            waterReadAhead(in + i, out + i);
+            waterReadAhead(r.r0 + i, r.r1 + i);
+        }
         const __m256i a = _mm256_xor_si256(waterLoad16(r.r0 + i, count), flip);
         const __m256i b = _mm256_xor_si256(waterLoad16(r.r1 + i, count), flip);
         const __m256i own = waterLoad16(in + i, count);
