@@ -181,6 +181,14 @@ WATER_AVX2 inline void waterStore16(u16* p, __m256i v, size_t count) {
     std::memcpy(p, part, count * sizeof(u16));
 }
 
+// The cache lines 2 KB ahead of a and b, asked for while the rows work (hints only: addresses
+// past the picture are formed as integers and never read).
+inline void waterReadAhead(const u16* a, const u16* b) {
+    constexpr uintptr_t ahead = 2048;
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(a) + ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(b) + ahead), _MM_HINT_T0);
+}
+
 // A row above the horizon: (u16)((float)s x MP_SAMPLE_SCALE x 65535) of every sample. The
 // 32-bit halves are unpacked within each 128-bit lane, which the pack undoes.
 WATER_AVX2 void reflectionRoundTripRowAVX2(const u16* in, u16* out, size_t n) {
@@ -191,6 +199,7 @@ WATER_AVX2 void reflectionRoundTripRowAVX2(const u16* in, u16* out, size_t n) {
     };
     for (size_t i = 0; i < n; i += 16) {
         const size_t count = std::min<size_t>(16, n - i);
+        if ((i & 31) == 0) waterReadAhead(in + i, out + i);
         const __m256i v = waterLoad16(in + i, count);
         waterStore16(out + i,
                      _mm256_packus_epi32(trip(_mm256_unpacklo_epi16(v, zero)), trip(_mm256_unpackhi_epi16(v, zero))),
@@ -216,6 +225,10 @@ WATER_AVX2 void reflectionSamplesAVX2(const u16* in, const ReflectionRows& r, fl
     };
     for (size_t i = 0; i < n; i += 16) {
         const size_t count = std::min<size_t>(16, n - i);
+        if ((i & 31) == 0) {
+            waterReadAhead(in + i, out + i);
+            waterReadAhead(r.r0 + i, r.r1 + i);
+        }
         const __m256i a = _mm256_xor_si256(waterLoad16(r.r0 + i, count), flip);
         const __m256i b = _mm256_xor_si256(waterLoad16(r.r1 + i, count), flip);
         const __m256i own = waterLoad16(in + i, count);
@@ -757,6 +770,18 @@ FOG_AVX2 void fogTexelRowAVX2(const MP_FilterJobContext& c, float fy, u16* row) 
     std::memset(row + tw + 1, 0, (size_t)(64 - 1) * sizeof(u16));
 }
 
+// A per-column table's entries of columns x..x+15 (p at x) in the lane order of the widened
+// halves of MP_Avx2LoadRGB48x16: columns 0..3 and 8..11 (`second` false), 4..7 and 12..15 (true).
+MP_AVX2 __m256i fogColumnHalves(const int* p, bool second) {
+    const int* q = p + (second ? 4 : 0);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q))),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 8)), 1);
+}
+MP_AVX2 __m256 fogColumnHalves(const float* p, bool second) {
+    const float* q = p + (second ? 4 : 0);
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(q)), _mm_loadu_ps(q + 8), 1);
+}
+
 // Row y from column x to `end`, eight pixels at a time with AVX2, as fogRowLanes does them;
 // returns the pixels done (the rest go one by one).
 template <FogDistance Distance, bool Safe>
@@ -781,7 +806,118 @@ FOG_AVX2 size_t fogRowLanesAVX2(const MP_FilterJobContext& c, u32 y, float rowSq
     const __m256i bias = _mm256_set1_epi32(1 << 29), low = _mm256_set1_epi32(0xFFFF);
     const __m256 rowDistance = _mm256_mul_ps(_mm256_sqrt_ps(rowSq), band);
     const __m256 rowFade = _mm256_sub_ps(one, _mm256_mul_ps(rowDistance, rowDistance));
-    for (; x + 8 <= end; x += 8) {
+    // Sixteen pixels a step with each channel in lanes of its own (MP_Avx2LoadRGB48x16's order:
+    // pixels 0..3, 8..11 in the first vector of a channel, 4..7, 12..15 in the second), so the
+    // mix needs no spreading of the fog over the samples and the luminance no gathering of the
+    // channels across the 128-bit halves; every lane takes the eight-pixel steps' float
+    // operations, so the samples are theirs.
+    const bool rowOutside = _mm256_movemask_ps(_mm256_cmp_ps(rowDistance, one, _CMP_GE_OQ)) == 0xFF;
+    const __m256 colr = _mm256_set1_ps(col[0]), colg = _mm256_set1_ps(col[1]), colb = _mm256_set1_ps(col[2]);
+    // Equal bits give equal products.
+    const bool grey =
+        std::memcmp(&col[0], &col[1], sizeof(float)) == 0 && std::memcmp(&col[0], &col[2], sizeof(float)) == 0;
+    for (; x + 16 <= end; x += 16) {
+        const u16* src = in + x * 3;
+        u16* dst = out + x * 3;
+        MP_Avx2ReadAhead16(src, dst);
+        __m256 fade[2], outside[2];
+        for (int h = 0; h < 2; ++h) {
+            __m256 d;
+            if constexpr (Distance == FogDistance::RowConstant) {
+                d = rowDistance;
+                fade[h] = rowFade;
+            } else if constexpr (Distance == FogDistance::Separable) {
+                d = _mm256_mul_ps(_mm256_sqrt_ps(_mm256_add_ps(fogColumnHalves(k.exx.data() + x, h), rowSq)), band);
+            } else {
+                const __m256 nx = fogColumnHalves(k.nx.data() + x, h);
+                const __m256 pr =
+                    _mm256_mul_ps(_mm256_add_ps(fogColumnHalves(k.across.data() + x, h), rowTerm), inv);
+                const __m256 ex = _mm256_sub_ps(_mm256_add_ps(vx1, _mm256_mul_ps(pr, vdx)), nx);
+                const __m256 ey = _mm256_sub_ps(_mm256_add_ps(vy1, _mm256_mul_ps(pr, vdy)), vny);
+                d = _mm256_mul_ps(_mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey))), band);
+            }
+            if constexpr (Distance != FogDistance::RowConstant) fade[h] = _mm256_sub_ps(one, _mm256_mul_ps(d, d));
+            outside[h] = _mm256_cmp_ps(d, one, _CMP_GE_OQ);
+        }
+        // A row-constant distance puts every pixel of the row on the same side of the band's edge
+        // (the row's pixels in the band go through the mix without a lane kept).
+        const bool allOutside = Distance == FogDistance::RowConstant
+                                    ? rowOutside
+                                    : (_mm256_movemask_ps(outside[0]) & _mm256_movemask_ps(outside[1])) == 0xFF;
+        if (allOutside) {
+            if (out != in) std::memcpy(dst, src, 96);
+            continue;
+        }
+        if (!paired) fogTexelRowAVX2(c, fy, texRow), paired = true;
+        // The texels as in the eight-pixel steps, from one window of eight entries when the
+        // sixteen columns' pairs lie in it, else gathered.
+        const int first = k.texel[x] & 0xFFFF, last = k.texel[x + 15] & 0xFFFF;
+        const bool window = last >= first && last - first < 7;
+        const __m256i win =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texRow + first)));
+        const __m256i firstBytes = _mm256_set1_epi8((char)(2 * first));
+        __m256i rgb[3];
+        MP_Avx2LoadRGB48x16(src, &rgb[0], &rgb[1], &rgb[2]);
+        const __m256i zero = _mm256_setzero_si256();
+        __m256i o[3][2];
+        for (int h = 0; h < 2; ++h) {
+            __m256i ab;
+            if (window) {
+                ab = _mm256_shuffle_epi8(win, _mm256_sub_epi8(fogColumnHalves(k.bytes.data() + x, h), firstBytes));
+            } else {
+                ab = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texRow),
+                                            _mm256_and_si256(fogColumnHalves(k.texel.data() + x, h), low), 2);
+            }
+            const __m256i t = _mm256_srai_epi32(
+                _mm256_add_epi32(_mm256_madd_epi16(ab, fogColumnHalves(k.weights.data() + x, h)), bias), 14);
+            const __m256 tf = _mm256_mul_ps(_mm256_cvtepi32_ps(t), texScale);
+            __m256i v[3];
+            __m256 sf[3];
+            for (int j = 0; j < 3; ++j) {
+                v[j] = h ? _mm256_unpackhi_epi16(rgb[j], zero) : _mm256_unpacklo_epi16(rgb[j], zero);
+                sf[j] = _mm256_cvtepi32_ps(v[j]);
+            }
+            const __m256 rg = _mm256_add_ps(_mm256_mul_ps(sf[0], lumr), _mm256_mul_ps(sf[1], lumg));
+            const __m256 lum = _mm256_mul_ps(_mm256_add_ps(rg, _mm256_mul_ps(sf[2], lumb)), scale);
+            __m256 fog = _mm256_mul_ps(
+                _mm256_mul_ps(_mm256_mul_ps(tf, _mm256_sub_ps(one, _mm256_mul_ps(lum, hold))), fade[h]), density);
+            if constexpr (Safe && Distance != FogDistance::RowConstant) fog = _mm256_andnot_ps(outside[h], fog);
+            const __m256 keep = _mm256_sub_ps(one, fog);
+            // A grey colour's three products with the fog are one.
+            __m256 tinted[3];
+            tinted[0] = _mm256_mul_ps(fog, colr);
+            if (grey) {
+                tinted[1] = tinted[2] = tinted[0];
+            } else {
+                tinted[1] = _mm256_mul_ps(fog, colg);
+                tinted[2] = _mm256_mul_ps(fog, colb);
+            }
+            for (int j = 0; j < 3; ++j) {
+                const __m256 e = _mm256_add_ps(_mm256_mul_ps(keep, sf[j]), tinted[j]);
+                if constexpr (Safe) {
+                    o[j][h] = _mm256_cvttps_epi32(e);
+                } else {
+                    const __m256 ec = _mm256_min_ps(_mm256_max_ps(e, _mm256_setzero_ps()), _mm256_set1_ps(65535.0f));
+                    o[j][h] = _mm256_cvttps_epi32(ec);
+                    if constexpr (Distance != FogDistance::RowConstant)
+                        o[j][h] = _mm256_blendv_epi8(o[j][h], v[j], _mm256_castps_si256(outside[h]));
+                }
+            }
+        }
+        MP_Avx2StoreRGB48x16(dst, o[0][0], o[0][1], o[1][0], o[1][1], o[2][0], o[2][1]);
+    }
+    // The last pixels of the row (fewer than eight) as one block ending at the row's end, which
+    // makes some pixels before them again: every pixel's samples come from its source pixel and
+    // column alone, so those get the same samples, and pixels before the band's first column
+    // (outside it) get their own samples back. With two buffers only (the fog's runs in place
+    // write to the frame's output block).
+    bool closing = false;
+    for (;; x += 8) {
+        if (x + 8 > end) {
+            if (closing || x >= end || out == in || end < 8) break;
+            x = end - 8;
+            closing = true;
+        }
         const u16* src = in + x * 3;
         u16* dst = out + x * 3;
         __m256 d, fade;

@@ -334,6 +334,63 @@ const ScenePinCase kScenePinCases[] = {
     {"DissolveLongRows", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.06f, 0.3f, 0.2f); }, 601, 19},
     {"DissolveLongRowsSharp", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.04f, 0.8f, 0.0f); }, 601,
      23, 1},
+    // Fog over rows of sixteen-pixel blocks and rests: the catalogue defaults (a level line through
+    // the middle, white), the bench's settings (a level line low in the picture, colour 0.9), rows
+    // narrower than a block or just past one, a picture whose sixteen neighbouring columns reach
+    // eight texels on some blocks and not on others, a steep band that starts and ends inside blocks
+    // on every row, an upright line, and settings past their ranges on a slant.
+    {"FogDefaults", MP_calcPixelTiltFog,
+     [](Params* p) {
+         scenePinFogLine(p, 0.5f, 0.0f, 0.5f, 1.0f, 0.5f);
+         p->p[5][2] = p->p[5][3] = p->p[5][4] = 1.0f;
+     },
+     601, 67},
+    {"FogBenchLong", MP_calcPixelTiltFog,
+     [](Params* p) {
+         scenePinFogLine(p, 0.5f, 0.1f, 0.85f, 0.9f, 0.85f);
+         p->p[5][2] = p->p[5][3] = p->p[5][4] = 0.9f;
+     },
+     601, 61},
+    {"FogOneColumn", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.9f, 0.2f, 0.1f, 0.8f, 0.9f); }, 1, 23},
+    {"FogFifteenColumns", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.8f, 0.1f, 0.3f, 0.9f, 0.7f); }, 15,
+     31},
+    {"FogSeventeenColumns", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.8f, 0.1f, 0.6f, 0.9f, 0.4f); },
+     17, 29},
+    {"FogThirtyThreeColumns", MP_calcPixelTiltFog,
+     [](Params* p) { scenePinFogLine(p, 0.7f, 0.0f, 0.2f, 1.0f, 0.8f); }, 33, 37},
+    {"FogWindowSometimes", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.8f, 0.1f, 0.4f, 0.9f, 0.6f); },
+     113, 37},
+    {"FogSteepLong", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.3f, 0.45f, 0.0f, 0.6f, 1.0f); }, 601,
+     53},
+    {"FogUprightLong", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.5f, 0.3f, 0.0f, 0.3f, 1.0f); }, 601,
+     29},
+    {"FogOverRangeLong", MP_calcPixelTiltFog,
+     [](Params* p) {
+         scenePinFogLine(p, 0.8f, 0.0f, 0.3f, 1.0f, 0.7f);
+         p->p[2][0] = 1.5f, p->p[3][0] = 1.6f;
+         p->p[5][2] = 1.2f, p->p[5][3] = -0.3f, p->p[5][4] = 0.6f;
+     },
+     601, 41},
+    // Two equal colour channels and a third unlike them (a grey colour's shortcut must not apply).
+    {"FogTwoEqualChannels", MP_calcPixelTiltFog,
+     [](Params* p) {
+         scenePinFogLine(p, 0.6f, 0.0f, 0.6f, 1.0f, 0.6f);
+         p->p[5][2] = p->p[5][3] = 0.8f, p->p[5][4] = 0.3f;
+     },
+     601, 23},
+    // Settings past their ranges on an upright line: columns on both sides outside the band beside
+    // columns in it, on every row.
+    {"FogOverRangeUpright", MP_calcPixelTiltFog,
+     [](Params* p) {
+         scenePinFogLine(p, 0.4f, 0.45f, 0.0f, 0.45f, 1.0f);
+         p->p[2][0] = 1.4f, p->p[3][0] = 1.8f;
+         p->p[5][2] = 0.2f, p->p[5][3] = 1.3f, p->p[5][4] = -0.5f;
+     },
+     601, 19},
+    // A picture about as wide as the texture: eight neighbouring columns reach seven texels on
+    // some blocks and six on others.
+    {"FogTextureAsWide", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.8f, 0.1f, 0.3f, 0.9f, 0.7f); }, 53,
+     29},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -429,6 +486,19 @@ const uint64_t kScenePinHashes[][2] = {
     {0xa08e447ce2dd0e03ull, 0xa08e447ce2dd0e03ull},  // DissolveSeventeen
     {0x4660fca5306db4c5ull, 0x4660fca5306db4c5ull},  // DissolveLongRows
     {0xe3260ab949902041ull, 0xe3260ab949902041ull},  // DissolveLongRowsSharp
+    {0x30cad9770139770eull, 0x30cad9770139770eull},  // FogDefaults
+    {0x79c8eef454e98034ull, 0x79c8eef454e98034ull},  // FogBenchLong
+    {0x4f463329dd3822bbull, 0x4f463329dd3822bbull},  // FogOneColumn
+    {0x0e93a8a394c874f5ull, 0x0e93a8a394c874f5ull},  // FogFifteenColumns
+    {0xa767e014636713eeull, 0xa767e014636713eeull},  // FogSeventeenColumns
+    {0x4046b943b3176accull, 0x4046b943b3176accull},  // FogThirtyThreeColumns
+    {0x2691159e35024b47ull, 0x2691159e35024b47ull},  // FogWindowSometimes
+    {0x8ffc4491291f61e5ull, 0x8ffc4491291f61e5ull},  // FogSteepLong
+    {0xc1744cd41f74ba45ull, 0xc1744cd41f74ba45ull},  // FogUprightLong
+    {0xfa49e458e8b53be9ull, 0xfa49e458e8b53be9ull},  // FogOverRangeLong
+    {0xc4da2899fb2c9ae9ull, 0xc4da2899fb2c9ae9ull},  // FogTwoEqualChannels
+    {0x49d1bcb23906ef9dull, 0x49d1bcb23906ef9dull},  // FogOverRangeUpright
+    {0x10183e9bd81498adull, 0x10183e9bd81498adull},  // FogTextureAsWide
 };
 
 class ScenePinned : public PinFixture {
