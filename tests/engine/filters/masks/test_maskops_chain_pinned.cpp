@@ -32,6 +32,7 @@ struct ChainPinCase {
     float level, radius, amount;
     bool invert, show, supersample;
     int w, h;
+    bool flat = false;  // one colour everywhere (a mask without range) instead of the gradient
 };
 
 // "Maske glätten" 0.5 at a preview scale of 0.1 is a radius of 2.5: two passes of 2.
@@ -69,6 +70,24 @@ const ChainPinCase kChainPinCases[] = {
     {"SaturationWide", MP_calcPixelMaskSaturation, kTonalSlots, 0.6f, 0.0f, 0.3f, true, true, false, 1033, 5},
     {"Artifacts", MP_calcPixelMaskArtifacts, kTonalSlots, 0.5f, 0.0f, 0.6f, false, true, false, 97, 75},
     {"ArtifactsInvert", MP_calcPixelMaskArtifacts, kTonalSlots, 0.2f, 0.0f, 0.3f, true, false, false, 83, 61},
+    // The catalogue's settings with "Maske glätten" at 1.0 (radius 5 at this scale: two passes of
+    // 2), then radii of 3, 7 and 10 (passes of 1, 3 and 5), on widths around the vector steps, one
+    // column, 601 columns and a tall picture of many row bands; a picture of one colour gives a
+    // mask without range before and after the smoothing.
+    {"LuminanceDefaults", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 97, 75},
+    {"SaturationDefaults", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 97, 75},
+    {"LuminanceOneColumn", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 1, 83},
+    {"SaturationWidth15", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.0f, 0.5f, true, false, false, 15, 67},
+    {"LuminanceWidth16", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 0.7f, 0.5f, false, false, false, 16, 59},
+    {"SaturationWidth17", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.4f, 0.5f, false, false, false, 17, 71},
+    {"LuminanceWidth33", MP_calcPixelMaskLuminance, kTonalSlots, 0.3f, 1.0f, 0.8f, false, true, false, 33, 45},
+    {"Luminance601", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 2.0f, 0.5f, true, false, false, 601, 29},
+    {"Saturation601Show", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.0f, 0.2f, false, true, false, 601, 31},
+    {"LuminanceTall", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 1.0f, 0.9f, false, false, false, 23, 260},
+    {"SaturationTallRadius7", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.4f, 0.5f, false, false, false, 41, 190},
+    {"LuminanceFlat", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 37, 53, true},
+    {"SaturationFlatInvert", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.0f, 0.5f, true, false, false, 37, 53,
+     true},
 };
 constexpr size_t kChainPinCount = sizeof(kChainPinCases) / sizeof(kChainPinCases[0]);
 
@@ -128,6 +147,19 @@ const uint64_t kChainPinHashes[][2] = {
     {0x36f804553400bd73ull, 0x14dbc293f3bc04a8ull},  // SaturationWide
     {0x286ac0121b9d5788ull, 0xbfb67bc3d5efda19ull},  // Artifacts
     {0xbe8e0cae18c9471cull, 0x504ff061e0e38bc6ull},  // ArtifactsInvert
+    {0x9d7e9fe59d799605ull, 0x6fa8b5ed06ac4ad8ull},  // LuminanceDefaults
+    {0x920767bf0d71cca8ull, 0xb01382e8421976cfull},  // SaturationDefaults
+    {0x0eedca118de29f52ull, 0x837c061d9a9a11a0ull},  // LuminanceOneColumn
+    {0xf3b3d14c14e4389aull, 0x727aadeb4b225462ull},  // SaturationWidth15
+    {0x797217618b81a21bull, 0xbacd047990428300ull},  // LuminanceWidth16
+    {0x5f35ef5ca3dd9a7dull, 0x2c99cd23da617b4eull},  // SaturationWidth17
+    {0x5e4db4ae64dd8f1eull, 0xbd8b5a20cc8fc110ull},  // LuminanceWidth33
+    {0x40342e8925175539ull, 0x03ad8b8c31f71da1ull},  // Luminance601
+    {0xda4a3df45f02bb00ull, 0xc6538a6d636d494dull},  // Saturation601Show
+    {0x91d3e3c4d70ede6cull, 0xdd074faf9d1538d6ull},  // LuminanceTall
+    {0x7e38b48291d28a83ull, 0xf4c3a4e4569a7012ull},  // SaturationTallRadius7
+    {0x0ffa9bfd7c361e87ull, 0xc26f30ced8e183c7ull},  // LuminanceFlat
+    {0x1d368bc9664707c1ull, 0xf48109665cd7b501ull},  // SaturationFlatInvert
 };
 
 class MaskChainPinned : public MaskPinFixture {
@@ -145,7 +177,9 @@ TEST_F(MaskChainPinned, OperatorsEqualTheRecordedOutputsOnEveryPath) {
     PinHashTable hashes(kChainPinHashes, sizeof kChainPinHashes / sizeof kChainPinHashes[0], kChainPinCount);
     for (size_t k = 0; k < kChainPinCount; ++k) {
         const auto& pc = kChainPinCases[k];
-        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 31 + (uint32_t)k);
+        std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 31 + (uint32_t)k);
+        if (pc.flat)
+            for (size_t i = 0; i < src.size(); i += 3) src[i] = 20000, src[i + 1] = 41000, src[i + 2] = 9000;
         MP_UI_SetSupersampling(pc.supersample ? 1 : 0);
         std::vector<u16> first, firstInPlace;
         MaskPinEveryPath(pc.name, pc.driver, pc.w, pc.h, src, ChainPinParams(pc), &first, &firstInPlace);
