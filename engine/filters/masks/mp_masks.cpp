@@ -109,6 +109,12 @@ MP_AVX2 void mixSamples(__m256i a, __m256i b, __m256i wa, __m256i wb, __m256i* l
     *hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), _mm256_unpackhi_epi16(wa, wb)), 14);
 }
 
+// The cache line 2 KB ahead of p asked for (a hint only, never read: an address past the buffer
+// is formed as an integer). A pass over a mask that the last-level cache holds at best leaves
+// the processor's own prefetch too little time when it reads or writes two or three masks.
+inline void readAhead(const u16* p) {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) + 2048), _MM_HINT_T0);
+}
 MP_AVX2 __m256i loadSamples(const u16* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 MP_AVX2 void storeSamples(u16* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
@@ -230,7 +236,10 @@ __attribute__((target("avx2"))) size_t luminanceRunAvx2(const u16* image, u16* p
     l.weights = _mm256_setr_epi16(r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b, 0);
     l.offset = _mm256_set1_epi32((int)(32768u * (u32)(kr + kg + kb)));
     size_t i = i0;
-    for (; i + 17 <= i1; i += 16) storePacked(plane + i, lumEight(l, image + i * 3), lumEight(l, image + i * 3 + 24));
+    for (; i + 17 <= i1; i += 16) {
+        readAhead(image + i * 3), readAhead(image + i * 3 + 32);
+        storePacked(plane + i, lumEight(l, image + i * 3), lumEight(l, image + i * 3 + 24));
+    }
     return i;
 }
 
@@ -302,7 +311,10 @@ __attribute__((target("avx2"))) size_t normaliseRunAvx2(const u16* m, u16* out, 
                                                         int d) {
     const NormaliseWords words = normaliseWords(mn, d);
     size_t i = i0;
-    for (; i + 16 <= i1; i += 16) storeSamples(out + i, words(loadSamples(m + i)));
+    for (; i + 16 <= i1; i += 16) {
+        readAhead(m + i), readAhead(out + i);
+        storeSamples(out + i, words(loadSamples(m + i)));
+    }
     return i;
 }
 
@@ -317,6 +329,7 @@ __attribute__((target("avx2"))) size_t finishRunAvx2(u16* work, const u16* other
     __m256i least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
     size_t i = i0;
     for (; i + 16 <= i1; i += 16) {
+        readAhead(work + i), readAhead(other + i);
         __m256i v = loadSamples(work + i);
         if (normalise) v = words(v);
         v = _mm256_min_epu16(_mm256_xor_si256(v, flip), loadSamples(other + i));
