@@ -48,6 +48,7 @@ struct MaskOpJob {
     bool avx512;        // and AVX-512 is in use
     bool fused;         // the table's worker makes the luminance itself (no plane)
     bool avx2Rows;      // the saturation operator's AVX2 rows run where the AVX-512 ones do not
+    bool unitPower;     // and take powf(b, 1) as b (unitPowerIsExact)
     LinearPiece linearPiece;  // the fused pass's pieces where the table is linear without AVX-512 (null: read it)
     LinearRow linearRow;  // its rows where the table is linear (null: read the table)
     bool stream;          // the mask pass's AVX-512 rows store past the caches (a large mask)
@@ -61,6 +62,28 @@ MaskOpJob g_op;
 
 // Level shaping of a feature v in 0..1: trunc((c + (1 - c) v)^e x 65535).
 inline int shape(float v) { return (int)(powf(g_op.floor + (1.0f - g_op.floor) * v, g_op.exponent) * 65535.0f); }
+
+// Whether the C library's powf(b, 1) is b for the floats b beside every step of the 16-bit mask
+// scale: for k = 1..65535, the two floats below the first b with trunc(b x 65535) = k and the two
+// from it on (checked once, about 262,000 calls). Every other b has both neighbouring floats on
+// one side of a step, so that powf(b, 1), which lies within a unit in the last place of b (the
+// saturation rows' assumption), gives b's own 16-bit value: then trunc(powf(b, 1) x 65535) =
+// trunc(b x 65535) for every b, and the rows at the level's middle need set no pixel aside.
+bool unitPowerIsExact() {
+    static const bool exact = [] {
+        volatile float one = 1.0f;  // the library's powf, not the compiler's folding of x^1
+        for (int k = 1; k < 65536; ++k) {
+            float b = (float)((double)k / 65535.0);
+            while ((int)(b * 65535.0f) >= k) b = std::nextafter(b, 0.0f);
+            while ((int)(std::nextafter(b, 2.0f) * 65535.0f) < k) b = std::nextafter(b, 2.0f);
+            float c = std::nextafter(b, 0.0f);
+            for (int j = 0; j < 4; ++j, c = std::nextafter(c, 2.0f))
+                if (powf(c, one) != c) return false;
+        }
+        return true;
+    }();
+    return exact;
+}
 
 void setLevel(float s) {
     const float d = s >= 0.5f ? (s - 0.5f) * 1.999f : (0.5f - s) * 1.999f;
@@ -457,8 +480,10 @@ struct SaturationAvx2 {
 // The mask values of eight pixels from their largest and smallest samples (32-bit lanes), with
 // the plain loop's float steps in the same order up to the power's base, and the base's two
 // neighbouring floats in place of the power: *sure marks the lanes where both give the same
-// 16-bit value, which is then the plain loop's (see saturationRowAvx2).
-template <bool term>
+// 16-bit value, which is then the plain loop's (see saturationRowAvx2). With `exact` (the C
+// library's powf(b, 1) found to be b beside every step, unitPowerIsExact), the base's own value,
+// which is the plain loop's in every lane, and no *sure.
+template <bool term, bool exact>
 __attribute__((target("avx2"), always_inline)) inline __m256i saturationLanesAvx2(const SaturationAvx2& k, __m256i mxI,
                                                                                   __m256i mnI, __m256i L,
                                                                                   __m256i* sure) {
@@ -469,10 +494,16 @@ __attribute__((target("avx2"), always_inline)) inline __m256i saturationLanesAvx
     // d is above 0 and mx not below it: the limit at 0 changes nothing; mx = 0 gives 0.
     const __m256 v =
         _mm256_and_ps(_mm256_min_ps(_mm256_div_ps(d, mx), k.one), _mm256_cmp_ps(mx, k.zero, _CMP_NEQ_OQ));
-    const __m256i bits = _mm256_castps_si256(_mm256_add_ps(k.floor, _mm256_mul_ps(k.rest, v)));
-    __m256i m = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_castsi256_ps(_mm256_sub_epi32(bits, k.one32)), k.full));
-    *sure = _mm256_cmpeq_epi32(
-        m, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_castsi256_ps(_mm256_add_epi32(bits, k.one32)), k.full)));
+    const __m256 base = _mm256_add_ps(k.floor, _mm256_mul_ps(k.rest, v));
+    __m256i m;
+    if constexpr (exact) {
+        m = _mm256_cvttps_epi32(_mm256_mul_ps(base, k.full));
+    } else {
+        const __m256i bits = _mm256_castps_si256(base);
+        m = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_castsi256_ps(_mm256_sub_epi32(bits, k.one32)), k.full));
+        *sure = _mm256_cmpeq_epi32(
+            m, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_castsi256_ps(_mm256_add_epi32(bits, k.one32)), k.full)));
+    }
     // Without the term, the sample from below the base (at most 1) cannot pass 65535.
     if constexpr (term) m = _mm256_min_epi32(_mm256_add_epi32(m, luminanceTermAvx2(k.a, L)), k.top);
     return m;
@@ -486,7 +517,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i saturationLanesAvx
 // and widened as pixels 0..3, 8..11 (lo) and 4..7, 12..15 (hi), which the pack puts back in
 // order. The smallest and largest value written are folded into *lo and *hi; returns the first
 // pixel not done.
-template <bool term>
+template <bool term, bool exact>
 __attribute__((target("avx2"))) size_t saturationRowAvx2(const u16* px, const u16* L, u16* out, size_t n, u16* lo,
                                                          u16* hi) {
     SaturationAvx2 k;
@@ -511,14 +542,19 @@ __attribute__((target("avx2"))) size_t saturationRowAvx2(const u16* px, const u1
             const __m256i lw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + x));
             Llo = _mm256_unpacklo_epi16(lw, zero), Lhi = _mm256_unpackhi_epi16(lw, zero);
         }
-        __m256i sureLo, sureHi;
-        const __m256i mLo = saturationLanesAvx2<term>(k, _mm256_unpacklo_epi16(mxW, zero),
-                                                      _mm256_unpacklo_epi16(mnW, zero), Llo, &sureLo);
-        const __m256i mHi = saturationLanesAvx2<term>(k, _mm256_unpackhi_epi16(mxW, zero),
-                                                      _mm256_unpackhi_epi16(mnW, zero), Lhi, &sureHi);
+        __m256i sureLo = zero, sureHi = zero;
+        const __m256i mLo = saturationLanesAvx2<term, exact>(k, _mm256_unpacklo_epi16(mxW, zero),
+                                                             _mm256_unpacklo_epi16(mnW, zero), Llo, &sureLo);
+        const __m256i mHi = saturationLanesAvx2<term, exact>(k, _mm256_unpackhi_epi16(mxW, zero),
+                                                             _mm256_unpackhi_epi16(mnW, zero), Lhi, &sureHi);
         const __m256i m = _mm256_packus_epi32(mLo, mHi);
-        const __m256i sure = _mm256_packs_epi32(sureLo, sureHi);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), m);
+        if constexpr (exact) {
+            least = _mm256_min_epu16(least, m);
+            most = _mm256_max_epu16(most, m);
+            continue;
+        }
+        const __m256i sure = _mm256_packs_epi32(sureLo, sureHi);
         least = _mm256_min_epu16(least, _mm256_or_si256(m, _mm256_andnot_si256(sure, ones)));
         most = _mm256_max_epu16(most, _mm256_and_si256(m, sure));
         // Two bits a pixel; the even ones of the pixels set aside.
@@ -683,7 +719,12 @@ void maskWorker(TaskFuncParams t) {
             } else if (g_op.avx2Rows && g_op.exponent == 1.0f) {
                 u16* lo = &g_op.ranges.lo[t.jobindex];
                 u16* hi = &g_op.ranges.hi[t.jobindex];
-                x = L ? saturationRowAvx2<true>(px, L, out, n, lo, hi) : saturationRowAvx2<false>(px, L, out, n, lo, hi);
+                if (g_op.unitPower)
+                    x = L ? saturationRowAvx2<true, true>(px, L, out, n, lo, hi)
+                          : saturationRowAvx2<false, true>(px, L, out, n, lo, hi);
+                else
+                    x = L ? saturationRowAvx2<true, false>(px, L, out, n, lo, hi)
+                          : saturationRowAvx2<false, false>(px, L, out, n, lo, hi);
             }
         }
         const size_t done = x;
@@ -794,6 +835,8 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     g_op.wide = g_op.vectors && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary();
     g_op.avx2Rows = g_op.vectors && MP_SimdLevelInUse() != MP_SimdLevel::Scalar;
     if (op.level >= 0) setLevel(params->p[op.level][0]);
+    g_op.unitPower = op.worker == maskWorker<SaturationValue> && g_op.avx2Rows && !g_op.wide &&
+                     g_op.exponent == 1.0f && MP_MaskAllowUnitPower && unitPowerIsExact();
     if (op.colour >= 0)
         for (int k = 0; k < 3; ++k) g_op.colour[k] = params->p[op.colour][2 + k];
     if (op.window >= 0) {
@@ -865,6 +908,7 @@ constexpr MaskOperator kGradation{lutCurveWorker, lutMaskWorker, nullptr, -1, 0,
 
 // A last-level cache's worth.
 size_t MP_MaskStreamBytes = (size_t)32 << 20;
+bool MP_MaskAllowUnitPower = true;
 
 #define MP_MASK_OPERATOR(name, op)                                                                  \
     int name(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {           \

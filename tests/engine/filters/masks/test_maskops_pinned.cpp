@@ -86,7 +86,8 @@ TEST_F(MaskOperatorsPinned, SaturationEqualsTheRecordedOutputsOnEveryPath) {
 // The saturation operator at the level's middle, where the vector rows leave out the power for
 // most pixels and set the rest aside: on wide rows of random colours (dozens of pixels set aside
 // a row), with the luminance term off, added and subtracted, every level, thread count and buffer
-// layout gives the plain loops' picture and mask.
+// layout gives the plain loops' picture and mask, with the library's powf(b, 1) taken as b and
+// with those pixels set aside.
 TEST_F(MaskOperatorsPinned, SaturationAtTheMiddleEqualsThePlainLoops) {
     const int w = 4099, h = 9;
     std::vector<u16> src((size_t)w * h * 3);
@@ -106,10 +107,14 @@ TEST_F(MaskOperatorsPinned, SaturationAtTheMiddleEqualsThePlainLoops) {
         const std::vector<u16> plain = MaskPinRun(MP_calcPixelMaskSaturation, w, h, src, p, false);
         const std::vector<u16> plainInPlace = MaskPinRun(MP_calcPixelMaskSaturation, w, h, src, p, true);
         MP_FrameSetVectorPaths(true);
-        std::vector<u16> first, firstInPlace;
-        MaskPinEveryPath("Middle", MP_calcPixelMaskSaturation, w, h, src, p, &first, &firstInPlace);
-        EXPECT_EQ(first, plain) << "amount " << amount;
-        EXPECT_EQ(firstInPlace, plainInPlace) << "in place, amount " << amount;
+        for (bool unitPower : {true, false}) {
+            MP_MaskAllowUnitPower = unitPower;
+            std::vector<u16> first, firstInPlace;
+            MaskPinEveryPath("Middle", MP_calcPixelMaskSaturation, w, h, src, p, &first, &firstInPlace);
+            EXPECT_EQ(first, plain) << "amount " << amount << ", unit power " << unitPower;
+            EXPECT_EQ(firstInPlace, plainInPlace) << "in place, amount " << amount << ", unit power " << unitPower;
+        }
+        MP_MaskAllowUnitPower = true;
     }
 }
 
@@ -141,7 +146,8 @@ std::vector<u16> SaturationStepColours(size_t count, bool upper = false) {
 // a chunk and a few blocks, two chunks and a pixel), every third pixel one whose value lies on a
 // step of the mask; and a picture of such pixels alone, each of whose value is its upper
 // neighbour's (the mask's range must not take the lower one): every level, thread count and buffer
-// layout gives the plain loops' picture and mask.
+// layout gives the plain loops' picture and mask, with the library's powf(b, 1) taken as b and
+// with the pixels beside a step set aside.
 TEST_F(MaskOperatorsPinned, SaturationRunsOfEveryLengthEqualThePlainLoops) {
     struct Case {
         int w, h;
@@ -168,10 +174,16 @@ TEST_F(MaskOperatorsPinned, SaturationRunsOfEveryLengthEqualThePlainLoops) {
             const std::vector<u16> plain = MaskPinRun(MP_calcPixelMaskSaturation, c.w, c.h, src, p, false);
             const std::vector<u16> plainInPlace = MaskPinRun(MP_calcPixelMaskSaturation, c.w, c.h, src, p, true);
             MP_FrameSetVectorPaths(true);
-            std::vector<u16> first, firstInPlace;
-            MaskPinEveryPath("Runs", MP_calcPixelMaskSaturation, c.w, c.h, src, p, &first, &firstInPlace);
-            EXPECT_EQ(first, plain) << c.w << " x " << c.h << ", level " << level;
-            EXPECT_EQ(firstInPlace, plainInPlace) << "in place, " << c.w << " x " << c.h << ", level " << level;
+            // With the library's powf(b, 1) taken as b and with the pixels beside a step set aside.
+            for (bool unitPower : {true, false}) {
+                MP_MaskAllowUnitPower = unitPower;
+                std::vector<u16> first, firstInPlace;
+                MaskPinEveryPath("Runs", MP_calcPixelMaskSaturation, c.w, c.h, src, p, &first, &firstInPlace);
+                EXPECT_EQ(first, plain) << c.w << " x " << c.h << ", level " << level << ", unit power " << unitPower;
+                EXPECT_EQ(firstInPlace, plainInPlace)
+                    << "in place, " << c.w << " x " << c.h << ", level " << level << ", unit power " << unitPower;
+            }
+            MP_MaskAllowUnitPower = true;
         }
     }
 }
