@@ -234,9 +234,10 @@ TEST_F(MaskChainPinned, TonalTablesEqualThePlainLoopsAtEveryLuminance) {
     MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
 
-// The luminance the tonal operators make for their table, over the record's weights: small and
-// large weights, sums from below 16384 up to 65532 (where bright pixels pass 65535 and are
-// limited), on an odd-width picture with every 16-bit value in each channel and a block of white:
+// The luminance the tonal operators make for their table (the luminance and the midtones
+// operator), over the record's weights: small and large weights, sums from below 16384 up to
+// 65532 (where bright pixels pass 65535 and are limited), on an odd-width picture with every
+// 16-bit value in each channel and a block of white:
 // every level, thread count and buffer layout gives the plain loops' mask, with the mask pass's
 // writes kept in the caches or streamed past them (bands starting anywhere in a 64-byte block).
 TEST_F(MaskChainPinned, LuminanceOfEveryWeightEqualsThePlainLoops) {
@@ -250,30 +251,33 @@ TEST_F(MaskChainPinned, LuminanceOfEveryWeightEqualsThePlainLoops) {
     std::fill(src.end() - 3 * 700, src.end(), (u16)65535);
     const float weights[][3] = {{0.2125f, 0.7154f, 0.0721f}, {1.99993f, 1.99993f, 0.0f}, {0.5f, 0.25f, 1.9f},
                                 {0.0f, 0.0f, 0.0001f},       {0.0f, 1.0f, 0.0f}};
-    for (const auto& k : weights)
-        for (float level : {0.5f, 0.8f}) {
-            const float amount = level < 0.6f ? 0.95f : 0.1f;
-            const ChainPinCase pc{"Weights", MP_calcPixelMaskLuminance, kTonalSlots, level, 0.0f, amount, false, false,
-                                  false, w, h};
-            Params p = ChainPinParams(pc);
-            p.lumr = k[0], p.lumg = k[1], p.lumb = k[2];
-            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-            MP_FrameSetVectorPaths(false);
-            const std::vector<u16> plain = MaskPinRun(MP_calcPixelMaskLuminance, w, h, src, p, false);
-            const std::vector<u16> plainInPlace = MaskPinRun(MP_calcPixelMaskLuminance, w, h, src, p, true);
-            MP_FrameSetVectorPaths(true);
-            // The mask pass also with its writes streamed past the caches.
-            const size_t streamBytes = MP_MaskStreamBytes;
-            for (size_t from : {streamBytes, (size_t)0}) {
-                MP_MaskStreamBytes = from;
-                std::vector<u16> first, firstInPlace;
-                MaskPinEveryPath("Weights", MP_calcPixelMaskLuminance, w, h, src, p, &first, &firstInPlace);
-                EXPECT_EQ(first, plain) << "weights " << k[0] << " " << k[1] << " " << k[2] << " level " << level
-                                        << " streamed from " << from;
-                EXPECT_EQ(firstInPlace, plainInPlace) << "in place, weights " << k[0] << " " << k[1] << " " << k[2];
+    // The midtones' feature falls again above the middle: a luminance past 65535 not limited
+    // would give another mask there.
+    for (FilterDriver driver : {MP_calcPixelMaskLuminance, MP_calcPixelMaskMidtones}) {
+        for (const auto& k : weights)
+            for (float level : {0.5f, 0.8f}) {
+                const float amount = level < 0.6f ? 0.95f : 0.1f;
+                const ChainPinCase pc{"Weights", driver, kTonalSlots, level, 0.0f, amount, false, false, false, w, h};
+                Params p = ChainPinParams(pc);
+                p.lumr = k[0], p.lumg = k[1], p.lumb = k[2];
+                MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+                MP_FrameSetVectorPaths(false);
+                const std::vector<u16> plain = MaskPinRun(driver, w, h, src, p, false);
+                const std::vector<u16> plainInPlace = MaskPinRun(driver, w, h, src, p, true);
+                MP_FrameSetVectorPaths(true);
+                // The mask pass also with its writes streamed past the caches.
+                const size_t streamBytes = MP_MaskStreamBytes;
+                for (size_t from : {streamBytes, (size_t)0}) {
+                    MP_MaskStreamBytes = from;
+                    std::vector<u16> first, firstInPlace;
+                    MaskPinEveryPath("Weights", driver, w, h, src, p, &first, &firstInPlace);
+                    EXPECT_EQ(first, plain) << "weights " << k[0] << " " << k[1] << " " << k[2] << " level " << level
+                                            << " streamed from " << from << (driver == MP_calcPixelMaskMidtones ? " midtones" : "");
+                    EXPECT_EQ(firstInPlace, plainInPlace) << "in place, weights " << k[0] << " " << k[1] << " " << k[2];
+                }
+                MP_MaskStreamBytes = streamBytes;
             }
-            MP_MaskStreamBytes = streamBytes;
-        }
+    }
 }
 
 // The tonal operators keep their table between runs with the same settings: a sequence that
