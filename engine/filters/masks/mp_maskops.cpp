@@ -19,6 +19,7 @@
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
+#include "filters/masks/mp_mask_lum_avx2.h"
 #include "filters/masks/mp_masks.h"
 #include "framework/mp_drivers.h"
 
@@ -32,6 +33,8 @@ using LinearRow = size_t (*)(const u16* px, u16* out, size_t n, u16* lo, u16* hi
 // A piece of the tonal operators' mask pass from its luminances (n of them at L) where the table
 // is linear: the entries computed, the smallest and largest folded into *lo and *hi.
 using LinearPiece = void (*)(const u16* L, u16* out, size_t n, u16* lo, u16* hi);
+// The same from the pixels themselves (n of them at px); returns the first pixel not done.
+using LinearRun = size_t (*)(const u16* px, u16* out, size_t n, u16* lo, u16* hi);
 
 // Context of the operator band workers.
 struct MaskOpJob {
@@ -50,6 +53,7 @@ struct MaskOpJob {
     bool avx2Rows;      // the saturation operator's AVX2 rows run where the AVX-512 ones do not
     bool unitPower;     // and take powf(b, 1) as b (unitPowerIsExact)
     LinearPiece linearPiece;  // the fused pass's pieces where the table is linear without AVX-512 (null: read it)
+    LinearRun linearRun;      // and its runs from the pixels
     LinearRow linearRow;  // its rows where the table is linear (null: read the table)
     bool stream;          // the mask pass's AVX-512 rows store past the caches (a large mask)
     int lumWeights[3];  // its integer weights
@@ -245,9 +249,47 @@ __attribute__((target("avx2"))) void linearPieceAvx2(const u16* L, u16* out, siz
     for (; x < n; ++x) out[x] = g_op.lut[L[x]], l = std::min(l, out[x]), h = std::max(h, out[x]);
     *lo = l, *hi = h;
 }
+// The same from the pixels (n at px), the luminance made in the same step as the entries (as
+// MP_MaskLuminanceRun: its lanes, limited to 65535) instead of a piece of them stored and read
+// back; returns the first pixel not done (the steps stop one pixel before the run's end).
 template <float (*F)(float)>
-LinearPiece linearPieceIfExact() {
-    return tableIsLinearAvx2<F>() ? linearPieceAvx2<F> : nullptr;
+__attribute__((target("avx2"))) size_t linearRunAvx2(const u16* px, u16* out, size_t n, u16* lo, u16* hi) {
+    const __m256 floor = _mm256_set1_ps(g_op.floor), rest = _mm256_set1_ps(1.0f - g_op.floor);
+    const float a = g_op.amount;
+    const int* k = g_op.lumWeights;
+    const MP_MaskLumLanes lanes = MP_MaskLumLanesOf(k[0], k[1], k[2]);
+    const __m256i top = _mm256_set1_epi32(65535);
+    __m256i least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
+    size_t x = 0;
+    for (; x + 17 <= n; x += 16) {
+        const u16* p = px + 3 * x;
+        MP_Avx2ReadAhead16(p, out + x);
+        const __m256i l0 = _mm256_min_epu32(MP_MaskLumEight(lanes, p), top);
+        const __m256i l1 = _mm256_min_epu32(MP_MaskLumEight(lanes, p + 24), top);
+        const __m256i m = _mm256_permute4x64_epi64(
+            _mm256_packus_epi32(linearEntries8<F>(l0, floor, rest, a), linearEntries8<F>(l1, floor, rest, a)), 0xD8);
+        least = _mm256_min_epu16(least, m);
+        most = _mm256_max_epu16(most, m);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), m);
+    }
+    alignas(32) u16 a16[16], b16[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a16), least);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(b16), most);
+    u16 l = *lo, h = *hi;
+    for (int j = 0; j < 16; ++j) l = std::min(l, a16[j]), h = std::max(h, b16[j]);
+    *lo = l, *hi = h;
+    return x;
+}
+
+// The fused pass's pieces and runs where the table is linear (both null: read it).
+struct LinearPieces {
+    LinearPiece piece = nullptr;
+    LinearRun run = nullptr;
+};
+template <float (*F)(float)>
+LinearPieces linearPieceIfExact() {
+    if (!tableIsLinearAvx2<F>()) return {};
+    return {linearPieceAvx2<F>, linearRunAvx2<F>};
 }
 
 template <float (*F)(float)>
@@ -656,6 +698,8 @@ void lutMaskWorker(TaskFuncParams t) {
     u16* hi = &g_op.ranges.hi[t.jobindex];
     // Pixels [i0, i1) of the band's rows, which lie back to back, by the plain luminance run.
     auto plainSpan = [&](size_t i0, size_t i1) {
+        // The linear table's run, then the pieces for the pixels it leaves.
+        if (g_op.linearRun) i0 += g_op.linearRun(g_op.source + 3 * i0, g_op.work + i0, i1 - i0, lo, hi);
         for (size_t x0 = i0; x0 < i1; x0 += kPiece) {
             const size_t n = std::min(kPiece, i1 - x0);
             MP_MaskLuminanceRun(g_op.source + 3 * x0, piece, g_op.lumWeights, n);
@@ -682,11 +726,11 @@ void lutMaskWorker(TaskFuncParams t) {
         if (g_op.stream) _mm_sfence();
         return;
     }
+    if (g_op.fused) {
+        plainSpan(t.ystart * w, t.yend * w);
+        return;
+    }
     for (u32 y = t.ystart; y < t.yend; ++y) {
-        if (g_op.fused) {
-            plainSpan(y * w, (y + 1) * w);
-            continue;
-        }
         u16* __restrict out = g_op.work + y * w;
         const u16* __restrict L = g_op.plane + y * w;
         for (size_t x = 0; x < w; ++x) out[x] = lut[L[x]];
@@ -749,7 +793,7 @@ struct MaskOperator {
     int colour;  // slot of the target colour, -1 for none
     // The fused pass's pieces with the entries computed (AVX2) when they equal the shaped feature
     // without the power (null: not then, or never for this operator).
-    LinearPiece (*linearPiece)() = nullptr;
+    LinearPieces (*linearPiece)() = nullptr;
 };
 
 // What the table in g_op.lut was filled for. A run whose operator and settings give the same
@@ -764,7 +808,7 @@ struct KeptTable {
     bool linearKnown = false;
     LinearRow linear = nullptr;
     bool pieceKnown = false;
-    LinearPiece piece = nullptr;
+    LinearPieces piece;
     static bool keepable(const MaskOperator& op) { return op.curve < 0; }
     // Compares the settings bit for bit: the same floats give the same entries.
     bool holds(const MaskOperator& op) const {
@@ -781,7 +825,7 @@ struct KeptTable {
         linearKnown = false;
         linear = nullptr;
         pieceKnown = false;
-        piece = nullptr;
+        piece = {};
     }
 };
 KeptTable g_table;
@@ -858,10 +902,12 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     }
     // Likewise with AVX2 where the AVX-512 rows do not run.
     g_op.linearPiece = nullptr;
+    g_op.linearRun = nullptr;
     if (op.linearPiece && g_op.fused && !g_op.avx512 && g_op.vectors && MP_SimdLevelInUse() != MP_SimdLevel::Scalar &&
         g_op.exponent == 1.0f) {
         if (!g_table.pieceKnown) g_table.piece = op.linearPiece(), g_table.pieceKnown = true;
-        g_op.linearPiece = g_table.piece;
+        g_op.linearPiece = g_table.piece.piece;
+        g_op.linearRun = g_table.piece.run;
     }
     g_op.ranges.reset();
     if ((rc = runStage(op.worker, height, params)) != MP_SUCCESS) return rc;
