@@ -72,8 +72,8 @@ const ChainPinCase kChainPinCases[] = {
     {"ArtifactsInvert", MP_calcPixelMaskArtifacts, kTonalSlots, 0.2f, 0.0f, 0.3f, true, false, false, 83, 61},
     // The catalogue's settings with "Maske glätten" at 1.0 (radius 5 at this scale: two passes of
     // 2), then radii of 3, 7 and 10 (passes of 1, 3 and 5), on widths around the vector steps, one
-    // column, 601 columns and a tall picture of many row bands; a picture of one colour gives a
-    // mask without range before and after the smoothing.
+    // column, 601 columns, a tall picture of many row bands and pictures of one and three rows; a
+    // picture of one colour gives a mask without range before and after the smoothing.
     {"LuminanceDefaults", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 97, 75},
     {"SaturationDefaults", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 97, 75},
     {"LuminanceOneColumn", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 1, 83},
@@ -88,6 +88,8 @@ const ChainPinCase kChainPinCases[] = {
     {"LuminanceFlat", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 37, 53, true},
     {"SaturationFlatInvert", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.0f, 0.5f, true, false, false, 37, 53,
      true},
+    {"LuminanceOneRow", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 50, 1},
+    {"SaturationThreeRows", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 40, 3},
 };
 constexpr size_t kChainPinCount = sizeof(kChainPinCases) / sizeof(kChainPinCases[0]);
 
@@ -160,6 +162,8 @@ const uint64_t kChainPinHashes[][2] = {
     {0x7e38b48291d28a83ull, 0xf4c3a4e4569a7012ull},  // SaturationTallRadius7
     {0x0ffa9bfd7c361e87ull, 0xc26f30ced8e183c7ull},  // LuminanceFlat
     {0x1d368bc9664707c1ull, 0xf48109665cd7b501ull},  // SaturationFlatInvert
+    {0x0e1a0e442ecc92e6ull, 0x99649782f58c5457ull},  // LuminanceOneRow
+    {0x90278587e5272c95ull, 0xe9e137ac20ddb185ull},  // SaturationThreeRows
 };
 
 class MaskChainPinned : public MaskPinFixture {
