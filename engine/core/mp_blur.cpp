@@ -766,6 +766,23 @@ __attribute__((target("avx2"), always_inline)) inline __m256i mapNormaliseAvx2(_
 __attribute__((target("avx2"), always_inline)) inline __m256i mapPackAvx2(__m256i a, __m256i b) {
     return _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
 }
+// Sixteen results 0..65535 (eight in each) stored in order as samples, or as 32-bit words (the
+// fused passes' rings, which the column steps then read without widening).
+template <class O>
+__attribute__((target("avx2"), always_inline)) inline void mapStoreAvx2(O* p, __m256i a, __m256i b) {
+    if constexpr (sizeof(O) == 2) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), mapPackAvx2(a, b));
+    } else {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 8), b);
+    }
+}
+// Eight samples or 32-bit words of a row as 32-bit lanes.
+template <class I>
+__attribute__((target("avx2"), always_inline)) inline __m256i mapLoadAvx2(const I* p) {
+    if constexpr (sizeof(I) == 2) return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    else return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
 
 // Words of rowClampMapAvx2's row: the widened row with r samples either side, one word before it
 // and eight after.
@@ -774,8 +791,8 @@ inline size_t mapAvx2RowWords(int w, int r) { return (size_t)w + 2 * (size_t)r +
 // rowClampMapAvx2's windows of radius R up to kDirectRadius summed sample by sample from the
 // widened row e (output x: e[x] + ... + e[x + 2R]) instead of through prefix sums: the same
 // integer sums without the scan's chain from vector to vector.
-template <int R>
-__attribute__((target("avx2"))) void windowsDirectAvx2(const u32* e, u16* out, int w, int wt) {
+template <int R, class O>
+__attribute__((target("avx2"))) void windowsDirectAvx2(const u32* e, O* out, int w, int wt) {
     const __m256i weight = _mm256_set1_epi32(wt);
     int x = 0;
     for (; x + 16 <= w; x += 16) {
@@ -786,37 +803,26 @@ __attribute__((target("avx2"))) void windowsDirectAvx2(const u32* e, u16* out, i
             s0 = _mm256_add_epi32(s0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + x + k)));
             s1 = _mm256_add_epi32(s1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + x + 8 + k)));
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
-                            mapPackAvx2(mapNormaliseAvx2(s0, weight), mapNormaliseAvx2(s1, weight)));
+        mapStoreAvx2(out + x, mapNormaliseAvx2(s0, weight), mapNormaliseAvx2(s1, weight));
     }
     for (; x < w; ++x) {
         int sum = 0;
         for (int k = 0; k <= 2 * R; ++k) sum += (int)e[x + k];
-        out[x] = (u16)(((sum >> 8) * wt) >> 8);
+        out[x] = (O)(((sum >> 8) * wt) >> 8);
     }
 }
 
-// The 16-bit map row of rowClamp with AVX2 (1 <= r <= w - 1), the same samples: the row widened
-// to 32-bit words in g[1..] with its end samples repeated r times beyond either end (the clamped
-// windows), their prefix sums in place after a 0 in g[0] (exact modulo 2^32 like the running sum,
-// every window sum being below 2^31), and each window sum as the difference of two of them, with
-// the same normalisation, sixteen samples at a time; windows up to kDirectRadius are summed
-// directly instead. g has room for mapAvx2RowWords(w, r).
-__attribute__((target("avx2"))) void rowClampMapAvx2(const u16* v, u16* out, int w, int r, int wt, u32* g) {
+// The windows of rowClampMapAvx2 (below) from its widened row: g[0] = 0 and the row's w samples
+// at g + 1 + r with their end samples repeated r times either side.
+template <class O>
+__attribute__((target("avx2"))) void windowsClampMapAvx2(u32* g, O* out, int w, int r, int wt) {
     const int n = w + 2 * r;
     u32* e = g + 1;
-    g[0] = 0;
-    for (int k = 0; k < r; ++k) e[k] = v[0];
     int i = 0;
-    for (; i + 8 <= w; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(e + r + i),
-                            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i))));
-    for (; i < w; ++i) e[r + i] = v[i];
-    for (int k = r + w; k < n; ++k) e[k] = v[w - 1];
     if (r <= kDirectRadius) {
-        if (r == 1) windowsDirectAvx2<1>(e, out, w, wt);
-        else if (r == 2) windowsDirectAvx2<2>(e, out, w, wt);
-        else windowsDirectAvx2<3>(e, out, w, wt);
+        if (r == 1) windowsDirectAvx2<1, O>(e, out, w, wt);
+        else if (r == 2) windowsDirectAvx2<2, O>(e, out, w, wt);
+        else windowsDirectAvx2<3, O>(e, out, w, wt);
         return;
     }
     // The scan: within each 128-bit half, then the low half's total into the high half, then the
@@ -844,10 +850,36 @@ __attribute__((target("avx2"))) void rowClampMapAvx2(const u16* v, u16* out, int
                                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + x)));
         const __m256i s1 = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ahead + x + 8)),
                                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + x + 8)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
-                            mapPackAvx2(mapNormaliseAvx2(s0, weight), mapNormaliseAvx2(s1, weight)));
+        mapStoreAvx2(out + x, mapNormaliseAvx2(s0, weight), mapNormaliseAvx2(s1, weight));
     }
-    for (; x < w; ++x) out[x] = (u16)((((int)(g[x + 2 * r + 1] - g[x]) >> 8) * wt) >> 8);
+    for (; x < w; ++x) out[x] = (O)((((int)(g[x + 2 * r + 1] - g[x]) >> 8) * wt) >> 8);
+}
+
+// The end samples of the widened row g + 1 + r (w of them) repeated r times either side, and
+// g[0] = 0.
+inline void padWidenedRow(u32* g, int w, int r) {
+    u32* e = g + 1;
+    g[0] = 0;
+    for (int k = 0; k < r; ++k) e[k] = e[r];
+    for (int k = r + w; k < w + 2 * r; ++k) e[k] = e[r + w - 1];
+}
+
+// The 16-bit map row of rowClamp with AVX2 (1 <= r <= w - 1), the same samples: the row widened
+// to 32-bit words in g[1..] with its end samples repeated r times beyond either end (the clamped
+// windows), their prefix sums in place after a 0 in g[0] (exact modulo 2^32 like the running sum,
+// every window sum being below 2^31), and each window sum as the difference of two of them, with
+// the same normalisation, sixteen samples at a time; windows up to kDirectRadius are summed
+// directly instead. g has room for mapAvx2RowWords(w, r).
+template <class O>
+__attribute__((target("avx2"))) void rowClampMapAvx2(const u16* v, O* out, int w, int r, int wt, u32* g) {
+    u32* e = g + 1;
+    int i = 0;
+    for (; i + 8 <= w; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(e + r + i),
+                            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i))));
+    for (; i < w; ++i) e[r + i] = v[i];
+    padWidenedRow(g, w, r);
+    windowsClampMapAvx2(g, out, w, r, wt);
 }
 
 // foldRowRange's vector steps, sixteen samples at a time; returns the first sample not done.
@@ -868,7 +900,8 @@ __attribute__((target("avx2"))) int foldRowRangeAvx2(const u16* row, int n, u16*
 
 // One output row of columnsClamp's 16-bit map strip with AVX2, sixteen columns at a time: o = the
 // normalised column sums, then the sums move down by a row (a entering, b leaving).
-__attribute__((target("avx2"))) void columnsMapAvx2(const u16* a, const u16* b, u16* o, int* C, int m, int wt) {
+template <class I>
+__attribute__((target("avx2"))) void columnsMapAvx2(const I* a, const I* b, u16* o, int* C, int m, int wt) {
     const __m256i weight = _mm256_set1_epi32(wt);
     int i = 0;
     for (; i + 16 <= m; i += 16) {
@@ -876,17 +909,32 @@ __attribute__((target("avx2"))) void columnsMapAvx2(const u16* a, const u16* b, 
         const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(C + i + 8));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + i),
                             mapPackAvx2(mapNormaliseAvx2(c0, weight), mapNormaliseAvx2(c1, weight)));
-        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
-        const __m256i out = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-        const __m256i d0 = _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(in)),
-                                            _mm256_cvtepu16_epi32(_mm256_castsi256_si128(out)));
-        const __m256i d1 = _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(in, 1)),
-                                            _mm256_cvtepu16_epi32(_mm256_extracti128_si256(out, 1)));
+        const __m256i d0 = _mm256_sub_epi32(mapLoadAvx2(a + i), mapLoadAvx2(b + i));
+        const __m256i d1 = _mm256_sub_epi32(mapLoadAvx2(a + i + 8), mapLoadAvx2(b + i + 8));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(C + i), _mm256_add_epi32(c0, d0));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(C + i + 8), _mm256_add_epi32(c1, d1));
     }
     for (; i < m; ++i) {
         o[i] = (u16)(((C[i] >> 8) * wt) >> 8);
+        C[i] += (int)a[i] - (int)b[i];
+    }
+}
+
+// One output row of columnsMapAvx2 handed straight to the next row blur instead of being stored:
+// the normalised sums are below 2^16 (the column sum is at most (2r + 1) 65535), so as 32-bit words
+// at e they are the widened samples the row blur would read back.
+template <class I>
+__attribute__((target("avx2"))) void columnsHandOnMapAvx2(const I* a, const I* b, int* C, int m, int wt, u32* e) {
+    const __m256i weight = _mm256_set1_epi32(wt);
+    int i = 0;
+    for (; i + 8 <= m; i += 8) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(C + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(e + i), mapNormaliseAvx2(c, weight));
+        const __m256i d = _mm256_sub_epi32(mapLoadAvx2(a + i), mapLoadAvx2(b + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(C + i), _mm256_add_epi32(c, d));
+    }
+    for (; i < m; ++i) {
+        e[i] = (u32)(((C[i] >> 8) * wt) >> 8);
         C[i] += (int)a[i] - (int)b[i];
     }
 }
@@ -1881,6 +1929,158 @@ int bandPasses(const Schedule& sch, int firstPass, int lastActive, int maxR, int
     return rc;
 }
 
+// Two passes of the 16-bit map in place with the AVX2 row and column steps (radius r1, then r2),
+// fused in row bands: each of pass 1's output rows goes straight into pass 2's row blur (through
+// the widened row, not stored), so the map is read and written once instead of twice and the
+// pool runs once. A band computes pass 1's r2 rows either side of it as well (its neighbours do
+// too), and reads input rows up to r1 + r2 + 1 beyond its ends: the rows within keep = r1 + r2 + 2
+// of each band boundary are kept before the run, as the neighbouring band overwrites them. The
+// rings hold 32-bit words (the row steps' results before the pack), which the column steps read
+// without widening. The sums and their normalisation are those of the separate passes, so are
+// the samples.
+struct FusedBandMapPasses {
+    u16* img;
+    int w, h, r1, r2;
+    int bands;
+    int ring1, ring2;    // rows of the two rings: min(h, 2r + 2)
+    int keep;
+    u16* kept;           // per boundary b: rows [B - keep, B + keep) before the run (null: one band)
+    u16* rows;           // per band: ring 1 and ring 2 (rows of 32-bit words), the loaded row
+    size_t rowsPerBand;  // samples (an even count: the rings stay on 32-bit words)
+    int* sums;           // per band: pass 1's and pass 2's column sums, the widened row
+    size_t sumsPerBand;  // words
+    MP_MapLoad load;     // applied to each input row first, or null
+    const void* loadContext;
+    bool ranges;
+    mutable u16 lo[256], hi[256];
+};
+
+// startColumnSumsClamp of the 16-bit map for a ring of 32-bit words: the same integer sums.
+void startColumnSumsWide(int* C, const u32* ring, size_t ringRows, int w, int h, int r, int y0) {
+    auto rowAt = [&](int i) { return ring + (size_t)i % ringRows * (size_t)w; };
+    const int a = std::max(y0 - r, 0), b = std::min(y0 + r, h - 1);
+    const int before = std::max(r - y0, 0), after = std::max(y0 + r - (h - 1), 0);
+    std::fill(C, C + w, 0);
+    auto addRow = [&](const u32* row, int times) {
+        for (int i = 0; i < w; ++i) C[i] += times * (int)row[i];
+    };
+    if (before > 0) addRow(rowAt(0), before);
+    if (after > 0) addRow(rowAt(h - 1), after);
+    for (int y = a; y <= b; ++y) addRow(rowAt(y), 1);
+}
+
+void fusedBandMapKeepWorker(TaskFuncParams job) {
+    const FusedBandMapPasses* p = static_cast<const FusedBandMapPasses*>(job.context);
+    copyKeptRows<u16>(p->img, p->kept, (size_t)p->w, p->h, p->bands, p->keep, job.ystart, job.yend);
+}
+
+void fusedBandMapWorker(TaskFuncParams job) {
+    const FusedBandMapPasses* p = static_cast<const FusedBandMapPasses*>(job.context);
+    const int w = p->w, h = p->h, r1 = p->r1, r2 = p->r2, band = (int)job.jobindex;
+    const int y0 = bandStartOf(band, h, p->bands), y1 = bandStartOf(band + 1, h, p->bands);
+    u32* ring1 = reinterpret_cast<u32*>(p->rows + (size_t)band * p->rowsPerBand);
+    u32* ring2 = ring1 + (size_t)p->ring1 * w;
+    u16* loaded = reinterpret_cast<u16*>(ring2 + (size_t)p->ring2 * w);
+    int* C1 = p->sums + (size_t)band * p->sumsPerBand;
+    int* C2 = C1 + w;
+    u32* g = reinterpret_cast<u32*>(C2 + w);
+    const int wt1 = Norm(r1).wt, wt2 = Norm(r2).wt;
+    auto slot1 = [&](int y) { return ring1 + (size_t)(y % p->ring1) * w; };
+    auto slot2 = [&](int y) { return ring2 + (size_t)(y % p->ring2) * w; };
+    // Pass 1 across input row y.
+    auto across1 = [&](int y) {
+        const u16* row = rowBeforeRun<u16>(p->img, p->kept, (size_t)w, h, p->bands, p->keep, y, y0, y1, band);
+        if (p->load) {
+            p->load(p->loadContext, row, loaded, (size_t)w);
+            row = loaded;
+        }
+        rowClampMapAvx2(row, slot1(y), w, r1, wt1, g);
+    };
+    // Pass 1's output rows in order from the first that pass 2's first output row needs, each
+    // blurred across by pass 2 into its ring.
+    const int p0 = std::max(y0 - r2, 0);
+    int next1 = p0;
+    auto down1 = [&] {
+        const int y = next1++;
+        if (y + r1 + 1 <= h - 1) across1(y + r1 + 1);
+        columnsHandOnMapAvx2(slot1(std::min(y + r1 + 1, h - 1)), slot1(std::max(y - r1, 0)), C1, w, wt1, g + 1 + r2);
+        padWidenedRow(g, w, r2);
+        windowsClampMapAvx2(g, slot2(y), w, r2, wt2);
+    };
+    for (int y = std::max(p0 - r1, 0); y <= std::min(p0 + r1, h - 1); ++y) across1(y);
+    startColumnSumsWide(C1, ring1, (size_t)p->ring1, w, h, r1, p0);
+    for (int y = p0; y <= std::min(y0 + r2, h - 1); ++y) down1();
+    startColumnSumsWide(C2, ring2, (size_t)p->ring2, w, h, r2, y0);
+    u16 lo = 65535, hi = 0;
+    for (int y = y0; y < y1; ++y) {
+        if (y + r2 + 1 <= h - 1) down1();
+        u16* out = p->img + (size_t)y * w;
+        columnsMapAvx2(slot2(std::min(y + r2 + 1, h - 1)), slot2(std::max(y - r2, 0)), out, C2, w, wt2);
+        if (p->ranges) foldRowRange(out, w, &lo, &hi);
+    }
+    p->lo[band] = lo;
+    p->hi[band] = hi;
+}
+
+// The band count of FusedBandMapPasses for the radii (0: the passes do not fuse): one band per
+// job, each at least twice its kept rows tall, or the whole picture on one job.
+int fusedBandMapBands(int r1, int r2, int h) {
+    if (r1 < 1 || r2 < 1) return 0;
+    const int jobs = MP_BandJobs();
+    const long long b = std::min<long long>(jobs, h / (2LL * (r1 + r2 + 2)));
+    if (jobs == 1) return 1;
+    return b >= 2 && b <= 256 ? (int)b : 0;
+}
+
+// Runs FusedBandMapPasses in `bands` bands (fusedBandMapBands), its rings and kept rows in the
+// caller's temporary `temp` (a whole picture) where they fit. MP_ABORTED, map untouched, when
+// aborted before the fused run; the range of the result in range[0] and range[1] with `range`.
+int fusedBandMapPasses(int r1, int r2, int bands, int w, int h, u16* map, u16* temp, MP_MapLoad load,
+                       const void* loadContext, int* range) {
+    FusedBandMapPasses p{};
+    p.img = map;
+    p.w = w;
+    p.h = h;
+    p.r1 = r1;
+    p.r2 = r2;
+    p.bands = bands;
+    p.ring1 = std::min(h, 2 * r1 + 2);
+    p.ring2 = std::min(h, 2 * r2 + 2);
+    p.keep = r1 + r2 + 2;
+    p.load = load;
+    p.loadContext = loadContext;
+    p.ranges = range != nullptr;
+    p.rowsPerBand = 2 * (size_t)(p.ring1 + p.ring2) * (size_t)w + (((size_t)w + 1) & ~(size_t)1);
+    const size_t keptRows = bands > 1 ? (size_t)(bands - 1) * 2 * (size_t)p.keep : 0;
+    const size_t samples = (size_t)bands * p.rowsPerBand + keptRows * (size_t)w;
+    // The caller's temporary where it holds them and its start lies on a 32-bit word.
+    const bool inTemp = temp && samples <= (size_t)w * (size_t)h && (reinterpret_cast<uintptr_t>(temp) & 3) == 0;
+    u16* block = inTemp ? temp : MP_NewLarge<u16>(samples);
+    p.sumsPerBand = 2 * (size_t)w + mapAvx2RowWords(w, std::max(r1, r2));
+    p.sums = block ? new (std::nothrow) int[(size_t)bands * p.sumsPerBand] : nullptr;
+    if (!block || !p.sums) {
+        if (!inTemp) delete[] block;
+        return MP_OUTOFMEMORY;
+    }
+    p.rows = block;
+    p.kept = keptRows > 0 ? block + (size_t)bands * p.rowsPerBand : nullptr;
+    TaskFuncParams t{};
+    t.context = &p;
+    int rc = keptRows > 0 ? MP_RunBands(fusedBandMapKeepWorker, t, (int)keptRows, 1, 0, false) : MP_SUCCESS;
+    if (rc == MP_SUCCESS && MP_UI_GetAbort()) rc = MP_ABORTED;
+    if (rc == MP_SUCCESS) {
+        MP_RunBandsComplete(fusedBandMapWorker, t, bands, 1, bands);
+        if (range) {
+            range[0] = 65535, range[1] = 0;
+            for (int b = 0; b < bands; ++b)
+                range[0] = std::min<int>(range[0], p.lo[b]), range[1] = std::max<int>(range[1], p.hi[b]);
+        }
+    }
+    delete[] p.sums;
+    if (!inTemp) delete[] block;
+    return rc;
+}
+
 // Output rows of one column stage. The horizontal pass runs ahead of the vertical one by the
 // radius, so the horizontally blurred rows live in a ring of stripe + 2r + 2 rows instead of a
 // whole temporary image (in the caller's temporary when it gives one).
@@ -2240,6 +2440,16 @@ int MP_MT_BlurMapBanded(int R, int n, int width, int height, u16* map, u16* temp
     const Schedule sch = Schedule::quotient(R, n);
     int bands;
     if (R < 1 || n < 1 || !mapBanded(sch, width, height, &bands)) return MP_INVALIDBUFFERSIZE;
+    // Two passes fuse where the bands are tall enough for the rows they work twice.
+    if (sch.n == 2) {
+        const int r1 = sch.at(0, width, true), r2 = sch.at(1, width, true);
+        if (const int fused = fusedBandMapBands(r1, r2, height)) {
+            int range[2];
+            const int rc = fusedBandMapPasses(r1, r2, fused, width, height, map, temp, load, context, range);
+            if (rc == MP_SUCCESS) *mn = range[0], *mx = range[1];
+            return rc;
+        }
+    }
     int lastActive = -1, maxR = 0;
     for (int k = 0; k < sch.n; ++k) {
         const int r = sch.at(k, width, true);

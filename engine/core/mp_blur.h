@@ -47,8 +47,10 @@ using MP_MapLoad = void (*)(const void* context, const u16* in, u16* out, size_t
 // AVX-512, a picture tall enough for a band per thread), for the passes of
 // MP_MT_BlurUnsignedShortBufferKernelSizeEx(R, n) in place through the caller's temporary `temp`
 // (a whole image): `load` (null: none) on the first pass's reading of every row, the range of
-// the last pass's output in *mn and *mx. Otherwise MP_INVALIDBUFFERSIZE and nothing done.
-// MP_ABORTED, map untouched, when aborted before it starts.
+// the last pass's output in *mn and *mx. Two passes run fused (the first pass's rows handed
+// straight to the second, the map read and written once) where the bands are tall enough.
+// Otherwise MP_INVALIDBUFFERSIZE and nothing done. MP_ABORTED, map untouched, when aborted before
+// it starts.
 [[nodiscard]] bool MP_MapBlurBanded(int R, int n, int width, int height);
 [[nodiscard]] int MP_MT_BlurMapBanded(int R, int n, int width, int height, u16* map, u16* temp, MP_MapLoad load,
                                       const void* context, int* mn, int* mx);

@@ -18,6 +18,8 @@
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
+#include "filters/masks/mp_mask_lum_avx2.h"
 #include "filters/masks/mp_masks.h"
 #include "framework/mp_drivers.h"
 
@@ -31,6 +33,8 @@ using LinearRow = size_t (*)(const u16* px, u16* out, size_t n, u16* lo, u16* hi
 // A piece of the tonal operators' mask pass from its luminances (n of them at L) where the table
 // is linear: the entries computed, the smallest and largest folded into *lo and *hi.
 using LinearPiece = void (*)(const u16* L, u16* out, size_t n, u16* lo, u16* hi);
+// The same from the pixels themselves (n of them at px); returns the first pixel not done.
+using LinearRun = size_t (*)(const u16* px, u16* out, size_t n, u16* lo, u16* hi);
 
 // Context of the operator band workers.
 struct MaskOpJob {
@@ -47,7 +51,9 @@ struct MaskOpJob {
     bool avx512;        // and AVX-512 is in use
     bool fused;         // the table's worker makes the luminance itself (no plane)
     bool avx2Rows;      // the saturation operator's AVX2 rows run where the AVX-512 ones do not
+    bool unitPower;     // and take powf(b, 1) as b (unitPowerIsExact)
     LinearPiece linearPiece;  // the fused pass's pieces where the table is linear without AVX-512 (null: read it)
+    LinearRun linearRun;      // and its runs from the pixels
     LinearRow linearRow;  // its rows where the table is linear (null: read the table)
     bool stream;          // the mask pass's AVX-512 rows store past the caches (a large mask)
     int lumWeights[3];  // its integer weights
@@ -60,6 +66,28 @@ MaskOpJob g_op;
 
 // Level shaping of a feature v in 0..1: trunc((c + (1 - c) v)^e x 65535).
 inline int shape(float v) { return (int)(powf(g_op.floor + (1.0f - g_op.floor) * v, g_op.exponent) * 65535.0f); }
+
+// Whether the C library's powf(b, 1) is b for the floats b beside every step of the 16-bit mask
+// scale: for k = 1..65535, the two floats below the first b with trunc(b x 65535) = k and the two
+// from it on (checked once, about 262,000 calls). Every other b has both neighbouring floats on
+// one side of a step, so that powf(b, 1), which lies within a unit in the last place of b (the
+// saturation rows' assumption), gives b's own 16-bit value: then trunc(powf(b, 1) x 65535) =
+// trunc(b x 65535) for every b, and the rows at the level's middle need set no pixel aside.
+bool unitPowerIsExact() {
+    static const bool exact = [] {
+        volatile float one = 1.0f;  // the library's powf, not the compiler's folding of x^1
+        for (int k = 1; k < 65536; ++k) {
+            float b = (float)((double)k / 65535.0);
+            while ((int)(b * 65535.0f) >= k) b = std::nextafter(b, 0.0f);
+            while ((int)(std::nextafter(b, 2.0f) * 65535.0f) < k) b = std::nextafter(b, 2.0f);
+            float c = std::nextafter(b, 0.0f);
+            for (int j = 0; j < 4; ++j, c = std::nextafter(c, 2.0f))
+                if (powf(c, one) != c) return false;
+        }
+        return true;
+    }();
+    return exact;
+}
 
 void setLevel(float s) {
     const float d = s >= 0.5f ? (s - 0.5f) * 1.999f : (0.5f - s) * 1.999f;
@@ -221,9 +249,47 @@ __attribute__((target("avx2"))) void linearPieceAvx2(const u16* L, u16* out, siz
     for (; x < n; ++x) out[x] = g_op.lut[L[x]], l = std::min(l, out[x]), h = std::max(h, out[x]);
     *lo = l, *hi = h;
 }
+// The same from the pixels (n at px), the luminance made in the same step as the entries (as
+// MP_MaskLuminanceRun: its lanes, limited to 65535) instead of a piece of them stored and read
+// back; returns the first pixel not done (the steps stop one pixel before the run's end).
 template <float (*F)(float)>
-LinearPiece linearPieceIfExact() {
-    return tableIsLinearAvx2<F>() ? linearPieceAvx2<F> : nullptr;
+__attribute__((target("avx2"))) size_t linearRunAvx2(const u16* px, u16* out, size_t n, u16* lo, u16* hi) {
+    const __m256 floor = _mm256_set1_ps(g_op.floor), rest = _mm256_set1_ps(1.0f - g_op.floor);
+    const float a = g_op.amount;
+    const int* k = g_op.lumWeights;
+    const MP_MaskLumLanes lanes = MP_MaskLumLanesOf(k[0], k[1], k[2]);
+    const __m256i top = _mm256_set1_epi32(65535);
+    __m256i least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
+    size_t x = 0;
+    for (; x + 17 <= n; x += 16) {
+        const u16* p = px + 3 * x;
+        MP_Avx2ReadAhead16(p, out + x);
+        const __m256i l0 = _mm256_min_epu32(MP_MaskLumEight(lanes, p), top);
+        const __m256i l1 = _mm256_min_epu32(MP_MaskLumEight(lanes, p + 24), top);
+        const __m256i m = _mm256_permute4x64_epi64(
+            _mm256_packus_epi32(linearEntries8<F>(l0, floor, rest, a), linearEntries8<F>(l1, floor, rest, a)), 0xD8);
+        least = _mm256_min_epu16(least, m);
+        most = _mm256_max_epu16(most, m);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), m);
+    }
+    alignas(32) u16 a16[16], b16[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a16), least);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(b16), most);
+    u16 l = *lo, h = *hi;
+    for (int j = 0; j < 16; ++j) l = std::min(l, a16[j]), h = std::max(h, b16[j]);
+    *lo = l, *hi = h;
+    return x;
+}
+
+// The fused pass's pieces and runs where the table is linear (both null: read it).
+struct LinearPieces {
+    LinearPiece piece = nullptr;
+    LinearRun run = nullptr;
+};
+template <float (*F)(float)>
+LinearPieces linearPieceIfExact() {
+    if (!tableIsLinearAvx2<F>()) return {};
+    return {linearPieceAvx2<F>, linearRunAvx2<F>};
 }
 
 template <float (*F)(float)>
@@ -438,83 +504,113 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
 }
 #pragma GCC diagnostic pop
 
-// The luminance term of the eight luminances at L, as MP_MaskLuminanceTerm (a not 0).
-__attribute__((target("avx2"), always_inline)) inline __m256i luminanceTermAvx2(float a, const u16* L) {
-    const __m256i l = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L)));
+// The luminance term of eight luminances l (32-bit lanes), as MP_MaskLuminanceTerm (a not 0).
+__attribute__((target("avx2"), always_inline)) inline __m256i luminanceTermAvx2(float a, __m256i l) {
     const __m256i arg = a > 0.0f ? _mm256_max_epi32(_mm256_sub_epi32(l, _mm256_set1_epi32(32768)), _mm256_setzero_si256())
                                  : _mm256_sub_epi32(_mm256_slli_epi32(_mm256_min_epi32(l, _mm256_set1_epi32(32767)), 1),
                                                     _mm256_set1_epi32(65534));
     return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_set1_ps(a > 0.0f ? a * 2.0f : a), _mm256_cvtepi32_ps(arg)));
 }
 
-// The low words of the 64-bit groups of a0 (pixels 0 1 | 4 5) and a1 (2 3 | 6 7) as the 32-bit
-// lanes of pixels 0..7: 0 2 1 3 | 4 6 5 7 by the blend, in order by the shuffle.
-__attribute__((target("avx2"), always_inline)) inline __m256i groupLanesAvx2(__m256i a0, __m256i a1) {
-    const __m256i v = _mm256_and_si256(_mm256_blend_epi32(a0, _mm256_slli_epi64(a1, 32), 0xAA), _mm256_set1_epi32(0xFFFF));
-    return _mm256_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 2, 0));
+// The saturation operator's constants at an exponent of 1 for saturationLanesAvx2.
+struct SaturationAvx2 {
+    __m256 scale, zero, one, small, full, floor, rest;
+    __m256i one32, top;
+    float a;
+};
+
+// The mask values of eight pixels from their largest and smallest samples (32-bit lanes), with
+// the plain loop's float steps in the same order up to the power's base, and the base's two
+// neighbouring floats in place of the power: *sure marks the lanes where both give the same
+// 16-bit value, which is then the plain loop's (see saturationRowAvx2). With `exact` (the C
+// library's powf(b, 1) found to be b beside every step, unitPowerIsExact), the base's own value,
+// which is the plain loop's in every lane, and no *sure.
+template <bool term, bool exact>
+__attribute__((target("avx2"), always_inline)) inline __m256i saturationLanesAvx2(const SaturationAvx2& k, __m256i mxI,
+                                                                                  __m256i mnI, __m256i L,
+                                                                                  __m256i* sure) {
+    const __m256 mx = _mm256_mul_ps(_mm256_cvtepi32_ps(mxI), k.scale);
+    const __m256 mn = _mm256_mul_ps(_mm256_cvtepi32_ps(mnI), k.scale);
+    __m256 d = _mm256_sub_ps(mx, mn);
+    d = _mm256_blendv_ps(d, k.small, _mm256_cmp_ps(d, k.zero, _CMP_LE_OQ));
+    // d is above 0 and mx not below it: the limit at 0 changes nothing; mx = 0 gives 0.
+    const __m256 v =
+        _mm256_and_ps(_mm256_min_ps(_mm256_div_ps(d, mx), k.one), _mm256_cmp_ps(mx, k.zero, _CMP_NEQ_OQ));
+    const __m256 base = _mm256_add_ps(k.floor, _mm256_mul_ps(k.rest, v));
+    __m256i m;
+    if constexpr (exact) {
+        m = _mm256_cvttps_epi32(_mm256_mul_ps(base, k.full));
+    } else {
+        const __m256i bits = _mm256_castps_si256(base);
+        m = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_castsi256_ps(_mm256_sub_epi32(bits, k.one32)), k.full));
+        *sure = _mm256_cmpeq_epi32(
+            m, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_castsi256_ps(_mm256_add_epi32(bits, k.one32)), k.full)));
+    }
+    // Without the term, the sample from below the base (at most 1) cannot pass 65535.
+    if constexpr (term) m = _mm256_min_epi32(_mm256_add_epi32(m, luminanceTermAvx2(k.a, L)), k.top);
+    return m;
 }
 
-// Pixels [0, n) of a saturation row at an exponent of 1 with AVX2, eight at a time: the plain
+// Pixels [0, n) of a saturation row at an exponent of 1 with AVX2, sixteen at a time: the plain
 // loop's float steps in the same order up to the power's base, and the power left out where both
 // neighbouring floats of the base give the same 16-bit value (as the AVX-512 rows with `unit`);
-// the other pixels (about one in 180) by the plain loop's own value. Each 128-bit half of a load
-// takes two pixels as R G B B (reading two samples past them, so the run stops one pixel before
-// its end), and the maximum and minimum of each such group come out in its low word. The
-// smallest and largest value written are folded into *lo and *hi; returns the first pixel not done.
-template <bool term>
+// the other pixels (about one in 180) by the plain loop's own value. The samples are split into
+// channels without crossing the 128-bit halves, the largest and smallest taken on 16-bit words,
+// and widened as pixels 0..3, 8..11 (lo) and 4..7, 12..15 (hi), which the pack puts back in
+// order. The smallest and largest value written are folded into *lo and *hi; returns the first
+// pixel not done.
+template <bool term, bool exact>
 __attribute__((target("avx2"))) size_t saturationRowAvx2(const u16* px, const u16* L, u16* out, size_t n, u16* lo,
                                                          u16* hi) {
-    const __m256i spread = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 4, 5, 6, 7, 8, 9, 10, 11, 10, 11,  //
-                                            0, 1, 2, 3, 4, 5, 4, 5, 6, 7, 8, 9, 10, 11, 10, 11);
-    const __m256i top = _mm256_set1_epi32(65535), one32 = _mm256_set1_epi32(1);
-    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
-    const __m256 small = _mm256_set1_ps(0.001f), full = _mm256_set1_ps(65535.0f);
-    const __m256 floor = _mm256_set1_ps(g_op.floor), rest = _mm256_set1_ps(1.0f - g_op.floor);
-    const float a = g_op.amount;
-    __m256i least = top, most = _mm256_setzero_si256();
+    SaturationAvx2 k;
+    k.scale = _mm256_set1_ps(MP_SAMPLE_SCALE), k.zero = _mm256_setzero_ps(), k.one = _mm256_set1_ps(1.0f);
+    k.small = _mm256_set1_ps(0.001f), k.full = _mm256_set1_ps(65535.0f);
+    k.floor = _mm256_set1_ps(g_op.floor), k.rest = _mm256_set1_ps(1.0f - g_op.floor);
+    k.one32 = _mm256_set1_epi32(1), k.top = _mm256_set1_epi32(65535);
+    k.a = g_op.amount;
+    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi16(-1);
+    __m256i least = ones, most = zero;
     u16 l = *lo, h = *hi;
     size_t x = 0;
-    for (; x + 9 <= n; x += 8) {
+    for (; x + 16 <= n; x += 16) {
         const u16* p = px + 3 * x;
-        // Groups of pixels 0 1 | 4 5 and 2 3 | 6 7.
-        const __m256i g0 = _mm256_shuffle_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12),
-                                                                   reinterpret_cast<const __m128i*>(p)),
-                                               spread);
-        const __m256i g1 = _mm256_shuffle_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 18),
-                                                                   reinterpret_cast<const __m128i*>(p + 6)),
-                                               spread);
-        __m256i mx0 = _mm256_max_epu16(g0, _mm256_srli_epi64(g0, 16)), mx1 = _mm256_max_epu16(g1, _mm256_srli_epi64(g1, 16));
-        __m256i mn0 = _mm256_min_epu16(g0, _mm256_srli_epi64(g0, 16)), mn1 = _mm256_min_epu16(g1, _mm256_srli_epi64(g1, 16));
-        mx0 = _mm256_max_epu16(mx0, _mm256_srli_epi64(mx0, 32)), mx1 = _mm256_max_epu16(mx1, _mm256_srli_epi64(mx1, 32));
-        mn0 = _mm256_min_epu16(mn0, _mm256_srli_epi64(mn0, 32)), mn1 = _mm256_min_epu16(mn1, _mm256_srli_epi64(mn1, 32));
-        const __m256 mx = _mm256_mul_ps(_mm256_cvtepi32_ps(groupLanesAvx2(mx0, mx1)), scale);
-        const __m256 mn = _mm256_mul_ps(_mm256_cvtepi32_ps(groupLanesAvx2(mn0, mn1)), scale);
-        __m256 d = _mm256_sub_ps(mx, mn);
-        d = _mm256_blendv_ps(d, small, _mm256_cmp_ps(d, zero, _CMP_LE_OQ));
-        // d is above 0 and mx not below it: the limit at 0 changes nothing; mx = 0 gives 0.
-        const __m256 v =
-            _mm256_and_ps(_mm256_min_ps(_mm256_div_ps(d, mx), one), _mm256_cmp_ps(mx, zero, _CMP_NEQ_OQ));
-        const __m256i bits = _mm256_castps_si256(_mm256_add_ps(floor, _mm256_mul_ps(rest, v)));
-        __m256i m = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_castsi256_ps(_mm256_sub_epi32(bits, one32)), full));
-        const __m256i sure = _mm256_cmpeq_epi32(
-            m, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_castsi256_ps(_mm256_add_epi32(bits, one32)), full)));
-        // Without the term, the sample from below the base (at most 1) cannot pass 65535.
-        if constexpr (term) m = _mm256_min_epi32(_mm256_add_epi32(m, luminanceTermAvx2(a, L + x)), top);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                         _mm_packus_epi32(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1)));
-        least = _mm256_min_epi32(least, _mm256_blendv_epi8(top, m, sure));
-        most = _mm256_max_epi32(most, _mm256_and_si256(m, sure));
-        for (int unsure = ~_mm256_movemask_ps(_mm256_castsi256_ps(sure)) & 0xFF; unsure; unsure &= unsure - 1) {
-            const size_t i = x + (size_t)__builtin_ctz(unsure);
-            const int value = SaturationValue::value(px + 3 * i, 0) + (term ? MP_MaskLuminanceTerm(a, L[i]) : 0);
+        MP_Avx2ReadAhead16(p, out + x);
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48x16(p, &r, &g, &b);
+        const __m256i mxW = _mm256_max_epu16(_mm256_max_epu16(r, g), b);
+        const __m256i mnW = _mm256_min_epu16(_mm256_min_epu16(r, g), b);
+        __m256i Llo = zero, Lhi = zero;
+        if constexpr (term) {
+            const __m256i lw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + x));
+            Llo = _mm256_unpacklo_epi16(lw, zero), Lhi = _mm256_unpackhi_epi16(lw, zero);
+        }
+        __m256i sureLo = zero, sureHi = zero;
+        const __m256i mLo = saturationLanesAvx2<term, exact>(k, _mm256_unpacklo_epi16(mxW, zero),
+                                                             _mm256_unpacklo_epi16(mnW, zero), Llo, &sureLo);
+        const __m256i mHi = saturationLanesAvx2<term, exact>(k, _mm256_unpackhi_epi16(mxW, zero),
+                                                             _mm256_unpackhi_epi16(mnW, zero), Lhi, &sureHi);
+        const __m256i m = _mm256_packus_epi32(mLo, mHi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), m);
+        if constexpr (exact) {
+            least = _mm256_min_epu16(least, m);
+            most = _mm256_max_epu16(most, m);
+            continue;
+        }
+        const __m256i sure = _mm256_packs_epi32(sureLo, sureHi);
+        least = _mm256_min_epu16(least, _mm256_or_si256(m, _mm256_andnot_si256(sure, ones)));
+        most = _mm256_max_epu16(most, _mm256_and_si256(m, sure));
+        // Two bits a pixel; the even ones of the pixels set aside.
+        for (u32 unsure = ~(u32)_mm256_movemask_epi8(sure) & 0x55555555u; unsure; unsure &= unsure - 1) {
+            const size_t i = x + (size_t)(__builtin_ctz(unsure) >> 1);
+            const int value = SaturationValue::value(px + 3 * i, 0) + (term ? MP_MaskLuminanceTerm(k.a, L[i]) : 0);
             out[i] = (u16)std::min(value, 65535);
             l = std::min(l, out[i]), h = std::max(h, out[i]);
         }
     }
-    alignas(32) int a8[8], b8[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a8), least);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(b8), most);
-    for (int j = 0; j < 8; ++j) l = std::min(l, (u16)a8[j]), h = std::max(h, (u16)b8[j]);
+    alignas(32) u16 a16[16], b16[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a16), least);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(b16), most);
+    for (int j = 0; j < 16; ++j) l = std::min(l, a16[j]), h = std::max(h, b16[j]);
     *lo = l, *hi = h;
     return x;
 }
@@ -602,6 +698,8 @@ void lutMaskWorker(TaskFuncParams t) {
     u16* hi = &g_op.ranges.hi[t.jobindex];
     // Pixels [i0, i1) of the band's rows, which lie back to back, by the plain luminance run.
     auto plainSpan = [&](size_t i0, size_t i1) {
+        // The linear table's run, then the pieces for the pixels it leaves.
+        if (g_op.linearRun) i0 += g_op.linearRun(g_op.source + 3 * i0, g_op.work + i0, i1 - i0, lo, hi);
         for (size_t x0 = i0; x0 < i1; x0 += kPiece) {
             const size_t n = std::min(kPiece, i1 - x0);
             MP_MaskLuminanceRun(g_op.source + 3 * x0, piece, g_op.lumWeights, n);
@@ -628,11 +726,11 @@ void lutMaskWorker(TaskFuncParams t) {
         if (g_op.stream) _mm_sfence();
         return;
     }
+    if (g_op.fused) {
+        plainSpan(t.ystart * w, t.yend * w);
+        return;
+    }
     for (u32 y = t.ystart; y < t.yend; ++y) {
-        if (g_op.fused) {
-            plainSpan(y * w, (y + 1) * w);
-            continue;
-        }
         u16* __restrict out = g_op.work + y * w;
         const u16* __restrict L = g_op.plane + y * w;
         for (size_t x = 0; x < w; ++x) out[x] = lut[L[x]];
@@ -665,7 +763,12 @@ void maskWorker(TaskFuncParams t) {
             } else if (g_op.avx2Rows && g_op.exponent == 1.0f) {
                 u16* lo = &g_op.ranges.lo[t.jobindex];
                 u16* hi = &g_op.ranges.hi[t.jobindex];
-                x = L ? saturationRowAvx2<true>(px, L, out, n, lo, hi) : saturationRowAvx2<false>(px, L, out, n, lo, hi);
+                if (g_op.unitPower)
+                    x = L ? saturationRowAvx2<true, true>(px, L, out, n, lo, hi)
+                          : saturationRowAvx2<false, true>(px, L, out, n, lo, hi);
+                else
+                    x = L ? saturationRowAvx2<true, false>(px, L, out, n, lo, hi)
+                          : saturationRowAvx2<false, false>(px, L, out, n, lo, hi);
             }
         }
         const size_t done = x;
@@ -690,7 +793,7 @@ struct MaskOperator {
     int colour;  // slot of the target colour, -1 for none
     // The fused pass's pieces with the entries computed (AVX2) when they equal the shaped feature
     // without the power (null: not then, or never for this operator).
-    LinearPiece (*linearPiece)() = nullptr;
+    LinearPieces (*linearPiece)() = nullptr;
 };
 
 // What the table in g_op.lut was filled for. A run whose operator and settings give the same
@@ -705,7 +808,7 @@ struct KeptTable {
     bool linearKnown = false;
     LinearRow linear = nullptr;
     bool pieceKnown = false;
-    LinearPiece piece = nullptr;
+    LinearPieces piece;
     static bool keepable(const MaskOperator& op) { return op.curve < 0; }
     // Compares the settings bit for bit: the same floats give the same entries.
     bool holds(const MaskOperator& op) const {
@@ -722,7 +825,7 @@ struct KeptTable {
         linearKnown = false;
         linear = nullptr;
         pieceKnown = false;
-        piece = nullptr;
+        piece = {};
     }
 };
 KeptTable g_table;
@@ -776,6 +879,8 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     g_op.wide = g_op.vectors && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary();
     g_op.avx2Rows = g_op.vectors && MP_SimdLevelInUse() != MP_SimdLevel::Scalar;
     if (op.level >= 0) setLevel(params->p[op.level][0]);
+    g_op.unitPower = op.worker == maskWorker<SaturationValue> && g_op.avx2Rows && !g_op.wide &&
+                     g_op.exponent == 1.0f && MP_MaskAllowUnitPower && unitPowerIsExact();
     if (op.colour >= 0)
         for (int k = 0; k < 3; ++k) g_op.colour[k] = params->p[op.colour][2 + k];
     if (op.window >= 0) {
@@ -797,10 +902,12 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     }
     // Likewise with AVX2 where the AVX-512 rows do not run.
     g_op.linearPiece = nullptr;
+    g_op.linearRun = nullptr;
     if (op.linearPiece && g_op.fused && !g_op.avx512 && g_op.vectors && MP_SimdLevelInUse() != MP_SimdLevel::Scalar &&
         g_op.exponent == 1.0f) {
         if (!g_table.pieceKnown) g_table.piece = op.linearPiece(), g_table.pieceKnown = true;
-        g_op.linearPiece = g_table.piece;
+        g_op.linearPiece = g_table.piece.piece;
+        g_op.linearRun = g_table.piece.run;
     }
     g_op.ranges.reset();
     if ((rc = runStage(op.worker, height, params)) != MP_SUCCESS) return rc;
@@ -847,6 +954,7 @@ constexpr MaskOperator kGradation{lutCurveWorker, lutMaskWorker, nullptr, -1, 0,
 
 // A last-level cache's worth.
 size_t MP_MaskStreamBytes = (size_t)32 << 20;
+bool MP_MaskAllowUnitPower = true;
 
 #define MP_MASK_OPERATOR(name, op)                                                                  \
     int name(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {           \

@@ -16,6 +16,7 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
 #include "core/mp_math_lanes.h"
+#include "filters/masks/mp_mask_lum_avx2.h"
 #include "filters/masks/mp_mask_pow.h"
 
 bool MP_MaskAllowAVX512 = true;
@@ -109,6 +110,12 @@ MP_AVX2 void mixSamples(__m256i a, __m256i b, __m256i wa, __m256i wb, __m256i* l
     *hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), _mm256_unpackhi_epi16(wa, wb)), 14);
 }
 
+// The cache line 2 KB ahead of p asked for (a hint only, never read: an address past the buffer
+// is formed as an integer). A pass over a mask that the last-level cache holds at best leaves
+// the processor's own prefetch too little time when it reads or writes two or three masks.
+inline void readAhead(const u16* p) {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) + 2048), _MM_HINT_T0);
+}
 MP_AVX2 __m256i loadSamples(const u16* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 MP_AVX2 void storeSamples(u16* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
@@ -202,35 +209,15 @@ MP_MASK_AVX512 size_t showRunAvx512(u16* image, const u16* mask, int k, size_t i
 }
 #pragma GCC diagnostic pop
 
-// (R kR + G kG + B kB) >> 14 clamped to 65535, for weights 0..32767 whose sum K is at most 65535
-// (the sum then fits 32 bits). Each 128-bit half takes two pixels as R G B 0 R G B 0; a load
-// reads two samples past its pixels, so a run stops one pixel before its end.
-struct LumLanes {
-    __m256i spread, weights, offset;
-};
-MP_AVX2 __m256i lumPairs(const LumLanes& l, const u16* p, int lo, int hi) {
-    const __m256i v = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 3 * hi),
-                                          reinterpret_cast<const __m128i*>(p + 3 * lo));
-    const __m256i s = _mm256_xor_si256(_mm256_shuffle_epi8(v, l.spread), _mm256_set1_epi16((short)0x8000));
-    return _mm256_madd_epi16(s, l.weights);
-}
-// Pixels 0..7 at p: pairs 0 1 | 4 5 and 2 3 | 6 7, whose pairwise sums come out as 0..3 | 4..7;
-// the samples' shift into the signed range moved the sum by 32768 K.
-MP_AVX2 __m256i lumEight(const LumLanes& l, const u16* p) {
-    const __m256i sum = _mm256_add_epi32(_mm256_hadd_epi32(lumPairs(l, p, 0, 4), lumPairs(l, p, 2, 6)), l.offset);
-    return _mm256_srli_epi32(sum, 14);
-}
+// MP_MaskLuminanceRun's steps of sixteen pixels (mp_mask_lum_avx2.h), limited to 65535 by the pack.
 __attribute__((target("avx2"))) size_t luminanceRunAvx2(const u16* image, u16* plane, int kr, int kg, int kb,
                                                         size_t i0, size_t i1) {
-    const char z = -128;
-    LumLanes l;
-    l.spread = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, z, z, 6, 7, 8, 9, 10, 11, z, z,  //
-                                0, 1, 2, 3, 4, 5, z, z, 6, 7, 8, 9, 10, 11, z, z);
-    const short r = (short)kr, g = (short)kg, b = (short)kb;
-    l.weights = _mm256_setr_epi16(r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b, 0);
-    l.offset = _mm256_set1_epi32((int)(32768u * (u32)(kr + kg + kb)));
+    const MP_MaskLumLanes l = MP_MaskLumLanesOf(kr, kg, kb);
     size_t i = i0;
-    for (; i + 17 <= i1; i += 16) storePacked(plane + i, lumEight(l, image + i * 3), lumEight(l, image + i * 3 + 24));
+    for (; i + 17 <= i1; i += 16) {
+        readAhead(image + i * 3), readAhead(image + i * 3 + 32);
+        storePacked(plane + i, MP_MaskLumEight(l, image + i * 3), MP_MaskLumEight(l, image + i * 3 + 24));
+    }
     return i;
 }
 
@@ -302,7 +289,10 @@ __attribute__((target("avx2"))) size_t normaliseRunAvx2(const u16* m, u16* out, 
                                                         int d) {
     const NormaliseWords words = normaliseWords(mn, d);
     size_t i = i0;
-    for (; i + 16 <= i1; i += 16) storeSamples(out + i, words(loadSamples(m + i)));
+    for (; i + 16 <= i1; i += 16) {
+        readAhead(m + i), readAhead(out + i);
+        storeSamples(out + i, words(loadSamples(m + i)));
+    }
     return i;
 }
 
@@ -317,6 +307,7 @@ __attribute__((target("avx2"))) size_t finishRunAvx2(u16* work, const u16* other
     __m256i least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
     size_t i = i0;
     for (; i + 16 <= i1; i += 16) {
+        readAhead(work + i), readAhead(other + i);
         __m256i v = loadSamples(work + i);
         if (normalise) v = words(v);
         v = _mm256_min_epu16(_mm256_xor_si256(v, flip), loadSamples(other + i));

@@ -123,6 +123,11 @@ extern bool MP_MaskAllowIFMA;
 // caches (the blur reads such a mask back from memory anyway); tests lower it to reach that path
 // on small pictures. The samples are the same either way.
 extern size_t MP_MaskStreamBytes;
+// Whether the saturation operator's AVX2 rows at the level's middle may take the C library's
+// powf(b, 1) as b where a check once found it so beside every step of the 16-bit scale (tests
+// switch it off to reach the rows that set the pixels beside a step aside). The same samples
+// either way.
+extern bool MP_MaskAllowUnitPower;
 
 // The luminance term added to a mask value: for a > 0 trunc(a 2 max(0, L - 32768)), for a < 0
 // trunc(a (2 min(32767, L) - 65534)), nothing for a = 0. Never negative.

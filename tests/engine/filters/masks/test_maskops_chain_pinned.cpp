@@ -32,6 +32,7 @@ struct ChainPinCase {
     float level, radius, amount;
     bool invert, show, supersample;
     int w, h;
+    bool flat = false;  // one colour everywhere (a mask without range) instead of the gradient
 };
 
 // "Maske glätten" 0.5 at a preview scale of 0.1 is a radius of 2.5: two passes of 2.
@@ -69,6 +70,26 @@ const ChainPinCase kChainPinCases[] = {
     {"SaturationWide", MP_calcPixelMaskSaturation, kTonalSlots, 0.6f, 0.0f, 0.3f, true, true, false, 1033, 5},
     {"Artifacts", MP_calcPixelMaskArtifacts, kTonalSlots, 0.5f, 0.0f, 0.6f, false, true, false, 97, 75},
     {"ArtifactsInvert", MP_calcPixelMaskArtifacts, kTonalSlots, 0.2f, 0.0f, 0.3f, true, false, false, 83, 61},
+    // The catalogue's settings with "Maske glätten" at 1.0 (radius 5 at this scale: two passes of
+    // 2), then radii of 3, 7 and 10 (passes of 1, 3 and 5), on widths around the vector steps, one
+    // column, 601 columns, a tall picture of many row bands and pictures of one and three rows; a
+    // picture of one colour gives a mask without range before and after the smoothing.
+    {"LuminanceDefaults", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 97, 75},
+    {"SaturationDefaults", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 97, 75},
+    {"LuminanceOneColumn", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 1, 83},
+    {"SaturationWidth15", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.0f, 0.5f, true, false, false, 15, 67},
+    {"LuminanceWidth16", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 0.7f, 0.5f, false, false, false, 16, 59},
+    {"SaturationWidth17", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.4f, 0.5f, false, false, false, 17, 71},
+    {"LuminanceWidth33", MP_calcPixelMaskLuminance, kTonalSlots, 0.3f, 1.0f, 0.8f, false, true, false, 33, 45},
+    {"Luminance601", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 2.0f, 0.5f, true, false, false, 601, 29},
+    {"Saturation601Show", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.0f, 0.2f, false, true, false, 601, 31},
+    {"LuminanceTall", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 1.0f, 0.9f, false, false, false, 23, 260},
+    {"SaturationTallRadius7", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.4f, 0.5f, false, false, false, 41, 190},
+    {"LuminanceFlat", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 37, 53, true},
+    {"SaturationFlatInvert", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.0f, 0.5f, true, false, false, 37, 53,
+     true},
+    {"LuminanceOneRow", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 50, 1},
+    {"SaturationThreeRows", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 1.0f, 0.5f, false, false, false, 40, 3},
 };
 constexpr size_t kChainPinCount = sizeof(kChainPinCases) / sizeof(kChainPinCases[0]);
 
@@ -128,6 +149,21 @@ const uint64_t kChainPinHashes[][2] = {
     {0x36f804553400bd73ull, 0x14dbc293f3bc04a8ull},  // SaturationWide
     {0x286ac0121b9d5788ull, 0xbfb67bc3d5efda19ull},  // Artifacts
     {0xbe8e0cae18c9471cull, 0x504ff061e0e38bc6ull},  // ArtifactsInvert
+    {0x9d7e9fe59d799605ull, 0x6fa8b5ed06ac4ad8ull},  // LuminanceDefaults
+    {0x920767bf0d71cca8ull, 0xb01382e8421976cfull},  // SaturationDefaults
+    {0x0eedca118de29f52ull, 0x837c061d9a9a11a0ull},  // LuminanceOneColumn
+    {0xf3b3d14c14e4389aull, 0x727aadeb4b225462ull},  // SaturationWidth15
+    {0x797217618b81a21bull, 0xbacd047990428300ull},  // LuminanceWidth16
+    {0x5f35ef5ca3dd9a7dull, 0x2c99cd23da617b4eull},  // SaturationWidth17
+    {0x5e4db4ae64dd8f1eull, 0xbd8b5a20cc8fc110ull},  // LuminanceWidth33
+    {0x40342e8925175539ull, 0x03ad8b8c31f71da1ull},  // Luminance601
+    {0xda4a3df45f02bb00ull, 0xc6538a6d636d494dull},  // Saturation601Show
+    {0x91d3e3c4d70ede6cull, 0xdd074faf9d1538d6ull},  // LuminanceTall
+    {0x7e38b48291d28a83ull, 0xf4c3a4e4569a7012ull},  // SaturationTallRadius7
+    {0x0ffa9bfd7c361e87ull, 0xc26f30ced8e183c7ull},  // LuminanceFlat
+    {0x1d368bc9664707c1ull, 0xf48109665cd7b501ull},  // SaturationFlatInvert
+    {0x0e1a0e442ecc92e6ull, 0x99649782f58c5457ull},  // LuminanceOneRow
+    {0x90278587e5272c95ull, 0xe9e137ac20ddb185ull},  // SaturationThreeRows
 };
 
 class MaskChainPinned : public MaskPinFixture {
@@ -145,7 +181,9 @@ TEST_F(MaskChainPinned, OperatorsEqualTheRecordedOutputsOnEveryPath) {
     PinHashTable hashes(kChainPinHashes, sizeof kChainPinHashes / sizeof kChainPinHashes[0], kChainPinCount);
     for (size_t k = 0; k < kChainPinCount; ++k) {
         const auto& pc = kChainPinCases[k];
-        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 31 + (uint32_t)k);
+        std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 31 + (uint32_t)k);
+        if (pc.flat)
+            for (size_t i = 0; i < src.size(); i += 3) src[i] = 20000, src[i + 1] = 41000, src[i + 2] = 9000;
         MP_UI_SetSupersampling(pc.supersample ? 1 : 0);
         std::vector<u16> first, firstInPlace;
         MaskPinEveryPath(pc.name, pc.driver, pc.w, pc.h, src, ChainPinParams(pc), &first, &firstInPlace);
@@ -200,9 +238,10 @@ TEST_F(MaskChainPinned, TonalTablesEqualThePlainLoopsAtEveryLuminance) {
     MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
 
-// The luminance the tonal operators make for their table, over the record's weights: small and
-// large weights, sums from below 16384 up to 65532 (where bright pixels pass 65535 and are
-// limited), on an odd-width picture with every 16-bit value in each channel and a block of white:
+// The luminance the tonal operators make for their table (the luminance and the midtones
+// operator), over the record's weights: small and large weights, sums from below 16384 up to
+// 65532 (where bright pixels pass 65535 and are limited), on an odd-width picture with every
+// 16-bit value in each channel and a block of white:
 // every level, thread count and buffer layout gives the plain loops' mask, with the mask pass's
 // writes kept in the caches or streamed past them (bands starting anywhere in a 64-byte block).
 TEST_F(MaskChainPinned, LuminanceOfEveryWeightEqualsThePlainLoops) {
@@ -216,30 +255,33 @@ TEST_F(MaskChainPinned, LuminanceOfEveryWeightEqualsThePlainLoops) {
     std::fill(src.end() - 3 * 700, src.end(), (u16)65535);
     const float weights[][3] = {{0.2125f, 0.7154f, 0.0721f}, {1.99993f, 1.99993f, 0.0f}, {0.5f, 0.25f, 1.9f},
                                 {0.0f, 0.0f, 0.0001f},       {0.0f, 1.0f, 0.0f}};
-    for (const auto& k : weights)
-        for (float level : {0.5f, 0.8f}) {
-            const float amount = level < 0.6f ? 0.95f : 0.1f;
-            const ChainPinCase pc{"Weights", MP_calcPixelMaskLuminance, kTonalSlots, level, 0.0f, amount, false, false,
-                                  false, w, h};
-            Params p = ChainPinParams(pc);
-            p.lumr = k[0], p.lumg = k[1], p.lumb = k[2];
-            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-            MP_FrameSetVectorPaths(false);
-            const std::vector<u16> plain = MaskPinRun(MP_calcPixelMaskLuminance, w, h, src, p, false);
-            const std::vector<u16> plainInPlace = MaskPinRun(MP_calcPixelMaskLuminance, w, h, src, p, true);
-            MP_FrameSetVectorPaths(true);
-            // The mask pass also with its writes streamed past the caches.
-            const size_t streamBytes = MP_MaskStreamBytes;
-            for (size_t from : {streamBytes, (size_t)0}) {
-                MP_MaskStreamBytes = from;
-                std::vector<u16> first, firstInPlace;
-                MaskPinEveryPath("Weights", MP_calcPixelMaskLuminance, w, h, src, p, &first, &firstInPlace);
-                EXPECT_EQ(first, plain) << "weights " << k[0] << " " << k[1] << " " << k[2] << " level " << level
-                                        << " streamed from " << from;
-                EXPECT_EQ(firstInPlace, plainInPlace) << "in place, weights " << k[0] << " " << k[1] << " " << k[2];
+    // The midtones' feature falls again above the middle: a luminance past 65535 not limited
+    // would give another mask there.
+    for (FilterDriver driver : {MP_calcPixelMaskLuminance, MP_calcPixelMaskMidtones}) {
+        for (const auto& k : weights)
+            for (float level : {0.5f, 0.8f}) {
+                const float amount = level < 0.6f ? 0.95f : 0.1f;
+                const ChainPinCase pc{"Weights", driver, kTonalSlots, level, 0.0f, amount, false, false, false, w, h};
+                Params p = ChainPinParams(pc);
+                p.lumr = k[0], p.lumg = k[1], p.lumb = k[2];
+                MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+                MP_FrameSetVectorPaths(false);
+                const std::vector<u16> plain = MaskPinRun(driver, w, h, src, p, false);
+                const std::vector<u16> plainInPlace = MaskPinRun(driver, w, h, src, p, true);
+                MP_FrameSetVectorPaths(true);
+                // The mask pass also with its writes streamed past the caches.
+                const size_t streamBytes = MP_MaskStreamBytes;
+                for (size_t from : {streamBytes, (size_t)0}) {
+                    MP_MaskStreamBytes = from;
+                    std::vector<u16> first, firstInPlace;
+                    MaskPinEveryPath("Weights", driver, w, h, src, p, &first, &firstInPlace);
+                    EXPECT_EQ(first, plain) << "weights " << k[0] << " " << k[1] << " " << k[2] << " level " << level
+                                            << " streamed from " << from << (driver == MP_calcPixelMaskMidtones ? " midtones" : "");
+                    EXPECT_EQ(firstInPlace, plainInPlace) << "in place, weights " << k[0] << " " << k[1] << " " << k[2];
+                }
+                MP_MaskStreamBytes = streamBytes;
             }
-            MP_MaskStreamBytes = streamBytes;
-        }
+    }
 }
 
 // The tonal operators keep their table between runs with the same settings: a sequence that

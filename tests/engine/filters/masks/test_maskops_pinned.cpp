@@ -86,7 +86,8 @@ TEST_F(MaskOperatorsPinned, SaturationEqualsTheRecordedOutputsOnEveryPath) {
 // The saturation operator at the level's middle, where the vector rows leave out the power for
 // most pixels and set the rest aside: on wide rows of random colours (dozens of pixels set aside
 // a row), with the luminance term off, added and subtracted, every level, thread count and buffer
-// layout gives the plain loops' picture and mask.
+// layout gives the plain loops' picture and mask, with the library's powf(b, 1) taken as b and
+// with those pixels set aside.
 TEST_F(MaskOperatorsPinned, SaturationAtTheMiddleEqualsThePlainLoops) {
     const int w = 4099, h = 9;
     std::vector<u16> src((size_t)w * h * 3);
@@ -106,18 +107,23 @@ TEST_F(MaskOperatorsPinned, SaturationAtTheMiddleEqualsThePlainLoops) {
         const std::vector<u16> plain = MaskPinRun(MP_calcPixelMaskSaturation, w, h, src, p, false);
         const std::vector<u16> plainInPlace = MaskPinRun(MP_calcPixelMaskSaturation, w, h, src, p, true);
         MP_FrameSetVectorPaths(true);
-        std::vector<u16> first, firstInPlace;
-        MaskPinEveryPath("Middle", MP_calcPixelMaskSaturation, w, h, src, p, &first, &firstInPlace);
-        EXPECT_EQ(first, plain) << "amount " << amount;
-        EXPECT_EQ(firstInPlace, plainInPlace) << "in place, amount " << amount;
+        for (bool unitPower : {true, false}) {
+            MP_MaskAllowUnitPower = unitPower;
+            std::vector<u16> first, firstInPlace;
+            MaskPinEveryPath("Middle", MP_calcPixelMaskSaturation, w, h, src, p, &first, &firstInPlace);
+            EXPECT_EQ(first, plain) << "amount " << amount << ", unit power " << unitPower;
+            EXPECT_EQ(firstInPlace, plainInPlace) << "in place, amount " << amount << ", unit power " << unitPower;
+        }
+        MP_MaskAllowUnitPower = true;
     }
 }
 
 // Colours whose mask value at the level's middle lies on a step of the 16-bit mask: their base
 // (the feature raised from the level's floor) and its neighbouring floats give different values,
-// so the vector rows must take their power.
+// so the vector rows must take their power. With `upper`, only those whose own value is the upper
+// neighbour's (the lower neighbour's is one less).
 namespace {
-std::vector<u16> SaturationStepColours(size_t count) {
+std::vector<u16> SaturationStepColours(size_t count, bool upper = false) {
     const float floor = ((1.0f - 0.5f) * 0.99f + 0.01f) * 0.0001f;
     std::vector<u16> colours;
     uint32_t r = 11u;
@@ -128,8 +134,8 @@ std::vector<u16> SaturationStepColours(size_t count) {
         const float mn = (float)std::min({c[0], c[1], c[2]}) * MP_SAMPLE_SCALE;
         if (mx == 0.0f || mx - mn <= 0.0f) continue;
         const float base = floor + (1.0f - floor) * std::min((mx - mn) / mx, 1.0f);
-        if ((int)(std::nextafter(base, 0.0f) * 65535.0f) != (int)(std::nextafter(base, 2.0f) * 65535.0f))
-            colours.insert(colours.end(), c, c + 3);
+        const int below = (int)(std::nextafter(base, 0.0f) * 65535.0f), above = (int)(std::nextafter(base, 2.0f) * 65535.0f);
+        if (below != above && (!upper || (int)(base * 65535.0f) == above)) colours.insert(colours.end(), c, c + 3);
     }
     return colours;
 }
@@ -138,19 +144,24 @@ std::vector<u16> SaturationStepColours(size_t count) {
 // The saturation operator's vector rows at the level's middle and below it, on pictures whose
 // runs end at every place of a step of four blocks and of a chunk of 64 (one pixel, a few blocks,
 // a chunk and a few blocks, two chunks and a pixel), every third pixel one whose value lies on a
-// step of the mask: every level, thread count and buffer layout gives the plain loops' picture and mask.
+// step of the mask; and a picture of such pixels alone, each of whose value is its upper
+// neighbour's (the mask's range must not take the lower one): every level, thread count and buffer
+// layout gives the plain loops' picture and mask, with the library's powf(b, 1) taken as b and
+// with the pixels beside a step set aside.
 TEST_F(MaskOperatorsPinned, SaturationRunsOfEveryLengthEqualThePlainLoops) {
     struct Case {
         int w, h;
+        int every;  // every so many pixels one on a step
     };
-    const Case cases[] = {{1, 3}, {37, 3}, {83, 2}, {1093, 3}, {2049, 2}};
+    const Case cases[] = {{1, 3, 3}, {37, 3, 3}, {83, 2, 3}, {1093, 3, 3}, {2049, 2, 3}, {67, 5, 1}};
     for (const Case& c : cases) {
-        // Random colours, every third pixel one on a step.
+        // Random colours, every so many pixels one on a step.
         std::vector<u16> src((size_t)c.w * c.h * 3);
         uint32_t r = 7u + (uint32_t)c.w;
         for (u16& v : src) v = (u16)((r = r * 1664525u + 1013904223u) >> 16);
-        const std::vector<u16> steps = SaturationStepColours(97);
-        for (size_t i = 0; i < (size_t)c.w * c.h; i += 3) std::copy_n(&steps[3 * (i % 97)], 3, &src[3 * i]);
+        const std::vector<u16> steps = SaturationStepColours(97, c.every == 1);
+        for (size_t i = 0; i < (size_t)c.w * c.h; i += (size_t)c.every)
+            std::copy_n(&steps[3 * (i % 97)], 3, &src[3 * i]);
         for (float level : {0.5f, 0.3f}) {
             Params p = FilterParams();
             p.previewscalingfactor = 0.1f;
@@ -163,10 +174,16 @@ TEST_F(MaskOperatorsPinned, SaturationRunsOfEveryLengthEqualThePlainLoops) {
             const std::vector<u16> plain = MaskPinRun(MP_calcPixelMaskSaturation, c.w, c.h, src, p, false);
             const std::vector<u16> plainInPlace = MaskPinRun(MP_calcPixelMaskSaturation, c.w, c.h, src, p, true);
             MP_FrameSetVectorPaths(true);
-            std::vector<u16> first, firstInPlace;
-            MaskPinEveryPath("Runs", MP_calcPixelMaskSaturation, c.w, c.h, src, p, &first, &firstInPlace);
-            EXPECT_EQ(first, plain) << c.w << " x " << c.h << ", level " << level;
-            EXPECT_EQ(firstInPlace, plainInPlace) << "in place, " << c.w << " x " << c.h << ", level " << level;
+            // With the library's powf(b, 1) taken as b and with the pixels beside a step set aside.
+            for (bool unitPower : {true, false}) {
+                MP_MaskAllowUnitPower = unitPower;
+                std::vector<u16> first, firstInPlace;
+                MaskPinEveryPath("Runs", MP_calcPixelMaskSaturation, c.w, c.h, src, p, &first, &firstInPlace);
+                EXPECT_EQ(first, plain) << c.w << " x " << c.h << ", level " << level << ", unit power " << unitPower;
+                EXPECT_EQ(firstInPlace, plainInPlace)
+                    << "in place, " << c.w << " x " << c.h << ", level " << level << ", unit power " << unitPower;
+            }
+            MP_MaskAllowUnitPower = true;
         }
     }
 }
