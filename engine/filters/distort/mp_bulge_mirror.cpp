@@ -836,7 +836,7 @@ template <class Map>
 void bulgePlainWorker(TaskFuncParams job) {
     const MP_SimdLevel level = MP_SimdLevelInUse();
     if (level == MP_SimdLevel::AVX2) {
-        MP_DistortRows8<Map>(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+        MP_DistortStagedRows8<Map>(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
         return;
     }
     if (level != MP_SimdLevel::AVX512) {
