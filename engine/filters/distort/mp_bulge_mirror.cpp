@@ -22,6 +22,7 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Magnet: pulls the picture towards the centre or pushes it away inside a disc.
 enum { MG_STRENGTH, MG_R, MG_INVR, MG_IZOOM, MG_CX, MG_CY };
+enum { MG_COLUMNS_STAY };
 
 struct MagnetMap : MP_DistortDefaults {
     static constexpr int comboSlot = 4, regionSlot = 5;
@@ -33,7 +34,19 @@ struct MagnetMap : MP_DistortDefaults {
         c.f[MG_CY] = (float)c.height * p->p[3][1];
         c.f[MG_R] = MP_MinF((float)c.width, (float)c.height) * size;
         c.f[MG_INVR] = 1.0f / c.f[MG_R];
+        // Whether every column outside the disc is read at itself ((x - cx) x (1/zoom) + cx
+        // rounds back to x), map's float operations column by column.
+        c.i[MG_COLUMNS_STAY] = 1;
+        for (u32 x = 0; x < c.width && c.i[MG_COLUMNS_STAY]; ++x)
+            c.i[MG_COLUMNS_STAY] = ((float)x - c.f[MG_CX]) * c.f[MG_IZOOM] + c.f[MG_CX] == (float)x;
         return MP_SUCCESS;
+    }
+    // Whether pixel x of the row uy = cy - y (uy2 = uy x uy) lies in the disc: map's test
+    // (whose q grows with |cx - x|, so the columns in the disc are one run around cx), less its
+    // q > 0 (the centre lies inside that run).
+    static bool inDisc(const MP_FilterJobContext& c, float uy2, int x) {
+        const float ux = c.f[MG_CX] - (float)x;
+        return ux * ux + uy2 <= c.f[MG_R] * c.f[MG_R];
     }
     static void map(const MP_FilterJobContext& c, float x, float y, float* sx, float* sy) {
         const float R = c.f[MG_R], cx = c.f[MG_CX], cy = c.f[MG_CY];
@@ -185,8 +198,15 @@ struct AirbagMap : MP_DistortDefaults {
         const __m256 ri = _mm256_mul_ps(r, _mm256_set1_ps(32767.0f));
         const __m256 fits = _mm256_cmp_ps(ri, _mm256_set1_ps(2147483648.0f), _CMP_LT_OQ);
         if (_mm256_movemask_ps(fits) != 0xFF) return false;
-        const __m256i idx = _mm256_and_si256(_mm256_cvttps_epi32(ri), _mm256_set1_epi32(0xFFFF));
-        const __m256 T = _mm256_i32gather_ps(g_airbagTable, idx, 4);
+        // The entries read one by one (a gather of eight is slower here), their indexes back from
+        // memory.
+        alignas(32) i32 idx[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(idx),
+                           _mm256_and_si256(_mm256_cvttps_epi32(ri), _mm256_set1_epi32(0xFFFF)));
+        asm("" : "+m"(idx));
+        const float* t = g_airbagTable;
+        const __m256 T = _mm256_setr_ps(t[idx[0]], t[idx[1]], t[idx[2]], t[idx[3]], t[idx[4]], t[idx[5]], t[idx[6]],
+                                        t[idx[7]]);
         const __m256 f = _mm256_div_ps(T, _mm256_add_ps(r, _mm256_set1_ps(0.0001f)));
         *sx = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(f, nx), _mm256_set1_ps((float)c.width)), cx);
         *sy = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(f, ny), _mm256_set1_ps((float)c.height)), cy);
@@ -846,16 +866,77 @@ void bulgePlainWorker(TaskFuncParams job) {
     bulgeRows16<Map>(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
 }
 
+// Rows of the magnet with AVX2: the pixels outside the disc are not moved, and where the map's
+// rounding reads each of them at itself (every column, checked once a run, and the row) they
+// are copied, as a run to the left and one to the right of the blocks of eight that reach into
+// the disc; those go through MP_DistortStagedStrip8, the last W mod 8 pixels the scalar way
+// where the disc reaches them.
+MP_DISTORT_AVX2 void magnetRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const int W = (int)c.width, full = MP_DistortFits8(W, (int)c.height) ? W & ~7 : 0;
+    const float cx = c.f[MG_CX], cy = c.f[MG_CY], iz = c.f[MG_IZOOM];
+    // The column nearest the centre (|cx - x| the least; NaN: 0).
+    const float nearest = std::floor(cx + 0.5f);
+    int mid = nearest >= (float)(W - 1) ? W - 1 : nearest > 0.0f ? (int)nearest : 0;
+    while (mid > 0 && fabsf(cx - (float)(mid - 1)) < fabsf(cx - (float)mid)) --mid;
+    while (mid < W - 1 && fabsf(cx - (float)(mid + 1)) < fabsf(cx - (float)mid)) ++mid;
+    for (u32 y = y0; y < y1; ++y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        const u16* own = c.source + (size_t)y * W * 3;
+        const bool stays = c.i[MG_COLUMNS_STAY] && ((float)y - cy) * iz + cy == (float)y;
+        const float uy = cy - (float)y, uy2 = uy * uy;
+        int from = 0, to = full;  // the blocks of eight through the map
+        if (stays && full > 0) {
+            if (!MagnetMap::inDisc(c, uy2, mid)) {
+                std::memcpy(out, own, (size_t)W * 6);
+                continue;
+            }
+            // The run of columns in the disc around mid, its ends found by halving: q grows
+            // with |cx - x|, which grows on either side of mid.
+            int lo = 0, hi = mid;
+            while (lo < hi) {
+                const int m = lo + (hi - lo) / 2;
+                if (MagnetMap::inDisc(c, uy2, m)) hi = m;
+                else lo = m + 1;
+            }
+            from = std::min(lo & ~7, full);
+            lo = mid, hi = W - 1;
+            while (lo < hi) {
+                const int m = hi - (hi - lo) / 2;
+                if (MagnetMap::inDisc(c, uy2, m)) lo = m;
+                else hi = m - 1;
+            }
+            to = std::max(from, std::min(full, (lo & ~7) + 8));
+            std::memcpy(out, own, (size_t)from * 6);
+            if (to < full) {
+                // Every column from `to` on is outside the disc, the last W mod 8 too.
+                MP_DistortStagedStrip8<MagnetMap>(c, y, y + 1, from, to);
+                std::memcpy(out + (size_t)to * 3, own + (size_t)to * 3, (size_t)(W - to) * 6);
+                continue;
+            }
+        }
+        MP_DistortStagedStrip8<MagnetMap>(c, y, y + 1, from, to);
+        for (int x = full; x < W; ++x) MP_DistortPixel<MagnetMap>(c, x, (int)y, out + (size_t)x * 3);
+    }
+}
+
+void magnetPlainWorker(TaskFuncParams job) {
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
+        magnetRows8(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+        return;
+    }
+    bulgePlainWorker<MagnetMap>(job);
+}
+
 }  // namespace
 
-#define MP_BULGE_DRIVER(name, Map)                                                               \
-    int name(int width, int height, u16* src, u16* dst, int, int, Params* params) {              \
-        MP_EngineGuard guard;                                                                    \
-        return MP_RunRowDistortion<Map>(width, height, src, dst, params, bulgePlainWorker<Map>); \
+#define MP_BULGE_DRIVER(name, Map, worker)                                          \
+    int name(int width, int height, u16* src, u16* dst, int, int, Params* params) { \
+        MP_EngineGuard guard;                                                       \
+        return MP_RunRowDistortion<Map>(width, height, src, dst, params, worker);   \
     }
 
-MP_BULGE_DRIVER(MP_calcPixelMagnet, MagnetMap)
-MP_BULGE_DRIVER(MP_calcPixelAirbag, AirbagMap)
+MP_BULGE_DRIVER(MP_calcPixelMagnet, MagnetMap, magnetPlainWorker)
+MP_BULGE_DRIVER(MP_calcPixelAirbag, AirbagMap, bulgePlainWorker<AirbagMap>)
 
 int MP_calcPixelHorMirror(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     MP_EngineGuard guard;

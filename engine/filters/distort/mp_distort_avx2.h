@@ -47,19 +47,19 @@ struct alignas(32) MP_BilinearPlan8 {
     __m256i same, wxPair, wyPair, live;
 };
 
-// The plan of eight lanes' corners (rows y0, y1, columns x0 and x0 + 1, or x0 twice in the lanes
-// `same`, all inside the picture; weights wx, wy of 0..16383). False, with nothing stored, where
-// a load would pass the picture's end (`samples` samples, at least 8: a lane reading the last
-// pixels of the last row).
+// The plan of eight lanes' corners (rows y0 and y1, the same or the next one, columns x0 and
+// x0 + 1, or x0 twice in the lanes `same`, all inside the picture; weights wx, wy of 0..16383).
+// False, with nothing stored, where a load would pass the picture's end (`samples` samples, at
+// least 8: a lane reading the last pixels of the last row).
 MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_BilinearPlanOf8(int W, int samples, __m256i x0,
                                                                                __m256i y0, __m256i y1, __m256i same,
                                                                                __m256i wx, __m256i wy,
                                                                                MP_BilinearPlan8* plan) {
-    const __m256i wv = _mm256_set1_epi32(W);
-    const __m256i r0 = _mm256_add_epi32(_mm256_mullo_epi32(y0, wv), x0);
-    const __m256i r1 = _mm256_add_epi32(_mm256_mullo_epi32(y1, wv), x0);
+    const __m256i r0 = _mm256_add_epi32(_mm256_mullo_epi32(y0, _mm256_set1_epi32(W)), x0);
     const __m256i at0 = _mm256_add_epi32(r0, _mm256_add_epi32(r0, r0));
-    const __m256i at1 = _mm256_add_epi32(r1, _mm256_add_epi32(r1, r1));
+    // The second row one picture row (3 W samples) further where it is not the first.
+    const __m256i at1 =
+        _mm256_add_epi32(at0, _mm256_and_si256(_mm256_cmpgt_epi32(y1, y0), _mm256_set1_epi32(3 * W)));
     const __m256i last = _mm256_set1_epi32(samples - 8);
     if (!_mm256_testz_si256(_mm256_or_si256(_mm256_cmpgt_epi32(at0, last), _mm256_cmpgt_epi32(at1, last)),
                             _mm256_set1_epi32(-1)))
@@ -363,7 +363,8 @@ MP_DISTORT_AVX2 void MP_DistortStrip8(const MP_FilterJobContext& c, u32 y0, u32 
 // output. A block's map (square root, division) and its corners are one long chain of dependent
 // steps, and so are its loads and blends: apart, the chains of the next blocks run beside them.
 // A sampled block asks for the source rows below its reads, which the next output rows read
-// along a path the processor's own prefetching does not follow.
+// along a path the processor's own prefetching does not follow; two sampled blocks side by side
+// are stored as sixteen pixels at once.
 template <class Map>
 MP_DISTORT_AVX2 void MP_DistortStagedStrip8(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1) {
     constexpr int kRun = 16;
@@ -394,6 +395,15 @@ MP_DISTORT_AVX2 void MP_DistortStagedStrip8(const MP_FilterJobContext& c, u32 y0
                 const int planned = MP_DistortPlan8(W, H, sx, sy, &plan[j]);
                 kind[j] = planned > 0 ? kSample : planned == 0 ? kBlack : kScalar;
             }
+            // The source rows below a sampled block's, for the next output rows (hints only,
+            // formed as integers: past the picture they are never read).
+            const auto fetchBelow = [&](const MP_BilinearPlan8& p) {
+                const uintptr_t ahead = reinterpret_cast<uintptr_t>(c.source + p.a1[0]) + stride * 2;
+                _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + 64), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + stride * 2), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + stride * 2 + 64), _MM_HINT_T0);
+            };
             for (int j = 0; j < n; ++j) {
                 const int x = xr + 8 * j;
                 u16* to = out + (size_t)x * 3;
@@ -411,14 +421,20 @@ MP_DISTORT_AVX2 void MP_DistortStagedStrip8(const MP_FilterJobContext& c, u32 y0
                         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_setzero_si128());
                         break;
                     case kSample: {
-                        // Hints only (formed as integers: past the picture they are never read).
-                        const uintptr_t ahead = reinterpret_cast<uintptr_t>(c.source + plan[j].a1[0]) + stride * 2;
-                        _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
-                        _mm_prefetch(reinterpret_cast<const char*>(ahead + 64), _MM_HINT_T0);
-                        _mm_prefetch(reinterpret_cast<const char*>(ahead + stride * 2), _MM_HINT_T0);
-                        _mm_prefetch(reinterpret_cast<const char*>(ahead + stride * 2 + 64), _MM_HINT_T0);
+                        fetchBelow(plan[j]);
                         __m256i v[3];
                         MP_BilinearBlend8(c.source, plan[j], v);
+                        if (j + 1 < n && kind[j + 1] == kSample) {
+                            // Two sampled blocks stored as sixteen pixels at once.
+                            fetchBelow(plan[j + 1]);
+                            __m256i u[3];
+                            MP_BilinearBlend8(c.source, plan[j + 1], u);
+                            const auto lo = [&](int k) MP_DISTORT_AVX2 { return _mm256_permute2x128_si256(v[k], u[k], 0x20); };
+                            const auto hi = [&](int k) MP_DISTORT_AVX2 { return _mm256_permute2x128_si256(v[k], u[k], 0x31); };
+                            MP_Avx2StoreRGB48x16(to, lo(0), hi(0), lo(1), hi(1), lo(2), hi(2));
+                            ++j;
+                            break;
+                        }
                         MP_Avx2StoreRGB48(to, v[0], v[1], v[2]);
                         break;
                     }
