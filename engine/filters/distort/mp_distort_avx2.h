@@ -60,9 +60,8 @@ MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_BilinearPlanOf8(in
     // The second row one picture row (3 W samples) further where it is not the first.
     const __m256i at1 =
         _mm256_add_epi32(at0, _mm256_and_si256(_mm256_cmpgt_epi32(y1, y0), _mm256_set1_epi32(3 * W)));
-    const __m256i last = _mm256_set1_epi32(samples - 8);
-    if (!_mm256_testz_si256(_mm256_or_si256(_mm256_cmpgt_epi32(at0, last), _mm256_cmpgt_epi32(at1, last)),
-                            _mm256_set1_epi32(-1)))
+    // The second row's index is the larger one.
+    if (!_mm256_testz_si256(_mm256_cmpgt_epi32(at1, _mm256_set1_epi32(samples - 8)), _mm256_set1_epi32(-1)))
         return false;
     _mm256_store_si256(reinterpret_cast<__m256i*>(plan->a0), at0);
     _mm256_store_si256(reinterpret_cast<__m256i*>(plan->a1), at1);
@@ -134,19 +133,20 @@ MP_DISTORT_AVX2 __attribute__((always_inline)) inline int MP_DistortPlan8(int W,
                                                                           MP_BilinearPlan8* plan) {
     const __m256 live = MP_DistortInside8(sx, sy, W, H);
     if (_mm256_testz_ps(live, live)) return 0;
-    const __m256 fx = _mm256_floor_ps(sx), fy = _mm256_floor_ps(sy);
-    const __m256i lm = _mm256_castps_si256(live);
-    // Inside the picture the floors need no clamping; the lanes outside read pixel 0.
-    const __m256i x0 = _mm256_and_si256(_mm256_cvttps_epi32(fx), lm);
-    const __m256i y0 = _mm256_and_si256(_mm256_cvttps_epi32(fy), lm);
+    // Inside the picture the floors need no clamping; the lanes outside are taken at (0, 0):
+    // they read pixel 0 with both weights 0.
+    const __m256 px = _mm256_and_ps(sx, live), py = _mm256_and_ps(sy, live);
+    const __m256 fx = _mm256_floor_ps(px), fy = _mm256_floor_ps(py);
+    const __m256i x0 = _mm256_cvttps_epi32(fx);
+    const __m256i y0 = _mm256_cvttps_epi32(fy);
     const __m256i y1 = _mm256_min_epi32(_mm256_add_epi32(y0, _mm256_set1_epi32(1)), _mm256_set1_epi32(H - 1));
     // A lane on the last column reads it for both columns.
     const __m256i same = _mm256_cmpeq_epi32(x0, _mm256_set1_epi32(W - 1));
     const __m256 q = _mm256_set1_ps(16384.0f);
-    const __m256i wx = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(sx, fx), q)), lm);
-    const __m256i wy = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(sy, fy), q)), lm);
+    const __m256i wx = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(px, fx), q));
+    const __m256i wy = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(py, fy), q));
     if (!MP_BilinearPlanOf8(W, (int)((size_t)W * H * 3), x0, y0, y1, same, wx, wy, plan)) return -1;
-    plan->live = lm;
+    plan->live = _mm256_castps_si256(live);
     return 1;
 }
 
