@@ -372,6 +372,12 @@ const ScenePinCase kScenePinCases[] = {
      [](Params* p) { scenePinSliders(p, {0.4f, 0.1f}, 2, 1.3f, -0.2f, 3); }, 211, 97},
     {"AirbagOddCentre", MP_calcPixelAirbag,
      [](Params* p) { scenePinSliders(p, {0.1f, 0.0f}, 2, 0.0137f, 0.9311f, 3); }, 1031, 37},
+    // Centres on a whole column off the middle: the columns on the longer side reach past the
+    // mirror image of the shorter one.
+    {"AirbagQuarterCentre", MP_calcPixelAirbag,
+     [](Params* p) { scenePinSliders(p, {0.6f, 0.0f}, 2, 0.25f, 0.4f, 3); }, 204, 61},
+    {"AirbagThreeQuarterCentre", MP_calcPixelAirbag,
+     [](Params* p) { scenePinSliders(p, {0.9f, 0.3f}, 2, 0.75f, 0.6f, 3); }, 204, 61},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -482,6 +488,8 @@ const uint64_t kScenePinHashes[][2] = {
     {0x926762789e656cdaull, 0x926762789e656cdaull},  // AirbagLongRows
     {0x15f58becc8e93a25ull, 0x15f58becc8e93a25ull},  // AirbagCentreOutside
     {0x61182ae6ef540af0ull, 0x61182ae6ef540af0ull},  // AirbagOddCentre
+    {0x490a257a5a4d9f6dull, 0x490a257a5a4d9f6dull},  // AirbagQuarterCentre
+    {0x2956a061944bd0dbull, 0x2956a061944bd0dbull},  // AirbagThreeQuarterCentre
 };
 
 class ScenePinned : public PinFixture {
