@@ -189,8 +189,23 @@ struct AirbagMap : MP_DistortDefaults {
         *sy = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(f, ny), _mm512_set1_ps((float)c.height)), cy);
         return true;
     }
-    // The same for eight positions.
+    // The same for eight positions: the factor f of each (false where a table index does not
+    // fit 32 bits), then the positions from it.
     MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* sx, __m256* sy) {
+        __m256 f;
+        if (!factor8(c, x, y, &f)) return false;
+        position8(c, f, x, y, sx, sy);
+        return true;
+    }
+    MP_DISTORT_AVX2 static void position8(const MP_FilterJobContext& c, __m256 f, __m256 x, __m256 y, __m256* sx,
+                                          __m256* sy) {
+        const __m256 cx = _mm256_set1_ps(c.f[AB_CX]), cy = _mm256_set1_ps(c.f[AB_CY]);
+        const __m256 nx = _mm256_mul_ps(_mm256_sub_ps(x, cx), _mm256_set1_ps(c.f[AB_INVW]));
+        const __m256 ny = _mm256_mul_ps(_mm256_sub_ps(y, cy), _mm256_set1_ps(c.f[AB_INVH]));
+        *sx = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(f, nx), _mm256_set1_ps((float)c.width)), cx);
+        *sy = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(f, ny), _mm256_set1_ps((float)c.height)), cy);
+    }
+    MP_DISTORT_AVX2 static bool factor8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* factor) {
         const __m256 cx = _mm256_set1_ps(c.f[AB_CX]), cy = _mm256_set1_ps(c.f[AB_CY]);
         const __m256 nx = _mm256_mul_ps(_mm256_sub_ps(x, cx), _mm256_set1_ps(c.f[AB_INVW]));
         const __m256 ny = _mm256_mul_ps(_mm256_sub_ps(y, cy), _mm256_set1_ps(c.f[AB_INVH]));
@@ -207,9 +222,7 @@ struct AirbagMap : MP_DistortDefaults {
         const float* t = g_airbagTable;
         const __m256 T = _mm256_setr_ps(t[idx[0]], t[idx[1]], t[idx[2]], t[idx[3]], t[idx[4]], t[idx[5]], t[idx[6]],
                                         t[idx[7]]);
-        const __m256 f = _mm256_div_ps(T, _mm256_add_ps(r, _mm256_set1_ps(0.0001f)));
-        *sx = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(f, nx), _mm256_set1_ps((float)c.width)), cx);
-        *sy = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(f, ny), _mm256_set1_ps((float)c.height)), cy);
+        *factor = _mm256_div_ps(T, _mm256_add_ps(r, _mm256_set1_ps(0.0001f)));
         return true;
     }
 };
@@ -919,6 +932,66 @@ MP_DISTORT_AVX2 void magnetRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     }
 }
 
+// Rows of the airbag with AVX2. Where 2 cx is a whole column m2 (the centre on a column or
+// between two), pixels x and m2 - x of a row have nx of the same size (x - cx and m2 - x - cx are
+// exactly opposite), so the same radius, table entry and factor f: a row's factors are worked
+// out once for the columns from the centre on, into a buffer, and taken from there for those
+// and, mirrored, for the columns before the centre whose mirror images lie in the picture; only
+// the positions are formed pixel by pixel (map8's operations from f on). Rows as wide as the
+// buffer at most (32 KB on the stack); a row with a table index beyond 32 bits, and every row of
+// a centre off the whole and half columns, goes as MP_DistortStagedRows8.
+constexpr int kAirbagFactorColumns = 8192;
+
+MP_DISTORT_AVX2 void airbagRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const int W = (int)c.width, full = MP_DistortFits8(W, (int)c.height) ? W & ~7 : 0;
+    const float c2 = c.f[AB_CX] + c.f[AB_CX];
+    if (full == 0 || W > kAirbagFactorColumns - 8 || !(c2 >= 0.0f && c2 < (float)(2 * W)) || std::floor(c2) != c2) {
+        MP_DistortStagedRows8<AirbagMap>(c, y0, y1);
+        return;
+    }
+    const int m2 = (int)c2, first = (m2 + 1) / 2;  // the buffer holds the columns [first, W)
+    const __m256 lanes = MP_LaneIndex8();
+    const __m256i reversed = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    alignas(32) float factors[kAirbagFactorColumns];
+    for (u32 y = y0; y < y1; ++y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        const __m256 fy = _mm256_set1_ps((float)y);
+        // Eight at a time, up to seven columns past the picture (only the table is read).
+        bool fits = true;
+        for (int x = first; x < W && fits; x += 8) {
+            __m256 f;
+            fits = AirbagMap::factor8(c, _mm256_add_ps(_mm256_set1_ps((float)x), lanes), fy, &f);
+            if (fits) _mm256_store_ps(factors + (x - first), f);
+        }
+        if (!fits) {
+            MP_DistortStagedRows8<AirbagMap>(c, y, y + 1);
+            continue;
+        }
+        const auto map = [&](int x, __m256 fx, __m256 fyv, __m256* sx, __m256* sy) MP_DISTORT_AVX2 {
+            __m256 f;
+            if (x >= first) {
+                f = _mm256_loadu_ps(factors + (x - first));
+            } else if (m2 - x - 7 >= first && m2 - x < W) {
+                f = _mm256_permutevar8x32_ps(_mm256_loadu_ps(factors + (m2 - x - 7 - first)), reversed);
+            } else {
+                return AirbagMap::map8(c, fx, fyv, sx, sy);
+            }
+            AirbagMap::position8(c, f, fx, fyv, sx, sy);
+            return true;
+        };
+        MP_DistortStagedStripBy8<AirbagMap>(c, y, y + 1, 0, full, map);
+        for (int x = full; x < W; ++x) MP_DistortPixel<AirbagMap>(c, x, (int)y, out + (size_t)x * 3);
+    }
+}
+
+void airbagPlainWorker(TaskFuncParams job) {
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
+        airbagRows8(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+        return;
+    }
+    bulgePlainWorker<AirbagMap>(job);
+}
+
 void magnetPlainWorker(TaskFuncParams job) {
     if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
         magnetRows8(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
@@ -936,7 +1009,7 @@ void magnetPlainWorker(TaskFuncParams job) {
     }
 
 MP_BULGE_DRIVER(MP_calcPixelMagnet, MagnetMap, magnetPlainWorker)
-MP_BULGE_DRIVER(MP_calcPixelAirbag, AirbagMap, bulgePlainWorker<AirbagMap>)
+MP_BULGE_DRIVER(MP_calcPixelAirbag, AirbagMap, airbagPlainWorker)
 
 int MP_calcPixelHorMirror(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     MP_EngineGuard guard;

@@ -364,9 +364,11 @@ MP_DISTORT_AVX2 void MP_DistortStrip8(const MP_FilterJobContext& c, u32 y0, u32 
 // steps, and so are its loads and blends: apart, the chains of the next blocks run beside them.
 // A sampled block asks for the source rows below its reads, which the next output rows read
 // along a path the processor's own prefetching does not follow; two sampled blocks side by side
-// are stored as sixteen pixels at once.
-template <class Map>
-MP_DISTORT_AVX2 void MP_DistortStagedStrip8(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1) {
+// are stored as sixteen pixels at once. The positions of the block from x on come from
+// map(x, fx, fy, &sx, &sy) (false: the block goes the scalar way), Map::map8's by default.
+template <class Map, class MapFn>
+MP_DISTORT_AVX2 void MP_DistortStagedStripBy8(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1,
+                                              const MapFn& map) {
     constexpr int kRun = 16;
     enum : u8 { kCopy, kBlack, kSample, kScalar };
     const int W = (int)c.width, H = (int)c.height;
@@ -383,7 +385,7 @@ MP_DISTORT_AVX2 void MP_DistortStagedStrip8(const MP_FilterJobContext& c, u32 y0
             for (int j = 0; j < n; ++j) {
                 __m256 sx, sy;
                 const __m256 fx = _mm256_add_ps(_mm256_set1_ps((float)(xr + 8 * j)), lanes);
-                if (!Map::map8(c, fx, fy, &sx, &sy)) {
+                if (!map(xr + 8 * j, fx, fy, &sx, &sy)) {
                     kind[j] = kScalar;
                     continue;
                 }
@@ -444,6 +446,12 @@ MP_DISTORT_AVX2 void MP_DistortStagedStrip8(const MP_FilterJobContext& c, u32 y0
             }
         }
     }
+}
+
+template <class Map>
+MP_DISTORT_AVX2 void MP_DistortStagedStrip8(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1) {
+    MP_DistortStagedStripBy8<Map>(c, y0, y1, x0, x1, [&](int, __m256 fx, __m256 fy, __m256* sx, __m256* sy)
+                                                         MP_DISTORT_AVX2 { return Map::map8(c, fx, fy, sx, sy); });
 }
 
 // Rows [y0, y1) through MP_DistortStagedStrip8, the last W mod 8 pixels of each row the scalar
