@@ -362,6 +362,10 @@ const ScenePinCase kScenePinCases[] = {
     // above themselves (the bottom rows at themselves).
     {"MagnetCentreAbove", MP_calcPixelMagnet,
      [](Params* p) { scenePinSliders(p, {0.25f, 1.0f, 0.0f}, 3, 0.5f, -0.5044348f, 4); }, 61, 105},
+    // A centre on a pixel (even sizes, as the catalogue defaults at 24 MP): that pixel does not
+    // move.
+    {"MagnetCentreOnAPixel", MP_calcPixelMagnet,
+     [](Params* p) { scenePinSliders(p, {0.25f, 0.5f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 64, 48},
     {"AirbagOneColumn", MP_calcPixelAirbag, [](Params* p) { scenePinSliders(p, {0.25f, 0.0f}, 2, 0.5f, 0.5f, 3); }, 1,
      23},
     {"AirbagSeventeen", MP_calcPixelAirbag, [](Params* p) { scenePinSliders(p, {0.7f, 0.0f}, 2, 0.5f, 0.5f, 3); }, 17,
@@ -483,6 +487,7 @@ const uint64_t kScenePinHashes[][2] = {
     {0x470bfa82a36d48aaull, 0x470bfa82a36d48aaull},  // MagnetZoomOnly
     {0x7a3b7c7a244965c8ull, 0x7a3b7c7a244965c8ull},  // MagnetNoDisc
     {0x58e4443bee7cc55cull, 0x58e4443bee7cc55cull},  // MagnetCentreAbove
+    {0x7c30cf1449a2a54dull, 0x7c30cf1449a2a54dull},  // MagnetCentreOnAPixel
     {0x19374d0747cf6539ull, 0x19374d0747cf6539ull},  // AirbagOneColumn
     {0x61af16592198d231ull, 0x61af16592198d231ull},  // AirbagSeventeen
     {0x926762789e656cdaull, 0x926762789e656cdaull},  // AirbagLongRows
