@@ -101,36 +101,45 @@ struct MagnetMap : MP_DistortDefaults {
         *sy = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(Y, cy), iz), cy);
         return true;
     }
-    // The same for eight positions.
+    // The same for eight positions: the factors, then the positions from them.
     MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* sx, __m256* sy) {
+        __m256 inv, m;
+        factors8(c, x, y, &inv, &m);
+        position8(c, inv, m, x, y, sx, sy);
+        return true;
+    }
+    // The factors of eight positions: 1/d and the pull m of the moved lanes, both 0 in the others
+    // (there X = 0 x (ux x 0) + x is x, the map's choice). A pixel and its mirror image about
+    // the centre column (x - cx and the mirror's exactly opposite) share them.
+    MP_DISTORT_AVX2 static void factors8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* inv, __m256* m) {
         const float R = c.f[MG_R];
-        const __m256 cx = _mm256_set1_ps(c.f[MG_CX]), cy = _mm256_set1_ps(c.f[MG_CY]);
-        __m256 ux = _mm256_sub_ps(cx, x), uy = _mm256_sub_ps(cy, y);
+        const __m256 ux = _mm256_sub_ps(_mm256_set1_ps(c.f[MG_CX]), x);
+        const __m256 uy = _mm256_sub_ps(_mm256_set1_ps(c.f[MG_CY]), y);
         const __m256 q = _mm256_add_ps(_mm256_mul_ps(ux, ux), _mm256_mul_ps(uy, uy));
         const __m256 moved = _mm256_and_ps(_mm256_cmp_ps(q, _mm256_set1_ps(R * R), _CMP_LE_OQ),
                                            _mm256_cmp_ps(q, _mm256_setzero_ps(), _CMP_GT_OQ));
-        __m256 X = x, Y = y;
-        if (!_mm256_testz_ps(moved, moved)) {
-            const __m256 one = _mm256_set1_ps(1.0f);
-            const __m256 d = _mm256_sqrt_ps(q);
-            const __m256 inv = _mm256_div_ps(one, d);
-            ux = _mm256_mul_ps(ux, inv);
-            uy = _mm256_mul_ps(uy, inv);
-            const __m256 u = _mm256_mul_ps(
-                _mm256_sub_ps(_mm256_mul_ps(d, _mm256_set1_ps(c.f[MG_INVR])), _mm256_set1_ps(0.5f)),
-                _mm256_set1_ps(2.0f));
-            const __m256 t = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), u);
-            __m256 t8 = _mm256_mul_ps(t, t);
-            t8 = _mm256_mul_ps(t8, t8);
-            t8 = _mm256_mul_ps(t8, t8);
-            const __m256 m = _mm256_mul_ps(_mm256_sub_ps(one, t8), _mm256_set1_ps(R * c.f[MG_STRENGTH]));
-            X = _mm256_blendv_ps(x, _mm256_add_ps(_mm256_mul_ps(m, ux), x), moved);
-            Y = _mm256_blendv_ps(y, _mm256_add_ps(_mm256_mul_ps(m, uy), y), moved);
-        }
+        *inv = *m = _mm256_setzero_ps();
+        if (_mm256_testz_ps(moved, moved)) return;
+        const __m256 one = _mm256_set1_ps(1.0f);
+        const __m256 d = _mm256_sqrt_ps(q);
+        const __m256 u = _mm256_mul_ps(
+            _mm256_sub_ps(_mm256_mul_ps(d, _mm256_set1_ps(c.f[MG_INVR])), _mm256_set1_ps(0.5f)), _mm256_set1_ps(2.0f));
+        const __m256 t = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), u);
+        __m256 t8 = _mm256_mul_ps(t, t);
+        t8 = _mm256_mul_ps(t8, t8);
+        t8 = _mm256_mul_ps(t8, t8);
+        *inv = _mm256_and_ps(_mm256_div_ps(one, d), moved);
+        *m = _mm256_and_ps(_mm256_mul_ps(_mm256_sub_ps(one, t8), _mm256_set1_ps(R * c.f[MG_STRENGTH])), moved);
+    }
+    // The positions from the factors: X = m x (ux x 1/d) + x, Y likewise, then the zoom.
+    MP_DISTORT_AVX2 static void position8(const MP_FilterJobContext& c, __m256 inv, __m256 m, __m256 x, __m256 y,
+                                          __m256* sx, __m256* sy) {
+        const __m256 cx = _mm256_set1_ps(c.f[MG_CX]), cy = _mm256_set1_ps(c.f[MG_CY]);
+        const __m256 X = _mm256_add_ps(_mm256_mul_ps(m, _mm256_mul_ps(_mm256_sub_ps(cx, x), inv)), x);
+        const __m256 Y = _mm256_add_ps(_mm256_mul_ps(m, _mm256_mul_ps(_mm256_sub_ps(cy, y), inv)), y);
         const __m256 iz = _mm256_set1_ps(c.f[MG_IZOOM]);
         *sx = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(X, cx), iz), cx);
         *sy = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(Y, cy), iz), cy);
-        return true;
     }
 };
 
@@ -879,11 +888,54 @@ void bulgePlainWorker(TaskFuncParams job) {
     bulgeRows16<Map>(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
 }
 
+// The blocks of eight [x0, x1) of the magnet's row y through MP_DistortStagedStripBy8. Where
+// 2 cx is a whole column m2 (the centre on a column or between two), the factors of the columns
+// from the centre on (to the last one whose mirror image a block reads) are worked out once into
+// the buffers, as MagnetMap::factors8, and taken from there for those columns and, reversed,
+// for their mirror images before the centre; the positions are formed pixel by pixel. Else, or
+// for rows wider than the buffers (kMagnetFactorColumns), each block's map.
+constexpr int kMagnetFactorColumns = 6144;
+
+MP_DISTORT_AVX2 void magnetDiscBlocks8(const MP_FilterJobContext& c, u32 y, int x0, int x1, float* invs, float* pulls) {
+    const int W = (int)c.width;
+    const float c2 = c.f[MG_CX] + c.f[MG_CX];
+    if (x0 >= x1 || W > kMagnetFactorColumns - 8 || !(c2 >= 0.0f && c2 < (float)(2 * W)) || std::floor(c2) != c2) {
+        MP_DistortStagedStrip8<MagnetMap>(c, y, y + 1, x0, x1);
+        return;
+    }
+    const int m2 = (int)c2, first = (m2 + 1) / 2;  // the buffers hold the columns [first, last)
+    const int last = std::min(W, std::max(x1, m2 - x0 + 1));
+    const __m256 lanes = MP_LaneIndex8(), fy = _mm256_set1_ps((float)y);
+    const __m256i reversed = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    // Eight at a time, up to seven columns past `last` (no memory is read).
+    for (int x = first; x < last; x += 8) {
+        __m256 inv, m;
+        MagnetMap::factors8(c, _mm256_add_ps(_mm256_set1_ps((float)x), lanes), fy, &inv, &m);
+        _mm256_store_ps(invs + (x - first), inv);
+        _mm256_store_ps(pulls + (x - first), m);
+    }
+    const auto map = [&](int x, __m256 fx, __m256 fyv, __m256* sx, __m256* sy) MP_DISTORT_AVX2 {
+        __m256 inv, m;
+        if (x >= first && x + 8 <= last) {
+            inv = _mm256_loadu_ps(invs + (x - first));
+            m = _mm256_loadu_ps(pulls + (x - first));
+        } else if (m2 - x - 7 >= first && m2 - x < last) {
+            inv = _mm256_permutevar8x32_ps(_mm256_loadu_ps(invs + (m2 - x - 7 - first)), reversed);
+            m = _mm256_permutevar8x32_ps(_mm256_loadu_ps(pulls + (m2 - x - 7 - first)), reversed);
+        } else {
+            return MagnetMap::map8(c, fx, fyv, sx, sy);
+        }
+        MagnetMap::position8(c, inv, m, fx, fyv, sx, sy);
+        return true;
+    };
+    MP_DistortStagedStripBy8<MagnetMap>(c, y, y + 1, x0, x1, map);
+}
+
 // Rows of the magnet with AVX2: the pixels outside the disc are not moved, and where the map's
 // rounding reads each of them at itself (every column, checked once a run, and the row) they
 // are copied, as a run to the left and one to the right of the blocks of eight that reach into
-// the disc; those go through MP_DistortStagedStrip8, the last W mod 8 pixels the scalar way
-// where the disc reaches them.
+// the disc; those go through magnetDiscBlocks8, the last W mod 8 pixels the scalar way where the
+// disc reaches them.
 MP_DISTORT_AVX2 void magnetRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const int W = (int)c.width, full = MP_DistortFits8(W, (int)c.height) ? W & ~7 : 0;
     const float cx = c.f[MG_CX], cy = c.f[MG_CY], iz = c.f[MG_IZOOM];
@@ -892,6 +944,7 @@ MP_DISTORT_AVX2 void magnetRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     int mid = nearest >= (float)(W - 1) ? W - 1 : nearest > 0.0f ? (int)nearest : 0;
     while (mid > 0 && fabsf(cx - (float)(mid - 1)) < fabsf(cx - (float)mid)) --mid;
     while (mid < W - 1 && fabsf(cx - (float)(mid + 1)) < fabsf(cx - (float)mid)) ++mid;
+    alignas(32) float invs[kMagnetFactorColumns], pulls[kMagnetFactorColumns];
     for (u32 y = y0; y < y1; ++y) {
         u16* out = c.destination + (size_t)y * W * 3;
         const u16* own = c.source + (size_t)y * W * 3;
@@ -922,12 +975,12 @@ MP_DISTORT_AVX2 void magnetRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
             std::memcpy(out, own, (size_t)from * 6);
             if (to < full) {
                 // Every column from `to` on is outside the disc, the last W mod 8 too.
-                MP_DistortStagedStrip8<MagnetMap>(c, y, y + 1, from, to);
+                magnetDiscBlocks8(c, y, from, to, invs, pulls);
                 std::memcpy(out + (size_t)to * 3, own + (size_t)to * 3, (size_t)(W - to) * 6);
                 continue;
             }
         }
-        MP_DistortStagedStrip8<MagnetMap>(c, y, y + 1, from, to);
+        magnetDiscBlocks8(c, y, from, to, invs, pulls);
         for (int x = full; x < W; ++x) MP_DistortPixel<MagnetMap>(c, x, (int)y, out + (size_t)x * 3);
     }
 }
