@@ -22,6 +22,7 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Magnet: pulls the picture towards the centre or pushes it away inside a disc.
 enum { MG_STRENGTH, MG_R, MG_INVR, MG_IZOOM, MG_CX, MG_CY };
+enum { MG_COLUMNS_STAY };
 
 struct MagnetMap : MP_DistortDefaults {
     static constexpr int comboSlot = 4, regionSlot = 5;
@@ -33,7 +34,19 @@ struct MagnetMap : MP_DistortDefaults {
         c.f[MG_CY] = (float)c.height * p->p[3][1];
         c.f[MG_R] = MP_MinF((float)c.width, (float)c.height) * size;
         c.f[MG_INVR] = 1.0f / c.f[MG_R];
+        // Whether every column outside the disc is read at itself ((x - cx) x (1/zoom) + cx
+        // rounds back to x), map's float operations column by column.
+        c.i[MG_COLUMNS_STAY] = 1;
+        for (u32 x = 0; x < c.width && c.i[MG_COLUMNS_STAY]; ++x)
+            c.i[MG_COLUMNS_STAY] = ((float)x - c.f[MG_CX]) * c.f[MG_IZOOM] + c.f[MG_CX] == (float)x;
         return MP_SUCCESS;
+    }
+    // Whether pixel x of the row uy = cy - y (uy2 = uy x uy) lies in the disc: map's test
+    // (whose q grows with |cx - x|, so the columns in the disc are one run around cx), less its
+    // q > 0 (the centre lies inside that run).
+    static bool inDisc(const MP_FilterJobContext& c, float uy2, int x) {
+        const float ux = c.f[MG_CX] - (float)x;
+        return ux * ux + uy2 <= c.f[MG_R] * c.f[MG_R];
     }
     static void map(const MP_FilterJobContext& c, float x, float y, float* sx, float* sy) {
         const float R = c.f[MG_R], cx = c.f[MG_CX], cy = c.f[MG_CY];
@@ -88,36 +101,45 @@ struct MagnetMap : MP_DistortDefaults {
         *sy = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(Y, cy), iz), cy);
         return true;
     }
-    // The same for eight positions.
+    // The same for eight positions: the factors, then the positions from them.
     MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* sx, __m256* sy) {
+        __m256 inv, m;
+        factors8(c, x, y, &inv, &m);
+        position8(c, inv, m, x, y, sx, sy);
+        return true;
+    }
+    // The factors of eight positions: 1/d and the pull m of the moved lanes, both 0 in the others
+    // (there X = 0 x (ux x 0) + x is x, the map's choice). A pixel and its mirror image about
+    // the centre column (x - cx and the mirror's exactly opposite) share them.
+    MP_DISTORT_AVX2 static void factors8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* inv, __m256* m) {
         const float R = c.f[MG_R];
-        const __m256 cx = _mm256_set1_ps(c.f[MG_CX]), cy = _mm256_set1_ps(c.f[MG_CY]);
-        __m256 ux = _mm256_sub_ps(cx, x), uy = _mm256_sub_ps(cy, y);
+        const __m256 ux = _mm256_sub_ps(_mm256_set1_ps(c.f[MG_CX]), x);
+        const __m256 uy = _mm256_sub_ps(_mm256_set1_ps(c.f[MG_CY]), y);
         const __m256 q = _mm256_add_ps(_mm256_mul_ps(ux, ux), _mm256_mul_ps(uy, uy));
         const __m256 moved = _mm256_and_ps(_mm256_cmp_ps(q, _mm256_set1_ps(R * R), _CMP_LE_OQ),
                                            _mm256_cmp_ps(q, _mm256_setzero_ps(), _CMP_GT_OQ));
-        __m256 X = x, Y = y;
-        if (!_mm256_testz_ps(moved, moved)) {
-            const __m256 one = _mm256_set1_ps(1.0f);
-            const __m256 d = _mm256_sqrt_ps(q);
-            const __m256 inv = _mm256_div_ps(one, d);
-            ux = _mm256_mul_ps(ux, inv);
-            uy = _mm256_mul_ps(uy, inv);
-            const __m256 u = _mm256_mul_ps(
-                _mm256_sub_ps(_mm256_mul_ps(d, _mm256_set1_ps(c.f[MG_INVR])), _mm256_set1_ps(0.5f)),
-                _mm256_set1_ps(2.0f));
-            const __m256 t = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), u);
-            __m256 t8 = _mm256_mul_ps(t, t);
-            t8 = _mm256_mul_ps(t8, t8);
-            t8 = _mm256_mul_ps(t8, t8);
-            const __m256 m = _mm256_mul_ps(_mm256_sub_ps(one, t8), _mm256_set1_ps(R * c.f[MG_STRENGTH]));
-            X = _mm256_blendv_ps(x, _mm256_add_ps(_mm256_mul_ps(m, ux), x), moved);
-            Y = _mm256_blendv_ps(y, _mm256_add_ps(_mm256_mul_ps(m, uy), y), moved);
-        }
+        *inv = *m = _mm256_setzero_ps();
+        if (_mm256_testz_ps(moved, moved)) return;
+        const __m256 one = _mm256_set1_ps(1.0f);
+        const __m256 d = _mm256_sqrt_ps(q);
+        const __m256 u = _mm256_mul_ps(
+            _mm256_sub_ps(_mm256_mul_ps(d, _mm256_set1_ps(c.f[MG_INVR])), _mm256_set1_ps(0.5f)), _mm256_set1_ps(2.0f));
+        const __m256 t = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), u);
+        __m256 t8 = _mm256_mul_ps(t, t);
+        t8 = _mm256_mul_ps(t8, t8);
+        t8 = _mm256_mul_ps(t8, t8);
+        *inv = _mm256_and_ps(_mm256_div_ps(one, d), moved);
+        *m = _mm256_and_ps(_mm256_mul_ps(_mm256_sub_ps(one, t8), _mm256_set1_ps(R * c.f[MG_STRENGTH])), moved);
+    }
+    // The positions from the factors: X = m x (ux x 1/d) + x, Y likewise, then the zoom.
+    MP_DISTORT_AVX2 static void position8(const MP_FilterJobContext& c, __m256 inv, __m256 m, __m256 x, __m256 y,
+                                          __m256* sx, __m256* sy) {
+        const __m256 cx = _mm256_set1_ps(c.f[MG_CX]), cy = _mm256_set1_ps(c.f[MG_CY]);
+        const __m256 X = _mm256_add_ps(_mm256_mul_ps(m, _mm256_mul_ps(_mm256_sub_ps(cx, x), inv)), x);
+        const __m256 Y = _mm256_add_ps(_mm256_mul_ps(m, _mm256_mul_ps(_mm256_sub_ps(cy, y), inv)), y);
         const __m256 iz = _mm256_set1_ps(c.f[MG_IZOOM]);
         *sx = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(X, cx), iz), cx);
         *sy = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(Y, cy), iz), cy);
-        return true;
     }
 };
 
@@ -176,8 +198,23 @@ struct AirbagMap : MP_DistortDefaults {
         *sy = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(f, ny), _mm512_set1_ps((float)c.height)), cy);
         return true;
     }
-    // The same for eight positions.
+    // The same for eight positions: the factor f of each (false where a table index does not
+    // fit 32 bits), then the positions from it.
     MP_DISTORT_AVX2 static bool map8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* sx, __m256* sy) {
+        __m256 f;
+        if (!factor8(c, x, y, &f)) return false;
+        position8(c, f, x, y, sx, sy);
+        return true;
+    }
+    MP_DISTORT_AVX2 static void position8(const MP_FilterJobContext& c, __m256 f, __m256 x, __m256 y, __m256* sx,
+                                          __m256* sy) {
+        const __m256 cx = _mm256_set1_ps(c.f[AB_CX]), cy = _mm256_set1_ps(c.f[AB_CY]);
+        const __m256 nx = _mm256_mul_ps(_mm256_sub_ps(x, cx), _mm256_set1_ps(c.f[AB_INVW]));
+        const __m256 ny = _mm256_mul_ps(_mm256_sub_ps(y, cy), _mm256_set1_ps(c.f[AB_INVH]));
+        *sx = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(f, nx), _mm256_set1_ps((float)c.width)), cx);
+        *sy = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(f, ny), _mm256_set1_ps((float)c.height)), cy);
+    }
+    MP_DISTORT_AVX2 static bool factor8(const MP_FilterJobContext& c, __m256 x, __m256 y, __m256* factor) {
         const __m256 cx = _mm256_set1_ps(c.f[AB_CX]), cy = _mm256_set1_ps(c.f[AB_CY]);
         const __m256 nx = _mm256_mul_ps(_mm256_sub_ps(x, cx), _mm256_set1_ps(c.f[AB_INVW]));
         const __m256 ny = _mm256_mul_ps(_mm256_sub_ps(y, cy), _mm256_set1_ps(c.f[AB_INVH]));
@@ -185,11 +222,16 @@ struct AirbagMap : MP_DistortDefaults {
         const __m256 ri = _mm256_mul_ps(r, _mm256_set1_ps(32767.0f));
         const __m256 fits = _mm256_cmp_ps(ri, _mm256_set1_ps(2147483648.0f), _CMP_LT_OQ);
         if (_mm256_movemask_ps(fits) != 0xFF) return false;
-        const __m256i idx = _mm256_and_si256(_mm256_cvttps_epi32(ri), _mm256_set1_epi32(0xFFFF));
-        const __m256 T = _mm256_i32gather_ps(g_airbagTable, idx, 4);
-        const __m256 f = _mm256_div_ps(T, _mm256_add_ps(r, _mm256_set1_ps(0.0001f)));
-        *sx = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(f, nx), _mm256_set1_ps((float)c.width)), cx);
-        *sy = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(f, ny), _mm256_set1_ps((float)c.height)), cy);
+        // The entries read one by one (a gather of eight is slower here), their indexes back from
+        // memory.
+        alignas(32) i32 idx[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(idx),
+                           _mm256_and_si256(_mm256_cvttps_epi32(ri), _mm256_set1_epi32(0xFFFF)));
+        asm("" : "+m"(idx));
+        const float* t = g_airbagTable;
+        const __m256 T = _mm256_setr_ps(t[idx[0]], t[idx[1]], t[idx[2]], t[idx[3]], t[idx[4]], t[idx[5]], t[idx[6]],
+                                        t[idx[7]]);
+        *factor = _mm256_div_ps(T, _mm256_add_ps(r, _mm256_set1_ps(0.0001f)));
         return true;
     }
 };
@@ -836,7 +878,7 @@ template <class Map>
 void bulgePlainWorker(TaskFuncParams job) {
     const MP_SimdLevel level = MP_SimdLevelInUse();
     if (level == MP_SimdLevel::AVX2) {
-        MP_DistortRows8<Map>(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+        MP_DistortStagedRows8<Map>(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
         return;
     }
     if (level != MP_SimdLevel::AVX512) {
@@ -846,16 +888,181 @@ void bulgePlainWorker(TaskFuncParams job) {
     bulgeRows16<Map>(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
 }
 
+// The blocks of eight [x0, x1) of the magnet's row y through MP_DistortStagedStripBy8. Where
+// 2 cx is a whole column m2 (the centre on a column or between two), the factors of the columns
+// from the centre on (to the last one whose mirror image a block reads) are worked out once into
+// the buffers, as MagnetMap::factors8, and taken from there for those columns and, reversed,
+// for their mirror images before the centre; the positions are formed pixel by pixel. Else, or
+// for rows wider than the buffers (kMagnetFactorColumns), each block's map.
+constexpr int kMagnetFactorColumns = 6144;
+
+MP_DISTORT_AVX2 void magnetDiscBlocks8(const MP_FilterJobContext& c, u32 y, int x0, int x1, float* invs, float* pulls) {
+    const int W = (int)c.width;
+    const float c2 = c.f[MG_CX] + c.f[MG_CX];
+    if (x0 >= x1 || W > kMagnetFactorColumns - 8 || !(c2 >= 0.0f && c2 < (float)(2 * W)) || std::floor(c2) != c2) {
+        MP_DistortStagedStrip8<MagnetMap>(c, y, y + 1, x0, x1);
+        return;
+    }
+    const int m2 = (int)c2, first = (m2 + 1) / 2;  // the buffers hold the columns [first, last)
+    const int last = std::min(W, std::max(x1, m2 - x0 + 1));
+    const __m256 lanes = MP_LaneIndex8(), fy = _mm256_set1_ps((float)y);
+    const __m256i reversed = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    // Eight at a time, up to seven columns past `last` (no memory is read).
+    for (int x = first; x < last; x += 8) {
+        __m256 inv, m;
+        MagnetMap::factors8(c, _mm256_add_ps(_mm256_set1_ps((float)x), lanes), fy, &inv, &m);
+        _mm256_store_ps(invs + (x - first), inv);
+        _mm256_store_ps(pulls + (x - first), m);
+    }
+    const auto map = [&](int x, __m256 fx, __m256 fyv, __m256* sx, __m256* sy) MP_DISTORT_AVX2 {
+        __m256 inv, m;
+        if (x >= first && x + 8 <= last) {
+            inv = _mm256_loadu_ps(invs + (x - first));
+            m = _mm256_loadu_ps(pulls + (x - first));
+        } else if (m2 - x - 7 >= first && m2 - x < last) {
+            inv = _mm256_permutevar8x32_ps(_mm256_loadu_ps(invs + (m2 - x - 7 - first)), reversed);
+            m = _mm256_permutevar8x32_ps(_mm256_loadu_ps(pulls + (m2 - x - 7 - first)), reversed);
+        } else {
+            return MagnetMap::map8(c, fx, fyv, sx, sy);
+        }
+        MagnetMap::position8(c, inv, m, fx, fyv, sx, sy);
+        return true;
+    };
+    MP_DistortStagedStripBy8<MagnetMap>(c, y, y + 1, x0, x1, map);
+}
+
+// Rows of the magnet with AVX2: the pixels outside the disc are not moved, and where the map's
+// rounding reads each of them at itself (every column, checked once a run, and the row) they
+// are copied, as a run to the left and one to the right of the blocks of eight that reach into
+// the disc; those go through magnetDiscBlocks8, the last W mod 8 pixels the scalar way where the
+// disc reaches them.
+MP_DISTORT_AVX2 void magnetRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const int W = (int)c.width, full = MP_DistortFits8(W, (int)c.height) ? W & ~7 : 0;
+    const float cx = c.f[MG_CX], cy = c.f[MG_CY], iz = c.f[MG_IZOOM];
+    // The column nearest the centre (|cx - x| the least; NaN: 0).
+    const float nearest = std::floor(cx + 0.5f);
+    int mid = nearest >= (float)(W - 1) ? W - 1 : nearest > 0.0f ? (int)nearest : 0;
+    while (mid > 0 && fabsf(cx - (float)(mid - 1)) < fabsf(cx - (float)mid)) --mid;
+    while (mid < W - 1 && fabsf(cx - (float)(mid + 1)) < fabsf(cx - (float)mid)) ++mid;
+    alignas(32) float invs[kMagnetFactorColumns], pulls[kMagnetFactorColumns];
+    for (u32 y = y0; y < y1; ++y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        const u16* own = c.source + (size_t)y * W * 3;
+        const bool stays = c.i[MG_COLUMNS_STAY] && ((float)y - cy) * iz + cy == (float)y;
+        const float uy = cy - (float)y, uy2 = uy * uy;
+        int from = 0, to = full;  // the blocks of eight through the map
+        if (stays && full > 0) {
+            if (!MagnetMap::inDisc(c, uy2, mid)) {
+                std::memcpy(out, own, (size_t)W * 6);
+                continue;
+            }
+            // The run of columns in the disc around mid, its ends found by halving: q grows
+            // with |cx - x|, which grows on either side of mid.
+            int lo = 0, hi = mid;
+            while (lo < hi) {
+                const int m = lo + (hi - lo) / 2;
+                if (MagnetMap::inDisc(c, uy2, m)) hi = m;
+                else lo = m + 1;
+            }
+            from = std::min(lo & ~7, full);
+            lo = mid, hi = W - 1;
+            while (lo < hi) {
+                const int m = hi - (hi - lo) / 2;
+                if (MagnetMap::inDisc(c, uy2, m)) lo = m;
+                else hi = m - 1;
+            }
+            to = std::max(from, std::min(full, (lo & ~7) + 8));
+            std::memcpy(out, own, (size_t)from * 6);
+            if (to < full) {
+                // Every column from `to` on is outside the disc, the last W mod 8 too.
+                magnetDiscBlocks8(c, y, from, to, invs, pulls);
+                std::memcpy(out + (size_t)to * 3, own + (size_t)to * 3, (size_t)(W - to) * 6);
+                continue;
+            }
+        }
+        magnetDiscBlocks8(c, y, from, to, invs, pulls);
+        for (int x = full; x < W; ++x) MP_DistortPixel<MagnetMap>(c, x, (int)y, out + (size_t)x * 3);
+    }
+}
+
+// Rows of the airbag with AVX2. Where 2 cx is a whole column m2 (the centre on a column or
+// between two), pixels x and m2 - x of a row have nx of the same size (x - cx and m2 - x - cx are
+// exactly opposite), so the same radius, table entry and factor f: a row's factors are worked
+// out once for the columns from the centre on, into a buffer, and taken from there for those
+// and, mirrored, for the columns before the centre whose mirror images lie in the picture; only
+// the positions are formed pixel by pixel (map8's operations from f on). Rows as wide as the
+// buffer at most (32 KB on the stack); a row with a table index beyond 32 bits, and every row of
+// a centre off the whole and half columns, goes as MP_DistortStagedRows8.
+constexpr int kAirbagFactorColumns = 8192;
+
+MP_DISTORT_AVX2 void airbagRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const int W = (int)c.width, full = MP_DistortFits8(W, (int)c.height) ? W & ~7 : 0;
+    const float c2 = c.f[AB_CX] + c.f[AB_CX];
+    if (full == 0 || W > kAirbagFactorColumns - 8 || !(c2 >= 0.0f && c2 < (float)(2 * W)) || std::floor(c2) != c2) {
+        MP_DistortStagedRows8<AirbagMap>(c, y0, y1);
+        return;
+    }
+    const int m2 = (int)c2, first = (m2 + 1) / 2;  // the buffer holds the columns [first, W)
+    const __m256 lanes = MP_LaneIndex8();
+    const __m256i reversed = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    alignas(32) float factors[kAirbagFactorColumns];
+    for (u32 y = y0; y < y1; ++y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        const __m256 fy = _mm256_set1_ps((float)y);
+        // Eight at a time, up to seven columns past the picture (only the table is read).
+        bool fits = true;
+        for (int x = first; x < W && fits; x += 8) {
+            __m256 f;
+            fits = AirbagMap::factor8(c, _mm256_add_ps(_mm256_set1_ps((float)x), lanes), fy, &f);
+            if (fits) _mm256_store_ps(factors + (x - first), f);
+        }
+        if (!fits) {
+            MP_DistortStagedRows8<AirbagMap>(c, y, y + 1);
+            continue;
+        }
+        const auto map = [&](int x, __m256 fx, __m256 fyv, __m256* sx, __m256* sy) MP_DISTORT_AVX2 {
+            __m256 f;
+            if (x >= first) {
+                f = _mm256_loadu_ps(factors + (x - first));
+            } else if (m2 - x - 7 >= first && m2 - x < W) {
+                f = _mm256_permutevar8x32_ps(_mm256_loadu_ps(factors + (m2 - x - 7 - first)), reversed);
+            } else {
+                return AirbagMap::map8(c, fx, fyv, sx, sy);
+            }
+            AirbagMap::position8(c, f, fx, fyv, sx, sy);
+            return true;
+        };
+        MP_DistortStagedStripBy8<AirbagMap>(c, y, y + 1, 0, full, map);
+        for (int x = full; x < W; ++x) MP_DistortPixel<AirbagMap>(c, x, (int)y, out + (size_t)x * 3);
+    }
+}
+
+void airbagPlainWorker(TaskFuncParams job) {
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
+        airbagRows8(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+        return;
+    }
+    bulgePlainWorker<AirbagMap>(job);
+}
+
+void magnetPlainWorker(TaskFuncParams job) {
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
+        magnetRows8(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+        return;
+    }
+    bulgePlainWorker<MagnetMap>(job);
+}
+
 }  // namespace
 
-#define MP_BULGE_DRIVER(name, Map)                                                               \
-    int name(int width, int height, u16* src, u16* dst, int, int, Params* params) {              \
-        MP_EngineGuard guard;                                                                    \
-        return MP_RunRowDistortion<Map>(width, height, src, dst, params, bulgePlainWorker<Map>); \
+#define MP_BULGE_DRIVER(name, Map, worker)                                          \
+    int name(int width, int height, u16* src, u16* dst, int, int, Params* params) { \
+        MP_EngineGuard guard;                                                       \
+        return MP_RunRowDistortion<Map>(width, height, src, dst, params, worker);   \
     }
 
-MP_BULGE_DRIVER(MP_calcPixelMagnet, MagnetMap)
-MP_BULGE_DRIVER(MP_calcPixelAirbag, AirbagMap)
+MP_BULGE_DRIVER(MP_calcPixelMagnet, MagnetMap, magnetPlainWorker)
+MP_BULGE_DRIVER(MP_calcPixelAirbag, AirbagMap, airbagPlainWorker)
 
 int MP_calcPixelHorMirror(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     MP_EngineGuard guard;

@@ -37,42 +37,61 @@ inline bool MP_DistortFits8(int W, int H) {
     return samples >= 8 && samples < ((size_t)1 << 31);
 }
 
-// The bilinear blend of eight lanes' corners (rows y0, y1, columns x0 and x0 + 1, or x0 twice in
-// the lanes `same`, all inside the picture; weights wx, wy of 0..16383) into v (0..65535 a lane):
-// each lane's two corners of a row are one load of eight samples from its left corner; the loads
-// of four lanes' two rows are interleaved into pairs of a column's two rows, turned into one
-// vector per channel and column, and blended as pairs of signed words (each corner less 32768
-// times the weight pair (16384 - w, w): the sums less 2^29, so the arithmetic shift by 14 gives
-// the blend less 32768, the rows first, then the columns), the sampler's blend16 bit for bit.
-// False, with nothing read, where a load would pass the picture's end (`samples` samples, at
+// The corners and weights of eight lanes' bilinear blend, worked out ahead of its loads: each
+// lane's sample index of its left corner in both rows (the loads read them back from memory,
+// not lane by lane out of registers), the lanes that read one column twice, the weight pairs
+// (16384 - w, w) of the columns and the rows, and the lanes inside the picture (the others are
+// set to 0 after the blend; all ones where the caller keeps every lane).
+struct alignas(32) MP_BilinearPlan8 {
+    i32 a0[8], a1[8];
+    __m256i same, wxPair, wyPair, live;
+};
+
+// The plan of eight lanes' corners (rows y0 and y1, the same or the next one, columns x0 and
+// x0 + 1, or x0 twice in the lanes `same`, all inside the picture; weights wx, wy of 0..16383).
+// False, with nothing stored, where a load would pass the picture's end (`samples` samples, at
 // least 8: a lane reading the last pixels of the last row).
-MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_BilinearLoads8(const u16* img, int W, int samples,
-                                                                              __m256i x0, __m256i y0, __m256i y1,
-                                                                              __m256i same, __m256i wx, __m256i wy,
-                                                                              __m256i v[3]) {
-    const __m256i wv = _mm256_set1_epi32(W);
-    const __m256i r0 = _mm256_add_epi32(_mm256_mullo_epi32(y0, wv), x0);
-    const __m256i r1 = _mm256_add_epi32(_mm256_mullo_epi32(y1, wv), x0);
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_BilinearPlanOf8(int W, int samples, __m256i x0,
+                                                                               __m256i y0, __m256i y1, __m256i same,
+                                                                               __m256i wx, __m256i wy,
+                                                                               MP_BilinearPlan8* plan) {
+    const __m256i r0 = _mm256_add_epi32(_mm256_mullo_epi32(y0, _mm256_set1_epi32(W)), x0);
     const __m256i at0 = _mm256_add_epi32(r0, _mm256_add_epi32(r0, r0));
-    const __m256i at1 = _mm256_add_epi32(r1, _mm256_add_epi32(r1, r1));
-    const __m256i last = _mm256_set1_epi32(samples - 8);
-    if (!_mm256_testz_si256(_mm256_or_si256(_mm256_cmpgt_epi32(at0, last), _mm256_cmpgt_epi32(at1, last)),
-                            _mm256_set1_epi32(-1)))
+    // The second row one picture row (3 W samples) further where it is not the first.
+    const __m256i at1 =
+        _mm256_add_epi32(at0, _mm256_and_si256(_mm256_cmpgt_epi32(y1, y0), _mm256_set1_epi32(3 * W)));
+    // The second row's index is the larger one.
+    if (!_mm256_testz_si256(_mm256_cmpgt_epi32(at1, _mm256_set1_epi32(samples - 8)), _mm256_set1_epi32(-1)))
         return false;
-    alignas(32) i32 a0[8], a1[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a0), at0);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a1), at1);
-    // The indexes are read back from memory, not taken out of the registers lane by lane.
-    asm("" : "+m"(a0), "+m"(a1));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(plan->a0), at0);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(plan->a1), at1);
+    const __m256i full = _mm256_set1_epi32(16384);
+    plan->same = same;
+    plan->wxPair = _mm256_or_si256(_mm256_sub_epi32(full, wx), _mm256_slli_epi32(wx, 16));
+    plan->wyPair = _mm256_or_si256(_mm256_sub_epi32(full, wy), _mm256_slli_epi32(wy, 16));
+    plan->live = _mm256_set1_epi32(-1);
+    return true;
+}
+
+// The bilinear blend of a plan's eight lanes into v (0..65535 a lane): each lane's two corners
+// of a row are one load of eight samples from its left corner; the loads of four lanes' two rows
+// are interleaved into pairs of a column's two rows, turned into one vector per channel and
+// column, and blended as pairs of signed words (each corner less 32768 times the weight pair
+// (16384 - w, w): the sums less 2^29, so the arithmetic shift by 14 gives the blend less 32768,
+// the rows first, then the columns), the sampler's blend16 bit for bit; the lanes outside the
+// plan's `live` are 0.
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline void MP_BilinearBlend8(const u16* img,
+                                                                             const MP_BilinearPlan8& plan,
+                                                                             __m256i v[3]) {
     // Per k: lanes k (low half) and k + 4 (high half), the two rows' words interleaved: T the
     // pairs of red, green and blue of the left column and red of the right one, S green and blue
     // of the right column.
     __m256i T[4], S[4];
     for (int k = 0; k < 4; ++k) {
-        const __m256i top = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(img + a0[k + 4]),
-                                                reinterpret_cast<const __m128i*>(img + a0[k]));
-        const __m256i bottom = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(img + a1[k + 4]),
-                                                   reinterpret_cast<const __m128i*>(img + a1[k]));
+        const __m256i top = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(img + plan.a0[k + 4]),
+                                                reinterpret_cast<const __m128i*>(img + plan.a0[k]));
+        const __m256i bottom = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(img + plan.a1[k + 4]),
+                                                   reinterpret_cast<const __m128i*>(img + plan.a1[k]));
         T[k] = _mm256_unpacklo_epi16(top, bottom);
         S[k] = _mm256_unpackhi_epi16(top, bottom);
     }
@@ -81,45 +100,72 @@ MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_BilinearLoads8(con
     const __m256i s0 = _mm256_unpacklo_epi32(S[0], S[1]), s2 = _mm256_unpacklo_epi32(S[2], S[3]);
     __m256i left[3] = {_mm256_unpacklo_epi64(t0, t2), _mm256_unpackhi_epi64(t0, t2), _mm256_unpacklo_epi64(t1, t3)};
     __m256i right[3] = {_mm256_unpackhi_epi64(t1, t3), _mm256_unpacklo_epi64(s0, s2), _mm256_unpackhi_epi64(s0, s2)};
-    if (!_mm256_testz_si256(same, same))
-        for (int c = 0; c < 3; ++c) right[c] = _mm256_blendv_epi8(right[c], left[c], same);
-    const __m256i full = _mm256_set1_epi32(16384);
-    const __m256i wxPair = _mm256_or_si256(_mm256_sub_epi32(full, wx), _mm256_slli_epi32(wx, 16));
-    const __m256i wyPair = _mm256_or_si256(_mm256_sub_epi32(full, wy), _mm256_slli_epi32(wy, 16));
+    if (!_mm256_testz_si256(plan.same, plan.same))
+        for (int c = 0; c < 3; ++c) right[c] = _mm256_blendv_epi8(right[c], left[c], plan.same);
     const __m256i flip = _mm256_set1_epi32((int)0x80008000u), half = _mm256_set1_epi32(32768);
     for (int c = 0; c < 3; ++c) {
-        const __m256i a = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_xor_si256(left[c], flip), wyPair), 14);
-        const __m256i b = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_xor_si256(right[c], flip), wyPair), 14);
+        const __m256i a = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_xor_si256(left[c], flip), plan.wyPair), 14);
+        const __m256i b = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_xor_si256(right[c], flip), plan.wyPair), 14);
         const __m256i ab = _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
-        v[c] = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wxPair), 14), half);
+        v[c] = _mm256_and_si256(_mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, plan.wxPair), 14), half),
+                                plan.live);
     }
+}
+
+// MP_BilinearPlanOf8, then MP_BilinearBlend8 of every lane. False, with nothing read, where a
+// load would pass the picture's end.
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_BilinearLoads8(const u16* img, int W, int samples,
+                                                                              __m256i x0, __m256i y0, __m256i y1,
+                                                                              __m256i same, __m256i wx, __m256i wy,
+                                                                              __m256i v[3]) {
+    MP_BilinearPlan8 plan;
+    if (!MP_BilinearPlanOf8(W, samples, x0, y0, y1, same, wx, wy, &plan)) return false;
+    // The indexes are read back from memory, not taken out of the registers lane by lane.
+    asm("" : "+m"(plan.a0), "+m"(plan.a1));
+    MP_BilinearBlend8(img, plan, v);
     return true;
 }
 
-// MP_SampleBilinearRGB16ToU16 of the eight positions sx, sy inside the picture, 0 outside (as
-// MP_DistortPixel), into v (0..65535 a lane) through MP_BilinearLoads8. False, with nothing
-// read, where a load would pass the picture's end; MP_DistortFits8 must hold.
-MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_DistortSampleLanes8(const u16* img, int W, int H,
-                                                                                   __m256 sx, __m256 sy,
-                                                                                   __m256i v[3]) {
+// The plan of MP_SampleBilinearRGB16ToU16 at eight positions sx, sy (0 outside the picture, as
+// MP_DistortPixel). 1: planned; 0: no lane inside (the samples are all 0), nothing stored; -1: a
+// load would pass the picture's end (the lanes go the scalar way). MP_DistortFits8 must hold.
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline int MP_DistortPlan8(int W, int H, __m256 sx, __m256 sy,
+                                                                          MP_BilinearPlan8* plan) {
     const __m256 live = MP_DistortInside8(sx, sy, W, H);
-    if (_mm256_testz_ps(live, live)) {
-        v[0] = v[1] = v[2] = _mm256_setzero_si256();
-        return true;
-    }
-    const __m256 fx = _mm256_floor_ps(sx), fy = _mm256_floor_ps(sy);
-    const __m256i lm = _mm256_castps_si256(live);
-    // Inside the picture the floors need no clamping; the lanes outside read pixel 0.
-    const __m256i x0 = _mm256_and_si256(_mm256_cvttps_epi32(fx), lm);
-    const __m256i y0 = _mm256_and_si256(_mm256_cvttps_epi32(fy), lm);
+    if (_mm256_testz_ps(live, live)) return 0;
+    // Inside the picture the floors need no clamping; the lanes outside are taken at (0, 0):
+    // they read pixel 0 with both weights 0.
+    const __m256 px = _mm256_and_ps(sx, live), py = _mm256_and_ps(sy, live);
+    const __m256 fx = _mm256_floor_ps(px), fy = _mm256_floor_ps(py);
+    const __m256i x0 = _mm256_cvttps_epi32(fx);
+    const __m256i y0 = _mm256_cvttps_epi32(fy);
     const __m256i y1 = _mm256_min_epi32(_mm256_add_epi32(y0, _mm256_set1_epi32(1)), _mm256_set1_epi32(H - 1));
     // A lane on the last column reads it for both columns.
     const __m256i same = _mm256_cmpeq_epi32(x0, _mm256_set1_epi32(W - 1));
     const __m256 q = _mm256_set1_ps(16384.0f);
-    const __m256i wx = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(sx, fx), q)), lm);
-    const __m256i wy = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(sy, fy), q)), lm);
-    if (!MP_BilinearLoads8(img, W, (int)((size_t)W * H * 3), x0, y0, y1, same, wx, wy, v)) return false;
-    for (int c = 0; c < 3; ++c) v[c] = _mm256_and_si256(v[c], lm);
+    const __m256i wx = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(px, fx), q));
+    const __m256i wy = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(py, fy), q));
+    if (!MP_BilinearPlanOf8(W, (int)((size_t)W * H * 3), x0, y0, y1, same, wx, wy, plan)) return -1;
+    plan->live = _mm256_castps_si256(live);
+    return 1;
+}
+
+// MP_SampleBilinearRGB16ToU16 of the eight positions sx, sy inside the picture, 0 outside (as
+// MP_DistortPixel), into v (0..65535 a lane) through MP_DistortPlan8 and MP_BilinearBlend8.
+// False, with nothing read, where a load would pass the picture's end; MP_DistortFits8 must hold.
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_DistortSampleLanes8(const u16* img, int W, int H,
+                                                                                   __m256 sx, __m256 sy,
+                                                                                   __m256i v[3]) {
+    MP_BilinearPlan8 plan;
+    const int planned = MP_DistortPlan8(W, H, sx, sy, &plan);
+    if (planned < 0) return false;
+    if (planned == 0) {
+        v[0] = v[1] = v[2] = _mm256_setzero_si256();
+        return true;
+    }
+    // The indexes are read back from memory, not taken out of the registers lane by lane.
+    asm("" : "+m"(plan.a0), "+m"(plan.a1));
+    MP_BilinearBlend8(img, plan, v);
     return true;
 }
 
@@ -307,6 +353,116 @@ MP_DISTORT_AVX2 void MP_DistortStrip8(const MP_FilterJobContext& c, u32 y0, u32 
             }
             MP_DistortBlockOut8<Map>(c, x, y, fx, fy, sx, sy, out);
         }
+    }
+}
+
+// Columns [x0, x1) (whole blocks of eight) of rows [y0, y1) of a Map with static bool
+// map8(c, x, y, &sx, &sy), as MP_DistortStrip8, in two stages over runs of up to sixteen blocks:
+// first every block's positions and what it needs (a copy of its own pixels, black, the
+// bilinear sample with its corners and weights planned, or the scalar way), then each block's
+// output. A block's map (square root, division) and its corners are one long chain of dependent
+// steps, and so are its loads and blends: apart, the chains of the next blocks run beside them.
+// A sampled block asks for the source rows below its reads, which the next output rows read
+// along a path the processor's own prefetching does not follow; two sampled blocks side by side
+// are stored as sixteen pixels at once. The positions of the block from x on come from
+// map(x, fx, fy, &sx, &sy) (false: the block goes the scalar way), Map::map8's by default.
+template <class Map, class MapFn>
+MP_DISTORT_AVX2 void MP_DistortStagedStripBy8(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1,
+                                              const MapFn& map) {
+    constexpr int kRun = 16;
+    enum : u8 { kCopy, kBlack, kSample, kScalar };
+    const int W = (int)c.width, H = (int)c.height;
+    const size_t stride = (size_t)W * 3;
+    const __m256 lanes = MP_LaneIndex8();
+    MP_BilinearPlan8 plan[kRun];
+    u8 kind[kRun];
+    for (u32 y = y0; y < y1; ++y) {
+        u16* out = c.destination + (size_t)y * stride;
+        const u16* own = c.source + (size_t)y * stride;
+        const __m256 fy = _mm256_set1_ps((float)y);
+        for (int xr = x0; xr < x1; xr += 8 * kRun) {
+            const int n = std::min(kRun, (x1 - xr) / 8);
+            for (int j = 0; j < n; ++j) {
+                __m256 sx, sy;
+                const __m256 fx = _mm256_add_ps(_mm256_set1_ps((float)(xr + 8 * j)), lanes);
+                if (!map(xr + 8 * j, fx, fy, &sx, &sy)) {
+                    kind[j] = kScalar;
+                    continue;
+                }
+                const __m256 same = _mm256_and_ps(_mm256_cmp_ps(sx, fx, _CMP_EQ_OQ), _mm256_cmp_ps(sy, fy, _CMP_EQ_OQ));
+                if (_mm256_movemask_ps(same) == 0xFF) {
+                    kind[j] = kCopy;
+                    continue;
+                }
+                const int planned = MP_DistortPlan8(W, H, sx, sy, &plan[j]);
+                kind[j] = planned > 0 ? kSample : planned == 0 ? kBlack : kScalar;
+            }
+            // The source rows below a sampled block's, for the next output rows (hints only,
+            // formed as integers: past the picture they are never read).
+            const auto fetchBelow = [&](const MP_BilinearPlan8& p) {
+                const uintptr_t ahead = reinterpret_cast<uintptr_t>(c.source + p.a1[0]) + stride * 2;
+                _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + 64), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + stride * 2), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + stride * 2 + 64), _MM_HINT_T0);
+            };
+            for (int j = 0; j < n; ++j) {
+                const int x = xr + 8 * j;
+                u16* to = out + (size_t)x * 3;
+                switch (kind[j]) {
+                    case kCopy: {
+                        const u16* in = own + (size_t)x * 3;
+                        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)));
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)));
+                        break;
+                    }
+                    case kBlack:
+                        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_setzero_si256());
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_setzero_si128());
+                        break;
+                    case kSample: {
+                        fetchBelow(plan[j]);
+                        __m256i v[3];
+                        MP_BilinearBlend8(c.source, plan[j], v);
+                        if (j + 1 < n && kind[j + 1] == kSample) {
+                            // Two sampled blocks stored as sixteen pixels at once.
+                            fetchBelow(plan[j + 1]);
+                            __m256i u[3];
+                            MP_BilinearBlend8(c.source, plan[j + 1], u);
+                            const auto lo = [&](int k) MP_DISTORT_AVX2 { return _mm256_permute2x128_si256(v[k], u[k], 0x20); };
+                            const auto hi = [&](int k) MP_DISTORT_AVX2 { return _mm256_permute2x128_si256(v[k], u[k], 0x31); };
+                            MP_Avx2StoreRGB48x16(to, lo(0), hi(0), lo(1), hi(1), lo(2), hi(2));
+                            ++j;
+                            break;
+                        }
+                        MP_Avx2StoreRGB48(to, v[0], v[1], v[2]);
+                        break;
+                    }
+                    default:
+                        for (int k = x; k < x + 8; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
+                }
+            }
+        }
+    }
+}
+
+template <class Map>
+MP_DISTORT_AVX2 void MP_DistortStagedStrip8(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1) {
+    MP_DistortStagedStripBy8<Map>(c, y0, y1, x0, x1, [&](int, __m256 fx, __m256 fy, __m256* sx, __m256* sy)
+                                                         MP_DISTORT_AVX2 { return Map::map8(c, fx, fy, sx, sy); });
+}
+
+// Rows [y0, y1) through MP_DistortStagedStrip8, the last W mod 8 pixels of each row the scalar
+// way (all of them where the picture's sample indexes do not fit 32 bits).
+template <class Map>
+MP_DISTORT_AVX2 void MP_DistortStagedRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const int W = (int)c.width, full = MP_DistortFits8(W, (int)c.height) ? W & ~7 : 0;
+    for (u32 y = y0; y < y1; ++y) {
+        MP_DistortStagedStrip8<Map>(c, y, y + 1, 0, full);
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (int x = full; x < W; ++x) MP_DistortPixel<Map>(c, x, (int)y, out + (size_t)x * 3);
     }
 }
 

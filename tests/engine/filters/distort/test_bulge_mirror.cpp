@@ -236,6 +236,40 @@ TEST_F(BulgeOffsetPaths, WholePixelOffsetsAreRotatedCopies) {
     }
 }
 
+// Positions beyond the picture are black, also in blocks whose pixels read on both sides of its
+// edges: the lanes outside must not keep the corner they read in place of their own (the
+// picture's first pixel, not black here). Every path against the plain one: pushed out by the
+// magnet (a disc over the whole picture, or one about a centre near a corner), on
+// pictures of whole blocks and a rest.
+TEST_F(BulgeOffsetPaths, MagnetIsBlackWherePositionsLeaveThePicture) {
+    struct EdgeCase {
+        std::vector<float> sliders;
+        float cx, cy;
+        int w, h;
+    };
+    const EdgeCase cases[] = {
+        {{0.0f, 3.0f, 0.0f}, 0.5f, 0.5f, 67, 29},
+        {{0.0f, 1.0f, 0.0f}, 0.9f, 0.1f, 61, 33},
+        {{0.0f, 2.0f, 0.0f}, 0.4f, 0.6f, 37, 64},
+    };
+    const BulgeCase& d = BulgeFind(MP_calcPixelMagnet);
+    for (const EdgeCase& ec : cases) {
+        SCOPED_TRACE(ec.w);
+        std::vector<u16> src = NoiseImage<u16>((size_t)ec.w * ec.h * 3, 5);
+        for (u16& v : src) v = (u16)(v | 0x100);  // no black sample anywhere
+        Params p = BulgeParams(d);
+        for (size_t k = 0; k < ec.sliders.size(); ++k) p.p[k][0] = ec.sliders[k];
+        p.p[d.positionSlot][0] = ec.cx, p.p[d.positionSlot][1] = ec.cy;
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(d.name, MP_calcPixelMagnet, ec.w, ec.h, src, p, nullptr, &first, &firstInPlace));
+        EXPECT_EQ(first, firstInPlace);
+        size_t black = 0;
+        for (size_t i = 0; i < first.size(); i += 3) black += first[i] == 0 && first[i + 1] == 0 && first[i + 2] == 0;
+        EXPECT_GT(black, 0u);
+        EXPECT_LT(black, first.size() / 6);
+    }
+}
+
 TEST_F(BulgeMirror, ContractOfEveryKernel) {
     for (const BulgeCase& d : kBulgeCases) {
         SCOPED_TRACE(d.name);

@@ -391,6 +391,54 @@ const ScenePinCase kScenePinCases[] = {
     // some blocks and six on others.
     {"FogTextureAsWide", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.8f, 0.1f, 0.3f, 0.9f, 0.7f); }, 53,
      29},
+    // The bulges on rows of every kind of block: a single column, one block and a rest, long rows
+    // at the catalogue defaults (blocks wholly outside the magnet's disc, wholly inside it and
+    // across its edge; the airbag's table in wide steps), discs a few pixels across, a centre off
+    // the picture (the disc reaching in from outside, or the picture whole inside it), a centre
+    // whose coordinates are not halves (the moves of the pixels outside the disc round), no
+    // strength with a zoom, and a disc of radius 0.
+    {"MagnetOneColumn", MP_calcPixelMagnet, [](Params* p) { scenePinSliders(p, {1.0f, 5.0f, 0.0f}, 3, 0.5f, 0.5f, 4); },
+     1, 23},
+    {"MagnetSeventeen", MP_calcPixelMagnet, [](Params* p) { scenePinSliders(p, {0.9f, 0.5f, 0.0f}, 3, 0.5f, 0.5f, 4); },
+     17, 40},
+    {"MagnetLongRows", MP_calcPixelMagnet, [](Params* p) { scenePinSliders(p, {0.25f, 0.5f, 0.0f}, 3, 0.5f, 0.5f, 4); },
+     601, 211},
+    {"MagnetSmallDiscs", MP_calcPixelMagnet,
+     [](Params* p) { scenePinSliders(p, {1.0f, 0.03f, 0.0f}, 3, 0.41f, 0.37f, 4); }, 203, 71},
+    {"MagnetCentreOutside", MP_calcPixelMagnet,
+     [](Params* p) { scenePinSliders(p, {0.0f, 1.0f, 0.0f}, 3, 1.3f, -0.2f, 4); }, 211, 97},
+    {"MagnetPictureInside", MP_calcPixelMagnet,
+     [](Params* p) { scenePinSliders(p, {0.8f, 3.0f, 0.0f}, 3, -0.4f, 1.2f, 4); }, 131, 61},
+    {"MagnetOddCentre", MP_calcPixelMagnet,
+     [](Params* p) { scenePinSliders(p, {0.7f, 0.35f, 0.0f}, 3, 0.0137f, 0.9311f, 4); }, 1031, 37},
+    {"MagnetZoomOnly", MP_calcPixelMagnet,
+     [](Params* p) { scenePinSliders(p, {0.5f, 0.5f, 0.3f}, 3, 0.45f, 0.55f, 4); }, 203, 71},
+    {"MagnetNoDisc", MP_calcPixelMagnet, [](Params* p) { scenePinSliders(p, {0.9f, 0.0f, 0.2f}, 3, 0.5f, 0.5f, 4); },
+     97, 75},
+    // A centre above the picture: rows 12 to 64, wholly outside the disc, are read a rounding
+    // above themselves (the bottom rows at themselves).
+    {"MagnetCentreAbove", MP_calcPixelMagnet,
+     [](Params* p) { scenePinSliders(p, {0.25f, 1.0f, 0.0f}, 3, 0.5f, -0.5044348f, 4); }, 61, 105},
+    // A centre on a pixel (even sizes, as the catalogue defaults at 24 MP): that pixel does not
+    // move.
+    {"MagnetCentreOnAPixel", MP_calcPixelMagnet,
+     [](Params* p) { scenePinSliders(p, {0.25f, 0.5f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 64, 48},
+    {"AirbagOneColumn", MP_calcPixelAirbag, [](Params* p) { scenePinSliders(p, {0.25f, 0.0f}, 2, 0.5f, 0.5f, 3); }, 1,
+     23},
+    {"AirbagSeventeen", MP_calcPixelAirbag, [](Params* p) { scenePinSliders(p, {0.7f, 0.0f}, 2, 0.5f, 0.5f, 3); }, 17,
+     40},
+    {"AirbagLongRows", MP_calcPixelAirbag, [](Params* p) { scenePinSliders(p, {0.25f, 0.0f}, 2, 0.5f, 0.5f, 3); }, 601,
+     211},
+    {"AirbagCentreOutside", MP_calcPixelAirbag,
+     [](Params* p) { scenePinSliders(p, {0.4f, 0.1f}, 2, 1.3f, -0.2f, 3); }, 211, 97},
+    {"AirbagOddCentre", MP_calcPixelAirbag,
+     [](Params* p) { scenePinSliders(p, {0.1f, 0.0f}, 2, 0.0137f, 0.9311f, 3); }, 1031, 37},
+    // Centres on a whole column off the middle: the columns on the longer side reach past the
+    // mirror image of the shorter one.
+    {"AirbagQuarterCentre", MP_calcPixelAirbag,
+     [](Params* p) { scenePinSliders(p, {0.6f, 0.0f}, 2, 0.25f, 0.4f, 3); }, 204, 61},
+    {"AirbagThreeQuarterCentre", MP_calcPixelAirbag,
+     [](Params* p) { scenePinSliders(p, {0.9f, 0.3f}, 2, 0.75f, 0.6f, 3); }, 204, 61},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -499,6 +547,24 @@ const uint64_t kScenePinHashes[][2] = {
     {0xc4da2899fb2c9ae9ull, 0xc4da2899fb2c9ae9ull},  // FogTwoEqualChannels
     {0x49d1bcb23906ef9dull, 0x49d1bcb23906ef9dull},  // FogOverRangeUpright
     {0x10183e9bd81498adull, 0x10183e9bd81498adull},  // FogTextureAsWide
+    {0x465ec951912dcab5ull, 0x465ec951912dcab5ull},  // MagnetOneColumn
+    {0x846eaca117727940ull, 0x846eaca117727940ull},  // MagnetSeventeen
+    {0x05532d7470e421e0ull, 0x05532d7470e421e0ull},  // MagnetLongRows
+    {0xe025e5634bf9da5bull, 0xe025e5634bf9da5bull},  // MagnetSmallDiscs
+    {0xee13596dfcf00c90ull, 0xee13596dfcf00c90ull},  // MagnetCentreOutside
+    {0x9715555aae89de36ull, 0x9715555aae89de36ull},  // MagnetPictureInside
+    {0x0da4df87e3bdc760ull, 0x0da4df87e3bdc760ull},  // MagnetOddCentre
+    {0x470bfa82a36d48aaull, 0x470bfa82a36d48aaull},  // MagnetZoomOnly
+    {0x7a3b7c7a244965c8ull, 0x7a3b7c7a244965c8ull},  // MagnetNoDisc
+    {0x58e4443bee7cc55cull, 0x58e4443bee7cc55cull},  // MagnetCentreAbove
+    {0x7c30cf1449a2a54dull, 0x7c30cf1449a2a54dull},  // MagnetCentreOnAPixel
+    {0x19374d0747cf6539ull, 0x19374d0747cf6539ull},  // AirbagOneColumn
+    {0x61af16592198d231ull, 0x61af16592198d231ull},  // AirbagSeventeen
+    {0x926762789e656cdaull, 0x926762789e656cdaull},  // AirbagLongRows
+    {0x15f58becc8e93a25ull, 0x15f58becc8e93a25ull},  // AirbagCentreOutside
+    {0x61182ae6ef540af0ull, 0x61182ae6ef540af0ull},  // AirbagOddCentre
+    {0x490a257a5a4d9f6dull, 0x490a257a5a4d9f6dull},  // AirbagQuarterCentre
+    {0x2956a061944bd0dbull, 0x2956a061944bd0dbull},  // AirbagThreeQuarterCentre
 };
 
 class ScenePinned : public PinFixture {
