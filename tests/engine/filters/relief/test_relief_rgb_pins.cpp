@@ -153,6 +153,16 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     {"WaveSmallShift", kPinWave, 61, 19, 40, 30, 2, 0.02f},
     {"WaveFarLight", kPinWave, 61, 19, 40, 30, 3, 3.0f},
     {"WaveMixed", kPinWave, 61, 19, 40, 30, -1, 0, true},
+    // Pictures tall enough that neighbouring pixels share texels (the rows read the line through
+    // a window), and the stone's texture moved off centre.
+    {"StoneSquare", kPinStone, 61, 61, 40, 30, -1, 0},
+    {"StoneTall", kPinStone, 131, 97, 64, 64, -1, 0},
+    {"StoneTallMoved", kPinStone, 131, 97, 64, 64, 5, 0.9f},
+    {"PuzzleTall", kPinPuzzle, 131, 97, 64, 64, -1, 0},
+    {"PaperSquare", kPinPaper, 61, 61, 40, 30, -1, 0},
+    {"PaperTall", kPinPaper, 131, 97, 64, 64, -1, 0},
+    {"MetalTall", kPinMetal, 131, 97, 64, 64, -1, 0},
+    {"WaveTall", kPinWave, 131, 97, 64, 64, -1, 0},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -228,6 +238,14 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0xadc3ea78d0d51144ull, 0xadc3ea78d0d51144ull},  // WaveSmallShift
     {0x3b33f99baed61a04ull, 0x3b33f99baed61a04ull},  // WaveFarLight
     {0x406c05e3d5a23d61ull, 0x406c05e3d5a23d61ull},  // WaveMixed
+    {0xebb8581f6f2aa1c3ull, 0xebb8581f6f2aa1c3ull},  // StoneSquare
+    {0x2ed2b48d55bd909eull, 0x2ed2b48d55bd909eull},  // StoneTall
+    {0x8c571cae6160a6a3ull, 0x8c571cae6160a6a3ull},  // StoneTallMoved
+    {0xff734e890a48e60dull, 0xff734e890a48e60dull},  // PuzzleTall
+    {0x8db2e8d5827f91e3ull, 0x8db2e8d5827f91e3ull},  // PaperSquare
+    {0x23d1053d70bc08d6ull, 0x23d1053d70bc08d6ull},  // PaperTall
+    {0x0b8623be098d10feull, 0x0b8623be098d10feull},  // MetalTall
+    {0x48a5450f037d806aull, 0x48a5450f037d806aull},  // WaveTall
 };
 
 class ReliefRgbPins : public PinFixture {
