@@ -16,6 +16,7 @@
 #include "core/mp_sampler.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/structure/mp_lightoverlay.h"
 #include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
@@ -622,18 +623,301 @@ MP_SAMPLER_AVX512 int stoneRowAVX512(const u16* line, const MP_TextureColumns& t
 }
 #pragma GCC diagnostic pop
 
+// ---- The stone's AVX2 rows (processors without AVX-512) ----
+// Eight pixels a step: the texture green from a biased line through a pair table, the displaced
+// source read by one 16-byte load a pixel and row (both columns' red, green and blue), turned
+// into channel vectors by word unpacks, then both blend steps of the sampler as signed 16-bit
+// multiply-adds on biased samples. The integers are the sampler's, the floats the plain loop's.
+#define RELIEF_AVX2 __attribute__((target("avx2,fma")))
+
+bool reliefHasFma() {
+    static const bool has = __builtin_cpu_supports("fma") != 0;
+    return has;
+}
+
+// Column pairs of the stone's AVX2 rows: per picture column its two line entries as one 32-bit
+// pair read at the first, whose next entry is the second (a column and the next; the same
+// column twice, then with the weights 16384 and 0, which give the same sum; or the texture's
+// last and first texel, for which the line holds the first texel again after its end). Per
+// group of eight columns whose pairs lie within eight entries from `base`, the pairs come from
+// one byte shuffle of those entries; in the others they are gathered. Per column: `ctrl` the
+// shuffle's four bytes (or the line index to gather at) and `weights` the pair 16384 - w, w.
+struct StonePairs8 {
+    const i32* ctrl = nullptr;
+    const i32* weights = nullptr;
+    const i32* base = nullptr;  // per group of eight, -1: gathered
+};
+// The pair table of the running stone; ctrl null when the rows go through the plain loop.
+StonePairs8 stonePairsOfRun;
+
+// Entries of the pair table's storage for `width` columns.
+size_t stonePairEntries(int width) { return 2 * (size_t)width + (size_t)width / 8 + 1; }
+
+// Fills the pair table of the column table t (one line entry a texel) in `storage`; false when a
+// pair is not of those forms or a weight lies outside 0..16384.
+bool stoneMakePairs8(const MP_TextureColumns& t, int width, i32* storage, StonePairs8* p) {
+    i32* ctrl = storage;
+    i32* weights = ctrl + width;
+    i32* base = weights + width;
+    const int n = t.hi - t.lo + 1;
+    for (int x = 0; x < width; ++x) {
+        const int i0 = t.i0[x], i1 = t.i1[x], f = t.f[x];
+        if (f < 0 || f > 16384) return false;
+        if (i1 != i0 + 1 && i1 != i0 && !(i1 == 0 && i0 == n - 1)) return false;
+        const int w = i1 == i0 ? 0 : f;
+        weights[x] = (16384 - w) | w << 16;
+        ctrl[x] = i0;
+    }
+    for (int g = 0; g < width / 8; ++g) {
+        int lo = ctrl[8 * g], hi = ctrl[8 * g];
+        for (int k = 1; k < 8; ++k) lo = std::min(lo, ctrl[8 * g + k]), hi = std::max(hi, ctrl[8 * g + k]);
+        base[g] = hi + 1 - lo < 8 ? lo : -1;
+        if (base[g] < 0) continue;
+        for (int k = 0; k < 8; ++k) {
+            const int b = 2 * (ctrl[8 * g + k] - lo);
+            ctrl[8 * g + k] = b | (b + 1) << 8 | (b + 2) << 16 | (b + 3) << 24;
+        }
+    }
+    *p = {ctrl, weights, base};
+    return true;
+}
+
+// The stone's biased line of texture rows r0 and r1 (the turned texture's rows, all three
+// samples) blended by fy: the green of texels lo .. hi, then the first texel's again where the
+// line holds the whole texture (the wrapped pair of its last texel), then the bias.
+RELIEF_AVX2 void stoneLineAVX2(const u16* r0, const u16* r1, int fy, const MP_TextureColumns& t, int tw, u16* line) {
+    const int n = t.hi - t.lo + 1, gy = 16384 - fy;
+    const __m256i vgy = _mm256_set1_epi32(gy), vfy = _mm256_set1_epi32(fy);
+    const __m128i flip = _mm_set1_epi16((short)MP_TextureLineBias);
+    const u16* p0 = r0 + (size_t)t.lo * 3;
+    const u16* p1 = r1 + (size_t)t.lo * 3;
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        __m256i a, g0, b, g1;
+        MP_Avx2LoadRGB48(p0 + 3 * (size_t)k, &a, &g0, &b);
+        MP_Avx2LoadRGB48(p1 + 3 * (size_t)k, &a, &g1, &b);
+        const __m256i v = _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(g0, vgy), _mm256_mullo_epi32(g1, vfy)), 14);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + k),
+                         _mm_xor_si128(_mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)), flip));
+    }
+    for (; k < n; ++k) line[k] = (u16)(((p0[3 * k + 1] * gy + p1[3 * k + 1] * fy) >> 14) ^ MP_TextureLineBias);
+    std::fill_n(line + n, 16, MP_TextureLineBias);
+    if (t.lo == 0 && n == tw) line[n] = line[0];
+}
+
+// Words 0..5 of the eight words at row + lo[m] and at row + hi[m] (a pixel's corners at columns
+// x0 and x0 + 1: red, green, blue of each) for m = 0..3, biased: q[k] holds word 2 k of the
+// pixels lo[0..3] and hi[0..3] in the low 64 bits of its halves, word 2 k + 1 in the high 64 bits.
+MP_AVX2 void stoneCorners8(const u16* row, const i32* lo, const i32* hi, __m256i q[3]) {
+    __m256i z[4];
+    for (int m = 0; m < 4; ++m)
+        z[m] = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + lo[m]))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + hi[m])), 1);
+    const __m256i u0 = _mm256_unpacklo_epi16(z[0], z[1]), u1 = _mm256_unpackhi_epi16(z[0], z[1]);
+    const __m256i u2 = _mm256_unpacklo_epi16(z[2], z[3]), u3 = _mm256_unpackhi_epi16(z[2], z[3]);
+    const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
+    q[0] = _mm256_xor_si256(_mm256_unpacklo_epi32(u0, u2), flip);
+    q[1] = _mm256_xor_si256(_mm256_unpackhi_epi32(u0, u2), flip);
+    q[2] = _mm256_xor_si256(_mm256_unpacklo_epi32(u1, u3), flip);
+}
+
+// The float k x MP_U16_TO_F of biased integers k - 32768 (one rounding, as the conversion and
+// the product give it): k under the exponent of 1, then one fused operation.
+MP_AVX2_FMA __m256 stoneUnitOf(__m256i biased, __m256 s) {
+    return _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_add_epi32(biased, _mm256_set1_epi32(0x3F808000))), s, s);
+}
+
+// The eight pixels whose upper left corners lie at sample indexes lo[0..3] (low halves) and
+// hi[0..3] (high halves) of the source rows y0 (src) and y1 (row1): the sampler's two blend
+// steps with the weight pairs wy (rows) and wx (columns), times the gains G, truncated.
+MP_AVX2_FMA void stoneBlend8(const u16* src, const u16* row1, const i32* lo, const i32* hi, __m256i wx, __m256i wy,
+                             __m256 G, __m256 unit, __m256i o[3]) {
+    __m256i q0[3], q1[3];
+    stoneCorners8(src, lo, hi, q0);
+    stoneCorners8(row1, lo, hi, q1);
+    // Rows first: word k of row y0 and of row y1 side by side, weighted 16384 - fy and fy.
+    __m256i v[6];
+    for (int k = 0; k < 3; ++k) {
+        v[2 * k] = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(q0[k], q1[k]), wy), 14);
+        v[2 * k + 1] = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(q0[k], q1[k]), wy), 14);
+    }
+    // Then the columns: words 0..2 (column x0) and 3..5 (x0 + 1), biased, as 16-bit pairs.
+    for (int j = 0; j < 3; ++j) {
+        const __m256i pair = _mm256_blend_epi16(v[j], _mm256_slli_epi32(v[j + 3], 16), 0xAA);
+        const __m256 rgb = stoneUnitOf(_mm256_srai_epi32(_mm256_madd_epi16(pair, wx), 14), unit);
+        o[j] = _mm256_cvttps_epi32(_mm256_mul_ps(rgb, G));
+    }
+}
+
+// One stone pixel as the plain loop makes it (rows' and pictures' edges).
+__attribute__((noinline)) void stonePlainPixel(const MP_FilterJobContext& c, int x, int y, u16* out) {
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const float E = c.f[2], D = c.f[3];
+    const float v = (float)y * c.f[1] - c.f[5];
+    const float t = MP_SampleBilinearGreen16Wrap((float)x * c.f[0] - c.f[4], v, tw, th, c.prepared);
+    const float d = (2.0f * t - 1.0f) * D;
+    float rgb[3];
+    MP_SampleBilinearRGB16(rgb, (float)x - d, (float)y + d, W, H, c.source);
+    const float g = t * 2.5f * E + (1.0f - E);
+    for (int j = 0; j < 3; ++j) out[j] = (u16)MP_ClampF(rgb[j] * (g * 65535.0f), 0.0f, 65535.0f);
+}
+
+// Pixels a stone row takes a chunk at a time: first the texture reads, source positions and
+// gains of the chunk's steps, then the displaced reads and blends, which so wait on nothing but
+// their loads.
+constexpr int kStoneChunk = 128;
+
+// What the first stage leaves for the second, per pixel of a chunk: the sample index of the
+// upper left corner, the weight pairs of the columns and the rows, and the gain times 65535.
+struct StoneStage {
+    alignas(32) i32 at[kStoneChunk];
+    alignas(32) i32 wx[kStoneChunk];
+    alignas(32) i32 wy[kStoneChunk];
+    alignas(32) float gain[kStoneChunk];
+};
+
+// The stone's pixels 0 .. W - 8 k of row y from the biased line, eight at a time; returns the
+// pixels done. The picture is at least 2 x 2 and at most 60000 pixels wide and high, the
+// displacement within -60000 .. 60000 and the embossing within -1000 .. 1000, so positions stay
+// within +-131072 and every product far within 32-bit integers (the pack's saturation is the
+// clamp to 0 .. 65535).
+RELIEF_AVX2 int stoneRowAVX2(const u16* line, const StonePairs8& p, const MP_FilterJobContext& c, int y, u16* out) {
+    const int W = (int)c.width, H = (int)c.height, W8 = W & ~7;
+    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F * 0x1p23f), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
+    const __m256 E = _mm256_set1_ps(c.f[2]), E1 = _mm256_set1_ps(1.0f - c.f[2]), D = _mm256_set1_ps(c.f[3]);
+    const __m256 k25 = _mm256_set1_ps(2.5f), top = _mm256_set1_ps(65535.0f), q14 = _mm256_set1_ps(16384.0f);
+    const __m256 yv = _mm256_set1_ps((float)y);
+    const __m256i frac = _mm256_set1_epi32(16383), full = _mm256_set1_epi32(16384);
+    const __m256i xLast = _mm256_set1_epi32(W - 2), yLast = _mm256_set1_epi32(H - 2), wv = _mm256_set1_epi32(W);
+    const __m256i zero = _mm256_setzero_si256();
+    // The last load of a step reads eight samples from the corner of row y1.
+    const size_t samples = (size_t)W * H * 3;
+    const bool fits = samples >= 3 * (size_t)W + 8;
+    const __m256i atLast = _mm256_set1_epi32(fits ? (int)(samples - 3 * (size_t)W - 8) : 0);
+    const u16* row1 = c.source + 3 * (size_t)W;
+    StoneStage st;
+    const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, c.f[3]);
+    for (int x0 = 0; x0 < W8; x0 += kStoneChunk) {
+        const int n = std::min(kStoneChunk, W8 - x0);
+        u32 bad = 0;  // bit k: step k goes pixel by pixel
+        __m256 xv = _mm256_add_ps(_mm256_set1_ps((float)x0), _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f));
+        for (int i = 0; i < n; i += 8, xv = _mm256_add_ps(xv, _mm256_set1_ps(8.0f))) {
+            const int x = x0 + i;
+            // The source rows the displaced reads jump between, a little ahead (more of them than
+            // the processor's own prefetch follows): two cache lines a row every sixteen pixels.
+            if (!(i & 8) && x + 96 < W)
+                for (int r = reach.first; r <= reach.last; ++r) {
+                    const char* q = reinterpret_cast<const char*>(c.source + ((size_t)r * W + x + 64) * 3);
+                    _mm_prefetch(q, _MM_HINT_T0);
+                    _mm_prefetch(q + 64, _MM_HINT_T0);
+                }
+            // The texture's green t, as the column step of the line gives it.
+            const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.ctrl + x));
+            const int base = p.base[x >> 3];
+            const __m256i ab =
+                base >= 0
+                    ? _mm256_shuffle_epi8(
+                          _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base))), ctrl)
+                    : _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), ctrl, 2);
+            const __m256i tb = _mm256_srai_epi32(
+                _mm256_madd_epi16(ab, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights + x))), 14);
+            const __m256 t = stoneUnitOf(tb, unit);
+            // (2 t - 1) D: 2 t is exact, so one fused operation rounds as the difference does.
+            const __m256 d = _mm256_mul_ps(_mm256_fmsub_ps(t, two, one), D);
+            const __m256 sx = _mm256_sub_ps(xv, d), sy = _mm256_add_ps(yv, d);
+            _mm256_store_ps(st.gain + i,
+                            _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(t, k25), E), E1), top));
+            // Positions times 16384 are exact (they lie within +-131072: see stoneRowAVX2's
+            // callers); truncated they give floor and 14-bit weight at once for positions of 0 and
+            // above. Those just below 0 give column (row) 0 with weight 0 where the sampler takes
+            // column 0 twice: the same sample.
+            const __m256i cx = _mm256_cvttps_epi32(_mm256_mul_ps(sx, q14));
+            const __m256i cy = _mm256_cvttps_epi32(_mm256_mul_ps(sy, q14));
+            const __m256i ix = _mm256_srai_epi32(cx, 14), iy = _mm256_srai_epi32(cy, 14);
+            // At the picture's edges the sampler reads one column (row) twice, whose blend is that
+            // column whatever the weight: below 0 the pair from column 0 with weight 0, past the
+            // last but one the pair ending at the last with weight 16384 (all on the second).
+            const __m256i x0 = _mm256_max_epi32(_mm256_min_epi32(ix, xLast), zero);
+            const __m256i y0 = _mm256_max_epi32(_mm256_min_epi32(iy, yLast), zero);
+            const __m256i xHigh = _mm256_cmpgt_epi32(ix, xLast), yHigh = _mm256_cmpgt_epi32(iy, yLast);
+            const __m256i fx = _mm256_or_si256(
+                _mm256_andnot_si256(_mm256_or_si256(_mm256_srai_epi32(ix, 31), xHigh), _mm256_and_si256(cx, frac)),
+                _mm256_and_si256(xHigh, full));
+            const __m256i fy = _mm256_or_si256(
+                _mm256_andnot_si256(_mm256_or_si256(_mm256_srai_epi32(iy, 31), yHigh), _mm256_and_si256(cy, frac)),
+                _mm256_and_si256(yHigh, full));
+            const __m256i at0 = _mm256_add_epi32(_mm256_mullo_epi32(y0, wv), x0);
+            const __m256i at3 = _mm256_add_epi32(at0, _mm256_add_epi32(at0, at0));
+            // A corner whose eight samples of row y1 pass the picture's end (the last column but
+            // one of the last row) goes pixel by pixel.
+            bad |= (u32)(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(at3, atLast))) != 0) << (i >> 3);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(st.at + i), at3);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(st.wy + i),
+                               _mm256_or_si256(_mm256_sub_epi32(full, fy), _mm256_slli_epi32(fy, 16)));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(st.wx + i),
+                               _mm256_or_si256(_mm256_sub_epi32(full, fx), _mm256_slli_epi32(fx, 16)));
+        }
+        // The indexes are read back from memory, not taken out of the registers lane by lane.
+        asm("" : "+m"(st));
+        u16* o8 = out + 3 * (size_t)x0;
+        const auto eight = [&](int i, u16* o) RELIEF_AVX2 {
+            if (!fits || (bad >> (i >> 3) & 1)) {
+                for (int k = 0; k < 8; ++k) stonePlainPixel(c, x0 + i + k, y, o + 3 * k);
+                return;
+            }
+            __m256i v[3];
+            stoneBlend8(c.source, row1, st.at + i, st.at + i + 4, _mm256_load_si256(reinterpret_cast<const __m256i*>(st.wx + i)),
+                        _mm256_load_si256(reinterpret_cast<const __m256i*>(st.wy + i)), _mm256_load_ps(st.gain + i), unit, v);
+            MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
+        };
+        int i = 0;
+        // Sixteen pixels a step where both halves read inside the picture: pixels 0..3 and 8..11
+        // in one set of vectors, 4..7 and 12..15 in the other, the order of the sixteen-pixel store.
+        for (; i + 16 <= n; i += 16, o8 += 48) {
+            _mm_prefetch(reinterpret_cast<const char*>(o8) + 2048, _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(o8) + 2048 + 64, _MM_HINT_T0);
+            if (!fits || (bad >> (i >> 3) & 3)) {
+                eight(i, o8);
+                eight(i + 8, o8 + 24);
+                continue;
+            }
+            const auto halves = [&](const i32* a, int sel) RELIEF_AVX2 {
+                const __m256i v0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i));
+                const __m256i v1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i + 8));
+                return sel ? _mm256_permute2x128_si256(v0, v1, 0x31) : _mm256_permute2x128_si256(v0, v1, 0x20);
+            };
+            const i32* gain = reinterpret_cast<const i32*>(st.gain);
+            __m256i a[3], b[3];
+            stoneBlend8(c.source, row1, st.at + i, st.at + i + 8, halves(st.wx, 0), halves(st.wy, 0),
+                        _mm256_castsi256_ps(halves(gain, 0)), unit, a);
+            stoneBlend8(c.source, row1, st.at + i + 4, st.at + i + 12, halves(st.wx, 1), halves(st.wy, 1),
+                        _mm256_castsi256_ps(halves(gain, 1)), unit, b);
+            MP_Avx2StoreRGB48x16(o8, a[0], b[0], a[1], b[1], a[2], b[2]);
+        }
+        if (i < n) eight(i, o8);
+    }
+    return W8;
+}
+
 // The vector prefix of a plain stone row: the line of the turned 16-bit texture's green (the
-// sampler's row step), then stoneRowAVX512; 0 when the plain loop does the whole row.
+// sampler's row step), then stoneRowAVX512 or stoneRowAVX2; 0 when the plain loop does the whole
+// row.
 struct StoneVectorRows {
     const MP_FilterJobContext& c;
-    bool wide;
+    bool wide, eight;
     u16 line[MP_TextureLineTexels + MP_TextureLinePad];
     int operator()(int y) {
         const MP_TextureColumns& t = MP_TextureColumnsOfRun;
-        if (!wide || t.hi - t.lo + 1 > MP_TextureLineTexels) return 0;
+        if ((!wide && !eight) || t.hi - t.lo + 1 > MP_TextureLineTexels) return 0;
         const int tw = c.i[0], th = c.i[1];
         int y0, y1, fy;
         mp_sampler_detail::wrapPair((float)y * c.f[1] - c.f[5], th, &y0, &y1, &fy);
+        if (eight) {
+            stoneLineAVX2(c.prepared + (size_t)y0 * tw * 3, c.prepared + (size_t)y1 * tw * 3, fy, t, tw, line);
+            return stoneRowAVX2(line, stonePairsOfRun, c, y, c.destination + (size_t)y * c.width * 3);
+        }
         const u16* r0 = c.prepared + (size_t)y0 * tw * 3 + 1;
         const u16* r1 = c.prepared + (size_t)y1 * tw * 3 + 1;
         for (int x = t.lo, k = 0; x <= t.hi; ++x, ++k) line[k] = (u16)((r0[3 * x] * (16384 - fy) + r1[3 * x] * fy) >> 14);
@@ -648,7 +932,11 @@ void stoneWorker(TaskFuncParams job) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float sx = c.f[0], sy = c.f[1], E = c.f[2], D = c.f[3];
     float taps[kReliefChunk][2];  // texture value t and displacement d of the chunk's pixels
-    StoneVectorRows vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, {}};
+    // The AVX2 rows where their positions and products stay in range (see stoneRowAVX2).
+    const bool eight = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && reliefHasFma() && stonePairsOfRun.ctrl &&
+                       std::fabs(E) <= 1000.0f && std::fabs(D) <= 60000.0f && W >= 2 && H >= 2 && W <= 60000 &&
+                       H <= 60000 && (size_t)W * (size_t)H * 3 < 0x7FFFFFFF;
+    StoneVectorRows vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, eight, {}};
     // The displaced source colour of a tapped pixel and its gain.
     auto shade = [&](int x, int y, int i, float rgb[3]) {
         const float t = taps[i][0], d = taps[i][1];
@@ -700,11 +988,12 @@ int runStone(int width, int height, u16* src, u16* dst, Params* params) {
         return (int)MP_SUCCESS;
     });
     if (rc != MP_SUCCESS) return rc;
+    // The displaced reads cross band borders: in place the rows go to the output block first; a
+    // separate destination is written directly, in one pass that finishes once started.
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    // The displaced reads cross band borders, so the rows always go to the output block first
-    // (also when source and destination are one buffer).
-    u16* out = scope.output(width, height);
-    if (!out) return MP_OUTOFMEMORY;
+    u16* out = dst;
+    if (!direct && !(out = scope.output(width, height))) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 7, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     MP_FilterJobContext c = MP_FrameContext(width, height, params, 7, 6);
@@ -727,9 +1016,18 @@ int runStone(int width, int height, u16* src, u16* dst, Params* params) {
     if (!columns) return MP_OUTOFMEMORY;
     MP_TextureColumnsOfRun = MP_TextureColumnTable<true>(width, tw, 1, columns.get(),
                                                          [&c](int x) { return (float)x * c.f[0] - c.f[4]; });
+    // The AVX2 rows' pair table; without it the rows go through the plain loop.
+    std::unique_ptr<i32[]> pairs;
+    stonePairsOfRun = {};
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
+        pairs.reset(new (std::nothrow) i32[stonePairEntries(width)]);
+        if (!pairs || !stoneMakePairs8(MP_TextureColumnsOfRun, width, pairs.get(), &stonePairsOfRun)) stonePairsOfRun = {};
+    }
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    return MP_FrameRowPassesFinish(full ? stoneWorker<true> : stoneWorker<false>, params, out, dst, width, height, 4);
+    const MP_TaskFunc worker = full ? stoneWorker<true> : stoneWorker<false>;
+    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
+    return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }
 
 }  // namespace

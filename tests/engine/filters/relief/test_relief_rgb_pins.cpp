@@ -163,6 +163,10 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     {"PaperTall", kPinPaper, 131, 97, 64, 64, -1, 0},
     {"MetalTall", kPinMetal, 131, 97, 64, 64, -1, 0},
     {"WaveTall", kPinWave, 131, 97, 64, 64, -1, 0},
+    // Just over one texel a pixel: eight pixels' texels fill a window of eight entries, or just not.
+    {"StoneNearOne", kPinStone, 61, 61, 73, 30, -1, 0},
+    {"PuzzleNearOne", kPinPuzzle, 131, 19, 138, 30, -1, 0},
+    {"PaperNearOne", kPinPaper, 61, 61, 43, 30, -1, 0},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -246,6 +250,9 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0x23d1053d70bc08d6ull, 0x23d1053d70bc08d6ull},  // PaperTall
     {0x0b8623be098d10feull, 0x0b8623be098d10feull},  // MetalTall
     {0x48a5450f037d806aull, 0x48a5450f037d806aull},  // WaveTall
+    {0x660af30cf87d593bull, 0x660af30cf87d593bull},  // StoneNearOne
+    {0x4464d892755045a8ull, 0x4464d892755045a8ull},  // PuzzleNearOne
+    {0xeaacf6a49f7d143dull, 0xeaacf6a49f7d143dull},  // PaperNearOne
 };
 
 class ReliefRgbPins : public PinFixture {
