@@ -32,6 +32,13 @@ enum ReliefMember { kPaper = 0, kMetal = 1, kWave = 2 };
 // displaced positions of the chunk (prefetching the source rows they read), then the colours.
 constexpr int kReliefChunk = 32;
 
+// The AVX2 rows (processors without AVX-512) use fused multiply-adds too.
+#define RELIEF_AVX2 __attribute__((target("avx2,fma")))
+bool reliefHasFma() {
+    static const bool has = __builtin_cpu_supports("fma") != 0;
+    return has;
+}
+
 inline void reliefPrefetch(const u16* src, int W, int H, float sx, float sy) {
     const int ix = (int)std::min(std::max(sx, 0.0f), (float)(W - 1));
     const int iy = (int)std::min(std::max(sy, 0.0f), (float)(H - 1));
@@ -486,6 +493,191 @@ MP_SAMPLER_AVX512 int puzzleRowAVX512(const u16* line, const MP_TextureColumns& 
 }
 #pragma GCC diagnostic pop
 
+// ---- The puzzle's AVX2 rows (processors without AVX-512) ----
+// A row goes in chunks: first, eight pixels a step, the light table indexes (the texture's red
+// and blue from a biased line of all three samples through a per-run pair table, then the
+// normal's cosine), then the factors read from the table one by one into a small buffer, then
+// the samples times their factors, sixteen pixels a step.
+
+// Pair table of the running puzzle's AVX2 rows, per picture column: the byte shuffle that picks
+// its red pair (line entries i0 and i0 + 3: the first texel and the next, or the same texel
+// twice, then with the weights 16384 and 0, or the texture's last texel and the first, which the
+// line holds again after its end) from the 16 entries from its group's `base`, bit 7 set on the
+// bytes of the second eight; the same for the blue pair (two entries on); the weight pair
+// 16384 - w, w. Per group of four columns (a 128-bit half of a step) the first line entry of its
+// window; -1 where its pairs do not fit one, then the step's indexes are made pixel by pixel.
+struct PuzzlePairs8 {
+    const i32* red = nullptr;
+    const i32* blue = nullptr;
+    const i32* weights = nullptr;
+    const i32* base = nullptr;
+};
+PuzzlePairs8 puzzlePairsOfRun;
+
+size_t puzzlePairEntries(int width) { return 3 * (size_t)width + (size_t)width / 4 + 1; }
+
+// Fills the table from the column table t (three line entries a texel) in `storage`; false when a
+// pair is not of those forms or a weight lies outside 0..16384.
+bool puzzleMakePairs8(const MP_TextureColumns& t, int width, i32* storage, PuzzlePairs8* p) {
+    i32* red = storage;
+    i32* blue = red + width;
+    i32* weights = blue + width;
+    i32* base = weights + width;
+    const int last = 3 * (t.hi - t.lo);
+    for (int x = 0; x < width; ++x) {
+        const int i0 = t.i0[x], i1 = t.i1[x], f = t.f[x];
+        if (f < 0 || f > 16384) return false;
+        if (i1 != i0 + 3 && i1 != i0 && !(i1 == 0 && i0 == last)) return false;
+        const int w = i1 == i0 ? 0 : f;
+        weights[x] = (16384 - w) | w << 16;
+    }
+    const auto pick = [](int e) {  // the byte pair of line entry e of the window
+        const int b = 2 * e;
+        const auto byte = [](int v) { return v | (v & 16) << 3; };
+        return byte(b) | byte(b + 1) << 8;
+    };
+    for (int g = 0; g < width / 4; ++g) {
+        int lo = t.i0[4 * g], hi = t.i0[4 * g];
+        for (int k = 1; k < 4; ++k) lo = std::min(lo, t.i0[4 * g + k]), hi = std::max(hi, t.i0[4 * g + k]);
+        base[g] = hi + 5 - lo < 16 ? lo : -1;
+        for (int k = 0; k < 4; ++k) {
+            const int e = base[g] < 0 ? 0 : t.i0[4 * g + k] - lo;
+            red[4 * g + k] = pick(e) | pick(e + 3) << 16;
+            blue[4 * g + k] = pick(e + 2) | pick(e + 5) << 16;
+        }
+    }
+    *p = {red, blue, weights, base};
+    return true;
+}
+
+// The puzzle's biased line of texture rows r0 and r1 blended by fy (MP_TextureLine<true> of all
+// three samples), sixteen entries a step: both rows' bytes side by side in each 32-bit lane
+// (unpacked within each 128-bit lane), weighted by one multiply-add, packed back; then the first
+// texel's entries again where the line holds the whole texture (the wrapped pair of its last
+// texel), then the bias.
+RELIEF_AVX2 void puzzleLineAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, int tw, u16* line) {
+    const int a = t.lo * 3, n = (t.hi - t.lo + 1) * 3;
+    const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
+    const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m256i g0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + a + k)));
+        const __m256i g1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + a + k)));
+        const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
+        const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
+    }
+    const int gy = 16384 - fy;
+    for (; k < n; ++k) line[k] = (u16)(((r0[a + k] * gy + r1[a + k] * fy) >> 6) ^ MP_TextureLineBias);
+    std::fill_n(line + n, 24, MP_TextureLineBias);
+    if (t.lo == 0 && n == 3 * tw)
+        for (int j = 0; j < 3; ++j) line[n + j] = line[j];
+}
+
+// The light table index of pixel x (kPuzzleUnlit where its texel faces away from the light), as
+// puzzleLight reads it.
+inline int puzzleIndexOf(const MP_FilterJobContext& c, const u16* line, const MP_TextureColumns& t, int x) {
+    const int ri = MP_TextureBlendColumns(line, t, x, 0, MP_TextureLineBias);
+    const int bi = MP_TextureBlendColumns(line, t, x, 2, MP_TextureLineBias);
+    const float lx = c.f[3], ly = c.f[4], L2 = lx * lx + ly * ly + 1.0f;
+    const float nx = (float)ri * MP_U16_TO_F - 0.5f, ny = (float)bi * MP_U16_TO_F - 0.5f;
+    const float nl = ny * ly + nx * lx + 2.0f;
+    if (!(nl > 0.0f)) return kPuzzleUnlit;
+    return (int)(nl / std::sqrt((nx * nx + ny * ny + 4.0f) * L2) * 65535.0f) & 0xFFFF;
+}
+
+// The light table indexes of the eight pixels from x (x a multiple of 8) into idx, as
+// puzzleIndexOf gives them.
+RELIEF_AVX2 void puzzleIndexes8(const u16* line, const PuzzlePairs8& p, const MP_FilterJobContext& c,
+                                const MP_TextureColumns& t, int x, i32* idx) {
+    const int b0 = p.base[x >> 2], b1 = p.base[(x >> 2) + 1];
+    if (b0 < 0 || b1 < 0) {
+        for (int k = 0; k < 8; ++k) idx[k] = puzzleIndexOf(c, line, t, x + k);
+        return;
+    }
+    const __m256i w0 = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b0))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b1)), 1);
+    const __m256i w1 = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b0 + 8))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b1 + 8)), 1);
+    const __m256i wp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights + x));
+    const __m256i second = _mm256_set1_epi8((char)0x90);
+    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F * 0x1p23f), half = _mm256_set1_ps(0.5f);
+    __m256 n[2];  // nx, ny
+    for (int j = 0; j < 2; ++j) {
+        const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>((j ? p.blue : p.red) + x));
+        const __m256i ab =
+            _mm256_or_si256(_mm256_shuffle_epi8(w0, ctrl), _mm256_shuffle_epi8(w1, _mm256_xor_si256(ctrl, second)));
+        // The column step of biased entries: the sum less 32768 x 16384, shifted; k x
+        // MP_U16_TO_F from k under the exponent of 1 by one fused operation.
+        const __m256i kb = _mm256_srai_epi32(_mm256_madd_epi16(ab, wp), 14);
+        const __m256 v =
+            _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_add_epi32(kb, _mm256_set1_epi32(0x3F808000))), unit, unit);
+        n[j] = _mm256_sub_ps(v, half);
+    }
+    const float lxs = c.f[3], lys = c.f[4];
+    const __m256 lx = _mm256_set1_ps(lxs), ly = _mm256_set1_ps(lys), L2 = _mm256_set1_ps(lxs * lxs + lys * lys + 1.0f);
+    const __m256 nl =
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[1], ly), _mm256_mul_ps(n[0], lx)), _mm256_set1_ps(2.0f));
+    const __m256 len = _mm256_sqrt_ps(_mm256_mul_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[0], n[0]), _mm256_mul_ps(n[1], n[1])), _mm256_set1_ps(4.0f)), L2));
+    const __m256i i = _mm256_and_si256(
+        _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_div_ps(nl, len), _mm256_set1_ps(65535.0f))), _mm256_set1_epi32(0xFFFF));
+    const __m256 lit = _mm256_cmp_ps(nl, _mm256_setzero_ps(), _CMP_GT_OQ);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(idx),
+                        _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_set1_epi32(kPuzzleUnlit)),
+                                                             _mm256_castsi256_ps(i), lit)));
+}
+
+// The 48 samples of sixteen pixels from in, each times its pixel's factor (k[0..15]), truncated;
+// the factors lie within 0..32768 (the kept table is packable), so the products stay below 2^31
+// and the pack's saturation is the clamp to 65535. A word times a factor is one fused operation
+// (MP_Avx2ScaledWordsLo/Hi with the factor times 2^23, exact for factors of this range): the
+// same float as the product of the converted sample.
+RELIEF_AVX2 void puzzleScale16(const u16* in, u16* out, const float* k) {
+    const __m256 two23 = _mm256_set1_ps(0x1p23f);
+    const __m256 K0 = _mm256_mul_ps(_mm256_loadu_ps(k), two23), K1 = _mm256_mul_ps(_mm256_loadu_ps(k + 8), two23);
+    // Load m holds samples 16 m .. 16 m + 15; its unpacked low half samples 16 m + 0..3 and
+    // 16 m + 8..11, the high half 16 m + 4..7 and 16 m + 12..15; sample s belongs to pixel s / 3.
+    const auto spread = [&](int m, int h) RELIEF_AVX2 {
+        alignas(32) static const i32 kOwner[3][2][8] = {
+            {{0, 0, 0, 1, 2, 3, 3, 3}, {1, 1, 2, 2, 4, 4, 4, 5}},
+            {{5, 5, 6, 6, 0, 0, 0, 1}, {6, 7, 7, 7, 1, 1, 2, 2}},
+            {{2, 3, 3, 3, 5, 5, 6, 6}, {4, 4, 4, 5, 6, 7, 7, 7}}};
+        const __m256i o = _mm256_load_si256(reinterpret_cast<const __m256i*>(kOwner[m][h]));
+        if (m == 0) return _mm256_permutevar8x32_ps(K0, o);
+        if (m == 2) return _mm256_permutevar8x32_ps(K1, o);
+        // Load 1: its first four of each half from pixels 5..7 (K0), the last four from 8..10 (K1).
+        return _mm256_blend_ps(_mm256_permutevar8x32_ps(K0, o), _mm256_permutevar8x32_ps(K1, o), 0xF0);
+    };
+    for (int m = 0; m < 3; ++m) {
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16 * m));
+        const __m256i lo = _mm256_cvttps_epi32(MP_Avx2ScaledWordsLo(w, spread(m, 0)));
+        const __m256i hi = _mm256_cvttps_epi32(MP_Avx2ScaledWordsHi(w, spread(m, 1)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * m), _mm256_packus_epi32(lo, hi));
+    }
+}
+
+// The row's pixels 0 .. W - 16 k through the pair table and the biased line; returns the pixels
+// done.
+RELIEF_AVX2 int puzzleRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_FilterJobContext& c,
+                              const MP_TextureColumns& t, const u16* in, u16* out) {
+    const int W16 = (int)c.width & ~15;
+    alignas(32) i32 idx[kPuzzleChunk];
+    alignas(32) float k[kPuzzleChunk];
+    for (int x0 = 0; x0 < W16; x0 += kPuzzleChunk) {
+        const int n = std::min(kPuzzleChunk, W16 - x0);
+        for (int i = 0; i < n; i += 8) puzzleIndexes8(line, p, c, t, x0 + i, idx + i);
+        for (int i = 0; i < n; ++i) k[i] = g_puzzleLight[idx[i]];
+        for (int i = 0; i < n; i += 16, in += 48, out += 48) {
+            MP_Avx2ReadAhead16(in, out);
+            puzzleScale16(in, out, k + i);
+        }
+    }
+    return W16;
+}
+
 template <bool Full>
 void puzzleWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -495,18 +687,25 @@ void puzzleWorker(TaskFuncParams job) {
     const u32* packed = puzzlePackedOfRun;
     // The vector rows read the line biased.
     const bool wide = !Full && packed && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    const u16 flip = wide ? MP_TextureLineBias : 0;
+    // The AVX2 rows where the kept table is packable; they read their own biased line.
+    const bool eight = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && reliefHasFma() && puzzlePairsOfRun.red &&
+                       g_puzzleLightPackable;
+    const u16 flip = wide || eight ? MP_TextureLineBias : 0;
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const MP_TextureRow r = MP_TextureRowAt<true>(tex, tw, th, (float)y * c.f[2] * (float)th, t);
         if (r.line && wide) MP_TextureLine<true>(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        else if (r.line && eight) puzzleLineAVX2(r.r0, r.r1, r.fy, t, tw, line);
         else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
         if (wide && r.line) {
             x = g_puzzleLightPackable ? puzzleRowAVX512<true>(line, t, packed, c, in, out)
                                       : puzzleRowAVX512<false>(line, t, packed, c, in, out);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        } else if (eight && r.line) {
+            x = puzzleRowAVX2(line, puzzlePairsOfRun, c, t, in, out);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         for (; x < W; ++x, in += 3, out += 3) {
@@ -556,6 +755,14 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
     std::unique_ptr<u32[]> packed(new (std::nothrow) u32[2 * (size_t)width]);
     if (!packed) return MP_OUTOFMEMORY;
     puzzlePackedOfRun = MP_TexturePackColumns(MP_TextureColumnsOfRun, width, packed.get()) ? packed.get() : nullptr;
+    // The AVX2 rows' pair table; without it the rows go through the plain loop.
+    std::unique_ptr<i32[]> pairs;
+    puzzlePairsOfRun = {};
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
+        pairs.reset(new (std::nothrow) i32[puzzlePairEntries(width)]);
+        if (!pairs || !puzzleMakePairs8(MP_TextureColumnsOfRun, width, pairs.get(), &puzzlePairsOfRun))
+            puzzlePairsOfRun = {};
+    }
     // Each pixel reads only its own source pixel: a separate destination is written directly, in
     // one pass that finishes once started; in place the rows go to the output block first.
     const bool direct = src != dst;
@@ -628,12 +835,6 @@ MP_SAMPLER_AVX512 int stoneRowAVX512(const u16* line, const MP_TextureColumns& t
 // source read by one 16-byte load a pixel and row (both columns' red, green and blue), turned
 // into channel vectors by word unpacks, then both blend steps of the sampler as signed 16-bit
 // multiply-adds on biased samples. The integers are the sampler's, the floats the plain loop's.
-#define RELIEF_AVX2 __attribute__((target("avx2,fma")))
-
-bool reliefHasFma() {
-    static const bool has = __builtin_cpu_supports("fma") != 0;
-    return has;
-}
 
 // Column pairs of the stone's AVX2 rows: per picture column its two line entries as one 32-bit
 // pair read at the first, whose next entry is the second (a column and the next; the same

@@ -64,6 +64,9 @@ void rgbReliefBenchSettings(RgbReliefPinKind kind, Params* p) {
 // A reddish tint: the three channels' factors differ.
 void rgbReliefPaperTint(Params* p) { p->p[3][3] = 0.6f, p->p[3][4] = 0.3f; }
 
+// The puzzle's light at (3, -2).
+void rgbReliefFarLight(Params* p) { p->p[3][0] = 3.0f, p->p[3][1] = -2.0f; }
+
 struct RgbReliefPinCase {
     const char* name;
     RgbReliefPinKind kind;
@@ -167,6 +170,12 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     {"StoneNearOne", kPinStone, 61, 61, 73, 30, -1, 0},
     {"PuzzleNearOne", kPinPuzzle, 131, 19, 138, 30, -1, 0},
     {"PaperNearOne", kPinPaper, 61, 61, 43, 30, -1, 0},
+    // A light so far off that some texels face away from it (factor 0), with the light table at
+    // 1.2 everywhere (no embossing) and rising.
+    {"PuzzleUnlitFlat", kPinPuzzle, 131, 19, 64, 30, 2, 0.0f, false, rgbReliefFarLight},
+    {"PuzzleUnlit", kPinPuzzle, 131, 19, 64, 30, 2, 0.5f, false, rgbReliefFarLight},
+    // The puzzle's texture repeated across the picture (its last texel's pair wraps to the first).
+    {"PuzzleScaled", kPinPuzzle, 131, 19, 40, 30, 1, 0.4f},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -253,6 +262,9 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0x660af30cf87d593bull, 0x660af30cf87d593bull},  // StoneNearOne
     {0x4464d892755045a8ull, 0x4464d892755045a8ull},  // PuzzleNearOne
     {0xeaacf6a49f7d143dull, 0xeaacf6a49f7d143dull},  // PaperNearOne
+    {0x90cb5afdc67efe0dull, 0x90cb5afdc67efe0dull},  // PuzzleUnlitFlat
+    {0xa6e611b256ae8171ull, 0xa6e611b256ae8171ull},  // PuzzleUnlit
+    {0x4d4054a0335c0eadull, 0x4d4054a0335c0eadull},  // PuzzleScaled
 };
 
 class ReliefRgbPins : public PinFixture {
