@@ -224,19 +224,25 @@ MP_SAMPLER_AVX512 int slopeRowAVX512(const u16* line, const MP_TextureColumns& t
 }
 #pragma GCC diagnostic pop
 
-// The vector prefix of a plain slope row: the texture line, then slopeRowAVX512; 0 when the
-// plain loop does the whole row.
+// The paper's AVX2 rows (after the stone's, whose stages they share).
+int paperRowsAVX2(const MP_FilterJobContext& c, const MP_TextureRow& r, int y, u16* line);
+void paperRowsAVX2Prepare(bool paper, int width, std::unique_ptr<i32[]>* storage);
+bool paperRowsAVX2Ready();
+
+// The vector prefix of a plain slope row: the texture line, then slopeRowAVX512 (or the paper's
+// AVX2 rows); 0 when the plain loop does the whole row.
 template <int Member>
 struct SlopeVectorRows {
     const MP_FilterJobContext& c;
-    bool wide;
+    bool wide, eight;  // eight: the paper's AVX2 rows (paperRowsAVX2)
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     int operator()(int y) {
         const MP_TextureColumns& t = MP_TextureColumnsOfRun;
-        if (!wide) return 0;
+        if (!wide && !eight) return 0;
         const MP_TextureRow r = MP_TextureRowAt<true>(reinterpret_cast<const u8*>(c.prepared), c.i[0], c.i[1],
                                                       slopeRowPosition(c, Member, y), t);
         if (!r.line) return 0;
+        if (eight) return paperRowsAVX2(c, r, y, line);
         MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, true);
         return slopeRowAVX512<Member>(line, t, c, y, c.destination + (size_t)y * c.width * 3);
     }
@@ -248,7 +254,11 @@ void slopeWorker(TaskFuncParams job) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float k = c.f[0];
     SlopeTap taps[kReliefChunk];
-    SlopeVectorRows<Member> vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, {}};
+    // The paper's AVX2 rows where their positions and products stay in range (see paperRowAVX2).
+    const bool eight = Member == kPaper && !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && reliefHasFma() &&
+                       paperRowsAVX2Ready() && std::fabs(c.f[1]) <= 1000.0f && std::fabs(c.f[2]) <= 60000.0f &&
+                       W >= 2 && H >= 2 && W <= 60000 && H <= 60000 && (size_t)W * (size_t)H * 3 < 0x7FFFFFFF;
+    SlopeVectorRows<Member> vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, eight, {}};
     reliefRows<Full>(
         job,
         [&](int x, int y, int i, float* sx, float* sy) {
@@ -274,7 +284,7 @@ void wavePlainWorker(TaskFuncParams job) {
     const float e = c.f[1], lx = c.f[3], ly = c.f[4];
     const float L2 = lx * lx + ly * ly + 1.0f, q1 = std::sqrt(e / 0.4f), q2 = std::sqrt(e);
     SlopeTap taps[kReliefChunk];
-    SlopeVectorRows<kWave> vectorRows{c, MP_SimdLevelInUse() == MP_SimdLevel::AVX512, {}};
+    SlopeVectorRows<kWave> vectorRows{c, MP_SimdLevelInUse() == MP_SimdLevel::AVX512, false, {}};
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const float v = (float)y * (float)th / (float)H;
         for (int x0 = vectorRows(y); x0 < W; x0 += kReliefChunk) {
@@ -356,6 +366,9 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
         return member == kWave ? (float)x * (float)tw / (float)width
                                : (float)x * (float)tw * k - (float)width * 0.5f * (float)tw * k;
     });
+    // The paper's AVX2 rows' pair table; without it the rows go through the plain loop.
+    std::unique_ptr<i32[]> pairs;
+    paperRowsAVX2Prepare(member == kPaper, width, &pairs);
     // The displaced reads cross band borders: in place the rows go to the output block first; a
     // separate destination is written directly, in one pass that finishes once started.
     const bool direct = src != dst;
@@ -508,19 +521,21 @@ MP_SAMPLER_AVX512 int puzzleRowAVX512(const u16* line, const MP_TextureColumns& 
 // window; -1 where its pairs do not fit one, then the step's indexes are made pixel by pixel.
 struct PuzzlePairs8 {
     const i32* red = nullptr;
+    const i32* green = nullptr;  // the paper's (one entry on from the red)
     const i32* blue = nullptr;
     const i32* weights = nullptr;
     const i32* base = nullptr;
 };
 PuzzlePairs8 puzzlePairsOfRun;
 
-size_t puzzlePairEntries(int width) { return 3 * (size_t)width + (size_t)width / 4 + 1; }
+size_t puzzlePairEntries(int width) { return 4 * (size_t)width + (size_t)width / 4 + 1; }
 
 // Fills the table from the column table t (three line entries a texel) in `storage`; false when a
 // pair is not of those forms or a weight lies outside 0..16384.
 bool puzzleMakePairs8(const MP_TextureColumns& t, int width, i32* storage, PuzzlePairs8* p) {
     i32* red = storage;
-    i32* blue = red + width;
+    i32* green = red + width;
+    i32* blue = green + width;
     i32* weights = blue + width;
     i32* base = weights + width;
     const int last = 3 * (t.hi - t.lo);
@@ -543,10 +558,11 @@ bool puzzleMakePairs8(const MP_TextureColumns& t, int width, i32* storage, Puzzl
         for (int k = 0; k < 4; ++k) {
             const int e = base[g] < 0 ? 0 : t.i0[4 * g + k] - lo;
             red[4 * g + k] = pick(e) | pick(e + 3) << 16;
+            green[4 * g + k] = pick(e + 1) | pick(e + 4) << 16;
             blue[4 * g + k] = pick(e + 2) | pick(e + 5) << 16;
         }
     }
-    *p = {red, blue, weights, base};
+    *p = {red, green, blue, weights, base};
     return true;
 }
 
@@ -932,9 +948,9 @@ MP_AVX2_FMA __m256 stoneUnitOf(__m256i biased, __m256 s) {
 
 // The eight pixels whose upper left corners lie at sample indexes lo[0..3] (low halves) and
 // hi[0..3] (high halves) of the source rows y0 (src) and y1 (row1): the sampler's two blend
-// steps with the weight pairs wy (rows) and wx (columns), times the gains G, truncated.
-MP_AVX2_FMA void stoneBlend8(const u16* src, const u16* row1, const i32* lo, const i32* hi, __m256i wx, __m256i wy,
-                             __m256 G, __m256 unit, __m256i o[3]) {
+// steps with the weight pairs wy (rows) and wx (columns), as floats (v x MP_U16_TO_F).
+MP_AVX2_FMA void stoneSamples8(const u16* src, const u16* row1, const i32* lo, const i32* hi, __m256i wx, __m256i wy,
+                               __m256 unit, __m256 rgb[3]) {
     __m256i q0[3], q1[3];
     stoneCorners8(src, lo, hi, q0);
     stoneCorners8(row1, lo, hi, q1);
@@ -947,9 +963,58 @@ MP_AVX2_FMA void stoneBlend8(const u16* src, const u16* row1, const i32* lo, con
     // Then the columns: words 0..2 (column x0) and 3..5 (x0 + 1), biased, as 16-bit pairs.
     for (int j = 0; j < 3; ++j) {
         const __m256i pair = _mm256_blend_epi16(v[j], _mm256_slli_epi32(v[j + 3], 16), 0xAA);
-        const __m256 rgb = stoneUnitOf(_mm256_srai_epi32(_mm256_madd_epi16(pair, wx), 14), unit);
-        o[j] = _mm256_cvttps_epi32(_mm256_mul_ps(rgb, G));
+        rgb[j] = stoneUnitOf(_mm256_srai_epi32(_mm256_madd_epi16(pair, wx), 14), unit);
     }
+}
+// stoneSamples8 times the gains G, truncated.
+MP_AVX2_FMA void stoneBlend8(const u16* src, const u16* row1, const i32* lo, const i32* hi, __m256i wx, __m256i wy,
+                             __m256 G, __m256 unit, __m256i o[3]) {
+    __m256 rgb[3];
+    stoneSamples8(src, row1, lo, hi, wx, wy, unit, rgb);
+    for (int j = 0; j < 3; ++j) o[j] = _mm256_cvttps_epi32(_mm256_mul_ps(rgb[j], G));
+}
+
+// The picture's grid for the displaced reads of eight pixels (see stoneCornersOf8).
+struct StoneGrid {
+    __m256i xLast, yLast, wv, atLast;
+};
+// The grid of a W x H picture of `samples` samples; `fits`: a step's last load can stay inside it.
+MP_AVX2 StoneGrid stoneGridOf(int W, int H, size_t samples, bool fits) {
+    return {_mm256_set1_epi32(W - 2), _mm256_set1_epi32(H - 2), _mm256_set1_epi32(W),
+            _mm256_set1_epi32(fits ? (int)(samples - 3 * (size_t)W - 8) : 0)};
+}
+
+// The sampler's corners and weights of eight source positions (sx, sy) as the displaced reads
+// take them: the sample index of the upper left corner into at, the weight pairs 16384 - w, w
+// of the columns into wx and of the rows into wy; true when a corner's eight samples of row y1
+// would pass the picture's end (the last column but one of the last row: that step goes pixel
+// by pixel). Positions times 16384 are exact (they lie within +-131072: see the callers);
+// truncated they give floor and 14-bit weight at once for positions of 0 and above. Those just
+// below 0 give column (row) 0 with weight 0 where the sampler takes column 0 twice: the same
+// sample. At the picture's edges the sampler reads one column (row) twice, whose blend is that
+// column whatever the weight: below 0 the pair from column 0 with weight 0, past the last but
+// one the pair ending at the last with weight 16384 (all on the second).
+MP_AVX2 bool stoneCornersOf8(__m256 sx, __m256 sy, const StoneGrid& g, i32* at, i32* wx, i32* wy) {
+    const __m256 q14 = _mm256_set1_ps(16384.0f);
+    const __m256i frac = _mm256_set1_epi32(16383), full = _mm256_set1_epi32(16384), zero = _mm256_setzero_si256();
+    const __m256i cx = _mm256_cvttps_epi32(_mm256_mul_ps(sx, q14));
+    const __m256i cy = _mm256_cvttps_epi32(_mm256_mul_ps(sy, q14));
+    const __m256i ix = _mm256_srai_epi32(cx, 14), iy = _mm256_srai_epi32(cy, 14);
+    const __m256i x0 = _mm256_max_epi32(_mm256_min_epi32(ix, g.xLast), zero);
+    const __m256i y0 = _mm256_max_epi32(_mm256_min_epi32(iy, g.yLast), zero);
+    const __m256i xHigh = _mm256_cmpgt_epi32(ix, g.xLast), yHigh = _mm256_cmpgt_epi32(iy, g.yLast);
+    const __m256i fx = _mm256_or_si256(
+        _mm256_andnot_si256(_mm256_or_si256(_mm256_srai_epi32(ix, 31), xHigh), _mm256_and_si256(cx, frac)),
+        _mm256_and_si256(xHigh, full));
+    const __m256i fy = _mm256_or_si256(
+        _mm256_andnot_si256(_mm256_or_si256(_mm256_srai_epi32(iy, 31), yHigh), _mm256_and_si256(cy, frac)),
+        _mm256_and_si256(yHigh, full));
+    const __m256i at0 = _mm256_add_epi32(_mm256_mullo_epi32(y0, g.wv), x0);
+    const __m256i at3 = _mm256_add_epi32(at0, _mm256_add_epi32(at0, at0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), at3);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(wy), _mm256_or_si256(_mm256_sub_epi32(full, fy), _mm256_slli_epi32(fy, 16)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(wx), _mm256_or_si256(_mm256_sub_epi32(full, fx), _mm256_slli_epi32(fx, 16)));
+    return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(at3, g.atLast))) != 0;
 }
 
 // One stone pixel as the plain loop makes it (rows' and pictures' edges).
@@ -988,15 +1053,12 @@ RELIEF_AVX2 int stoneRowAVX2(const u16* line, const StonePairs8& p, const MP_Fil
     const int W = (int)c.width, H = (int)c.height, W8 = W & ~7;
     const __m256 unit = _mm256_set1_ps(MP_U16_TO_F * 0x1p23f), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
     const __m256 E = _mm256_set1_ps(c.f[2]), E1 = _mm256_set1_ps(1.0f - c.f[2]), D = _mm256_set1_ps(c.f[3]);
-    const __m256 k25 = _mm256_set1_ps(2.5f), top = _mm256_set1_ps(65535.0f), q14 = _mm256_set1_ps(16384.0f);
+    const __m256 k25 = _mm256_set1_ps(2.5f), top = _mm256_set1_ps(65535.0f);
     const __m256 yv = _mm256_set1_ps((float)y);
-    const __m256i frac = _mm256_set1_epi32(16383), full = _mm256_set1_epi32(16384);
-    const __m256i xLast = _mm256_set1_epi32(W - 2), yLast = _mm256_set1_epi32(H - 2), wv = _mm256_set1_epi32(W);
-    const __m256i zero = _mm256_setzero_si256();
     // The last load of a step reads eight samples from the corner of row y1.
     const size_t samples = (size_t)W * H * 3;
     const bool fits = samples >= 3 * (size_t)W + 8;
-    const __m256i atLast = _mm256_set1_epi32(fits ? (int)(samples - 3 * (size_t)W - 8) : 0);
+    const StoneGrid grid = stoneGridOf(W, H, samples, fits);
     const u16* row1 = c.source + 3 * (size_t)W;
     StoneStage st;
     const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, c.f[3]);
@@ -1030,35 +1092,7 @@ RELIEF_AVX2 int stoneRowAVX2(const u16* line, const StonePairs8& p, const MP_Fil
             const __m256 sx = _mm256_sub_ps(xv, d), sy = _mm256_add_ps(yv, d);
             _mm256_store_ps(st.gain + i,
                             _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(t, k25), E), E1), top));
-            // Positions times 16384 are exact (they lie within +-131072: see stoneRowAVX2's
-            // callers); truncated they give floor and 14-bit weight at once for positions of 0 and
-            // above. Those just below 0 give column (row) 0 with weight 0 where the sampler takes
-            // column 0 twice: the same sample.
-            const __m256i cx = _mm256_cvttps_epi32(_mm256_mul_ps(sx, q14));
-            const __m256i cy = _mm256_cvttps_epi32(_mm256_mul_ps(sy, q14));
-            const __m256i ix = _mm256_srai_epi32(cx, 14), iy = _mm256_srai_epi32(cy, 14);
-            // At the picture's edges the sampler reads one column (row) twice, whose blend is that
-            // column whatever the weight: below 0 the pair from column 0 with weight 0, past the
-            // last but one the pair ending at the last with weight 16384 (all on the second).
-            const __m256i x0 = _mm256_max_epi32(_mm256_min_epi32(ix, xLast), zero);
-            const __m256i y0 = _mm256_max_epi32(_mm256_min_epi32(iy, yLast), zero);
-            const __m256i xHigh = _mm256_cmpgt_epi32(ix, xLast), yHigh = _mm256_cmpgt_epi32(iy, yLast);
-            const __m256i fx = _mm256_or_si256(
-                _mm256_andnot_si256(_mm256_or_si256(_mm256_srai_epi32(ix, 31), xHigh), _mm256_and_si256(cx, frac)),
-                _mm256_and_si256(xHigh, full));
-            const __m256i fy = _mm256_or_si256(
-                _mm256_andnot_si256(_mm256_or_si256(_mm256_srai_epi32(iy, 31), yHigh), _mm256_and_si256(cy, frac)),
-                _mm256_and_si256(yHigh, full));
-            const __m256i at0 = _mm256_add_epi32(_mm256_mullo_epi32(y0, wv), x0);
-            const __m256i at3 = _mm256_add_epi32(at0, _mm256_add_epi32(at0, at0));
-            // A corner whose eight samples of row y1 pass the picture's end (the last column but
-            // one of the last row) goes pixel by pixel.
-            bad |= (u32)(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(at3, atLast))) != 0) << (i >> 3);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(st.at + i), at3);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(st.wy + i),
-                               _mm256_or_si256(_mm256_sub_epi32(full, fy), _mm256_slli_epi32(fy, 16)));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(st.wx + i),
-                               _mm256_or_si256(_mm256_sub_epi32(full, fx), _mm256_slli_epi32(fx, 16)));
+            bad |= (u32)stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i) << (i >> 3);
         }
         // The indexes are read back from memory, not taken out of the registers lane by lane.
         asm("" : "+m"(st));
@@ -1229,6 +1263,172 @@ int runStone(int width, int height, u16* src, u16* dst, Params* params) {
     const MP_TaskFunc worker = full ? stoneWorker<true> : stoneWorker<false>;
     if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
     return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
+}
+
+// ---- The paper's AVX2 rows (processors without AVX-512) ----
+// The stone's two stages with the paper's texture and arithmetic: the texture's red, green and
+// blue from the biased line through the pair table of the puzzle's rows, the displaced source
+// read and blended as the stone's, then the tint.
+
+// The pair table of the running paper; red null when the rows go through the plain loop.
+PuzzlePairs8 paperPairsOfRun;
+
+// The texture's red, green and blue of the eight pixels from x (x a multiple of 8) from the
+// biased line, as the column step gives them less 32768: by byte shuffles of the windows, or
+// pixel by pixel where a half of the step has none.
+MP_AVX2 void paperTexels8(const u16* line, const PuzzlePairs8& p, const MP_TextureColumns& t, int x, __m256i v[3]) {
+    const int b0 = p.base[x >> 2], b1 = p.base[(x >> 2) + 1];
+    if (b0 < 0 || b1 < 0) {
+        alignas(32) i32 e[3][8];
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 8; ++k) e[j][k] = MP_TextureBlendColumns(line, t, x + k, j, MP_TextureLineBias) - 32768;
+        for (int j = 0; j < 3; ++j) v[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(e[j]));
+        return;
+    }
+    const __m256i w0 = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b0))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b1)), 1);
+    const __m256i w1 = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b0 + 8))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b1 + 8)), 1);
+    const __m256i wp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights + x));
+    const __m256i second = _mm256_set1_epi8((char)0x90);
+    const i32* ctrls[3] = {p.red, p.green, p.blue};
+    for (int j = 0; j < 3; ++j) {
+        const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ctrls[j] + x));
+        const __m256i ab =
+            _mm256_or_si256(_mm256_shuffle_epi8(w0, ctrl), _mm256_shuffle_epi8(w1, _mm256_xor_si256(ctrl, second)));
+        v[j] = _mm256_srai_epi32(_mm256_madd_epi16(ab, wp), 14);
+    }
+}
+
+// One paper pixel as the plain loop makes it.
+__attribute__((noinline)) void paperPlainPixel(const MP_FilterJobContext& c, int x, int y, u16* out) {
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const float k = c.f[0];
+    const float v = (float)y * (float)th * k - (float)H * 0.5f * (float)th * k;
+    const float u = (float)x * (float)tw * k - (float)W * 0.5f * (float)tw * k;
+    SlopeTap d;
+    slopeTap<kPaper>(c, x, y, u, v, &d);
+    float f[3];
+    slopeEffect<kPaper>(c, d, f);
+    for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(f[j]);
+}
+
+// What the paper's first stage leaves for the second, per pixel of a chunk: as the stone's, with
+// the texture's green in place of the gain.
+struct PaperStage {
+    alignas(32) i32 at[kStoneChunk];
+    alignas(32) i32 wx[kStoneChunk];
+    alignas(32) i32 wy[kStoneChunk];
+    alignas(32) float green[kStoneChunk];
+};
+
+// The paper's pixels 0 .. W - 8 k of row y from the biased line, eight at a time (the stone's
+// stages); returns the pixels done. The picture is at least 2 x 2 and at most 60000 pixels wide
+// and high, the displacement within -60000 .. 60000 and the embossing within -1000 .. 1000, so
+// positions stay within +-131072 and the effect times 65535 far within 32-bit integers, where
+// the pack's saturation is the clamp to 0 .. 1.
+RELIEF_AVX2 int paperRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_FilterJobContext& c,
+                             const MP_TextureColumns& t, int y, u16* out) {
+    const int W = (int)c.width, H = (int)c.height, W8 = W & ~7;
+    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F * 0x1p23f), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
+    const __m256 D = _mm256_set1_ps(c.f[2]), E1 = _mm256_set1_ps(1.0f - c.f[1]), top = _mm256_set1_ps(65535.0f);
+    const __m256 tint[3] = {_mm256_set1_ps(c.f[3]), _mm256_set1_ps(c.f[4]), _mm256_set1_ps(c.f[5])};
+    const __m256 yv = _mm256_set1_ps((float)y);
+    const size_t samples = (size_t)W * H * 3;
+    const bool fits = samples >= 3 * (size_t)W + 8;
+    const StoneGrid grid = stoneGridOf(W, H, samples, fits);
+    const u16* row1 = c.source + 3 * (size_t)W;
+    const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, c.f[2]);
+    PaperStage st;
+    for (int x0 = 0; x0 < W8; x0 += kStoneChunk) {
+        const int n = std::min(kStoneChunk, W8 - x0);
+        u32 bad = 0;  // bit k: step k goes pixel by pixel
+        __m256 xv = _mm256_add_ps(_mm256_set1_ps((float)x0), _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f));
+        for (int i = 0; i < n; i += 8, xv = _mm256_add_ps(xv, _mm256_set1_ps(8.0f))) {
+            const int x = x0 + i;
+            // The source rows the displaced reads jump between, a little ahead (as the stone's).
+            if (!(i & 8) && x + 96 < W)
+                for (int r = reach.first; r <= reach.last; ++r) {
+                    const char* q = reinterpret_cast<const char*>(c.source + ((size_t)r * W + x + 64) * 3);
+                    _mm_prefetch(q, _MM_HINT_T0);
+                    _mm_prefetch(q + 64, _MM_HINT_T0);
+                }
+            __m256i tb[3];
+            paperTexels8(line, p, t, x, tb);
+            const __m256 t0 = stoneUnitOf(tb[0], unit), t2 = stoneUnitOf(tb[2], unit);
+            _mm256_store_ps(st.green + i, stoneUnitOf(tb[1], unit));
+            // (2 t - 1) D: 2 t is exact, so one fused operation rounds as the difference does.
+            const __m256 sx = _mm256_add_ps(xv, _mm256_mul_ps(_mm256_fmsub_ps(t0, two, one), D));
+            const __m256 sy = _mm256_sub_ps(yv, _mm256_mul_ps(_mm256_fmsub_ps(t2, two, one), D));
+            bad |= (u32)stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i) << (i >> 3);
+        }
+        // The indexes are read back from memory, not taken out of the registers lane by lane.
+        asm("" : "+m"(st));
+        u16* o8 = out + 3 * (size_t)x0;
+        const auto effect = [&](const __m256 rgb[3], __m256 green, __m256i o[3]) RELIEF_AVX2 {
+            for (int j = 0; j < 3; ++j)
+                o[j] = _mm256_cvttps_epi32(
+                    _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(green, tint[j]), E1), rgb[j]), top));
+        };
+        const auto eight = [&](int i, u16* o) RELIEF_AVX2 {
+            if (!fits || (bad >> (i >> 3) & 1)) {
+                for (int k = 0; k < 8; ++k) paperPlainPixel(c, x0 + i + k, y, o + 3 * k);
+                return;
+            }
+            __m256 rgb[3];
+            __m256i v[3];
+            stoneSamples8(c.source, row1, st.at + i, st.at + i + 4, _mm256_load_si256(reinterpret_cast<const __m256i*>(st.wx + i)),
+                          _mm256_load_si256(reinterpret_cast<const __m256i*>(st.wy + i)), unit, rgb);
+            effect(rgb, _mm256_load_ps(st.green + i), v);
+            MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
+        };
+        int i = 0;
+        // Sixteen pixels a step as the stone's.
+        for (; i + 16 <= n; i += 16, o8 += 48) {
+            _mm_prefetch(reinterpret_cast<const char*>(o8) + 2048, _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(o8) + 2048 + 64, _MM_HINT_T0);
+            if (!fits || (bad >> (i >> 3) & 3)) {
+                eight(i, o8);
+                eight(i + 8, o8 + 24);
+                continue;
+            }
+            const auto halves = [&](const i32* a, int sel) RELIEF_AVX2 {
+                const __m256i v0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i));
+                const __m256i v1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i + 8));
+                return sel ? _mm256_permute2x128_si256(v0, v1, 0x31) : _mm256_permute2x128_si256(v0, v1, 0x20);
+            };
+            const i32* green = reinterpret_cast<const i32*>(st.green);
+            __m256 rgb[3];
+            __m256i a[3], b[3];
+            stoneSamples8(c.source, row1, st.at + i, st.at + i + 8, halves(st.wx, 0), halves(st.wy, 0), unit, rgb);
+            effect(rgb, _mm256_castsi256_ps(halves(green, 0)), a);
+            stoneSamples8(c.source, row1, st.at + i + 4, st.at + i + 12, halves(st.wx, 1), halves(st.wy, 1), unit, rgb);
+            effect(rgb, _mm256_castsi256_ps(halves(green, 1)), b);
+            MP_Avx2StoreRGB48x16(o8, a[0], b[0], a[1], b[1], a[2], b[2]);
+        }
+        if (i < n) eight(i, o8);
+    }
+    return W8;
+}
+
+// The pair table of the running paper's AVX2 rows (for a paper on a processor that runs them) in
+// *storage; without it the rows go through the plain loop.
+void paperRowsAVX2Prepare(bool paper, int width, std::unique_ptr<i32[]>* storage) {
+    paperPairsOfRun = {};
+    if (!paper || MP_SimdLevelInUse() != MP_SimdLevel::AVX2) return;
+    storage->reset(new (std::nothrow) i32[puzzlePairEntries(width)]);
+    if (!*storage || !puzzleMakePairs8(MP_TextureColumnsOfRun, width, storage->get(), &paperPairsOfRun))
+        paperPairsOfRun = {};
+}
+bool paperRowsAVX2Ready() { return paperPairsOfRun.red != nullptr; }
+
+// The paper's AVX2 rows: the row's biased line, then paperRowAVX2.
+int paperRowsAVX2(const MP_FilterJobContext& c, const MP_TextureRow& r, int y, u16* line) {
+    const MP_TextureColumns& t = MP_TextureColumnsOfRun;
+    puzzleLineAVX2(r.r0, r.r1, r.fy, t, c.i[0], line);
+    return paperRowAVX2(line, paperPairsOfRun, c, t, y, c.destination + (size_t)y * c.width * 3);
 }
 
 }  // namespace

@@ -176,6 +176,9 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     {"PuzzleUnlit", kPinPuzzle, 131, 19, 64, 30, 2, 0.5f, false, rgbReliefFarLight},
     // The puzzle's texture repeated across the picture (its last texel's pair wraps to the first).
     {"PuzzleScaled", kPinPuzzle, 131, 19, 40, 30, 1, 0.4f},
+    // Without displacement on a width of whole steps: the last step of the last row reads the
+    // picture's last pixel (its eight samples of the lower row would pass the picture's end).
+    {"StoneNoShiftWhole", kPinStone, 64, 19, 40, 30, 3, 0.0f},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -265,6 +268,7 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0x90cb5afdc67efe0dull, 0x90cb5afdc67efe0dull},  // PuzzleUnlitFlat
     {0xa6e611b256ae8171ull, 0xa6e611b256ae8171ull},  // PuzzleUnlit
     {0x4d4054a0335c0eadull, 0x4d4054a0335c0eadull},  // PuzzleScaled
+    {0xcf5ed6cf0b221e35ull, 0xcf5ed6cf0b221e35ull},  // StoneNoShiftWhole
 };
 
 class ReliefRgbPins : public PinFixture {
