@@ -1017,6 +1017,18 @@ MP_AVX2 bool stoneCornersOf8(__m256 sx, __m256 sy, const StoneGrid& g, i32* at, 
     return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(at3, g.atLast))) != 0;
 }
 
+// The three cache lines of the 32 pixels from x of the source rows `rows` (96 bytes a step of
+// sixteen pixels, so a whole number of lines every 32 pixels). Only hints: the addresses past
+// the picture are never read.
+inline void stonePrefetchRows(const u16* img, int W, MP_DisplacedRows rows, int x) {
+    for (int r = rows.first; r <= rows.last; ++r) {
+        const char* q = reinterpret_cast<const char*>(img + ((size_t)r * W + x) * 3);
+        _mm_prefetch(q, _MM_HINT_T0);
+        _mm_prefetch(q + 64, _MM_HINT_T0);
+        _mm_prefetch(q + 128, _MM_HINT_T0);
+    }
+}
+
 // One stone pixel as the plain loop makes it (rows' and pictures' edges).
 __attribute__((noinline)) void stonePlainPixel(const MP_FilterJobContext& c, int x, int y, u16* out) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
@@ -1069,13 +1081,9 @@ RELIEF_AVX2 int stoneRowAVX2(const u16* line, const StonePairs8& p, const MP_Fil
         for (int i = 0; i < n; i += 8, xv = _mm256_add_ps(xv, _mm256_set1_ps(8.0f))) {
             const int x = x0 + i;
             // The source rows the displaced reads jump between, a little ahead (more of them than
-            // the processor's own prefetch follows): two cache lines a row every sixteen pixels.
-            if (!(i & 8) && x + 96 < W)
-                for (int r = reach.first; r <= reach.last; ++r) {
-                    const char* q = reinterpret_cast<const char*>(c.source + ((size_t)r * W + x + 64) * 3);
-                    _mm_prefetch(q, _MM_HINT_T0);
-                    _mm_prefetch(q + 64, _MM_HINT_T0);
-                }
+            // the processor's own prefetch follows): the three cache lines of 32 pixels a row
+            // every 32 pixels.
+            if (!(i & 24) && x + 96 < W) stonePrefetchRows(c.source, W, reach, x + 64);
             // The texture's green t, as the column step of the line gives it.
             const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.ctrl + x));
             const int base = p.base[x >> 3];
@@ -1349,12 +1357,7 @@ RELIEF_AVX2 int paperRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
         for (int i = 0; i < n; i += 8, xv = _mm256_add_ps(xv, _mm256_set1_ps(8.0f))) {
             const int x = x0 + i;
             // The source rows the displaced reads jump between, a little ahead (as the stone's).
-            if (!(i & 8) && x + 96 < W)
-                for (int r = reach.first; r <= reach.last; ++r) {
-                    const char* q = reinterpret_cast<const char*>(c.source + ((size_t)r * W + x + 64) * 3);
-                    _mm_prefetch(q, _MM_HINT_T0);
-                    _mm_prefetch(q + 64, _MM_HINT_T0);
-                }
+            if (!(i & 24) && x + 96 < W) stonePrefetchRows(c.source, W, reach, x + 64);
             __m256i tb[3];
             paperTexels8(line, p, t, x, tb);
             const __m256 t0 = stoneUnitOf(tb[0], unit), t2 = stoneUnitOf(tb[2], unit);
