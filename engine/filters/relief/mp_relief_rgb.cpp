@@ -224,9 +224,10 @@ MP_SAMPLER_AVX512 int slopeRowAVX512(const u16* line, const MP_TextureColumns& t
 }
 #pragma GCC diagnostic pop
 
-// The paper's AVX2 rows (after the stone's, whose stages they share).
+// The paper's and the metal's AVX2 rows (after the stone's, whose stages they share).
+template <int Member>
 int paperRowsAVX2(const MP_FilterJobContext& c, const MP_TextureRow& r, int y, u16* line);
-void paperRowsAVX2Prepare(bool paper, int width, std::unique_ptr<i32[]>* storage);
+void paperRowsAVX2Prepare(bool slope, int width, std::unique_ptr<i32[]>* storage);
 bool paperRowsAVX2Ready();
 
 // The vector prefix of a plain slope row: the texture line, then slopeRowAVX512 (or the paper's
@@ -234,7 +235,7 @@ bool paperRowsAVX2Ready();
 template <int Member>
 struct SlopeVectorRows {
     const MP_FilterJobContext& c;
-    bool wide, eight;  // eight: the paper's AVX2 rows (paperRowsAVX2)
+    bool wide, eight;  // eight: the paper's or the metal's AVX2 rows (paperRowsAVX2)
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     int operator()(int y) {
         const MP_TextureColumns& t = MP_TextureColumnsOfRun;
@@ -242,7 +243,7 @@ struct SlopeVectorRows {
         const MP_TextureRow r = MP_TextureRowAt<true>(reinterpret_cast<const u8*>(c.prepared), c.i[0], c.i[1],
                                                       slopeRowPosition(c, Member, y), t);
         if (!r.line) return 0;
-        if (eight) return paperRowsAVX2(c, r, y, line);
+        if (eight) return paperRowsAVX2<Member>(c, r, y, line);
         MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, true);
         return slopeRowAVX512<Member>(line, t, c, y, c.destination + (size_t)y * c.width * 3);
     }
@@ -254,10 +255,13 @@ void slopeWorker(TaskFuncParams job) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float k = c.f[0];
     SlopeTap taps[kReliefChunk];
-    // The paper's AVX2 rows where their positions and products stay in range (see paperRowAVX2).
-    const bool eight = Member == kPaper && !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && reliefHasFma() &&
-                       paperRowsAVX2Ready() && std::fabs(c.f[1]) <= 1000.0f && std::fabs(c.f[2]) <= 60000.0f &&
-                       W >= 2 && H >= 2 && W <= 60000 && H <= 60000 && (size_t)W * (size_t)H * 3 < 0x7FFFFFFF;
+    // The paper's and the metal's AVX2 rows where their positions and products stay in range
+    // (see slopeRowAVX2).
+    const bool inRange = Member == kPaper ? std::fabs(c.f[1]) <= 1000.0f && std::fabs(c.f[2]) <= 60000.0f
+                                          : c.f[1] >= 0.0f && c.f[1] <= 4.0f && std::fabs(8.0f * c.f[2] * c.f[1]) <= 60000.0f;
+    const bool eight = Member != kWave && !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && reliefHasFma() &&
+                       paperRowsAVX2Ready() && inRange && W >= 2 && H >= 2 && W <= 60000 && H <= 60000 &&
+                       (size_t)W * (size_t)H * 3 < 0x7FFFFFFF;
     SlopeVectorRows<Member> vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, eight, {}};
     reliefRows<Full>(
         job,
@@ -366,9 +370,10 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
         return member == kWave ? (float)x * (float)tw / (float)width
                                : (float)x * (float)tw * k - (float)width * 0.5f * (float)tw * k;
     });
-    // The paper's AVX2 rows' pair table; without it the rows go through the plain loop.
+    // The paper's and the metal's AVX2 rows' pair table; without it the rows go through the plain
+    // loop.
     std::unique_ptr<i32[]> pairs;
-    paperRowsAVX2Prepare(member == kPaper, width, &pairs);
+    paperRowsAVX2Prepare(member != kWave, width, &pairs);
     // The displaced reads cross band borders: in place the rows go to the output block first; a
     // separate destination is written directly, in one pass that finishes once started.
     const bool direct = src != dst;
@@ -1310,46 +1315,56 @@ MP_AVX2 void paperTexels8(const u16* line, const PuzzlePairs8& p, const MP_Textu
     }
 }
 
-// One paper pixel as the plain loop makes it.
-__attribute__((noinline)) void paperPlainPixel(const MP_FilterJobContext& c, int x, int y, u16* out) {
+// One pixel of the paper or the metal as the plain loop makes it.
+template <int Member>
+__attribute__((noinline)) void slopePlainPixel(const MP_FilterJobContext& c, int x, int y, u16* out) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float k = c.f[0];
     const float v = (float)y * (float)th * k - (float)H * 0.5f * (float)th * k;
     const float u = (float)x * (float)tw * k - (float)W * 0.5f * (float)tw * k;
     SlopeTap d;
-    slopeTap<kPaper>(c, x, y, u, v, &d);
+    slopeTap<Member>(c, x, y, u, v, &d);
     float f[3];
-    slopeEffect<kPaper>(c, d, f);
+    slopeEffect<Member>(c, d, f);
     for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(f[j]);
 }
 
-// What the paper's first stage leaves for the second, per pixel of a chunk: as the stone's, with
-// the texture's green in place of the gain.
-struct PaperStage {
+// What the first stage of the paper's and the metal's rows leaves for the second, per pixel of a
+// chunk: as the stone's, with the paper's texture green (f[0]) or the metal's 1 - a, a and gain
+// (f[0..2]) in place of the gain.
+struct SlopeStage {
     alignas(32) i32 at[kStoneChunk];
     alignas(32) i32 wx[kStoneChunk];
     alignas(32) i32 wy[kStoneChunk];
-    alignas(32) float green[kStoneChunk];
+    alignas(32) float f[3][kStoneChunk];
 };
 
-// The paper's pixels 0 .. W - 8 k of row y from the biased line, eight at a time (the stone's
-// stages); returns the pixels done. The picture is at least 2 x 2 and at most 60000 pixels wide
-// and high, the displacement within -60000 .. 60000 and the embossing within -1000 .. 1000, so
-// positions stay within +-131072 and the effect times 65535 far within 32-bit integers, where
-// the pack's saturation is the clamp to 0 .. 1.
-RELIEF_AVX2 int paperRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_FilterJobContext& c,
+// The paper's or the metal's pixels 0 .. W - 8 k of row y from the biased line, eight at a time
+// (the stone's stages); returns the pixels done. The picture is at least 2 x 2 and at most 60000
+// pixels wide and high, the displacement within -60000 .. 60000 (the metal's eight times D e),
+// the paper's embossing within -1000 .. 1000 and the metal's e within 0 .. 4, so positions stay
+// within +-131072 and the effect times 65535 far within 32-bit integers, where the pack's
+// saturation is the clamp to 0 .. 1.
+template <int Member>
+RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_FilterJobContext& c,
                              const MP_TextureColumns& t, int y, u16* out) {
     const int W = (int)c.width, H = (int)c.height, W8 = W & ~7;
     const __m256 unit = _mm256_set1_ps(MP_U16_TO_F * 0x1p23f), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
     const __m256 D = _mm256_set1_ps(c.f[2]), E1 = _mm256_set1_ps(1.0f - c.f[1]), top = _mm256_set1_ps(65535.0f);
     const __m256 tint[3] = {_mm256_set1_ps(c.f[3]), _mm256_set1_ps(c.f[4]), _mm256_set1_ps(c.f[5])};
+    // The metal's light, as slopeEffect forms it.
+    const float es = c.f[1], lxs = c.f[3], lys = c.f[4];
+    const __m256 e = _mm256_set1_ps(es), lx = _mm256_set1_ps(lxs), ly = _mm256_set1_ps(lys);
+    const __m256 L2 = _mm256_set1_ps(lxs * lxs + lys * lys + 1.0f), q1 = _mm256_set1_ps(std::sqrt(es / 0.4f));
+    const __m256 q2 = _mm256_set1_ps(std::sqrt(es));
     const __m256 yv = _mm256_set1_ps((float)y);
     const size_t samples = (size_t)W * H * 3;
     const bool fits = samples >= 3 * (size_t)W + 8;
     const StoneGrid grid = stoneGridOf(W, H, samples, fits);
     const u16* row1 = c.source + 3 * (size_t)W;
-    const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, c.f[2]);
-    PaperStage st;
+    // The paper moves by up to D, the metal by up to 8 D e.
+    const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, Member == kPaper ? c.f[2] : 8.0f * c.f[2] * es);
+    SlopeStage st;
     for (int x0 = 0; x0 < W8; x0 += kStoneChunk) {
         const int n = std::min(kStoneChunk, W8 - x0);
         u32 bad = 0;  // bit k: step k goes pixel by pixel
@@ -1360,31 +1375,56 @@ RELIEF_AVX2 int paperRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
             if (!(i & 24) && x + 96 < W) stonePrefetchRows(c.source, W, reach, x + 64);
             __m256i tb[3];
             paperTexels8(line, p, t, x, tb);
-            const __m256 t0 = stoneUnitOf(tb[0], unit), t2 = stoneUnitOf(tb[2], unit);
-            _mm256_store_ps(st.green + i, stoneUnitOf(tb[1], unit));
-            // (2 t - 1) D: 2 t is exact, so one fused operation rounds as the difference does.
-            const __m256 sx = _mm256_add_ps(xv, _mm256_mul_ps(_mm256_fmsub_ps(t0, two, one), D));
-            const __m256 sy = _mm256_sub_ps(yv, _mm256_mul_ps(_mm256_fmsub_ps(t2, two, one), D));
+            const __m256 t0 = stoneUnitOf(tb[0], unit), t1 = stoneUnitOf(tb[1], unit), t2 = stoneUnitOf(tb[2], unit);
+            __m256 sx, sy;
+            if (Member == kPaper) {
+                _mm256_store_ps(st.f[0] + i, t1);
+                // (2 t - 1) D: 2 t is exact, so one fused operation rounds as the difference does.
+                sx = _mm256_add_ps(xv, _mm256_mul_ps(_mm256_fmsub_ps(t0, two, one), D));
+                sy = _mm256_sub_ps(yv, _mm256_mul_ps(_mm256_fmsub_ps(t2, two, one), D));
+            } else {
+                // 8 - 16 t and 2 t - 1: the products are exact, so one fused operation each.
+                const __m256 k8 = _mm256_set1_ps(8.0f), k16 = _mm256_set1_ps(16.0f);
+                const __m256 nx = _mm256_fnmadd_ps(t0, k16, k8), ny = _mm256_fnmadd_ps(t2, k16, k8);
+                sx = _mm256_sub_ps(xv, _mm256_mul_ps(_mm256_mul_ps(nx, D), e));
+                sy = _mm256_add_ps(yv, _mm256_mul_ps(_mm256_mul_ps(ny, D), e));
+                const __m256 nl = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(nx, lx), _mm256_mul_ps(ny, ly)), one);
+                const __m256 len = _mm256_sqrt_ps(
+                    _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(nx, nx), _mm256_mul_ps(ny, ny)), one), L2));
+                const __m256 cs =
+                    _mm256_and_ps(_mm256_cmp_ps(nl, _mm256_setzero_ps(), _CMP_GT_OQ), _mm256_div_ps(nl, len));
+                const __m256 h = _mm256_fmsub_ps(t1, two, one);
+                const __m256 a = _mm256_mul_ps(h, q2);
+                _mm256_store_ps(st.f[0] + i, _mm256_sub_ps(one, a));
+                _mm256_store_ps(st.f[1] + i, a);
+                _mm256_store_ps(st.f[2] + i, _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(h, e), E1),
+                                                           _mm256_mul_ps(_mm256_mul_ps(cs, cs), q1)));
+            }
             bad |= (u32)stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i) << (i >> 3);
         }
         // The indexes are read back from memory, not taken out of the registers lane by lane.
         asm("" : "+m"(st));
         u16* o8 = out + 3 * (size_t)x0;
-        const auto effect = [&](const __m256 rgb[3], __m256 green, __m256i o[3]) RELIEF_AVX2 {
-            for (int j = 0; j < 3; ++j)
-                o[j] = _mm256_cvttps_epi32(
-                    _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(green, tint[j]), E1), rgb[j]), top));
+        // The effect of eight pixels whose stage values are f[0..2].
+        const auto effect = [&](const __m256 rgb[3], const __m256 f[3], __m256i o[3]) RELIEF_AVX2 {
+            for (int j = 0; j < 3; ++j) {
+                const __m256 v = Member == kPaper
+                                     ? _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(f[0], tint[j]), E1), rgb[j])
+                                     : _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(f[0], rgb[j]), f[1]), f[2]);
+                o[j] = _mm256_cvttps_epi32(_mm256_mul_ps(v, top));
+            }
         };
         const auto eight = [&](int i, u16* o) RELIEF_AVX2 {
             if (!fits || (bad >> (i >> 3) & 1)) {
-                for (int k = 0; k < 8; ++k) paperPlainPixel(c, x0 + i + k, y, o + 3 * k);
+                for (int k = 0; k < 8; ++k) slopePlainPixel<Member>(c, x0 + i + k, y, o + 3 * k);
                 return;
             }
             __m256 rgb[3];
             __m256i v[3];
             stoneSamples8(c.source, row1, st.at + i, st.at + i + 4, _mm256_load_si256(reinterpret_cast<const __m256i*>(st.wx + i)),
                           _mm256_load_si256(reinterpret_cast<const __m256i*>(st.wy + i)), unit, rgb);
-            effect(rgb, _mm256_load_ps(st.green + i), v);
+            const __m256 f[3] = {_mm256_load_ps(st.f[0] + i), _mm256_load_ps(st.f[1] + i), _mm256_load_ps(st.f[2] + i)};
+            effect(rgb, f, v);
             MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
         };
         int i = 0;
@@ -1402,13 +1442,19 @@ RELIEF_AVX2 int paperRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
                 const __m256i v1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i + 8));
                 return sel ? _mm256_permute2x128_si256(v0, v1, 0x31) : _mm256_permute2x128_si256(v0, v1, 0x20);
             };
-            const i32* green = reinterpret_cast<const i32*>(st.green);
-            __m256 rgb[3];
+            const auto stage = [&](int sel, __m256 f[3]) RELIEF_AVX2 {
+                for (int j = 0; j < 3; ++j)
+                    f[j] = Member == kPaper && j > 0 ? f[0]
+                                                     : _mm256_castsi256_ps(halves(reinterpret_cast<const i32*>(st.f[j]), sel));
+            };
+            __m256 rgb[3], f[3];
             __m256i a[3], b[3];
             stoneSamples8(c.source, row1, st.at + i, st.at + i + 8, halves(st.wx, 0), halves(st.wy, 0), unit, rgb);
-            effect(rgb, _mm256_castsi256_ps(halves(green, 0)), a);
+            stage(0, f);
+            effect(rgb, f, a);
             stoneSamples8(c.source, row1, st.at + i + 4, st.at + i + 12, halves(st.wx, 1), halves(st.wy, 1), unit, rgb);
-            effect(rgb, _mm256_castsi256_ps(halves(green, 1)), b);
+            stage(1, f);
+            effect(rgb, f, b);
             MP_Avx2StoreRGB48x16(o8, a[0], b[0], a[1], b[1], a[2], b[2]);
         }
         if (i < n) eight(i, o8);
@@ -1416,22 +1462,23 @@ RELIEF_AVX2 int paperRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
     return W8;
 }
 
-// The pair table of the running paper's AVX2 rows (for a paper on a processor that runs them) in
-// *storage; without it the rows go through the plain loop.
-void paperRowsAVX2Prepare(bool paper, int width, std::unique_ptr<i32[]>* storage) {
+// The pair table of the running paper's or metal's AVX2 rows (for those on a processor that runs
+// them) in *storage; without it the rows go through the plain loop.
+void paperRowsAVX2Prepare(bool slope, int width, std::unique_ptr<i32[]>* storage) {
     paperPairsOfRun = {};
-    if (!paper || MP_SimdLevelInUse() != MP_SimdLevel::AVX2) return;
+    if (!slope || MP_SimdLevelInUse() != MP_SimdLevel::AVX2) return;
     storage->reset(new (std::nothrow) i32[puzzlePairEntries(width)]);
     if (!*storage || !puzzleMakePairs8(MP_TextureColumnsOfRun, width, storage->get(), &paperPairsOfRun))
         paperPairsOfRun = {};
 }
 bool paperRowsAVX2Ready() { return paperPairsOfRun.red != nullptr; }
 
-// The paper's AVX2 rows: the row's biased line, then paperRowAVX2.
+// The paper's or the metal's AVX2 rows: the row's biased line, then slopeRowAVX2.
+template <int Member>
 int paperRowsAVX2(const MP_FilterJobContext& c, const MP_TextureRow& r, int y, u16* line) {
     const MP_TextureColumns& t = MP_TextureColumnsOfRun;
     puzzleLineAVX2(r.r0, r.r1, r.fy, t, c.i[0], line);
-    return paperRowAVX2(line, paperPairsOfRun, c, t, y, c.destination + (size_t)y * c.width * 3);
+    return slopeRowAVX2<Member>(line, paperPairsOfRun, c, t, y, c.destination + (size_t)y * c.width * 3);
 }
 
 }  // namespace
