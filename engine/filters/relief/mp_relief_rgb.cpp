@@ -224,7 +224,7 @@ MP_SAMPLER_AVX512 int slopeRowAVX512(const u16* line, const MP_TextureColumns& t
 }
 #pragma GCC diagnostic pop
 
-// The paper's and the metal's AVX2 rows (after the stone's, whose stages they share).
+// The AVX2 rows of the paper, the metal and the wave (after the stone's, whose stages they share).
 template <int Member>
 int paperRowsAVX2(const MP_FilterJobContext& c, const MP_TextureRow& r, int y, u16* line);
 void paperRowsAVX2Prepare(bool slope, int width, std::unique_ptr<i32[]>* storage);
@@ -235,7 +235,7 @@ bool paperRowsAVX2Ready();
 template <int Member>
 struct SlopeVectorRows {
     const MP_FilterJobContext& c;
-    bool wide, eight;  // eight: the paper's or the metal's AVX2 rows (paperRowsAVX2)
+    bool wide, eight;  // eight: the AVX2 rows (paperRowsAVX2)
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     int operator()(int y) {
         const MP_TextureColumns& t = MP_TextureColumnsOfRun;
@@ -288,7 +288,11 @@ void wavePlainWorker(TaskFuncParams job) {
     const float e = c.f[1], lx = c.f[3], ly = c.f[4];
     const float L2 = lx * lx + ly * ly + 1.0f, q1 = std::sqrt(e / 0.4f), q2 = std::sqrt(e);
     SlopeTap taps[kReliefChunk];
-    SlopeVectorRows<kWave> vectorRows{c, MP_SimdLevelInUse() == MP_SimdLevel::AVX512, false, {}};
+    // The AVX2 rows where their positions and products stay in range (see slopeRowAVX2).
+    const bool eight = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && reliefHasFma() && paperRowsAVX2Ready() && e >= 0.0f &&
+                       e <= 4.0f && std::fabs(8.0f * c.f[2] * e) <= 60000.0f && W >= 2 && H >= 2 && W <= 60000 &&
+                       H <= 60000 && (size_t)W * (size_t)H * 3 < 0x7FFFFFFF;
+    SlopeVectorRows<kWave> vectorRows{c, MP_SimdLevelInUse() == MP_SimdLevel::AVX512, eight, {}};
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const float v = (float)y * (float)th / (float)H;
         for (int x0 = vectorRows(y); x0 < W; x0 += kReliefChunk) {
@@ -370,10 +374,9 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
         return member == kWave ? (float)x * (float)tw / (float)width
                                : (float)x * (float)tw * k - (float)width * 0.5f * (float)tw * k;
     });
-    // The paper's and the metal's AVX2 rows' pair table; without it the rows go through the plain
-    // loop.
+    // The AVX2 rows' pair table; without it the rows go through the plain loop.
     std::unique_ptr<i32[]> pairs;
-    paperRowsAVX2Prepare(member != kWave, width, &pairs);
+    paperRowsAVX2Prepare(true, width, &pairs);
     // The displaced reads cross band borders: in place the rows go to the output block first; a
     // separate destination is written directly, in one pass that finishes once started.
     const bool direct = src != dst;
@@ -1315,23 +1318,40 @@ MP_AVX2 void paperTexels8(const u16* line, const PuzzlePairs8& p, const MP_Textu
     }
 }
 
-// One pixel of the paper or the metal as the plain loop makes it.
+// One pixel of the paper, the metal or the wave as the plain loops make it (the wave's as
+// wavePlainWorker).
 template <int Member>
 __attribute__((noinline)) void slopePlainPixel(const MP_FilterJobContext& c, int x, int y, u16* out) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float k = c.f[0];
+    SlopeTap d;
+    if constexpr (Member == kWave) {
+        slopeTap<kWave>(c, x, y, (float)x * (float)tw / (float)W, (float)y * (float)th / (float)H, &d);
+        const float e = c.f[1], lx = c.f[3], ly = c.f[4];
+        const float L2 = lx * lx + ly * ly + 1.0f, q1 = std::sqrt(e / 0.4f), q2 = std::sqrt(e);
+        const float nx = d.nx, ny = d.ny;
+        float rgb[3];
+        MP_SampleBilinearRGB16(rgb, d.sx, d.sy, W, H, c.source);
+        const float nl = nx * lx + ny * ly + 1.0f;
+        const float cs = nl > 0.0f ? nl / std::sqrt((nx * nx + ny * ny + 1.0f) * L2) : 0.0f;
+        const float h = (rgb[1] + rgb[0] + rgb[2]) * 0.33333f * 2.0f - 1.0f;
+        const float a = h * q2;
+        const float gain = h * e + (1.0f - e) + cs * cs * q1;
+        for (int j = 0; j < 3; ++j)
+            out[j] = (u16)MP_ClampF(((1.0f - a) * rgb[j] + a) * (gain * 65535.0f), 0.0f, 65535.0f);
+        return;
+    }
     const float v = (float)y * (float)th * k - (float)H * 0.5f * (float)th * k;
     const float u = (float)x * (float)tw * k - (float)W * 0.5f * (float)tw * k;
-    SlopeTap d;
     slopeTap<Member>(c, x, y, u, v, &d);
     float f[3];
     slopeEffect<Member>(c, d, f);
     for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(f[j]);
 }
 
-// What the first stage of the paper's and the metal's rows leaves for the second, per pixel of a
-// chunk: as the stone's, with the paper's texture green (f[0]) or the metal's 1 - a, a and gain
-// (f[0..2]) in place of the gain.
+// What the first stage of the paper's, the metal's and the wave's rows leaves for the second,
+// per pixel of a chunk: as the stone's, with the paper's texture green (f[0]), the metal's
+// 1 - a, a and gain (f[0..2]) or the wave's cs^2 q1 (f[0]) in place of the gain.
 struct SlopeStage {
     alignas(32) i32 at[kStoneChunk];
     alignas(32) i32 wx[kStoneChunk];
@@ -1339,12 +1359,12 @@ struct SlopeStage {
     alignas(32) float f[3][kStoneChunk];
 };
 
-// The paper's or the metal's pixels 0 .. W - 8 k of row y from the biased line, eight at a time
-// (the stone's stages); returns the pixels done. The picture is at least 2 x 2 and at most 60000
-// pixels wide and high, the displacement within -60000 .. 60000 (the metal's eight times D e),
-// the paper's embossing within -1000 .. 1000 and the metal's e within 0 .. 4, so positions stay
-// within +-131072 and the effect times 65535 far within 32-bit integers, where the pack's
-// saturation is the clamp to 0 .. 1.
+// The paper's, the metal's or the wave's pixels 0 .. W - 8 k of row y from the biased line,
+// eight at a time (the stone's stages); returns the pixels done. The picture is at least 2 x 2
+// and at most 60000 pixels wide and high, the displacement within -60000 .. 60000 (the metal's
+// and the wave's eight times D e), the paper's embossing within -1000 .. 1000 and the metal's
+// and the wave's e within 0 .. 4, so positions stay within +-131072 and the effect times 65535
+// far within 32-bit integers, where the pack's saturation is the clamp to 0 .. 1 (0 .. 65535).
 template <int Member>
 RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_FilterJobContext& c,
                              const MP_TextureColumns& t, int y, u16* out) {
@@ -1362,7 +1382,7 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
     const bool fits = samples >= 3 * (size_t)W + 8;
     const StoneGrid grid = stoneGridOf(W, H, samples, fits);
     const u16* row1 = c.source + 3 * (size_t)W;
-    // The paper moves by up to D, the metal by up to 8 D e.
+    // The paper moves by up to D, the metal and the wave by up to 8 D e.
     const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, Member == kPaper ? c.f[2] : 8.0f * c.f[2] * es);
     SlopeStage st;
     for (int x0 = 0; x0 < W8; x0 += kStoneChunk) {
@@ -1393,12 +1413,17 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
                     _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(nx, nx), _mm256_mul_ps(ny, ny)), one), L2));
                 const __m256 cs =
                     _mm256_and_ps(_mm256_cmp_ps(nl, _mm256_setzero_ps(), _CMP_GT_OQ), _mm256_div_ps(nl, len));
-                const __m256 h = _mm256_fmsub_ps(t1, two, one);
-                const __m256 a = _mm256_mul_ps(h, q2);
-                _mm256_store_ps(st.f[0] + i, _mm256_sub_ps(one, a));
-                _mm256_store_ps(st.f[1] + i, a);
-                _mm256_store_ps(st.f[2] + i, _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(h, e), E1),
-                                                           _mm256_mul_ps(_mm256_mul_ps(cs, cs), q1)));
+                if (Member == kWave) {
+                    // The wave's h comes from the displaced source: cs^2 q1 for the second stage.
+                    _mm256_store_ps(st.f[0] + i, _mm256_mul_ps(_mm256_mul_ps(cs, cs), q1));
+                } else {
+                    const __m256 h = _mm256_fmsub_ps(t1, two, one);
+                    const __m256 a = _mm256_mul_ps(h, q2);
+                    _mm256_store_ps(st.f[0] + i, _mm256_sub_ps(one, a));
+                    _mm256_store_ps(st.f[1] + i, a);
+                    _mm256_store_ps(st.f[2] + i, _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(h, e), E1),
+                                                               _mm256_mul_ps(_mm256_mul_ps(cs, cs), q1)));
+                }
             }
             bad |= (u32)stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i) << (i >> 3);
         }
@@ -1407,6 +1432,17 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
         u16* o8 = out + 3 * (size_t)x0;
         // The effect of eight pixels whose stage values are f[0..2].
         const auto effect = [&](const __m256 rgb[3], const __m256 f[3], __m256i o[3]) RELIEF_AVX2 {
+            if (Member == kWave) {
+                // h = (g + r + b) 0.33333 2 - 1: times 2 is exact, so one fused operation; then
+                // ((1 - a) c + a) (gain 65535), whose pack saturates as the clamp to 0 .. 65535.
+                const __m256 sum = _mm256_add_ps(_mm256_add_ps(rgb[1], rgb[0]), rgb[2]);
+                const __m256 h = _mm256_fmsub_ps(_mm256_mul_ps(sum, _mm256_set1_ps(0.33333f)), two, one);
+                const __m256 a = _mm256_mul_ps(h, q2), a1 = _mm256_sub_ps(one, a);
+                const __m256 G = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(h, e), E1), f[0]), top);
+                for (int j = 0; j < 3; ++j)
+                    o[j] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(a1, rgb[j]), a), G));
+                return;
+            }
             for (int j = 0; j < 3; ++j) {
                 const __m256 v = Member == kPaper
                                      ? _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(f[0], tint[j]), E1), rgb[j])
@@ -1423,7 +1459,8 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
             __m256i v[3];
             stoneSamples8(c.source, row1, st.at + i, st.at + i + 4, _mm256_load_si256(reinterpret_cast<const __m256i*>(st.wx + i)),
                           _mm256_load_si256(reinterpret_cast<const __m256i*>(st.wy + i)), unit, rgb);
-            const __m256 f[3] = {_mm256_load_ps(st.f[0] + i), _mm256_load_ps(st.f[1] + i), _mm256_load_ps(st.f[2] + i)};
+            __m256 f[3];
+            for (int j = 0; j < 3; ++j) f[j] = _mm256_load_ps(st.f[Member == kMetal ? j : 0] + i);
             effect(rgb, f, v);
             MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
         };
@@ -1444,7 +1481,7 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
             };
             const auto stage = [&](int sel, __m256 f[3]) RELIEF_AVX2 {
                 for (int j = 0; j < 3; ++j)
-                    f[j] = Member == kPaper && j > 0 ? f[0]
+                    f[j] = Member != kMetal && j > 0 ? f[0]
                                                      : _mm256_castsi256_ps(halves(reinterpret_cast<const i32*>(st.f[j]), sel));
             };
             __m256 rgb[3], f[3];
@@ -1462,8 +1499,8 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
     return W8;
 }
 
-// The pair table of the running paper's or metal's AVX2 rows (for those on a processor that runs
-// them) in *storage; without it the rows go through the plain loop.
+// The pair table of the running slope relief's AVX2 rows (on a processor that runs them) in
+// *storage; without it the rows go through the plain loop.
 void paperRowsAVX2Prepare(bool slope, int width, std::unique_ptr<i32[]>* storage) {
     paperPairsOfRun = {};
     if (!slope || MP_SimdLevelInUse() != MP_SimdLevel::AVX2) return;
@@ -1473,7 +1510,7 @@ void paperRowsAVX2Prepare(bool slope, int width, std::unique_ptr<i32[]>* storage
 }
 bool paperRowsAVX2Ready() { return paperPairsOfRun.red != nullptr; }
 
-// The paper's or the metal's AVX2 rows: the row's biased line, then slopeRowAVX2.
+// The AVX2 rows of the paper, the metal or the wave: the row's biased line, then slopeRowAVX2.
 template <int Member>
 int paperRowsAVX2(const MP_FilterJobContext& c, const MP_TextureRow& r, int y, u16* line) {
     const MP_TextureColumns& t = MP_TextureColumnsOfRun;
