@@ -1426,6 +1426,15 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
                 }
             }
             bad |= (u32)stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i) << (i >> 3);
+            if (Member == kWave) {
+                // The wave's reads jump between rows too far apart for the row prefetch (hundreds):
+                // each pixel's corners in its two source rows asked for here, a chunk before the
+                // second stage reads them.
+                for (int k = 0; k < 8; ++k) {
+                    _mm_prefetch(reinterpret_cast<const char*>(c.source + st.at[i + k]), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(row1 + st.at[i + k]), _MM_HINT_T0);
+                }
+            }
         }
         // The indexes are read back from memory, not taken out of the registers lane by lane.
         asm("" : "+m"(st));
