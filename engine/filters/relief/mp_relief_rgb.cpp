@@ -16,6 +16,7 @@
 #include "core/mp_sampler.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "filters/structure/mp_lightoverlay.h"
 #include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
@@ -30,6 +31,13 @@ enum ReliefMember { kPaper = 0, kMetal = 1, kWave = 2 };
 // The displaced reads jump around the source: a row goes in chunks, first the texture samples and
 // displaced positions of the chunk (prefetching the source rows they read), then the colours.
 constexpr int kReliefChunk = 32;
+
+// The AVX2 rows (processors without AVX-512) use fused multiply-adds too.
+#define RELIEF_AVX2 __attribute__((target("avx2,fma")))
+bool reliefHasFma() {
+    static const bool has = __builtin_cpu_supports("fma") != 0;
+    return has;
+}
 
 inline void reliefPrefetch(const u16* src, int W, int H, float sx, float sy) {
     const int ix = (int)std::min(std::max(sx, 0.0f), (float)(W - 1));
@@ -216,19 +224,26 @@ MP_SAMPLER_AVX512 int slopeRowAVX512(const u16* line, const MP_TextureColumns& t
 }
 #pragma GCC diagnostic pop
 
-// The vector prefix of a plain slope row: the texture line, then slopeRowAVX512; 0 when the
-// plain loop does the whole row.
+// The AVX2 rows of the paper, the metal and the wave (after the stone's, whose stages they share).
+template <int Member>
+int paperRowsAVX2(const MP_FilterJobContext& c, const MP_TextureRow& r, int y, u16* line);
+void paperRowsAVX2Prepare(bool slope, int width, std::unique_ptr<i32[]>* storage);
+bool paperRowsAVX2Ready();
+
+// The vector prefix of a plain slope row: the texture line, then slopeRowAVX512 (or the paper's
+// AVX2 rows); 0 when the plain loop does the whole row.
 template <int Member>
 struct SlopeVectorRows {
     const MP_FilterJobContext& c;
-    bool wide;
+    bool wide, eight;  // eight: the AVX2 rows (paperRowsAVX2)
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     int operator()(int y) {
         const MP_TextureColumns& t = MP_TextureColumnsOfRun;
-        if (!wide) return 0;
+        if (!wide && !eight) return 0;
         const MP_TextureRow r = MP_TextureRowAt<true>(reinterpret_cast<const u8*>(c.prepared), c.i[0], c.i[1],
                                                       slopeRowPosition(c, Member, y), t);
         if (!r.line) return 0;
+        if (eight) return paperRowsAVX2<Member>(c, r, y, line);
         MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, true);
         return slopeRowAVX512<Member>(line, t, c, y, c.destination + (size_t)y * c.width * 3);
     }
@@ -240,7 +255,14 @@ void slopeWorker(TaskFuncParams job) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float k = c.f[0];
     SlopeTap taps[kReliefChunk];
-    SlopeVectorRows<Member> vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, {}};
+    // The paper's and the metal's AVX2 rows where their positions and products stay in range
+    // (see slopeRowAVX2).
+    const bool inRange = Member == kPaper ? std::fabs(c.f[1]) <= 1000.0f && std::fabs(c.f[2]) <= 60000.0f
+                                          : c.f[1] >= 0.0f && c.f[1] <= 4.0f && std::fabs(8.0f * c.f[2] * c.f[1]) <= 60000.0f;
+    const bool eight = Member != kWave && !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && reliefHasFma() &&
+                       paperRowsAVX2Ready() && inRange && W >= 2 && H >= 2 && W <= 60000 && H <= 60000 &&
+                       (size_t)W * (size_t)H * 3 < 0x7FFFFFFF;
+    SlopeVectorRows<Member> vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, eight, {}};
     reliefRows<Full>(
         job,
         [&](int x, int y, int i, float* sx, float* sy) {
@@ -266,7 +288,11 @@ void wavePlainWorker(TaskFuncParams job) {
     const float e = c.f[1], lx = c.f[3], ly = c.f[4];
     const float L2 = lx * lx + ly * ly + 1.0f, q1 = std::sqrt(e / 0.4f), q2 = std::sqrt(e);
     SlopeTap taps[kReliefChunk];
-    SlopeVectorRows<kWave> vectorRows{c, MP_SimdLevelInUse() == MP_SimdLevel::AVX512, {}};
+    // The AVX2 rows where their positions and products stay in range (see slopeRowAVX2).
+    const bool eight = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && reliefHasFma() && paperRowsAVX2Ready() && e >= 0.0f &&
+                       e <= 4.0f && std::fabs(8.0f * c.f[2] * e) <= 60000.0f && W >= 2 && H >= 2 && W <= 60000 &&
+                       H <= 60000 && (size_t)W * (size_t)H * 3 < 0x7FFFFFFF;
+    SlopeVectorRows<kWave> vectorRows{c, MP_SimdLevelInUse() == MP_SimdLevel::AVX512, eight, {}};
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const float v = (float)y * (float)th / (float)H;
         for (int x0 = vectorRows(y); x0 < W; x0 += kReliefChunk) {
@@ -348,6 +374,9 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
         return member == kWave ? (float)x * (float)tw / (float)width
                                : (float)x * (float)tw * k - (float)width * 0.5f * (float)tw * k;
     });
+    // The AVX2 rows' pair table; without it the rows go through the plain loop.
+    std::unique_ptr<i32[]> pairs;
+    paperRowsAVX2Prepare(true, width, &pairs);
     // The displaced reads cross band borders: in place the rows go to the output block first; a
     // separate destination is written directly, in one pass that finishes once started.
     const bool direct = src != dst;
@@ -485,6 +514,194 @@ MP_SAMPLER_AVX512 int puzzleRowAVX512(const u16* line, const MP_TextureColumns& 
 }
 #pragma GCC diagnostic pop
 
+// ---- The puzzle's AVX2 rows (processors without AVX-512) ----
+// A row goes in chunks: first, eight pixels a step, the light table indexes (the texture's red
+// and blue from a biased line of all three samples through a per-run pair table, then the
+// normal's cosine), then the factors read from the table one by one into a small buffer, then
+// the samples times their factors, sixteen pixels a step.
+
+// Pair table of the running puzzle's AVX2 rows, per picture column: the byte shuffle that picks
+// its red pair (line entries i0 and i0 + 3: the first texel and the next, or the same texel
+// twice, then with the weights 16384 and 0, or the texture's last texel and the first, which the
+// line holds again after its end) from the 16 entries from its group's `base`, bit 7 set on the
+// bytes of the second eight; the same for the blue pair (two entries on); the weight pair
+// 16384 - w, w. Per group of four columns (a 128-bit half of a step) the first line entry of its
+// window; -1 where its pairs do not fit one, then the step's indexes are made pixel by pixel.
+struct PuzzlePairs8 {
+    const i32* red = nullptr;
+    const i32* green = nullptr;  // the paper's (one entry on from the red)
+    const i32* blue = nullptr;
+    const i32* weights = nullptr;
+    const i32* base = nullptr;
+};
+PuzzlePairs8 puzzlePairsOfRun;
+
+size_t puzzlePairEntries(int width) { return 4 * (size_t)width + (size_t)width / 4 + 1; }
+
+// Fills the table from the column table t (three line entries a texel) in `storage`; false when a
+// pair is not of those forms or a weight lies outside 0..16384.
+bool puzzleMakePairs8(const MP_TextureColumns& t, int width, i32* storage, PuzzlePairs8* p) {
+    i32* red = storage;
+    i32* green = red + width;
+    i32* blue = green + width;
+    i32* weights = blue + width;
+    i32* base = weights + width;
+    const int last = 3 * (t.hi - t.lo);
+    for (int x = 0; x < width; ++x) {
+        const int i0 = t.i0[x], i1 = t.i1[x], f = t.f[x];
+        if (f < 0 || f > 16384) return false;
+        if (i1 != i0 + 3 && i1 != i0 && !(i1 == 0 && i0 == last)) return false;
+        const int w = i1 == i0 ? 0 : f;
+        weights[x] = (16384 - w) | w << 16;
+    }
+    const auto pick = [](int e) {  // the byte pair of line entry e of the window
+        const int b = 2 * e;
+        const auto byte = [](int v) { return v | (v & 16) << 3; };
+        return byte(b) | byte(b + 1) << 8;
+    };
+    for (int g = 0; g < width / 4; ++g) {
+        int lo = t.i0[4 * g], hi = t.i0[4 * g];
+        for (int k = 1; k < 4; ++k) lo = std::min(lo, t.i0[4 * g + k]), hi = std::max(hi, t.i0[4 * g + k]);
+        base[g] = hi + 5 - lo < 16 ? lo : -1;
+        for (int k = 0; k < 4; ++k) {
+            const int e = base[g] < 0 ? 0 : t.i0[4 * g + k] - lo;
+            red[4 * g + k] = pick(e) | pick(e + 3) << 16;
+            green[4 * g + k] = pick(e + 1) | pick(e + 4) << 16;
+            blue[4 * g + k] = pick(e + 2) | pick(e + 5) << 16;
+        }
+    }
+    *p = {red, green, blue, weights, base};
+    return true;
+}
+
+// The puzzle's biased line of texture rows r0 and r1 blended by fy (MP_TextureLine<true> of all
+// three samples), sixteen entries a step: both rows' bytes side by side in each 32-bit lane
+// (unpacked within each 128-bit lane), weighted by one multiply-add, packed back; then the first
+// texel's entries again where the line holds the whole texture (the wrapped pair of its last
+// texel), then the bias.
+RELIEF_AVX2 void puzzleLineAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, int tw, u16* line) {
+    const int a = t.lo * 3, n = (t.hi - t.lo + 1) * 3;
+    const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
+    const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m256i g0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + a + k)));
+        const __m256i g1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + a + k)));
+        const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
+        const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
+    }
+    const int gy = 16384 - fy;
+    for (; k < n; ++k) line[k] = (u16)(((r0[a + k] * gy + r1[a + k] * fy) >> 6) ^ MP_TextureLineBias);
+    std::fill_n(line + n, 24, MP_TextureLineBias);
+    if (t.lo == 0 && n == 3 * tw)
+        for (int j = 0; j < 3; ++j) line[n + j] = line[j];
+}
+
+// The light table index of pixel x (kPuzzleUnlit where its texel faces away from the light), as
+// puzzleLight reads it.
+inline int puzzleIndexOf(const MP_FilterJobContext& c, const u16* line, const MP_TextureColumns& t, int x) {
+    const int ri = MP_TextureBlendColumns(line, t, x, 0, MP_TextureLineBias);
+    const int bi = MP_TextureBlendColumns(line, t, x, 2, MP_TextureLineBias);
+    const float lx = c.f[3], ly = c.f[4], L2 = lx * lx + ly * ly + 1.0f;
+    const float nx = (float)ri * MP_U16_TO_F - 0.5f, ny = (float)bi * MP_U16_TO_F - 0.5f;
+    const float nl = ny * ly + nx * lx + 2.0f;
+    if (!(nl > 0.0f)) return kPuzzleUnlit;
+    return (int)(nl / std::sqrt((nx * nx + ny * ny + 4.0f) * L2) * 65535.0f) & 0xFFFF;
+}
+
+// The light table indexes of the eight pixels from x (x a multiple of 8) into idx, as
+// puzzleIndexOf gives them.
+RELIEF_AVX2 void puzzleIndexes8(const u16* line, const PuzzlePairs8& p, const MP_FilterJobContext& c,
+                                const MP_TextureColumns& t, int x, i32* idx) {
+    const int b0 = p.base[x >> 2], b1 = p.base[(x >> 2) + 1];
+    if (b0 < 0 || b1 < 0) {
+        for (int k = 0; k < 8; ++k) idx[k] = puzzleIndexOf(c, line, t, x + k);
+        return;
+    }
+    const __m256i w0 = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b0))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b1)), 1);
+    const __m256i w1 = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b0 + 8))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b1 + 8)), 1);
+    const __m256i wp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights + x));
+    const __m256i second = _mm256_set1_epi8((char)0x90);
+    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F * 0x1p23f), half = _mm256_set1_ps(0.5f);
+    __m256 n[2];  // nx, ny
+    for (int j = 0; j < 2; ++j) {
+        const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>((j ? p.blue : p.red) + x));
+        const __m256i ab =
+            _mm256_or_si256(_mm256_shuffle_epi8(w0, ctrl), _mm256_shuffle_epi8(w1, _mm256_xor_si256(ctrl, second)));
+        // The column step of biased entries: the sum less 32768 x 16384, shifted; k x
+        // MP_U16_TO_F from k under the exponent of 1 by one fused operation.
+        const __m256i kb = _mm256_srai_epi32(_mm256_madd_epi16(ab, wp), 14);
+        const __m256 v =
+            _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_add_epi32(kb, _mm256_set1_epi32(0x3F808000))), unit, unit);
+        n[j] = _mm256_sub_ps(v, half);
+    }
+    const float lxs = c.f[3], lys = c.f[4];
+    const __m256 lx = _mm256_set1_ps(lxs), ly = _mm256_set1_ps(lys), L2 = _mm256_set1_ps(lxs * lxs + lys * lys + 1.0f);
+    const __m256 nl =
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[1], ly), _mm256_mul_ps(n[0], lx)), _mm256_set1_ps(2.0f));
+    const __m256 len = _mm256_sqrt_ps(_mm256_mul_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[0], n[0]), _mm256_mul_ps(n[1], n[1])), _mm256_set1_ps(4.0f)), L2));
+    const __m256i i = _mm256_and_si256(
+        _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_div_ps(nl, len), _mm256_set1_ps(65535.0f))), _mm256_set1_epi32(0xFFFF));
+    const __m256 lit = _mm256_cmp_ps(nl, _mm256_setzero_ps(), _CMP_GT_OQ);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(idx),
+                        _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_set1_epi32(kPuzzleUnlit)),
+                                                             _mm256_castsi256_ps(i), lit)));
+}
+
+// The 48 samples of sixteen pixels from in, each times its pixel's factor (k[0..15]), truncated;
+// the factors lie within 0..32768 (the kept table is packable), so the products stay below 2^31
+// and the pack's saturation is the clamp to 65535. A word times a factor is one fused operation
+// (MP_Avx2ScaledWordsLo/Hi with the factor times 2^23, exact for factors of this range): the
+// same float as the product of the converted sample.
+RELIEF_AVX2 void puzzleScale16(const u16* in, u16* out, const float* k) {
+    const __m256 two23 = _mm256_set1_ps(0x1p23f);
+    const __m256 K0 = _mm256_mul_ps(_mm256_loadu_ps(k), two23), K1 = _mm256_mul_ps(_mm256_loadu_ps(k + 8), two23);
+    // Load m holds samples 16 m .. 16 m + 15; its unpacked low half samples 16 m + 0..3 and
+    // 16 m + 8..11, the high half 16 m + 4..7 and 16 m + 12..15; sample s belongs to pixel s / 3.
+    const auto spread = [&](int m, int h) RELIEF_AVX2 {
+        alignas(32) static const i32 kOwner[3][2][8] = {
+            {{0, 0, 0, 1, 2, 3, 3, 3}, {1, 1, 2, 2, 4, 4, 4, 5}},
+            {{5, 5, 6, 6, 0, 0, 0, 1}, {6, 7, 7, 7, 1, 1, 2, 2}},
+            {{2, 3, 3, 3, 5, 5, 6, 6}, {4, 4, 4, 5, 6, 7, 7, 7}}};
+        const __m256i o = _mm256_load_si256(reinterpret_cast<const __m256i*>(kOwner[m][h]));
+        if (m == 0) return _mm256_permutevar8x32_ps(K0, o);
+        if (m == 2) return _mm256_permutevar8x32_ps(K1, o);
+        // Load 1: its first four of each half from pixels 5..7 (K0), the last four from 8..10 (K1).
+        return _mm256_blend_ps(_mm256_permutevar8x32_ps(K0, o), _mm256_permutevar8x32_ps(K1, o), 0xF0);
+    };
+    for (int m = 0; m < 3; ++m) {
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16 * m));
+        const __m256i lo = _mm256_cvttps_epi32(MP_Avx2ScaledWordsLo(w, spread(m, 0)));
+        const __m256i hi = _mm256_cvttps_epi32(MP_Avx2ScaledWordsHi(w, spread(m, 1)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * m), _mm256_packus_epi32(lo, hi));
+    }
+}
+
+// The row's pixels 0 .. W - 16 k through the pair table and the biased line; returns the pixels
+// done.
+RELIEF_AVX2 int puzzleRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_FilterJobContext& c,
+                              const MP_TextureColumns& t, const u16* in, u16* out) {
+    const int W16 = (int)c.width & ~15;
+    alignas(32) i32 idx[kPuzzleChunk];
+    alignas(32) float k[kPuzzleChunk];
+    for (int x0 = 0; x0 < W16; x0 += kPuzzleChunk) {
+        const int n = std::min(kPuzzleChunk, W16 - x0);
+        for (int i = 0; i < n; i += 8) puzzleIndexes8(line, p, c, t, x0 + i, idx + i);
+        for (int i = 0; i < n; ++i) k[i] = g_puzzleLight[idx[i]];
+        for (int i = 0; i < n; i += 16, in += 48, out += 48) {
+            MP_Avx2ReadAhead16(in, out);
+            puzzleScale16(in, out, k + i);
+        }
+    }
+    return W16;
+}
+
 template <bool Full>
 void puzzleWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -494,18 +711,25 @@ void puzzleWorker(TaskFuncParams job) {
     const u32* packed = puzzlePackedOfRun;
     // The vector rows read the line biased.
     const bool wide = !Full && packed && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    const u16 flip = wide ? MP_TextureLineBias : 0;
+    // The AVX2 rows where the kept table is packable; they read their own biased line.
+    const bool eight = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && reliefHasFma() && puzzlePairsOfRun.red &&
+                       g_puzzleLightPackable;
+    const u16 flip = wide || eight ? MP_TextureLineBias : 0;
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const MP_TextureRow r = MP_TextureRowAt<true>(tex, tw, th, (float)y * c.f[2] * (float)th, t);
         if (r.line && wide) MP_TextureLine<true>(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        else if (r.line && eight) puzzleLineAVX2(r.r0, r.r1, r.fy, t, tw, line);
         else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
         if (wide && r.line) {
             x = g_puzzleLightPackable ? puzzleRowAVX512<true>(line, t, packed, c, in, out)
                                       : puzzleRowAVX512<false>(line, t, packed, c, in, out);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        } else if (eight && r.line) {
+            x = puzzleRowAVX2(line, puzzlePairsOfRun, c, t, in, out);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         for (; x < W; ++x, in += 3, out += 3) {
@@ -555,6 +779,14 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
     std::unique_ptr<u32[]> packed(new (std::nothrow) u32[2 * (size_t)width]);
     if (!packed) return MP_OUTOFMEMORY;
     puzzlePackedOfRun = MP_TexturePackColumns(MP_TextureColumnsOfRun, width, packed.get()) ? packed.get() : nullptr;
+    // The AVX2 rows' pair table; without it the rows go through the plain loop.
+    std::unique_ptr<i32[]> pairs;
+    puzzlePairsOfRun = {};
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
+        pairs.reset(new (std::nothrow) i32[puzzlePairEntries(width)]);
+        if (!pairs || !puzzleMakePairs8(MP_TextureColumnsOfRun, width, pairs.get(), &puzzlePairsOfRun))
+            puzzlePairsOfRun = {};
+    }
     // Each pixel reads only its own source pixel: a separate destination is written directly, in
     // one pass that finishes once started; in place the rows go to the output block first.
     const bool direct = src != dst;
@@ -622,18 +854,321 @@ MP_SAMPLER_AVX512 int stoneRowAVX512(const u16* line, const MP_TextureColumns& t
 }
 #pragma GCC diagnostic pop
 
+// ---- The stone's AVX2 rows (processors without AVX-512) ----
+// Eight pixels a step: the texture green from a biased line through a pair table, the displaced
+// source read by one 16-byte load a pixel and row (both columns' red, green and blue), turned
+// into channel vectors by word unpacks, then both blend steps of the sampler as signed 16-bit
+// multiply-adds on biased samples. The integers are the sampler's, the floats the plain loop's.
+
+// Column pairs of the stone's AVX2 rows: per picture column its two line entries as one 32-bit
+// pair read at the first, whose next entry is the second (a column and the next; the same
+// column twice, then with the weights 16384 and 0, which give the same sum; or the texture's
+// last and first texel, for which the line holds the first texel again after its end). Per
+// group of eight columns whose pairs lie within eight entries from `base`, the pairs come from
+// one byte shuffle of those entries; in the others they are gathered. Per column: `ctrl` the
+// shuffle's four bytes (or the line index to gather at) and `weights` the pair 16384 - w, w.
+struct StonePairs8 {
+    const i32* ctrl = nullptr;
+    const i32* weights = nullptr;
+    const i32* base = nullptr;  // per group of eight, -1: gathered
+};
+// The pair table of the running stone; ctrl null when the rows go through the plain loop.
+StonePairs8 stonePairsOfRun;
+
+// Entries of the pair table's storage for `width` columns.
+size_t stonePairEntries(int width) { return 2 * (size_t)width + (size_t)width / 8 + 1; }
+
+// Fills the pair table of the column table t (one line entry a texel) in `storage`; false when a
+// pair is not of those forms or a weight lies outside 0..16384.
+bool stoneMakePairs8(const MP_TextureColumns& t, int width, i32* storage, StonePairs8* p) {
+    i32* ctrl = storage;
+    i32* weights = ctrl + width;
+    i32* base = weights + width;
+    const int n = t.hi - t.lo + 1;
+    for (int x = 0; x < width; ++x) {
+        const int i0 = t.i0[x], i1 = t.i1[x], f = t.f[x];
+        if (f < 0 || f > 16384) return false;
+        if (i1 != i0 + 1 && i1 != i0 && !(i1 == 0 && i0 == n - 1)) return false;
+        const int w = i1 == i0 ? 0 : f;
+        weights[x] = (16384 - w) | w << 16;
+        ctrl[x] = i0;
+    }
+    for (int g = 0; g < width / 8; ++g) {
+        int lo = ctrl[8 * g], hi = ctrl[8 * g];
+        for (int k = 1; k < 8; ++k) lo = std::min(lo, ctrl[8 * g + k]), hi = std::max(hi, ctrl[8 * g + k]);
+        base[g] = hi + 1 - lo < 8 ? lo : -1;
+        if (base[g] < 0) continue;
+        for (int k = 0; k < 8; ++k) {
+            const int b = 2 * (ctrl[8 * g + k] - lo);
+            ctrl[8 * g + k] = b | (b + 1) << 8 | (b + 2) << 16 | (b + 3) << 24;
+        }
+    }
+    *p = {ctrl, weights, base};
+    return true;
+}
+
+// The stone's biased line of texture rows r0 and r1 (the turned texture's rows, all three
+// samples) blended by fy: the green of texels lo .. hi, then the first texel's again where the
+// line holds the whole texture (the wrapped pair of its last texel), then the bias.
+RELIEF_AVX2 void stoneLineAVX2(const u16* r0, const u16* r1, int fy, const MP_TextureColumns& t, int tw, u16* line) {
+    const int n = t.hi - t.lo + 1, gy = 16384 - fy;
+    const __m256i vgy = _mm256_set1_epi32(gy), vfy = _mm256_set1_epi32(fy);
+    const __m128i flip = _mm_set1_epi16((short)MP_TextureLineBias);
+    const u16* p0 = r0 + (size_t)t.lo * 3;
+    const u16* p1 = r1 + (size_t)t.lo * 3;
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        __m256i a, g0, b, g1;
+        MP_Avx2LoadRGB48(p0 + 3 * (size_t)k, &a, &g0, &b);
+        MP_Avx2LoadRGB48(p1 + 3 * (size_t)k, &a, &g1, &b);
+        const __m256i v = _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(g0, vgy), _mm256_mullo_epi32(g1, vfy)), 14);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + k),
+                         _mm_xor_si128(_mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)), flip));
+    }
+    for (; k < n; ++k) line[k] = (u16)(((p0[3 * k + 1] * gy + p1[3 * k + 1] * fy) >> 14) ^ MP_TextureLineBias);
+    std::fill_n(line + n, 16, MP_TextureLineBias);
+    if (t.lo == 0 && n == tw) line[n] = line[0];
+}
+
+// Words 0..5 of the eight words at row + lo[m] and at row + hi[m] (a pixel's corners at columns
+// x0 and x0 + 1: red, green, blue of each) for m = 0..3, biased: q[k] holds word 2 k of the
+// pixels lo[0..3] and hi[0..3] in the low 64 bits of its halves, word 2 k + 1 in the high 64 bits.
+MP_AVX2 void stoneCorners8(const u16* row, const i32* lo, const i32* hi, __m256i q[3]) {
+    __m256i z[4];
+    for (int m = 0; m < 4; ++m)
+        z[m] = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + lo[m]))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + hi[m])), 1);
+    const __m256i u0 = _mm256_unpacklo_epi16(z[0], z[1]), u1 = _mm256_unpackhi_epi16(z[0], z[1]);
+    const __m256i u2 = _mm256_unpacklo_epi16(z[2], z[3]), u3 = _mm256_unpackhi_epi16(z[2], z[3]);
+    const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
+    q[0] = _mm256_xor_si256(_mm256_unpacklo_epi32(u0, u2), flip);
+    q[1] = _mm256_xor_si256(_mm256_unpackhi_epi32(u0, u2), flip);
+    q[2] = _mm256_xor_si256(_mm256_unpacklo_epi32(u1, u3), flip);
+}
+
+// The float k x MP_U16_TO_F of biased integers k - 32768 (one rounding, as the conversion and
+// the product give it): k under the exponent of 1, then one fused operation.
+MP_AVX2_FMA __m256 stoneUnitOf(__m256i biased, __m256 s) {
+    return _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_add_epi32(biased, _mm256_set1_epi32(0x3F808000))), s, s);
+}
+
+// The eight pixels whose upper left corners lie at sample indexes lo[0..3] (low halves) and
+// hi[0..3] (high halves) of the source rows y0 (src) and y1 (row1): the sampler's two blend
+// steps with the weight pairs wy (rows) and wx (columns), as floats (v x MP_U16_TO_F).
+MP_AVX2_FMA void stoneSamples8(const u16* src, const u16* row1, const i32* lo, const i32* hi, __m256i wx, __m256i wy,
+                               __m256 unit, __m256 rgb[3]) {
+    __m256i q0[3], q1[3];
+    stoneCorners8(src, lo, hi, q0);
+    stoneCorners8(row1, lo, hi, q1);
+    // Rows first: word k of row y0 and of row y1 side by side, weighted 16384 - fy and fy.
+    __m256i v[6];
+    for (int k = 0; k < 3; ++k) {
+        v[2 * k] = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(q0[k], q1[k]), wy), 14);
+        v[2 * k + 1] = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(q0[k], q1[k]), wy), 14);
+    }
+    // Then the columns: words 0..2 (column x0) and 3..5 (x0 + 1), biased, as 16-bit pairs.
+    for (int j = 0; j < 3; ++j) {
+        const __m256i pair = _mm256_blend_epi16(v[j], _mm256_slli_epi32(v[j + 3], 16), 0xAA);
+        rgb[j] = stoneUnitOf(_mm256_srai_epi32(_mm256_madd_epi16(pair, wx), 14), unit);
+    }
+}
+// stoneSamples8 times the gains G, truncated.
+MP_AVX2_FMA void stoneBlend8(const u16* src, const u16* row1, const i32* lo, const i32* hi, __m256i wx, __m256i wy,
+                             __m256 G, __m256 unit, __m256i o[3]) {
+    __m256 rgb[3];
+    stoneSamples8(src, row1, lo, hi, wx, wy, unit, rgb);
+    for (int j = 0; j < 3; ++j) o[j] = _mm256_cvttps_epi32(_mm256_mul_ps(rgb[j], G));
+}
+
+// The picture's grid for the displaced reads of eight pixels (see stoneCornersOf8).
+struct StoneGrid {
+    __m256i xLast, yLast, wv, atLast;
+};
+// The grid of a W x H picture of `samples` samples; `fits`: a step's last load can stay inside it.
+MP_AVX2 StoneGrid stoneGridOf(int W, int H, size_t samples, bool fits) {
+    return {_mm256_set1_epi32(W - 2), _mm256_set1_epi32(H - 2), _mm256_set1_epi32(W),
+            _mm256_set1_epi32(fits ? (int)(samples - 3 * (size_t)W - 8) : 0)};
+}
+
+// The sampler's corners and weights of eight source positions (sx, sy) as the displaced reads
+// take them: the sample index of the upper left corner into at, the weight pairs 16384 - w, w
+// of the columns into wx and of the rows into wy; true when a corner's eight samples of row y1
+// would pass the picture's end (the last column but one of the last row: that step goes pixel
+// by pixel). Positions times 16384 are exact (they lie within +-131072: see the callers);
+// truncated they give floor and 14-bit weight at once for positions of 0 and above. Those just
+// below 0 give column (row) 0 with weight 0 where the sampler takes column 0 twice: the same
+// sample. At the picture's edges the sampler reads one column (row) twice, whose blend is that
+// column whatever the weight: below 0 the pair from column 0 with weight 0, past the last but
+// one the pair ending at the last with weight 16384 (all on the second).
+MP_AVX2 bool stoneCornersOf8(__m256 sx, __m256 sy, const StoneGrid& g, i32* at, i32* wx, i32* wy) {
+    const __m256 q14 = _mm256_set1_ps(16384.0f);
+    const __m256i frac = _mm256_set1_epi32(16383), full = _mm256_set1_epi32(16384), zero = _mm256_setzero_si256();
+    const __m256i cx = _mm256_cvttps_epi32(_mm256_mul_ps(sx, q14));
+    const __m256i cy = _mm256_cvttps_epi32(_mm256_mul_ps(sy, q14));
+    const __m256i ix = _mm256_srai_epi32(cx, 14), iy = _mm256_srai_epi32(cy, 14);
+    const __m256i x0 = _mm256_max_epi32(_mm256_min_epi32(ix, g.xLast), zero);
+    const __m256i y0 = _mm256_max_epi32(_mm256_min_epi32(iy, g.yLast), zero);
+    const __m256i xHigh = _mm256_cmpgt_epi32(ix, g.xLast), yHigh = _mm256_cmpgt_epi32(iy, g.yLast);
+    const __m256i fx = _mm256_or_si256(
+        _mm256_andnot_si256(_mm256_or_si256(_mm256_srai_epi32(ix, 31), xHigh), _mm256_and_si256(cx, frac)),
+        _mm256_and_si256(xHigh, full));
+    const __m256i fy = _mm256_or_si256(
+        _mm256_andnot_si256(_mm256_or_si256(_mm256_srai_epi32(iy, 31), yHigh), _mm256_and_si256(cy, frac)),
+        _mm256_and_si256(yHigh, full));
+    const __m256i at0 = _mm256_add_epi32(_mm256_mullo_epi32(y0, g.wv), x0);
+    const __m256i at3 = _mm256_add_epi32(at0, _mm256_add_epi32(at0, at0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), at3);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(wy), _mm256_or_si256(_mm256_sub_epi32(full, fy), _mm256_slli_epi32(fy, 16)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(wx), _mm256_or_si256(_mm256_sub_epi32(full, fx), _mm256_slli_epi32(fx, 16)));
+    return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(at3, g.atLast))) != 0;
+}
+
+// The three cache lines of the 32 pixels from x of the source rows `rows` (96 bytes a step of
+// sixteen pixels, so a whole number of lines every 32 pixels). Only hints: the addresses past
+// the picture are never read.
+inline void stonePrefetchRows(const u16* img, int W, MP_DisplacedRows rows, int x) {
+    for (int r = rows.first; r <= rows.last; ++r) {
+        const char* q = reinterpret_cast<const char*>(img + ((size_t)r * W + x) * 3);
+        _mm_prefetch(q, _MM_HINT_T0);
+        _mm_prefetch(q + 64, _MM_HINT_T0);
+        _mm_prefetch(q + 128, _MM_HINT_T0);
+    }
+}
+
+// One stone pixel as the plain loop makes it (rows' and pictures' edges).
+__attribute__((noinline)) void stonePlainPixel(const MP_FilterJobContext& c, int x, int y, u16* out) {
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const float E = c.f[2], D = c.f[3];
+    const float v = (float)y * c.f[1] - c.f[5];
+    const float t = MP_SampleBilinearGreen16Wrap((float)x * c.f[0] - c.f[4], v, tw, th, c.prepared);
+    const float d = (2.0f * t - 1.0f) * D;
+    float rgb[3];
+    MP_SampleBilinearRGB16(rgb, (float)x - d, (float)y + d, W, H, c.source);
+    const float g = t * 2.5f * E + (1.0f - E);
+    for (int j = 0; j < 3; ++j) out[j] = (u16)MP_ClampF(rgb[j] * (g * 65535.0f), 0.0f, 65535.0f);
+}
+
+// Pixels a stone row takes a chunk at a time: first the texture reads, source positions and
+// gains of the chunk's steps, then the displaced reads and blends, which so wait on nothing but
+// their loads.
+constexpr int kStoneChunk = 128;
+
+// What the first stage leaves for the second, per pixel of a chunk: the sample index of the
+// upper left corner, the weight pairs of the columns and the rows, and the gain times 65535.
+struct StoneStage {
+    alignas(32) i32 at[kStoneChunk];
+    alignas(32) i32 wx[kStoneChunk];
+    alignas(32) i32 wy[kStoneChunk];
+    alignas(32) float gain[kStoneChunk];
+};
+
+// The stone's pixels 0 .. W - 8 k of row y from the biased line, eight at a time; returns the
+// pixels done. The picture is at least 2 x 2 and at most 60000 pixels wide and high, the
+// displacement within -60000 .. 60000 and the embossing within -1000 .. 1000, so positions stay
+// within +-131072 and every product far within 32-bit integers (the pack's saturation is the
+// clamp to 0 .. 65535).
+RELIEF_AVX2 int stoneRowAVX2(const u16* line, const StonePairs8& p, const MP_FilterJobContext& c, int y, u16* out) {
+    const int W = (int)c.width, H = (int)c.height, W8 = W & ~7;
+    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F * 0x1p23f), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
+    const __m256 E = _mm256_set1_ps(c.f[2]), E1 = _mm256_set1_ps(1.0f - c.f[2]), D = _mm256_set1_ps(c.f[3]);
+    const __m256 k25 = _mm256_set1_ps(2.5f), top = _mm256_set1_ps(65535.0f);
+    const __m256 yv = _mm256_set1_ps((float)y);
+    // The last load of a step reads eight samples from the corner of row y1.
+    const size_t samples = (size_t)W * H * 3;
+    const bool fits = samples >= 3 * (size_t)W + 8;
+    const StoneGrid grid = stoneGridOf(W, H, samples, fits);
+    const u16* row1 = c.source + 3 * (size_t)W;
+    StoneStage st;
+    const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, c.f[3]);
+    for (int x0 = 0; x0 < W8; x0 += kStoneChunk) {
+        const int n = std::min(kStoneChunk, W8 - x0);
+        u32 bad = 0;  // bit k: step k goes pixel by pixel
+        __m256 xv = _mm256_add_ps(_mm256_set1_ps((float)x0), _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f));
+        for (int i = 0; i < n; i += 8, xv = _mm256_add_ps(xv, _mm256_set1_ps(8.0f))) {
+            const int x = x0 + i;
+            // The source rows the displaced reads jump between, a little ahead (more of them than
+            // the processor's own prefetch follows): the three cache lines of 32 pixels a row
+            // every 32 pixels.
+            if (!(i & 24) && x + 96 < W) stonePrefetchRows(c.source, W, reach, x + 64);
+            // The texture's green t, as the column step of the line gives it.
+            const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.ctrl + x));
+            const int base = p.base[x >> 3];
+            const __m256i ab =
+                base >= 0
+                    ? _mm256_shuffle_epi8(
+                          _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base))), ctrl)
+                    : _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), ctrl, 2);
+            const __m256i tb = _mm256_srai_epi32(
+                _mm256_madd_epi16(ab, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights + x))), 14);
+            const __m256 t = stoneUnitOf(tb, unit);
+            // (2 t - 1) D: 2 t is exact, so one fused operation rounds as the difference does.
+            const __m256 d = _mm256_mul_ps(_mm256_fmsub_ps(t, two, one), D);
+            const __m256 sx = _mm256_sub_ps(xv, d), sy = _mm256_add_ps(yv, d);
+            _mm256_store_ps(st.gain + i,
+                            _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(t, k25), E), E1), top));
+            bad |= (u32)stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i) << (i >> 3);
+        }
+        // The indexes are read back from memory, not taken out of the registers lane by lane.
+        asm("" : "+m"(st));
+        u16* o8 = out + 3 * (size_t)x0;
+        const auto eight = [&](int i, u16* o) RELIEF_AVX2 {
+            if (!fits || (bad >> (i >> 3) & 1)) {
+                for (int k = 0; k < 8; ++k) stonePlainPixel(c, x0 + i + k, y, o + 3 * k);
+                return;
+            }
+            __m256i v[3];
+            stoneBlend8(c.source, row1, st.at + i, st.at + i + 4, _mm256_load_si256(reinterpret_cast<const __m256i*>(st.wx + i)),
+                        _mm256_load_si256(reinterpret_cast<const __m256i*>(st.wy + i)), _mm256_load_ps(st.gain + i), unit, v);
+            MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
+        };
+        int i = 0;
+        // Sixteen pixels a step where both halves read inside the picture: pixels 0..3 and 8..11
+        // in one set of vectors, 4..7 and 12..15 in the other, the order of the sixteen-pixel store.
+        for (; i + 16 <= n; i += 16, o8 += 48) {
+            _mm_prefetch(reinterpret_cast<const char*>(o8) + 2048, _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(o8) + 2048 + 64, _MM_HINT_T0);
+            if (!fits || (bad >> (i >> 3) & 3)) {
+                eight(i, o8);
+                eight(i + 8, o8 + 24);
+                continue;
+            }
+            const auto halves = [&](const i32* a, int sel) RELIEF_AVX2 {
+                const __m256i v0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i));
+                const __m256i v1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i + 8));
+                return sel ? _mm256_permute2x128_si256(v0, v1, 0x31) : _mm256_permute2x128_si256(v0, v1, 0x20);
+            };
+            const i32* gain = reinterpret_cast<const i32*>(st.gain);
+            __m256i a[3], b[3];
+            stoneBlend8(c.source, row1, st.at + i, st.at + i + 8, halves(st.wx, 0), halves(st.wy, 0),
+                        _mm256_castsi256_ps(halves(gain, 0)), unit, a);
+            stoneBlend8(c.source, row1, st.at + i + 4, st.at + i + 12, halves(st.wx, 1), halves(st.wy, 1),
+                        _mm256_castsi256_ps(halves(gain, 1)), unit, b);
+            MP_Avx2StoreRGB48x16(o8, a[0], b[0], a[1], b[1], a[2], b[2]);
+        }
+        if (i < n) eight(i, o8);
+    }
+    return W8;
+}
+
 // The vector prefix of a plain stone row: the line of the turned 16-bit texture's green (the
-// sampler's row step), then stoneRowAVX512; 0 when the plain loop does the whole row.
+// sampler's row step), then stoneRowAVX512 or stoneRowAVX2; 0 when the plain loop does the whole
+// row.
 struct StoneVectorRows {
     const MP_FilterJobContext& c;
-    bool wide;
+    bool wide, eight;
     u16 line[MP_TextureLineTexels + MP_TextureLinePad];
     int operator()(int y) {
         const MP_TextureColumns& t = MP_TextureColumnsOfRun;
-        if (!wide || t.hi - t.lo + 1 > MP_TextureLineTexels) return 0;
+        if ((!wide && !eight) || t.hi - t.lo + 1 > MP_TextureLineTexels) return 0;
         const int tw = c.i[0], th = c.i[1];
         int y0, y1, fy;
         mp_sampler_detail::wrapPair((float)y * c.f[1] - c.f[5], th, &y0, &y1, &fy);
+        if (eight) {
+            stoneLineAVX2(c.prepared + (size_t)y0 * tw * 3, c.prepared + (size_t)y1 * tw * 3, fy, t, tw, line);
+            return stoneRowAVX2(line, stonePairsOfRun, c, y, c.destination + (size_t)y * c.width * 3);
+        }
         const u16* r0 = c.prepared + (size_t)y0 * tw * 3 + 1;
         const u16* r1 = c.prepared + (size_t)y1 * tw * 3 + 1;
         for (int x = t.lo, k = 0; x <= t.hi; ++x, ++k) line[k] = (u16)((r0[3 * x] * (16384 - fy) + r1[3 * x] * fy) >> 14);
@@ -648,7 +1183,11 @@ void stoneWorker(TaskFuncParams job) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float sx = c.f[0], sy = c.f[1], E = c.f[2], D = c.f[3];
     float taps[kReliefChunk][2];  // texture value t and displacement d of the chunk's pixels
-    StoneVectorRows vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, {}};
+    // The AVX2 rows where their positions and products stay in range (see stoneRowAVX2).
+    const bool eight = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && reliefHasFma() && stonePairsOfRun.ctrl &&
+                       std::fabs(E) <= 1000.0f && std::fabs(D) <= 60000.0f && W >= 2 && H >= 2 && W <= 60000 &&
+                       H <= 60000 && (size_t)W * (size_t)H * 3 < 0x7FFFFFFF;
+    StoneVectorRows vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, eight, {}};
     // The displaced source colour of a tapped pixel and its gain.
     auto shade = [&](int x, int y, int i, float rgb[3]) {
         const float t = taps[i][0], d = taps[i][1];
@@ -700,11 +1239,12 @@ int runStone(int width, int height, u16* src, u16* dst, Params* params) {
         return (int)MP_SUCCESS;
     });
     if (rc != MP_SUCCESS) return rc;
+    // The displaced reads cross band borders: in place the rows go to the output block first; a
+    // separate destination is written directly, in one pass that finishes once started.
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    // The displaced reads cross band borders, so the rows always go to the output block first
-    // (also when source and destination are one buffer).
-    u16* out = scope.output(width, height);
-    if (!out) return MP_OUTOFMEMORY;
+    u16* out = dst;
+    if (!direct && !(out = scope.output(width, height))) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 7, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     MP_FilterJobContext c = MP_FrameContext(width, height, params, 7, 6);
@@ -727,9 +1267,264 @@ int runStone(int width, int height, u16* src, u16* dst, Params* params) {
     if (!columns) return MP_OUTOFMEMORY;
     MP_TextureColumnsOfRun = MP_TextureColumnTable<true>(width, tw, 1, columns.get(),
                                                          [&c](int x) { return (float)x * c.f[0] - c.f[4]; });
+    // The AVX2 rows' pair table; without it the rows go through the plain loop.
+    std::unique_ptr<i32[]> pairs;
+    stonePairsOfRun = {};
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
+        pairs.reset(new (std::nothrow) i32[stonePairEntries(width)]);
+        if (!pairs || !stoneMakePairs8(MP_TextureColumnsOfRun, width, pairs.get(), &stonePairsOfRun)) stonePairsOfRun = {};
+    }
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    return MP_FrameRowPassesFinish(full ? stoneWorker<true> : stoneWorker<false>, params, out, dst, width, height, 4);
+    const MP_TaskFunc worker = full ? stoneWorker<true> : stoneWorker<false>;
+    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
+    return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
+}
+
+// ---- The paper's AVX2 rows (processors without AVX-512) ----
+// The stone's two stages with the paper's texture and arithmetic: the texture's red, green and
+// blue from the biased line through the pair table of the puzzle's rows, the displaced source
+// read and blended as the stone's, then the tint.
+
+// The pair table of the running paper; red null when the rows go through the plain loop.
+PuzzlePairs8 paperPairsOfRun;
+
+// The texture's red, green and blue of the eight pixels from x (x a multiple of 8) from the
+// biased line, as the column step gives them less 32768: by byte shuffles of the windows, or
+// pixel by pixel where a half of the step has none.
+MP_AVX2 void paperTexels8(const u16* line, const PuzzlePairs8& p, const MP_TextureColumns& t, int x, __m256i v[3]) {
+    const int b0 = p.base[x >> 2], b1 = p.base[(x >> 2) + 1];
+    if (b0 < 0 || b1 < 0) {
+        alignas(32) i32 e[3][8];
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 8; ++k) e[j][k] = MP_TextureBlendColumns(line, t, x + k, j, MP_TextureLineBias) - 32768;
+        for (int j = 0; j < 3; ++j) v[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(e[j]));
+        return;
+    }
+    const __m256i w0 = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b0))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b1)), 1);
+    const __m256i w1 = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b0 + 8))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + b1 + 8)), 1);
+    const __m256i wp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights + x));
+    const __m256i second = _mm256_set1_epi8((char)0x90);
+    const i32* ctrls[3] = {p.red, p.green, p.blue};
+    for (int j = 0; j < 3; ++j) {
+        const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ctrls[j] + x));
+        const __m256i ab =
+            _mm256_or_si256(_mm256_shuffle_epi8(w0, ctrl), _mm256_shuffle_epi8(w1, _mm256_xor_si256(ctrl, second)));
+        v[j] = _mm256_srai_epi32(_mm256_madd_epi16(ab, wp), 14);
+    }
+}
+
+// One pixel of the paper, the metal or the wave as the plain loops make it (the wave's as
+// wavePlainWorker).
+template <int Member>
+__attribute__((noinline)) void slopePlainPixel(const MP_FilterJobContext& c, int x, int y, u16* out) {
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const float k = c.f[0];
+    SlopeTap d;
+    if constexpr (Member == kWave) {
+        slopeTap<kWave>(c, x, y, (float)x * (float)tw / (float)W, (float)y * (float)th / (float)H, &d);
+        const float e = c.f[1], lx = c.f[3], ly = c.f[4];
+        const float L2 = lx * lx + ly * ly + 1.0f, q1 = std::sqrt(e / 0.4f), q2 = std::sqrt(e);
+        const float nx = d.nx, ny = d.ny;
+        float rgb[3];
+        MP_SampleBilinearRGB16(rgb, d.sx, d.sy, W, H, c.source);
+        const float nl = nx * lx + ny * ly + 1.0f;
+        const float cs = nl > 0.0f ? nl / std::sqrt((nx * nx + ny * ny + 1.0f) * L2) : 0.0f;
+        const float h = (rgb[1] + rgb[0] + rgb[2]) * 0.33333f * 2.0f - 1.0f;
+        const float a = h * q2;
+        const float gain = h * e + (1.0f - e) + cs * cs * q1;
+        for (int j = 0; j < 3; ++j)
+            out[j] = (u16)MP_ClampF(((1.0f - a) * rgb[j] + a) * (gain * 65535.0f), 0.0f, 65535.0f);
+        return;
+    }
+    const float v = (float)y * (float)th * k - (float)H * 0.5f * (float)th * k;
+    const float u = (float)x * (float)tw * k - (float)W * 0.5f * (float)tw * k;
+    slopeTap<Member>(c, x, y, u, v, &d);
+    float f[3];
+    slopeEffect<Member>(c, d, f);
+    for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(f[j]);
+}
+
+// What the first stage of the paper's, the metal's and the wave's rows leaves for the second,
+// per pixel of a chunk: as the stone's, with the paper's texture green (f[0]), the metal's
+// 1 - a, a and gain (f[0..2]) or the wave's cs^2 q1 (f[0]) in place of the gain.
+struct SlopeStage {
+    alignas(32) i32 at[kStoneChunk];
+    alignas(32) i32 wx[kStoneChunk];
+    alignas(32) i32 wy[kStoneChunk];
+    alignas(32) float f[3][kStoneChunk];
+};
+
+// The paper's, the metal's or the wave's pixels 0 .. W - 8 k of row y from the biased line,
+// eight at a time (the stone's stages); returns the pixels done. The picture is at least 2 x 2
+// and at most 60000 pixels wide and high, the displacement within -60000 .. 60000 (the metal's
+// and the wave's eight times D e), the paper's embossing within -1000 .. 1000 and the metal's
+// and the wave's e within 0 .. 4, so positions stay within +-131072 and the effect times 65535
+// far within 32-bit integers, where the pack's saturation is the clamp to 0 .. 1 (0 .. 65535).
+template <int Member>
+RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_FilterJobContext& c,
+                             const MP_TextureColumns& t, int y, u16* out) {
+    const int W = (int)c.width, H = (int)c.height, W8 = W & ~7;
+    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F * 0x1p23f), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
+    const __m256 D = _mm256_set1_ps(c.f[2]), E1 = _mm256_set1_ps(1.0f - c.f[1]), top = _mm256_set1_ps(65535.0f);
+    const __m256 tint[3] = {_mm256_set1_ps(c.f[3]), _mm256_set1_ps(c.f[4]), _mm256_set1_ps(c.f[5])};
+    // The metal's light, as slopeEffect forms it.
+    const float es = c.f[1], lxs = c.f[3], lys = c.f[4];
+    const __m256 e = _mm256_set1_ps(es), lx = _mm256_set1_ps(lxs), ly = _mm256_set1_ps(lys);
+    const __m256 L2 = _mm256_set1_ps(lxs * lxs + lys * lys + 1.0f), q1 = _mm256_set1_ps(std::sqrt(es / 0.4f));
+    const __m256 q2 = _mm256_set1_ps(std::sqrt(es));
+    const __m256 yv = _mm256_set1_ps((float)y);
+    const size_t samples = (size_t)W * H * 3;
+    const bool fits = samples >= 3 * (size_t)W + 8;
+    const StoneGrid grid = stoneGridOf(W, H, samples, fits);
+    const u16* row1 = c.source + 3 * (size_t)W;
+    // The paper moves by up to D, the metal and the wave by up to 8 D e.
+    const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, Member == kPaper ? c.f[2] : 8.0f * c.f[2] * es);
+    SlopeStage st;
+    for (int x0 = 0; x0 < W8; x0 += kStoneChunk) {
+        const int n = std::min(kStoneChunk, W8 - x0);
+        u32 bad = 0;  // bit k: step k goes pixel by pixel
+        __m256 xv = _mm256_add_ps(_mm256_set1_ps((float)x0), _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f));
+        for (int i = 0; i < n; i += 8, xv = _mm256_add_ps(xv, _mm256_set1_ps(8.0f))) {
+            const int x = x0 + i;
+            // The source rows the displaced reads jump between, a little ahead (as the stone's).
+            if (!(i & 24) && x + 96 < W) stonePrefetchRows(c.source, W, reach, x + 64);
+            __m256i tb[3];
+            paperTexels8(line, p, t, x, tb);
+            const __m256 t0 = stoneUnitOf(tb[0], unit), t1 = stoneUnitOf(tb[1], unit), t2 = stoneUnitOf(tb[2], unit);
+            __m256 sx, sy;
+            if (Member == kPaper) {
+                _mm256_store_ps(st.f[0] + i, t1);
+                // (2 t - 1) D: 2 t is exact, so one fused operation rounds as the difference does.
+                sx = _mm256_add_ps(xv, _mm256_mul_ps(_mm256_fmsub_ps(t0, two, one), D));
+                sy = _mm256_sub_ps(yv, _mm256_mul_ps(_mm256_fmsub_ps(t2, two, one), D));
+            } else {
+                // 8 - 16 t and 2 t - 1: the products are exact, so one fused operation each.
+                const __m256 k8 = _mm256_set1_ps(8.0f), k16 = _mm256_set1_ps(16.0f);
+                const __m256 nx = _mm256_fnmadd_ps(t0, k16, k8), ny = _mm256_fnmadd_ps(t2, k16, k8);
+                sx = _mm256_sub_ps(xv, _mm256_mul_ps(_mm256_mul_ps(nx, D), e));
+                sy = _mm256_add_ps(yv, _mm256_mul_ps(_mm256_mul_ps(ny, D), e));
+                const __m256 nl = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(nx, lx), _mm256_mul_ps(ny, ly)), one);
+                const __m256 len = _mm256_sqrt_ps(
+                    _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(nx, nx), _mm256_mul_ps(ny, ny)), one), L2));
+                const __m256 cs =
+                    _mm256_and_ps(_mm256_cmp_ps(nl, _mm256_setzero_ps(), _CMP_GT_OQ), _mm256_div_ps(nl, len));
+                if (Member == kWave) {
+                    // The wave's h comes from the displaced source: cs^2 q1 for the second stage.
+                    _mm256_store_ps(st.f[0] + i, _mm256_mul_ps(_mm256_mul_ps(cs, cs), q1));
+                } else {
+                    const __m256 h = _mm256_fmsub_ps(t1, two, one);
+                    const __m256 a = _mm256_mul_ps(h, q2);
+                    _mm256_store_ps(st.f[0] + i, _mm256_sub_ps(one, a));
+                    _mm256_store_ps(st.f[1] + i, a);
+                    _mm256_store_ps(st.f[2] + i, _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(h, e), E1),
+                                                               _mm256_mul_ps(_mm256_mul_ps(cs, cs), q1)));
+                }
+            }
+            bad |= (u32)stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i) << (i >> 3);
+            if (Member == kWave) {
+                // The wave's reads jump between rows too far apart for the row prefetch (hundreds):
+                // each pixel's corners in its two source rows asked for here, a chunk before the
+                // second stage reads them.
+                for (int k = 0; k < 8; ++k) {
+                    _mm_prefetch(reinterpret_cast<const char*>(c.source + st.at[i + k]), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(row1 + st.at[i + k]), _MM_HINT_T0);
+                }
+            }
+        }
+        // The indexes are read back from memory, not taken out of the registers lane by lane.
+        asm("" : "+m"(st));
+        u16* o8 = out + 3 * (size_t)x0;
+        // The effect of eight pixels whose stage values are f[0..2].
+        const auto effect = [&](const __m256 rgb[3], const __m256 f[3], __m256i o[3]) RELIEF_AVX2 {
+            if (Member == kWave) {
+                // h = (g + r + b) 0.33333 2 - 1: times 2 is exact, so one fused operation; then
+                // ((1 - a) c + a) (gain 65535), whose pack saturates as the clamp to 0 .. 65535.
+                const __m256 sum = _mm256_add_ps(_mm256_add_ps(rgb[1], rgb[0]), rgb[2]);
+                const __m256 h = _mm256_fmsub_ps(_mm256_mul_ps(sum, _mm256_set1_ps(0.33333f)), two, one);
+                const __m256 a = _mm256_mul_ps(h, q2), a1 = _mm256_sub_ps(one, a);
+                const __m256 G = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(h, e), E1), f[0]), top);
+                for (int j = 0; j < 3; ++j)
+                    o[j] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(a1, rgb[j]), a), G));
+                return;
+            }
+            for (int j = 0; j < 3; ++j) {
+                const __m256 v = Member == kPaper
+                                     ? _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(f[0], tint[j]), E1), rgb[j])
+                                     : _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(f[0], rgb[j]), f[1]), f[2]);
+                o[j] = _mm256_cvttps_epi32(_mm256_mul_ps(v, top));
+            }
+        };
+        const auto eight = [&](int i, u16* o) RELIEF_AVX2 {
+            if (!fits || (bad >> (i >> 3) & 1)) {
+                for (int k = 0; k < 8; ++k) slopePlainPixel<Member>(c, x0 + i + k, y, o + 3 * k);
+                return;
+            }
+            __m256 rgb[3];
+            __m256i v[3];
+            stoneSamples8(c.source, row1, st.at + i, st.at + i + 4, _mm256_load_si256(reinterpret_cast<const __m256i*>(st.wx + i)),
+                          _mm256_load_si256(reinterpret_cast<const __m256i*>(st.wy + i)), unit, rgb);
+            __m256 f[3];
+            for (int j = 0; j < 3; ++j) f[j] = _mm256_load_ps(st.f[Member == kMetal ? j : 0] + i);
+            effect(rgb, f, v);
+            MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
+        };
+        int i = 0;
+        // Sixteen pixels a step as the stone's.
+        for (; i + 16 <= n; i += 16, o8 += 48) {
+            _mm_prefetch(reinterpret_cast<const char*>(o8) + 2048, _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(o8) + 2048 + 64, _MM_HINT_T0);
+            if (!fits || (bad >> (i >> 3) & 3)) {
+                eight(i, o8);
+                eight(i + 8, o8 + 24);
+                continue;
+            }
+            const auto halves = [&](const i32* a, int sel) RELIEF_AVX2 {
+                const __m256i v0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i));
+                const __m256i v1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i + 8));
+                return sel ? _mm256_permute2x128_si256(v0, v1, 0x31) : _mm256_permute2x128_si256(v0, v1, 0x20);
+            };
+            const auto stage = [&](int sel, __m256 f[3]) RELIEF_AVX2 {
+                for (int j = 0; j < 3; ++j)
+                    f[j] = Member != kMetal && j > 0 ? f[0]
+                                                     : _mm256_castsi256_ps(halves(reinterpret_cast<const i32*>(st.f[j]), sel));
+            };
+            __m256 rgb[3], f[3];
+            __m256i a[3], b[3];
+            stoneSamples8(c.source, row1, st.at + i, st.at + i + 8, halves(st.wx, 0), halves(st.wy, 0), unit, rgb);
+            stage(0, f);
+            effect(rgb, f, a);
+            stoneSamples8(c.source, row1, st.at + i + 4, st.at + i + 12, halves(st.wx, 1), halves(st.wy, 1), unit, rgb);
+            stage(1, f);
+            effect(rgb, f, b);
+            MP_Avx2StoreRGB48x16(o8, a[0], b[0], a[1], b[1], a[2], b[2]);
+        }
+        if (i < n) eight(i, o8);
+    }
+    return W8;
+}
+
+// The pair table of the running slope relief's AVX2 rows (on a processor that runs them) in
+// *storage; without it the rows go through the plain loop.
+void paperRowsAVX2Prepare(bool slope, int width, std::unique_ptr<i32[]>* storage) {
+    paperPairsOfRun = {};
+    if (!slope || MP_SimdLevelInUse() != MP_SimdLevel::AVX2) return;
+    storage->reset(new (std::nothrow) i32[puzzlePairEntries(width)]);
+    if (!*storage || !puzzleMakePairs8(MP_TextureColumnsOfRun, width, storage->get(), &paperPairsOfRun))
+        paperPairsOfRun = {};
+}
+bool paperRowsAVX2Ready() { return paperPairsOfRun.red != nullptr; }
+
+// The AVX2 rows of the paper, the metal or the wave: the row's biased line, then slopeRowAVX2.
+template <int Member>
+int paperRowsAVX2(const MP_FilterJobContext& c, const MP_TextureRow& r, int y, u16* line) {
+    const MP_TextureColumns& t = MP_TextureColumnsOfRun;
+    puzzleLineAVX2(r.r0, r.r1, r.fy, t, c.i[0], line);
+    return slopeRowAVX2<Member>(line, paperPairsOfRun, c, t, y, c.destination + (size_t)y * c.width * 3);
 }
 
 }  // namespace
