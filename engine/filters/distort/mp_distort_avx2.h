@@ -326,39 +326,8 @@ MP_DISTORT_AVX2 inline __m256 MP_Atan2LanesExact8(__m256 dy, __m256 dx, bool lan
 }
 
 // Columns [x0, x1) (whole blocks of eight) of rows [y0, y1) of a Map with static bool
-// map8(c, x, y, &sx, &sy) (false: the block goes the scalar way); black outside the picture.
-template <class Map>
-MP_DISTORT_AVX2 void MP_DistortStrip8(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1) {
-    const int W = (int)c.width;
-    const __m256 lanes = MP_LaneIndex8();
-    for (u32 y = y0; y < y1; ++y) {
-        u16* out = c.destination + (size_t)y * W * 3;
-        const __m256 fy = _mm256_set1_ps((float)y);
-        // A Map whose positions have terms of the row alone (typename Map::Row, as the sixteen-lane
-        // rows) works them out once per row.
-        const auto row = [&] {
-            if constexpr (requires { typename Map::Row; }) return Map::row16(c, (float)y);
-            else return 0;
-        }();
-        const auto map = [&](__m256 fx, __m256* sx, __m256* sy) MP_DISTORT_AVX2 {
-            if constexpr (requires { typename Map::Row; }) return Map::map8(c, row, fx, fy, sx, sy);
-            else return Map::map8(c, fx, fy, sx, sy);
-        };
-        for (int x = x0; x < x1; x += 8) {
-            __m256 sx, sy;
-            const __m256 fx = _mm256_add_ps(_mm256_set1_ps((float)x), lanes);
-            if (!map(fx, &sx, &sy)) {
-                for (int k = x; k < x + 8; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
-                continue;
-            }
-            MP_DistortBlockOut8<Map>(c, x, y, fx, fy, sx, sy, out);
-        }
-    }
-}
-
-// Columns [x0, x1) (whole blocks of eight) of rows [y0, y1) of a Map with static bool
-// map8(c, x, y, &sx, &sy), as MP_DistortStrip8, in two stages over runs of up to sixteen blocks:
-// first every block's positions and what it needs (a copy of its own pixels, black, the
+// map8(c, x, y, &sx, &sy) (black outside the picture), in two stages over runs of up to sixteen
+// blocks: first every block's positions and what it needs (a copy of its own pixels, black, the
 // bilinear sample with its corners and weights planned, or the scalar way), then each block's
 // output. A block's map (square root, division) and its corners are one long chain of dependent
 // steps, and so are its loads and blends: apart, the chains of the next blocks run beside them.
@@ -530,8 +499,23 @@ concept MP_DistortHasLanes8 = requires(const MP_FilterJobContext& c, __m256 v) {
 
 template <class Map>
 MP_DISTORT_AVX2 void MP_DistortAnyStrip8(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1) {
-    if constexpr (requires(__m256 v) { Map::angle8(c, v, v, &v, &v); }) MP_DistortPolarStrip8<Map>(c, y0, y1, x0, x1);
-    else MP_DistortStrip8<Map>(c, y0, y1, x0, x1);
+    if constexpr (requires(__m256 v) { Map::angle8(c, v, v, &v, &v); }) {
+        MP_DistortPolarStrip8<Map>(c, y0, y1, x0, x1);
+    } else {
+        // Row by row in two stages (MP_DistortStagedStripBy8); a Map whose positions have terms of
+        // the row alone (typename Map::Row) works them out once per row.
+        for (u32 y = y0; y < y1; ++y) {
+            if constexpr (requires { typename Map::Row; }) {
+                const auto row = Map::row16(c, (float)y);
+                MP_DistortStagedStripBy8<Map>(c, y, y + 1, x0, x1,
+                                              [&](int, __m256 fx, __m256 fy, __m256* sx, __m256* sy) MP_DISTORT_AVX2 {
+                                                  return Map::map8(c, row, fx, fy, sx, sy);
+                                              });
+            } else {
+                MP_DistortStagedStrip8<Map>(c, y, y + 1, x0, x1);
+            }
+        }
+    }
 }
 
 // Rows [y0, y1) of a Map with the eight-lane form, the last W mod 8 pixels of each row the scalar
