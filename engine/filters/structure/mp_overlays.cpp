@@ -674,23 +674,10 @@ bool filmMakePairs8(const MP_TextureColumns& t, int width, i32* ctrl, i32* weigh
     return true;
 }
 
-// The row's biased line (MP_TextureLine<true> of all three channels) with AVX2, sixteen entries
-// a step: both rows' bytes side by side in each 32-bit lane (unpacked within each 128-bit lane),
-// weighted by one multiply-add, packed back; the pad after it holds the bias.
+// The row's biased line (MP_TextureLine<true> of all three channels) with AVX2; the pad after it
+// holds the bias.
 OVERLAY_AVX2 void filmLineAVX2(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, u16* line) {
-    const int a = t.lo * 3, n = (t.hi - t.lo + 1) * 3;
-    const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
-    const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
-    int k = 0;
-    for (; k + 16 <= n; k += 16) {
-        const __m256i g0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + a + k)));
-        const __m256i g1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + a + k)));
-        const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
-        const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
-    }
-    const int gy = 16384 - fy;
-    for (; k < n; ++k) line[k] = (u16)(((r0[a + k] * gy + r1[a + k] * fy) >> 6) ^ MP_TextureLineBias);
+    const int n = MP_TextureLineBiasedAVX2(r0, r1, fy, t, line);
     std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
 }
 

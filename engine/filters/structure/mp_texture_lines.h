@@ -181,6 +181,26 @@ inline void MP_TextureLine(const u8* r0, const u8* r1, int fy, const MP_TextureC
     }
     std::fill_n(line + (size_t)(t.hi - t.lo + 1) * per, MP_TextureLinePad, flip);
 }
+// MP_TextureLine<true> of all three samples of each texel (per 3) with AVX2, without its pad:
+// sixteen entries a step, both rows' bytes side by side in each 32-bit lane (unpacked within each
+// 128-bit lane), weighted by one multiply-add, packed back; returns the entries written.
+__attribute__((target("avx2"))) inline int MP_TextureLineBiasedAVX2(const u8* r0, const u8* r1, int fy,
+                                                                    const MP_TextureColumns& t, u16* line) {
+    const int a = t.lo * 3, n = (t.hi - t.lo + 1) * 3;
+    const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
+    const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m256i g0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + a + k)));
+        const __m256i g1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + a + k)));
+        const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(g0, g1), weights), 6);
+        const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(g0, g1), weights), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm256_xor_si256(_mm256_packus_epi32(lo, hi), flip));
+    }
+    const int gy = 16384 - fy;
+    for (; k < n; ++k) line[k] = (u16)(((r0[a + k] * gy + r1[a + k] * fy) >> 6) ^ MP_TextureLineBias);
+    return n;
+}
 // Channel j of pixel x from the line (the sampler's second step); `flip` MP_TextureLineBias for
 // a biased line.
 inline int MP_TextureBlendColumns(const u16* line, const MP_TextureColumns& t, int x, int j, u16 flip = 0) {
