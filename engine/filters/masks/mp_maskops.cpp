@@ -225,6 +225,16 @@ __attribute__((target("avx2"))) bool tableIsLinearAvx2() {
     return _mm256_testz_si256(differ, differ) != 0;
 }
 
+// The sixteen lanes' smallest and largest of a run (least, most) with *lo, *hi.
+__attribute__((target("avx2"))) void foldRange16(__m256i least, __m256i most, u16* lo, u16* hi) {
+    alignas(32) u16 a16[16], b16[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a16), least);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(b16), most);
+    u16 l = *lo, h = *hi;
+    for (int j = 0; j < 16; ++j) l = std::min(l, a16[j]), h = std::max(h, b16[j]);
+    *lo = l, *hi = h;
+}
+
 // The LinearPiece of feature F: sixteen luminances a step, the rest from the table.
 template <float (*F)(float)>
 __attribute__((target("avx2"))) void linearPieceAvx2(const u16* L, u16* out, size_t n, u16* lo, u16* hi) {
@@ -241,11 +251,8 @@ __attribute__((target("avx2"))) void linearPieceAvx2(const u16* L, u16* out, siz
         most = _mm256_max_epu16(most, m);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), m);
     }
-    alignas(32) u16 a16[16], b16[16];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a16), least);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(b16), most);
+    foldRange16(least, most, lo, hi);
     u16 l = *lo, h = *hi;
-    for (int j = 0; j < 16; ++j) l = std::min(l, a16[j]), h = std::max(h, b16[j]);
     for (; x < n; ++x) out[x] = g_op.lut[L[x]], l = std::min(l, out[x]), h = std::max(h, out[x]);
     *lo = l, *hi = h;
 }
@@ -272,12 +279,7 @@ __attribute__((target("avx2"))) size_t linearRunAvx2(const u16* px, u16* out, si
         most = _mm256_max_epu16(most, m);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), m);
     }
-    alignas(32) u16 a16[16], b16[16];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a16), least);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(b16), most);
-    u16 l = *lo, h = *hi;
-    for (int j = 0; j < 16; ++j) l = std::min(l, a16[j]), h = std::max(h, b16[j]);
-    *lo = l, *hi = h;
+    foldRange16(least, most, lo, hi);
     return x;
 }
 
@@ -494,12 +496,7 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
         }
     }
     if (pending.count > 0) pending.settle(pending.count, L, out, lo, hi);
-    if (x > 0) {
-        alignas(32) u16 a16[16], b16[16];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(a16), s.least);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(b16), s.most);
-        for (int j = 0; j < 16; ++j) *lo = std::min(*lo, a16[j]), *hi = std::max(*hi, b16[j]);
-    }
+    if (x > 0) foldRange16(s.least, s.most, lo, hi);
     return x;
 }
 #pragma GCC diagnostic pop
@@ -607,11 +604,8 @@ __attribute__((target("avx2"))) size_t saturationRowAvx2(const u16* px, const u1
             l = std::min(l, out[i]), h = std::max(h, out[i]);
         }
     }
-    alignas(32) u16 a16[16], b16[16];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a16), least);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(b16), most);
-    for (int j = 0; j < 16; ++j) l = std::min(l, a16[j]), h = std::max(h, b16[j]);
     *lo = l, *hi = h;
+    foldRange16(least, most, lo, hi);
     return x;
 }
 
