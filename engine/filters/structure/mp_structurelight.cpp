@@ -447,7 +447,8 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
 // 4..7, 12..15, the split loads' order), two steps at a time so that four blocks' chains of
 // divisions run side by side. The texture comes from the row's line (biased) and the run's
 // column table: each column's two texels side by side (checked by the run), so one load a column
-// and one signed multiply-add a channel blend them. A step with a sector outside 0..6 goes the
+// (or one byte shuffle of a window per channel and four columns, g_windows8) and one signed
+// multiply-add a channel blend them. A step with a sector outside 0..6 goes the
 // scalar way, as do rows narrower than 16 pixels and rows whose line does not fit; the last
 // W mod 16 pixels go as the row's last sixteen (the output is a buffer of its own, so the pixels
 // written twice get the same samples and the same extremes). Curve: the masking curve read per
@@ -475,10 +476,77 @@ __attribute__((target("avx2"), always_inline)) inline void lightPairs8(const u16
     pr[2] = _mm256_unpacklo_epi64(t2, t3);
 }
 
+// The run's columns for the AVX2 rows in groups of four (columns 4 q .. 4 q + 3): where a group's
+// first texels lie on at most two neighbouring texels, `base` holds the lower one's line entry,
+// and `shuffle` per column the byte shuffle that takes its two entries of a channel from the
+// eight words from that entry plus the channel (words d and d + 3, d 0 or 3); other groups have
+// base -1 and read through lightPairs8. Rebuilt for every run (a few microseconds); without
+// storage every group reads through lightPairs8.
+struct LightWindows8 {
+    std::unique_ptr<i32[]> storage;
+    size_t capacity = 0;
+    const i32* shuffle = nullptr;
+    const i32* base = nullptr;
+};
+LightWindows8 g_windows8;
+
+// Fills g_windows8 for the run's columns (each column's texels side by side); false without
+// storage.
+bool lightMakeWindows8(const MP_TextureColumns& t, int width) {
+    const size_t groups = (size_t)width / 4, need = (size_t)width + groups + 1;
+    if (g_windows8.capacity < need) {
+        g_windows8.storage.reset(new (std::nothrow) i32[need]);
+        g_windows8.capacity = g_windows8.storage ? need : 0;
+        if (!g_windows8.storage) return false;
+    }
+    i32* shuffle = g_windows8.storage.get();
+    i32* base = shuffle + width;
+    for (size_t q = 0; q < groups; ++q) {
+        const i32* i0 = t.i0 + 4 * q;
+        const int lo = std::min(std::min(i0[0], i0[1]), std::min(i0[2], i0[3]));
+        base[q] = lo;
+        for (int k = 0; k < 4; ++k) {
+            const int d = i0[k] - lo;
+            if (d != 0 && d != 3) base[q] = -1;
+            const int b = 2 * d;
+            shuffle[4 * q + k] = b | (b + 1) << 8 | (b + 6) << 16 | (b + 7) << 24;
+        }
+    }
+    g_windows8.shuffle = shuffle;
+    g_windows8.base = base;
+    return true;
+}
+
+// The texel pairs of the eight pixels of columns xl .. xl + 3 and xh .. xh + 3 (lightPairs8's
+// form), by the groups' windows (g_windows8's tables) where both have one. Grouped: xl and xh
+// multiples of 4.
+__attribute__((target("avx2"), always_inline)) inline void lightPairsAt8(const u16* line, const i32* i0,
+                                                                         const i32* shuffle, const i32* base, int xl,
+                                                                         int xh, bool grouped, __m256i pr[3]) {
+    if (grouped && base) {
+        const int bl = base[xl >> 2], bh = base[xh >> 2];
+        if ((bl | bh) >= 0) {
+            const __m256i ctrl = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle + xl))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle + xh)), 1);
+            for (int j = 0; j < 3; ++j)
+                pr[j] = _mm256_shuffle_epi8(
+                    _mm256_inserti128_si256(
+                        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + bl + j))),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + bh + j)), 1),
+                    ctrl);
+            return;
+        }
+    }
+    lightPairs8(line, i0 + xl, i0 + xh, pr);
+}
+
 template <bool Curve, bool Bright, bool WholeCurve, bool Unshifted>
 LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
     const MP_TextureColumns& columns = MP_TextureColumnsOfRun;
     const bool lines = columns.i0 && columns.hi - columns.lo + 1 <= MP_TextureLineTexels;
+    const i32* windowShuffle = g_windows8.shuffle;
+    const i32* windowBase = g_windows8.base;
     alignas(32) u16 line[MP_TextureLineTexels * 3 + MP_TextureLinePad];
     const int W = (int)c.width, H = (int)c.height;
     const int tw = c.i[0], th = c.i[1];
@@ -521,7 +589,8 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
             lineKey[0] = ty0, lineKey[1] = ty1, lineKey[2] = fy;
         }
         // N steps of sixteen pixels from x, each stage for all 2 N blocks before the next.
-        const auto step = [&]<int N>(int x) LIGHT_AVX2 {
+        // Grouped: x a multiple of 16 (the run's groups of four columns line up).
+        const auto step = [&]<int N>(int x, bool grouped) LIGHT_AVX2 {
             constexpr int B = 2 * N;
             __m256 s[B][3], smp[B][3], w[B], keep[B];
             for (int g = 0; g < N; ++g) {
@@ -556,7 +625,7 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                     // (a (16384 - f) + b f) >> 14.
                     const __m256i wp = _mm256_or_si256(_mm256_sub_epi32(w14, f), _mm256_slli_epi32(f, 16));
                     __m256i pr[3];
-                    lightPairs8(line, columns.i0 + xl, columns.i0 + xh, pr);
+                    lightPairsAt8(line, columns.i0, windowShuffle, windowBase, xl, xh, grouped, pr);
                     for (int j = 0; j < 3; ++j) {
                         const __m256i v =
                             _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(pr[j], wp), 14), unbias);
@@ -653,9 +722,9 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                                      o[2 * g + 1][1], o[2 * g][2], o[2 * g + 1][2]);
         };
         int x = 0;
-        for (; x + 32 <= W; x += 32) step.template operator()<2>(x);
-        if (x + 16 <= W) step.template operator()<1>(x), x += 16;
-        if (x < W) step.template operator()<1>(W - 16);
+        for (; x + 32 <= W; x += 32) step.template operator()<2>(x, true);
+        if (x + 16 <= W) step.template operator()<1>(x, true), x += 16;
+        if (x < W) step.template operator()<1>(W - 16, false);
     }
     alignas(32) int lo[8], hi[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(lo), lumLo);
@@ -761,6 +830,8 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
             const MP_TextureColumns& t = MP_TextureColumnsOfRun;
             for (int x = 0; x < width && eight && t.i0; ++x)
                 eight = t.i1[x] == t.i0[x] + 3 && t.f[x] >= 0 && t.f[x] <= 16384;
+            // Without storage for the windows every group reads through its column pairs.
+            if (!(eight && t.i0 && lightMakeWindows8(t, width))) g_windows8.shuffle = g_windows8.base = nullptr;
             c.i[6] = eight ? 1 : 0;
             MP_JobContext = c;
         }
@@ -790,6 +861,7 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         MP_TextureColumnsOfRun = MP_TextureColumns{};
         g_packed.pairs = g_packed.weights = nullptr;
         g_packed.windowed = false;
+        g_windows8.shuffle = g_windows8.base = nullptr;
     }
     if (rc == MP_SUCCESS) {
         // Automatic black and white point over the result: blend mode and opacity in its slot 0,
