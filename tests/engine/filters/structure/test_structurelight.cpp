@@ -298,11 +298,11 @@ TEST_F(StructureLight, PinnedUnderAWholeCurveAtAnyIntensity) {
 
 // Structure light pinned bit for bit at the catalogue defaults (intensity 0.5, no hue or
 // saturation shift, position 0.5, a flat curve at 1: the bench's setting) on pictures 1, 7, 8, 9,
-// 15, 16, 17, 23, 24, 31, 33, 47 and 601 pixels wide (below, at and above the eight- and
-// sixteen-pixel steps, tails of every length), and on 41 and 601 pixels beside them: a rising
-// curve, a flat curve below 1, a hue shift, saturation shifts both ways, intensities of 1 and 3,
-// the position at the texture's edge (clamped reads) and a small texture. Every vector level,
-// 1 and 8 threads, two buffers and in place, poisoned output blocks.
+// 15, 16, 17, 23, 24, 31, 33, 47, 49, 97 and 601 pixels wide (below, at and above the steps of
+// eight, sixteen and three times sixteen pixels, tails of every length), and on 41, 113 and 601
+// pixels beside them: a rising curve, a flat curve below 1, a hue shift, saturation shifts both
+// ways, intensities of 1 and 3, the position at the texture's edge (clamped reads) and a small
+// texture. Every vector level, 1 and 8 threads, two buffers and in place, poisoned output blocks.
 namespace {
 
 struct LightDefaultPinCase {
@@ -326,7 +326,10 @@ const LightDefaultPinCase kLightDefaultPins[] = {
     {"ThirtyOne", 31, 5, 512, 512},
     {"ThirtyThree", 33, 5, 512, 512},
     {"FortySeven", 47, 5, 512, 512},
+    {"FortyNine", 49, 5, 512, 512},
+    {"NinetySeven", 97, 5, 512, 512},
     {"Wide", 601, 6, 512, 512},
+    {"RisingOneHundredThirteen", 113, 5, 512, 512, 0.5f, 0.5f, 0.5f, 0.5f, 1},
     {"Rising", 41, 9, 512, 512, 0.5f, 0.5f, 0.5f, 0.5f, 1},
     {"WideRising", 601, 5, 512, 512, 0.5f, 0.5f, 0.5f, 0.5f, 1},
     {"FlatBelowOne", 41, 9, 512, 512, 0.5f, 0.5f, 0.5f, 0.5f, 2},
@@ -355,7 +358,10 @@ const uint64_t kLightDefaultPinHashes[][2] = {
     {0x2a60bffea926a797ull, 0x2a60bffea926a797ull},  // ThirtyOne
     {0x59693b976312a246ull, 0x59693b976312a246ull},  // ThirtyThree
     {0x3fd4913dc29392f7ull, 0x3fd4913dc29392f7ull},  // FortySeven
+    {0x6d1e6862ae3474b3ull, 0x6d1e6862ae3474b3ull},  // FortyNine
+    {0xd9517bcd51caef67ull, 0xd9517bcd51caef67ull},  // NinetySeven
     {0xab3611a9908e4546ull, 0xab3611a9908e4546ull},  // Wide
+    {0xe27b9c87a5d5fe93ull, 0xe27b9c87a5d5fe93ull},  // RisingOneHundredThirteen
     {0x80eda67e7355d041ull, 0x80eda67e7355d041ull},  // Rising
     {0xd303212905d144cbull, 0xd303212905d144cbull},  // WideRising
     {0xd1ddd4411cc8154cull, 0xd1ddd4411cc8154cull},  // FlatBelowOne
