@@ -444,8 +444,8 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
 
 // The plain rows with AVX2, lane by lane in lightRow's float order (the operations of
 // lightLanes16), sixteen pixels a step as two blocks of eight lanes (pixels 0..3, 8..11 and
-// 4..7, 12..15, the split loads' order), two steps at a time so that four blocks' chains of
-// divisions run side by side. The texture comes from the row's line (biased) and the run's
+// 4..7, 12..15, the split loads' order), three steps at a time so that six blocks' chains of
+// divisions run side by side (measured faster than two or four). The texture comes from the row's line (biased) and the run's
 // column table: each column's two texels side by side (checked by the run), so one load a column
 // (or one byte shuffle of a window per channel and four columns, g_windows8) and one signed
 // multiply-add a channel blend them. A step with a sector outside 0..6 goes the
@@ -722,8 +722,8 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                                      o[2 * g + 1][1], o[2 * g][2], o[2 * g + 1][2]);
         };
         int x = 0;
-        for (; x + 32 <= W; x += 32) step.template operator()<2>(x, true);
-        if (x + 16 <= W) step.template operator()<1>(x, true), x += 16;
+        for (; x + 48 <= W; x += 48) step.template operator()<3>(x, true);
+        for (; x + 16 <= W; x += 16) step.template operator()<1>(x, true);
         if (x < W) step.template operator()<1>(W - 16, false);
     }
     alignas(32) int lo[8], hi[8];
