@@ -442,16 +442,111 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
 }
 #pragma GCC diagnostic pop
 
-// The plain rows eight pixels at a time with AVX2, lane by lane in lightRow's float order (the
-// operations of lightLanes16): the texture through the row's line (unbiased) and the run's
-// column table, each channel's two entries gathered; a block with a sector outside 0..6 goes
-// the scalar way, as do the last W mod 8 pixels of a row and rows whose line does not fit.
-// Curve: the masking curve read per pixel; Bright: a positive saturation shift.
+// The plain rows with AVX2, lane by lane in lightRow's float order (the operations of
+// lightLanes16), sixteen pixels a step as two blocks of eight lanes (pixels 0..3, 8..11 and
+// 4..7, 12..15, the split loads' order), three steps at a time so that six blocks' chains of
+// divisions run side by side (measured faster than two or four). The texture comes from the row's line (biased) and the run's
+// column table: each column's two texels side by side (checked by the run), so one load a column
+// (or one byte shuffle of a window per channel and four columns, g_windows8) and one signed
+// multiply-add a channel blend them. A step with a sector outside 0..6 goes the
+// scalar way, as do rows narrower than 16 pixels and rows whose line does not fit; the last
+// W mod 16 pixels go as the row's last sixteen (the output is a buffer of its own, so the pixels
+// written twice get the same samples and the same extremes). Curve: the masking curve read per
+// pixel; Bright: a positive saturation shift; WholeCurve and Unshifted as in lightLanes16.
 #define LIGHT_AVX2 __attribute__((target("avx2")))
-template <bool Curve, bool Bright>
+
+// The texel pairs of eight pixels from the biased line: lanes 0..3 the columns whose first
+// entries sit at lo[0..3], lanes 4..7 those at hi[0..3]. Channel j's 32-bit lanes hold the
+// column's two entries (the first in the low word), the form the multiply-add blends.
+__attribute__((target("avx2"), always_inline)) inline void lightPairs8(const u16* line, const i32* lo, const i32* hi,
+                                                                       __m256i pr[3]) {
+    // A column's eight words a0 a1 a2 b0 b1 b2 . . as the pairs (a0 b0) (a1 b1) (a2 b2) (a0 b0).
+    const __m256i order = _mm256_setr_epi8(0, 1, 6, 7, 2, 3, 8, 9, 4, 5, 10, 11, 0, 1, 6, 7, 0, 1, 6, 7, 2, 3, 8, 9,
+                                           4, 5, 10, 11, 0, 1, 6, 7);
+    __m256i z[4];
+    for (int m = 0; m < 4; ++m)
+        z[m] = _mm256_shuffle_epi8(
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + lo[m]))),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + hi[m])), 1),
+            order);
+    const __m256i t0 = _mm256_unpacklo_epi32(z[0], z[1]), t1 = _mm256_unpacklo_epi32(z[2], z[3]);
+    const __m256i t2 = _mm256_unpackhi_epi32(z[0], z[1]), t3 = _mm256_unpackhi_epi32(z[2], z[3]);
+    pr[0] = _mm256_unpacklo_epi64(t0, t1);
+    pr[1] = _mm256_unpackhi_epi64(t0, t1);
+    pr[2] = _mm256_unpacklo_epi64(t2, t3);
+}
+
+// The run's columns for the AVX2 rows in groups of four (columns 4 q .. 4 q + 3): where a group's
+// first texels lie on at most two neighbouring texels, `base` holds the lower one's line entry,
+// and `shuffle` per column the byte shuffle that takes its two entries of a channel from the
+// eight words from that entry plus the channel (words d and d + 3, d 0 or 3); other groups have
+// base -1 and read through lightPairs8. Rebuilt for every run (a few microseconds); without
+// storage every group reads through lightPairs8.
+struct LightWindows8 {
+    std::unique_ptr<i32[]> storage;
+    size_t capacity = 0;
+    const i32* shuffle = nullptr;
+    const i32* base = nullptr;
+};
+LightWindows8 g_windows8;
+
+// Fills g_windows8 for the run's columns (each column's texels side by side); false without
+// storage.
+bool lightMakeWindows8(const MP_TextureColumns& t, int width) {
+    const size_t groups = (size_t)width / 4, need = (size_t)width + groups + 1;
+    if (g_windows8.capacity < need) {
+        g_windows8.storage.reset(new (std::nothrow) i32[need]);
+        g_windows8.capacity = g_windows8.storage ? need : 0;
+        if (!g_windows8.storage) return false;
+    }
+    i32* shuffle = g_windows8.storage.get();
+    i32* base = shuffle + width;
+    for (size_t q = 0; q < groups; ++q) {
+        const i32* i0 = t.i0 + 4 * q;
+        const int lo = std::min(std::min(i0[0], i0[1]), std::min(i0[2], i0[3]));
+        base[q] = lo;
+        for (int k = 0; k < 4; ++k) {
+            const int d = i0[k] - lo;
+            if (d != 0 && d != 3) base[q] = -1;
+            const int b = 2 * d;
+            shuffle[4 * q + k] = b | (b + 1) << 8 | (b + 6) << 16 | (b + 7) << 24;
+        }
+    }
+    g_windows8.shuffle = shuffle;
+    g_windows8.base = base;
+    return true;
+}
+
+// The texel pairs of the eight pixels of columns xl .. xl + 3 and xh .. xh + 3 (lightPairs8's
+// form), by the groups' windows (g_windows8's tables) where both have one. Grouped: xl and xh
+// multiples of 4.
+__attribute__((target("avx2"), always_inline)) inline void lightPairsAt8(const u16* line, const i32* i0,
+                                                                         const i32* shuffle, const i32* base, int xl,
+                                                                         int xh, bool grouped, __m256i pr[3]) {
+    if (grouped && base) {
+        const int bl = base[xl >> 2], bh = base[xh >> 2];
+        if ((bl | bh) >= 0) {
+            const __m256i ctrl = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle + xl))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle + xh)), 1);
+            for (int j = 0; j < 3; ++j)
+                pr[j] = _mm256_shuffle_epi8(
+                    _mm256_inserti128_si256(
+                        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + bl + j))),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + bh + j)), 1),
+                    ctrl);
+            return;
+        }
+    }
+    lightPairs8(line, i0 + xl, i0 + xh, pr);
+}
+
+template <bool Curve, bool Bright, bool WholeCurve, bool Unshifted>
 LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
     const MP_TextureColumns& columns = MP_TextureColumnsOfRun;
     const bool lines = columns.i0 && columns.hi - columns.lo + 1 <= MP_TextureLineTexels;
+    const i32* windowShuffle = g_windows8.shuffle;
+    const i32* windowBase = g_windows8.base;
     alignas(32) u16 line[MP_TextureLineTexels * 3 + MP_TextureLinePad];
     const int W = (int)c.width, H = (int)c.height;
     const int tw = c.i[0], th = c.i[1];
@@ -467,16 +562,16 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
     const __m256 flatW = _mm256_set1_ps(MP_CurveLUT[0]), flatKeep = _mm256_sub_ps(one, flatW);
     const __m256i qr = _mm256_set1_epi32(c.i[2]), qg = _mm256_set1_epi32(c.i[3]), qb = _mm256_set1_epi32(c.i[4]);
     const __m256i low = _mm256_set1_epi32(0xFFFF), w14 = _mm256_set1_epi32(16384), six32 = _mm256_set1_epi32(6);
+    const __m256i unbias = _mm256_set1_epi32(32768);
     __m256 terms[6];
     for (int j = 0; j < 6; ++j) terms[j] = _mm256_load_ps(MP_HsvSectorTerms[j]);
     __m256i lumLo = _mm256_set1_epi32((int)kLitLumStartMin), lumHi = _mm256_setzero_si256();
     LumExtremes lum;
     int lineKey[3] = {-1, -1, -1};
-    const int blocks = W / 8 * 8;
     for (int y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        if (!lines || W < 8) {
+        if (!lines || W < 16) {
             lightRow<false>(c, y, 0, W, lum);
             continue;
         }
@@ -484,46 +579,62 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
         int ty0, ty1, fy;
         mp_sampler_detail::clampPair(vs, th, &ty0, &ty1, &fy);
         // The texel columns lo .. hi of the two texture rows blended by fy (the sampler's first
-        // step); rows on the same texture rows and weight share the line.
+        // step), biased; rows on the same texture rows and weight share the line.
         if (ty0 != lineKey[0] || ty1 != lineKey[1] || fy != lineKey[2]) {
             const u16* r0 = c.table + ((size_t)ty0 * tw + columns.lo) * 3;
             const u16* r1 = c.table + ((size_t)ty1 * tw + columns.lo) * 3;
             const int n = (columns.hi - columns.lo + 1) * 3;
-            for (int k = 0; k < n; ++k) line[k] = (u16)((r0[k] * (16384 - fy) + r1[k] * fy) >> 14);
-            std::fill_n(line + n, MP_TextureLinePad, (u16)0);
+            for (int k = 0; k < n; ++k) line[k] = (u16)(((r0[k] * (16384 - fy) + r1[k] * fy) >> 14) ^ MP_TextureLineBias);
+            std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
             lineKey[0] = ty0, lineKey[1] = ty1, lineKey[2] = fy;
         }
-        // N blocks of eight pixels from x, each step for all of them before the next, so that
-        // one block's chain of divisions runs beside the others'.
-        const auto step = [&]<int N>(int x) LIGHT_AVX2 {
-            __m256 s[N][3], smp[N][3], w[N], keep[N];
-            for (int bk = 0; bk < N; ++bk) {
-                const int xb = x + 8 * bk;
-                __m256i px[3];
-                MP_Avx2LoadRGB48(in + (size_t)xb * 3, &px[0], &px[1], &px[2]);
-                for (int j = 0; j < 3; ++j) s[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(px[j]), scale);
-                w[bk] = flatW, keep[bk] = flatKeep;
-                if (Curve) {
-                    const __m256 L = _mm256_add_ps(
-                        _mm256_add_ps(_mm256_mul_ps(lumr, s[bk][0]), _mm256_mul_ps(lumg, s[bk][1])),
-                        _mm256_mul_ps(lumb, s[bk][2]));
-                    const __m256i li = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L, full)), low);
-                    w[bk] = _mm256_i32gather_ps(MP_CurveLUT, li, 4);
-                    keep[bk] = _mm256_sub_ps(one, w[bk]);
-                }
-                const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.f + xb));
-                const __m256i g = _mm256_sub_epi32(w14, f);
-                // Both texels of every column side by side (checked by the run): one load a column.
-                __m256i a[3], b[3];
-                MP_TextureLinePairs8(line, columns.i0 + xb, a, b);
-                for (int j = 0; j < 3; ++j) {
-                    const __m256i v = _mm256_srai_epi32(
-                        _mm256_add_epi32(_mm256_mullo_epi32(a[j], g), _mm256_mullo_epi32(b[j], f)), 14);
-                    smp[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), inv);
+        // N steps of sixteen pixels from x, each stage for all 2 N blocks before the next.
+        // Grouped: x a multiple of 16 (the run's groups of four columns line up).
+        const auto step = [&]<int N>(int x, bool grouped) LIGHT_AVX2 {
+            constexpr int B = 2 * N;
+            __m256 s[B][3], smp[B][3], w[B], keep[B];
+            for (int g = 0; g < N; ++g) {
+                const int xg = x + 16 * g;
+                MP_Avx2ReadAhead16(in + (size_t)xg * 3, out + (size_t)xg * 3);
+                __m256i px16[3];
+                MP_Avx2LoadRGB48x16(in + (size_t)xg * 3, &px16[0], &px16[1], &px16[2]);
+                for (int h = 0; h < 2; ++h) {
+                    const int bk = 2 * g + h;
+                    for (int j = 0; j < 3; ++j) {
+                        const __m256i v = h ? _mm256_unpackhi_epi16(px16[j], _mm256_setzero_si256())
+                                            : _mm256_unpacklo_epi16(px16[j], _mm256_setzero_si256());
+                        s[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), scale);
+                    }
+                    w[bk] = flatW, keep[bk] = flatKeep;
+                    if (Curve) {
+                        const __m256 L = _mm256_add_ps(
+                            _mm256_add_ps(_mm256_mul_ps(lumr, s[bk][0]), _mm256_mul_ps(lumg, s[bk][1])),
+                            _mm256_mul_ps(lumb, s[bk][2]));
+                        const __m256i li = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L, full)), low);
+                        w[bk] = _mm256_i32gather_ps(MP_CurveLUT, li, 4);
+                        keep[bk] = _mm256_sub_ps(one, w[bk]);
+                    }
+                    // Lanes 0..3 the columns xg + 4 h + 0..3, lanes 4..7 those 8 further.
+                    const int xl = xg + 4 * h, xh = xl + 8;
+                    const __m256i f = _mm256_inserti128_si256(
+                        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns.f + xl))),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns.f + xh)), 1);
+                    // The weight pair 16384 - f, f (both within 0..16384, checked by the run):
+                    // (a - 32768)(16384 - f) + (b - 32768) f is a (16384 - f) + b f less 2^29, a
+                    // multiple of 2^14, so the shift and the 32768 added back give the sampler's
+                    // (a (16384 - f) + b f) >> 14.
+                    const __m256i wp = _mm256_or_si256(_mm256_sub_epi32(w14, f), _mm256_slli_epi32(f, 16));
+                    __m256i pr[3];
+                    lightPairsAt8(line, columns.i0, windowShuffle, windowBase, xl, xh, grouped, pr);
+                    for (int j = 0; j < 3; ++j) {
+                        const __m256i v =
+                            _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(pr[j], wp), 14), unbias);
+                        smp[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), inv);
+                    }
                 }
             }
-            __m256 hue[N], sat[N], val[N];
-            for (int bk = 0; bk < N; ++bk) {
+            __m256 hue[B], sat[B], val[B];
+            for (int bk = 0; bk < B; ++bk) {
                 // Branch-free hue, saturation and value.
                 const __m256* sm = smp[bk];
                 const __m256 swap1 = _mm256_cmp_ps(sm[2], sm[1], _CMP_GT_OQ);
@@ -540,28 +651,36 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                 sat[bk] = _mm256_div_ps(chroma, _mm256_add_ps(r2, tiny));
                 val[bk] = r2;
             }
-            __m256 sixH[N], fl[N];
-            __m256i sector[N], bad = _mm256_setzero_si256();
-            for (int bk = 0; bk < N; ++bk) {
-                sat[bk] = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(sat[bk], sigma), minSat), one);
-                __m256 h = _mm256_add_ps(hue[bk], shift);
-                const __m256 neg = _mm256_cmp_ps(h, zero, _CMP_LT_OQ);
-                const __m256 over = _mm256_andnot_ps(neg, _mm256_cmp_ps(h, deg, _CMP_GE_OQ));
-                h = _mm256_blendv_ps(h, _mm256_add_ps(h, deg), neg);
-                h = _mm256_blendv_ps(h, _mm256_sub_ps(h, deg), over);
+            __m256 sixH[B], fl[B];
+            __m256i sector[B], widest = _mm256_setzero_si256();
+            for (int bk = 0; bk < B; ++bk) {
+                __m256 h = hue[bk];
+                if (Unshifted) {
+                    // No shift: the hue is +0 or above and the saturation at most 1 already.
+                    sat[bk] = _mm256_max_ps(sat[bk], minSat);
+                    h = _mm256_blendv_ps(h, _mm256_sub_ps(h, deg), _mm256_cmp_ps(h, deg, _CMP_GE_OQ));
+                } else {
+                    sat[bk] = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(sat[bk], sigma), minSat), one);
+                    h = _mm256_add_ps(h, shift);
+                    const __m256 neg = _mm256_cmp_ps(h, zero, _CMP_LT_OQ);
+                    const __m256 over = _mm256_andnot_ps(neg, _mm256_cmp_ps(h, deg, _CMP_GE_OQ));
+                    h = _mm256_blendv_ps(h, _mm256_add_ps(h, deg), neg);
+                    h = _mm256_blendv_ps(h, _mm256_sub_ps(h, deg), over);
+                }
                 // MP_HSVToRGB with a saturation of at least 0.001, by the sector terms.
                 sixH[bk] = _mm256_mul_ps(six, _mm256_div_ps(h, deg));
                 fl[bk] = _mm256_round_ps(sixH[bk], _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
                 sector[bk] = _mm256_cvttps_epi32(fl[bk]);
-                // Below 0 (or NaN, whose conversion is the lowest integer) or past 6.
-                bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_cmpgt_epi32(sector[bk], six32),
-                                                           _mm256_cmpgt_epi32(_mm256_setzero_si256(), sector[bk])));
+                // Below 0 (or NaN, whose conversion is the lowest integer) reads as a large
+                // unsigned number: the steps' widest sector is past 6 for any of those.
+                widest = _mm256_max_epu32(widest, sector[bk]);
             }
-            if (!_mm256_testz_si256(bad, bad)) {
-                lightRow<false>(c, y, x, x + 8 * N, lum);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_max_epu32(widest, six32), six32)) != -1) {
+                lightRow<false>(c, y, x, x + 16 * N, lum);
                 return;
             }
-            for (int bk = 0; bk < N; ++bk) {
+            __m256i o[B][3];
+            for (int bk = 0; bk < B; ++bk) {
                 const __m256 f = _mm256_sub_ps(sixH[bk], fl[bk]);
                 __m256 t[3];
                 for (int j = 0; j < 3; ++j) {
@@ -579,32 +698,52 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                     for (int j = 0; j < 3; ++j)
                         t[j] = _mm256_add_ps(_mm256_mul_ps(rest, t[j]), _mm256_mul_ps(m, smp[bk][j]));
                 }
-                __m256i o[3];
                 for (int j = 0; j < 3; ++j) {
-                    // min(1, mix), then 0 below or at 0 (a NaN mix gives 0).
+                    // min(1, mix), then 0 below or at 0 (a NaN mix gives 0). A whole curve mixes
+                    // I t + s itself, not below 0 nor NaN (see lightLanes16).
                     const __m256 lit = _mm256_add_ps(_mm256_mul_ps(I, t[j]), s[bk][j]);
-                    const __m256 mix = _mm256_add_ps(_mm256_mul_ps(keep[bk], s[bk][j]), _mm256_mul_ps(w[bk], lit));
-                    const __m256 ok = _mm256_max_ps(_mm256_min_ps(one, mix), zero);
-                    o[j] = _mm256_cvttps_epi32(_mm256_mul_ps(ok, full));
+                    __m256 ok;
+                    if (WholeCurve) {
+                        ok = _mm256_min_ps(one, lit);
+                    } else {
+                        const __m256 mix = _mm256_add_ps(_mm256_mul_ps(keep[bk], s[bk][j]), _mm256_mul_ps(w[bk], lit));
+                        ok = _mm256_max_ps(_mm256_min_ps(one, mix), zero);
+                    }
+                    o[bk][j] = _mm256_cvttps_epi32(_mm256_mul_ps(ok, full));
                 }
-                MP_Avx2StoreRGB48(out + (size_t)(x + 8 * bk) * 3, o[0], o[1], o[2]);
                 const __m256i l = _mm256_add_epi32(
-                    _mm256_add_epi32(_mm256_mullo_epi32(o[0], qr), _mm256_mullo_epi32(o[1], qg)),
-                    _mm256_mullo_epi32(o[2], qb));
+                    _mm256_add_epi32(_mm256_mullo_epi32(o[bk][0], qr), _mm256_mullo_epi32(o[bk][1], qg)),
+                    _mm256_mullo_epi32(o[bk][2], qb));
                 lumLo = _mm256_min_epi32(lumLo, l);
                 lumHi = _mm256_max_epi32(lumHi, l);
             }
+            for (int g = 0; g < N; ++g)
+                MP_Avx2StoreRGB48x16(out + (size_t)(x + 16 * g) * 3, o[2 * g][0], o[2 * g + 1][0], o[2 * g][1],
+                                     o[2 * g + 1][1], o[2 * g][2], o[2 * g + 1][2]);
         };
         int x = 0;
-        for (; x + 32 <= blocks; x += 32) step.template operator()<4>(x);
-        for (; x < blocks; x += 8) step.template operator()<1>(x);
-        if (blocks < W) lightRow<false>(c, y, blocks, W, lum);
+        for (; x + 48 <= W; x += 48) step.template operator()<3>(x, true);
+        for (; x + 16 <= W; x += 16) step.template operator()<1>(x, true);
+        if (x < W) step.template operator()<1>(W - 16, false);
     }
     alignas(32) int lo[8], hi[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(lo), lumLo);
     _mm256_store_si256(reinterpret_cast<__m256i*>(hi), lumHi);
     for (int k = 0; k < 8; ++k) lum.mn = std::min(lum.mn, (long long)lo[k]), lum.mx = std::max(lum.mx, (long long)hi[k]);
     lum.fold();
+}
+
+// The AVX2 rows' form for the run, as lightRowsWindowed and lightRowsShifted choose it.
+template <bool Curve, bool WholeCurve>
+void lightRowsOf8Shifted(const MP_FilterJobContext& c, int y0, int y1) {
+    if (c.f[1] == 0.0f && c.f[2] == 0.0f) lightRowsOf8<Curve, false, WholeCurve, true>(c, y0, y1);
+    else if (c.f[2] > 0.0f) lightRowsOf8<Curve, true, WholeCurve, false>(c, y0, y1);
+    else lightRowsOf8<Curve, false, WholeCurve, false>(c, y0, y1);
+}
+void lightRowsOf8Run(const MP_FilterJobContext& c, int y0, int y1) {
+    if (!c.i[5]) lightRowsOf8Shifted<true, false>(c, y0, y1);
+    else if (MP_CurveLUT[0] == 1.0f && c.f[0] >= 0.0f && c.f[0] <= FLT_MAX) lightRowsOf8Shifted<false, true>(c, y0, y1);
+    else lightRowsOf8Shifted<false, false>(c, y0, y1);
 }
 
 // The plain rows: sixteen lanes with AVX-512, eight with AVX2 (i[6] set by the run), else pixel
@@ -614,11 +753,7 @@ void lightPlainWorker(TaskFuncParams job) {
     if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
         lightRows16(c, (int)job.ystart, (int)job.yend);
     } else if (c.i[6]) {
-        const bool curve = !c.i[5], bright = c.f[2] > 0.0f;
-        if (curve) bright ? lightRowsOf8<true, true>(c, (int)job.ystart, (int)job.yend)
-                          : lightRowsOf8<true, false>(c, (int)job.ystart, (int)job.yend);
-        else bright ? lightRowsOf8<false, true>(c, (int)job.ystart, (int)job.yend)
-                    : lightRowsOf8<false, false>(c, (int)job.ystart, (int)job.yend);
+        lightRowsOf8Run(c, (int)job.ystart, (int)job.yend);
     } else {
         lightWorker<false>(job);
     }
@@ -691,9 +826,12 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
                      &MP_TextureColumnsOfRun);
             // The eight-lane rows read both texels of a column by one load: every column's second
             // texel must follow its first (not so where the read is clamped at the texture's
-            // edge).
+            // edge), and blend them by a weight within 0..16384 (the multiply-add's pair).
             const MP_TextureColumns& t = MP_TextureColumnsOfRun;
-            for (int x = 0; x < width && eight && t.i0; ++x) eight = t.i1[x] == t.i0[x] + 3;
+            for (int x = 0; x < width && eight && t.i0; ++x)
+                eight = t.i1[x] == t.i0[x] + 3 && t.f[x] >= 0 && t.f[x] <= 16384;
+            // Without storage for the windows every group reads through its column pairs.
+            if (!(eight && t.i0 && lightMakeWindows8(t, width))) g_windows8.shuffle = g_windows8.base = nullptr;
             c.i[6] = eight ? 1 : 0;
             MP_JobContext = c;
         }
@@ -723,6 +861,7 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         MP_TextureColumnsOfRun = MP_TextureColumns{};
         g_packed.pairs = g_packed.weights = nullptr;
         g_packed.windowed = false;
+        g_windows8.shuffle = g_windows8.base = nullptr;
     }
     if (rc == MP_SUCCESS) {
         // Automatic black and white point over the result: blend mode and opacity in its slot 0,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../filter_byname.h"
+#include "../pin_runner.h"
 #include "../pin_test_util.h"
 #include "filters/structure/mp_structurelight.h"
 #include "core/mp_simd_level.h"
@@ -292,5 +293,112 @@ TEST_F(StructureLight, PinnedUnderAWholeCurveAtAnyIntensity) {
             }
         }
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    }
+}
+
+// Structure light pinned bit for bit at the catalogue defaults (intensity 0.5, no hue or
+// saturation shift, position 0.5, a flat curve at 1: the bench's setting) on pictures 1, 7, 8, 9,
+// 15, 16, 17, 23, 24, 31, 33, 47, 49, 97 and 601 pixels wide (below, at and above the steps of
+// eight, sixteen and three times sixteen pixels, tails of every length), and on 41, 113 and 601
+// pixels beside them: a rising curve, a flat curve below 1, a hue shift, saturation shifts both
+// ways, intensities of 1 and 3, the position at the texture's edge (clamped reads) and a small
+// texture. Every vector level, 1 and 8 threads, two buffers and in place, poisoned output blocks.
+namespace {
+
+struct LightDefaultPinCase {
+    const char* name;
+    int w, h;
+    int tw, th;
+    float intensity = 0.5f, hue = 0.5f, saturation = 0.5f, pos = 0.5f;
+    int curve = 0;  // 0 flat at 1, 1 rising, 2 flat at 0.6
+};
+
+const LightDefaultPinCase kLightDefaultPins[] = {
+    {"One", 1, 9, 512, 512},
+    {"Seven", 7, 7, 512, 512},
+    {"Eight", 8, 7, 512, 512},
+    {"Nine", 9, 7, 512, 512},
+    {"Fifteen", 15, 7, 512, 512},
+    {"Sixteen", 16, 7, 512, 512},
+    {"Seventeen", 17, 7, 512, 512},
+    {"TwentyThree", 23, 5, 512, 512},
+    {"TwentyFour", 24, 5, 512, 512},
+    {"ThirtyOne", 31, 5, 512, 512},
+    {"ThirtyThree", 33, 5, 512, 512},
+    {"FortySeven", 47, 5, 512, 512},
+    {"FortyNine", 49, 5, 512, 512},
+    {"NinetySeven", 97, 5, 512, 512},
+    {"Wide", 601, 6, 512, 512},
+    {"RisingOneHundredThirteen", 113, 5, 512, 512, 0.5f, 0.5f, 0.5f, 0.5f, 1},
+    {"Rising", 41, 9, 512, 512, 0.5f, 0.5f, 0.5f, 0.5f, 1},
+    {"WideRising", 601, 5, 512, 512, 0.5f, 0.5f, 0.5f, 0.5f, 1},
+    {"FlatBelowOne", 41, 9, 512, 512, 0.5f, 0.5f, 0.5f, 0.5f, 2},
+    {"HueShift", 41, 9, 512, 512, 0.5f, 0.62f, 0.5f},
+    {"WideHueShift", 601, 5, 512, 512, 0.5f, 0.2f, 0.5f},
+    {"SaturationUp", 41, 9, 512, 512, 0.5f, 0.5f, 0.8f},
+    {"SaturationDown", 41, 9, 512, 512, 0.5f, 0.5f, 0.1f},
+    {"WideSaturationUp", 601, 5, 512, 512, 0.5f, 0.5f, 0.7f},
+    {"IntensityOne", 41, 9, 512, 512, 1.0f},
+    {"WideIntensityThree", 601, 5, 512, 512, 3.0f},
+    {"EdgePosition", 41, 9, 512, 512, 0.5f, 0.5f, 0.5f, 0.0f},
+    {"SmallTexture", 601, 5, 64, 48},
+};
+constexpr size_t kLightDefaultPinCount = sizeof(kLightDefaultPins) / sizeof(kLightDefaultPins[0]);
+
+const uint64_t kLightDefaultPinHashes[][2] = {
+    {0xb91f9841766f664bull, 0xb91f9841766f664bull},  // One
+    {0x12dac79bf5b8ee53ull, 0x12dac79bf5b8ee53ull},  // Seven
+    {0x65e7b86f03574353ull, 0x65e7b86f03574353ull},  // Eight
+    {0x262dc72fa6e543b1ull, 0x262dc72fa6e543b1ull},  // Nine
+    {0x6c1887010571e410ull, 0x6c1887010571e410ull},  // Fifteen
+    {0xb2d6ac55bc55738bull, 0xb2d6ac55bc55738bull},  // Sixteen
+    {0x61137ad30ecceda8ull, 0x61137ad30ecceda8ull},  // Seventeen
+    {0xed5d9f68027d0b1aull, 0xed5d9f68027d0b1aull},  // TwentyThree
+    {0xc9b621201b0cd2beull, 0xc9b621201b0cd2beull},  // TwentyFour
+    {0x2a60bffea926a797ull, 0x2a60bffea926a797ull},  // ThirtyOne
+    {0x59693b976312a246ull, 0x59693b976312a246ull},  // ThirtyThree
+    {0x3fd4913dc29392f7ull, 0x3fd4913dc29392f7ull},  // FortySeven
+    {0x6d1e6862ae3474b3ull, 0x6d1e6862ae3474b3ull},  // FortyNine
+    {0xd9517bcd51caef67ull, 0xd9517bcd51caef67ull},  // NinetySeven
+    {0xab3611a9908e4546ull, 0xab3611a9908e4546ull},  // Wide
+    {0xe27b9c87a5d5fe93ull, 0xe27b9c87a5d5fe93ull},  // RisingOneHundredThirteen
+    {0x80eda67e7355d041ull, 0x80eda67e7355d041ull},  // Rising
+    {0xd303212905d144cbull, 0xd303212905d144cbull},  // WideRising
+    {0xd1ddd4411cc8154cull, 0xd1ddd4411cc8154cull},  // FlatBelowOne
+    {0x59625a65264e3997ull, 0x59625a65264e3997ull},  // HueShift
+    {0x3d5efbc3efbc6408ull, 0x3d5efbc3efbc6408ull},  // WideHueShift
+    {0x5b06da553360801bull, 0x5b06da553360801bull},  // SaturationUp
+    {0x03b9db61c1420209ull, 0x03b9db61c1420209ull},  // SaturationDown
+    {0xcee742716558a242ull, 0xcee742716558a242ull},  // WideSaturationUp
+    {0x27dfa9c1493bba24ull, 0x27dfa9c1493bba24ull},  // IntensityOne
+    {0x6efc73af8c91e58eull, 0x6efc73af8c91e58eull},  // WideIntensityThree
+    {0xec2d5bcd3fe7a25full, 0xec2d5bcd3fe7a25full},  // EdgePosition
+    {0x7290e76020f34e65ull, 0x7290e76020f34e65ull},  // SmallTexture
+};
+
+class StructureLightPins : public PinFixture {
+protected:
+    void TearDown() override {
+        PinFixture::TearDown();
+        MP_FreeAllTextures();
+    }
+};
+
+}  // namespace
+
+TEST_F(StructureLightPins, DefaultsEqualTheRecordedOnesOnEveryPath) {
+    PinHashTable hashes(kLightDefaultPinHashes, kLightDefaultPinCount);
+    for (size_t k = 0; k < kLightDefaultPinCount; ++k) {
+        const LightDefaultPinCase& pc = kLightDefaultPins[k];
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 211u + (uint32_t)pc.w);
+        Params p = LightParams(pc.intensity, pc.saturation);
+        p.p[2][0] = pc.hue;
+        p.p[4][0] = p.p[4][1] = pc.pos;
+        if (pc.curve == 1) DiagonalCurve(&p, 5);
+        if (pc.curve == 2) FlatCurve(&p, 5, 0.6f);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, MP_calcPixelStructureLight, pc.w, pc.h, src, p,
+                                    [&] { StructureLightPinTexture(pc.tw, pc.th); }, &first, &firstInPlace));
+        hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
