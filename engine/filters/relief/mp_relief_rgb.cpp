@@ -879,16 +879,7 @@ bool stoneMakePairs8(const MP_TextureColumns& t, int width, i32* storage, StoneP
         weights[x] = (16384 - w) | w << 16;
         ctrl[x] = i0;
     }
-    for (int g = 0; g < width / 8; ++g) {
-        int lo = ctrl[8 * g], hi = ctrl[8 * g];
-        for (int k = 1; k < 8; ++k) lo = std::min(lo, ctrl[8 * g + k]), hi = std::max(hi, ctrl[8 * g + k]);
-        base[g] = hi + 1 - lo < 8 ? lo : -1;
-        if (base[g] < 0) continue;
-        for (int k = 0; k < 8; ++k) {
-            const int b = 2 * (ctrl[8 * g + k] - lo);
-            ctrl[8 * g + k] = b | (b + 1) << 8 | (b + 2) << 16 | (b + 3) << 24;
-        }
-    }
+    MP_TexturePairWindows8(ctrl, base, (size_t)(width / 8));
     *p = {ctrl, weights, base};
     return true;
 }

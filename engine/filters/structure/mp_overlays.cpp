@@ -283,16 +283,7 @@ bool overlayMakePairs8(const MP_TextureColumns& t, int width, int per, OverlayPa
         weights[x] = (16384 - w) | w << 16;
         ctrl[x] = i0 / per;
     }
-    for (size_t g = 0; g < groups; ++g) {
-        int lo = ctrl[8 * g], hi = ctrl[8 * g];
-        for (int k = 1; k < 8; ++k) lo = std::min(lo, ctrl[8 * g + k]), hi = std::max(hi, ctrl[8 * g + k]);
-        base[g] = hi + 1 - lo < 8 ? lo : -1;
-        if (base[g] < 0) continue;
-        for (int k = 0; k < 8; ++k) {
-            const int b = 2 * (ctrl[8 * g + k] - lo);
-            ctrl[8 * g + k] = b | (b + 1) << 8 | (b + 2) << 16 | (b + 3) << 24;
-        }
-    }
+    MP_TexturePairWindows8(ctrl, base, groups);
     p->ctrl = ctrl, p->weights = weights, p->base = base;
     return true;
 }

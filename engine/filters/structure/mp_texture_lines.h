@@ -181,6 +181,23 @@ inline void MP_TextureLine(const u8* r0, const u8* r1, int fy, const MP_TextureC
     }
     std::fill_n(line + (size_t)(t.hi - t.lo + 1) * per, MP_TextureLinePad, flip);
 }
+// The window form of eight-column groups' texel pair reads: ctrl[x] holds column x's first
+// texel on entry; where a group's eight first texels lie within a window of eight, base[g] is the
+// window's first texel and each ctrl the byte shuffle of its pair of 16-bit entries (texel and
+// texel + 1) from the window; else base[g] is -1 and the group's ctrl stay texel indexes.
+inline void MP_TexturePairWindows8(i32* ctrl, i32* base, size_t groups) {
+    for (size_t g = 0; g < groups; ++g) {
+        int lo = ctrl[8 * g], hi = ctrl[8 * g];
+        for (int k = 1; k < 8; ++k) lo = std::min(lo, ctrl[8 * g + k]), hi = std::max(hi, ctrl[8 * g + k]);
+        base[g] = hi + 1 - lo < 8 ? lo : -1;
+        if (base[g] < 0) continue;
+        for (int k = 0; k < 8; ++k) {
+            const int b = 2 * (ctrl[8 * g + k] - lo);
+            ctrl[8 * g + k] = b | (b + 1) << 8 | (b + 2) << 16 | (b + 3) << 24;
+        }
+    }
+}
+
 // MP_TextureLine<true> of all three samples of each texel (per 3) with AVX2, without its pad:
 // sixteen entries a step, both rows' bytes side by side in each 32-bit lane (unpacked within each
 // 128-bit lane), weighted by one multiply-add, packed back; returns the entries written.
