@@ -202,33 +202,6 @@ MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_SampleClampLanes8(
     return MP_BilinearLoads8(img, W, (int)((size_t)W * H * 3), x0, y0, y1, _mm256_cmpeq_epi32(x0, x1), wx, wy, v);
 }
 
-// Where the eight pixels from x on in row y all sit on their own pixel (sx, sy equal to fx,
-// fy), both weights are 0 and the samples are the source's: copies them to out and says so.
-MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_DistortCopyIfOwnPixels8(const MP_FilterJobContext& c,
-                                                                                      int x, u32 y, __m256 fx,
-                                                                                      __m256 fy, __m256 sx, __m256 sy,
-                                                                                      u16* out) {
-    const __m256 same = _mm256_and_ps(_mm256_cmp_ps(sx, fx, _CMP_EQ_OQ), _mm256_cmp_ps(sy, fy, _CMP_EQ_OQ));
-    if (_mm256_movemask_ps(same) != 0xFF) return false;
-    const u16* in = c.source + ((size_t)y * c.width + x) * 3;
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (size_t)x * 3),
-                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (size_t)x * 3 + 16),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)));
-    return true;
-}
-
-// The block of eight pixels from x on in row y of the positions sx, sy of the pixels fx, fy
-// (MP_DistortSample8, the scalar way where it cannot).
-template <class Map>
-MP_DISTORT_AVX2 __attribute__((always_inline)) inline void MP_DistortBlockOut8(const MP_FilterJobContext& c, int x,
-                                                                               u32 y, __m256 fx, __m256 fy, __m256 sx,
-                                                                               __m256 sy, u16* out) {
-    if (MP_DistortCopyIfOwnPixels8(c, x, y, fx, fy, sx, sy, out)) return;
-    if (MP_DistortSample8(c.source, (int)c.width, (int)c.height, sx, sy, out + (size_t)x * 3)) return;
-    for (int k = x; k < x + 8; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
-}
-
 // atanf of eight floats x >= 0 (+0 included), as MP_AtanNonNegative16: the reduction to
 // |x| < 7/16 about 0.5, 1, 1.5 or infinity by one quotient, the odd and even halves of the
 // polynomial in x^4, and the four reference angles, each as two floats.
@@ -439,17 +412,15 @@ MP_DISTORT_AVX2 void MP_DistortStagedRows8(const MP_FilterJobContext& c, u32 y0,
 //   static void angle8(c, x, y, __m256* len, __m256* a)
 //   static void turn8(c, len, sinA, cosA, __m256* sx, __m256* sy)
 // in three passes over up to eight blocks of eight: the lengths and table indexes of every block,
-// then every block's table reads and position, then each block's samples, so the table reads of
-// several blocks overlap. A block whose index does not fit 32 bits goes the scalar way.
+// then every block's table reads and position, then the blocks' samples (planned, then read), so
+// the table reads of several blocks overlap. A block whose index does not fit 32 bits goes the scalar way.
 template <class Map>
 MP_DISTORT_AVX2 void MP_DistortPolarStrip8(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1) {
     constexpr int kChunk = 8;
-    const int W = (int)c.width;
     const __m256 lanes = MP_LaneIndex8(), sign = _mm256_set1_ps(-0.0f);
     alignas(32) float len[kChunk][8], sy8[kChunk][8];
     alignas(32) int index[kChunk][8];
     for (u32 y = y0; y < y1; ++y) {
-        u16* out = c.destination + (size_t)y * W * 3;
         const __m256 fy = _mm256_set1_ps((float)y);
         for (int xc = x0; xc < x1; xc += 8 * kChunk) {
             const int n = std::min(kChunk, (x1 - xc) / 8);
@@ -475,15 +446,15 @@ MP_DISTORT_AVX2 void MP_DistortPolarStrip8(const MP_FilterJobContext& c, u32 y0,
                 _mm256_store_ps(len[j], sx);
                 _mm256_store_ps(sy8[j], sy);
             }
-            for (int j = 0; j < n; ++j) {
-                const int x = xc + 8 * j;
-                if (!(fits >> j & 1)) {
-                    for (int k = x; k < x + 8; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
-                    continue;
-                }
-                MP_DistortBlockOut8<Map>(c, x, y, _mm256_add_ps(_mm256_set1_ps((float)x), lanes), fy,
-                                         _mm256_load_ps(len[j]), _mm256_load_ps(sy8[j]), out);
-            }
+            // The samples in the two stages of MP_DistortStagedStripBy8 at the positions just made.
+            MP_DistortStagedStripBy8<Map>(c, y, y + 1, xc, xc + 8 * n,
+                                          [&](int x, __m256, __m256, __m256* sx, __m256* sy) MP_DISTORT_AVX2 {
+                                              const int j = (x - xc) / 8;
+                                              if (!(fits >> j & 1)) return false;
+                                              *sx = _mm256_load_ps(len[j]);
+                                              *sy = _mm256_load_ps(sy8[j]);
+                                              return true;
+                                          });
         }
     }
 }
