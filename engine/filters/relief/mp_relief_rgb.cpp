@@ -951,6 +951,35 @@ MP_AVX2_FMA void stoneSamples8(const u16* src, const u16* row1, const i32* lo, c
         rgb[j] = stoneUnitOf(_mm256_srai_epi32(_mm256_madd_epi16(pair, wx), 14), unit);
     }
 }
+// The lanes of a per-pixel array a for sixteen pixels from i on, set sel: pixels 0..3 and 8..11
+// (sel 0) or 4..7 and 12..15 (sel 1), the order of the sixteen-pixel store.
+RELIEF_AVX2 inline __m256i reliefHalves(const i32* a, int i, int sel) {
+    const __m256i v0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i v1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i + 8));
+    return sel ? _mm256_permute2x128_si256(v0, v1, 0x31) : _mm256_permute2x128_si256(v0, v1, 0x20);
+}
+
+// The second stage's steps over a chunk's n pixels at o8 (the stone's and the slope reliefs'):
+// sixteen pixels a step through sixteen(i, o) where both halves read inside the picture, else
+// eight(i, o) for each half (bit k of bad: step k of eight goes pixel by pixel); the last eight
+// through eight; the output lines asked for ahead.
+template <class Eight, class Sixteen>
+RELIEF_AVX2 __attribute__((always_inline)) inline void reliefSteps16(int n, u16* o8, bool fits, u32 bad,
+                                                                     const Eight& eight, const Sixteen& sixteen) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16, o8 += 48) {
+        _mm_prefetch(reinterpret_cast<const char*>(o8) + 2048, _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(o8) + 2048 + 64, _MM_HINT_T0);
+        if (!fits || (bad >> (i >> 3) & 3)) {
+            eight(i, o8);
+            eight(i + 8, o8 + 24);
+            continue;
+        }
+        sixteen(i, o8);
+    }
+    if (i < n) eight(i, o8);
+}
+
 // stoneSamples8 times the gains G, truncated.
 MP_AVX2_FMA void stoneBlend8(const u16* src, const u16* row1, const i32* lo, const i32* hi, __m256i wx, __m256i wy,
                              __m256 G, __m256 unit, __m256i o[3]) {
@@ -1100,31 +1129,15 @@ RELIEF_AVX2 int stoneRowAVX2(const u16* line, const StonePairs8& p, const MP_Fil
                         _mm256_load_si256(reinterpret_cast<const __m256i*>(st.wy + i)), _mm256_load_ps(st.gain + i), unit, v);
             MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
         };
-        int i = 0;
-        // Sixteen pixels a step where both halves read inside the picture: pixels 0..3 and 8..11
-        // in one set of vectors, 4..7 and 12..15 in the other, the order of the sixteen-pixel store.
-        for (; i + 16 <= n; i += 16, o8 += 48) {
-            _mm_prefetch(reinterpret_cast<const char*>(o8) + 2048, _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(o8) + 2048 + 64, _MM_HINT_T0);
-            if (!fits || (bad >> (i >> 3) & 3)) {
-                eight(i, o8);
-                eight(i + 8, o8 + 24);
-                continue;
-            }
-            const auto halves = [&](const i32* a, int sel) RELIEF_AVX2 {
-                const __m256i v0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i));
-                const __m256i v1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i + 8));
-                return sel ? _mm256_permute2x128_si256(v0, v1, 0x31) : _mm256_permute2x128_si256(v0, v1, 0x20);
-            };
+        reliefSteps16(n, o8, fits, bad, eight, [&](int i, u16* o) RELIEF_AVX2 {
             const i32* gain = reinterpret_cast<const i32*>(st.gain);
             __m256i a[3], b[3];
-            stoneBlend8(c.source, row1, st.at + i, st.at + i + 8, halves(st.wx, 0), halves(st.wy, 0),
-                        _mm256_castsi256_ps(halves(gain, 0)), unit, a);
-            stoneBlend8(c.source, row1, st.at + i + 4, st.at + i + 12, halves(st.wx, 1), halves(st.wy, 1),
-                        _mm256_castsi256_ps(halves(gain, 1)), unit, b);
-            MP_Avx2StoreRGB48x16(o8, a[0], b[0], a[1], b[1], a[2], b[2]);
-        }
-        if (i < n) eight(i, o8);
+            stoneBlend8(c.source, row1, st.at + i, st.at + i + 8, reliefHalves(st.wx, i, 0), reliefHalves(st.wy, i, 0),
+                        _mm256_castsi256_ps(reliefHalves(gain, i, 0)), unit, a);
+            stoneBlend8(c.source, row1, st.at + i + 4, st.at + i + 12, reliefHalves(st.wx, i, 1),
+                        reliefHalves(st.wy, i, 1), _mm256_castsi256_ps(reliefHalves(gain, i, 1)), unit, b);
+            MP_Avx2StoreRGB48x16(o, a[0], b[0], a[1], b[1], a[2], b[2]);
+        });
     }
     return W8;
 }
@@ -1450,37 +1463,25 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
             effect(rgb, f, v);
             MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
         };
-        int i = 0;
-        // Sixteen pixels a step as the stone's.
-        for (; i + 16 <= n; i += 16, o8 += 48) {
-            _mm_prefetch(reinterpret_cast<const char*>(o8) + 2048, _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(o8) + 2048 + 64, _MM_HINT_T0);
-            if (!fits || (bad >> (i >> 3) & 3)) {
-                eight(i, o8);
-                eight(i + 8, o8 + 24);
-                continue;
-            }
-            const auto halves = [&](const i32* a, int sel) RELIEF_AVX2 {
-                const __m256i v0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i));
-                const __m256i v1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i + 8));
-                return sel ? _mm256_permute2x128_si256(v0, v1, 0x31) : _mm256_permute2x128_si256(v0, v1, 0x20);
-            };
+        reliefSteps16(n, o8, fits, bad, eight, [&](int i, u16* o) RELIEF_AVX2 {
             const auto stage = [&](int sel, __m256 f[3]) RELIEF_AVX2 {
                 for (int j = 0; j < 3; ++j)
-                    f[j] = Member != kMetal && j > 0 ? f[0]
-                                                     : _mm256_castsi256_ps(halves(reinterpret_cast<const i32*>(st.f[j]), sel));
+                    f[j] = Member != kMetal && j > 0
+                               ? f[0]
+                               : _mm256_castsi256_ps(reliefHalves(reinterpret_cast<const i32*>(st.f[j]), i, sel));
             };
             __m256 rgb[3], f[3];
             __m256i a[3], b[3];
-            stoneSamples8(c.source, row1, st.at + i, st.at + i + 8, halves(st.wx, 0), halves(st.wy, 0), unit, rgb);
+            stoneSamples8(c.source, row1, st.at + i, st.at + i + 8, reliefHalves(st.wx, i, 0), reliefHalves(st.wy, i, 0),
+                          unit, rgb);
             stage(0, f);
             effect(rgb, f, a);
-            stoneSamples8(c.source, row1, st.at + i + 4, st.at + i + 12, halves(st.wx, 1), halves(st.wy, 1), unit, rgb);
+            stoneSamples8(c.source, row1, st.at + i + 4, st.at + i + 12, reliefHalves(st.wx, i, 1),
+                          reliefHalves(st.wy, i, 1), unit, rgb);
             stage(1, f);
             effect(rgb, f, b);
-            MP_Avx2StoreRGB48x16(o8, a[0], b[0], a[1], b[1], a[2], b[2]);
-        }
-        if (i < n) eight(i, o8);
+            MP_Avx2StoreRGB48x16(o, a[0], b[0], a[1], b[1], a[2], b[2]);
+        });
     }
     return W8;
 }
