@@ -1090,8 +1090,8 @@ struct ProjectionChunk {
 // anywhere in the picture: the steps run in chunks, first every step's positions (their source
 // lines asked for), then every step's reads, so that the chunk's reads wait on the memory
 // together instead of one after the other.
-OVERLAY_AVX2 int projectionRowAVX2(const u16* const lines[2], const OverlayPairs8& t, const MP_FilterJobContext& c,
-                                   float fy, int x, u16* out) {
+OVERLAY_AVX2 int projectionRowAVX2(const u16* const lines[2], const OverlayPairs8& t, const float* columns,
+                                   const MP_FilterJobContext& c, float fy, int x, u16* out) {
     const int W = (int)c.width, H = (int)c.height;
     const size_t samples = (size_t)W * (size_t)H * 3;
     const u16* src = c.source;
@@ -1100,13 +1100,20 @@ OVERLAY_AVX2 int projectionRowAVX2(const u16* const lines[2], const OverlayPairs
     const __m256 P1 = _mm256_set1_ps(1.0f + c.f[1]);
     const __m256 unit = _mm256_set1_ps(MP_U16_TO_F), q = _mm256_set1_ps(16384.0f);
     const __m256 Wf = _mm256_set1_ps((float)W), Hf = _mm256_set1_ps((float)H), fyv = _mm256_set1_ps(fy - 0.5f);
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), ones = _mm256_set1_epi32(1);
-    const __m256i izero = _mm256_setzero_si256(), wmax = _mm256_set1_epi32(W - 1), hmax = _mm256_set1_epi32(H - 1);
+    const __m256i ones = _mm256_set1_epi32(1);
+    const __m256i wmax = _mm256_set1_epi32(W - 1), hmax = _mm256_set1_epi32(H - 1);
     const __m256i stride = _mm256_set1_epi32(3 * W), full = _mm256_set1_epi32(16384);
     const __m256i bias = _mm256_set1_epi16((short)MP_TextureLineBias), top = _mm256_set1_epi32(32768);
     // The last sample index a 16-byte load may start at (none when the picture holds fewer).
     const __m256i last = _mm256_set1_epi32(samples >= 8 ? (int)(samples - 8) : -1);
     const bool mirror = c.i[2] != 0;
+    // With a perspective of 0 or more no position lies outside: the surface term is 0 or more
+    // (the line entries and the weights are), so 1 + P + t >= 1 and z lies in (0, 1]; fx - 0.5
+    // and fy - 0.5 lie in [-0.5, 0.5), so their rounded products with z lie in [-0.5, 0.5] (0.5
+    // is a float), and adding 0.5, or taking the sum from 1, stays in [0, 1]. Then the position
+    // tests are left out.
+    const bool clips = !(c.f[1] >= 0.0f);
+    const __m256 allInside = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
     ProjectionChunk k;
     const auto store = [](void* p, __m256i v) OVERLAY_AVX2 { _mm256_store_si256(reinterpret_cast<__m256i*>(p), v); };
     const auto storef = [](float* p, __m256 v) OVERLAY_AVX2 { _mm256_store_ps(p, v); };
@@ -1119,26 +1126,27 @@ OVERLAY_AVX2 int projectionRowAVX2(const u16* const lines[2], const OverlayPairs
             const int px = x + 8 * n, i = 8 * n;
             const __m256 t0 = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[0], t, px)), unit);
             const __m256 t1 = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[1], t, px)), unit);
-            const __m256 fx = _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px), lanes)), Wf);
             const __m256 z = _mm256_div_ps(one, _mm256_add_ps(P1, t1));
-            __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(fx, half), z), half);
+            __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(columns + px), z), half);
             __m256 sy = _mm256_add_ps(_mm256_mul_ps(fyv, z), half);
             if (mirror) {
                 sx = _mm256_sub_ps(one, sx);
                 sy = _mm256_sub_ps(one, sy);
             }
-            const __m256 inside =
-                _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(sx, zero, _CMP_GE_OQ), _mm256_cmp_ps(sx, one, _CMP_LE_OQ)),
-                              _mm256_and_ps(_mm256_cmp_ps(sy, zero, _CMP_GE_OQ), _mm256_cmp_ps(sy, one, _CMP_LE_OQ)));
-            // Outside lanes read position 0 (inside the picture) and count as black.
-            const __m256 cx = _mm256_and_ps(inside, _mm256_mul_ps(sx, Wf));
-            const __m256 cy = _mm256_and_ps(inside, _mm256_mul_ps(sy, Hf));
+            __m256 inside = allInside, cx = _mm256_mul_ps(sx, Wf), cy = _mm256_mul_ps(sy, Hf);
+            if (clips) {
+                inside = _mm256_and_ps(
+                    _mm256_and_ps(_mm256_cmp_ps(sx, zero, _CMP_GE_OQ), _mm256_cmp_ps(sx, one, _CMP_LE_OQ)),
+                    _mm256_and_ps(_mm256_cmp_ps(sy, zero, _CMP_GE_OQ), _mm256_cmp_ps(sy, one, _CMP_LE_OQ)));
+                // Outside lanes read position 0 (inside the picture) and count as black.
+                cx = _mm256_and_ps(inside, cx);
+                cy = _mm256_and_ps(inside, cy);
+            }
             const __m256 flx = _mm256_floor_ps(cx), fly = _mm256_floor_ps(cy);
             const __m256i ix = _mm256_cvttps_epi32(flx), iy = _mm256_cvttps_epi32(fly);
-            const __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(ix, izero), wmax);
-            const __m256i x1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(ix, ones), izero), wmax);
-            const __m256i y0 = _mm256_min_epi32(_mm256_max_epi32(iy, izero), hmax);
-            const __m256i y1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(iy, ones), izero), hmax);
+            // ix, iy >= 0: an inside lane's position is not negative, an outside one's is 0.
+            const __m256i x0 = _mm256_min_epi32(ix, wmax), x1 = _mm256_min_epi32(_mm256_add_epi32(ix, ones), wmax);
+            const __m256i y0 = _mm256_min_epi32(iy, hmax), y1 = _mm256_min_epi32(_mm256_add_epi32(iy, ones), hmax);
             const __m256i at0 =
                 _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), _mm256_add_epi32(_mm256_slli_epi32(x0, 1), x0));
             const __m256i at1 = _mm256_add_epi32(at0, _mm256_andnot_si256(_mm256_cmpeq_epi32(y1, y0), stride));
@@ -1212,6 +1220,24 @@ OVERLAY_AVX2 int projectionRowAVX2(const u16* const lines[2], const OverlayPairs
 // rows are to read the table.
 OverlayPairs8 projectionPairs8;
 const i32* projectionPairsOfRun = nullptr;
+// Per picture column x of the running projection its (float)x / (float)W - 0.5f, as the plain
+// pixels compute it (the AVX2 rows' only per-column division).
+std::unique_ptr<float[]> projectionColumnStorage;
+size_t projectionColumnCapacity = 0;
+const float* projectionColumnsOfRun = nullptr;
+
+// Fills the column offsets for `width` columns; false when the storage is missing.
+bool projectionMakeColumns(int width) {
+    if (projectionColumnCapacity < (size_t)width) {
+        projectionColumnStorage.reset(new (std::nothrow) float[(size_t)width]);
+        projectionColumnCapacity = projectionColumnStorage ? (size_t)width : 0;
+        if (!projectionColumnStorage) return false;
+    }
+    float* columns = projectionColumnStorage.get();
+    for (int x = 0; x < width; ++x) columns[x] = (float)x / (float)width - 0.5f;
+    projectionColumnsOfRun = columns;
+    return true;
+}
 
 template <bool Full>
 void projectionWorker(TaskFuncParams job) {
@@ -1262,7 +1288,7 @@ void projectionWorker(TaskFuncParams job) {
         if (wide && r.line) x = projectionRowAVX512(line, t, c, fy, out);
         if (rows8) {
             // A step whose reads would pass the picture's end runs pixel by pixel.
-            while ((x = projectionRowAVX2(lines, projectionPairs8, c, fy, x, out)) + 8 <= W) {
+            while ((x = projectionRowAVX2(lines, projectionPairs8, projectionColumnsOfRun, c, fy, x, out)) + 8 <= W) {
                 pixels(x, x + 8);
                 x += 8;
             }
@@ -1468,7 +1494,8 @@ int MP_calcPixelStructureProjection(int width, int height, u16* src, u16* dst, i
     MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 3, columns.get(),
                                           [width, tw](int x) { return (float)x / (float)width * (float)tw; });
     projectionPairsOfRun = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 &&
-                                   overlayMakePairs8(MP_TextureColumnsOfRun, width, 3, &projectionPairs8)
+                                   overlayMakePairs8(MP_TextureColumnsOfRun, width, 3, &projectionPairs8) &&
+                                   projectionMakeColumns(width)
                                ? projectionPairs8.ctrl
                                : nullptr;
     return overlayPasses(c, width, height, src, dst, params, projectionWorker<false>, projectionWorker<true>,

@@ -4,9 +4,9 @@
 // textures narrower than the picture (the rows shuffle from a window of the line) and far wider
 // (the reads gathered, lines of nearly the most texels a line holds, or no line at all), at the
 // bench's settings and at the settings that switch the rows' paths: for the projection the
-// perspective that reaches the far edges (reads clamped to the last row and column) and the one
-// past the slider that sends pixels outside, the mirror off, exposures that make the clamps fire on
-// either side; for the double exposure the intensity, the contrast and the saturation shift at
+// perspective that reaches the far edges (reads clamped to the last row and column), one just past
+// it (only the darkest surface texels send pixels outside) and the one past the slider that sends
+// pixels outside, the mirror off, exposures that make the clamps fire on either side; for the double exposure the intensity, the contrast and the saturation shift at
 // their ends and beyond, flat and rising curves, the picture itself as the texture. Also the mixing
 // path (opacity below 100 and a centre region). Every vector level, 1 and 8 threads, two buffers
 // and in place, poisoned output blocks. The hashes were taken from the per-pixel loops the rows had
@@ -83,6 +83,8 @@ const OverlayPinCase kOverlayPinCases[] = {
     {"ProjFarEdgesPlain", Overlay::Projection, 61, 19, 40, 30, 0.6f, 1.0f, 0.0f, 0, 0, false},
     {"ProjOutside", Overlay::Projection, 61, 19, 40, 30, 0.6f, 1.6f, 1.0f, 0, 0, false},
     {"ProjOutsidePlain", Overlay::Projection, 33, 17, 40, 30, 0.6f, 1.6f, 0.0f, 0, 0, false},
+    // Just past the far edges: only the darkest surface texels send pixels outside.
+    {"ProjJustPast", Overlay::Projection, 61, 19, 40, 30, 0.6f, 1.02f, 1.0f, 0, 0, false},
     {"ProjNotANumber", Overlay::Projection, 17, 5, 40, 30, 0.6f, -0.5f, 1.0f, 0, 0, false},
     {"ProjUnmirrored", Overlay::Projection, 601, 9, 320, 40, 0.3f, 0.2f, 0.0f, 0, 0, false},
     {"ProjBright", Overlay::Projection, 61, 19, 40, 30, 1.4f, 0.7f, 1.0f, 0, 0, false},
@@ -142,6 +144,7 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0xdffa69cd93c9ade6ull, 0xdffa69cd93c9ade6ull},  // ProjFarEdgesPlain
     {0x1fd23a2682fc0c49ull, 0x1fd23a2682fc0c49ull},  // ProjOutside
     {0x6ca941a51f3f0d39ull, 0x6ca941a51f3f0d39ull},  // ProjOutsidePlain
+    {0x4f5d7006aa112b7aull, 0x4f5d7006aa112b7aull},  // ProjJustPast
     {0xae6c916bdd76ca1bull, 0xae6c916bdd76ca1bull},  // ProjNotANumber
     {0x20ec100d1c374f24ull, 0x20ec100d1c374f24ull},  // ProjUnmirrored
     {0x42e8ec02db2b0efaull, 0x42e8ec02db2b0efaull},  // ProjBright
