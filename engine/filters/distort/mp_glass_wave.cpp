@@ -206,13 +206,13 @@ MP_DISTORT_AVX2 inline void glassWrapPair8(__m256 c, int size, __m256i* i0, __m2
     *frac = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(c, f), _mm256_set1_ps(16384.0f)));
 }
 
-// GlassMap::pixel for the eight pixels x .. x + 7 of row y, lane by lane in its float order: the
-// structure's red and green by gathers of both words at each corner, blended in 32-bit lanes as
-// blend16; the picture's sample by MP_SampleClampLanes8, else the scalar sampler lane by lane.
-// False, with nothing written, where a structure index falls outside it (a coordinate that is
-// not finite).
-MP_DISTORT_AVX2 bool glassPixels8(const MP_FilterJobContext& c, int x, int y, u16* out) {
-    const int W = (int)c.width, H = (int)c.height, tw = c.i[GL_TW], th = c.i[GL_TH];
+// The first steps of GlassMap::pixel for the eight pixels x .. x + 7 of row y, lane by lane in its
+// float order: the structure's red and green by gathers of both words at each corner, blended in
+// 32-bit lanes as blend16, into the picture's sample positions sx, sy and the gain g. False,
+// with nothing made, where a structure index falls outside it (a coordinate that is not finite).
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool glassShade8(const MP_FilterJobContext& c, int x, int y,
+                                                                        __m256* sx, __m256* sy, __m256* g) {
+    const int tw = c.i[GL_TW], th = c.i[GL_TH];
     const __m256 fx = _mm256_add_ps(_mm256_set1_ps((float)x), MP_LaneIndex8()), fy = _mm256_set1_ps((float)y);
     const __m256 tx = _mm256_sub_ps(_mm256_mul_ps(fx, _mm256_set1_ps(c.f[GL_AX])), _mm256_set1_ps(c.f[GL_OX]));
     const __m256 ty = _mm256_sub_ps(_mm256_mul_ps(fy, _mm256_set1_ps(c.f[GL_AY])), _mm256_set1_ps(c.f[GL_OY]));
@@ -258,24 +258,17 @@ MP_DISTORT_AVX2 bool glassPixels8(const MP_FilterJobContext& c, int x, int y, u1
     const __m256 len = _mm256_sqrt_ps(_mm256_mul_ps(
         _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(ny, ny), _mm256_mul_ps(nx, nx)), one), _mm256_set1_ps(c.f[GL_L])));
     const __m256 shade = _mm256_and_ps(_mm256_cmp_ps(s, _mm256_setzero_ps(), _CMP_GT_OQ), _mm256_div_ps(s, len));
-    const __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(t[0], half), _mm256_set1_ps(c.f[GL_GX])), fx);
-    const __m256 sy = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(t[1], half), _mm256_set1_ps(c.f[GL_GY])), fy);
-    __m256i col[3];
-    if (!MP_SampleClampLanes8(c.source, W, H, sx, sy, col)) {
-        alignas(32) float xs[8], ys[8];
-        alignas(32) i32 v[3][8];
-        _mm256_store_ps(xs, sx);
-        _mm256_store_ps(ys, sy);
-        for (int k = 0; k < 8; ++k) {
-            u32 o[3];
-            MP_SampleBilinearRGB16ToU32Clamp(xs[k], ys[k], W, H, c.source, o);
-            for (int ch = 0; ch < 3; ++ch) v[ch][k] = (i32)o[ch];
-        }
-        for (int ch = 0; ch < 3; ++ch) col[ch] = _mm256_load_si256(reinterpret_cast<const __m256i*>(v[ch]));
-    }
-    const __m256 g = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(shade, half), _mm256_set1_ps(c.f[GL_Q])), one);
+    *sx = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(t[0], half), _mm256_set1_ps(c.f[GL_GX])), fx);
+    *sy = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(t[1], half), _mm256_set1_ps(c.f[GL_GY])), fy);
+    *g = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(shade, half), _mm256_set1_ps(c.f[GL_Q])), one);
+    return true;
+}
+
+// The last steps of GlassMap::pixel: the picture's samples col (0..65535 a lane) times the gain
+// g, clamped to 0..1, as output words o.
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline void glassFinish8(const __m256i col[3], __m256 g, __m256i o[3]) {
+    const __m256 inv = _mm256_set1_ps(MP_U16_TO_F), one = _mm256_set1_ps(1.0f);
     const __m256 k65535 = _mm256_set1_ps(65535.0f), fzero = _mm256_setzero_ps();
-    __m256i o[3];
     for (int k = 0; k < 3; ++k) {
         const __m256 v = _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(col[k]), inv), g);
         // MP_FrameClamp01: v > 0 ? min(v, 1) : 0 (0 for NaN).
@@ -283,8 +276,58 @@ MP_DISTORT_AVX2 bool glassPixels8(const MP_FilterJobContext& c, int x, int y, u1
         const __m256 r = _mm256_blendv_ps(fzero, cl, _mm256_cmp_ps(v, fzero, _CMP_GT_OQ));
         o[k] = _mm256_cvttps_epi32(_mm256_mul_ps(r, k65535));
     }
-    MP_Avx2StoreRGB48(out, o[0], o[1], o[2]);
-    return true;
+}
+
+// Columns [x0, x1) (whole blocks of eight) of row y in two stages over runs of up to sixteen
+// blocks, as MP_DistortStagedStripBy8: first every block's structure, gain and clamped sampler
+// plan, then each block's loads, blends and stores, the source rows below asked for ahead. A
+// block whose structure falls outside goes GlassMap::pixel's way; one whose plan fails takes the
+// scalar sampler lane by lane (both in the first stage).
+MP_DISTORT_AVX2 void glassStagedRow8(const MP_FilterJobContext& c, int y, int x0, int x1) {
+    constexpr int kRun = 16;
+    const int W = (int)c.width, H = (int)c.height;
+    const size_t stride = (size_t)W * 3;
+    u16* out = c.destination + (size_t)y * stride;
+    MP_BilinearPlan8 plan[kRun];
+    __m256 gain[kRun];
+    bool planned[kRun];
+    for (int xr = x0; xr < x1; xr += 8 * kRun) {
+        const int n = std::min(kRun, (x1 - xr) / 8);
+        for (int j = 0; j < n; ++j) {
+            const int x = xr + 8 * j;
+            planned[j] = false;
+            __m256 sx, sy;
+            if (!glassShade8(c, x, y, &sx, &sy, &gain[j])) {
+                for (int k = x; k < x + 8; ++k) GlassMap::pixel(c, k, y, out + (size_t)k * 3);
+                continue;
+            }
+            if (MP_SampleClampPlan8(W, H, sx, sy, &plan[j])) {
+                planned[j] = true;
+                continue;
+            }
+            alignas(32) float xs[8], ys[8];
+            alignas(32) i32 v[3][8];
+            _mm256_store_ps(xs, sx);
+            _mm256_store_ps(ys, sy);
+            for (int k = 0; k < 8; ++k) {
+                u32 o[3];
+                MP_SampleBilinearRGB16ToU32Clamp(xs[k], ys[k], W, H, c.source, o);
+                for (int ch = 0; ch < 3; ++ch) v[ch][k] = (i32)o[ch];
+            }
+            __m256i col[3], o[3];
+            for (int ch = 0; ch < 3; ++ch) col[ch] = _mm256_load_si256(reinterpret_cast<const __m256i*>(v[ch]));
+            glassFinish8(col, gain[j], o);
+            MP_Avx2StoreRGB48(out + (size_t)x * 3, o[0], o[1], o[2]);
+        }
+        for (int j = 0; j < n; ++j) {
+            if (!planned[j]) continue;
+            MP_DistortFetchBelow8(c.source, stride, plan[j]);
+            __m256i col[3], o[3];
+            MP_BilinearBlend8(c.source, plan[j], col);
+            glassFinish8(col, gain[j], o);
+            MP_Avx2StoreRGB48(out + (size_t)(xr + 8 * j) * 3, o[0], o[1], o[2]);
+        }
+    }
 }
 
 void glassPlainWorker(TaskFuncParams job) {
@@ -301,9 +344,7 @@ void glassPlainWorker(TaskFuncParams job) {
             const int s1 = lanes ? std::min(s0 + strip, end8) : 0;
             for (u32 y = job.ystart; y < job.yend; ++y) {
                 u16* out = c.destination + (size_t)y * W * 3;
-                for (int x = s0; x < s1; x += 8)
-                    if (!glassPixels8(c, x, (int)y, out + (size_t)x * 3))
-                        for (int k = x; k < x + 8; ++k) GlassMap::pixel(c, k, (int)y, out + (size_t)k * 3);
+                glassStagedRow8(c, (int)y, s0, s1);
                 if (s1 == end8 || !lanes)
                     for (int x = s1; x < W; ++x) GlassMap::pixel(c, x, (int)y, out + (size_t)x * 3);
             }
