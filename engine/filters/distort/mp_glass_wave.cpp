@@ -613,24 +613,51 @@ MP_DISTORT_AVX2 inline void wavePlaces8(const MP_FilterJobContext& c, int x, int
     *sy = wavePlace8(iz, Y, _mm256_set1_ps(c.f[WV_IH]), _mm256_set1_ps((float)H));
 }
 
-// waveSamples16 for eight pixels: their samples at the first waves' positions (black outside)
-// into out, the scalar sampler's lane by lane where MP_DistortSample8 declines.
-MP_DISTORT_AVX2 void waveSamples8(const MP_FilterJobContext& c, int x, int y, u16* out) {
+// waveSamples16 for the blocks of eight from x0 to x1 of row y: their samples at the first
+// waves' positions (black outside) into out, in two stages over runs of up to sixteen blocks as
+// MP_DistortStagedStripBy8 (every block's positions and sampler plan, then the loads, blends and
+// stores, the source rows below asked for ahead); the scalar sampler's lane by lane (in the first
+// stage) where MP_DistortPlan8 declines.
+MP_DISTORT_AVX2 void waveSamplesRow8(const MP_FilterJobContext& c, int x0, int x1, int y, u16* out) {
+    constexpr int kRun = 16;
     const int W = (int)c.width, H = (int)c.height;
-    __m256 sx, sy;
-    wavePlaces8(c, x, y, &sx, &sy);
-    if (MP_DistortSample8(c.source, W, H, sx, sy, out)) return;
-    alignas(32) float xs[8], ys[8];
-    _mm256_store_ps(xs, sx);
-    _mm256_store_ps(ys, sy);
-    for (int k = 0; k < 8; ++k) {
-        u16* o = out + 3 * k;
-        if (MP_DistortInside(xs[k], ys[k], W, H)) MP_SampleBilinearRGB16ToU16(xs[k], ys[k], W, H, c.source, o);
-        else o[0] = o[1] = o[2] = 0;
+    const size_t stride = (size_t)W * 3;
+    MP_BilinearPlan8 plan[kRun];
+    bool planned[kRun];
+    for (int xr = x0; xr < x1; xr += 8 * kRun) {
+        const int n = std::min(kRun, (x1 - xr) / 8);
+        for (int j = 0; j < n; ++j) {
+            const int x = xr + 8 * j;
+            u16* to = out + (size_t)x * 3;
+            __m256 sx, sy;
+            wavePlaces8(c, x, y, &sx, &sy);
+            const int kind = MP_DistortPlan8(W, H, sx, sy, &plan[j]);
+            planned[j] = kind > 0;
+            if (kind == 0) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_setzero_si256());
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_setzero_si128());
+            } else if (kind < 0) {
+                alignas(32) float xs[8], ys[8];
+                _mm256_store_ps(xs, sx);
+                _mm256_store_ps(ys, sy);
+                for (int k = 0; k < 8; ++k) {
+                    u16* o = to + 3 * k;
+                    if (MP_DistortInside(xs[k], ys[k], W, H)) MP_SampleBilinearRGB16ToU16(xs[k], ys[k], W, H, c.source, o);
+                    else o[0] = o[1] = o[2] = 0;
+                }
+            }
+        }
+        for (int j = 0; j < n; ++j) {
+            if (!planned[j]) continue;
+            MP_DistortFetchBelow8(c.source, stride, plan[j]);
+            __m256i v[3];
+            MP_BilinearBlend8(c.source, plan[j], v);
+            MP_Avx2StoreRGB48(out + (size_t)(xr + 8 * j) * 3, v[0], v[1], v[2]);
+        }
     }
 }
 
-// wavePixels16 for N blocks of eight pixels from x on in row y, from the samples waveSamples8
+// wavePixels16 for N blocks of eight pixels from x on in row y, from the samples waveSamplesRow8
 // left in out; bit j of the result says block j was written.
 template <int N>
 MP_DISTORT_AVX2 int wavePixels8(const MP_FilterJobContext& c, int x, int y, u16* out) {
@@ -730,7 +757,7 @@ void wavePlainWorker(TaskFuncParams job) {
             const int s1 = std::min(s0 + strip, end8);
             for (u32 y = job.ystart; y < job.yend; ++y) {
                 u16* out = c.destination + (size_t)y * W * 3;
-                for (int x = s0; x < s1; x += 8) waveSamples8(c, x, (int)y, out + (size_t)x * 3);
+                waveSamplesRow8(c, s0, s1, (int)y, out);
                 int x = s0;
                 for (; x + 16 <= s1; x += 16) {
                     const int written = wavePixels8<2>(c, x, (int)y, out + (size_t)x * 3);
