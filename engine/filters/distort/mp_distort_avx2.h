@@ -112,20 +112,6 @@ MP_DISTORT_AVX2 __attribute__((always_inline)) inline void MP_BilinearBlend8(con
     }
 }
 
-// MP_BilinearPlanOf8, then MP_BilinearBlend8 of every lane. False, with nothing read, where a
-// load would pass the picture's end.
-MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_BilinearLoads8(const u16* img, int W, int samples,
-                                                                              __m256i x0, __m256i y0, __m256i y1,
-                                                                              __m256i same, __m256i wx, __m256i wy,
-                                                                              __m256i v[3]) {
-    MP_BilinearPlan8 plan;
-    if (!MP_BilinearPlanOf8(W, samples, x0, y0, y1, same, wx, wy, &plan)) return false;
-    // The indexes are read back from memory, not taken out of the registers lane by lane.
-    asm("" : "+m"(plan.a0), "+m"(plan.a1));
-    MP_BilinearBlend8(img, plan, v);
-    return true;
-}
-
 // The plan of MP_SampleBilinearRGB16ToU16 at eight positions sx, sy (0 outside the picture, as
 // MP_DistortPixel). 1: planned; 0: no lane inside (the samples are all 0), nothing stored; -1: a
 // load would pass the picture's end (the lanes go the scalar way). MP_DistortFits8 must hold.
@@ -178,12 +164,11 @@ MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_DistortSample8(con
     return true;
 }
 
-// MP_SampleBilinearRGB16ToU32Clamp of eight positions into v (0..65535 a lane): floor and floor
-// + 1 clamped to the picture, through MP_BilinearLoads8. False, with nothing read, where a
-// weight is not 0..16383 (NaN or far positions) or a load would pass the picture's end;
-// MP_DistortFits8 must hold.
-MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_SampleClampLanes8(const u16* img, int W, int H,
-                                                                                 __m256 sx, __m256 sy, __m256i v[3]) {
+// The plan of MP_SampleBilinearRGB16ToU32Clamp at eight positions: floor and floor + 1 clamped
+// to the picture. False, with nothing stored, where a weight is not 0..16383 (NaN or far
+// positions) or a load would pass the picture's end; MP_DistortFits8 must hold.
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_SampleClampPlan8(int W, int H, __m256 sx, __m256 sy,
+                                                                                MP_BilinearPlan8* plan) {
     const __m256 fx = _mm256_floor_ps(sx), fy = _mm256_floor_ps(sy);
     const __m256 q = _mm256_set1_ps(16384.0f);
     const __m256i wx = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(sx, fx), q));
@@ -199,7 +184,31 @@ MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_SampleClampLanes8(
     const __m256i x1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(ix, one), zero), wmax);
     const __m256i y0 = _mm256_min_epi32(_mm256_max_epi32(iy, zero), hmax);
     const __m256i y1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(iy, one), zero), hmax);
-    return MP_BilinearLoads8(img, W, (int)((size_t)W * H * 3), x0, y0, y1, _mm256_cmpeq_epi32(x0, x1), wx, wy, v);
+    return MP_BilinearPlanOf8(W, (int)((size_t)W * H * 3), x0, y0, y1, _mm256_cmpeq_epi32(x0, x1), wx, wy, plan);
+}
+
+// MP_SampleBilinearRGB16ToU32Clamp of eight positions into v (0..65535 a lane) through
+// MP_SampleClampPlan8 and MP_BilinearBlend8. False, with nothing read, where the plan fails.
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool MP_SampleClampLanes8(const u16* img, int W, int H,
+                                                                                 __m256 sx, __m256 sy, __m256i v[3]) {
+    MP_BilinearPlan8 plan;
+    if (!MP_SampleClampPlan8(W, H, sx, sy, &plan)) return false;
+    // The indexes are read back from memory, not taken out of the registers lane by lane.
+    asm("" : "+m"(plan.a0), "+m"(plan.a1));
+    MP_BilinearBlend8(img, plan, v);
+    return true;
+}
+
+// Hints for the source rows below a plan's first lane's reads, which the next output rows read
+// along a path the processor's own prefetching does not follow (formed as integers: past the
+// picture they are never read).
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline void MP_DistortFetchBelow8(const u16* img, size_t stride,
+                                                                                  const MP_BilinearPlan8& p) {
+    const uintptr_t ahead = reinterpret_cast<uintptr_t>(img + p.a1[0]) + stride * 2;
+    _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(ahead + 64), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(ahead + stride * 2), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(ahead + stride * 2 + 64), _MM_HINT_T0);
 }
 
 // atanf of eight floats x >= 0 (+0 included), as MP_AtanNonNegative16: the reduction to
@@ -339,14 +348,9 @@ MP_DISTORT_AVX2 void MP_DistortStagedStripBy8(const MP_FilterJobContext& c, u32 
                 const int planned = MP_DistortPlan8(W, H, sx, sy, &plan[j]);
                 kind[j] = planned > 0 ? kSample : planned == 0 ? kBlack : kScalar;
             }
-            // The source rows below a sampled block's, for the next output rows (hints only,
-            // formed as integers: past the picture they are never read).
-            const auto fetchBelow = [&](const MP_BilinearPlan8& p) {
-                const uintptr_t ahead = reinterpret_cast<uintptr_t>(c.source + p.a1[0]) + stride * 2;
-                _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(ahead + 64), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(ahead + stride * 2), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(ahead + stride * 2 + 64), _MM_HINT_T0);
+            // The source rows below a sampled block's, for the next output rows.
+            const auto fetchBelow = [&](const MP_BilinearPlan8& p) MP_DISTORT_AVX2 {
+                MP_DistortFetchBelow8(c.source, stride, p);
             };
             for (int j = 0; j < n; ++j) {
                 const int x = xr + 8 * j;

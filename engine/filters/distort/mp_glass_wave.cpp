@@ -206,13 +206,65 @@ MP_DISTORT_AVX2 inline void glassWrapPair8(__m256 c, int size, __m256i* i0, __m2
     *frac = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(c, f), _mm256_set1_ps(16384.0f)));
 }
 
-// GlassMap::pixel for the eight pixels x .. x + 7 of row y, lane by lane in its float order: the
-// structure's red and green by gathers of both words at each corner, blended in 32-bit lanes as
-// blend16; the picture's sample by MP_SampleClampLanes8, else the scalar sampler lane by lane.
-// False, with nothing written, where a structure index falls outside it (a coordinate that is
-// not finite).
-MP_DISTORT_AVX2 bool glassPixels8(const MP_FilterJobContext& c, int x, int y, u16* out) {
-    const int W = (int)c.width, H = (int)c.height, tw = c.i[GL_TW], th = c.i[GL_TH];
+// A picture row's blend of the structure's two rows (the first step of GlassMap::pixel's bilinear
+// read, exact), red and green apart, for the texel columns [lo, hi); entries from tw on hold the
+// row's first texels again (the wrapped pairs). Empty (hi = lo) where the structure is too wide.
+constexpr int kGlassBlendTexels = 4096;
+struct GlassRowBlend {
+    int lo, hi;
+    alignas(32) i32 v[2][kGlassBlendTexels + 16];
+};
+
+// The blend of the columns [lo, hi) of picture row y into row (hi at most tw + 8).
+MP_DISTORT_AVX2 void glassBlendColumns(const MP_FilterJobContext& c, int y, int lo, int hi, GlassRowBlend* row) {
+    const int tw = c.i[GL_TW], th = c.i[GL_TH];
+    const __m256 ty = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps((float)y), _mm256_set1_ps(c.f[GL_AY])),
+                                    _mm256_set1_ps(c.f[GL_OY]));
+    __m256i y0, y1, wy;
+    glassWrapPair8(ty, th, &y0, &y1, &wy);
+    const int r0 = _mm256_cvtsi256_si32(y0), r1 = _mm256_cvtsi256_si32(y1), w = _mm256_cvtsi256_si32(wy);
+    row->lo = row->hi = 0;
+    if (r0 < 0 || r0 > th - 1) return;
+    const int v = 16384 - w;
+    const u16* t0 = static_cast<const u16*>(c.aux) + (size_t)r0 * tw * 3;
+    const u16* t1 = static_cast<const u16*>(c.aux) + (size_t)r1 * tw * 3;
+    for (int i = lo; i < hi; ++i) {
+        const int e = i < tw ? i : i % tw;
+        for (int k = 0; k < 2; ++k) row->v[k][i] = ((int)t0[e * 3 + k] * v + (int)t1[e * 3 + k] * w) >> 14;
+    }
+    row->lo = lo, row->hi = hi;
+}
+
+// The blended columns x0 and x0 + 1 (the wrapped pair's second column) of eight lanes from the
+// row's blend: one window of eight entries per channel from the first lane's column, picked by
+// lane. False, with nothing made, where a lane's columns lie outside that window or the blend.
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool glassRowColumns8(const GlassRowBlend* row, __m256i x0,
+                                                                             __m256i a[2], __m256i b[2]) {
+    if (!row) return false;
+    const int base = _mm256_cvtsi256_si32(x0);
+    const __m256i d = _mm256_sub_epi32(x0, _mm256_set1_epi32(base));
+    const __m256i six = _mm256_set1_epi32(6);
+    if (base < row->lo || base + 8 > row->hi ||
+        !_mm256_testc_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(d, six), d), _mm256_set1_epi32(-1)))
+        return false;
+    const __m256i d1 = _mm256_add_epi32(d, _mm256_set1_epi32(1));
+    for (int k = 0; k < 2; ++k) {
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row->v[k] + base));
+        a[k] = _mm256_permutevar8x32_epi32(w, d);
+        b[k] = _mm256_permutevar8x32_epi32(w, d1);
+    }
+    return true;
+}
+
+// The first steps of GlassMap::pixel for the eight pixels x .. x + 7 of row y, lane by lane in its
+// float order: the structure's red and green (each column's blend of its two rows from the row's
+// blend where the lanes fit it, else by gathers of both words at each corner), blended in 32-bit
+// lanes as blend16, into the picture's sample positions sx, sy and the gain g. False,
+// with nothing made, where a structure index falls outside it (a coordinate that is not finite).
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline bool glassShade8(const MP_FilterJobContext& c, int x, int y,
+                                                                        const GlassRowBlend* row, __m256* sx,
+                                                                        __m256* sy, __m256* g) {
+    const int tw = c.i[GL_TW], th = c.i[GL_TH];
     const __m256 fx = _mm256_add_ps(_mm256_set1_ps((float)x), MP_LaneIndex8()), fy = _mm256_set1_ps((float)y);
     const __m256 tx = _mm256_sub_ps(_mm256_mul_ps(fx, _mm256_set1_ps(c.f[GL_AX])), _mm256_set1_ps(c.f[GL_OX]));
     const __m256 ty = _mm256_sub_ps(_mm256_mul_ps(fy, _mm256_set1_ps(c.f[GL_AY])), _mm256_set1_ps(c.f[GL_OY]));
@@ -224,28 +276,35 @@ MP_DISTORT_AVX2 bool glassPixels8(const MP_FilterJobContext& c, int x, int y, u1
         _mm256_or_si256(_mm256_cmpgt_epi32(zero, x0), _mm256_cmpgt_epi32(x0, _mm256_set1_epi32(tw - 1))),
         _mm256_or_si256(_mm256_cmpgt_epi32(zero, y0), _mm256_cmpgt_epi32(y0, _mm256_set1_epi32(th - 1))));
     if (!_mm256_testz_si256(outside, outside)) return false;
-    const __m256i twv = _mm256_set1_epi32(tw), three = _mm256_set1_epi32(3);
-    const __m256i r0 = _mm256_mullo_epi32(y0, twv), r1 = _mm256_mullo_epi32(y1, twv);
-    const __m256i corner[4] = {_mm256_add_epi32(r0, x0), _mm256_add_epi32(r1, x0), _mm256_add_epi32(r0, x1),
-                               _mm256_add_epi32(r1, x1)};
-    const int* tex = reinterpret_cast<const int*>(c.aux);
-    __m256i p[2][4];
-    for (int k = 0; k < 4; ++k) {
-        const __m256i rg = _mm256_i32gather_epi32(tex, _mm256_mullo_epi32(corner[k], three), 2);
-        p[0][k] = _mm256_and_si256(rg, _mm256_set1_epi32(0xFFFF));
-        p[1][k] = _mm256_srli_epi32(rg, 16);
+    // Each column's blend of the structure's two rows (the first step of the bilinear read),
+    // from the row's blended texels where given, else by gathers of both words at each corner.
+    __m256i a[2], b[2];
+    if (!glassRowColumns8(row, x0, a, b)) {
+        const __m256i twv = _mm256_set1_epi32(tw), three = _mm256_set1_epi32(3);
+        const __m256i r0 = _mm256_mullo_epi32(y0, twv), r1 = _mm256_mullo_epi32(y1, twv);
+        const __m256i corner[4] = {_mm256_add_epi32(r0, x0), _mm256_add_epi32(r1, x0), _mm256_add_epi32(r0, x1),
+                                   _mm256_add_epi32(r1, x1)};
+        const int* tex = reinterpret_cast<const int*>(c.aux);
+        __m256i p[2][4];
+        for (int k = 0; k < 4; ++k) {
+            const __m256i rg = _mm256_i32gather_epi32(tex, _mm256_mullo_epi32(corner[k], three), 2);
+            p[0][k] = _mm256_and_si256(rg, _mm256_set1_epi32(0xFFFF));
+            p[1][k] = _mm256_srli_epi32(rg, 16);
+        }
+        const __m256i vy = _mm256_sub_epi32(_mm256_set1_epi32(16384), wy);
+        for (int k = 0; k < 2; ++k) {
+            a[k] = _mm256_srai_epi32(
+                _mm256_add_epi32(_mm256_mullo_epi32(p[k][0], vy), _mm256_mullo_epi32(p[k][1], wy)), 14);
+            b[k] = _mm256_srai_epi32(
+                _mm256_add_epi32(_mm256_mullo_epi32(p[k][2], vy), _mm256_mullo_epi32(p[k][3], wy)), 14);
+        }
     }
-    const __m256i full = _mm256_set1_epi32(16384);
-    const __m256i vx = _mm256_sub_epi32(full, wx), vy = _mm256_sub_epi32(full, wy);
+    const __m256i vx = _mm256_sub_epi32(_mm256_set1_epi32(16384), wx);
     const __m256 inv = _mm256_set1_ps(MP_U16_TO_F);
     __m256 t[2];
     for (int k = 0; k < 2; ++k) {
-        const __m256i a = _mm256_srai_epi32(
-            _mm256_add_epi32(_mm256_mullo_epi32(p[k][0], vy), _mm256_mullo_epi32(p[k][1], wy)), 14);
-        const __m256i b = _mm256_srai_epi32(
-            _mm256_add_epi32(_mm256_mullo_epi32(p[k][2], vy), _mm256_mullo_epi32(p[k][3], wy)), 14);
         const __m256i v =
-            _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, vx), _mm256_mullo_epi32(b, wx)), 14);
+            _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a[k], vx), _mm256_mullo_epi32(b[k], wx)), 14);
         t[k] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), inv);
     }
     const __m256 one = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f), sign = _mm256_set1_ps(-0.0f);
@@ -258,24 +317,17 @@ MP_DISTORT_AVX2 bool glassPixels8(const MP_FilterJobContext& c, int x, int y, u1
     const __m256 len = _mm256_sqrt_ps(_mm256_mul_ps(
         _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(ny, ny), _mm256_mul_ps(nx, nx)), one), _mm256_set1_ps(c.f[GL_L])));
     const __m256 shade = _mm256_and_ps(_mm256_cmp_ps(s, _mm256_setzero_ps(), _CMP_GT_OQ), _mm256_div_ps(s, len));
-    const __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(t[0], half), _mm256_set1_ps(c.f[GL_GX])), fx);
-    const __m256 sy = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(t[1], half), _mm256_set1_ps(c.f[GL_GY])), fy);
-    __m256i col[3];
-    if (!MP_SampleClampLanes8(c.source, W, H, sx, sy, col)) {
-        alignas(32) float xs[8], ys[8];
-        alignas(32) i32 v[3][8];
-        _mm256_store_ps(xs, sx);
-        _mm256_store_ps(ys, sy);
-        for (int k = 0; k < 8; ++k) {
-            u32 o[3];
-            MP_SampleBilinearRGB16ToU32Clamp(xs[k], ys[k], W, H, c.source, o);
-            for (int ch = 0; ch < 3; ++ch) v[ch][k] = (i32)o[ch];
-        }
-        for (int ch = 0; ch < 3; ++ch) col[ch] = _mm256_load_si256(reinterpret_cast<const __m256i*>(v[ch]));
-    }
-    const __m256 g = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(shade, half), _mm256_set1_ps(c.f[GL_Q])), one);
+    *sx = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(t[0], half), _mm256_set1_ps(c.f[GL_GX])), fx);
+    *sy = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(t[1], half), _mm256_set1_ps(c.f[GL_GY])), fy);
+    *g = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(shade, half), _mm256_set1_ps(c.f[GL_Q])), one);
+    return true;
+}
+
+// The last steps of GlassMap::pixel: the picture's samples col (0..65535 a lane) times the gain
+// g, clamped to 0..1, as output words o.
+MP_DISTORT_AVX2 __attribute__((always_inline)) inline void glassFinish8(const __m256i col[3], __m256 g, __m256i o[3]) {
+    const __m256 inv = _mm256_set1_ps(MP_U16_TO_F), one = _mm256_set1_ps(1.0f);
     const __m256 k65535 = _mm256_set1_ps(65535.0f), fzero = _mm256_setzero_ps();
-    __m256i o[3];
     for (int k = 0; k < 3; ++k) {
         const __m256 v = _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(col[k]), inv), g);
         // MP_FrameClamp01: v > 0 ? min(v, 1) : 0 (0 for NaN).
@@ -283,8 +335,77 @@ MP_DISTORT_AVX2 bool glassPixels8(const MP_FilterJobContext& c, int x, int y, u1
         const __m256 r = _mm256_blendv_ps(fzero, cl, _mm256_cmp_ps(v, fzero, _CMP_GT_OQ));
         o[k] = _mm256_cvttps_epi32(_mm256_mul_ps(r, k65535));
     }
-    MP_Avx2StoreRGB48(out, o[0], o[1], o[2]);
-    return true;
+}
+
+// Columns [x0, x1) (whole blocks of eight) of row y in two stages over runs of up to sixteen
+// blocks, as MP_DistortStagedStripBy8: first every block's structure, gain and clamped sampler
+// plan, then each block's loads, blends and stores, the source rows below asked for ahead. A
+// block whose structure falls outside goes GlassMap::pixel's way; one whose plan fails takes the
+// scalar sampler lane by lane (both in the first stage).
+MP_DISTORT_AVX2 void glassStagedRow8(const MP_FilterJobContext& c, int y, int x0, int x1, GlassRowBlend* blend) {
+    constexpr int kRun = 16;
+    const int W = (int)c.width, H = (int)c.height;
+    const size_t stride = (size_t)W * 3;
+    u16* out = c.destination + (size_t)y * stride;
+    MP_BilinearPlan8 plan[kRun];
+    __m256 gain[kRun];
+    bool planned[kRun];
+    // The blend of the texel columns the blocks' lanes read while those rise from the first
+    // block's to the last block's (the whole row where they wrap).
+    const GlassRowBlend* row = nullptr;
+    if (blend && x1 > x0) {
+        const int tw = c.i[GL_TW];
+        const auto column = [&](int x) MP_DISTORT_AVX2 {
+            const __m256 tx = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps((float)x), _mm256_set1_ps(c.f[GL_AX])),
+                                            _mm256_set1_ps(c.f[GL_OX]));
+            __m256i i0, i1, w;
+            glassWrapPair8(tx, tw, &i0, &i1, &w);
+            return _mm256_cvtsi256_si32(i0);
+        };
+        const int first = column(x0), last = column(x1 - 1);
+        if (first >= 0 && last >= 0 && first < tw && last < tw) {
+            if (last >= first) glassBlendColumns(c, y, first, std::min(last + 8, tw + 8), blend);
+            else glassBlendColumns(c, y, 0, tw + 8, blend);
+            row = blend;
+        }
+    }
+    for (int xr = x0; xr < x1; xr += 8 * kRun) {
+        const int n = std::min(kRun, (x1 - xr) / 8);
+        for (int j = 0; j < n; ++j) {
+            const int x = xr + 8 * j;
+            planned[j] = false;
+            __m256 sx, sy;
+            if (!glassShade8(c, x, y, row, &sx, &sy, &gain[j])) {
+                for (int k = x; k < x + 8; ++k) GlassMap::pixel(c, k, y, out + (size_t)k * 3);
+                continue;
+            }
+            if (MP_SampleClampPlan8(W, H, sx, sy, &plan[j])) {
+                planned[j] = true;
+                continue;
+            }
+            alignas(32) float xs[8], ys[8];
+            alignas(32) i32 v[3][8];
+            _mm256_store_ps(xs, sx);
+            _mm256_store_ps(ys, sy);
+            for (int k = 0; k < 8; ++k) {
+                u32 o[3];
+                MP_SampleBilinearRGB16ToU32Clamp(xs[k], ys[k], W, H, c.source, o);
+                for (int ch = 0; ch < 3; ++ch) v[ch][k] = (i32)o[ch];
+            }
+            __m256i col[3], o[3];
+            for (int ch = 0; ch < 3; ++ch) col[ch] = _mm256_load_si256(reinterpret_cast<const __m256i*>(v[ch]));
+            glassFinish8(col, gain[j], o);
+            MP_Avx2StoreRGB48(out + (size_t)x * 3, o[0], o[1], o[2]);
+        }
+        for (int j = 0; j < n; ++j) {
+            if (!planned[j]) continue;
+            MP_DistortFetchBelow8(c.source, stride, plan[j]);
+            __m256i col[3], o[3];
+            MP_BilinearBlend8(c.source, plan[j], col);
+            glassFinish8(col, gain[j], o);
+            MP_Avx2StoreRGB48(out + (size_t)(xr + 8 * j) * 3, o[0], o[1], o[2]);
+        }
+    }
 }
 
 void glassPlainWorker(TaskFuncParams job) {
@@ -297,13 +418,14 @@ void glassPlainWorker(TaskFuncParams job) {
         const bool lanes = MP_DistortFits8(W, (int)c.height) &&
                            (size_t)c.i[GL_TW] * (size_t)c.i[GL_TH] * 3 < ((size_t)1 << 31);
         constexpr int strip = 256;
+        const bool blendRows = c.i[GL_TW] + 8 <= kGlassBlendTexels;
+        GlassRowBlend blendRow;
+        GlassRowBlend* blend = &blendRow;
         for (int s0 = 0; s0 == 0 || s0 < end8; s0 += strip) {
             const int s1 = lanes ? std::min(s0 + strip, end8) : 0;
             for (u32 y = job.ystart; y < job.yend; ++y) {
                 u16* out = c.destination + (size_t)y * W * 3;
-                for (int x = s0; x < s1; x += 8)
-                    if (!glassPixels8(c, x, (int)y, out + (size_t)x * 3))
-                        for (int k = x; k < x + 8; ++k) GlassMap::pixel(c, k, (int)y, out + (size_t)k * 3);
+                glassStagedRow8(c, (int)y, s0, s1, blendRows ? blend : nullptr);
                 if (s1 == end8 || !lanes)
                     for (int x = s1; x < W; ++x) GlassMap::pixel(c, x, (int)y, out + (size_t)x * 3);
             }
@@ -572,24 +694,53 @@ MP_DISTORT_AVX2 inline void wavePlaces8(const MP_FilterJobContext& c, int x, int
     *sy = wavePlace8(iz, Y, _mm256_set1_ps(c.f[WV_IH]), _mm256_set1_ps((float)H));
 }
 
-// waveSamples16 for eight pixels: their samples at the first waves' positions (black outside)
-// into out, the scalar sampler's lane by lane where MP_DistortSample8 declines.
-MP_DISTORT_AVX2 void waveSamples8(const MP_FilterJobContext& c, int x, int y, u16* out) {
+// waveSamples16 for the blocks of eight from x0 to x1 of row y: their samples at the first
+// waves' positions (black outside) into out, in two stages over runs of up to sixteen blocks as
+// MP_DistortStagedStripBy8 (every block's positions and sampler plan, then the loads, blends and
+// stores, the source rows below asked for ahead); the scalar sampler's lane by lane (in the first
+// stage) where MP_DistortPlan8 declines.
+MP_DISTORT_AVX2 void waveSamplesRow8(const MP_FilterJobContext& c, int x0, int x1, int y, u16* out) {
+    constexpr int kRun = 16;
     const int W = (int)c.width, H = (int)c.height;
-    __m256 sx, sy;
-    wavePlaces8(c, x, y, &sx, &sy);
-    if (MP_DistortSample8(c.source, W, H, sx, sy, out)) return;
-    alignas(32) float xs[8], ys[8];
-    _mm256_store_ps(xs, sx);
-    _mm256_store_ps(ys, sy);
-    for (int k = 0; k < 8; ++k) {
-        u16* o = out + 3 * k;
-        if (MP_DistortInside(xs[k], ys[k], W, H)) MP_SampleBilinearRGB16ToU16(xs[k], ys[k], W, H, c.source, o);
-        else o[0] = o[1] = o[2] = 0;
+    const size_t stride = (size_t)W * 3;
+    MP_BilinearPlan8 plan[kRun];
+    bool planned[kRun];
+    for (int xr = x0; xr < x1; xr += 8 * kRun) {
+        const int n = std::min(kRun, (x1 - xr) / 8);
+        for (int j = 0; j < n; ++j) {
+            const int x = xr + 8 * j;
+            u16* to = out + (size_t)x * 3;
+            __m256 sx, sy;
+            wavePlaces8(c, x, y, &sx, &sy);
+            const int kind = MP_DistortPlan8(W, H, sx, sy, &plan[j]);
+            planned[j] = kind > 0;
+            if (kind == 0) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_setzero_si256());
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_setzero_si128());
+            } else if (kind < 0) {
+                alignas(32) float xs[8], ys[8];
+                _mm256_store_ps(xs, sx);
+                _mm256_store_ps(ys, sy);
+                for (int k = 0; k < 8; ++k) {
+                    u16* o = to + 3 * k;
+                    if (MP_DistortInside(xs[k], ys[k], W, H))
+                        MP_SampleBilinearRGB16ToU16(xs[k], ys[k], W, H, c.source, o);
+                    else
+                        o[0] = o[1] = o[2] = 0;
+                }
+            }
+        }
+        for (int j = 0; j < n; ++j) {
+            if (!planned[j]) continue;
+            MP_DistortFetchBelow8(c.source, stride, plan[j]);
+            __m256i v[3];
+            MP_BilinearBlend8(c.source, plan[j], v);
+            MP_Avx2StoreRGB48(out + (size_t)(xr + 8 * j) * 3, v[0], v[1], v[2]);
+        }
     }
 }
 
-// wavePixels16 for N blocks of eight pixels from x on in row y, from the samples waveSamples8
+// wavePixels16 for N blocks of eight pixels from x on in row y, from the samples waveSamplesRow8
 // left in out; bit j of the result says block j was written.
 template <int N>
 MP_DISTORT_AVX2 int wavePixels8(const MP_FilterJobContext& c, int x, int y, u16* out) {
@@ -689,7 +840,7 @@ void wavePlainWorker(TaskFuncParams job) {
             const int s1 = std::min(s0 + strip, end8);
             for (u32 y = job.ystart; y < job.yend; ++y) {
                 u16* out = c.destination + (size_t)y * W * 3;
-                for (int x = s0; x < s1; x += 8) waveSamples8(c, x, (int)y, out + (size_t)x * 3);
+                waveSamplesRow8(c, s0, s1, (int)y, out);
                 int x = s0;
                 for (; x + 16 <= s1; x += 16) {
                     const int written = wavePixels8<2>(c, x, (int)y, out + (size_t)x * 3);

@@ -439,6 +439,17 @@ const ScenePinCase kScenePinCases[] = {
      [](Params* p) { scenePinSliders(p, {0.6f, 0.0f}, 2, 0.25f, 0.4f, 3); }, 204, 61},
     {"AirbagThreeQuarterCentre", MP_calcPixelAirbag,
      [](Params* p) { scenePinSliders(p, {0.9f, 0.3f}, 2, 0.75f, 0.6f, 3); }, 204, 61},
+    // Glass on rows of whole blocks of eight (the last row's last block reads the picture's last
+    // pixels, which the eight-lane loads cannot), one short and one of a run of sixteen blocks
+    // and a rest.
+    {"GlassWholeBlocks", MP_calcPixelGlasStruct, [](Params* p) { scenePinSliders(p, {0.7f, 1.0f}, 2, 0.2f, 0.6f, 3); },
+     64, 48},
+    {"GlassRunAndRest", MP_calcPixelGlasStruct, [](Params* p) { scenePinSliders(p, {0.4f, 1.0f}, 2, 0.8f, 0.3f, 3); },
+     200, 31},
+    // Still waves on rows of whole blocks of eight: the last row's last block reads the picture's
+    // last pixels, which the eight-lane loads cannot.
+    {"WaveStillWholeBlocks", MP_calcPixelWaveDistort,
+     [](Params* p) { scenePinWave(p, 0.6f, 0.4f, 0.0f, 0.0f, 0.0f, 2.0f); }, 200, 31},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -565,6 +576,9 @@ const uint64_t kScenePinHashes[][2] = {
     {0x61182ae6ef540af0ull, 0x61182ae6ef540af0ull},  // AirbagOddCentre
     {0x490a257a5a4d9f6dull, 0x490a257a5a4d9f6dull},  // AirbagQuarterCentre
     {0x2956a061944bd0dbull, 0x2956a061944bd0dbull},  // AirbagThreeQuarterCentre
+    {0x932fd99273525077ull, 0x932fd99273525077ull},  // GlassWholeBlocks
+    {0xc7a3ab23d5a4acf4ull, 0xc7a3ab23d5a4acf4ull},  // GlassRunAndRest
+    {0xcffc9f75de5e182aull, 0xcffc9f75de5e182aull},  // WaveStillWholeBlocks
 };
 
 class ScenePinned : public PinFixture {
