@@ -546,14 +546,8 @@ bool puzzleMakePairs8(const MP_TextureColumns& t, int width, i32* storage, Puzzl
     i32* blue = green + width;
     i32* weights = blue + width;
     i32* base = weights + width;
-    const int last = 3 * (t.hi - t.lo);
-    for (int x = 0; x < width; ++x) {
-        const int i0 = t.i0[x], i1 = t.i1[x], f = t.f[x];
-        if (f < 0 || f > 16384) return false;
-        if (i1 != i0 + 3 && i1 != i0 && !(i1 == 0 && i0 == last)) return false;
-        const int w = i1 == i0 ? 0 : f;
-        weights[x] = (16384 - w) | w << 16;
-    }
+    for (int x = 0; x < width; ++x)
+        if (!MP_TexturePairWeight(t, x, 3, true, weights + x)) return false;
     const auto pick = [](int e) {  // the byte pair of line entry e of the window
         const int b = 2 * e;
         const auto byte = [](int v) { return v | (v & 16) << 3; };
@@ -870,14 +864,9 @@ bool stoneMakePairs8(const MP_TextureColumns& t, int width, i32* storage, StoneP
     i32* ctrl = storage;
     i32* weights = ctrl + width;
     i32* base = weights + width;
-    const int n = t.hi - t.lo + 1;
     for (int x = 0; x < width; ++x) {
-        const int i0 = t.i0[x], i1 = t.i1[x], f = t.f[x];
-        if (f < 0 || f > 16384) return false;
-        if (i1 != i0 + 1 && i1 != i0 && !(i1 == 0 && i0 == n - 1)) return false;
-        const int w = i1 == i0 ? 0 : f;
-        weights[x] = (16384 - w) | w << 16;
-        ctrl[x] = i0;
+        if (!MP_TexturePairWeight(t, x, 1, true, weights + x)) return false;
+        ctrl[x] = t.i0[x];
     }
     MP_TexturePairWindows8(ctrl, base, (size_t)(width / 8));
     *p = {ctrl, weights, base};

@@ -277,11 +277,8 @@ bool overlayMakePairs8(const MP_TextureColumns& t, int width, int per, OverlayPa
     i32* weights = ctrl + width;
     i32* base = weights + width;
     for (int x = 0; x < width; ++x) {
-        const int i0 = t.i0[x], i1 = t.i1[x], f = t.f[x];
-        if ((i1 != i0 && i1 != i0 + per) || f < 0 || f > 16384) return false;
-        const int w = i1 == i0 ? 0 : f;
-        weights[x] = (16384 - w) | w << 16;
-        ctrl[x] = i0 / per;
+        if (!MP_TexturePairWeight(t, x, per, false, weights + x)) return false;
+        ctrl[x] = t.i0[x] / per;
     }
     MP_TexturePairWindows8(ctrl, base, groups);
     p->ctrl = ctrl, p->weights = weights, p->base = base;

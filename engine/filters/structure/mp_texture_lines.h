@@ -181,6 +181,18 @@ inline void MP_TextureLine(const u8* r0, const u8* r1, int fy, const MP_TextureC
     }
     std::fill_n(line + (size_t)(t.hi - t.lo + 1) * per, MP_TextureLinePad, flip);
 }
+// Column x's texel pair in t as the weight pair (16384 - w) | w << 16 of a pair blend: the
+// second texel the first (w = 0), the next one (per line entries on) or, where `wraps`, the
+// line's first after its last texel; false for any other pair or a weight outside 0..16384.
+inline bool MP_TexturePairWeight(const MP_TextureColumns& t, int x, int per, bool wraps, i32* weight) {
+    const int i0 = t.i0[x], i1 = t.i1[x], f = t.f[x];
+    if (f < 0 || f > 16384) return false;
+    if (i1 != i0 && i1 != i0 + per && !(wraps && i1 == 0 && i0 == per * (t.hi - t.lo))) return false;
+    const int w = i1 == i0 ? 0 : f;
+    *weight = (16384 - w) | w << 16;
+    return true;
+}
+
 // The window form of eight-column groups' texel pair reads: ctrl[x] holds column x's first
 // texel on entry; where a group's eight first texels lie within a window of eight, base[g] is the
 // window's first texel and each ctrl the byte shuffle of its pair of 16-bit entries (texel and
