@@ -136,3 +136,61 @@ TEST_F(BasicToolsWidthPins, FlatCurveRunsStayInsideThePicture) {
             }
     }
 }
+
+namespace {
+
+// Flat-curve runs by length: a band is one run of 3 x width x rows samples, looked up some
+// samples a step with the rest one by one, so these sizes give runs shorter than a step, of whole
+// steps (48, 96, 144, 192) and one to a few samples either side of them, and on 8 threads bands of
+// one or two rows. The pictures step through the 16-bit values in a scrambled order (601 x 37
+// holds every value), so a sample taken from a neighbour's entry or a wrong lane changes them.
+struct BasicRunCase {
+    const char* name;
+    int w, h;
+    int setting;  // index into kBasicSettings
+};
+const BasicRunCase kBasicRunCases[] = {
+    {"1x1", 1, 1, 3},   {"5x1", 5, 1, 3},   {"6x1", 6, 1, 3},     {"11x1", 11, 1, 3},     {"16x1", 16, 1, 3},
+    {"17x1", 17, 1, 3}, {"21x1", 21, 1, 3}, {"32x1", 32, 1, 3},   {"33x1", 33, 1, 3},     {"5x3", 5, 3, 3},
+    {"16x3", 16, 3, 3}, {"43x7", 43, 7, 3}, {"64x9", 64, 9, 3},   {"601x37", 601, 37, 3}, {"601x37 high", 601, 37, 5},
+};
+const uint64_t kBasicRunHashes[][2] = {
+    {0x02c49f4164ba9f02ull, 0x02c49f4164ba9f02ull},  // 1x1
+    {0x1aefebcbb3a999a8ull, 0x1aefebcbb3a999a8ull},  // 5x1
+    {0x7648bbf0e45524dfull, 0x7648bbf0e45524dfull},  // 6x1
+    {0xdefc2a41fd26aeefull, 0xdefc2a41fd26aeefull},  // 11x1
+    {0x9f5fd79a9dcd41f2ull, 0x9f5fd79a9dcd41f2ull},  // 16x1
+    {0x8cf6ce69c5c465e0ull, 0x8cf6ce69c5c465e0ull},  // 17x1
+    {0x9753e995a5262022ull, 0x9753e995a5262022ull},  // 21x1
+    {0xefe4d710e513c363ull, 0xefe4d710e513c363ull},  // 32x1
+    {0x9cd4f27f0e60e8c5ull, 0x9cd4f27f0e60e8c5ull},  // 33x1
+    {0xe1e7f7947d724d5eull, 0xe1e7f7947d724d5eull},  // 5x3
+    {0x61b0da00d3b6aa1eull, 0x61b0da00d3b6aa1eull},  // 16x3
+    {0x37faff8eadaec554ull, 0x37faff8eadaec554ull},  // 43x7
+    {0x560df4569eabcdaeull, 0x560df4569eabcdaeull},  // 64x9
+    {0x239a86451c09cbc7ull, 0x239a86451c09cbc7ull},  // 601x37
+    {0x254d4573906accd5ull, 0x254d4573906accd5ull},  // 601x37 high
+};
+
+// Every 16-bit value in a scrambled order (an odd step through them).
+std::vector<u16> BasicScrambledPicture(int w, int h) {
+    std::vector<u16> v((size_t)w * h * 3);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = (u16)(i * 40503u + 7u);
+    return v;
+}
+
+}  // namespace
+
+TEST_F(BasicToolsWidthPins, FlatCurveRunLengthsGiveTheRecordedSamples) {
+    PinHashTable hashes(kBasicRunHashes, std::size(kBasicRunCases));
+    for (size_t k = 0; k < std::size(kBasicRunCases); ++k) {
+        const BasicRunCase& rc = kBasicRunCases[k];
+        const std::vector<u16> src = BasicScrambledPicture(rc.w, rc.h);
+        Params p = FilterParams();
+        kBasicSettings[rc.setting].setup(&p);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(rc.name, MP_calcPixelBasicTools, rc.w, rc.h, src, p, nullptr, &first,
+                                    &firstInPlace));
+        hashes.Check(k, rc.name, first, firstInPlace);
+    }
+}
