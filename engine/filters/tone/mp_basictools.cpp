@@ -25,6 +25,11 @@ MP_KeptTableKey g_basicKey;  // gamma exponent, brightness, contrast, the 12 cur
 struct BasicTools : MP_PointFilterDefaults {
     static constexpr int comboSlot = 4;
     static constexpr int geometrySlot = 5;
+    // Every worker reads a pixel's samples before it writes them (the table runs look a step's
+    // samples up before storing them, the curve rows load eight pixels before storing them, the
+    // per-pixel workers go pixel by pixel), so a run in place needs no output block and no
+    // copy-back: it writes straight into the picture, as a run into a second buffer does.
+    static constexpr bool inPlaceDirect = true;
     static void tableWorker(TaskFuncParams job);
     static void fastWorker(TaskFuncParams job);
     static constexpr MP_TaskFunc simpleWorker = fastWorker;
