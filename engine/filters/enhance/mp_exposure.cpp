@@ -109,12 +109,31 @@ struct SyntheticRows {
     }
 };
 
-// The rows on AVX2 with FMA, without AVX-512, in runs of up to 64 pixels and three stages: the
-// samples scaled to 0..1 and the gains' indices of the run; the gains read from the table one by
-// one into a run of their own (plain loads and stores, no lane inserts); then the outputs from the
-// kept samples and gains. The samples are loaded and split once (the lines ahead asked for), each
-// word scaled in one fused operation (MP_Avx2ScaledWordsLo/Hi: the same float as its conversion
-// times the scale), and a run's reads come before its writes (in place is fine).
+// The gains of the eight pixels whose indices are at ix, each read straight into its lane as a
+// 32-bit word (a load and an insert in one instruction; no gather), the indices four at a time as
+// 64-bit words taken apart by their 32-bit halves.
+__attribute__((target("avx2"), always_inline)) inline MP_PointLaneF syntheticGainLanes(const u16* ix) {
+    typedef i32 GainWord __attribute__((may_alias));
+    const GainWord* t = reinterpret_cast<const GainWord*>(g_syntheticGains);
+    __m128i q[2];
+    for (int h = 0; h < 2; ++h) {
+        u64 p;
+        std::memcpy(&p, ix + 4 * h, 8);
+        const u32 lo = (u32)p, hi = (u32)(p >> 32);
+        q[h] = _mm_cvtsi32_si128(t[lo & 0xFFFF]);
+        q[h] = _mm_insert_epi32(q[h], t[lo >> 16], 1);
+        q[h] = _mm_insert_epi32(q[h], t[hi & 0xFFFF], 2);
+        q[h] = _mm_insert_epi32(q[h], t[hi >> 16], 3);
+    }
+    return (MP_PointLaneF)_mm256_inserti128_si256(_mm256_castsi128_si256(q[0]), q[1], 1);
+}
+
+// The rows on AVX2 with FMA, without AVX-512, in runs of up to 64 pixels and two stages: the
+// samples scaled to 0..1 and the gains' indices of the run; then the outputs from the kept
+// samples and the gains, read from the table by their indices as they are needed (the table reads
+// then overlap the arithmetic). The samples are loaded and split once (the lines ahead asked for),
+// each word scaled in one fused operation (MP_Avx2ScaledWordsLo/Hi: the same float as its
+// conversion times the scale), and a run's reads come before its writes (in place is fine).
 // Packed: the clamp of the output is left to the saturating pack (see syntheticWorker).
 template <bool Brighten, bool Packed>
 __attribute__((target("avx2,fma"))) void syntheticLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
@@ -126,7 +145,7 @@ __attribute__((target("avx2,fma"))) void syntheticLaneRows(const MP_FilterJobCon
     u16* out = c.destination + (size_t)y0 * c.width * 3;
     // Eight lanes per group of eight pixels in the order of the sixteen-pixel load (pixels 0..3
     // and 8..11, then 4..7 and 12..15).
-    alignas(32) float smp[3][kRun], gain[kRun];
+    alignas(32) float smp[3][kRun];
     alignas(32) u16 idx[kRun];
     const F add = MP_PointSplat<F>(Brighten ? 0.5f * c.f[0] : 0.125f * c.f[0]);
     // The luminance weights and constants in registers for the whole band (the stores to the run
@@ -155,22 +174,11 @@ __attribute__((target("avx2,fma"))) void syntheticLaneRows(const MP_FilterJobCon
             const __m256i packed = _mm256_packus_epi32((__m256i)L[0], (__m256i)L[1]);
             _mm256_store_si256(reinterpret_cast<__m256i*>(idx + g), _mm256_permute4x64_epi64(packed, 0xD8));
         }
-        // Four entries a step, written so that no gather is made of it; the four indices read as
-        // one 64-bit word (the step is bound by its loads), taken apart by its 32-bit halves.
-        for (size_t j = 0; j < run; j += 4) {
-            u64 p;
-            std::memcpy(&p, idx + j, 8);
-            const u32 lo = (u32)p, hi = (u32)(p >> 32);
-            float g0 = g_syntheticGains[lo & 0xFFFF], g1 = g_syntheticGains[lo >> 16];
-            float g2 = g_syntheticGains[hi & 0xFFFF], g3 = g_syntheticGains[hi >> 16];
-            __asm__("" : "+x"(g0), "+x"(g1), "+x"(g2), "+x"(g3));
-            gain[j] = g0, gain[j + 1] = g1, gain[j + 2] = g2, gain[j + 3] = g3;
-        }
         for (size_t g = 0; g < run; g += 16) {
             MP_PointLaneI o[2][3];
             for (int half = 0; half < 2; ++half) {
                 const size_t at = g + 8 * half;
-                const F f = (F)_mm256_load_ps(gain + at);
+                const F f = syntheticGainLanes(idx + at);
                 // The clamps as min/max (where the pack does not take them); -0 truncates as +0.
                 // With a luminance weight below 0 the index can be 0, whose gain is infinite for
                 // brightening: a black channel then gives a NaN, which the minimum with 1 keeps (1
