@@ -128,7 +128,7 @@ __attribute__((target("avx2"), always_inline)) inline MP_PointLaneF syntheticGai
     return (MP_PointLaneF)_mm256_inserti128_si256(_mm256_castsi128_si256(q[0]), q[1], 1);
 }
 
-// The rows on AVX2 with FMA, without AVX-512, in runs of up to 64 pixels and two stages: the
+// The rows on AVX2 with FMA, without AVX-512, in runs of up to 256 pixels and two stages: the
 // samples scaled to 0..1 and the gains' indices of the run; then the outputs from the kept
 // samples and the gains, read from the table by their indices as they are needed (the table reads
 // then overlap the arithmetic). The samples are loaded and split once (the lines ahead asked for),
@@ -139,7 +139,7 @@ template <bool Brighten, bool Packed>
 __attribute__((target("avx2,fma"))) void syntheticLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     using F = MP_PointLaneF;
     using I = MP_PointLaneI;
-    constexpr size_t kRun = 64;
+    constexpr size_t kRun = 256;
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
