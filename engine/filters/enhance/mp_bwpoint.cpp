@@ -138,20 +138,23 @@ namespace {
 
 // Eight output samples at the eight samples at `in` (read as two 64-bit words, low sample first),
 // lane k through table t[A], t[B] or t[C] as k mod 3 is 0, 1 or 2, each entry read straight into
-// its lane.
+// its lane. The indices come from the words' 32-bit halves: a half's low sample is one zero
+// extension and its high one a 32-bit shift, fewer operations than masks of 64-bit shifts (the
+// rows are bound by the number of operations, not by the table reads).
 template <int A, int B, int C>
 __attribute__((target("avx2"), always_inline)) inline __m128i tableLanes8(const u16* const t[3], const u16* in) {
     u64 s0, s1;
     std::memcpy(&s0, in, 8);
     std::memcpy(&s1, in + 4, 8);
-    __m128i v = _mm_cvtsi32_si128(t[A][s0 & 0xFFFF]);
-    v = _mm_insert_epi16(v, t[B][(s0 >> 16) & 0xFFFF], 1);
-    v = _mm_insert_epi16(v, t[C][(s0 >> 32) & 0xFFFF], 2);
-    v = _mm_insert_epi16(v, t[A][s0 >> 48], 3);
-    v = _mm_insert_epi16(v, t[B][s1 & 0xFFFF], 4);
-    v = _mm_insert_epi16(v, t[C][(s1 >> 16) & 0xFFFF], 5);
-    v = _mm_insert_epi16(v, t[A][(s1 >> 32) & 0xFFFF], 6);
-    v = _mm_insert_epi16(v, t[B][s1 >> 48], 7);
+    const u32 l0 = (u32)s0, h0 = (u32)(s0 >> 32), l1 = (u32)s1, h1 = (u32)(s1 >> 32);
+    __m128i v = _mm_cvtsi32_si128(t[A][l0 & 0xFFFF]);
+    v = _mm_insert_epi16(v, t[B][l0 >> 16], 1);
+    v = _mm_insert_epi16(v, t[C][h0 & 0xFFFF], 2);
+    v = _mm_insert_epi16(v, t[A][h0 >> 16], 3);
+    v = _mm_insert_epi16(v, t[B][l1 & 0xFFFF], 4);
+    v = _mm_insert_epi16(v, t[C][l1 >> 16], 5);
+    v = _mm_insert_epi16(v, t[A][h1 & 0xFFFF], 6);
+    v = _mm_insert_epi16(v, t[B][h1 >> 16], 7);
     return v;
 }
 

@@ -86,16 +86,6 @@ struct SyntheticRows {
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* in, u16* out, int n) {
         syntheticChunk<Brighten>(c, in, out, n);
     }
-    // The gains' indices of eight pixels for the AVX2 rows (syntheticLaneRows), s the samples
-    // scaled to 0..1.
-    static __attribute__((target("avx2"), always_inline)) inline MP_PointLaneI gainIndex(const MP_FilterJobContext& c,
-                                                                                         const MP_PointLaneF s[3]) {
-        const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
-        MP_PointLaneI L = __builtin_convertvector((((s[1] * lg + s[0] * lr) + s[2] * lb) + 0.001f) * 65535.0f,
-                                                  MP_PointLaneI);
-        L = L > 65535 ? 65535 : L;
-        return L < 0 ? 0 : L;
-    }
     // The chunk on sixteen pixels, the gains gathered from the table.
     static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
         const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
@@ -119,52 +109,76 @@ struct SyntheticRows {
     }
 };
 
-// The rows on AVX2 without AVX-512, in runs of up to 64 pixels and three stages: the samples
-// scaled to 0..1 and the gains' indices of the run (SyntheticRows::gainIndex); the gains read
-// from the table one by one into a run of their own (plain loads and stores, no lane inserts);
-// then the outputs from the kept samples and gains. The samples are loaded and split once (the
-// lines ahead asked for), and a run's reads come before its writes (in place is fine).
+// The gains of the eight pixels whose indices are at ix, each read straight into its lane as a
+// 32-bit word (a load and an insert in one instruction; no gather), the indices four at a time as
+// 64-bit words taken apart by their 32-bit halves.
+__attribute__((target("avx2"), always_inline)) inline MP_PointLaneF syntheticGainLanes(const u16* ix) {
+    typedef i32 GainWord __attribute__((may_alias));
+    const GainWord* t = reinterpret_cast<const GainWord*>(g_syntheticGains);
+    __m128i q[2];
+    for (int h = 0; h < 2; ++h) {
+        u64 p;
+        std::memcpy(&p, ix + 4 * h, 8);
+        const u32 lo = (u32)p, hi = (u32)(p >> 32);
+        q[h] = _mm_cvtsi32_si128(t[lo & 0xFFFF]);
+        q[h] = _mm_insert_epi32(q[h], t[lo >> 16], 1);
+        q[h] = _mm_insert_epi32(q[h], t[hi & 0xFFFF], 2);
+        q[h] = _mm_insert_epi32(q[h], t[hi >> 16], 3);
+    }
+    return (MP_PointLaneF)_mm256_inserti128_si256(_mm256_castsi128_si256(q[0]), q[1], 1);
+}
+
+// The rows on AVX2 with FMA, without AVX-512, in runs of up to 256 pixels and two stages: the
+// samples scaled to 0..1 and the gains' indices of the run; then the outputs from the kept
+// samples and the gains, read from the table by their indices as they are needed (the table reads
+// then overlap the arithmetic). The samples are loaded and split once (the lines ahead asked for),
+// each word scaled in one fused operation (MP_Avx2ScaledWordsLo/Hi: the same float as its
+// conversion times the scale), and a run's reads come before its writes (in place is fine).
 // Packed: the clamp of the output is left to the saturating pack (see syntheticWorker).
 template <bool Brighten, bool Packed>
-__attribute__((target("avx2"))) void syntheticLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+__attribute__((target("avx2,fma"))) void syntheticLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     using F = MP_PointLaneF;
-    constexpr size_t kRun = 64;
+    using I = MP_PointLaneI;
+    constexpr size_t kRun = 256;
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
     // Eight lanes per group of eight pixels in the order of the sixteen-pixel load (pixels 0..3
     // and 8..11, then 4..7 and 12..15).
-    alignas(32) float smp[3][kRun], gain[kRun];
-    alignas(32) int idx[kRun];
+    alignas(32) float smp[3][kRun];
+    alignas(32) u16 idx[kRun];
     const F add = MP_PointSplat<F>(Brighten ? 0.5f * c.f[0] : 0.125f * c.f[0]);
+    // The luminance weights and constants in registers for the whole band (the stores to the run
+    // would otherwise have them read again on every step).
+    const F lr = MP_PointSplat<F>(c.params->lumr), lg = MP_PointSplat<F>(c.params->lumg),
+            lb = MP_PointSplat<F>(c.params->lumb);
+    const __m256 scale = MP_Avx2WordScaleOf(MP_SAMPLE_SCALE);
     size_t i = 0;
     while (i + 16 <= n) {
         const size_t run = std::min(kRun, (n - i) / 16 * 16);
         for (size_t g = 0; g < run; g += 16) {
-            MP_PointLaneI a[6];
+            __m256i w[3];
             MP_Avx2ReadAhead16(in + 3 * (i + g), out + 3 * (i + g));
-            MP_PointLoadLanes16(in + 3 * (i + g), a, a + 3);
+            MP_Avx2LoadRGB48x16(in + 3 * (i + g), &w[0], &w[1], &w[2]);
+            I L[2];
             for (int half = 0; half < 2; ++half) {
-                const F s[3] = {__builtin_convertvector(a[3 * half], F) * MP_SAMPLE_SCALE,
-                                __builtin_convertvector(a[3 * half + 1], F) * MP_SAMPLE_SCALE,
-                                __builtin_convertvector(a[3 * half + 2], F) * MP_SAMPLE_SCALE};
-                for (int k = 0; k < 3; ++k) _mm256_store_ps(smp[k] + g + 8 * half, (__m256)s[k]);
-                _mm256_store_si256(reinterpret_cast<__m256i*>(idx + g + 8 * half),
-                                   (__m256i)SyntheticRows<Brighten>::gainIndex(c, s));
+                F s[3];
+                for (int k = 0; k < 3; ++k) {
+                    s[k] = (F)(half ? MP_Avx2ScaledWordsHi(w[k], scale) : MP_Avx2ScaledWordsLo(w[k], scale));
+                    _mm256_store_ps(smp[k] + g + 8 * half, (__m256)s[k]);
+                }
+                L[half] = __builtin_convertvector((((s[1] * lg + s[0] * lr) + s[2] * lb) + 0.001f) * 65535.0f, I);
             }
-        }
-        // Four entries a step, written so that no gather is made of it.
-        for (size_t j = 0; j < run; j += 4) {
-            float g0 = g_syntheticGains[idx[j]], g1 = g_syntheticGains[idx[j + 1]];
-            float g2 = g_syntheticGains[idx[j + 2]], g3 = g_syntheticGains[idx[j + 3]];
-            __asm__("" : "+x"(g0), "+x"(g1), "+x"(g2), "+x"(g3));
-            gain[j] = g0, gain[j + 1] = g1, gain[j + 2] = g2, gain[j + 3] = g3;
+            // The sixteen indices as words, clamped to the table (weights below 0 or of a sum
+            // above 1) by the pack's unsigned saturation, in the lanes' order (half 0, then 1).
+            const __m256i packed = _mm256_packus_epi32((__m256i)L[0], (__m256i)L[1]);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(idx + g), _mm256_permute4x64_epi64(packed, 0xD8));
         }
         for (size_t g = 0; g < run; g += 16) {
             MP_PointLaneI o[2][3];
             for (int half = 0; half < 2; ++half) {
                 const size_t at = g + 8 * half;
-                const F f = (F)_mm256_load_ps(gain + at);
+                const F f = syntheticGainLanes(idx + at);
                 // The clamps as min/max (where the pack does not take them); -0 truncates as +0.
                 // With a luminance weight below 0 the index can be 0, whose gain is infinite for
                 // brightening: a black channel then gives a NaN, which the minimum with 1 keeps (1
@@ -186,6 +200,12 @@ __attribute__((target("avx2"))) void syntheticLaneRows(const MP_FilterJobContext
     if (i < n) syntheticChunk<Brighten>(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
 
+// The eight-lane rows need FMA besides AVX2; without it the chunk loop runs.
+bool syntheticHasFma() {
+    static const bool has = __builtin_cpu_supports("fma") != 0;
+    return has;
+}
+
 // The output clamp can be left to the saturating pack of the stores where the unclamped value
 // times 65535 truncates below 2^31 or to INT_MIN: rounding is monotonic, so a value above 1
 // gives a product of at least 65535 (packed to 65535) and one below 0 a negative integer (packed
@@ -195,7 +215,8 @@ __attribute__((target("avx2"))) void syntheticLaneRows(const MP_FilterJobContext
 template <bool Brighten>
 void syntheticWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    if (!MP_PointUseAVX2() || MP_PointUseAVX512()) return MP_PointWideWorker<SyntheticRows<Brighten>>(job);
+    if (!MP_PointUseAVX2() || MP_PointUseAVX512() || !syntheticHasFma())
+        return MP_PointWideWorker<SyntheticRows<Brighten>>(job);
     const Params* p = c.params;
     if (!Brighten || (c.f[0] <= 1.0f && p->lumr >= 0.0f && p->lumg >= 0.0f && p->lumb >= 0.0f))
         syntheticLaneRows<Brighten, true>(c, job.ystart, job.yend);

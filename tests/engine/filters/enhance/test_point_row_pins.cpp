@@ -3,8 +3,9 @@
 // and 601 pixels (every remainder of a group of eight and of sixteen pixels at the end of a band): gradients with noise, a third of the rows
 // holding greys, pure and tied colours, near-black and near-white; greyscale also on random pixels
 // with black, white, saturated and tied ones among them, at equal weights (1, powers of two, 0,
-// below 0, and 0.6) and at the defaults with one weight moved; the re-exposure and the colour
-// temperature on pictures whose channels take every 16-bit value. Every vector level, 1 and 8
+// below 0, and 0.6) and at the defaults with one weight moved; the re-exposure, the colour
+// temperature and the synthetic exposure on pictures whose channels take every 16-bit value; the
+// synthetic exposure also past its slider and with a luminance weight below 0. Every vector level, 1 and 8
 // threads, two buffers and in place, poisoned output blocks. The hashes were taken from the
 // eight-lane rows with the curve entries read lane by lane and the chunk loops; those of the
 // weighted RGB's larger pictures from its full channel histograms.
@@ -140,6 +141,17 @@ void greyMix(Params* p) {
     p->p[6][1] = 70.0f;
 }
 
+// The synthetic exposure past the slider (a gain weight above 1: the output clamp is not left to
+// the pack) and with a luminance weight below 0 (gain indices down to 0), brightening and darkening.
+void syntheticPastSlider(Params* p) { p->p[0][0] = 1.2f; }
+void syntheticNegativeBlue(Params* p) {
+    p->p[0][0] = 0.8f;
+    p->lumr = 0.4f, p->lumg = 0.8f, p->lumb = -0.25f;
+}
+void syntheticNegativeBlueDark(Params* p) {
+    syntheticNegativeBlue(p);
+    p->p[0][0] = 0.3f;
+}
 void reExpose(Params* p, float before, float after) { p->p[0][0] = before, p->p[1][0] = after; }
 // Colour temperature with a flat masking curve at `level` and the mix in percent.
 void temperature(Params* p, float t, float level, float mix) {
@@ -265,6 +277,14 @@ const RowPinCase kRowPinCases[] = {
     {"TemperatureBenchWide", MP_calcPixelColorTemperature, [](Params* p) { temperature(p, 0.6f, 1.0f, 100.0f); }, 601, 7, RowPicture::Random},
     {"TemperatureHalfCurveSeventeen", MP_calcPixelColorTemperature, [](Params* p) { temperature(p, 0.6f, 0.5f, 100.0f); }, 17, 13},
     {"TemperatureMixFifteen", MP_calcPixelColorTemperature, [](Params* p) { temperature(p, 0.8f, 1.0f, 60.0f); }, 15, 19},
+    {"SyntheticBenchEveryWord", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.7f; }, 256, 256, RowPicture::EveryWord},
+    {"SyntheticDarkRandomSeventeen", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.1f; }, 17, 29, RowPicture::Random},
+    {"SyntheticBrightRandomSixtyOne", MP_calcPixelSyntheticExposePicture, [](Params* p) { p->p[0][0] = 0.8f; }, 61, 11, RowPicture::Random},
+    {"SyntheticPastSliderRandom", MP_calcPixelSyntheticExposePicture, syntheticPastSlider, 601, 5, RowPicture::Random},
+    {"SyntheticNegativeBlueRandom", MP_calcPixelSyntheticExposePicture, syntheticNegativeBlue, 129, 9, RowPicture::Random},
+    {"SyntheticNegativeBlueDark", MP_calcPixelSyntheticExposePicture, syntheticNegativeBlueDark, 33, 31, RowPicture::Random},
+    {"ReExposeBrightRandomThirtyThree", MP_calcPixelReExposePicture, [](Params* p) { reExpose(p, 0.2f, 0.9f); }, 33, 31, RowPicture::Random},
+    {"TemperatureWarmRandomSixtyFive", MP_calcPixelColorTemperature, [](Params* p) { temperature(p, 0.9f, 1.0f, 100.0f); }, 65, 17, RowPicture::Random},
 };
 constexpr size_t kRowPinCount = sizeof kRowPinCases / sizeof kRowPinCases[0];
 
@@ -375,6 +395,14 @@ const uint64_t kRowPinHashes[][2] = {
     {0x1693a2e330965fb8ull, 0x1693a2e330965fb8ull},  // TemperatureBenchWide
     {0x52bf12e34db48951ull, 0x52bf12e34db48951ull},  // TemperatureHalfCurveSeventeen
     {0x1154ac85c1e02a86ull, 0x1154ac85c1e02a86ull},  // TemperatureMixFifteen
+    {0x3fcb27bda9b96e24ull, 0x3fcb27bda9b96e24ull},  // SyntheticBenchEveryWord
+    {0xb617a5cae62cb808ull, 0xb617a5cae62cb808ull},  // SyntheticDarkRandomSeventeen
+    {0x2a481bf62b5df19bull, 0x2a481bf62b5df19bull},  // SyntheticBrightRandomSixtyOne
+    {0xebb56caa6aa96f53ull, 0xebb56caa6aa96f53ull},  // SyntheticPastSliderRandom
+    {0x3149e1ab9ef81a69ull, 0x3149e1ab9ef81a69ull},  // SyntheticNegativeBlueRandom
+    {0xda9ffceb4a8f82bcull, 0xda9ffceb4a8f82bcull},  // SyntheticNegativeBlueDark
+    {0x5e31b2b2783e6418ull, 0x5e31b2b2783e6418ull},  // ReExposeBrightRandomThirtyThree
+    {0x6a4974b8bc7bd2a2ull, 0x6a4974b8bc7bd2a2ull},  // TemperatureWarmRandomSixtyFive
 };
 
 class PointRowPins : public PinFixture {};
