@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 
+#include "core/mp_bands.h"
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
@@ -20,6 +21,7 @@
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
+#include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
 #include "filters/frame/mp_hsv_sector_terms.h"
@@ -759,6 +761,17 @@ void lightPlainWorker(TaskFuncParams job) {
     }
 }
 
+// The black and white point over the lit picture in the destination, in place: each band's
+// rows as one run of samples (rows follow each other without gaps and start on red), stretched
+// by the context's black points f[0..2] and scales f[3..5] as the black and white point's rows
+// compute them; i[0] set: an empty range, the samples stay as they are.
+void lightStretchWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (c.i[0] || job.yend <= job.ystart) return;
+    const size_t row = (size_t)c.width * 3;
+    u16* px = c.destination + (size_t)job.ystart * row;
+    MP_PointStretchRow(c.f, c.f + 3, false, px, px, (size_t)(job.yend - job.ystart) * row);
+}
 
 }  // namespace
 
@@ -778,16 +791,25 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
     c.curveSlot = 5;
     MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
     // The black and white point runs on a copy of the record, in which its slots are set.
     std::unique_ptr<Params> bw(new (std::nothrow) Params);
-    if (!out || !bw) return MP_OUTOFMEMORY;
+    if (!bw) return MP_OUTOFMEMORY;
     std::memcpy(bw.get(), params, sizeof(Params));
     // The regions as the caller gave them: preparing them turns slot 7 into working form.
     float geometry[MP_MAX_PARAMETERSETS];
     std::memcpy(geometry, params->p[7], sizeof(geometry));
     rc = MP_PrepareGeometrySets(width, height, 7, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    // With two buffers and without the final mix (no regions, blend mode or opacity: the black
+    // and white point then has none either) and with the vector stretch, the lit rows go
+    // straight into the destination and the stretch follows there in place, both passes
+    // finishing once started: the destination ends complete (an abort raised meanwhile is left
+    // for the caller's next step) or, stopped before the first lit row, untouched. Else the lit
+    // picture goes to the private block and the black and white point from there into dst.
+    const bool direct = src != dst && !full && MP_PointUseAVX2();
+    u16* out = direct ? dst : scope.output(width, height);
+    if (!out) return MP_OUTOFMEMORY;
     rc = MP_FrameTablePass(MP_SplineLUTSlot5Worker, params, MP_FrameAllThreadJobs());
     if (rc == MP_SUCCESS) {
         c.source = src;
@@ -812,7 +834,6 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         g_lumMin = kLitLumStartMin;
         g_lumMax = 0;
         MP_JobContext = c;
-        const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
         const MP_TaskFunc worker = full ? lightWorker<true> : lightPlainWorker;
         // The texture columns of the picture columns, for the wide rows (the positions of
         // lightRow's read; without the table they read through the sampler).
@@ -862,6 +883,26 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         g_packed.pairs = g_packed.weights = nullptr;
         g_packed.windowed = false;
         g_windows8.shuffle = g_windows8.base = nullptr;
+    }
+    if (rc == MP_SUCCESS && direct) {
+        // The stretch of the lit picture in dst, as the black and white point's rows give it
+        // (its black point, scale and empty range as there).
+        const float lo = (float)g_lumMin.load() / kLitLumScale, hi = (float)g_lumMax.load() / kLitLumScale;
+        const float span = hi - lo;
+        MP_FilterJobContext s{};
+        s.width = (u32)width;
+        s.height = (u32)height;
+        s.params = params;
+        s.destination = dst;
+        for (int k = 0; k < 3; ++k) s.f[k] = lo, s.f[3 + k] = span > 0.0f ? 1.0f / span : 1.0f;
+        s.i[0] = span > 0.0f ? 0 : 1;
+        MP_JobContext = s;
+        TaskFuncParams templ{};
+        templ.params = params;
+        templ.context = &MP_JobContext;
+        MP_RunBandsComplete(lightStretchWorker, templ, height, 1, MP_FramePointBands(height));
+        MP_FrameReportDone();
+        return MP_SUCCESS;
     }
     if (rc == MP_SUCCESS) {
         // Automatic black and white point over the result: blend mode and opacity in its slot 0,
