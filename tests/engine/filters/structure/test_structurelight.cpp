@@ -263,7 +263,8 @@ TEST_F(StructureLight, PinnedAtEveryLevel) {
 
 // Under a flat curve of 1 the lit sum goes out without its mix; intensities below 0 (a dark
 // light), 0 and beyond 1 pinned there too (hashes from the code before the lit sum's lower clamp
-// was left out for intensities known not to be below 0).
+// was left out for intensities known not to be below 0), and powers of two (hashes from the code
+// before the rows fused their exact products).
 TEST_F(StructureLight, PinnedUnderAWholeCurveAtAnyIntensity) {
     const struct {
         float intensity, hue, saturation;
@@ -273,6 +274,14 @@ TEST_F(StructureLight, PinnedUnderAWholeCurveAtAnyIntensity) {
         {-0.3f, 0.8f, 0.7f, 0x9dff96910059e17eull},
         {0.0f, 0.5f, 0.5f, 0xd54c770af667898bull},
         {2.5f, 0.3f, 0.2f, 0x9d8b210d88ac1535ull},
+        // Powers of two at and just past the ends of the range whose products with the light
+        // are exact, and one below 0 (a saturation shift up: the bright parts' own colour).
+        {-0.5f, 0.5f, 0.8f, 0xecf568b713473a1eull},
+        {4.0f, 0.5f, 0.5f, 0x9df250f18f08bfafull},
+        {0x1p-20f, 0.5f, 0.5f, 0x6e6e1f8109f612b6ull},
+        {0x1p-21f, 0.5f, 0.5f, 0x6e6e1f8109f612b6ull},
+        {0x1p20f, 0.4f, 0.5f, 0xe914298d74a5aec9ull},
+        {0x1p21f, 0.4f, 0.5f, 0xe914298d74a5aec9ull},
     };
     const int w = 83, h = 13;
     const std::vector<u16> src = PinGradientPicture(w, h, 29u);
