@@ -455,7 +455,13 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
 // W mod 16 pixels go as the row's last sixteen (the output is a buffer of its own, so the pixels
 // written twice get the same samples and the same extremes). Curve: the masking curve read per
 // pixel; Bright: a positive saturation shift; WholeCurve and Unshifted as in lightLanes16.
-#define LIGHT_AVX2 __attribute__((target("avx2")))
+// Fused (on processors with FMA, for an intensity I of 0 or a power of two from 2^-20 to 2^20):
+// the same floats with fewer operations, each fused operation exact where it replaces two: the
+// source and texture samples as words under the exponent of 1 (MP_Avx2ScaledWordsLo/Hi: a
+// word's product with a scale in one rounding), a + b f of the sector terms (b f is exact: b is
+// 0, 1 or -1) and I t + s (I t is exact: t is +0 or within about 2^-60 .. 1, so I t stays a normal
+// float). Without Fused no fused operation is written and none is made (no contraction).
+#define LIGHT_AVX2 __attribute__((target("avx2,fma")))
 
 // The texel pairs of eight pixels from the biased line: lanes 0..3 the columns whose first
 // entries sit at lo[0..3], lanes 4..7 those at hi[0..3]. Channel j's 32-bit lanes hold the
@@ -543,7 +549,7 @@ __attribute__((target("avx2"), always_inline)) inline void lightPairsAt8(const u
     lightPairs8(line, i0 + xl, i0 + xh, pr);
 }
 
-template <bool Curve, bool Bright, bool WholeCurve, bool Unshifted>
+template <bool Curve, bool Bright, bool WholeCurve, bool Unshifted, bool Fused>
 LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
     const MP_TextureColumns& columns = MP_TextureColumnsOfRun;
     const bool lines = columns.i0 && columns.hi - columns.lo + 1 <= MP_TextureLineTexels;
@@ -565,6 +571,10 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
     const __m256i qr = _mm256_set1_epi32(c.i[2]), qg = _mm256_set1_epi32(c.i[3]), qb = _mm256_set1_epi32(c.i[4]);
     const __m256i low = _mm256_set1_epi32(0xFFFF), w14 = _mm256_set1_epi32(16384), six32 = _mm256_set1_epi32(6);
     const __m256i unbias = _mm256_set1_epi32(32768);
+    // Fused: the word scale of the samples and of the texture, whose biased value v - 32768 goes
+    // under the exponent of 1 by one addition.
+    const __m256 sampleWords = MP_Avx2WordScaleOf(MP_SAMPLE_SCALE), texWords = MP_Avx2WordScaleOf(mp_sampler_detail::kInv65535);
+    const __m256i texExponent = _mm256_set1_epi32(0x3F800000 + 32768);
     __m256 terms[6];
     for (int j = 0; j < 6; ++j) terms[j] = _mm256_load_ps(MP_HsvSectorTerms[j]);
     __m256i lumLo = _mm256_set1_epi32((int)kLitLumStartMin), lumHi = _mm256_setzero_si256();
@@ -603,6 +613,11 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                 for (int h = 0; h < 2; ++h) {
                     const int bk = 2 * g + h;
                     for (int j = 0; j < 3; ++j) {
+                        if (Fused) {
+                            s[bk][j] = h ? MP_Avx2ScaledWordsHi(px16[j], sampleWords)
+                                         : MP_Avx2ScaledWordsLo(px16[j], sampleWords);
+                            continue;
+                        }
                         const __m256i v = h ? _mm256_unpackhi_epi16(px16[j], _mm256_setzero_si256())
                                             : _mm256_unpacklo_epi16(px16[j], _mm256_setzero_si256());
                         s[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), scale);
@@ -629,9 +644,13 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                     __m256i pr[3];
                     lightPairsAt8(line, columns.i0, windowShuffle, windowBase, xl, xh, grouped, pr);
                     for (int j = 0; j < 3; ++j) {
-                        const __m256i v =
-                            _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(pr[j], wp), 14), unbias);
-                        smp[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), inv);
+                        const __m256i d = _mm256_srai_epi32(_mm256_madd_epi16(pr[j], wp), 14);
+                        if (Fused) {
+                            smp[bk][j] = _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_add_epi32(d, texExponent)), texWords,
+                                                         texWords);
+                            continue;
+                        }
+                        smp[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(d, unbias)), inv);
                     }
                 }
             }
@@ -658,9 +677,13 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
             for (int bk = 0; bk < B; ++bk) {
                 __m256 h = hue[bk];
                 if (Unshifted) {
-                    // No shift: the hue is +0 or above and the saturation at most 1 already.
+                    // No shift: the hue is +0 or above and the saturation at most 1 already. The
+                    // hue is also below 360, so its wrap is left out: |K + q| with |q| at most
+                    // about 1/6 (|g - b| is at most the chroma) is at most about 5/6 unless K is
+                    // -1, where b > g (so b - g, two distinct samples' difference, is at least
+                    // about 1/65535) and q = (b - g) / (6 c + 1e-20) with c at most 1 is at least
+                    // about 2.5e-6: 1 - q times 360 rounds below 360.
                     sat[bk] = _mm256_max_ps(sat[bk], minSat);
-                    h = _mm256_blendv_ps(h, _mm256_sub_ps(h, deg), _mm256_cmp_ps(h, deg, _CMP_GE_OQ));
                 } else {
                     sat[bk] = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(sat[bk], sigma), minSat), one);
                     h = _mm256_add_ps(h, shift);
@@ -689,8 +712,8 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                     // a + b f with b f exact (b is 0, 1 or -1): the sum rounds as the fused form.
                     const __m256 a = _mm256_permutevar8x32_ps(terms[j], sector[bk]);
                     const __m256 bj = _mm256_permutevar8x32_ps(terms[3 + j], sector[bk]);
-                    t[j] = _mm256_mul_ps(val[bk],
-                                         _mm256_sub_ps(one, _mm256_mul_ps(sat[bk], _mm256_add_ps(_mm256_mul_ps(bj, f), a))));
+                    const __m256 x = Fused ? _mm256_fmadd_ps(bj, f, a) : _mm256_add_ps(_mm256_mul_ps(bj, f), a);
+                    t[j] = _mm256_mul_ps(val[bk], _mm256_sub_ps(one, _mm256_mul_ps(sat[bk], x)));
                 }
                 if (Bright) {
                     // Bright parts of the texture keep their own colour.
@@ -703,7 +726,7 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                 for (int j = 0; j < 3; ++j) {
                     // min(1, mix), then 0 below or at 0 (a NaN mix gives 0). A whole curve mixes
                     // I t + s itself, not below 0 nor NaN (see lightLanes16).
-                    const __m256 lit = _mm256_add_ps(_mm256_mul_ps(I, t[j]), s[bk][j]);
+                    const __m256 lit = Fused ? _mm256_fmadd_ps(I, t[j], s[bk][j]) : _mm256_add_ps(_mm256_mul_ps(I, t[j]), s[bk][j]);
                     __m256 ok;
                     if (WholeCurve) {
                         ok = _mm256_min_ps(one, lit);
@@ -736,16 +759,29 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
 }
 
 // The AVX2 rows' form for the run, as lightRowsWindowed and lightRowsShifted choose it.
-template <bool Curve, bool WholeCurve>
+template <bool Curve, bool WholeCurve, bool Fused>
 void lightRowsOf8Shifted(const MP_FilterJobContext& c, int y0, int y1) {
-    if (c.f[1] == 0.0f && c.f[2] == 0.0f) lightRowsOf8<Curve, false, WholeCurve, true>(c, y0, y1);
-    else if (c.f[2] > 0.0f) lightRowsOf8<Curve, true, WholeCurve, false>(c, y0, y1);
-    else lightRowsOf8<Curve, false, WholeCurve, false>(c, y0, y1);
+    if (c.f[1] == 0.0f && c.f[2] == 0.0f) lightRowsOf8<Curve, false, WholeCurve, true, Fused>(c, y0, y1);
+    else if (c.f[2] > 0.0f) lightRowsOf8<Curve, true, WholeCurve, false, Fused>(c, y0, y1);
+    else lightRowsOf8<Curve, false, WholeCurve, false, Fused>(c, y0, y1);
+}
+template <bool Fused>
+void lightRowsOf8Curve(const MP_FilterJobContext& c, int y0, int y1) {
+    if (!c.i[5]) lightRowsOf8Shifted<true, false, Fused>(c, y0, y1);
+    else if (MP_CurveLUT[0] == 1.0f && c.f[0] >= 0.0f && c.f[0] <= FLT_MAX) lightRowsOf8Shifted<false, true, Fused>(c, y0, y1);
+    else lightRowsOf8Shifted<false, false, Fused>(c, y0, y1);
+}
+// Whether I t is exact for every light t the rows make (+0 or within about 2^-60 .. 1: v (1 - s x)
+// at least 2^-16 2^-24 where not 0, the bright parts blend by 1 - m above 2^-17): I is 0 or a
+// power of two from 2^-20 to 2^20 (either sign).
+bool lightExactIntensity(float I) {
+    int e = 0;
+    return I == 0.0f || (std::fabs(std::frexp(I, &e)) == 0.5f && e >= -19 && e <= 21);
 }
 void lightRowsOf8Run(const MP_FilterJobContext& c, int y0, int y1) {
-    if (!c.i[5]) lightRowsOf8Shifted<true, false>(c, y0, y1);
-    else if (MP_CurveLUT[0] == 1.0f && c.f[0] >= 0.0f && c.f[0] <= FLT_MAX) lightRowsOf8Shifted<false, true>(c, y0, y1);
-    else lightRowsOf8Shifted<false, false>(c, y0, y1);
+    static const bool fma = __builtin_cpu_supports("fma") != 0;
+    if (fma && lightExactIntensity(c.f[0])) lightRowsOf8Curve<true>(c, y0, y1);
+    else lightRowsOf8Curve<false>(c, y0, y1);
 }
 
 // The plain rows: sixteen lanes with AVX-512, eight with AVX2 (i[6] set by the run), else pixel
