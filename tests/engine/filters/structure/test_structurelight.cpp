@@ -176,6 +176,30 @@ TEST_F(StructureLight, WideRowsEqualThePlainOnes) {
     }
 }
 
+// Lights whose hue comes closest to a whole turn (blue one step above green, red far above: the
+// hue is 1 - q turns with the least q), on one texel everywhere so that the bilinear read keeps
+// them: the rows without a shift, which leave the hue's wrap at 360 out, give the plain samples.
+TEST_F(StructureLight, HuesNearAWholeTurnEqualThePlainOnes) {
+    const u16 texels[][3] = {{65535, 0, 1}, {65535, 30000, 30001}, {40000, 1000, 1001}, {65535, 65534, 65535},
+                             {1, 0, 1}, {2, 0, 1}};
+    const int w = 53, h = 7;
+    const std::vector<u16> src = PinGradientPicture(w, h, 5u);
+    for (const auto& t : texels) {
+        MP_LoadTexture(110, 8, 8, 6, 0);
+        u16* px = static_cast<u16*>(MP_GetTexturePixels(110));
+        for (int k = 0; k < 64; ++k) std::memcpy(px + 3 * k, t, sizeof(t));
+        const Params p = LightParams(0.5f);
+        SCOPED_TRACE(std::to_string(t[0]) + " " + std::to_string(t[1]));
+        MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+        const std::vector<u16> plain = RunDriver(MP_calcPixelStructureLight, w, h, src, p);
+        for (MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            EXPECT_EQ(RunDriver(MP_calcPixelStructureLight, w, h, src, p), plain) << (int)level;
+        }
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    }
+}
+
 // Structure light pinned bit for bit. The texture mixes noise with greys, black texels and tied
 // channels (no chroma, two equal maxima); the cases cover hue shifts that wrap both ways,
 // saturation shifts both ways (the bright parts' own colour above zero), a masking curve that is
