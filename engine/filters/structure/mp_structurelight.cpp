@@ -488,27 +488,31 @@ __attribute__((target("avx2"), always_inline)) inline void lightPairs8(const u16
 // first texels lie on at most two neighbouring texels, `base` holds the lower one's line entry,
 // and `shuffle` per column the byte shuffle that takes its two entries of a channel from the
 // eight words from that entry plus the channel (words d and d + 3, d 0 or 3); other groups have
-// base -1 and read through lightPairs8. Rebuilt for every run (a few microseconds); without
-// storage every group reads through lightPairs8.
+// base -1 and read through lightPairs8; `weights` holds per column the multiply-add's weight
+// pair 16384 - f, f as two words. Rebuilt for every run (a few microseconds); without storage
+// every group reads through lightPairs8 and the rows make the weight pairs themselves.
 struct LightWindows8 {
     std::unique_ptr<i32[]> storage;
     size_t capacity = 0;
     const i32* shuffle = nullptr;
     const i32* base = nullptr;
+    const i32* weights = nullptr;
 };
 LightWindows8 g_windows8;
 
 // Fills g_windows8 for the run's columns (each column's texels side by side); false without
 // storage.
 bool lightMakeWindows8(const MP_TextureColumns& t, int width) {
-    const size_t groups = (size_t)width / 4, need = (size_t)width + groups + 1;
+    const size_t groups = (size_t)width / 4, need = 2 * (size_t)width + groups + 1;
     if (g_windows8.capacity < need) {
         g_windows8.storage.reset(new (std::nothrow) i32[need]);
         g_windows8.capacity = g_windows8.storage ? need : 0;
         if (!g_windows8.storage) return false;
     }
     i32* shuffle = g_windows8.storage.get();
-    i32* base = shuffle + width;
+    i32* weights = shuffle + width;
+    i32* base = weights + width;
+    for (int x = 0; x < width; ++x) weights[x] = (i32)((u32)(16384 - t.f[x]) | (u32)t.f[x] << 16);
     for (size_t q = 0; q < groups; ++q) {
         const i32* i0 = t.i0 + 4 * q;
         const int lo = std::min(std::min(i0[0], i0[1]), std::min(i0[2], i0[3]));
@@ -522,6 +526,7 @@ bool lightMakeWindows8(const MP_TextureColumns& t, int width) {
     }
     g_windows8.shuffle = shuffle;
     g_windows8.base = base;
+    g_windows8.weights = weights;
     return true;
 }
 
@@ -555,6 +560,7 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
     const bool lines = columns.i0 && columns.hi - columns.lo + 1 <= MP_TextureLineTexels;
     const i32* windowShuffle = g_windows8.shuffle;
     const i32* windowBase = g_windows8.base;
+    const i32* weightPairs = g_windows8.weights;
     alignas(32) u16 line[MP_TextureLineTexels * 3 + MP_TextureLinePad];
     const int W = (int)c.width, H = (int)c.height;
     const int tw = c.i[0], th = c.i[1];
@@ -633,14 +639,15 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                     }
                     // Lanes 0..3 the columns xg + 4 h + 0..3, lanes 4..7 those 8 further.
                     const int xl = xg + 4 * h, xh = xl + 8;
-                    const __m256i f = _mm256_inserti128_si256(
-                        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns.f + xl))),
-                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns.f + xh)), 1);
                     // The weight pair 16384 - f, f (both within 0..16384, checked by the run):
                     // (a - 32768)(16384 - f) + (b - 32768) f is a (16384 - f) + b f less 2^29, a
                     // multiple of 2^14, so the shift and the 32768 added back give the sampler's
-                    // (a (16384 - f) + b f) >> 14.
-                    const __m256i wp = _mm256_or_si256(_mm256_sub_epi32(w14, f), _mm256_slli_epi32(f, 16));
+                    // (a (16384 - f) + b f) >> 14. From the run's table where it has one.
+                    const i32* pairSource = weightPairs ? weightPairs : columns.f;
+                    __m256i wp = _mm256_inserti128_si256(
+                        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pairSource + xl))),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairSource + xh)), 1);
+                    if (!weightPairs) wp = _mm256_or_si256(_mm256_sub_epi32(w14, wp), _mm256_slli_epi32(wp, 16));
                     __m256i pr[3];
                     lightPairsAt8(line, columns.i0, windowShuffle, windowBase, xl, xh, grouped, pr);
                     for (int j = 0; j < 3; ++j) {
@@ -888,7 +895,7 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
             for (int x = 0; x < width && eight && t.i0; ++x)
                 eight = t.i1[x] == t.i0[x] + 3 && t.f[x] >= 0 && t.f[x] <= 16384;
             // Without storage for the windows every group reads through its column pairs.
-            if (!(eight && t.i0 && lightMakeWindows8(t, width))) g_windows8.shuffle = g_windows8.base = nullptr;
+            if (!(eight && t.i0 && lightMakeWindows8(t, width))) g_windows8.shuffle = g_windows8.base = g_windows8.weights = nullptr;
             c.i[6] = eight ? 1 : 0;
             MP_JobContext = c;
         }
@@ -918,7 +925,7 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         MP_TextureColumnsOfRun = MP_TextureColumns{};
         g_packed.pairs = g_packed.weights = nullptr;
         g_packed.windowed = false;
-        g_windows8.shuffle = g_windows8.base = nullptr;
+        g_windows8.shuffle = g_windows8.base = g_windows8.weights = nullptr;
     }
     if (rc == MP_SUCCESS && direct) {
         // The stretch of the lit picture in dst, as the black and white point's rows give it
