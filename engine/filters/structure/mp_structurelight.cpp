@@ -611,6 +611,10 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
         const auto step = [&]<int N>(int x, bool grouped) LIGHT_AVX2 {
             constexpr int B = 2 * N;
             __m256 s[B][3], smp[B][3], w[B], keep[B];
+            // Curve: the blocks' curve indexes, read entry by entry once the hues are made
+            // (scalar reads overlap the vector work; a gather costs more here).
+            alignas(32) i32 curveAt[Curve ? B : 1][8];
+            alignas(32) float curveW[Curve ? B : 1][8];
             for (int g = 0; g < N; ++g) {
                 const int xg = x + 16 * g;
                 MP_Avx2ReadAhead16(in + (size_t)xg * 3, out + (size_t)xg * 3);
@@ -634,8 +638,7 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                             _mm256_add_ps(_mm256_mul_ps(lumr, s[bk][0]), _mm256_mul_ps(lumg, s[bk][1])),
                             _mm256_mul_ps(lumb, s[bk][2]));
                         const __m256i li = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L, full)), low);
-                        w[bk] = _mm256_i32gather_ps(MP_CurveLUT, li, 4);
-                        keep[bk] = _mm256_sub_ps(one, w[bk]);
+                        _mm256_store_si256(reinterpret_cast<__m256i*>(curveAt[Curve ? bk : 0]), li);
                     }
                     // Lanes 0..3 the columns xg + 4 h + 0..3, lanes 4..7 those 8 further.
                     const int xl = xg + 4 * h, xh = xl + 8;
@@ -678,6 +681,14 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                     deg);
                 sat[bk] = _mm256_div_ps(chroma, _mm256_add_ps(r2, tiny));
                 val[bk] = r2;
+            }
+            if (Curve) {
+                for (int bk = 0; bk < (Curve ? B : 0); ++bk)
+                    for (int k = 0; k < 8; ++k) curveW[bk][k] = MP_CurveLUT[curveAt[bk][k]];
+                for (int bk = 0; bk < (Curve ? B : 0); ++bk) {
+                    w[bk] = _mm256_load_ps(curveW[bk]);
+                    keep[bk] = _mm256_sub_ps(one, w[bk]);
+                }
             }
             __m256 sixH[B], fl[B];
             __m256i sector[B], widest = _mm256_setzero_si256();
