@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 
+#include "core/mp_bands.h"
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
@@ -20,6 +21,7 @@
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
+#include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
 #include "filters/frame/mp_hsv_sector_terms.h"
@@ -453,7 +455,13 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
 // W mod 16 pixels go as the row's last sixteen (the output is a buffer of its own, so the pixels
 // written twice get the same samples and the same extremes). Curve: the masking curve read per
 // pixel; Bright: a positive saturation shift; WholeCurve and Unshifted as in lightLanes16.
-#define LIGHT_AVX2 __attribute__((target("avx2")))
+// Fused (on processors with FMA, for an intensity I of 0 or a power of two from 2^-20 to 2^20):
+// the same floats with fewer operations, each fused operation exact where it replaces two: the
+// source and texture samples as words under the exponent of 1 (MP_Avx2ScaledWordsLo/Hi: a
+// word's product with a scale in one rounding), a + b f of the sector terms (b f is exact: b is
+// 0, 1 or -1) and I t + s (I t is exact: t is +0 or within about 2^-60 .. 1, so I t stays a normal
+// float). Without Fused no fused operation is written and none is made (no contraction).
+#define LIGHT_AVX2 __attribute__((target("avx2,fma")))
 
 // The texel pairs of eight pixels from the biased line: lanes 0..3 the columns whose first
 // entries sit at lo[0..3], lanes 4..7 those at hi[0..3]. Channel j's 32-bit lanes hold the
@@ -480,27 +488,31 @@ __attribute__((target("avx2"), always_inline)) inline void lightPairs8(const u16
 // first texels lie on at most two neighbouring texels, `base` holds the lower one's line entry,
 // and `shuffle` per column the byte shuffle that takes its two entries of a channel from the
 // eight words from that entry plus the channel (words d and d + 3, d 0 or 3); other groups have
-// base -1 and read through lightPairs8. Rebuilt for every run (a few microseconds); without
-// storage every group reads through lightPairs8.
+// base -1 and read through lightPairs8; `weights` holds per column the multiply-add's weight
+// pair 16384 - f, f as two words. Rebuilt for every run (a few microseconds); without storage
+// every group reads through lightPairs8 and the rows make the weight pairs themselves.
 struct LightWindows8 {
     std::unique_ptr<i32[]> storage;
     size_t capacity = 0;
     const i32* shuffle = nullptr;
     const i32* base = nullptr;
+    const i32* weights = nullptr;
 };
 LightWindows8 g_windows8;
 
 // Fills g_windows8 for the run's columns (each column's texels side by side); false without
 // storage.
 bool lightMakeWindows8(const MP_TextureColumns& t, int width) {
-    const size_t groups = (size_t)width / 4, need = (size_t)width + groups + 1;
+    const size_t groups = (size_t)width / 4, need = 2 * (size_t)width + groups + 1;
     if (g_windows8.capacity < need) {
         g_windows8.storage.reset(new (std::nothrow) i32[need]);
         g_windows8.capacity = g_windows8.storage ? need : 0;
         if (!g_windows8.storage) return false;
     }
     i32* shuffle = g_windows8.storage.get();
-    i32* base = shuffle + width;
+    i32* weights = shuffle + width;
+    i32* base = weights + width;
+    for (int x = 0; x < width; ++x) weights[x] = (i32)((u32)(16384 - t.f[x]) | (u32)t.f[x] << 16);
     for (size_t q = 0; q < groups; ++q) {
         const i32* i0 = t.i0 + 4 * q;
         const int lo = std::min(std::min(i0[0], i0[1]), std::min(i0[2], i0[3]));
@@ -514,6 +526,7 @@ bool lightMakeWindows8(const MP_TextureColumns& t, int width) {
     }
     g_windows8.shuffle = shuffle;
     g_windows8.base = base;
+    g_windows8.weights = weights;
     return true;
 }
 
@@ -541,12 +554,13 @@ __attribute__((target("avx2"), always_inline)) inline void lightPairsAt8(const u
     lightPairs8(line, i0 + xl, i0 + xh, pr);
 }
 
-template <bool Curve, bool Bright, bool WholeCurve, bool Unshifted>
+template <bool Curve, bool Bright, bool WholeCurve, bool Unshifted, bool Fused>
 LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
     const MP_TextureColumns& columns = MP_TextureColumnsOfRun;
     const bool lines = columns.i0 && columns.hi - columns.lo + 1 <= MP_TextureLineTexels;
     const i32* windowShuffle = g_windows8.shuffle;
     const i32* windowBase = g_windows8.base;
+    const i32* weightPairs = g_windows8.weights;
     alignas(32) u16 line[MP_TextureLineTexels * 3 + MP_TextureLinePad];
     const int W = (int)c.width, H = (int)c.height;
     const int tw = c.i[0], th = c.i[1];
@@ -563,6 +577,10 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
     const __m256i qr = _mm256_set1_epi32(c.i[2]), qg = _mm256_set1_epi32(c.i[3]), qb = _mm256_set1_epi32(c.i[4]);
     const __m256i low = _mm256_set1_epi32(0xFFFF), w14 = _mm256_set1_epi32(16384), six32 = _mm256_set1_epi32(6);
     const __m256i unbias = _mm256_set1_epi32(32768);
+    // Fused: the word scale of the samples and of the texture, whose biased value v - 32768 goes
+    // under the exponent of 1 by one addition.
+    const __m256 sampleWords = MP_Avx2WordScaleOf(MP_SAMPLE_SCALE), texWords = MP_Avx2WordScaleOf(mp_sampler_detail::kInv65535);
+    const __m256i texExponent = _mm256_set1_epi32(0x3F800000 + 32768);
     __m256 terms[6];
     for (int j = 0; j < 6; ++j) terms[j] = _mm256_load_ps(MP_HsvSectorTerms[j]);
     __m256i lumLo = _mm256_set1_epi32((int)kLitLumStartMin), lumHi = _mm256_setzero_si256();
@@ -593,6 +611,10 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
         const auto step = [&]<int N>(int x, bool grouped) LIGHT_AVX2 {
             constexpr int B = 2 * N;
             __m256 s[B][3], smp[B][3], w[B], keep[B];
+            // Curve: the blocks' curve indexes, read entry by entry once the hues are made
+            // (scalar reads overlap the vector work; a gather costs more here).
+            alignas(32) i32 curveAt[Curve ? B : 1][8];
+            alignas(32) float curveW[Curve ? B : 1][8];
             for (int g = 0; g < N; ++g) {
                 const int xg = x + 16 * g;
                 MP_Avx2ReadAhead16(in + (size_t)xg * 3, out + (size_t)xg * 3);
@@ -601,6 +623,11 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                 for (int h = 0; h < 2; ++h) {
                     const int bk = 2 * g + h;
                     for (int j = 0; j < 3; ++j) {
+                        if (Fused) {
+                            s[bk][j] = h ? MP_Avx2ScaledWordsHi(px16[j], sampleWords)
+                                         : MP_Avx2ScaledWordsLo(px16[j], sampleWords);
+                            continue;
+                        }
                         const __m256i v = h ? _mm256_unpackhi_epi16(px16[j], _mm256_setzero_si256())
                                             : _mm256_unpacklo_epi16(px16[j], _mm256_setzero_si256());
                         s[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), scale);
@@ -611,25 +638,29 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                             _mm256_add_ps(_mm256_mul_ps(lumr, s[bk][0]), _mm256_mul_ps(lumg, s[bk][1])),
                             _mm256_mul_ps(lumb, s[bk][2]));
                         const __m256i li = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L, full)), low);
-                        w[bk] = _mm256_i32gather_ps(MP_CurveLUT, li, 4);
-                        keep[bk] = _mm256_sub_ps(one, w[bk]);
+                        _mm256_store_si256(reinterpret_cast<__m256i*>(curveAt[Curve ? bk : 0]), li);
                     }
                     // Lanes 0..3 the columns xg + 4 h + 0..3, lanes 4..7 those 8 further.
                     const int xl = xg + 4 * h, xh = xl + 8;
-                    const __m256i f = _mm256_inserti128_si256(
-                        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns.f + xl))),
-                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns.f + xh)), 1);
                     // The weight pair 16384 - f, f (both within 0..16384, checked by the run):
                     // (a - 32768)(16384 - f) + (b - 32768) f is a (16384 - f) + b f less 2^29, a
                     // multiple of 2^14, so the shift and the 32768 added back give the sampler's
-                    // (a (16384 - f) + b f) >> 14.
-                    const __m256i wp = _mm256_or_si256(_mm256_sub_epi32(w14, f), _mm256_slli_epi32(f, 16));
+                    // (a (16384 - f) + b f) >> 14. From the run's table where it has one.
+                    const i32* pairSource = weightPairs ? weightPairs : columns.f;
+                    __m256i wp = _mm256_inserti128_si256(
+                        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pairSource + xl))),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairSource + xh)), 1);
+                    if (!weightPairs) wp = _mm256_or_si256(_mm256_sub_epi32(w14, wp), _mm256_slli_epi32(wp, 16));
                     __m256i pr[3];
                     lightPairsAt8(line, columns.i0, windowShuffle, windowBase, xl, xh, grouped, pr);
                     for (int j = 0; j < 3; ++j) {
-                        const __m256i v =
-                            _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(pr[j], wp), 14), unbias);
-                        smp[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(v), inv);
+                        const __m256i d = _mm256_srai_epi32(_mm256_madd_epi16(pr[j], wp), 14);
+                        if (Fused) {
+                            smp[bk][j] = _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_add_epi32(d, texExponent)), texWords,
+                                                         texWords);
+                            continue;
+                        }
+                        smp[bk][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(d, unbias)), inv);
                     }
                 }
             }
@@ -651,14 +682,26 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                 sat[bk] = _mm256_div_ps(chroma, _mm256_add_ps(r2, tiny));
                 val[bk] = r2;
             }
+            if (Curve) {
+                for (int bk = 0; bk < (Curve ? B : 0); ++bk)
+                    for (int k = 0; k < 8; ++k) curveW[bk][k] = MP_CurveLUT[curveAt[bk][k]];
+                for (int bk = 0; bk < (Curve ? B : 0); ++bk) {
+                    w[bk] = _mm256_load_ps(curveW[bk]);
+                    keep[bk] = _mm256_sub_ps(one, w[bk]);
+                }
+            }
             __m256 sixH[B], fl[B];
             __m256i sector[B], widest = _mm256_setzero_si256();
             for (int bk = 0; bk < B; ++bk) {
                 __m256 h = hue[bk];
                 if (Unshifted) {
-                    // No shift: the hue is +0 or above and the saturation at most 1 already.
+                    // No shift: the hue is +0 or above and the saturation at most 1 already. The
+                    // hue is also below 360, so its wrap is left out: |K + q| with |q| at most
+                    // about 1/6 (|g - b| is at most the chroma) is at most about 5/6 unless K is
+                    // -1, where b > g (so b - g, two distinct samples' difference, is at least
+                    // about 1/65535) and q = (b - g) / (6 c + 1e-20) with c at most 1 is at least
+                    // about 2.5e-6: 1 - q times 360 rounds below 360.
                     sat[bk] = _mm256_max_ps(sat[bk], minSat);
-                    h = _mm256_blendv_ps(h, _mm256_sub_ps(h, deg), _mm256_cmp_ps(h, deg, _CMP_GE_OQ));
                 } else {
                     sat[bk] = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(sat[bk], sigma), minSat), one);
                     h = _mm256_add_ps(h, shift);
@@ -687,8 +730,8 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                     // a + b f with b f exact (b is 0, 1 or -1): the sum rounds as the fused form.
                     const __m256 a = _mm256_permutevar8x32_ps(terms[j], sector[bk]);
                     const __m256 bj = _mm256_permutevar8x32_ps(terms[3 + j], sector[bk]);
-                    t[j] = _mm256_mul_ps(val[bk],
-                                         _mm256_sub_ps(one, _mm256_mul_ps(sat[bk], _mm256_add_ps(_mm256_mul_ps(bj, f), a))));
+                    const __m256 x = Fused ? _mm256_fmadd_ps(bj, f, a) : _mm256_add_ps(_mm256_mul_ps(bj, f), a);
+                    t[j] = _mm256_mul_ps(val[bk], _mm256_sub_ps(one, _mm256_mul_ps(sat[bk], x)));
                 }
                 if (Bright) {
                     // Bright parts of the texture keep their own colour.
@@ -701,7 +744,7 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                 for (int j = 0; j < 3; ++j) {
                     // min(1, mix), then 0 below or at 0 (a NaN mix gives 0). A whole curve mixes
                     // I t + s itself, not below 0 nor NaN (see lightLanes16).
-                    const __m256 lit = _mm256_add_ps(_mm256_mul_ps(I, t[j]), s[bk][j]);
+                    const __m256 lit = Fused ? _mm256_fmadd_ps(I, t[j], s[bk][j]) : _mm256_add_ps(_mm256_mul_ps(I, t[j]), s[bk][j]);
                     __m256 ok;
                     if (WholeCurve) {
                         ok = _mm256_min_ps(one, lit);
@@ -734,16 +777,29 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
 }
 
 // The AVX2 rows' form for the run, as lightRowsWindowed and lightRowsShifted choose it.
-template <bool Curve, bool WholeCurve>
+template <bool Curve, bool WholeCurve, bool Fused>
 void lightRowsOf8Shifted(const MP_FilterJobContext& c, int y0, int y1) {
-    if (c.f[1] == 0.0f && c.f[2] == 0.0f) lightRowsOf8<Curve, false, WholeCurve, true>(c, y0, y1);
-    else if (c.f[2] > 0.0f) lightRowsOf8<Curve, true, WholeCurve, false>(c, y0, y1);
-    else lightRowsOf8<Curve, false, WholeCurve, false>(c, y0, y1);
+    if (c.f[1] == 0.0f && c.f[2] == 0.0f) lightRowsOf8<Curve, false, WholeCurve, true, Fused>(c, y0, y1);
+    else if (c.f[2] > 0.0f) lightRowsOf8<Curve, true, WholeCurve, false, Fused>(c, y0, y1);
+    else lightRowsOf8<Curve, false, WholeCurve, false, Fused>(c, y0, y1);
+}
+template <bool Fused>
+void lightRowsOf8Curve(const MP_FilterJobContext& c, int y0, int y1) {
+    if (!c.i[5]) lightRowsOf8Shifted<true, false, Fused>(c, y0, y1);
+    else if (MP_CurveLUT[0] == 1.0f && c.f[0] >= 0.0f && c.f[0] <= FLT_MAX) lightRowsOf8Shifted<false, true, Fused>(c, y0, y1);
+    else lightRowsOf8Shifted<false, false, Fused>(c, y0, y1);
+}
+// Whether I t is exact for every light t the rows make (+0 or within about 2^-60 .. 1: v (1 - s x)
+// at least 2^-16 2^-24 where not 0, the bright parts blend by 1 - m above 2^-17): I is 0 or a
+// power of two from 2^-20 to 2^20 (either sign).
+bool lightExactIntensity(float I) {
+    int e = 0;
+    return I == 0.0f || (std::fabs(std::frexp(I, &e)) == 0.5f && e >= -19 && e <= 21);
 }
 void lightRowsOf8Run(const MP_FilterJobContext& c, int y0, int y1) {
-    if (!c.i[5]) lightRowsOf8Shifted<true, false>(c, y0, y1);
-    else if (MP_CurveLUT[0] == 1.0f && c.f[0] >= 0.0f && c.f[0] <= FLT_MAX) lightRowsOf8Shifted<false, true>(c, y0, y1);
-    else lightRowsOf8Shifted<false, false>(c, y0, y1);
+    static const bool fma = __builtin_cpu_supports("fma") != 0;
+    if (fma && lightExactIntensity(c.f[0])) lightRowsOf8Curve<true>(c, y0, y1);
+    else lightRowsOf8Curve<false>(c, y0, y1);
 }
 
 // The plain rows: sixteen lanes with AVX-512, eight with AVX2 (i[6] set by the run), else pixel
@@ -759,6 +815,17 @@ void lightPlainWorker(TaskFuncParams job) {
     }
 }
 
+// The black and white point over the lit picture in the destination, in place: each band's
+// rows as one run of samples (rows follow each other without gaps and start on red), stretched
+// by the context's black points f[0..2] and scales f[3..5] as the black and white point's rows
+// compute them; i[0] set: an empty range, the samples stay as they are.
+void lightStretchWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (c.i[0] || job.yend <= job.ystart) return;
+    const size_t row = (size_t)c.width * 3;
+    u16* px = c.destination + (size_t)job.ystart * row;
+    MP_PointStretchRow(c.f, c.f + 3, false, px, px, (size_t)(job.yend - job.ystart) * row);
+}
 
 }  // namespace
 
@@ -778,16 +845,25 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
     c.curveSlot = 5;
     MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
     // The black and white point runs on a copy of the record, in which its slots are set.
     std::unique_ptr<Params> bw(new (std::nothrow) Params);
-    if (!out || !bw) return MP_OUTOFMEMORY;
+    if (!bw) return MP_OUTOFMEMORY;
     std::memcpy(bw.get(), params, sizeof(Params));
     // The regions as the caller gave them: preparing them turns slot 7 into working form.
     float geometry[MP_MAX_PARAMETERSETS];
     std::memcpy(geometry, params->p[7], sizeof(geometry));
     rc = MP_PrepareGeometrySets(width, height, 7, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    // With two buffers and without the final mix (no regions, blend mode or opacity: the black
+    // and white point then has none either) and with the vector stretch, the lit rows go
+    // straight into the destination and the stretch follows there in place, both passes
+    // finishing once started: the destination ends complete (an abort raised meanwhile is left
+    // for the caller's next step) or, stopped before the first lit row, untouched. Else the lit
+    // picture goes to the private block and the black and white point from there into dst.
+    const bool direct = src != dst && !full && MP_PointUseAVX2();
+    u16* out = direct ? dst : scope.output(width, height);
+    if (!out) return MP_OUTOFMEMORY;
     rc = MP_FrameTablePass(MP_SplineLUTSlot5Worker, params, MP_FrameAllThreadJobs());
     if (rc == MP_SUCCESS) {
         c.source = src;
@@ -812,7 +888,6 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         g_lumMin = kLitLumStartMin;
         g_lumMax = 0;
         MP_JobContext = c;
-        const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
         const MP_TaskFunc worker = full ? lightWorker<true> : lightPlainWorker;
         // The texture columns of the picture columns, for the wide rows (the positions of
         // lightRow's read; without the table they read through the sampler).
@@ -831,7 +906,7 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
             for (int x = 0; x < width && eight && t.i0; ++x)
                 eight = t.i1[x] == t.i0[x] + 3 && t.f[x] >= 0 && t.f[x] <= 16384;
             // Without storage for the windows every group reads through its column pairs.
-            if (!(eight && t.i0 && lightMakeWindows8(t, width))) g_windows8.shuffle = g_windows8.base = nullptr;
+            if (!(eight && t.i0 && lightMakeWindows8(t, width))) g_windows8.shuffle = g_windows8.base = g_windows8.weights = nullptr;
             c.i[6] = eight ? 1 : 0;
             MP_JobContext = c;
         }
@@ -861,7 +936,27 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         MP_TextureColumnsOfRun = MP_TextureColumns{};
         g_packed.pairs = g_packed.weights = nullptr;
         g_packed.windowed = false;
-        g_windows8.shuffle = g_windows8.base = nullptr;
+        g_windows8.shuffle = g_windows8.base = g_windows8.weights = nullptr;
+    }
+    if (rc == MP_SUCCESS && direct) {
+        // The stretch of the lit picture in dst, as the black and white point's rows give it
+        // (its black point, scale and empty range as there).
+        const float lo = (float)g_lumMin.load() / kLitLumScale, hi = (float)g_lumMax.load() / kLitLumScale;
+        const float span = hi - lo;
+        MP_FilterJobContext s{};
+        s.width = (u32)width;
+        s.height = (u32)height;
+        s.params = params;
+        s.destination = dst;
+        for (int k = 0; k < 3; ++k) s.f[k] = lo, s.f[3 + k] = span > 0.0f ? 1.0f / span : 1.0f;
+        s.i[0] = span > 0.0f ? 0 : 1;
+        MP_JobContext = s;
+        TaskFuncParams templ{};
+        templ.params = params;
+        templ.context = &MP_JobContext;
+        MP_RunBandsComplete(lightStretchWorker, templ, height, 1, MP_FramePointBands(height));
+        MP_FrameReportDone();
+        return MP_SUCCESS;
     }
     if (rc == MP_SUCCESS) {
         // Automatic black and white point over the result: blend mode and opacity in its slot 0,

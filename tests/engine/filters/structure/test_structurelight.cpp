@@ -176,6 +176,30 @@ TEST_F(StructureLight, WideRowsEqualThePlainOnes) {
     }
 }
 
+// Lights whose hue comes closest to a whole turn (blue one step above green, red far above: the
+// hue is 1 - q turns with the least q), on one texel everywhere so that the bilinear read keeps
+// them: the rows without a shift, which leave the hue's wrap at 360 out, give the plain samples.
+TEST_F(StructureLight, HuesNearAWholeTurnEqualThePlainOnes) {
+    const u16 texels[][3] = {{65535, 0, 1}, {65535, 30000, 30001}, {40000, 1000, 1001}, {65535, 65534, 65535},
+                             {1, 0, 1}, {2, 0, 1}};
+    const int w = 53, h = 7;
+    const std::vector<u16> src = PinGradientPicture(w, h, 5u);
+    for (const auto& t : texels) {
+        MP_LoadTexture(110, 8, 8, 6, 0);
+        u16* px = static_cast<u16*>(MP_GetTexturePixels(110));
+        for (int k = 0; k < 64; ++k) std::memcpy(px + 3 * k, t, sizeof(t));
+        const Params p = LightParams(0.5f);
+        SCOPED_TRACE(std::to_string(t[0]) + " " + std::to_string(t[1]));
+        MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+        const std::vector<u16> plain = RunDriver(MP_calcPixelStructureLight, w, h, src, p);
+        for (MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            EXPECT_EQ(RunDriver(MP_calcPixelStructureLight, w, h, src, p), plain) << (int)level;
+        }
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    }
+}
+
 // Structure light pinned bit for bit. The texture mixes noise with greys, black texels and tied
 // channels (no chroma, two equal maxima); the cases cover hue shifts that wrap both ways,
 // saturation shifts both ways (the bright parts' own colour above zero), a masking curve that is
@@ -263,7 +287,8 @@ TEST_F(StructureLight, PinnedAtEveryLevel) {
 
 // Under a flat curve of 1 the lit sum goes out without its mix; intensities below 0 (a dark
 // light), 0 and beyond 1 pinned there too (hashes from the code before the lit sum's lower clamp
-// was left out for intensities known not to be below 0).
+// was left out for intensities known not to be below 0), and powers of two (hashes from the code
+// before the rows fused their exact products).
 TEST_F(StructureLight, PinnedUnderAWholeCurveAtAnyIntensity) {
     const struct {
         float intensity, hue, saturation;
@@ -273,6 +298,14 @@ TEST_F(StructureLight, PinnedUnderAWholeCurveAtAnyIntensity) {
         {-0.3f, 0.8f, 0.7f, 0x9dff96910059e17eull},
         {0.0f, 0.5f, 0.5f, 0xd54c770af667898bull},
         {2.5f, 0.3f, 0.2f, 0x9d8b210d88ac1535ull},
+        // Powers of two at and just past the ends of the range whose products with the light
+        // are exact, and one below 0 (a saturation shift up: the bright parts' own colour).
+        {-0.5f, 0.5f, 0.8f, 0xecf568b713473a1eull},
+        {4.0f, 0.5f, 0.5f, 0x9df250f18f08bfafull},
+        {0x1p-20f, 0.5f, 0.5f, 0x6e6e1f8109f612b6ull},
+        {0x1p-21f, 0.5f, 0.5f, 0x6e6e1f8109f612b6ull},
+        {0x1p20f, 0.4f, 0.5f, 0xe914298d74a5aec9ull},
+        {0x1p21f, 0.4f, 0.5f, 0xe914298d74a5aec9ull},
     };
     const int w = 83, h = 13;
     const std::vector<u16> src = PinGradientPicture(w, h, 29u);
@@ -302,7 +335,9 @@ TEST_F(StructureLight, PinnedUnderAWholeCurveAtAnyIntensity) {
 // eight, sixteen and three times sixteen pixels, tails of every length), and on 41, 113 and 601
 // pixels beside them: a rising curve, a flat curve below 1, a hue shift, saturation shifts both
 // ways, intensities of 1 and 3, the position at the texture's edge (clamped reads) and a small
-// texture. Every vector level, 1 and 8 threads, two buffers and in place, poisoned output blocks.
+// texture; pictures whose extremes sit in the first and last pixel or in a row's tail, and one
+// grey picture without light (nothing to stretch). Every vector level, 1 and 8 threads, two
+// buffers and in place, poisoned output blocks.
 namespace {
 
 struct LightDefaultPinCase {
@@ -311,6 +346,9 @@ struct LightDefaultPinCase {
     int tw, th;
     float intensity = 0.5f, hue = 0.5f, saturation = 0.5f, pos = 0.5f;
     int curve = 0;  // 0 flat at 1, 1 rising, 2 flat at 0.6
+    // 0 the gradient; 1 a black first and a white last pixel; 2 black and white in the middle
+    // row's last W mod 16 pixels; 3 one grey everywhere (with no light: no range to stretch)
+    int extremes = 0;
 };
 
 const LightDefaultPinCase kLightDefaultPins[] = {
@@ -342,6 +380,14 @@ const LightDefaultPinCase kLightDefaultPins[] = {
     {"WideIntensityThree", 601, 5, 512, 512, 3.0f},
     {"EdgePosition", 41, 9, 512, 512, 0.5f, 0.5f, 0.5f, 0.0f},
     {"SmallTexture", 601, 5, 64, 48},
+    // Where the picture's extremes sit: its first and last pixel, a row's tail, bands' edges.
+    {"ExtremesFirstLast", 41, 9, 512, 512, 0.5f, 0.5f, 0.5f, 0.5f, 0, 1},
+    {"OneExtremesFirstLast", 1, 33, 512, 512, 0.5f, 0.5f, 0.5f, 0.5f, 0, 1},
+    {"WideExtremesFirstLast", 601, 37, 512, 512, 0.5f, 0.5f, 0.5f, 0.5f, 0, 1},
+    {"ExtremesInTail", 601, 6, 512, 512, 0.5f, 0.5f, 0.5f, 0.5f, 0, 2},
+    {"RisingExtremesInTail", 37, 23, 512, 512, 0.5f, 0.5f, 0.5f, 0.5f, 1, 2},
+    {"ShiftedExtremesInTail", 113, 17, 512, 512, 0.5f, 0.62f, 0.7f, 0.5f, 0, 2},
+    {"FlatNoLight", 45, 21, 512, 512, 0.0f, 0.5f, 0.5f, 0.5f, 0, 3},
 };
 constexpr size_t kLightDefaultPinCount = sizeof(kLightDefaultPins) / sizeof(kLightDefaultPins[0]);
 
@@ -374,6 +420,13 @@ const uint64_t kLightDefaultPinHashes[][2] = {
     {0x6efc73af8c91e58eull, 0x6efc73af8c91e58eull},  // WideIntensityThree
     {0xec2d5bcd3fe7a25full, 0xec2d5bcd3fe7a25full},  // EdgePosition
     {0x7290e76020f34e65ull, 0x7290e76020f34e65ull},  // SmallTexture
+    {0xe92dfd495f513854ull, 0xe92dfd495f513854ull},  // ExtremesFirstLast
+    {0x0e139ca1e97d51eaull, 0x0e139ca1e97d51eaull},  // OneExtremesFirstLast
+    {0xe762bc23beb70890ull, 0xe762bc23beb70890ull},  // WideExtremesFirstLast
+    {0x025e4629668c8dddull, 0x025e4629668c8dddull},  // ExtremesInTail
+    {0xc20326175294a801ull, 0xc20326175294a801ull},  // RisingExtremesInTail
+    {0xea43a59aa427bd31ull, 0xea43a59aa427bd31ull},  // ShiftedExtremesInTail
+    {0x02d17143e94735beull, 0x02d17143e94735beull},  // FlatNoLight
 };
 
 class StructureLightPins : public PinFixture {
@@ -390,7 +443,11 @@ TEST_F(StructureLightPins, DefaultsEqualTheRecordedOnesOnEveryPath) {
     PinHashTable hashes(kLightDefaultPinHashes, kLightDefaultPinCount);
     for (size_t k = 0; k < kLightDefaultPinCount; ++k) {
         const LightDefaultPinCase& pc = kLightDefaultPins[k];
-        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 211u + (uint32_t)pc.w);
+        std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 211u + (uint32_t)pc.w);
+        const size_t tail = ((size_t)(pc.h / 2) * pc.w + pc.w - 1) * 3;
+        if (pc.extremes == 1) std::fill_n(src.begin(), 3, (u16)0), std::fill_n(src.end() - 3, 3, (u16)65535);
+        if (pc.extremes == 2) std::fill_n(src.begin() + tail - 3, 3, (u16)0), std::fill_n(src.begin() + tail, 3, (u16)65535);
+        if (pc.extremes == 3) src = Uniform(pc.w, pc.h, 23456, 23456, 23456);
         Params p = LightParams(pc.intensity, pc.saturation);
         p.p[2][0] = pc.hue;
         p.p[4][0] = p.p[4][1] = pc.pos;
