@@ -555,8 +555,10 @@ __attribute__((target("avx2"))) void rowsAvx2(const MP_FilterJobContext& c, u32 
         const u16* wt = Weighted ? c.aux + row : in;
         size_t i = 0;
         constexpr int N = kShadowBlocks8;
-        for (; i + N <= n8; i += N, in += 24 * N, out += 24 * N, wt += 24 * N)
+        for (; i + N <= n8; i += N, in += 24 * N, out += 24 * N, wt += 24 * N) {
+            MP_Avx2ReadAhead16(in, out);
             shadowBlocks8<N, Clip, Weighted, UnitH, UnitS, InUnit>(kc, H, S, in, wt, out);
+        }
         for (; i < n8; ++i, in += 24, out += 24, wt += 24)
             shadowBlocks8<1, Clip, Weighted, UnitH, UnitS, InUnit>(kc, H, S, in, wt, out);
         const int rest = (int)(w - n8 * 8);

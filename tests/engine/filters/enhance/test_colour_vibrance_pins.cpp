@@ -35,6 +35,11 @@ const DriverPinSetting kIntensitySettings[] = {
     {"Mix70", false, [](Params* p) { Boost(p, 0.8f, true, 70.0f); }},
     // A slider below 0 (negative exponent: the transfer table falls from large values).
     {"NegativeRamp", false, [](Params* p) { Boost(p, -0.3f, true); }},
+    // Sliders far beyond the range: transfer entries of the dark samples that are 0 (a large
+    // exponent; channel sums of 0 in the darkest pixels), and entries that are infinite or not
+    // a number (a scale beyond the floats).
+    {"ZeroEntries", false, [](Params* p) { Boost(p, 5.0f, false); }},
+    {"InfiniteEntries", false, [](Params* p) { Boost(p, 25.0f, false); }},
 };
 const DriverPinSetting kVibranceSettings[] = {
     {"Bench", false, [](Params* p) { Boost(p, 0.5f, false); }},
@@ -61,6 +66,8 @@ const uint64_t kIntensityHashes[][9] = {
     {0x95388c56cac26034ull, 0x5c73a87f966d2138ull, 0x0e292c85bab70a53ull, 0x472403cf5af556b3ull, 0x9cbfa99361e2b181ull, 0x1a311ed5cbac66fdull, 0x0f65b6c5e0f17c0bull, 0x87a9a72083c78b57ull, 0x8d5f95b5ecb016a0ull},  // FullHalfCurve
     {0xb086d07a1e4b959dull, 0x749ac6a30430edeeull, 0x5fb49ff685e689caull, 0xa6ced6ff1409522bull, 0xe88bfe0b659d4192ull, 0xf9f2e8c8c9aa4811ull, 0xe2f8cbbc24cbebe9ull, 0xb8d205f8aef95245ull, 0x44275ff0a0a0ca7full},  // Mix70
     {0x65ef8b3bff0b6616ull, 0xa118e92b5d5a9d8bull, 0x698296a9a6062270ull, 0x74c4a162456e5b05ull, 0xc63d6b0ff5242c7dull, 0x0682ba35f1a42502ull, 0xa4cf6dcf6f74eee0ull, 0x004a2467525c5c79ull, 0xdb7acfce27a7f4eaull},  // NegativeRamp
+    {0xd08965d4d2afa666ull, 0x606ace5d886705d7ull, 0x4bb26fabe14e991bull, 0xf385a9b11d54f55full, 0x8f9981cae0fca8b5ull, 0x16203a0d45f1e6d0ull, 0x1a898e73c0cfa56dull, 0xffd0dd5e761aa8a3ull, 0x2494404b7dc27a38ull},  // ZeroEntries
+    {0x7d40ed4427835731ull, 0x19a1a83d890990b5ull, 0x1e401aa0c7ea23e5ull, 0x5490266db04874e3ull, 0x2b9d9b4d37f11d91ull, 0x3ff51a91e665b9f1ull, 0x98a1ace332c7fd03ull, 0xf90235d4f298ff65ull, 0x4f237c404bb9d141ull},  // InfiniteEntries
 };
 const uint64_t kVibranceHashes[][9] = {
     {0x807ead26c3c7135full, 0x5623467bf4a787e8ull, 0x82f60bc436b32b11ull, 0x81784939a5d4a890ull, 0xe108c9b4a4e66cafull, 0xa20dc3785e71c1e2ull, 0x470462b732f087b0ull, 0xda554736434db280ull, 0xff7e240b56b21b0eull},  // Bench
