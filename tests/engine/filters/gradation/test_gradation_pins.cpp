@@ -42,6 +42,8 @@ struct GradPinCase {
     // Per-channel curves: which channel's curve each channel takes (red, green, blue); {0, 1, 2}
     // gives each its own.
     int shared[3] = {0, 1, 2};
+    // Luminance weights (red, green, blue) other than the usual ones where red is not 0.
+    float lum[3] = {0.0f, 0.0f, 0.0f};
 };
 
 // Six points (x, y) per curve in slot `slot`; with three curves channel s's differs a little.
@@ -114,6 +116,14 @@ const GradPinCase kGradPinCases[] = {
     GRAD_PIN_STEPS("Color same", MP_calcPixelColorGradation, 3, 0, 0, 0),
     GRAD_PIN_STEPS("Color", MP_calcPixelColorGradation, 3, 0, 1, 2),
 #undef GRAD_PIN_STEPS
+    // Luminance weights of the one-curve rows' edge: a negative one (indices below 0 wrap), a
+    // red weight of 1e32 (its product with a red of 0 is 0, with any other red past every index).
+    {"Tone w601 negative green weight", MP_calcPixelGradationLagrange, 1, 601, 110, kBench, 100.0f, 0, false, 0.0f,
+     false, {0, 1, 2}, {0.6f, -0.2f, 0.5f}},
+    {"Tone w601 huge red weight", MP_calcPixelGradationLagrange, 1, 601, 110, kBench, 100.0f, 0, false, 0.0f, false,
+     {0, 1, 2}, {1e32f, 0.7f, 0.2f}},
+    {"Color same w601 huge red weight", MP_calcPixelColorGradation, 3, 601, 110, kBench, 100.0f, 0, false, 0.0f, false,
+     {0, 0, 0}, {1e32f, 0.7f, 0.2f}},
 };
 #undef GRAD_PIN_KERNEL
 constexpr size_t kGradPinCount = sizeof(kGradPinCases) / sizeof(kGradPinCases[0]);
@@ -240,6 +250,9 @@ const uint64_t kGradPinHashes[][2] = {
     {0xc6abf43916052b67ull, 0xc6abf43916052b67ull},  // Color w257
     {0xc57c6c4836b86c02ull, 0xc57c6c4836b86c02ull},  // Color w601 lifted
     {0xc0f30d4722c83ec4ull, 0xc0f30d4722c83ec4ull},  // Color w601 lifted heavy luminance
+    {0x76730dc84ecf2780ull, 0x76730dc84ecf2780ull},  // Tone w601 negative green weight
+    {0x85520bbb0b255e59ull, 0x85520bbb0b255e59ull},  // Tone w601 huge red weight
+    {0x85520bbb0b255e59ull, 0x85520bbb0b255e59ull},  // Color same w601 huge red weight
 };
 
 Params gradPinParams(const GradPinCase& c) {
@@ -249,6 +262,7 @@ Params gradPinParams(const GradPinCase& c) {
     p.p[c.curves][1] = c.opacity;
     if (c.region) CentreRegion(&p, c.curves == 1 ? 2 : 4);
     if (c.heavyLuminance) p.lumr = 0.5f, p.lumg = 0.9f, p.lumb = 0.3f;
+    if (c.lum[0] != 0.0f) p.lumr = c.lum[0], p.lumg = c.lum[1], p.lumb = c.lum[2];
     return p;
 }
 
