@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "core/mp_settings.h"
@@ -174,22 +175,17 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) size_t gradationRo
 constexpr int kGradationStep = 128;
 
 // The luminance indices of sixteen pixels at `in` into idx[0..15], in the split's lane order
-// (pixels 0..3, 8..11, then 4..7, 12..15), the lines of `in` and `out` asked for ahead; where
-// `keep` is given, the converted channels too: channel k of half h (h = 0: pixels 0..3, 8..11)
-// at keep + 8 (3 h + k).
+// (pixels 0..3, 8..11, then 4..7, 12..15), the lines of `in` and `out` asked for ahead.
 __attribute__((target("avx2"), always_inline)) inline void gradationIndices16(const u16* in, const u16* out, __m256 wr,
-                                                                             __m256 wg, __m256 wb, int* idx,
-                                                                             float* keep) {
+                                                                             __m256 wg, __m256 wb, int* idx) {
     const __m256i low = _mm256_set1_epi32(0xFFFF), zero = _mm256_setzero_si256();
     __m256i c16[3];
     MP_Avx2ReadAhead16(in, out);
     MP_Avx2LoadRGB48x16(in, &c16[0], &c16[1], &c16[2]);
     for (int h = 0; h < 2; ++h) {
         __m256 c[3];
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 3; ++k)
             c[k] = _mm256_cvtepi32_ps(h ? _mm256_unpackhi_epi16(c16[k], zero) : _mm256_unpacklo_epi16(c16[k], zero));
-            if (keep) _mm256_store_ps(keep + 8 * (3 * h + k), c[k]);
-        }
         const __m256 L =
             _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(wr, c[0]), _mm256_mul_ps(wg, c[1])), _mm256_mul_ps(wb, c[2]));
         _mm256_store_si256(reinterpret_cast<__m256i*>(idx + 8 * h), _mm256_and_si256(_mm256_cvttps_epi32(L), low));
@@ -219,7 +215,7 @@ __attribute__((target("avx2"))) size_t gradationRowAVX2(const float* T, float lr
         const u16* src = in + 3 * x;
         u16* dst = out + 3 * x;
         // The loops of a step leave the hardware prefetchers too little time: the first asks ahead.
-        for (int i = 0; i < n; i += 16) gradationIndices16(src + 3 * i, dst + 3 * i, wr, wg, wb, idx + i, nullptr);
+        for (int i = 0; i < n; i += 16) gradationIndices16(src + 3 * i, dst + 3 * i, wr, wg, wb, idx + i);
         for (int i = 0; i < n; i += 16) {
             // The indices two at a time (one 64-bit read of two lanes): fewer reads in a loop
             // that is mostly reads and stores.
@@ -249,39 +245,96 @@ __attribute__((target("avx2"))) size_t gradationRowAVX2(const float* T, float lr
     return done;
 }
 
-// The one-curve simple path on lumr, lumg, lumb with AVX2, kGradationStep pixels at a time in
-// two loops: the channels of sixteen pixels split within the 128-bit halves
-// (MP_Avx2LoadRGB48x16), widened, converted once and kept in a buffer, and the luminance
-// indices in the same lane order; then per eight lanes the gains read (the indices two at a
-// time, all of a step's indices written long before), the products from the kept channels and
-// the samples put back in their order (MP_Avx2StoreRGB48x16). Each sample is converted once
-// instead of twice, and a gain is read once instead of stored three times and read back. The
-// first loop also asks for both pictures' lines 2 KB ahead. The same operations in the same
-// order as gradationPixel, so the same bits. Returns the pixels done (a multiple of 16); the
-// caller finishes the row.
-__attribute__((target("avx2"))) size_t gradationOneRowAVX2(const float* T, float lr, float lg, float lb,
-                                                           const u16* in, u16* out, size_t width) {
+// What the one-curve AVX2 rows may take as given, from the gain table (kept with it): Scaled
+// when every gain g is 0 or a normal float with |g| below 2^100, so that g 2^23 is exact and a
+// product with a sample can be one fused operation on the sample's word (MP_Avx2ScaledWordsLo/
+// Hi's trick); Unclamped when moreover |g| x 65535 stays below 2^31 for every gain, so that no
+// product of a sample reaches 2^31 (rounding is monotonic) and the white clamp min(65535, x) can
+// be left to the conversion and the unsigned saturation of the pack (a NaN gain fails both).
+struct GainRange {
+    bool scaled = false, unclamped = false;
+};
+GainRange g_gainRange;
+// The first gain table times 2^23 (exact where .scaled), for the one-curve AVX2 rows' fused
+// products; filled and kept with g_gain.
+alignas(64) float g_gainScaled[65536];
+
+GainRange gainRangeOf(const float* T) {
+    bool scaled = true, unclamped = true;
+    for (int i = 0; i < 65536; ++i) {
+        const float a = std::fabs(T[i]);
+        scaled = scaled && a < 0x1p100f && (a == 0.0f || a >= 0x1p-126f);
+        unclamped = unclamped && a * 65535.0f < 2147483648.0f;
+    }
+    return {scaled, scaled && unclamped};
+}
+
+// Luminance weights whose scaled forms w 2^23 are exact (0 or normal with |w| below 2^100), or
+// not finite (a weight of infinity or NaN makes its term infinity or not a number in the
+// product and not a number in the fused form: the index of either is 0).
+bool scaledWeights(float lr, float lg, float lb) {
+    const auto ok = [](float w) {
+        const float a = std::fabs(w);
+        return !(a < INFINITY) || (a < 0x1p100f && (a == 0.0f || a >= 0x1p-126f));
+    };
+    return ok(lr) && ok(lg) && ok(lb);
+}
+
+// The one-curve simple path on lumr, lumg, lumb with AVX2 and FMA, kGradationStep pixels at a
+// time in two loops: the channels of sixteen pixels split within the 128-bit halves
+// (MP_Avx2LoadRGB48x16), each word put under the exponent of 1 (the float 1 + k 2^-23) and kept
+// in a buffer, and the luminance indices in the same lane order, each weight's product one fused
+// operation on those floats with the weight times 2^23 (MP_Avx2ScaledWordsLo/Hi's trick: the
+// same float as the conversion and the product); then per eight lanes the gains times 2^23 read
+// from Ts (g_gainScaled, the indices two at a time), the three products as fused operations on
+// the kept floats and the samples put back in their order (MP_Avx2StoreRGB48x16). No sample is
+// converted, and the products need no multiplier of their own. The first loop also asks for
+// both pictures' lines 2 KB ahead. Needs GainRange::scaled and scaledWeights; Clamp keeps
+// min(65535, x) where the table is not .unclamped. The same products and truncations as
+// gradationPixel, so the same bits. Returns the pixels done (a multiple of 16); the caller
+// finishes the row.
+template <bool Clamp>
+__attribute__((target("avx2,fma"))) size_t gradationOneRowAVX2(const float* Ts, float lr, float lg, float lb,
+                                                               const u16* in, u16* out, size_t width) {
     alignas(32) float fs[3 * kGradationStep];
     alignas(32) int idx[kGradationStep];
-    const __m256 wr = _mm256_set1_ps(lr), wg = _mm256_set1_ps(lg), wb = _mm256_set1_ps(lb);
+    const __m256 wr = MP_Avx2WordScaleOf(lr), wg = MP_Avx2WordScaleOf(lg), wb = MP_Avx2WordScaleOf(lb);
     const __m256 top = _mm256_set1_ps(65535.0f);
+    const __m256i one = _mm256_set1_epi16(0x3f80), low = _mm256_set1_epi32(0xFFFF);
     const size_t done = width & ~(size_t)15;
     for (size_t x = 0; x < done; x += kGradationStep) {
         const int n = (int)std::min<size_t>(kGradationStep, done - x);
         const u16* src = in + 3 * x;
         u16* dst = out + 3 * x;
-        for (int i = 0; i < n; i += 16) gradationIndices16(src + 3 * i, dst + 3 * i, wr, wg, wb, idx + i, fs + 3 * i);
-        // min(65535, g x c) as 65535 < x ? 65535 : x, truncated (in 0..65535, see
-        // gradationRowAVX2, which the unsigned saturation of the pack keeps).
+        for (int i = 0; i < n; i += 16) {
+            __m256i c16[3];
+            MP_Avx2ReadAhead16(src + 3 * i, dst + 3 * i);
+            MP_Avx2LoadRGB48x16(src + 3 * i, &c16[0], &c16[1], &c16[2]);
+            float* keep = fs + 3 * i;
+            for (int h = 0; h < 2; ++h) {
+                __m256 u[3];
+                for (int k = 0; k < 3; ++k) {
+                    u[k] = _mm256_castsi256_ps(h ? _mm256_unpackhi_epi16(c16[k], one) : _mm256_unpacklo_epi16(c16[k], one));
+                    _mm256_store_ps(keep + 8 * (3 * h + k), u[k]);
+                }
+                const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_fmsub_ps(u[0], wr, wr), _mm256_fmsub_ps(u[1], wg, wg)),
+                                               _mm256_fmsub_ps(u[2], wb, wb));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(idx + i + 8 * h), _mm256_and_si256(_mm256_cvttps_epi32(L), low));
+            }
+        }
         for (int i = 0; i < n; i += 16) {
             __m256i o[3][2];
             for (int h = 0; h < 2; ++h) {
                 uint64_t q[4];
                 std::memcpy(q, idx + i + 8 * h, sizeof q);
-                const __m256 G = _mm256_setr_ps(T[(u32)q[0]], T[q[0] >> 32], T[(u32)q[1]], T[q[1] >> 32], T[(u32)q[2]],
-                                                T[q[2] >> 32], T[(u32)q[3]], T[q[3] >> 32]);
-                for (int k = 0; k < 3; ++k)
-                    o[k][h] = _mm256_cvttps_epi32(_mm256_min_ps(top, _mm256_mul_ps(G, _mm256_load_ps(fs + 3 * i + 8 * (3 * h + k)))));
+                const __m256 G = _mm256_setr_ps(Ts[(u32)q[0]], Ts[q[0] >> 32], Ts[(u32)q[1]], Ts[q[1] >> 32],
+                                                Ts[(u32)q[2]], Ts[q[2] >> 32], Ts[(u32)q[3]], Ts[q[3] >> 32]);
+                for (int k = 0; k < 3; ++k) {
+                    const __m256 v = _mm256_fmsub_ps(_mm256_load_ps(fs + 3 * i + 8 * (3 * h + k)), G, G);
+                    // min(65535, g x c) as 65535 < x ? 65535 : x, truncated (in 0..65535, see
+                    // gradationRowAVX2, which the unsigned saturation of the pack keeps).
+                    o[k][h] = _mm256_cvttps_epi32(Clamp ? _mm256_min_ps(top, v) : v);
+                }
             }
             MP_Avx2StoreRGB48x16(dst + 3 * i, o[0][0], o[0][1], o[1][0], o[1][1], o[2][0], o[2][1]);
         }
@@ -300,6 +353,10 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
     const __m128 w[3] = {_mm_setr_ps(lr, lg, lb, lr), _mm_setr_ps(lg, lb, lr, lg), _mm_setr_ps(lb, lr, lg, lb)};
     const bool wide = MP_PointUseAVX512();
     const bool avx2 = MP_FrameUseAVX2() && MP_PointUseAVX2();
+    // The one-curve AVX2 rows need FMA and gains and weights in the fused products' range;
+    // otherwise the SSE2 rows run.
+    static const bool fma = __builtin_cpu_supports("fma") != 0;
+    const bool oneFma = !PerChannel && fma && g_gainRange.scaled && scaledWeights(lr, lg, lb);
     for (u32 y = ystart; y < yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         const u16* wt = Weighted ? c.weights + (size_t)y * W * 3 : nullptr;
@@ -308,9 +365,13 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
         if (!Weighted && !PerChannel && wide) {
             x = gradationRowAVX512(T, lr, lg, lb, in, out, W);
             in += 3 * x, out += 3 * x;
-        } else if (!Weighted && avx2) {
-            x = PerChannel ? gradationRowAVX2(g_gainRGB, lr, lg, lb, in, out, W)
-                           : gradationOneRowAVX2(T, lr, lg, lb, in, out, W);
+        } else if (!Weighted && avx2 && (PerChannel || oneFma)) {
+            if (PerChannel)
+                x = gradationRowAVX2(g_gainRGB, lr, lg, lb, in, out, W);
+            else if (g_gainRange.unclamped)
+                x = gradationOneRowAVX2<false>(g_gainScaled, lr, lg, lb, in, out, W);
+            else
+                x = gradationOneRowAVX2<true>(g_gainScaled, lr, lg, lb, in, out, W);
             in += 3 * x, out += 3 * x;
         }
         if (!Weighted)
@@ -535,6 +596,9 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
             rc = MP_FrameTablePass(perChannel ? colorGainTableWorker : gainTableWorker, params, MP_FrameTableJobs());
             if (rc != MP_SUCCESS) return rc;
         }
+        g_gainRange = gainRangeOf(g_gain);
+        if (g_gainRange.scaled)
+            for (int i = 0; i < 65536; ++i) g_gainScaled[i] = g_gain[i] * 0x1p23f;
         g_gainKey.keep(key, keyed);
     }
     c.source = src;

@@ -25,6 +25,7 @@ enum GradCurve {
     kSteep,     // rises fast: gains far above 1 in the shadows, clamped at white
     kBelow,     // dips below zero: gains of 0 (the curve table is clamped to 0..1)
     kWild,      // points far outside 0..1 and one not a number (the table's clamp to 0..1)
+    kLifted,    // starts at 0.6: gains near 39000 at the darkest indices, products past 2^31
 };
 
 struct GradPinCase {
@@ -41,15 +42,18 @@ struct GradPinCase {
     // Per-channel curves: which channel's curve each channel takes (red, green, blue); {0, 1, 2}
     // gives each its own.
     int shared[3] = {0, 1, 2};
+    // Luminance weights (red, green, blue) other than the usual ones where red is not 0.
+    float lum[3] = {0.0f, 0.0f, 0.0f};
 };
 
 // Six points (x, y) per curve in slot `slot`; with three curves channel s's differs a little.
 void gradPinCurve(Params* p, int slot, int s, GradCurve curve) {
-    static const float ys[5][6] = {{0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f},
+    static const float ys[6][6] = {{0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f},
                                    {0.0f, 0.2f, 0.5f, 0.6f, 0.8f, 1.0f},
                                    {0.0f, 0.85f, 0.95f, 0.97f, 1.0f, 1.0f},
                                    {0.0f, -0.3f, 0.1f, 0.5f, 0.9f, 1.0f},
-                                   {0.0f, 3.0f, -2.0f, 5.0f, -1.0f, 1.0f}};
+                                   {0.0f, 3.0f, -2.0f, 5.0f, -1.0f, 1.0f},
+                                   {0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.0f}};
     for (int k = 0; k < 6; ++k) {
         p->p[slot][2 * k] = 0.2f * (float)k;
         p->p[slot][2 * k + 1] = ys[curve][k];
@@ -98,6 +102,28 @@ const GradPinCase kGradPinCases[] = {
     GRAD_PIN_SHARED("Color", MP_calcPixelColorGradation),
     GRAD_PIN_SHARED("LogColor", MP_calcPixelLogColorGradation),
 #undef GRAD_PIN_SHARED
+    // Widths around the rows' steps of 128 pixels; a curve whose gains let products pass 2^31
+    // (the white clamp before the conversion decides there).
+#define GRAD_PIN_STEPS(Name, Driver, Curves, S0, S1, S2)                                                       \
+    {Name " w127", Driver, Curves, 127, 9, kBench, 100.0f, 0, false, 0.0f, false, {S0, S1, S2}},               \
+        {Name " w128", Driver, Curves, 128, 9, kBench, 100.0f, 0, false, 0.0f, false, {S0, S1, S2}},           \
+        {Name " w129", Driver, Curves, 129, 9, kBench, 100.0f, 0, false, 0.0f, false, {S0, S1, S2}},           \
+        {Name " w257", Driver, Curves, 257, 7, kSteep, 100.0f, 0, false, 0.0f, false, {S0, S1, S2}},           \
+        {Name " w601 lifted", Driver, Curves, 601, 110, kLifted, 100.0f, 0, false, 0.0f, false, {S0, S1, S2}}, \
+        {Name " w601 lifted heavy luminance", Driver, Curves, 601, 110, kLifted, 100.0f, 0, false, 0.0f, true, {S0, S1, S2}}
+    GRAD_PIN_STEPS("Tone", MP_calcPixelGradationLagrange, 1, 0, 1, 2),
+    GRAD_PIN_STEPS("LogTone", MP_calcPixelLogGradationLagrange, 1, 0, 1, 2),
+    GRAD_PIN_STEPS("Color same", MP_calcPixelColorGradation, 3, 0, 0, 0),
+    GRAD_PIN_STEPS("Color", MP_calcPixelColorGradation, 3, 0, 1, 2),
+#undef GRAD_PIN_STEPS
+    // Luminance weights of the one-curve rows' edge: a negative one (indices below 0 wrap), a
+    // red weight of 1e32 (its product with a red of 0 is 0, with any other red past every index).
+    {"Tone w601 negative green weight", MP_calcPixelGradationLagrange, 1, 601, 110, kBench, 100.0f, 0, false, 0.0f,
+     false, {0, 1, 2}, {0.6f, -0.2f, 0.5f}},
+    {"Tone w601 huge red weight", MP_calcPixelGradationLagrange, 1, 601, 110, kBench, 100.0f, 0, false, 0.0f, false,
+     {0, 1, 2}, {1e32f, 0.7f, 0.2f}},
+    {"Color same w601 huge red weight", MP_calcPixelColorGradation, 3, 601, 110, kBench, 100.0f, 0, false, 0.0f, false,
+     {0, 0, 0}, {1e32f, 0.7f, 0.2f}},
 };
 #undef GRAD_PIN_KERNEL
 constexpr size_t kGradPinCount = sizeof(kGradPinCases) / sizeof(kGradPinCases[0]);
@@ -200,6 +226,33 @@ const uint64_t kGradPinHashes[][2] = {
     {0x52e6ac5781b0a23aull, 0x52e6ac5781b0a23aull},  // LogColor w47 same opacity
     {0x51809792c9e21dedull, 0x51809792c9e21dedull},  // LogColor w61 same region
     {0x16806bad9a40e914ull, 0x16806bad9a40e914ull},  // LogColor w47 same weights
+    {0x5b679a0e7f3d42e3ull, 0x5b679a0e7f3d42e3ull},  // Tone w127
+    {0x5fba1e2ce0169e13ull, 0x5fba1e2ce0169e13ull},  // Tone w128
+    {0xf380ef5244c4362bull, 0xf380ef5244c4362bull},  // Tone w129
+    {0xb67980a500300605ull, 0xb67980a500300605ull},  // Tone w257
+    {0xd3d23cc4252c8cf5ull, 0xd3d23cc4252c8cf5ull},  // Tone w601 lifted
+    {0x3488b16d863e0a14ull, 0x3488b16d863e0a14ull},  // Tone w601 lifted heavy luminance
+    {0x9a9d23c1b517ec87ull, 0x9a9d23c1b517ec87ull},  // LogTone w127
+    {0x298d4bb09fbb8a89ull, 0x298d4bb09fbb8a89ull},  // LogTone w128
+    {0xc0bbe0507d111a02ull, 0xc0bbe0507d111a02ull},  // LogTone w129
+    {0x3190caa5f3579f7dull, 0x3190caa5f3579f7dull},  // LogTone w257
+    {0xcecb538e0ed10887ull, 0xcecb538e0ed10887ull},  // LogTone w601 lifted
+    {0x2e7d65dc7340662cull, 0x2e7d65dc7340662cull},  // LogTone w601 lifted heavy luminance
+    {0x594d1e779ca5c93bull, 0x594d1e779ca5c93bull},  // Color same w127
+    {0x5fba1e2ce0169e13ull, 0x5fba1e2ce0169e13ull},  // Color same w128
+    {0x757cbf0fa60e3673ull, 0x757cbf0fa60e3673ull},  // Color same w129
+    {0x1d958f7cb88ed7ddull, 0x1d958f7cb88ed7ddull},  // Color same w257
+    {0xa16142d9de251b02ull, 0xa16142d9de251b02ull},  // Color same w601 lifted
+    {0x4a1dacc8d8056566ull, 0x4a1dacc8d8056566ull},  // Color same w601 lifted heavy luminance
+    {0x71f98948bfeacb52ull, 0x71f98948bfeacb52ull},  // Color w127
+    {0x332a6c640753b049ull, 0x332a6c640753b049ull},  // Color w128
+    {0xc69c0a39c586eeedull, 0xc69c0a39c586eeedull},  // Color w129
+    {0xc6abf43916052b67ull, 0xc6abf43916052b67ull},  // Color w257
+    {0xc57c6c4836b86c02ull, 0xc57c6c4836b86c02ull},  // Color w601 lifted
+    {0xc0f30d4722c83ec4ull, 0xc0f30d4722c83ec4ull},  // Color w601 lifted heavy luminance
+    {0x76730dc84ecf2780ull, 0x76730dc84ecf2780ull},  // Tone w601 negative green weight
+    {0x85520bbb0b255e59ull, 0x85520bbb0b255e59ull},  // Tone w601 huge red weight
+    {0x85520bbb0b255e59ull, 0x85520bbb0b255e59ull},  // Color same w601 huge red weight
 };
 
 Params gradPinParams(const GradPinCase& c) {
@@ -209,6 +262,7 @@ Params gradPinParams(const GradPinCase& c) {
     p.p[c.curves][1] = c.opacity;
     if (c.region) CentreRegion(&p, c.curves == 1 ? 2 : 4);
     if (c.heavyLuminance) p.lumr = 0.5f, p.lumg = 0.9f, p.lumb = 0.3f;
+    if (c.lum[0] != 0.0f) p.lumr = c.lum[0], p.lumg = c.lum[1], p.lumb = c.lum[2];
     return p;
 }
 
