@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -89,6 +90,17 @@ u32 g_weighedWindow[3][2];
 
 // Lane j of the three loads of a group of 48 samples (16 pixels) holds channel (v + j) mod 3 for
 // load v (16 = 1 mod 3).
+// The two cache lines 8 KB ahead of a round's 48 samples (96 bytes), asked for while it counts:
+// the counting takes a few operations a sample, so the rows run at the speed of the reads, and
+// the processor's own prefetch alone kept them well below it. Addresses past the picture are
+// only hints, formed as integers.
+inline void weighedReadAhead(const u16* in) {
+    constexpr uintptr_t ahead = 8192;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(in) + ahead;
+    _mm_prefetch(reinterpret_cast<const char*>(a), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(a + 64), _MM_HINT_T0);
+}
+
 __attribute__((target("avx2"))) void weighedWindowRows(const MP_FilterJobContext& c, u32 job, u32 y0, u32 y1) {
     u32* h = reinterpret_cast<u32*>(c.plane) + (size_t)job * 3 * 65536;
     u32 lo[3], hi[3];
@@ -120,6 +132,7 @@ __attribute__((target("avx2"))) void weighedWindowRows(const MP_FilterJobContext
         const size_t end = std::min(n - (n - i) % 48, i + (size_t)48 * 4096);
         const size_t groups = (end - i) / 48;
         for (; i < end; i += 48) {
+            weighedReadAhead(in + i);
             __m256i x[3], inside[3];
             for (int v = 0; v < 3; ++v) {
                 x[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 16 * v));
