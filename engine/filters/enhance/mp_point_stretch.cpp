@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "filters/enhance/mp_point_raw.h"
+#include "filters/frame/mp_frame_avx2.h"
 
 namespace {
 
@@ -139,10 +140,14 @@ MP_STRETCH_AVX2 void stretchRowAVX2(const float lo[3], const float scale[3], boo
             vlo[q][g] = _mm256_permutevar8x32_ps(lo3, ci);
             vk[q][g] = _mm256_permutevar8x32_ps(k3, ci);
         }
+    // Three steps (96 bytes) a round, the lines ahead of the samples and of the output asked for
+    // as in the other AVX2 rows: with a few operations a sample the loop otherwise waits on memory.
     size_t i = h;
-    for (; i + 48 <= n; i += 48)
+    for (; i + 48 <= n; i += 48) {
+        MP_Avx2ReadAhead16(in + i, out + i);
         for (int q = 0; q < 3; ++q)
             stretchStep16(vlo[q][0], vlo[q][1], vk[q][0], vk[q][1], half, in + i + 16 * q, out + i + 16 * q);
+    }
     for (int q = 0; i + 16 <= n; i += 16, ++q)
         stretchStep16(vlo[q][0], vlo[q][1], vk[q][0], vk[q][1], half, in + i, out + i);
     stretchPlain(lo, scale, half, in + i, out + i, n - i, (int)(i % 3));

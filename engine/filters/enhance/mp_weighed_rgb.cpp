@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -87,6 +88,17 @@ void weighedHistogramSumWorker(TaskFuncParams job) {
 u64 g_weighedBelow[16][3];
 u32 g_weighedWindow[3][2];
 
+// The two cache lines 8 KB ahead of a round's 48 samples (96 bytes), asked for while it counts:
+// the counting takes a few operations a sample, so the rows run at the speed of the reads, and
+// the processor's own prefetch alone kept them well below it. Addresses past the picture are
+// only hints, formed as integers.
+inline void weighedReadAhead(const u16* in) {
+    constexpr uintptr_t ahead = 8192;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(in) + ahead;
+    _mm_prefetch(reinterpret_cast<const char*>(a), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(a + 64), _MM_HINT_T0);
+}
+
 // Lane j of the three loads of a group of 48 samples (16 pixels) holds channel (v + j) mod 3 for
 // load v (16 = 1 mod 3).
 __attribute__((target("avx2"))) void weighedWindowRows(const MP_FilterJobContext& c, u32 job, u32 y0, u32 y1) {
@@ -119,23 +131,39 @@ __attribute__((target("avx2"))) void weighedWindowRows(const MP_FilterJobContext
         __m256i ge[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
         const size_t end = std::min(n - (n - i) % 48, i + (size_t)48 * 4096);
         const size_t groups = (end - i) / 48;
-        for (; i < end; i += 48) {
-            __m256i x[3], inside[3];
-            for (int v = 0; v < 3; ++v) {
-                x[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 16 * v));
-                const __m256i up = _mm256_cmpeq_epi16(_mm256_max_epu16(x[v], wlo[v]), x[v]);
-                ge[v] = _mm256_sub_epi16(ge[v], up);
-                inside[v] = _mm256_and_si256(up, _mm256_cmpeq_epi16(_mm256_min_epu16(x[v], wlast[v]), x[v]));
+        // The groups with a sample inside a window are noted (branch-free: about one group in
+        // seven has one, at random) and counted value by value after each run of 256 groups,
+        // while their samples are still in the first-level cache.
+        while (i < end) {
+            const size_t begin = i, stop = std::min(end, i + (size_t)48 * 256);
+            u32 hit[256];
+            size_t hits = 0;
+            for (; i < stop; i += 48) {
+                weighedReadAhead(in + i);
+                __m256i any = _mm256_setzero_si256();
+                for (int v = 0; v < 3; ++v) {
+                    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 16 * v));
+                    const __m256i up = _mm256_cmpeq_epi16(_mm256_max_epu16(x, wlo[v]), x);
+                    ge[v] = _mm256_sub_epi16(ge[v], up);
+                    any = _mm256_or_si256(any,
+                                          _mm256_and_si256(up, _mm256_cmpeq_epi16(_mm256_min_epu16(x, wlast[v]), x)));
+                }
+                hit[hits] = (u32)(i - begin);
+                hits += (size_t)(_mm256_testz_si256(any, any) == 0);
             }
-            const __m256i any = _mm256_or_si256(_mm256_or_si256(inside[0], inside[1]), inside[2]);
-            if (_mm256_testz_si256(any, any)) continue;
-            for (int v = 0; v < 3; ++v) {
-                u32 m = (u32)_mm256_movemask_epi8(inside[v]);
-                while (m) {
-                    const int j = __builtin_ctz(m) >> 1;
-                    m &= m - 1, m &= m - 1;
-                    const int k = (v + j) % 3;
-                    ++h[(size_t)k * 65536 + in[i + 16 * v + j]];
+            for (size_t g = 0; g < hits; ++g) {
+                const u16* p = in + begin + hit[g];
+                for (int v = 0; v < 3; ++v) {
+                    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16 * v));
+                    const __m256i inside = _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_max_epu16(x, wlo[v]), x),
+                                                            _mm256_cmpeq_epi16(_mm256_min_epu16(x, wlast[v]), x));
+                    u32 m = (u32)_mm256_movemask_epi8(inside);
+                    while (m) {
+                        const int j = __builtin_ctz(m) >> 1;
+                        m &= m - 1, m &= m - 1;
+                        const int k = (v + j) % 3;
+                        ++h[(size_t)k * 65536 + p[16 * v + j]];
+                    }
                 }
             }
         }

@@ -1,5 +1,5 @@
 // Greyscale, colour light/shadow, weighted RGB, the synthetic exposure, the re-exposure, the
-// colour temperature and the RGB transformation's table rows pinned bit for bit on pictures one pixel wide and of 7, 15, 17, 61, 65, 129
+// colour temperature and the RGB transformation's table rows pinned bit for bit on pictures one pixel wide and of 7, 15, 17, 31, 47, 61, 63, 65, 97, 129
 // and 601 pixels (every remainder of a group of eight and of sixteen pixels at the end of a band): gradients with noise, a third of the rows
 // holding greys, pure and tied colours, near-black and near-white; greyscale also on random pixels
 // with black, white, saturated and tied ones among them, at equal weights (1, powers of two, 0,
@@ -242,6 +242,12 @@ const RowPinCase kRowPinCases[] = {
     {"ShadowNegativeBlueRandom", MP_calcPixelColorLightShadow, lightShadowNegativeBlue, 601, 7, RowPicture::Random},
     {"ShadowHeavyThirtyThree", MP_calcPixelColorLightShadow, lightShadowHeavy, 33, 31},
     {"ShadowMixRandom", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 60.0f); }, 61, 11, RowPicture::Random},
+    {"ShadowBenchThirtyOneRandom", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 31, 13, RowPicture::Random},
+    {"ShadowBenchFortySeven", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 47, 11},
+    {"ShadowBenchSixtyThreeRandom", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.5f, 0.5f, 100.0f); }, 63, 9, RowPicture::Random},
+    {"ShadowEqualSteepNinetySevenRandom", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.9f, 0.9f, 100.0f); }, 97, 7, RowPicture::Random},
+    {"ShadowEqualFlatThirtyThreeRandom", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.1f, 0.1f, 100.0f); }, 33, 15, RowPicture::Random},
+    {"ShadowEqualMixFortyNineRandom", MP_calcPixelColorLightShadow, [](Params* p) { lightShadow(p, 0.3f, 0.3f, 40.0f); }, 49, 7, RowPicture::Random},
     {"RGBGammasEveryWord", MP_calcPixelRGBTransform, [](Params* p) { rgbGammas(p, 0.3f, 0.4f, 0.6f); }, 256, 256, RowPicture::EveryWord},
     {"RGBGammasRandom", MP_calcPixelRGBTransform, [](Params* p) { rgbGammas(p, 0.3f, 0.4f, 0.6f); }, 601, 7, RowPicture::Random},
     {"RGBGammasOne", MP_calcPixelRGBTransform, [](Params* p) { rgbGammas(p, 0.3f, 0.4f, 0.6f); }, 1, 37},
@@ -360,6 +366,12 @@ const uint64_t kRowPinHashes[][2] = {
     {0xbadea71845df0ebaull, 0xbadea71845df0ebaull},  // ShadowNegativeBlueRandom
     {0x6d803bdc2344b830ull, 0x6d803bdc2344b830ull},  // ShadowHeavyThirtyThree
     {0xefee1ebf925094f3ull, 0xefee1ebf925094f3ull},  // ShadowMixRandom
+    {0x780309ef342372e3ull, 0x780309ef342372e3ull},  // ShadowBenchThirtyOneRandom
+    {0xbb8d858727d2a4a1ull, 0xbb8d858727d2a4a1ull},  // ShadowBenchFortySeven
+    {0x1f8ecf543b6a2c9bull, 0x1f8ecf543b6a2c9bull},  // ShadowBenchSixtyThreeRandom
+    {0x252de70488206f0aull, 0x252de70488206f0aull},  // ShadowEqualSteepNinetySevenRandom
+    {0x2781a6b026259582ull, 0x2781a6b026259582ull},  // ShadowEqualFlatThirtyThreeRandom
+    {0x20ebdbf49d0d7c8eull, 0x20ebdbf49d0d7c8eull},  // ShadowEqualMixFortyNineRandom
     {0xd38f8f796da72a57ull, 0xd38f8f796da72a57ull},  // RGBGammasEveryWord
     {0x71adf6a9a62022d3ull, 0x71adf6a9a62022d3ull},  // RGBGammasRandom
     {0xa855ba97836538a0ull, 0xa855ba97836538a0ull},  // RGBGammasOne

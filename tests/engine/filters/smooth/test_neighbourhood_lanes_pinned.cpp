@@ -1,7 +1,7 @@
 // Bit-for-bit pins of the luminance-guided neighbourhood filters (banding, colour de-noise,
 // colour clouds, hue smoothing, variance de-noise, chromatic aberration, per-channel smoothing,
 // veiling glare) on every vector level, on 1 thread and on 8, in place and into a second buffer.
-// The widths (1, 5, 17, 61, 601) give groups of eight pixels in the middle, near either edge and
+// The widths (1, 5, 17, 47, 61, 97, 127, 601) give groups of eight pixels (alone and side by side) in the middle, near either edge and
 // none at all; the cases take the fast path, the mixing path (opacity below 100, a centre region),
 // steps of 1 and above, and panorama, under a flat and a rising masking curve. The hashes were
 // taken from the four-pixel and per-pixel sums; a wider path must give the same samples.
@@ -87,6 +87,9 @@ const LanesCase kLanesCases[] = {
     {"w61 panorama", 61, 17, 0.6f, 0.3f, 100.0f, false, true},
     {"w601", 601, 11, 0.3f, 1.0f, 100.0f, false, false},
     {"w601 opacity", 601, 9, 0.8f, 0.3f, 70.0f, false, false},
+    {"w47", 47, 13, 0.3f, 0.3f, 100.0f, false, false},
+    {"w97 large", 97, 21, 1.0f, 0.5f, 100.0f, false, false},
+    {"w127 opacity", 127, 9, 0.5f, 0.3f, 80.0f, false, false},
 };
 constexpr size_t kLanesCaseCount = sizeof kLanesCases / sizeof kLanesCases[0];
 
@@ -101,6 +104,9 @@ const uint64_t kLanesPinHashes[][2] = {
     {0x744325a7d75791b0ull, 0x744325a7d75791b0ull},  // Banding w61 panorama
     {0x8d2fd970d97a2fecull, 0x8d2fd970d97a2fecull},  // Banding w601
     {0xf433bddd2c9070b4ull, 0xf433bddd2c9070b4ull},  // Banding w601 opacity
+    {0xb3e7b80dd1c9ae30ull, 0xb3e7b80dd1c9ae30ull},  // Banding w47
+    {0x5bfe6b6d4bcefba5ull, 0x5bfe6b6d4bcefba5ull},  // Banding w97 large
+    {0xf6ab3a5f46bbd43cull, 0xf6ab3a5f46bbd43cull},  // Banding w127 opacity
     {0x47736421c22ff567ull, 0x47736421c22ff567ull},  // Colour w1
     {0x44fa419fe200bd4dull, 0x44fa419fe200bd4dull},  // Colour w5
     {0xa9b392b1f786e332ull, 0xa9b392b1f786e332ull},  // Colour w17
@@ -111,6 +117,9 @@ const uint64_t kLanesPinHashes[][2] = {
     {0xb2d64cdd38cf2479ull, 0xb2d64cdd38cf2479ull},  // Colour w61 panorama
     {0xeeeefc8c2611ac78ull, 0xeeeefc8c2611ac78ull},  // Colour w601
     {0x01bd815291886520ull, 0x01bd815291886520ull},  // Colour w601 opacity
+    {0x85191071da8c8e56ull, 0x85191071da8c8e56ull},  // Colour w47
+    {0xf09fff55f412fa2cull, 0xf09fff55f412fa2cull},  // Colour w97 large
+    {0x8bfa75d226d974a5ull, 0x8bfa75d226d974a5ull},  // Colour w127 opacity
     {0xa39696f408537509ull, 0xa39696f408537509ull},  // Clouds w1
     {0x4a263f276bf17643ull, 0x4a263f276bf17643ull},  // Clouds w5
     {0x87d25e1856916facull, 0x87d25e1856916facull},  // Clouds w17
@@ -121,6 +130,9 @@ const uint64_t kLanesPinHashes[][2] = {
     {0x4467f65d5b2a3848ull, 0x4467f65d5b2a3848ull},  // Clouds w61 panorama
     {0x30a5497cf6434f18ull, 0x30a5497cf6434f18ull},  // Clouds w601
     {0x07abda244c48a83full, 0x07abda244c48a83full},  // Clouds w601 opacity
+    {0xaea71aef920a0eccull, 0xaea71aef920a0eccull},  // Clouds w47
+    {0x018d05c01d889905ull, 0x018d05c01d889905ull},  // Clouds w97 large
+    {0xf68295357727787dull, 0xf68295357727787dull},  // Clouds w127 opacity
     {0x85bfb89a9d880016ull, 0x85bfb89a9d880016ull},  // ColourSmooth w1
     {0x31ff959c1d4bf7ecull, 0x31ff959c1d4bf7ecull},  // ColourSmooth w5
     {0xff772ac518ed19d1ull, 0xff772ac518ed19d1ull},  // ColourSmooth w17
@@ -131,6 +143,9 @@ const uint64_t kLanesPinHashes[][2] = {
     {0x8e5b8b6e0165ac7aull, 0x8e5b8b6e0165ac7aull},  // ColourSmooth w61 panorama
     {0xfdc622debce8bbcaull, 0xfdc622debce8bbcaull},  // ColourSmooth w601
     {0xc4dd6ce861489efcull, 0xc4dd6ce861489efcull},  // ColourSmooth w601 opacity
+    {0x13dc37d0ff7015b3ull, 0x13dc37d0ff7015b3ull},  // ColourSmooth w47
+    {0x7308a8cea0145411ull, 0x7308a8cea0145411ull},  // ColourSmooth w97 large
+    {0xc7f49e9b8625b7d3ull, 0xc7f49e9b8625b7d3ull},  // ColourSmooth w127 opacity
     {0x85bfb89a9d880016ull, 0x85bfb89a9d880016ull},  // SkySmooth w1
     {0xb264e01881ad4c07ull, 0xb264e01881ad4c07ull},  // SkySmooth w5
     {0x39474a57f4df7974ull, 0x39474a57f4df7974ull},  // SkySmooth w17
@@ -141,6 +156,9 @@ const uint64_t kLanesPinHashes[][2] = {
     {0x9a6ed080bb8708ebull, 0x9a6ed080bb8708ebull},  // SkySmooth w61 panorama
     {0xb0fd2d827c2b5d53ull, 0xb0fd2d827c2b5d53ull},  // SkySmooth w601
     {0xaec39d26e51b27f4ull, 0xaec39d26e51b27f4ull},  // SkySmooth w601 opacity
+    {0x86d4ced2f3643077ull, 0x86d4ced2f3643077ull},  // SkySmooth w47
+    {0x88718f454d0dad59ull, 0x88718f454d0dad59ull},  // SkySmooth w97 large
+    {0xfe44415477d5c3f9ull, 0xfe44415477d5c3f9ull},  // SkySmooth w127 opacity
     {0x974d219c811b692cull, 0x974d219c811b692cull},  // Variance w1
     {0xf88d4204c473a296ull, 0xf88d4204c473a296ull},  // Variance w5
     {0x3ea4d8e072d0dd84ull, 0x3ea4d8e072d0dd84ull},  // Variance w17
@@ -151,6 +169,9 @@ const uint64_t kLanesPinHashes[][2] = {
     {0x056e9a4b297cbc32ull, 0x056e9a4b297cbc32ull},  // Variance w61 panorama
     {0xc5c685e53938bf01ull, 0xc5c685e53938bf01ull},  // Variance w601
     {0xb5d4e816a730c1cbull, 0xb5d4e816a730c1cbull},  // Variance w601 opacity
+    {0x4ba9cbc774f521dbull, 0x4ba9cbc774f521dbull},  // Variance w47
+    {0xe985979a50d79c31ull, 0xe985979a50d79c31ull},  // Variance w97 large
+    {0x8f58b46141b9559aull, 0x8f58b46141b9559aull},  // Variance w127 opacity
     {0x3f796411444a284full, 0x3f796411444a284full},  // Aberration w1
     {0xb25ebc8d7446c83bull, 0xb25ebc8d7446c83bull},  // Aberration w5
     {0xdd4c1d879fca7889ull, 0xdd4c1d879fca7889ull},  // Aberration w17
@@ -161,6 +182,9 @@ const uint64_t kLanesPinHashes[][2] = {
     {0x192ed168f91a61ddull, 0x192ed168f91a61ddull},  // Aberration w61 panorama
     {0xe62716883e2c8524ull, 0xe62716883e2c8524ull},  // Aberration w601
     {0x991c8f441871198eull, 0x991c8f441871198eull},  // Aberration w601 opacity
+    {0xdcafd61355b52f81ull, 0xdcafd61355b52f81ull},  // Aberration w47
+    {0x5c8cbfc5970bf25dull, 0x5c8cbfc5970bf25dull},  // Aberration w97 large
+    {0x0505fe15c25d85dcull, 0x0505fe15c25d85dcull},  // Aberration w127 opacity
     {0xc05f004879494f7full, 0xc05f004879494f7full},  // ChannelSmooth w1
     {0x4ad24e94c0ccbca5ull, 0x4ad24e94c0ccbca5ull},  // ChannelSmooth w5
     {0x21d01cce2c77e5bfull, 0x21d01cce2c77e5bfull},  // ChannelSmooth w17
@@ -171,6 +195,9 @@ const uint64_t kLanesPinHashes[][2] = {
     {0x6fcbea74f450a70aull, 0x6fcbea74f450a70aull},  // ChannelSmooth w61 panorama
     {0x255c3672bd7da9ceull, 0x255c3672bd7da9ceull},  // ChannelSmooth w601
     {0xc90666ba1a11d3b2ull, 0xc90666ba1a11d3b2ull},  // ChannelSmooth w601 opacity
+    {0x816f4146604a74f9ull, 0x816f4146604a74f9ull},  // ChannelSmooth w47
+    {0x32e1a0a7445bf731ull, 0x32e1a0a7445bf731ull},  // ChannelSmooth w97 large
+    {0xcebe9f6eaa7637a8ull, 0xcebe9f6eaa7637a8ull},  // ChannelSmooth w127 opacity
     {0xa39696f408537509ull, 0xa39696f408537509ull},  // VeilingGlare w1
     {0x7379ff095a76a814ull, 0x7379ff095a76a814ull},  // VeilingGlare w5
     {0xdf2be398a7a5463bull, 0xdf2be398a7a5463bull},  // VeilingGlare w17
@@ -181,6 +208,9 @@ const uint64_t kLanesPinHashes[][2] = {
     {0x70e3ab1ed064171eull, 0x70e3ab1ed064171eull},  // VeilingGlare w61 panorama
     {0xcd46b7c8c5bfbbb8ull, 0xcd46b7c8c5bfbbb8ull},  // VeilingGlare w601
     {0x1846a4e9009cad2full, 0x1846a4e9009cad2full},  // VeilingGlare w601 opacity
+    {0x421cda78e44e8adeull, 0x421cda78e44e8adeull},  // VeilingGlare w47
+    {0x61f7047b3a4272a2ull, 0x61f7047b3a4272a2ull},  // VeilingGlare w97 large
+    {0xe4a1dae34dee8361ull, 0xe4a1dae34dee8361ull},  // VeilingGlare w127 opacity
     {0xa39696f408537509ull, 0xa39696f408537509ull},  // Banding ramp w1
     {0xc78ff243ae2950c0ull, 0xc78ff243ae2950c0ull},  // Banding ramp w5
     {0xd147aa134e884010ull, 0xd147aa134e884010ull},  // Banding ramp w17
@@ -191,6 +221,9 @@ const uint64_t kLanesPinHashes[][2] = {
     {0x62a55b13130af73eull, 0x62a55b13130af73eull},  // Banding ramp w61 panorama
     {0x7d87cd72bde93e39ull, 0x7d87cd72bde93e39ull},  // Banding ramp w601
     {0x806a6555e139c1e3ull, 0x806a6555e139c1e3ull},  // Banding ramp w601 opacity
+    {0x71ab570b4ab067cbull, 0x71ab570b4ab067cbull},  // Banding ramp w47
+    {0xb58d559f47ed5941ull, 0xb58d559f47ed5941ull},  // Banding ramp w97 large
+    {0x7f21629e78bbed63ull, 0x7f21629e78bbed63ull},  // Banding ramp w127 opacity
     {0x0fbf3db9868a25aeull, 0x0fbf3db9868a25aeull},  // Colour ramp w1
     {0xc06de2d5de650828ull, 0xc06de2d5de650828ull},  // Colour ramp w5
     {0x4077d0c276861593ull, 0x4077d0c276861593ull},  // Colour ramp w17
@@ -201,6 +234,9 @@ const uint64_t kLanesPinHashes[][2] = {
     {0xc9c775a82a57a9d1ull, 0xc9c775a82a57a9d1ull},  // Colour ramp w61 panorama
     {0x14b55eaa0c60660aull, 0x14b55eaa0c60660aull},  // Colour ramp w601
     {0xaa42838804264ad3ull, 0xaa42838804264ad3ull},  // Colour ramp w601 opacity
+    {0x9112c191d869c3bfull, 0x9112c191d869c3bfull},  // Colour ramp w47
+    {0x6e8d4a06947340a6ull, 0x6e8d4a06947340a6ull},  // Colour ramp w97 large
+    {0x9889fb409a10e85eull, 0x9889fb409a10e85eull},  // Colour ramp w127 opacity
     {0xa39696f408537509ull, 0xa39696f408537509ull},  // Clouds ramp w1
     {0x06ccc8797bfbce7cull, 0x06ccc8797bfbce7cull},  // Clouds ramp w5
     {0x1a76380a861a6a54ull, 0x1a76380a861a6a54ull},  // Clouds ramp w17
@@ -211,6 +247,9 @@ const uint64_t kLanesPinHashes[][2] = {
     {0x1b6066cdbcc73a00ull, 0x1b6066cdbcc73a00ull},  // Clouds ramp w61 panorama
     {0x1ab5f01ba7fc4c2eull, 0x1ab5f01ba7fc4c2eull},  // Clouds ramp w601
     {0x02a8472de8d6ee7full, 0x02a8472de8d6ee7full},  // Clouds ramp w601 opacity
+    {0xb69cdc3b96ed63d9ull, 0xb69cdc3b96ed63d9ull},  // Clouds ramp w47
+    {0x246e71e18b2c0b9cull, 0x246e71e18b2c0b9cull},  // Clouds ramp w97 large
+    {0xd9c3f4a6e7b3baf1ull, 0xd9c3f4a6e7b3baf1ull},  // Clouds ramp w127 opacity
     {0x3e8d9cb344e57430ull, 0x3e8d9cb344e57430ull},  // Variance ramp w1
     {0xfcd2cfbefe29a5e9ull, 0xfcd2cfbefe29a5e9ull},  // Variance ramp w5
     {0x95b81c7763e5be1dull, 0x95b81c7763e5be1dull},  // Variance ramp w17
@@ -221,6 +260,9 @@ const uint64_t kLanesPinHashes[][2] = {
     {0x88d816118e69ff71ull, 0x88d816118e69ff71ull},  // Variance ramp w61 panorama
     {0x36ee466989a7e827ull, 0x36ee466989a7e827ull},  // Variance ramp w601
     {0x70ff43396cb7048cull, 0x70ff43396cb7048cull},  // Variance ramp w601 opacity
+    {0x1c3652ac50b561ecull, 0x1c3652ac50b561ecull},  // Variance ramp w47
+    {0x160d8615b4df86c2ull, 0x160d8615b4df86c2ull},  // Variance ramp w97 large
+    {0xd9cd97e445c4c49eull, 0xd9cd97e445c4c49eull},  // Variance ramp w127 opacity
     {0x24dd4f039011be41ull, 0x24dd4f039011be41ull},  // VeilingGlare ramp w1
     {0xfb25a149abd913c5ull, 0xfb25a149abd913c5ull},  // VeilingGlare ramp w5
     {0x2d0e2db7f0705b17ull, 0x2d0e2db7f0705b17ull},  // VeilingGlare ramp w17
@@ -231,6 +273,9 @@ const uint64_t kLanesPinHashes[][2] = {
     {0x3c99118291256540ull, 0x3c99118291256540ull},  // VeilingGlare ramp w61 panorama
     {0x92b56862e1832e91ull, 0x92b56862e1832e91ull},  // VeilingGlare ramp w601
     {0xd9a6b8c7a4e02394ull, 0xd9a6b8c7a4e02394ull},  // VeilingGlare ramp w601 opacity
+    {0x5f498a6862ebafaeull, 0x5f498a6862ebafaeull},  // VeilingGlare ramp w47
+    {0x38980281f0aea15dull, 0x38980281f0aea15dull},  // VeilingGlare ramp w97 large
+    {0xb1b6f82910ef8dd9ull, 0xb1b6f82910ef8dd9ull},  // VeilingGlare ramp w127 opacity
 };
 
 // Noise over a checker of dark and light blocks and a bright edge: luminance differences near
