@@ -929,9 +929,10 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
             }
         }
         // One pass of bands handed out as threads come free: the rows cost the same everywhere,
-        // and waits between row passes would each cost the slowest band. The rows go to the
-        // private block, so a run that finishes once started leaves dst as it was; the black and
-        // white point below returns MP_ABORTED for an abort raised meanwhile.
+        // and waits between row passes would each cost the slowest band. The rows finish once
+        // started: into the private block, which leaves dst as it was (the black and white point
+        // below returns MP_ABORTED for an abort raised meanwhile), or, direct, into dst, which
+        // the stretch below then completes.
         rc = MP_FrameCompletePasses(worker, params, height, false, 4);
         MP_TextureColumnsOfRun = MP_TextureColumns{};
         g_packed.pairs = g_packed.weights = nullptr;
