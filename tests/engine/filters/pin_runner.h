@@ -52,6 +52,18 @@ inline bool PinEveryPath(const char* name, const std::function<bool(std::vector<
     return true;
 }
 
+// The driver's output on every vector level against the plain loop's (two buffers), then the
+// widest level again.
+inline void ExpectEveryLevelGivesThePlain(FilterDriver d, int w, int h, const std::vector<u16>& src, const Params& p) {
+    MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+    const std::vector<u16> plain = RunDriver(d, w, h, src, p);
+    for (MP_SimdLevel level : TestSimdLevels()) {
+        MP_SimdLevelLimit = level;
+        EXPECT_EQ(RunDriver(d, w, h, src, p), plain) << "level " << (int)level;
+    }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+}
+
 // Fills the first w x h pixels of the frame's kept output blocks (every nesting level) with a
 // sample no filter is likely to give everywhere: a run that leaves part of its output unwritten
 // then hands those stale samples on, instead of the right ones a run before it left behind.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "../pin_runner.h"
 #include "core/mp_simd_level.h"
 #include "filters/structure/mp_lightoverlay.h"
 #include "test_simd_levels.h"
@@ -242,13 +243,7 @@ TEST_F(Structure, ToneWideRowsEqualThePlainOnesForAnyShift) {
             Params p = Tone(0.0f, 0.7f, 1.0f);
             p.p[3][0] = hue;
             p.p[4][0] = sat;
-            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-            const std::vector<u16> plain = RunDriver(MP_calcPixelStructureTone, w, h, src, p);
-            for (MP_SimdLevel level : TestSimdLevels()) {
-                MP_SimdLevelLimit = level;
-                EXPECT_EQ(RunDriver(MP_calcPixelStructureTone, w, h, src, p), plain) << (int)level;
-            }
-            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+            ExpectEveryLevelGivesThePlain(MP_calcPixelStructureTone, w, h, src, p);
         }
 }
 

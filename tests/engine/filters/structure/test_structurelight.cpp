@@ -164,13 +164,7 @@ TEST_F(StructureLight, WideRowsEqualThePlainOnes) {
                 SCOPED_TRACE(std::to_string(w) + " " + std::to_string(tw) + " " + std::to_string(saturation));
                 Params p = LightParams(0.7f, saturation);
                 p.p[4][0] = 0.3f, p.p[4][1] = 0.6f;
-                MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-                const std::vector<u16> plain = RunDriver(MP_calcPixelStructureLight, w, h, src, p);
-                for (MP_SimdLevel level : TestSimdLevels()) {
-                    MP_SimdLevelLimit = level;
-                    EXPECT_EQ(RunDriver(MP_calcPixelStructureLight, w, h, src, p), plain) << (int)level;
-                }
-                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+                ExpectEveryLevelGivesThePlain(MP_calcPixelStructureLight, w, h, src, p);
             }
         }
     }
@@ -190,13 +184,7 @@ TEST_F(StructureLight, HuesNearAWholeTurnEqualThePlainOnes) {
         for (int k = 0; k < 64; ++k) std::memcpy(px + 3 * k, t, sizeof(t));
         const Params p = LightParams(0.5f);
         SCOPED_TRACE(std::to_string(t[0]) + " " + std::to_string(t[1]));
-        MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-        const std::vector<u16> plain = RunDriver(MP_calcPixelStructureLight, w, h, src, p);
-        for (MP_SimdLevel level : TestSimdLevels()) {
-            MP_SimdLevelLimit = level;
-            EXPECT_EQ(RunDriver(MP_calcPixelStructureLight, w, h, src, p), plain) << (int)level;
-        }
-        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        ExpectEveryLevelGivesThePlain(MP_calcPixelStructureLight, w, h, src, p);
     }
 }
 
