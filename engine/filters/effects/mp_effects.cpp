@@ -678,9 +678,9 @@ struct Solarize : MP_PointFilterDefaults {
 // Solarize::effect in the same order, the branches as selects of values computed both ways, then
 // the simple worker's samples (see below); each scaled sample comes from one fused operation on
 // its word (MP_Avx2ScaledWordsLo/Hi: the same float as a conversion and a product). The blocks
-// come as sets of sixteen pixels (MP_Avx2LoadRGB48x16: a set's
-// low block holds pixels 0..3, 8..11, its high block 4..7, 12..15; each lane's operations are
-// its own). N sets a step, each part of the way taken for every block before the next part (the
+// come as sets of sixteen pixels in the order of red's blends (MP_Avx2LoadRGB48x16Rotated: a
+// set's low block holds pixels 0, 3, 6, 1 and 8, 11, 14, 9, its high block 4, 7, 2, 5 and 12,
+// 15, 10, 13; each lane's operations are its own). N sets a step, each part of the way taken for every block before the next part (the
 // samples up to the root; the reciprocal of the root; the quotient of t by the maximum; the
 // stores), so that the blocks' chains of a square root and two divisions overlap. In place each
 // store overwrites only its own set's samples, all read in the first part.
@@ -732,7 +732,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline void solarizeFinish16(
             v[h][1] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(a.t, a.g), c.toSample));
             v[h][2] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(a.t, a.b), c.toSample));
         }
-        MP_Avx2StoreRGB48x16(out + 48 * j, v[0][0], v[1][0], v[0][1], v[1][1], v[0][2], v[1][2]);
+        MP_Avx2StoreRGB48x16Rotated(out + 48 * j, v[0][0], v[1][0], v[0][1], v[1][1], v[0][2], v[1][2]);
     }
 }
 
@@ -746,7 +746,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline void solarizeSets16(co
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j) {
         __m256i rr, gg, bb;
-        MP_Avx2LoadRGB48x16(in + 48 * j, &rr, &gg, &bb);
+        MP_Avx2LoadRGB48x16Rotated(in + 48 * j, &rr, &gg, &bb);
         e[2 * j].s0 = MP_Avx2ScaledWordsLo(rr, words);
         e[2 * j].s1 = MP_Avx2ScaledWordsLo(gg, words);
         e[2 * j].s2 = MP_Avx2ScaledWordsLo(bb, words);
