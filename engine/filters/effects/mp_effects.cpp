@@ -680,10 +680,11 @@ struct Solarize : MP_PointFilterDefaults {
 // its word (MP_Avx2ScaledWordsLo/Hi: the same float as a conversion and a product). The blocks
 // come as sets of sixteen pixels in the order of red's blends (MP_Avx2LoadRGB48x16Rotated: a
 // set's low block holds pixels 0, 3, 6, 1 and 8, 11, 14, 9, its high block 4, 7, 2, 5 and 12,
-// 15, 10, 13; each lane's operations are its own). N sets a step, each part of the way taken for every block before the next part (the
-// samples up to the root; the reciprocal of the root; the quotient of t by the maximum; the
-// stores), so that the blocks' chains of a square root and two divisions overlap. In place each
-// store overwrites only its own set's samples, all read in the first part.
+// 15, 10, 13; each lane's operations are its own). N sets a step, each part of the way taken
+// for every block before the next part (the samples up to the root; the reciprocal of the root;
+// the quotient of t by the maximum; the stores), so that the blocks' chains of a square root and
+// two divisions overlap. In place each store overwrites only its own set's samples, all read in
+// the first part.
 //
 // As in SolarizeKernel, lanes that keep their sample (t <= 0 or L <= 0) go through the same
 // products as scaled ones with u = 1 (the root taken as 1) and t = fill (the quotient replaced),
