@@ -678,12 +678,13 @@ struct Solarize : MP_PointFilterDefaults {
 // Solarize::effect in the same order, the branches as selects of values computed both ways, then
 // the simple worker's samples (see below); each scaled sample comes from one fused operation on
 // its word (MP_Avx2ScaledWordsLo/Hi: the same float as a conversion and a product). The blocks
-// come as sets of sixteen pixels (MP_Avx2LoadRGB48x16: a set's
-// low block holds pixels 0..3, 8..11, its high block 4..7, 12..15; each lane's operations are
-// its own). N sets a step, each part of the way taken for every block before the next part (the
-// samples up to the root; the reciprocal of the root; the quotient of t by the maximum; the
-// stores), so that the blocks' chains of a square root and two divisions overlap. In place each
-// store overwrites only its own set's samples, all read in the first part.
+// come as sets of sixteen pixels in the order of red's blends (MP_Avx2LoadRGB48x16Rotated: a
+// set's low block holds pixels 0, 3, 6, 1 and 8, 11, 14, 9, its high block 4, 7, 2, 5 and 12,
+// 15, 10, 13; each lane's operations are its own). N sets a step, each part of the way taken
+// for every block before the next part (the samples up to the root; the reciprocal of the root;
+// the quotient of t by the maximum; the stores), so that the blocks' chains of a square root and
+// two divisions overlap. In place each store overwrites only its own set's samples, all read in
+// the first part.
 //
 // As in SolarizeKernel, lanes that keep their sample (t <= 0 or L <= 0) go through the same
 // products as scaled ones with u = 1 (the root taken as 1) and t = fill (the quotient replaced),
@@ -732,11 +733,11 @@ __attribute__((target("avx2,fma"), always_inline)) inline void solarizeFinish16(
             v[h][1] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(a.t, a.g), c.toSample));
             v[h][2] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(a.t, a.b), c.toSample));
         }
-        MP_Avx2StoreRGB48x16(out + 48 * j, v[0][0], v[1][0], v[0][1], v[1][1], v[0][2], v[1][2]);
+        MP_Avx2StoreRGB48x16Rotated(out + 48 * j, v[0][0], v[1][0], v[0][1], v[1][1], v[0][2], v[1][2]);
     }
 }
 
-template <int N, bool Halved>
+template <int N, bool Halved, bool Unfolded>
 __attribute__((target("avx2,fma"), always_inline)) inline void solarizeSets16(const SolarizeAvx2Lanes& c,
                                                                               const u16* in, u16* out) {
     const __m256 words = c.words;
@@ -746,7 +747,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline void solarizeSets16(co
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j) {
         __m256i rr, gg, bb;
-        MP_Avx2LoadRGB48x16(in + 48 * j, &rr, &gg, &bb);
+        MP_Avx2LoadRGB48x16Rotated(in + 48 * j, &rr, &gg, &bb);
         e[2 * j].s0 = MP_Avx2ScaledWordsLo(rr, words);
         e[2 * j].s1 = MP_Avx2ScaledWordsLo(gg, words);
         e[2 * j].s2 = MP_Avx2ScaledWordsLo(bb, words);
@@ -764,10 +765,11 @@ __attribute__((target("avx2,fma"), always_inline)) inline void solarizeSets16(co
         const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(c.lum[0], a.s0), _mm256_mul_ps(c.lum[1], a.s1)),
                                        _mm256_mul_ps(c.lum[2], a.s2));
         if (Halved) {
+            // With Unfolded every h is below 1 (see solarizeUnfolded): its floor is 0.
             const __m256 h = _mm256_mul_ps(L, c.k);
-            const __m256 fraction = _mm256_sub_ps(h, _mm256_round_ps(h, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+            const __m256 fraction =
+                Unfolded ? h : _mm256_sub_ps(h, _mm256_round_ps(h, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
             a.t = _mm256_min_ps(fraction, _mm256_sub_ps(one, fraction));
-            a.scaled = _mm256_cmp_ps(fraction, zero, _CMP_GT_OQ);
         } else {
             __m256 t = _mm256_mul_ps(L, c.k);
             t = _mm256_blendv_ps(t, _mm256_sub_ps(t, two), _mm256_cmp_ps(t, two, _CMP_GE_OQ));
@@ -778,17 +780,37 @@ __attribute__((target("avx2,fma"), always_inline)) inline void solarizeSets16(co
     }
     // Where every lane of the step is scaled (nearly every step of most pictures: only black
     // pixels and lanes whose t folds to 0 keep their sample) the divisions need no selects.
-    __m256 all = e[0].scaled;
+    bool allScaled;
+    if (Halved) {
+        // A halved lane is scaled where its fraction is above 0, i.e. where t is: the fraction lies
+        // in 0..1 exactly and 1 - fraction is above 0, so t is +0 or above 0 and never a NaN. As
+        // integers t - 1 is then negative exactly where t is 0: one sign test for the step.
+        __m256i low = _mm256_sub_epi32(_mm256_castps_si256(e[0].t), _mm256_set1_epi32(1));
 #pragma GCC unroll 16
-    for (int j = 1; j < 2 * N; ++j) all = _mm256_and_ps(all, e[j].scaled);
-    if (_mm256_testc_ps(all, _mm256_castsi256_ps(_mm256_set1_epi32(-1))))
+        for (int j = 1; j < 2 * N; ++j)
+            low = _mm256_or_si256(low, _mm256_sub_epi32(_mm256_castps_si256(e[j].t), _mm256_set1_epi32(1)));
+        allScaled = _mm256_movemask_ps(_mm256_castsi256_ps(low)) == 0;
+        if (!allScaled)
+#pragma GCC unroll 16
+            for (int j = 0; j < 2 * N; ++j) e[j].scaled = _mm256_cmp_ps(e[j].t, zero, _CMP_GT_OQ);
+    } else {
+        __m256 all = e[0].scaled;
+#pragma GCC unroll 16
+        for (int j = 1; j < 2 * N; ++j) all = _mm256_and_ps(all, e[j].scaled);
+        allScaled = _mm256_testc_ps(all, _mm256_castsi256_ps(_mm256_set1_epi32(-1)));
+    }
+    if (allScaled)
         solarizeFinish16<N, true>(c, e, out);
     else
         solarizeFinish16<N, false>(c, e, out);
 }
 
-// Sets of sixteen pixels a step of the AVX2 rows.
-constexpr int kSolarizeSets16 = 2;
+// Sets of sixteen pixels a step of the AVX2 rows. A block's chain (the samples, the root, two
+// divisions, the products, the store) is far longer than the processor's window of waiting
+// instructions holds at this filter's pace, so the step takes the front parts of eight blocks
+// before their divisions; with two or three sets, or six or eight (more spills), the rows were
+// slower on this processor.
+constexpr int kSolarizeSets16 = 4;
 
 bool solarizeFolds(const Params* p, float k);
 
@@ -797,7 +819,7 @@ bool solarizeFolds(const Params* p, float k);
 // Every step asks for the source's and the destination's lines 2 KB ahead (MP_Avx2ReadAhead16):
 // at this filter's pace the processor's own prefetch leaves the stores waiting for the
 // destination's lines (measured on one thread at 2 and 24 MP: about a fifth of the time).
-template <bool Halved>
+template <bool Halved, bool Unfolded>
 __attribute__((target("avx2,fma"), noinline)) void solarizeSpanAvx2(const SolarizeAvx2Lanes& c, const u16* in,
                                                                      u16* out, size_t n) {
     constexpr int N = kSolarizeSets16;
@@ -805,15 +827,17 @@ __attribute__((target("avx2,fma"), noinline)) void solarizeSpanAvx2(const Solari
     for (; i + 16 * N <= n; i += 16 * N) {
 #pragma GCC unroll 8
         for (int j = 0; j < N; ++j) MP_Avx2ReadAhead16(in + 3 * i + 48 * j, out + 3 * i + 48 * j);
-        solarizeSets16<N, Halved>(c, in + 3 * i, out + 3 * i);
+        solarizeSets16<N, Halved, Unfolded>(c, in + 3 * i, out + 3 * i);
     }
-    for (; i + 16 <= n; i += 16) solarizeSets16<1, Halved>(c, in + 3 * i, out + 3 * i);
+    for (; i + 16 <= n; i += 16) solarizeSets16<1, Halved, Unfolded>(c, in + 3 * i, out + 3 * i);
     if (i == n) return;
     alignas(32) u16 rest[48] = {};
     std::copy(in + 3 * i, in + 3 * n, rest);
-    solarizeSets16<1, Halved>(c, rest, rest);
+    solarizeSets16<1, Halved, Unfolded>(c, rest, rest);
     std::copy(rest, rest + 3 * (n - i), out + 3 * i);
 }
+
+bool solarizeUnfolded(const Params* p, float k);
 
 __attribute__((target("avx2,fma"))) void solarizeRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const Params* p = c.params;
@@ -825,10 +849,12 @@ __attribute__((target("avx2,fma"))) void solarizeRowsAvx2(const MP_FilterJobCont
     lanes.toSample = _mm256_set1_ps(halved ? 131070.0f : 65535.0f);
     lanes.words = MP_Avx2WordScaleOf(MP_SAMPLE_SCALE);
     const size_t first = (size_t)y0 * c.width * 3, n = (size_t)(y1 - y0) * c.width;
-    if (halved)
-        solarizeSpanAvx2<true>(lanes, c.source + first, c.destination + first, n);
+    if (halved && solarizeUnfolded(p, c.f[0]))
+        solarizeSpanAvx2<true, true>(lanes, c.source + first, c.destination + first, n);
+    else if (halved)
+        solarizeSpanAvx2<true, false>(lanes, c.source + first, c.destination + first, n);
     else
-        solarizeSpanAvx2<false>(lanes, c.source + first, c.destination + first, n);
+        solarizeSpanAvx2<false, false>(lanes, c.source + first, c.destination + first, n);
 }
 
 // Sixteen pixels a lane set, in the five steps of fxPipeline (each set waits on a square root
@@ -943,6 +969,15 @@ bool solarizeFolds(const Params* p, float k) {
     const float white = 65535.0f * MP_SAMPLE_SCALE;
     const float L = w[0] * white + w[1] * white + w[2] * white;
     return L * k < 6.0f;
+}
+
+// Where the halved fold applies: whether h = L k / 2 stays below 1 for every pixel, so that the
+// fold's floor is 0 (the catalogue default's factor 1.999 with weights adding up to 1). White's
+// h is the largest (every step rounds monotonically, the weights are not negative).
+bool solarizeUnfolded(const Params* p, float k) {
+    const float white = 65535.0f * MP_SAMPLE_SCALE;
+    const float L = p->lumr * white + p->lumg * white + p->lumb * white;
+    return L * (k * 0.5f) < 1.0f;
 }
 
 template <bool Halved>

@@ -112,6 +112,34 @@ MP_AVX2 void MP_Avx2StoreRGB48x16(u16* out, __m256i rlo, __m256i rhi, __m256i gl
     MP_Avx2StoreHalves(out + 16, _mm256_blend_epi16(_mm256_blend_epi16(g, b, m1), r, m2));
 }
 
+// MP_Avx2LoadRGB48x16 without red's byte shuffle: the channels stay in the word order of red's
+// two blends, (0, 3, 6, 1, 4, 7, 2, 5) in each half, green's and blue's blends rotated to it
+// (their orders are red's moved by one and by two words). Each pixel's three samples still share
+// a lane, so a loop whose lanes are independent may work in this order, if it stores through
+// MP_Avx2StoreRGB48x16Rotated; two byte shuffles fewer a round trip, and no shuffle constants.
+MP_AVX2 void MP_Avx2LoadRGB48x16Rotated(const u16* in, __m256i* r, __m256i* g, __m256i* b) {
+    const __m256i v0 = MP_Avx2LoadHalves(in), v1 = MP_Avx2LoadHalves(in + 8), v2 = MP_Avx2LoadHalves(in + 16);
+    constexpr int m0 = 0x49, m1 = 0x92, m2 = 0x24;
+    *r = _mm256_blend_epi16(_mm256_blend_epi16(v0, v1, m1), v2, m2);
+    const __m256i gg = _mm256_blend_epi16(_mm256_blend_epi16(v0, v1, m2), v2, m0);
+    const __m256i bb = _mm256_blend_epi16(_mm256_blend_epi16(v0, v1, m0), v2, m1);
+    *g = _mm256_alignr_epi8(gg, gg, 2);
+    *b = _mm256_alignr_epi8(bb, bb, 4);
+}
+
+// MP_Avx2StoreRGB48x16 for lanes in MP_Avx2LoadRGB48x16Rotated's order: red's packed words are
+// already where the two blends take them, green's and blue's are rotated back.
+MP_AVX2 void MP_Avx2StoreRGB48x16Rotated(u16* out, __m256i rlo, __m256i rhi, __m256i glo, __m256i ghi, __m256i blo,
+                                         __m256i bhi) {
+    constexpr int m1 = 0x92, m2 = 0x24;
+    const __m256i r = _mm256_packus_epi32(rlo, rhi);
+    const __m256i gp = _mm256_packus_epi32(glo, ghi), bp = _mm256_packus_epi32(blo, bhi);
+    const __m256i g = _mm256_alignr_epi8(gp, gp, 14), b = _mm256_alignr_epi8(bp, bp, 12);
+    MP_Avx2StoreHalves(out, _mm256_blend_epi16(_mm256_blend_epi16(r, g, m1), b, m2));
+    MP_Avx2StoreHalves(out + 8, _mm256_blend_epi16(_mm256_blend_epi16(b, r, m1), g, m2));
+    MP_Avx2StoreHalves(out + 16, _mm256_blend_epi16(_mm256_blend_epi16(g, b, m1), r, m2));
+}
+
 // The two cache lines 2 KB ahead of a sixteen-pixel step's samples at `in` and at `out` (96
 // bytes each), asked for while the step works: a row loop whose steps take several times the
 // copy's time per pixel leaves the processor's own prefetch too little time, and its stores

@@ -92,7 +92,8 @@ std::vector<EffectPinCase> effectPinCases() {
     // and their neighbours on one thread, and a wide picture in both folds; with blue alone or a
     // negative weight the saturated reds (one in 13) keep their samples (a luminance of 0 or
     // below) beside scaled lanes of the same set.
-    const float kBlueAlone[3] = {0.0f, 0.0f, 1.0f}, kNegative[3] = {1.2f, -0.3f, 0.1f};
+    const float kBlueAlone[3] = {0.0f, 0.0f, 1.0f}, kRedAlone[3] = {1.0f, 0.0f, 0.0f},
+                kNegative[3] = {1.2f, -0.3f, 0.1f};
     const struct {
         int w, h;
         float slider;
@@ -104,7 +105,13 @@ std::vector<EffectPinCase> effectPinCases() {
                   {97, 1, 0.2f, kStandardWeights, "default"},  {64, 2, 0.2f, kStandardWeights, "default"},
                   {601, 23, 0.2f, kStandardWeights, "default"}, {601, 23, 1.3f, kStandardWeights, "slider 1.3"},
                   {601, 23, 0.3f, kBlueAlone, "blue alone"},     {601, 23, 0.2f, kNegative, "negative weight"},
-                  {97, 1, 0.3f, kBlueAlone, "blue alone"}};
+                  {97, 1, 0.3f, kBlueAlone, "blue alone"},
+                  // The halved factor exactly 1: white's luminance just below 1 (every t unfolded)
+                  // and, with red alone, exactly 1 (red's 65535 folds to 0); just past 1.
+                  {601, 23, 0.2002f, kStandardWeights, "slider 0.2002"},
+                  {601, 23, 0.2002f, kRedAlone, "slider 0.2002 red alone"},
+                  {601, 23, 0.20025f, kStandardWeights, "slider 0.20025"},
+                  {37, 1, 0.2002f, kStandardWeights, "slider 0.2002"}};
     for (const auto& c : sparse)
         cases.push_back({"Solarize few black w" + std::to_string(c.w) + " h" + std::to_string(c.h) + " " + c.name,
                          MP_calcPixelColorSolarize, c.w, c.h, c.slider, {c.lum[0], c.lum[1], c.lum[2]}, 100.0f, 53});
@@ -266,6 +273,10 @@ const uint64_t kEffectPinHashes[][2] = {
     {0x3cb2a63314c15d45ull, 0x3cb2a63314c15d45ull},  // Solarize few black w601 h23 blue alone
     {0x6571f73dfa7b2de3ull, 0x6571f73dfa7b2de3ull},  // Solarize few black w601 h23 negative weight
     {0x27d45bd5555ef17bull, 0x27d45bd5555ef17bull},  // Solarize few black w97 h1 blue alone
+    {0x7dfc643a22fddafaull, 0x7dfc643a22fddafaull},  // Solarize few black w601 h23 slider 0.2002
+    {0x7171720a47ad2aa3ull, 0x7171720a47ad2aa3ull},  // Solarize few black w601 h23 slider 0.2002 red alone
+    {0xe644cc1a8791bf9cull, 0xe644cc1a8791bf9cull},  // Solarize few black w601 h23 slider 0.20025
+    {0x7cd40f6ad78c21d8ull, 0x7cd40f6ad78c21d8ull},  // Solarize few black w37 h1 slider 0.2002
 };
 
 // The gradient picture with black pixels (a luminance of 0), white ones and saturated reds
