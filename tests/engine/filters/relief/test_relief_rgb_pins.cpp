@@ -179,6 +179,10 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     // Without displacement on a width of whole steps: the last step of the last row reads the
     // picture's last pixel (its eight samples of the lower row would pass the picture's end).
     {"StoneNoShiftWhole", kPinStone, 64, 19, 40, 30, 3, 0.0f},
+    // The puzzle's light table at an exponent of exactly 2 (the bench's embossing) and just off it,
+    // and at 2 with texels facing away on a wide picture.
+    {"PuzzleNearSquare", kPinPuzzle, 61, 19, 40, 30, 2, 0.50000006f},
+    {"PuzzleUnlitWide", kPinPuzzle, 601, 9, 320, 40, -1, 0, false, rgbReliefFarLight},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -269,6 +273,8 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0xa6e611b256ae8171ull, 0xa6e611b256ae8171ull},  // PuzzleUnlit
     {0x4d4054a0335c0eadull, 0x4d4054a0335c0eadull},  // PuzzleScaled
     {0xcf5ed6cf0b221e35ull, 0xcf5ed6cf0b221e35ull},  // StoneNoShiftWhole
+    {0x066c0876053e996aull, 0x066c0876053e996aull},  // PuzzleNearSquare
+    {0xc0c189fc86a5229bull, 0xc0c189fc86a5229bull},  // PuzzleUnlitWide
 };
 
 class ReliefRgbPins : public PinFixture {
