@@ -590,13 +590,27 @@ inline int puzzleIndexOf(const MP_FilterJobContext& c, const u16* line, const MP
     return (int)(nl / std::sqrt((nx * nx + ny * ny + 4.0f) * L2) * 65535.0f) & 0xFFFF;
 }
 
+// The light table indexes of the eight pixels from x pixel by pixel (steps whose pairs do not fit
+// a window); kept out of line so the vector steps keep their constants in registers.
+__attribute__((noinline)) void puzzleIndexesOneByOne(const u16* line, const MP_FilterJobContext& c,
+                                                     const MP_TextureColumns& t, int x, i32* idx) {
+    for (int k = 0; k < 8; ++k) idx[k] = puzzleIndexOf(c, line, t, x + k);
+}
+
+// What the puzzle's index steps use across a row: the pair table's columns and the light.
+struct PuzzleStepConstants {
+    const i32 *red, *blue, *weights, *base;
+    __m256 lx, ly, L2;
+};
+
 // The light table indexes of the eight pixels from x (x a multiple of 8) into idx, as
 // puzzleIndexOf gives them.
-RELIEF_AVX2 void puzzleIndexes8(const u16* line, const PuzzlePairs8& p, const MP_FilterJobContext& c,
-                                const MP_TextureColumns& t, int x, i32* idx) {
+RELIEF_AVX2 __attribute__((always_inline)) inline void puzzleIndexes8(const u16* line, const PuzzleStepConstants& p,
+                                                                      const MP_FilterJobContext& c,
+                                                                      const MP_TextureColumns& t, int x, i32* idx) {
     const int b0 = p.base[x >> 2], b1 = p.base[(x >> 2) + 1];
     if (b0 < 0 || b1 < 0) {
-        for (int k = 0; k < 8; ++k) idx[k] = puzzleIndexOf(c, line, t, x + k);
+        puzzleIndexesOneByOne(line, c, t, x, idx);
         return;
     }
     const __m256i w0 = _mm256_inserti128_si256(
@@ -620,12 +634,10 @@ RELIEF_AVX2 void puzzleIndexes8(const u16* line, const PuzzlePairs8& p, const MP
             _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_add_epi32(kb, _mm256_set1_epi32(0x3F808000))), unit, unit);
         n[j] = _mm256_sub_ps(v, half);
     }
-    const float lxs = c.f[3], lys = c.f[4];
-    const __m256 lx = _mm256_set1_ps(lxs), ly = _mm256_set1_ps(lys), L2 = _mm256_set1_ps(lxs * lxs + lys * lys + 1.0f);
     const __m256 nl =
-        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[1], ly), _mm256_mul_ps(n[0], lx)), _mm256_set1_ps(2.0f));
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[1], p.ly), _mm256_mul_ps(n[0], p.lx)), _mm256_set1_ps(2.0f));
     const __m256 len = _mm256_sqrt_ps(_mm256_mul_ps(
-        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[0], n[0]), _mm256_mul_ps(n[1], n[1])), _mm256_set1_ps(4.0f)), L2));
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[0], n[0]), _mm256_mul_ps(n[1], n[1])), _mm256_set1_ps(4.0f)), p.L2));
     const __m256i i = _mm256_and_si256(
         _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_div_ps(nl, len), _mm256_set1_ps(65535.0f))), _mm256_set1_epi32(0xFFFF));
     const __m256 lit = _mm256_cmp_ps(nl, _mm256_setzero_ps(), _CMP_GT_OQ);
@@ -670,9 +682,13 @@ RELIEF_AVX2 int puzzleRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_F
     const int W16 = (int)c.width & ~15;
     alignas(32) i32 idx[kPuzzleChunk];
     alignas(32) float k[kPuzzleChunk];
+    // The light's products once a row, as puzzleIndexOf forms them.
+    const float lxs = c.f[3], lys = c.f[4];
+    const PuzzleStepConstants s = {p.red, p.blue, p.weights, p.base, _mm256_set1_ps(lxs), _mm256_set1_ps(lys),
+                                   _mm256_set1_ps(lxs * lxs + lys * lys + 1.0f)};
     for (int x0 = 0; x0 < W16; x0 += kPuzzleChunk) {
         const int n = std::min(kPuzzleChunk, W16 - x0);
-        for (int i = 0; i < n; i += 8) puzzleIndexes8(line, p, c, t, x0 + i, idx + i);
+        for (int i = 0; i < n; i += 8) puzzleIndexes8(line, s, c, t, x0 + i, idx + i);
         for (int i = 0; i < n; ++i) k[i] = g_puzzleLight[idx[i]];
         for (int i = 0; i < n; i += 16, in += 48, out += 48) {
             MP_Avx2ReadAhead16(in, out);
