@@ -30,6 +30,19 @@ void rgbReliefPinTexture(int slot, int w, int h) {
             }
 }
 
+// The pin texture with its left half flat at red 15, blue 64: at the puzzle's bench settings every
+// pixel there has the light table index 53173, whose entry (powf of the index's square) is not the
+// rounded square times 1.2.
+void rgbReliefMidpointTexture(int slot, int w, int h) {
+    rgbReliefPinTexture(slot, w, h);
+    u8* px = static_cast<u8*>(MP_GetTexturePixels(slot));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w / 2; ++x) {
+            u8* t = px + ((size_t)y * w + x) * 3;
+            t[0] = 15, t[1] = 128, t[2] = 64;
+        }
+}
+
 enum RgbReliefPinKind { kPinStone, kPinPuzzle, kPinPaper, kPinMetal, kPinWave };
 
 struct RgbReliefPinFilter {
@@ -77,6 +90,7 @@ struct RgbReliefPinCase {
     float value;
     bool mixed = false;                  // opacity 60 and a centre region
     void (*more)(Params*) = nullptr;  // further changes
+    void (*texture)(int slot, int w, int h) = rgbReliefPinTexture;
 };
 
 const RgbReliefPinCase kRgbReliefPinCases[] = {
@@ -183,6 +197,7 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     // and at 2 with texels facing away on a wide picture.
     {"PuzzleNearSquare", kPinPuzzle, 61, 19, 40, 30, 2, 0.50000006f},
     {"PuzzleUnlitWide", kPinPuzzle, 601, 9, 320, 40, -1, 0, false, rgbReliefFarLight},
+    {"PuzzleMidpoint", kPinPuzzle, 601, 9, 320, 40, -1, 0, false, nullptr, rgbReliefMidpointTexture},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -275,6 +290,7 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0xcf5ed6cf0b221e35ull, 0xcf5ed6cf0b221e35ull},  // StoneNoShiftWhole
     {0x066c0876053e996aull, 0x066c0876053e996aull},  // PuzzleNearSquare
     {0xc0c189fc86a5229bull, 0xc0c189fc86a5229bull},  // PuzzleUnlitWide
+    {0x4d71bdb0936edc63ull, 0x4d71bdb0936edc63ull},  // PuzzleMidpoint
 };
 
 class ReliefRgbPins : public PinFixture {
@@ -300,9 +316,10 @@ TEST_F(ReliefRgbPins, OutputsEqualTheRecordedOnesOnEveryPath) {
         p.p[f.combo][1] = pc.mixed ? 60.0f : 100.0f;
         if (pc.mixed) CentreRegion(&p, f.geometry);
         std::vector<u16> first, firstInPlace;
-        ASSERT_TRUE(PinRunEveryPath(pc.name, f.d, pc.w, pc.h, src, p, [&] { rgbReliefPinTexture(f.slot, pc.tw, pc.th); },
+        ASSERT_TRUE(PinRunEveryPath(pc.name, f.d, pc.w, pc.h, src, p, [&] { pc.texture(f.slot, pc.tw, pc.th); },
                                     &first, &firstInPlace));
         EXPECT_NE(first, src) << pc.name << " must change the picture";
         hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
+
