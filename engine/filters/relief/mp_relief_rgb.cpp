@@ -415,6 +415,33 @@ MP_KeptTableKey g_puzzleLightKey;  // the exponent c.f[0]
 // starts at infinity).
 bool g_puzzleLightPackable = false;
 
+// The kept table's entry i at an exponent of 2 is powf(v, 2) x 1.2 with v = i / 65535, which
+// equals the rounded square v v x 1.2 except where v v lies within a 256th of half a unit in the
+// last place from a midpoint (powf rounds some of those the other way). puzzleSquareNear tells
+// those apart from the square's exact residual; g_puzzleLightSquare holds when every other entry,
+// times 2^23, is the square times 1.2 x 2^23 (checked on each fill), and the AVX2 rows then compute
+// the factors instead of reading them (steps with an index near a midpoint read the table).
+constexpr float kPuzzleNearMidpoint = 0x1p-24f - 0x1p-32f;  // half a unit less its 256th, at 1
+bool g_puzzleLightSquare = false;
+inline float puzzleSquareOf(u32 i) {
+    const float v = (float)i * (1.0f / 65535.0f);
+    return v * v;
+}
+inline bool puzzleSquareNear(u32 i) {
+    const float v = (float)i * (1.0f / 65535.0f), q = v * v;
+    u32 e;
+    std::memcpy(&e, &q, 4);
+    e &= 0x7F800000u;
+    float scale;
+    std::memcpy(&scale, &e, 4);
+    return std::fabs(std::fma(v, v, -q)) > scale * kPuzzleNearMidpoint;
+}
+bool puzzleLightIsSquare() {
+    for (u32 i = 0; i < 65536; ++i)
+        if (!puzzleSquareNear(i) && g_puzzleLight[i] * 0x1p23f != puzzleSquareOf(i) * (1.2f * 0x1p23f)) return false;
+    return g_puzzleLight[kPuzzleUnlit] == 0.0f;
+}
+
 void puzzlePowTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     for (u32 i = job.ystart; i < job.yend; ++i) g_puzzleLight[i] = powf((float)i * (1.0f / 65535.0f), c.f[0]) * 1.2f;
@@ -517,8 +544,9 @@ MP_SAMPLER_AVX512 int puzzleRowAVX512(const u16* line, const MP_TextureColumns& 
 // ---- The puzzle's AVX2 rows (processors without AVX-512) ----
 // A row goes in chunks: first, eight pixels a step, the light table indexes (the texture's red
 // and blue from a biased line of all three samples through a per-run pair table, then the
-// normal's cosine), then the factors read from the table one by one into a small buffer, then
-// the samples times their factors, sixteen pixels a step.
+// normal's cosine), then the factors read from the table one by one into a small buffer (or, at
+// an exponent of 2, the factors computed in the index steps, see g_puzzleLightSquare), then the
+// samples times their factors, sixteen pixels a step.
 
 // Pair table of the running puzzle's AVX2 rows, per picture column: the byte shuffle that picks
 // its red pair (line entries i0 and i0 + 3: the first texel and the next, or the same texel
@@ -603,14 +631,23 @@ struct PuzzleStepConstants {
     __m256 lx, ly, L2;
 };
 
+// The light factors times 2^23 of the eight pixels whose table indexes are in idx, from the table.
+inline void puzzleFactorsOfIndexes(const i32* idx, float* k) {
+    for (int j = 0; j < 8; ++j) k[j] = g_puzzleLight[idx[j]] * 0x1p23f;
+}
+
 // The light table indexes of the eight pixels from x (x a multiple of 8) into idx, as
-// puzzleIndexOf gives them.
+// puzzleIndexOf gives them; Square (g_puzzleLightSquare): their factors times 2^23 into k
+// instead (idx then only a scratch).
+template <bool Square>
 RELIEF_AVX2 __attribute__((always_inline)) inline void puzzleIndexes8(const u16* line, const PuzzleStepConstants& p,
                                                                       const MP_FilterJobContext& c,
-                                                                      const MP_TextureColumns& t, int x, i32* idx) {
+                                                                      const MP_TextureColumns& t, int x, i32* idx,
+                                                                      float* k) {
     const int b0 = p.base[x >> 2], b1 = p.base[(x >> 2) + 1];
     if (b0 < 0 || b1 < 0) {
         puzzleIndexesOneByOne(line, c, t, x, idx);
+        if (Square) puzzleFactorsOfIndexes(idx, k);
         return;
     }
     const __m256i w0 = _mm256_inserti128_si256(
@@ -641,19 +678,37 @@ RELIEF_AVX2 __attribute__((always_inline)) inline void puzzleIndexes8(const u16*
     const __m256i i = _mm256_and_si256(
         _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_div_ps(nl, len), _mm256_set1_ps(65535.0f))), _mm256_set1_epi32(0xFFFF));
     const __m256 lit = _mm256_cmp_ps(nl, _mm256_setzero_ps(), _CMP_GT_OQ);
+    if (Square) {
+        // puzzleSquareNear and the square times 1.2 x 2^23 of each index; 0 where unlit.
+        const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(i), _mm256_set1_ps(1.0f / 65535.0f));
+        const __m256 q = _mm256_mul_ps(v, v);
+        const __m256 scale = _mm256_and_ps(q, _mm256_castsi256_ps(_mm256_set1_epi32(0x7F800000)));
+        const __m256 residual = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_fmsub_ps(v, v, q));
+        const __m256 near = _mm256_cmp_ps(residual, _mm256_mul_ps(scale, _mm256_set1_ps(kPuzzleNearMidpoint)), _CMP_GT_OQ);
+        if (__builtin_expect(_mm256_movemask_ps(_mm256_and_ps(near, lit)) != 0, 0)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(idx),
+                                _mm256_castps_si256(_mm256_blendv_ps(
+                                    _mm256_castsi256_ps(_mm256_set1_epi32(kPuzzleUnlit)), _mm256_castsi256_ps(i), lit)));
+            puzzleFactorsOfIndexes(idx, k);
+            return;
+        }
+        _mm256_storeu_ps(k,
+                         _mm256_and_ps(_mm256_mul_ps(q, _mm256_set1_ps(1.2f * 0x1p23f)), lit));
+        return;
+    }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(idx),
                         _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_set1_epi32(kPuzzleUnlit)),
                                                              _mm256_castsi256_ps(i), lit)));
 }
 
-// The 48 samples of sixteen pixels from in, each times its pixel's factor (k[0..15]), truncated;
+// The 48 samples of sixteen pixels from in, each times its pixel's factor (k[0..15] hold the
+// factors times 2^23), truncated;
 // the factors lie within 0..32768 (the kept table is packable), so the products stay below 2^31
 // and the pack's saturation is the clamp to 65535. A word times a factor is one fused operation
 // (MP_Avx2ScaledWordsLo/Hi with the factor times 2^23, exact for factors of this range): the
 // same float as the product of the converted sample.
 RELIEF_AVX2 void puzzleScale16(const u16* in, u16* out, const float* k) {
-    const __m256 two23 = _mm256_set1_ps(0x1p23f);
-    const __m256 K0 = _mm256_mul_ps(_mm256_loadu_ps(k), two23), K1 = _mm256_mul_ps(_mm256_loadu_ps(k + 8), two23);
+    const __m256 K0 = _mm256_loadu_ps(k), K1 = _mm256_loadu_ps(k + 8);  // the factors times 2^23
     // Load m holds samples 16 m .. 16 m + 15; its unpacked low half samples 16 m + 0..3 and
     // 16 m + 8..11, the high half 16 m + 4..7 and 16 m + 12..15; sample s belongs to pixel s / 3.
     const auto spread = [&](int m, int h) RELIEF_AVX2 {
@@ -688,8 +743,12 @@ RELIEF_AVX2 int puzzleRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_F
                                    _mm256_set1_ps(lxs * lxs + lys * lys + 1.0f)};
     for (int x0 = 0; x0 < W16; x0 += kPuzzleChunk) {
         const int n = std::min(kPuzzleChunk, W16 - x0);
-        for (int i = 0; i < n; i += 8) puzzleIndexes8(line, s, c, t, x0 + i, idx + i);
-        for (int i = 0; i < n; ++i) k[i] = g_puzzleLight[idx[i]];
+        if (g_puzzleLightSquare) {
+            for (int i = 0; i < n; i += 8) puzzleIndexes8<true>(line, s, c, t, x0 + i, idx + i, k + i);
+        } else {
+            for (int i = 0; i < n; i += 8) puzzleIndexes8<false>(line, s, c, t, x0 + i, idx + i, nullptr);
+            for (int i = 0; i < n; ++i) k[i] = g_puzzleLight[idx[i]] * 0x1p23f;
+        }
         for (int i = 0; i < n; i += 16, in += 48, out += 48) {
             MP_Avx2ReadAhead16(in, out);
             puzzleScale16(in, out, k + i);
@@ -801,6 +860,7 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
         if (rc != MP_SUCCESS) return rc;
         g_puzzleLightPackable = std::all_of(g_puzzleLight, g_puzzleLight + 65536,
                                             [](float k) { return k >= 0.0f && k <= 32768.0f; });
+        g_puzzleLightSquare = puzzleLightIsSquare();
         g_puzzleLightKey.keep(c.f, 1);
     }
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);

@@ -7,6 +7,8 @@
 // in place, poisoned output blocks. The hashes were taken from the per-pixel loops.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "../filter_test_util.h"
@@ -323,3 +325,29 @@ TEST_F(ReliefRgbPins, OutputsEqualTheRecordedOnesOnEveryPath) {
     }
 }
 
+// The puzzle's AVX2 rows compute the light factors at an exponent of 2 as the rounded square of
+// v = i / 65535 times 1.2 (times 2^23), and read the table only for indexes whose exact square lies
+// within a 256th of half a unit in the last place from a midpoint; they do so only where every
+// other table entry agrees. Every index: that agreement holds for powf here (else the rows would
+// quietly read the table again), and few indexes are that near.
+TEST(ReliefRgbPuzzleLight, SquareFactorsEqualTheTableAwayFromMidpoints) {
+    int near = 0, differing = 0;
+    volatile float exponent = 2.0f;  // as the table's fill passes it
+    for (u32 i = 0; i < 65536; ++i) {
+        const float v = (float)i * (1.0f / 65535.0f), q = v * v;
+        u32 e;
+        std::memcpy(&e, &q, 4);
+        e &= 0x7F800000u;
+        float scale;
+        std::memcpy(&scale, &e, 4);
+        const float table = powf(v, exponent) * 1.2f;
+        if (std::fabs(std::fma(v, v, -q)) > scale * (0x1p-24f - 0x1p-32f)) {
+            ++near;
+            differing += table != q * 1.2f;
+            continue;
+        }
+        ASSERT_EQ(table * 0x1p23f, q * (1.2f * 0x1p23f)) << "index " << i;
+    }
+    EXPECT_LE(near, 256);
+    EXPECT_GT(differing, 0);  // the near ones are why the rows read the table there
+}
