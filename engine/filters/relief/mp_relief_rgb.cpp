@@ -606,48 +606,32 @@ RELIEF_AVX2 void puzzleLineAVX2(const u8* r0, const u8* r1, int fy, const MP_Tex
         for (int j = 0; j < 3; ++j) line[n + j] = line[j];
 }
 
-// The light table index of pixel x (kPuzzleUnlit where its texel faces away from the light), as
-// puzzleLight reads it.
-inline int puzzleIndexOf(const MP_FilterJobContext& c, const u16* line, const MP_TextureColumns& t, int x) {
-    const int ri = MP_TextureBlendColumns(line, t, x, 0, MP_TextureLineBias);
-    const int bi = MP_TextureBlendColumns(line, t, x, 2, MP_TextureLineBias);
-    const float lx = c.f[3], ly = c.f[4], L2 = lx * lx + ly * ly + 1.0f;
-    const float nx = (float)ri * MP_U16_TO_F - 0.5f, ny = (float)bi * MP_U16_TO_F - 0.5f;
-    const float nl = ny * ly + nx * lx + 2.0f;
-    if (!(nl > 0.0f)) return kPuzzleUnlit;
-    return (int)(nl / std::sqrt((nx * nx + ny * ny + 4.0f) * L2) * 65535.0f) & 0xFFFF;
-}
-
-// The light table indexes of the eight pixels from x pixel by pixel (steps whose pairs do not fit
-// a window); kept out of line so the vector steps keep their constants in registers.
-__attribute__((noinline)) void puzzleIndexesOneByOne(const u16* line, const MP_FilterJobContext& c,
-                                                     const MP_TextureColumns& t, int x, i32* idx) {
-    for (int k = 0; k < 8; ++k) idx[k] = puzzleIndexOf(c, line, t, x + k);
-}
-
-// What the puzzle's index steps use across a row: the pair table's columns and the light.
+// What the puzzle's normal steps use across a row: the pair table's columns and the light.
 struct PuzzleStepConstants {
     const i32 *red, *blue, *weights, *base;
-    __m256 lx, ly, L2;
+    float lx, ly, L2;
 };
 
-// The light factors times 2^23 of the eight pixels whose table indexes are in idx, from the table.
-inline void puzzleFactorsOfIndexes(const i32* idx, float* k) {
-    for (int j = 0; j < 8; ++j) k[j] = g_puzzleLight[idx[j]] * 0x1p23f;
+// The normal terms of the eight pixels from x pixel by pixel (steps whose pairs do not fit a
+// window), as puzzleLight forms them: n.l into nl, (nx^2 + ny^2 + 4) L^2 into d.
+__attribute__((noinline)) void puzzleNormalsOneByOne(const u16* line, const PuzzleStepConstants& p,
+                                                     const MP_TextureColumns& t, int x, float* nl, float* d) {
+    for (int k = 0; k < 8; ++k) {
+        const int ri = MP_TextureBlendColumns(line, t, x + k, 0, MP_TextureLineBias);
+        const int bi = MP_TextureBlendColumns(line, t, x + k, 2, MP_TextureLineBias);
+        const float nx = (float)ri * MP_U16_TO_F - 0.5f, ny = (float)bi * MP_U16_TO_F - 0.5f;
+        nl[k] = ny * p.ly + nx * p.lx + 2.0f;
+        d[k] = (nx * nx + ny * ny + 4.0f) * p.L2;
+    }
 }
 
-// The light table indexes of the eight pixels from x (x a multiple of 8) into idx, as
-// puzzleIndexOf gives them; Square (g_puzzleLightSquare): their factors times 2^23 into k
-// instead (idx then only a scratch).
-template <bool Square>
-RELIEF_AVX2 __attribute__((always_inline)) inline void puzzleIndexes8(const u16* line, const PuzzleStepConstants& p,
-                                                                      const MP_FilterJobContext& c,
-                                                                      const MP_TextureColumns& t, int x, i32* idx,
-                                                                      float* k) {
+// The normal terms (as puzzleNormalsOneByOne) of the eight pixels from x (x a multiple of 8).
+RELIEF_AVX2 __attribute__((always_inline)) inline void puzzleNormals8(const u16* line, const PuzzleStepConstants& p,
+                                                                      const MP_TextureColumns& t, int x, float* nlOut,
+                                                                      float* dOut) {
     const int b0 = p.base[x >> 2], b1 = p.base[(x >> 2) + 1];
     if (b0 < 0 || b1 < 0) {
-        puzzleIndexesOneByOne(line, c, t, x, idx);
-        if (Square) puzzleFactorsOfIndexes(idx, k);
+        puzzleNormalsOneByOne(line, p, t, x, nlOut, dOut);
         return;
     }
     const __m256i w0 = _mm256_inserti128_si256(
@@ -671,12 +655,31 @@ RELIEF_AVX2 __attribute__((always_inline)) inline void puzzleIndexes8(const u16*
             _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_add_epi32(kb, _mm256_set1_epi32(0x3F808000))), unit, unit);
         n[j] = _mm256_sub_ps(v, half);
     }
-    const __m256 nl =
-        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[1], p.ly), _mm256_mul_ps(n[0], p.lx)), _mm256_set1_ps(2.0f));
-    const __m256 len = _mm256_sqrt_ps(_mm256_mul_ps(
-        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[0], n[0]), _mm256_mul_ps(n[1], n[1])), _mm256_set1_ps(4.0f)), p.L2));
+    const __m256 lx = _mm256_set1_ps(p.lx), ly = _mm256_set1_ps(p.ly), L2 = _mm256_set1_ps(p.L2);
+    _mm256_store_ps(nlOut, _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[1], ly), _mm256_mul_ps(n[0], lx)),
+                                         _mm256_set1_ps(2.0f)));
+    _mm256_store_ps(dOut, _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[0], n[0]), _mm256_mul_ps(n[1], n[1])),
+                                                      _mm256_set1_ps(4.0f)),
+                                        L2));
+}
+
+// The light factors times 2^23 of the eight pixels whose table indexes are in idx, from the table.
+inline void puzzleFactorsOfIndexes(const i32* idx, float* k) {
+    for (int j = 0; j < 8; ++j) k[j] = g_puzzleLight[idx[j]] * 0x1p23f;
+}
+
+// The light table indexes of eight pixels from their normal terms (kPuzzleUnlit where the texel
+// faces away from the light) into idx, as puzzleLight forms them; Square (g_puzzleLightSquare):
+// their factors times 2^23 into k instead (idx then only a scratch). A pass of its own, short
+// enough that many steps' roots and divisions are in flight at once.
+template <bool Square>
+RELIEF_AVX2 __attribute__((always_inline)) inline void puzzleIndexes8(const float* nlIn, const float* dIn, i32* idx,
+                                                                      float* k) {
+    const __m256 nl = _mm256_load_ps(nlIn);
     const __m256i i = _mm256_and_si256(
-        _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_div_ps(nl, len), _mm256_set1_ps(65535.0f))), _mm256_set1_epi32(0xFFFF));
+        _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_div_ps(nl, _mm256_sqrt_ps(_mm256_load_ps(dIn))),
+                                          _mm256_set1_ps(65535.0f))),
+        _mm256_set1_epi32(0xFFFF));
     const __m256 lit = _mm256_cmp_ps(nl, _mm256_setzero_ps(), _CMP_GT_OQ);
     if (Square) {
         // puzzleSquareNear and the square times 1.2 x 2^23 of each index; 0 where unlit.
@@ -692,8 +695,7 @@ RELIEF_AVX2 __attribute__((always_inline)) inline void puzzleIndexes8(const u16*
             puzzleFactorsOfIndexes(idx, k);
             return;
         }
-        _mm256_storeu_ps(k,
-                         _mm256_and_ps(_mm256_mul_ps(q, _mm256_set1_ps(1.2f * 0x1p23f)), lit));
+        _mm256_storeu_ps(k, _mm256_and_ps(_mm256_mul_ps(q, _mm256_set1_ps(1.2f * 0x1p23f)), lit));
         return;
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(idx),
@@ -736,17 +738,17 @@ RELIEF_AVX2 int puzzleRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_F
                               const MP_TextureColumns& t, const u16* in, u16* out) {
     const int W16 = (int)c.width & ~15;
     alignas(32) i32 idx[kPuzzleChunk];
-    alignas(32) float k[kPuzzleChunk];
-    // The light's products once a row, as puzzleIndexOf forms them.
-    const float lxs = c.f[3], lys = c.f[4];
-    const PuzzleStepConstants s = {p.red, p.blue, p.weights, p.base, _mm256_set1_ps(lxs), _mm256_set1_ps(lys),
-                                   _mm256_set1_ps(lxs * lxs + lys * lys + 1.0f)};
+    alignas(32) float k[kPuzzleChunk], nl[kPuzzleChunk], d[kPuzzleChunk];
+    // The light's products once a row, as puzzleLight forms them.
+    const float lx = c.f[3], ly = c.f[4];
+    const PuzzleStepConstants s = {p.red, p.blue, p.weights, p.base, lx, ly, lx * lx + ly * ly + 1.0f};
     for (int x0 = 0; x0 < W16; x0 += kPuzzleChunk) {
         const int n = std::min(kPuzzleChunk, W16 - x0);
+        for (int i = 0; i < n; i += 8) puzzleNormals8(line, s, t, x0 + i, nl + i, d + i);
         if (g_puzzleLightSquare) {
-            for (int i = 0; i < n; i += 8) puzzleIndexes8<true>(line, s, c, t, x0 + i, idx + i, k + i);
+            for (int i = 0; i < n; i += 8) puzzleIndexes8<true>(nl + i, d + i, idx + i, k + i);
         } else {
-            for (int i = 0; i < n; i += 8) puzzleIndexes8<false>(line, s, c, t, x0 + i, idx + i, nullptr);
+            for (int i = 0; i < n; i += 8) puzzleIndexes8<false>(nl + i, d + i, idx + i, nullptr);
             for (int i = 0; i < n; ++i) k[i] = g_puzzleLight[idx[i]] * 0x1p23f;
         }
         for (int i = 0; i < n; i += 16, in += 48, out += 48) {
