@@ -542,11 +542,11 @@ MP_SAMPLER_AVX512 int puzzleRowAVX512(const u16* line, const MP_TextureColumns& 
 #pragma GCC diagnostic pop
 
 // ---- The puzzle's AVX2 rows (processors without AVX-512) ----
-// A row goes in chunks: first, eight pixels a step, the light table indexes (the texture's red
-// and blue from a biased line of all three samples through a per-run pair table, then the
-// normal's cosine), then the factors read from the table one by one into a small buffer (or, at
-// an exponent of 2, the factors computed in the index steps, see g_puzzleLightSquare), then the
-// samples times their factors, sixteen pixels a step.
+// A row goes in chunks: first, eight pixels a step, the normal terms (the texture's red and blue
+// from a biased line of all three samples through a per-run pair table), then the light table
+// indexes (the normal's cosine), then the factors read from the table one by one into a small
+// buffer (or, at an exponent of 2, the factors computed in the index steps, see
+// g_puzzleLightSquare), then the samples times their factors, sixteen pixels a step.
 
 // Pair table of the running puzzle's AVX2 rows, per picture column: the byte shuffle that picks
 // its red pair (line entries i0 and i0 + 3: the first texel and the next, or the same texel
