@@ -415,6 +415,33 @@ MP_KeptTableKey g_puzzleLightKey;  // the exponent c.f[0]
 // starts at infinity).
 bool g_puzzleLightPackable = false;
 
+// The kept table's entry i at an exponent of 2 is powf(v, 2) x 1.2 with v = i / 65535, which
+// equals the rounded square v v x 1.2 except where v v lies within a 256th of half a unit in the
+// last place from a midpoint (powf rounds some of those the other way). puzzleSquareNear tells
+// those apart from the square's exact residual; g_puzzleLightSquare holds when every other entry,
+// times 2^23, is the square times 1.2 x 2^23 (checked on each fill), and the AVX2 rows then compute
+// the factors instead of reading them (steps with an index near a midpoint read the table).
+constexpr float kPuzzleNearMidpoint = 0x1p-24f - 0x1p-32f;  // half a unit less its 256th, at 1
+bool g_puzzleLightSquare = false;
+inline float puzzleSquareOf(u32 i) {
+    const float v = (float)i * (1.0f / 65535.0f);
+    return v * v;
+}
+inline bool puzzleSquareNear(u32 i) {
+    const float v = (float)i * (1.0f / 65535.0f), q = v * v;
+    u32 e;
+    std::memcpy(&e, &q, 4);
+    e &= 0x7F800000u;
+    float scale;
+    std::memcpy(&scale, &e, 4);
+    return std::fabs(std::fma(v, v, -q)) > scale * kPuzzleNearMidpoint;
+}
+bool puzzleLightIsSquare() {
+    for (u32 i = 0; i < 65536; ++i)
+        if (!puzzleSquareNear(i) && g_puzzleLight[i] * 0x1p23f != puzzleSquareOf(i) * (1.2f * 0x1p23f)) return false;
+    return g_puzzleLight[kPuzzleUnlit] == 0.0f;
+}
+
 void puzzlePowTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     for (u32 i = job.ystart; i < job.yend; ++i) g_puzzleLight[i] = powf((float)i * (1.0f / 65535.0f), c.f[0]) * 1.2f;
@@ -515,10 +542,11 @@ MP_SAMPLER_AVX512 int puzzleRowAVX512(const u16* line, const MP_TextureColumns& 
 #pragma GCC diagnostic pop
 
 // ---- The puzzle's AVX2 rows (processors without AVX-512) ----
-// A row goes in chunks: first, eight pixels a step, the light table indexes (the texture's red
-// and blue from a biased line of all three samples through a per-run pair table, then the
-// normal's cosine), then the factors read from the table one by one into a small buffer, then
-// the samples times their factors, sixteen pixels a step.
+// A row goes in chunks: first, eight pixels a step, the normal terms (the texture's red and blue
+// from a biased line of all three samples through a per-run pair table), then the light table
+// indexes (the normal's cosine), then the factors read from the table one by one into a small
+// buffer (or, at an exponent of 2, the factors computed in the index steps, see
+// g_puzzleLightSquare), then the samples times their factors, sixteen pixels a step.
 
 // Pair table of the running puzzle's AVX2 rows, per picture column: the byte shuffle that picks
 // its red pair (line entries i0 and i0 + 3: the first texel and the next, or the same texel
@@ -578,25 +606,32 @@ RELIEF_AVX2 void puzzleLineAVX2(const u8* r0, const u8* r1, int fy, const MP_Tex
         for (int j = 0; j < 3; ++j) line[n + j] = line[j];
 }
 
-// The light table index of pixel x (kPuzzleUnlit where its texel faces away from the light), as
-// puzzleLight reads it.
-inline int puzzleIndexOf(const MP_FilterJobContext& c, const u16* line, const MP_TextureColumns& t, int x) {
-    const int ri = MP_TextureBlendColumns(line, t, x, 0, MP_TextureLineBias);
-    const int bi = MP_TextureBlendColumns(line, t, x, 2, MP_TextureLineBias);
-    const float lx = c.f[3], ly = c.f[4], L2 = lx * lx + ly * ly + 1.0f;
-    const float nx = (float)ri * MP_U16_TO_F - 0.5f, ny = (float)bi * MP_U16_TO_F - 0.5f;
-    const float nl = ny * ly + nx * lx + 2.0f;
-    if (!(nl > 0.0f)) return kPuzzleUnlit;
-    return (int)(nl / std::sqrt((nx * nx + ny * ny + 4.0f) * L2) * 65535.0f) & 0xFFFF;
+// What the puzzle's normal steps use across a row: the pair table's columns and the light.
+struct PuzzleStepConstants {
+    const i32 *red, *blue, *weights, *base;
+    float lx, ly, L2;
+};
+
+// The normal terms of the eight pixels from x pixel by pixel (steps whose pairs do not fit a
+// window), as puzzleLight forms them: n.l into nl, (nx^2 + ny^2 + 4) L^2 into d.
+__attribute__((noinline)) void puzzleNormalsOneByOne(const u16* line, const PuzzleStepConstants& p,
+                                                     const MP_TextureColumns& t, int x, float* nl, float* d) {
+    for (int k = 0; k < 8; ++k) {
+        const int ri = MP_TextureBlendColumns(line, t, x + k, 0, MP_TextureLineBias);
+        const int bi = MP_TextureBlendColumns(line, t, x + k, 2, MP_TextureLineBias);
+        const float nx = (float)ri * MP_U16_TO_F - 0.5f, ny = (float)bi * MP_U16_TO_F - 0.5f;
+        nl[k] = ny * p.ly + nx * p.lx + 2.0f;
+        d[k] = (nx * nx + ny * ny + 4.0f) * p.L2;
+    }
 }
 
-// The light table indexes of the eight pixels from x (x a multiple of 8) into idx, as
-// puzzleIndexOf gives them.
-RELIEF_AVX2 void puzzleIndexes8(const u16* line, const PuzzlePairs8& p, const MP_FilterJobContext& c,
-                                const MP_TextureColumns& t, int x, i32* idx) {
+// The normal terms (as puzzleNormalsOneByOne) of the eight pixels from x (x a multiple of 8).
+RELIEF_AVX2 __attribute__((always_inline)) inline void puzzleNormals8(const u16* line, const PuzzleStepConstants& p,
+                                                                      const MP_TextureColumns& t, int x, float* nlOut,
+                                                                      float* dOut) {
     const int b0 = p.base[x >> 2], b1 = p.base[(x >> 2) + 1];
     if (b0 < 0 || b1 < 0) {
-        for (int k = 0; k < 8; ++k) idx[k] = puzzleIndexOf(c, line, t, x + k);
+        puzzleNormalsOneByOne(line, p, t, x, nlOut, dOut);
         return;
     }
     const __m256i w0 = _mm256_inserti128_si256(
@@ -620,28 +655,62 @@ RELIEF_AVX2 void puzzleIndexes8(const u16* line, const PuzzlePairs8& p, const MP
             _mm256_fmsub_ps(_mm256_castsi256_ps(_mm256_add_epi32(kb, _mm256_set1_epi32(0x3F808000))), unit, unit);
         n[j] = _mm256_sub_ps(v, half);
     }
-    const float lxs = c.f[3], lys = c.f[4];
-    const __m256 lx = _mm256_set1_ps(lxs), ly = _mm256_set1_ps(lys), L2 = _mm256_set1_ps(lxs * lxs + lys * lys + 1.0f);
-    const __m256 nl =
-        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[1], ly), _mm256_mul_ps(n[0], lx)), _mm256_set1_ps(2.0f));
-    const __m256 len = _mm256_sqrt_ps(_mm256_mul_ps(
-        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[0], n[0]), _mm256_mul_ps(n[1], n[1])), _mm256_set1_ps(4.0f)), L2));
+    const __m256 lx = _mm256_set1_ps(p.lx), ly = _mm256_set1_ps(p.ly), L2 = _mm256_set1_ps(p.L2);
+    _mm256_store_ps(nlOut, _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[1], ly), _mm256_mul_ps(n[0], lx)),
+                                         _mm256_set1_ps(2.0f)));
+    _mm256_store_ps(dOut, _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[0], n[0]), _mm256_mul_ps(n[1], n[1])),
+                                                      _mm256_set1_ps(4.0f)),
+                                        L2));
+}
+
+// The light factors times 2^23 of the eight pixels whose table indexes are in idx, from the table.
+inline void puzzleFactorsOfIndexes(const i32* idx, float* k) {
+    for (int j = 0; j < 8; ++j) k[j] = g_puzzleLight[idx[j]] * 0x1p23f;
+}
+
+// The light table indexes of eight pixels from their normal terms (kPuzzleUnlit where the texel
+// faces away from the light) into idx, as puzzleLight forms them; Square (g_puzzleLightSquare):
+// their factors times 2^23 into k instead (idx then only a scratch). A pass of its own, short
+// enough that many steps' roots and divisions are in flight at once.
+template <bool Square>
+RELIEF_AVX2 __attribute__((always_inline)) inline void puzzleIndexes8(const float* nlIn, const float* dIn, i32* idx,
+                                                                      float* k) {
+    const __m256 nl = _mm256_load_ps(nlIn);
     const __m256i i = _mm256_and_si256(
-        _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_div_ps(nl, len), _mm256_set1_ps(65535.0f))), _mm256_set1_epi32(0xFFFF));
+        _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_div_ps(nl, _mm256_sqrt_ps(_mm256_load_ps(dIn))),
+                                          _mm256_set1_ps(65535.0f))),
+        _mm256_set1_epi32(0xFFFF));
     const __m256 lit = _mm256_cmp_ps(nl, _mm256_setzero_ps(), _CMP_GT_OQ);
+    if (Square) {
+        // puzzleSquareNear and the square times 1.2 x 2^23 of each index; 0 where unlit.
+        const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(i), _mm256_set1_ps(1.0f / 65535.0f));
+        const __m256 q = _mm256_mul_ps(v, v);
+        const __m256 scale = _mm256_and_ps(q, _mm256_castsi256_ps(_mm256_set1_epi32(0x7F800000)));
+        const __m256 residual = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_fmsub_ps(v, v, q));
+        const __m256 near = _mm256_cmp_ps(residual, _mm256_mul_ps(scale, _mm256_set1_ps(kPuzzleNearMidpoint)), _CMP_GT_OQ);
+        if (__builtin_expect(_mm256_movemask_ps(_mm256_and_ps(near, lit)) != 0, 0)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(idx),
+                                _mm256_castps_si256(_mm256_blendv_ps(
+                                    _mm256_castsi256_ps(_mm256_set1_epi32(kPuzzleUnlit)), _mm256_castsi256_ps(i), lit)));
+            puzzleFactorsOfIndexes(idx, k);
+            return;
+        }
+        _mm256_storeu_ps(k, _mm256_and_ps(_mm256_mul_ps(q, _mm256_set1_ps(1.2f * 0x1p23f)), lit));
+        return;
+    }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(idx),
                         _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_set1_epi32(kPuzzleUnlit)),
                                                              _mm256_castsi256_ps(i), lit)));
 }
 
-// The 48 samples of sixteen pixels from in, each times its pixel's factor (k[0..15]), truncated;
+// The 48 samples of sixteen pixels from in, each times its pixel's factor (k[0..15] hold the
+// factors times 2^23), truncated;
 // the factors lie within 0..32768 (the kept table is packable), so the products stay below 2^31
 // and the pack's saturation is the clamp to 65535. A word times a factor is one fused operation
 // (MP_Avx2ScaledWordsLo/Hi with the factor times 2^23, exact for factors of this range): the
 // same float as the product of the converted sample.
 RELIEF_AVX2 void puzzleScale16(const u16* in, u16* out, const float* k) {
-    const __m256 two23 = _mm256_set1_ps(0x1p23f);
-    const __m256 K0 = _mm256_mul_ps(_mm256_loadu_ps(k), two23), K1 = _mm256_mul_ps(_mm256_loadu_ps(k + 8), two23);
+    const __m256 K0 = _mm256_loadu_ps(k), K1 = _mm256_loadu_ps(k + 8);  // the factors times 2^23
     // Load m holds samples 16 m .. 16 m + 15; its unpacked low half samples 16 m + 0..3 and
     // 16 m + 8..11, the high half 16 m + 4..7 and 16 m + 12..15; sample s belongs to pixel s / 3.
     const auto spread = [&](int m, int h) RELIEF_AVX2 {
@@ -669,11 +738,19 @@ RELIEF_AVX2 int puzzleRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_F
                               const MP_TextureColumns& t, const u16* in, u16* out) {
     const int W16 = (int)c.width & ~15;
     alignas(32) i32 idx[kPuzzleChunk];
-    alignas(32) float k[kPuzzleChunk];
+    alignas(32) float k[kPuzzleChunk], nl[kPuzzleChunk], d[kPuzzleChunk];
+    // The light's products once a row, as puzzleLight forms them.
+    const float lx = c.f[3], ly = c.f[4];
+    const PuzzleStepConstants s = {p.red, p.blue, p.weights, p.base, lx, ly, lx * lx + ly * ly + 1.0f};
     for (int x0 = 0; x0 < W16; x0 += kPuzzleChunk) {
         const int n = std::min(kPuzzleChunk, W16 - x0);
-        for (int i = 0; i < n; i += 8) puzzleIndexes8(line, p, c, t, x0 + i, idx + i);
-        for (int i = 0; i < n; ++i) k[i] = g_puzzleLight[idx[i]];
+        for (int i = 0; i < n; i += 8) puzzleNormals8(line, s, t, x0 + i, nl + i, d + i);
+        if (g_puzzleLightSquare) {
+            for (int i = 0; i < n; i += 8) puzzleIndexes8<true>(nl + i, d + i, idx + i, k + i);
+        } else {
+            for (int i = 0; i < n; i += 8) puzzleIndexes8<false>(nl + i, d + i, idx + i, nullptr);
+            for (int i = 0; i < n; ++i) k[i] = g_puzzleLight[idx[i]] * 0x1p23f;
+        }
         for (int i = 0; i < n; i += 16, in += 48, out += 48) {
             MP_Avx2ReadAhead16(in, out);
             puzzleScale16(in, out, k + i);
@@ -785,6 +862,7 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
         if (rc != MP_SUCCESS) return rc;
         g_puzzleLightPackable = std::all_of(g_puzzleLight, g_puzzleLight + 65536,
                                             [](float k) { return k >= 0.0f && k <= 32768.0f; });
+        g_puzzleLightSquare = puzzleLightIsSquare();
         g_puzzleLightKey.keep(c.f, 1);
     }
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);

@@ -7,6 +7,8 @@
 // in place, poisoned output blocks. The hashes were taken from the per-pixel loops.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "../filter_test_util.h"
@@ -28,6 +30,19 @@ void rgbReliefPinTexture(int slot, int w, int h) {
                 r = r * 1664525u + 1013904223u;
                 px[((size_t)y * w + x) * 3 + c] = (x % 5 == 0 || y % 7 == 0) ? (u8)((r >> 28) & 7) : (u8)(r >> 24);
             }
+}
+
+// The pin texture with its left half flat at red 15, blue 64: at the puzzle's bench settings every
+// pixel there has the light table index 53173, whose entry (powf of the index's square) is not the
+// rounded square times 1.2.
+void rgbReliefMidpointTexture(int slot, int w, int h) {
+    rgbReliefPinTexture(slot, w, h);
+    u8* px = static_cast<u8*>(MP_GetTexturePixels(slot));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w / 2; ++x) {
+            u8* t = px + ((size_t)y * w + x) * 3;
+            t[0] = 15, t[1] = 128, t[2] = 64;
+        }
 }
 
 enum RgbReliefPinKind { kPinStone, kPinPuzzle, kPinPaper, kPinMetal, kPinWave };
@@ -77,6 +92,7 @@ struct RgbReliefPinCase {
     float value;
     bool mixed = false;                  // opacity 60 and a centre region
     void (*more)(Params*) = nullptr;  // further changes
+    void (*texture)(int slot, int w, int h) = rgbReliefPinTexture;
 };
 
 const RgbReliefPinCase kRgbReliefPinCases[] = {
@@ -179,6 +195,11 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     // Without displacement on a width of whole steps: the last step of the last row reads the
     // picture's last pixel (its eight samples of the lower row would pass the picture's end).
     {"StoneNoShiftWhole", kPinStone, 64, 19, 40, 30, 3, 0.0f},
+    // The puzzle's light table at an exponent of exactly 2 (the bench's embossing) and just off it,
+    // and at 2 with texels facing away on a wide picture.
+    {"PuzzleNearSquare", kPinPuzzle, 61, 19, 40, 30, 2, 0.50000006f},
+    {"PuzzleUnlitWide", kPinPuzzle, 601, 9, 320, 40, -1, 0, false, rgbReliefFarLight},
+    {"PuzzleMidpoint", kPinPuzzle, 601, 9, 320, 40, -1, 0, false, nullptr, rgbReliefMidpointTexture},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -269,6 +290,9 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0xa6e611b256ae8171ull, 0xa6e611b256ae8171ull},  // PuzzleUnlit
     {0x4d4054a0335c0eadull, 0x4d4054a0335c0eadull},  // PuzzleScaled
     {0xcf5ed6cf0b221e35ull, 0xcf5ed6cf0b221e35ull},  // StoneNoShiftWhole
+    {0x066c0876053e996aull, 0x066c0876053e996aull},  // PuzzleNearSquare
+    {0xc0c189fc86a5229bull, 0xc0c189fc86a5229bull},  // PuzzleUnlitWide
+    {0x4d71bdb0936edc63ull, 0x4d71bdb0936edc63ull},  // PuzzleMidpoint
 };
 
 class ReliefRgbPins : public PinFixture {
@@ -294,9 +318,36 @@ TEST_F(ReliefRgbPins, OutputsEqualTheRecordedOnesOnEveryPath) {
         p.p[f.combo][1] = pc.mixed ? 60.0f : 100.0f;
         if (pc.mixed) CentreRegion(&p, f.geometry);
         std::vector<u16> first, firstInPlace;
-        ASSERT_TRUE(PinRunEveryPath(pc.name, f.d, pc.w, pc.h, src, p, [&] { rgbReliefPinTexture(f.slot, pc.tw, pc.th); },
+        ASSERT_TRUE(PinRunEveryPath(pc.name, f.d, pc.w, pc.h, src, p, [&] { pc.texture(f.slot, pc.tw, pc.th); },
                                     &first, &firstInPlace));
         EXPECT_NE(first, src) << pc.name << " must change the picture";
         hashes.Check(k, pc.name, first, firstInPlace);
     }
+}
+
+// The puzzle's AVX2 rows compute the light factors at an exponent of 2 as the rounded square of
+// v = i / 65535 times 1.2 (times 2^23), and read the table only for indexes whose exact square lies
+// within a 256th of half a unit in the last place from a midpoint; they do so only where every
+// other table entry agrees. Every index: that agreement holds for powf here (else the rows would
+// quietly read the table again), and few indexes are that near.
+TEST(ReliefRgbPuzzleLight, SquareFactorsEqualTheTableAwayFromMidpoints) {
+    int near = 0, differing = 0;
+    volatile float exponent = 2.0f;  // as the table's fill passes it
+    for (u32 i = 0; i < 65536; ++i) {
+        const float v = (float)i * (1.0f / 65535.0f), q = v * v;
+        u32 e;
+        std::memcpy(&e, &q, 4);
+        e &= 0x7F800000u;
+        float scale;
+        std::memcpy(&scale, &e, 4);
+        const float table = powf(v, exponent) * 1.2f;
+        if (std::fabs(std::fma(v, v, -q)) > scale * (0x1p-24f - 0x1p-32f)) {
+            ++near;
+            differing += table != q * 1.2f;
+            continue;
+        }
+        ASSERT_EQ(table * 0x1p23f, q * (1.2f * 0x1p23f)) << "index " << i;
+    }
+    EXPECT_LE(near, 256);
+    EXPECT_GT(differing, 0);  // the near ones are why the rows read the table there
 }
