@@ -393,15 +393,26 @@ template <bool Neg>
 OVERLAY_AVX2 int vignetteRowAVX2(const u16* line, const OverlayPairs8& t, const u16* in, u16* out, int W,
                                  float V) {
     const __m256 Vv = _mm256_set1_ps(V), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(1.0f / 65535.0f);
-    int x = 0;
-    for (; x + 8 <= W; x += 8, in += 24, out += 24) {
+    const auto step = [&](int x, const u16* i, u16* o) OVERLAY_AVX2 {
         const __m256 g = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(line, t, x)), scale);
         __m256 F;
         if (!Neg) F = _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(g, Vv), one), Vv);
         else
             F = _mm256_add_ps(
                 _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(2.0f), g), _mm256_set1_ps(-V)), one), Vv);
-        overlayScale8(in, out, F);
+        overlayScale8(i, o, F);
+    };
+    // Sixteen pixels a step, each asking for the lines 2 KB ahead of its samples (the loads and
+    // the destination's lines otherwise wait on the memory), then eight.
+    int x = 0;
+    for (; x + 16 <= W; x += 16, in += 48, out += 48) {
+        MP_Avx2ReadAhead16(in, out);
+        step(x, in, out);
+        step(x + 8, in + 24, out + 24);
+    }
+    if (x + 8 <= W) {
+        step(x, in, out);
+        x += 8;
     }
     return x;
 }
