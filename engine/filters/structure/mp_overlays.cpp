@@ -393,15 +393,26 @@ template <bool Neg>
 OVERLAY_AVX2 int vignetteRowAVX2(const u16* line, const OverlayPairs8& t, const u16* in, u16* out, int W,
                                  float V) {
     const __m256 Vv = _mm256_set1_ps(V), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(1.0f / 65535.0f);
-    int x = 0;
-    for (; x + 8 <= W; x += 8, in += 24, out += 24) {
+    const auto step = [&](int x, const u16* i, u16* o) OVERLAY_AVX2 {
         const __m256 g = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(line, t, x)), scale);
         __m256 F;
         if (!Neg) F = _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(g, Vv), one), Vv);
         else
             F = _mm256_add_ps(
                 _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_set1_ps(2.0f), g), _mm256_set1_ps(-V)), one), Vv);
-        overlayScale8(in, out, F);
+        overlayScale8(i, o, F);
+    };
+    // Sixteen pixels a step, each asking for the lines 2 KB ahead of its samples (the loads and
+    // the destination's lines otherwise wait on the memory), then eight.
+    int x = 0;
+    for (; x + 16 <= W; x += 16, in += 48, out += 48) {
+        MP_Avx2ReadAhead16(in, out);
+        step(x, in, out);
+        step(x + 8, in + 24, out + 24);
+    }
+    if (x + 8 <= W) {
+        step(x, in, out);
+        x += 8;
     }
     return x;
 }
@@ -619,36 +630,69 @@ inline size_t filmTextureAhead(const MP_TextureRow& r, const MP_TextureRow& next
     return ((size_t)(t.hi - t.lo + 1) * 3 + 127) / 64;
 }
 
-// ---- The film frame's AVX2 rows (processors without AVX-512) ----
-// Per sample s of a row (pixel s / 3, channel s % 3) its two line entries e0, e1 and weight. Per
-// group of eight samples whose entries lie within the sixteen from `base`, the pairs come from
-// byte shuffles of those entries (the first eight and the next eight, picked by bit 4 of the
-// byte index); in the others both entries are gathered. Per sample: `ctrl` the shuffle's four
-// bytes (or e0 | e1 << 16 to gather at) and `weights` the pair 16384 - w, w.
+// ---- The film frame's AVX2 rows (processors without AVX-512, with FMA) ----
+// Per lane of a group of eight samples of a row (pixel s / 3, channel s % 3 of its sample s) its
+// two line entries e0, e1 and weight. Per group whose 128-bit halves each have their entries
+// within eight from the half's own base (`halves`, low then high; `base` -2), the pairs come from
+// one byte shuffle of those entries, each half loaded from its base; per group whose entries lie
+// within the sixteen from `base` (0 or more), from byte shuffles of those entries (the first eight
+// and the next eight, picked by bit 4 of the byte index); in the others (`base` -1) both entries
+// are gathered. Per lane: `ctrl` the shuffle's four bytes (or e0 | e1 << 16 to gather at) and
+// `weights` the pair 16384 - w, w.
 struct FilmPairs8 {
     const i32* ctrl = nullptr;
     const i32* weights = nullptr;
     const i32* base = nullptr;
+    const i32* halves = nullptr;
 };
 // The table of the running film frame's AVX2 rows; ctrl null when the rows read the column
 // table.
 FilmPairs8 filmPairsOfRun;
 
+bool filmHasFma() {
+    static const bool has = __builtin_cpu_supports("fma") != 0;
+    return has;
+}
+
+// The sample of lane k of group g in a row of `width` pixels. The sixteen-pixel steps load their
+// 48 samples as three runs of sixteen words, each widened by _mm256_unpacklo/hi_epi16: a run's
+// group pair holds its samples 0..3, 8..11 (first group) and 4..7, 12..15 (second), which the
+// saturating pack puts back in order. A last eight-pixel step's three groups are in stored order.
+inline size_t filmSampleOfLane(size_t g, int k, int width) {
+    const size_t wide = 6 * (size_t)(width / 16);
+    if (g >= wide) return 8 * g + (size_t)k;
+    return 16 * (g / 2) + 4 * (g % 2) + (size_t)(k < 4 ? k : k + 4);
+}
+
 // Fills the table for the whole eight-pixel steps of a row of `width` pixels from t (storage for
-// 3 width entries of ctrl and weights and 3 width / 8 bases); false when a weight lies outside
-// 0..16384.
-bool filmMakePairs8(const MP_TextureColumns& t, int width, i32* ctrl, i32* weights, i32* base) {
+// 3 width entries of ctrl and weights, 3 width / 8 bases and 3 width / 4 half bases); false when
+// a weight lies outside 0..16384.
+bool filmMakePairs8(const MP_TextureColumns& t, int width, i32* ctrl, i32* weights, i32* base, i32* halves) {
     const size_t samples = 3 * (size_t)(width & ~7);
     for (size_t g = 0; g < samples / 8; ++g) {
         int e0[8], e1[8], lo = 1 << 30, hi = -1;
         for (int k = 0; k < 8; ++k) {
-            const size_t s = 8 * g + (size_t)k;
+            const size_t s = filmSampleOfLane(g, k, width);
             const int x = (int)(s / 3), j = (int)(s % 3);
             if (t.f[x] < 0 || t.f[x] > 16384) return false;
             e0[k] = t.i0[x] + j, e1[k] = t.i1[x] + j;
-            weights[s] = (16384 - t.f[x]) | t.f[x] << 16;
+            weights[8 * g + k] = (16384 - t.f[x]) | t.f[x] << 16;
             lo = std::min(lo, std::min(e0[k], e1[k])), hi = std::max(hi, std::max(e0[k], e1[k]));
         }
+        int hlo[2] = {1 << 30, 1 << 30}, hhi[2] = {-1, -1};
+        for (int k = 0; k < 8; ++k) {
+            const int h = k / 4;
+            hlo[h] = std::min(hlo[h], std::min(e0[k], e1[k])), hhi[h] = std::max(hhi[h], std::max(e0[k], e1[k]));
+        }
+        if (hhi[0] - hlo[0] < 8 && hhi[1] - hlo[1] < 8) {
+            base[g] = -2, halves[2 * g] = hlo[0], halves[2 * g + 1] = hlo[1];
+            for (int k = 0; k < 8; ++k) {
+                const int a = 2 * (e0[k] - hlo[k / 4]), b = 2 * (e1[k] - hlo[k / 4]);
+                ctrl[8 * g + k] = a | (a + 1) << 8 | b << 16 | (b + 1) << 24;
+            }
+            continue;
+        }
+        halves[2 * g] = halves[2 * g + 1] = 0;
         base[g] = hi - lo < 16 ? lo : -1;
         for (int k = 0; k < 8; ++k) {
             if (base[g] < 0) {
@@ -669,49 +713,95 @@ OVERLAY_AVX2 void filmLineAVX2(const u8* r0, const u8* r1, int fy, const MP_Text
     std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
 }
 
-// Pixels 0 .. W - 8 k of a row through the pair table and the biased line, eight at a time (three
-// groups of eight samples); returns the pixels done. I lies in 0..1 (the rows clamp it): the mix
-// stays within 0 .. 1 and a rounding step, so MP_FrameToSample's clamp is the pack's saturation
-// (a product just above 65535 truncates to 65535 either way).
-OVERLAY_AVX2 int filmframeRowAVX2(const u16* line, const FilmPairs8& t, const u16* in, u16* out, int W, float I) {
-    const __m256 Iv = _mm256_set1_ps(I), rest = _mm256_set1_ps(1.0f - I), scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
-    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F), top = _mm256_set1_ps(65535.0f);
-    const __m256i low = _mm256_set1_epi32(0xFFFF), half = _mm256_set1_epi32(32768);
-    const auto group = [&](size_t g) OVERLAY_AVX2 {
-        const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.ctrl + 8 * g));
-        const int base = t.base[g];
-        __m256i ab;
-        if (base >= 0) {
-            const __m256i w0 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base)));
-            const __m256i w1 =
-                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base + 8)));
-            ab = _mm256_blendv_epi8(_mm256_shuffle_epi8(w0, ctrl), _mm256_shuffle_epi8(w1, ctrl),
-                                    _mm256_slli_epi16(ctrl, 3));
-        } else {
-            const __m256i a = _mm256_and_si256(
-                _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_and_si256(ctrl, low), 2), low);
-            const __m256i b = _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_srli_epi32(ctrl, 16), 2);
-            ab = _mm256_or_si256(a, _mm256_slli_epi32(b, 16));
-        }
-        const __m256i fi = _mm256_add_epi32(
-            _mm256_srai_epi32(_mm256_madd_epi16(ab, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.weights + 8 * g))),
-                              14),
-            half);
-        const __m256 sv = _mm256_mul_ps(
-            _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8 * g)))),
-            scale);
-        const __m256 fr = _mm256_mul_ps(_mm256_cvtepi32_ps(fi), unit);
-        const __m256 e = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(fr, sv), Iv), _mm256_mul_ps(rest, sv));
-        return _mm256_cvttps_epi32(_mm256_mul_ps(e, top));
-    };
+#define FILM_AVX2_FMA __attribute__((target("avx2,fma"), always_inline)) inline
+
+// The rows' constants. The samples and the frame's colours are taken as words under the exponent
+// of 1 scaled in one fused operation (MP_Avx2ScaledWordsLo/Hi): the same floats as their
+// conversion times MP_SAMPLE_SCALE and MP_U16_TO_F.
+struct FilmLanes {
+    __m256 I, rest, top, sampleScale, unitScale;
+    __m256i low, unitWord;
+};
+
+// The frame's colours of group g, as filmframeMix's (float)fi x MP_U16_TO_F: the blend by columns
+// of the biased line entries plus 32768 (0..65280), set under the exponent of 1 by the same add.
+FILM_AVX2_FMA __m256 filmColours8(const u16* line, const FilmPairs8& t, size_t g, const FilmLanes& k) {
+    const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.ctrl + 8 * g));
+    const int base = t.base[g];
+    __m256i ab;
+    if (__builtin_expect(base == -2, 1)) {
+        const __m128i h0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + t.halves[2 * g]));
+        const __m128i h1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + t.halves[2 * g + 1]));
+        ab = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(h0), h1, 1), ctrl);
+    } else if (base >= 0) {
+        const __m256i w0 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base)));
+        const __m256i w1 =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base + 8)));
+        ab = _mm256_blendv_epi8(_mm256_shuffle_epi8(w0, ctrl), _mm256_shuffle_epi8(w1, ctrl),
+                                _mm256_slli_epi16(ctrl, 3));
+    } else {
+        const __m256i a = _mm256_and_si256(
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_and_si256(ctrl, k.low), 2), k.low);
+        const __m256i b = _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), _mm256_srli_epi32(ctrl, 16), 2);
+        ab = _mm256_or_si256(a, _mm256_slli_epi32(b, 16));
+    }
+    const __m256i fi = _mm256_add_epi32(
+        _mm256_srai_epi32(_mm256_madd_epi16(ab, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.weights + 8 * g))),
+                          14),
+        k.unitWord);
+    return _mm256_fmsub_ps(_mm256_castsi256_ps(fi), k.unitScale, k.unitScale);
+}
+
+// filmframeMix of eight samples sv (scaled) with colours fr, times 65535 and truncated.
+FILM_AVX2_FMA __m256i filmMix8(__m256 fr, __m256 sv, const FilmLanes& k) {
+    const __m256 e = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(fr, sv), k.I), _mm256_mul_ps(k.rest, sv));
+    return _mm256_cvttps_epi32(_mm256_mul_ps(e, k.top));
+}
+
+// Pixels 0 .. W - 8 k of a row through the pair table and the biased line, sixteen at a time
+// (three runs of sixteen samples), then eight (three groups of eight samples); returns the pixels
+// done. I lies in 0..1 (the rows clamp it): the mix stays within 0 .. 1 and a rounding step, so
+// MP_FrameToSample's clamp is the pack's saturation (a product just above 65535 truncates to
+// 65535 either way).
+__attribute__((target("avx2,fma"))) int filmframeRowAVX2(const u16* line, const FilmPairs8& table, const u16* in,
+                                                         u16* out, int W, float I) {
+    const FilmPairs8 t = table;  // held in registers (the stores could alias the run's table)
+    FilmLanes k;
+    k.I = _mm256_set1_ps(I), k.rest = _mm256_set1_ps(1.0f - I), k.top = _mm256_set1_ps(65535.0f);
+    k.sampleScale = MP_Avx2WordScaleOf(MP_SAMPLE_SCALE), k.unitScale = MP_Avx2WordScaleOf(MP_U16_TO_F);
+    k.low = _mm256_set1_epi32(0xFFFF), k.unitWord = _mm256_set1_epi32(0x3f800000 + 32768);
     int x = 0;
-    for (; x + 8 <= W; x += 8) {
-        const size_t g = 3 * (size_t)x / 8;
-        const __m256i o0 = group(g), o1 = group(g + 1), o2 = group(g + 2);
+    for (; x + 16 <= W; x += 16) {
+        const u16* i = in + 3 * (size_t)x;
         u16* o = out + 3 * (size_t)x;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_permute4x64_epi64(_mm256_packus_epi32(o0, o1), 0xD8));
+        MP_Avx2ReadAhead16(i, o);
+        const size_t g = 3 * (size_t)x / 8;
+        for (int m = 0; m < 3; ++m) {
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i + 16 * m));
+            const __m256i lo =
+                filmMix8(filmColours8(line, t, g + 2 * m, k), MP_Avx2ScaledWordsLo(w, k.sampleScale), k);
+            const __m256i hi =
+                filmMix8(filmColours8(line, t, g + 2 * m + 1, k), MP_Avx2ScaledWordsHi(w, k.sampleScale), k);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 16 * m), _mm256_packus_epi32(lo, hi));
+        }
+    }
+    if (x + 8 <= W) {
+        const u16* i = in + 3 * (size_t)x;
+        u16* o = out + 3 * (size_t)x;
+        const size_t g = 3 * (size_t)x / 8;
+        const __m256i one = _mm256_set1_epi32(0x3f800000);
+        __m256i r[3];
+        for (int m = 0; m < 3; ++m) {
+            const __m256i w = _mm256_or_si256(
+                _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(i + 8 * m))), one);
+            const __m256 sv = _mm256_fmsub_ps(_mm256_castsi256_ps(w), k.sampleScale, k.sampleScale);
+            r[m] = filmMix8(filmColours8(line, t, g + (size_t)m, k), sv, k);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi32(r[0], r[1]), 0xD8));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16),
-                         _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(o2, o2), 0xD8)));
+                         _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(r[2], r[2]), 0xD8)));
+        x += 8;
     }
     return x;
 }
@@ -1397,18 +1487,18 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
     static int pairs8Width = 0, pairs8Tw = 0;
     static FilmPairs8 keptPairs8;
     filmPairsOfRun = {};
-    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && filmHasFma()) {
         if (width != pairs8Width || tw != pairs8Tw || !keptPairs8.ctrl) {
             pairs8Width = pairs8Tw = 0;
             keptPairs8 = {};
             const size_t n = 3 * (size_t)width;
             if (pairs8Samples < n) {
-                pairs8.reset(new (std::nothrow) i32[2 * n + n / 8 + 1]);
+                pairs8.reset(new (std::nothrow) i32[2 * n + n / 8 + n / 4 + 2]);
                 pairs8Samples = pairs8 ? n : 0;
             }
-            if (pairs8 && filmMakePairs8(MP_TextureColumnsOfRun, width, pairs8.get(), pairs8.get() + n,
-                                         pairs8.get() + 2 * n)) {
-                keptPairs8 = {pairs8.get(), pairs8.get() + n, pairs8.get() + 2 * n};
+            i32* const p = pairs8.get();
+            if (p && filmMakePairs8(MP_TextureColumnsOfRun, width, p, p + n, p + 2 * n, p + 2 * n + n / 8 + 1)) {
+                keptPairs8 = {p, p + n, p + 2 * n, p + 2 * n + n / 8 + 1};
                 pairs8Width = width, pairs8Tw = tw;
             }
         }

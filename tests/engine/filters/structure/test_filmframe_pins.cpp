@@ -1,10 +1,12 @@
-// The film frame pinned bit for bit on pictures one pixel wide and of 5, 7, 8, 9, 17, 61 and 601
-// pixels (below, at and above the eight- and sixteen-pixel steps, with tails of every length),
-// with noise textures narrower than the picture (the rows shuffle from a window of the line) and
-// far wider (the reads gathered), at intensities from none to beyond the slider (clamped), the
-// bench's setting, and the mixing path (opacity below 100 and a centre region): every vector
-// level, 1 and 8 threads, two buffers and in place, poisoned output blocks. The hashes were taken
-// from the rows as they were before the eight-lane rows were reworked.
+// The film frame pinned bit for bit on pictures one pixel wide and of 5, 7, 8, 9, 15, 16, 17, 24,
+// 31, 47, 61 and 601 pixels (below, at and above the eight- and sixteen-pixel steps, with tails of
+// every length), with noise textures narrower than the picture (the rows shuffle from a window of
+// the line), far wider (the reads gathered), a little wider (some groups of a row shuffled, others
+// gathered) and at the bench's ratio of texture to picture width, at intensities from none to
+// beyond the slider (clamped), the bench's setting, and the mixing path (opacity below 100 and a
+// centre region): every vector level, 1 and 8 threads, two buffers and in place, poisoned output
+// blocks. The hashes were taken from the rows as they were before the eight-lane rows were
+// reworked (the cases from Fifteen on before the sixteen-pixel rows).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -55,6 +57,14 @@ const FilmPinCase kFilmPinCases[] = {
     {"EqualTexture", 601, 5, 601, 20, 0.7f, false},
     {"SixtyOneMixed", 61, 19, 40, 30, 0.7f, true},
     {"WideMixed", 601, 5, 320, 40, 0.7f, true},
+    {"Fifteen", 15, 9, 40, 30, 0.7f, false},
+    {"Sixteen", 16, 9, 40, 30, 0.7f, false},
+    {"TwentyFour", 24, 9, 40, 30, 0.7f, false},
+    {"ThirtyOne", 31, 9, 40, 30, 0.7f, false},
+    {"FortySeven", 47, 9, 40, 30, 0.7f, false},
+    {"BenchRatio", 601, 7, 355, 50, 0.7f, false},
+    {"SomeGathered", 601, 5, 700, 30, 0.7f, false},
+    {"SomeGatheredHalf", 601, 5, 760, 30, 0.5f, false},
 };
 constexpr size_t kFilmPinCount = sizeof(kFilmPinCases) / sizeof(kFilmPinCases[0]);
 
@@ -76,6 +86,14 @@ const uint64_t kFilmPinHashes[][2] = {
     {0xa2af0e4547e4fb3cull, 0xa2af0e4547e4fb3cull},  // EqualTexture
     {0xcce1a17ac53627d3ull, 0xcce1a17ac53627d3ull},  // SixtyOneMixed
     {0x9a990f0e88ee3068ull, 0x9a990f0e88ee3068ull},  // WideMixed
+    {0xc8b9d31a0c78a5cbull, 0xc8b9d31a0c78a5cbull},  // Fifteen
+    {0x3ba6471d3cb5e7c7ull, 0x3ba6471d3cb5e7c7ull},  // Sixteen
+    {0xce93b485a328220cull, 0xce93b485a328220cull},  // TwentyFour
+    {0x99a6eb2b8f6c7880ull, 0x99a6eb2b8f6c7880ull},  // ThirtyOne
+    {0x8000549b22d84edcull, 0x8000549b22d84edcull},  // FortySeven
+    {0x58a538a96c04f5f9ull, 0x58a538a96c04f5f9ull},  // BenchRatio
+    {0xee4f63e822c1a92dull, 0xee4f63e822c1a92dull},  // SomeGathered
+    {0x86a5037c8310695bull, 0x86a5037c8310695bull},  // SomeGatheredHalf
 };
 
 class FilmframePins : public PinFixture {
