@@ -1361,8 +1361,12 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
     const bool fits = samples >= 3 * (size_t)W + 8;
     const StoneGrid grid = stoneGridOf(W, H, samples, fits);
     const u16* row1 = c.source + 3 * (size_t)W;
-    // The paper moves by up to D, the metal and the wave by up to 8 D e.
+    // The paper moves by up to D, the metal and the wave by up to 8 D e. Only the lowest of the
+    // rows the reads reach is new to this row: the rows above it were asked for by the rows
+    // before and still sit in the second-level cache, where the reads find them about as fast as
+    // after asking again (which cost three hints a row every 32 pixels, more than it saved).
     const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, Member == kPaper ? c.f[2] : 8.0f * c.f[2] * es);
+    const MP_DisplacedRows newest = reach.first <= reach.last ? MP_DisplacedRows{reach.last, reach.last} : reach;
     SlopeStage st;
     for (int x0 = 0; x0 < W8; x0 += kStoneChunk) {
         const int n = std::min(kStoneChunk, W8 - x0);
@@ -1370,8 +1374,8 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
         __m256 xv = _mm256_add_ps(_mm256_set1_ps((float)x0), _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f));
         for (int i = 0; i < n; i += 8, xv = _mm256_add_ps(xv, _mm256_set1_ps(8.0f))) {
             const int x = x0 + i;
-            // The source rows the displaced reads jump between, a little ahead (as the stone's).
-            if (!(i & 24) && x + 96 < W) stonePrefetchRows(c.source, W, reach, x + 64);
+            // The newest source row the displaced reads jump into, a little ahead.
+            if (!(i & 24) && x + 96 < W) stonePrefetchRows(c.source, W, newest, x + 64);
             __m256i tb[3];
             paperTexels8(line, p, t, x, tb);
             const __m256 t0 = stoneUnitOf(tb[0], unit), t1 = stoneUnitOf(tb[1], unit), t2 = stoneUnitOf(tb[2], unit);
