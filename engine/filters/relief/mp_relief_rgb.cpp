@@ -1408,17 +1408,29 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
                                                                _mm256_mul_ps(_mm256_mul_ps(cs, cs), q1)));
                 }
             }
+            if (Member != kWave) {
+                // The positions for a pass of their own (below), in the weights' places.
+                _mm256_store_ps(reinterpret_cast<float*>(st.wx + i), sx);
+                _mm256_store_ps(reinterpret_cast<float*>(st.wy + i), sy);
+                continue;
+            }
             bad |= (u32)stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i) << (i >> 3);
-            if (Member == kWave) {
-                // The wave's reads jump between rows too far apart for the row prefetch (hundreds):
-                // each pixel's corners in its two source rows asked for here, a chunk before the
-                // second stage reads them.
-                for (int k = 0; k < 8; ++k) {
-                    _mm_prefetch(reinterpret_cast<const char*>(c.source + st.at[i + k]), _MM_HINT_T0);
-                    _mm_prefetch(reinterpret_cast<const char*>(row1 + st.at[i + k]), _MM_HINT_T0);
-                }
+            // The wave's reads jump between rows too far apart for the row prefetch (hundreds):
+            // each pixel's corners in its two source rows asked for here, a chunk before the
+            // second stage reads them.
+            for (int k = 0; k < 8; ++k) {
+                _mm_prefetch(reinterpret_cast<const char*>(c.source + st.at[i + k]), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(row1 + st.at[i + k]), _MM_HINT_T0);
             }
         }
+        // The paper's and the metal's corners and weights from the stored positions: one long
+        // step of texture, positions and corners kept too few steps in flight.
+        if (Member != kWave)
+            for (int i = 0; i < n; i += 8)
+                bad |= (u32)stoneCornersOf8(_mm256_load_ps(reinterpret_cast<const float*>(st.wx + i)),
+                                            _mm256_load_ps(reinterpret_cast<const float*>(st.wy + i)), grid, st.at + i,
+                                            st.wx + i, st.wy + i)
+                       << (i >> 3);
         // The indexes are read back from memory, not taken out of the registers lane by lane.
         asm("" : "+m"(st));
         u16* o8 = out + 3 * (size_t)x0;
