@@ -1098,6 +1098,22 @@ MP_AVX2 bool stoneCornersOf8(__m256 sx, __m256 sy, const StoneGrid& g, i32* at, 
     return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(at3, g.atLast))) != 0;
 }
 
+// stoneCornersOf8 for positions whose columns lie within 0 .. W - 2 and rows within 0 .. H - 2
+// once truncated: no edge to clamp at, the same corners and weights.
+MP_AVX2 bool stoneCornersInside8(__m256 sx, __m256 sy, const StoneGrid& g, i32* at, i32* wx, i32* wy) {
+    const __m256 q14 = _mm256_set1_ps(16384.0f);
+    const __m256i frac = _mm256_set1_epi32(16383), full = _mm256_set1_epi32(16384);
+    const __m256i cx = _mm256_cvttps_epi32(_mm256_mul_ps(sx, q14));
+    const __m256i cy = _mm256_cvttps_epi32(_mm256_mul_ps(sy, q14));
+    const __m256i fx = _mm256_and_si256(cx, frac), fy = _mm256_and_si256(cy, frac);
+    const __m256i at0 = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(cy, 14), g.wv), _mm256_srai_epi32(cx, 14));
+    const __m256i at3 = _mm256_add_epi32(at0, _mm256_add_epi32(at0, at0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), at3);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(wy), _mm256_or_si256(_mm256_sub_epi32(full, fy), _mm256_slli_epi32(fy, 16)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(wx), _mm256_or_si256(_mm256_sub_epi32(full, fx), _mm256_slli_epi32(fx, 16)));
+    return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(at3, g.atLast))) != 0;
+}
+
 // The three cache lines of the 32 pixels from x of the source rows `rows` (96 bytes a step of
 // sixteen pixels, so a whole number of lines every 32 pixels). Only hints: the addresses past
 // the picture are never read.
@@ -1439,8 +1455,19 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
     const bool fits = samples >= 3 * (size_t)W + 8;
     const StoneGrid grid = stoneGridOf(W, H, samples, fits);
     const u16* row1 = c.source + 3 * (size_t)W;
-    // The paper moves by up to D, the metal and the wave by up to 8 D e.
+    // The paper moves by up to D, the metal and the wave by up to 8 D e. Only the lowest of the
+    // rows the reads reach is new to this row: the rows above it were asked for by the rows
+    // before and still sit in the second-level cache, where the reads find them about as fast as
+    // after asking again (which cost three hints a row every 32 pixels, more than it saved).
     const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, Member == kPaper ? c.f[2] : 8.0f * c.f[2] * es);
+    const MP_DisplacedRows newest = reach.first <= reach.last ? MP_DisplacedRows{reach.last, reach.last} : reach;
+    // How far a position can lie from its pixel, in whole pixels: the paper's (2 t - 1) D and the
+    // metal's n D e with |2 t - 1| and |n| / 8 at most 1 (rounded, so one more for the roundings
+    // and a texel a little over 1). A step's columns x .. x + 7 and the row then read between
+    // x - inside and x + 7 + inside (rows y -+ inside) after truncation.
+    const float most = Member == kPaper ? std::fabs(c.f[2]) : 8.0f * std::fabs(c.f[2]) * es;
+    const int inside = (int)std::ceil(most) + 1;
+    const bool insideRows = Member != kWave && y >= inside && y + inside <= H - 2;
     SlopeStage st;
     for (int x0 = 0; x0 < W8; x0 += kStoneChunk) {
         const int n = std::min(kStoneChunk, W8 - x0);
@@ -1448,8 +1475,8 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
         __m256 xv = _mm256_add_ps(_mm256_set1_ps((float)x0), _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f));
         for (int i = 0; i < n; i += 8, xv = _mm256_add_ps(xv, _mm256_set1_ps(8.0f))) {
             const int x = x0 + i;
-            // The source rows the displaced reads jump between, a little ahead (as the stone's).
-            if (!(i & 24) && x + 96 < W) stonePrefetchRows(c.source, W, reach, x + 64);
+            // The newest source row the displaced reads jump into, a little ahead.
+            if (!(i & 24) && x + 96 < W) stonePrefetchRows(c.source, W, newest, x + 64);
             __m256i tb[3];
             paperTexels8(line, p, t, x, tb);
             const __m256 t0 = stoneUnitOf(tb[0], unit), t1 = stoneUnitOf(tb[1], unit), t2 = stoneUnitOf(tb[2], unit);
@@ -1482,17 +1509,34 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
                                                                _mm256_mul_ps(_mm256_mul_ps(cs, cs), q1)));
                 }
             }
+            if (Member != kWave) {
+                // The positions for a pass of their own (below), in the weights' places.
+                _mm256_store_ps(reinterpret_cast<float*>(st.wx + i), sx);
+                _mm256_store_ps(reinterpret_cast<float*>(st.wy + i), sy);
+                continue;
+            }
             bad |= (u32)stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i) << (i >> 3);
-            if (Member == kWave) {
-                // The wave's reads jump between rows too far apart for the row prefetch (hundreds):
-                // each pixel's corners in its two source rows asked for here, a chunk before the
-                // second stage reads them.
-                for (int k = 0; k < 8; ++k) {
-                    _mm_prefetch(reinterpret_cast<const char*>(c.source + st.at[i + k]), _MM_HINT_T0);
-                    _mm_prefetch(reinterpret_cast<const char*>(row1 + st.at[i + k]), _MM_HINT_T0);
-                }
+            // The wave's reads jump between rows too far apart for the row prefetch (hundreds):
+            // each pixel's corners in its two source rows asked for here, a chunk before the
+            // second stage reads them.
+            for (int k = 0; k < 8; ++k) {
+                _mm_prefetch(reinterpret_cast<const char*>(c.source + st.at[i + k]), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(row1 + st.at[i + k]), _MM_HINT_T0);
             }
         }
+        // The paper's and the metal's corners and weights from the stored positions: one long
+        // step of texture, positions and corners kept too few steps in flight.
+        // Steps whose reads cannot pass an edge of the picture skip the clamps (see `inside`).
+        if (Member != kWave)
+            for (int i = 0; i < n; i += 8) {
+                const __m256 sx = _mm256_load_ps(reinterpret_cast<const float*>(st.wx + i));
+                const __m256 sy = _mm256_load_ps(reinterpret_cast<const float*>(st.wy + i));
+                const int x = x0 + i;
+                const bool in = insideRows && x >= inside && x + 7 + inside <= W - 2;
+                bad |= (u32)(in ? stoneCornersInside8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i)
+                                : stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i))
+                       << (i >> 3);
+            }
         // The indexes are read back from memory, not taken out of the registers lane by lane.
         asm("" : "+m"(st));
         u16* o8 = out + 3 * (size_t)x0;
