@@ -882,16 +882,33 @@ template <int N, DoubleCurve Curve, bool KeepSat, bool UnitContrast>
 OVERLAY_AVX2 __attribute__((always_inline)) inline void doubleSteps(const DoubleLanes8& k, const u16* const lines[3],
                                                                    const OverlayPairs8& t, const u16* in, u16* out,
                                                                    int x) {
+    static_assert(N == 1 || N == 2, "one block of eight pixels or the sixteen of the split loads");
     __m256 sv[N][3], tv[N][3], m[N], h[N], sat[N], val[N];
-    for (int b = 0; b < N; ++b) {
-        const u16* pin = in + 24 * (size_t)b;
-        MP_Avx2ReadAhead16(pin, out + 24 * (size_t)b);
-        __m256i si[3], ti[3];
-        MP_Avx2LoadRGB48(pin, &si[0], &si[1], &si[2]);
-        overlayColumns8x3(lines, t, x + 8 * b, ti);
+    __m256i o[N][3];
+    if constexpr (N == 2) {
+        // Sixteen pixels from the split loads: block 0 holds pixels 0..3 and 8..11, block 1
+        // pixels 4..7 and 12..15, and the column steps of the two groups of eight are put in the
+        // same order.
+        MP_Avx2ReadAhead16(in, out);
+        __m256i s16[3], c0[3], c1[3];
+        MP_Avx2LoadRGB48x16(in, &s16[0], &s16[1], &s16[2]);
+        overlayColumns8x3(lines, t, x, c0);
+        overlayColumns8x3(lines, t, x + 8, c1);
+        const __m256i zero = _mm256_setzero_si256();
         for (int j = 0; j < 3; ++j) {
-            sv[b][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(si[j]), k.scale);
-            tv[b][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(ti[j]), k.unit);
+            sv[0][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(s16[j], zero)), k.scale);
+            sv[1][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(s16[j], zero)), k.scale);
+            tv[0][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(c0[j], c1[j], 0x20)), k.unit);
+            tv[1][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(c0[j], c1[j], 0x31)), k.unit);
+        }
+    } else {
+        MP_Avx2ReadAhead16(in, out);
+        __m256i si[3], ti[3];
+        MP_Avx2LoadRGB48(in, &si[0], &si[1], &si[2]);
+        overlayColumns8x3(lines, t, x, ti);
+        for (int j = 0; j < 3; ++j) {
+            sv[0][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(si[j]), k.scale);
+            tv[0][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(ti[j]), k.unit);
         }
     }
     if constexpr (Curve == DoubleCurve::PerPixel) {
@@ -917,7 +934,6 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline void doubleSteps(const Double
     for (int b = 0; b < N; ++b) MP_TexelFromHSV8(h[b], sat[b], val[b], tv[b]);
     for (int b = 0; b < N; ++b) {
         const __m256 m1 = _mm256_sub_ps(k.one, m[b]);
-        __m256i o[3];
         for (int j = 0; j < 3; ++j) {
             const __m256 d = _mm256_sub_ps(tv[b][j], k.half);
             const __m256 ct = _mm256_add_ps(UnitContrast ? d : _mm256_mul_ps(d, k.K), k.half);
@@ -927,14 +943,15 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline void doubleSteps(const Double
             if constexpr (Curve == DoubleCurve::Whole) {
                 // The products lie in 0 .. 65535 (NaN converts to INT_MIN), where the store's
                 // saturating pack gives the low 16 bits.
-                o[j] = _mm256_cvttps_epi32(_mm256_mul_ps(mix, k.top));
+                o[b][j] = _mm256_cvttps_epi32(_mm256_mul_ps(mix, k.top));
             } else {
                 const __m256 e = _mm256_add_ps(_mm256_mul_ps(m1, sv[b][j]), _mm256_mul_ps(m[b], mix));
-                o[j] = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(e, k.top)), k.low);
+                o[b][j] = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(e, k.top)), k.low);
             }
         }
-        MP_Avx2StoreRGB48(out + 24 * (size_t)b, o[0], o[1], o[2]);
     }
+    if constexpr (N == 2) MP_Avx2StoreRGB48x16(out, o[0][0], o[1][0], o[0][1], o[1][1], o[0][2], o[1][2]);
+    else MP_Avx2StoreRGB48(out, o[0][0], o[0][1], o[0][2]);
 }
 
 template <DoubleCurve Curve, bool KeepSat, bool UnitContrast>
