@@ -133,6 +133,10 @@ const OverlayPinCase kOverlayPinCases[] = {
     {"DblRisingBench", Overlay::Double, 601, 9, 320, 40, 0.5f, 0.5f, 0.5f, -1.0f, kTex, false},
     {"DblRisingShift", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.5f, 0.9f, -1.0f, kTex, false},
     {"DblRisingContrast", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.9f, 0.5f, -1.0f, kTex, false},
+    // Intensities whose mixes reach beyond the 32-bit conversion (there the clamp alone gives
+    // 65535) and the bench's beside one of them.
+    {"DblHugeIntensity", Overlay::Double, 61, 19, 40, 30, 60000.0f, 0.9f, 0.5f, 1.0f, kTex, false},
+    {"DblHugeBench", Overlay::Double, 61, 19, 40, 30, -60000.0f, 0.5f, 0.5f, 1.0f, kTex, false},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
 
@@ -199,6 +203,8 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0x5c92384aa0ee8bddull, 0x5c92384aa0ee8bddull},  // DblRisingBench
     {0x7571e5e8e5699840ull, 0x7571e5e8e5699840ull},  // DblRisingShift
     {0x75bb2624906b0645ull, 0x75bb2624906b0645ull},  // DblRisingContrast
+    {0x1c3a21a9f22f9a81ull, 0x1c3a21a9f22f9a81ull},  // DblHugeIntensity
+    {0x967b18b8b78d19d5ull, 0x967b18b8b78d19d5ull},  // DblHugeBench
 };
 
 Params overlayPinParams(const OverlayPinCase& pc) {
