@@ -873,7 +873,9 @@ struct DoubleLanes8 {
 };
 
 // How the rows take the masking curve: each pixel's entry, one value everywhere, or 1 everywhere.
-enum class DoubleCurve { PerPixel, Flat, Whole };
+// WholePacked: 1 everywhere, and the mixes bounded well inside the 32-bit conversion, so that the
+// clamp to 0 .. 1 is left to the store's saturating pack.
+enum class DoubleCurve { PerPixel, Flat, Whole, WholePacked };
 
 // One step of N blocks of eight pixels from x, each stage taken for all N before the next: the
 // blocks' chains (three divisions each) overlap instead of each waiting on the one before. The
@@ -938,6 +940,14 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline void doubleSteps(const Double
             const __m256 d = _mm256_sub_ps(tv[b][j], k.half);
             const __m256 ct = _mm256_add_ps(UnitContrast ? d : _mm256_mul_ps(d, k.K), k.half);
             __m256 mix = _mm256_add_ps(_mm256_mul_ps(k.rest, sv[b][j]), _mm256_mul_ps(k.I, ct));
+            if constexpr (Curve == DoubleCurve::WholePacked) {
+                // |mix| < 2^15: the truncated product is below 0 exactly where the clamp gives 0
+                // (0 .. -1 truncates to 0), above 65535 exactly where it gives 1, and NaN, which
+                // the clamp keeps, converts to INT_MIN: the pack's 0 .. 65535 gives the same
+                // samples.
+                o[b][j] = _mm256_cvttps_epi32(_mm256_mul_ps(mix, k.top));
+                continue;
+            }
             // MP_ClampF(mix, 0, 1)
             mix = _mm256_max_ps(k.zero, _mm256_min_ps(k.one, mix));
             if constexpr (Curve == DoubleCurve::Whole) {
@@ -990,17 +1000,24 @@ OVERLAY_AVX2 int doubleRowAVX2(const u16* const lines[3], const OverlayPairs8& t
     k.m = _mm256_set1_ps(MP_CurveLUT[0]);
     k.low = _mm256_set1_epi32(0xFFFF);
     const bool keepSat = c.f[2] == 0.0f, unitContrast = c.f[1] == 1.0f;
-    const DoubleCurve curve = !flat ? DoubleCurve::PerPixel
-                              : MP_CurveLUT[0] == 1.0f ? DoubleCurve::Whole
-                                                       : DoubleCurve::Flat;
+    // The texture colours lie in 0 .. 1 and the picture's samples too, so |mix| is at most
+    // |1 - I| + |I| (|K| / 2 + 1 / 2) but for a few roundings; false for NaN and infinities.
+    const float I = c.f[0], K = c.f[1];
+    const bool bounded = std::fabs(1.0f - I) + std::fabs(I) * (0.5f * std::fabs(K) + 0.5f) < 1024.0f;
+    const DoubleCurve curve = !flat                   ? DoubleCurve::PerPixel
+                              : MP_CurveLUT[0] != 1.0f ? DoubleCurve::Flat
+                              : bounded                ? DoubleCurve::WholePacked
+                                                       : DoubleCurve::Whole;
     using RowsFn = int (*)(const DoubleLanes8&, const u16* const*, const OverlayPairs8&, const u16*, u16*, int);
-    static constexpr RowsFn rows[3][2][2] = {
+    static constexpr RowsFn rows[4][2][2] = {
         {{doubleRowsOf8<DoubleCurve::PerPixel, false, false>, doubleRowsOf8<DoubleCurve::PerPixel, false, true>},
          {doubleRowsOf8<DoubleCurve::PerPixel, true, false>, doubleRowsOf8<DoubleCurve::PerPixel, true, true>}},
         {{doubleRowsOf8<DoubleCurve::Flat, false, false>, doubleRowsOf8<DoubleCurve::Flat, false, true>},
          {doubleRowsOf8<DoubleCurve::Flat, true, false>, doubleRowsOf8<DoubleCurve::Flat, true, true>}},
         {{doubleRowsOf8<DoubleCurve::Whole, false, false>, doubleRowsOf8<DoubleCurve::Whole, false, true>},
          {doubleRowsOf8<DoubleCurve::Whole, true, false>, doubleRowsOf8<DoubleCurve::Whole, true, true>}},
+        {{doubleRowsOf8<DoubleCurve::WholePacked, false, false>, doubleRowsOf8<DoubleCurve::WholePacked, false, true>},
+         {doubleRowsOf8<DoubleCurve::WholePacked, true, false>, doubleRowsOf8<DoubleCurve::WholePacked, true, true>}},
     };
     return rows[(int)curve][keepSat][unitContrast](k, lines, t, in, out, W);
 }
