@@ -884,24 +884,29 @@ template <int N, DoubleCurve Curve, bool KeepSat, bool UnitContrast>
 OVERLAY_AVX2 __attribute__((always_inline)) inline void doubleSteps(const DoubleLanes8& k, const u16* const lines[3],
                                                                    const OverlayPairs8& t, const u16* in, u16* out,
                                                                    int x) {
-    static_assert(N == 1 || N == 2, "one block of eight pixels or the sixteen of the split loads");
+    static_assert(N == 1 || N % 2 == 0, "one block of eight pixels or groups of sixteen of the split loads");
     __m256 sv[N][3], tv[N][3], m[N], h[N], sat[N], val[N];
     __m256i o[N][3];
-    if constexpr (N == 2) {
-        // Sixteen pixels from the split loads: block 0 holds pixels 0..3 and 8..11, block 1
-        // pixels 4..7 and 12..15, and the column steps of the two groups of eight are put in the
-        // same order.
-        MP_Avx2ReadAhead16(in, out);
-        __m256i s16[3], c0[3], c1[3];
-        MP_Avx2LoadRGB48x16(in, &s16[0], &s16[1], &s16[2]);
-        overlayColumns8x3(lines, t, x, c0);
-        overlayColumns8x3(lines, t, x + 8, c1);
-        const __m256i zero = _mm256_setzero_si256();
-        for (int j = 0; j < 3; ++j) {
-            sv[0][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(s16[j], zero)), k.scale);
-            sv[1][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(s16[j], zero)), k.scale);
-            tv[0][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(c0[j], c1[j], 0x20)), k.unit);
-            tv[1][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(c0[j], c1[j], 0x31)), k.unit);
+    if constexpr (N != 1) {
+        // Groups of sixteen pixels from the split loads: of group g, block 2 g holds pixels 0..3
+        // and 8..11, block 2 g + 1 pixels 4..7 and 12..15, and the column steps of the two
+        // groups of eight are put in the same order.
+        for (int g = 0; g < N / 2; ++g) {
+            const u16* pin = in + 48 * (size_t)g;
+            MP_Avx2ReadAhead16(pin, out + 48 * (size_t)g);
+            __m256i s16[3], c0[3], c1[3];
+            MP_Avx2LoadRGB48x16(pin, &s16[0], &s16[1], &s16[2]);
+            overlayColumns8x3(lines, t, x + 16 * g, c0);
+            overlayColumns8x3(lines, t, x + 16 * g + 8, c1);
+            const __m256i zero = _mm256_setzero_si256();
+            for (int j = 0; j < 3; ++j) {
+                sv[2 * g][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(s16[j], zero)), k.scale);
+                sv[2 * g + 1][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(s16[j], zero)), k.scale);
+                tv[2 * g][j] =
+                    _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(c0[j], c1[j], 0x20)), k.unit);
+                tv[2 * g + 1][j] =
+                    _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(c0[j], c1[j], 0x31)), k.unit);
+            }
         }
     } else {
         MP_Avx2ReadAhead16(in, out);
@@ -960,14 +965,20 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline void doubleSteps(const Double
             }
         }
     }
-    if constexpr (N == 2) MP_Avx2StoreRGB48x16(out, o[0][0], o[1][0], o[0][1], o[1][1], o[0][2], o[1][2]);
-    else MP_Avx2StoreRGB48(out, o[0][0], o[0][1], o[0][2]);
+    if constexpr (N != 1) {
+        for (int g = 0; g < N / 2; ++g)
+            MP_Avx2StoreRGB48x16(out + 48 * (size_t)g, o[2 * g][0], o[2 * g + 1][0], o[2 * g][1], o[2 * g + 1][1],
+                                 o[2 * g][2], o[2 * g + 1][2]);
+    } else {
+        MP_Avx2StoreRGB48(out, o[0][0], o[0][1], o[0][2]);
+    }
 }
 
 template <DoubleCurve Curve, bool KeepSat, bool UnitContrast>
 OVERLAY_AVX2 int doubleRowsOf8(const DoubleLanes8& k, const u16* const lines[3], const OverlayPairs8& t,
                                const u16* in, u16* out, int W) {
     int x = 0;
+    for (; x + 32 <= W; x += 32, in += 96, out += 96) doubleSteps<4, Curve, KeepSat, UnitContrast>(k, lines, t, in, out, x);
     for (; x + 16 <= W; x += 16, in += 48, out += 48) doubleSteps<2, Curve, KeepSat, UnitContrast>(k, lines, t, in, out, x);
     for (; x + 8 <= W; x += 8, in += 24, out += 24) doubleSteps<1, Curve, KeepSat, UnitContrast>(k, lines, t, in, out, x);
     return x;
