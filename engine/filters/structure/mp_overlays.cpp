@@ -301,6 +301,24 @@ OVERLAY_AVX2 inline __m256i overlayColumns8(const u16* line, const OverlayPairs8
     return _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wp), 14), _mm256_set1_epi32(32768));
 }
 
+// overlayColumns8 of the three channel lines at once: the pixels' shuffle (or gather) indices,
+// weights and window read once for the three.
+OVERLAY_AVX2 inline void overlayColumns8x3(const u16* const lines[3], const OverlayPairs8& p, int x, __m256i out[3]) {
+    const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.ctrl + x));
+    const __m256i wp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights + x));
+    const int base = p.base[x >> 3];
+    __m256i ab[3];
+    if (base >= 0) {
+        for (int j = 0; j < 3; ++j)
+            ab[j] = _mm256_shuffle_epi8(
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[j] + base))), ctrl);
+    } else {
+        for (int j = 0; j < 3; ++j) ab[j] = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lines[j]), ctrl, 2);
+    }
+    for (int j = 0; j < 3; ++j)
+        out[j] = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab[j], wp), 14), _mm256_set1_epi32(32768));
+}
+
 // The 24 samples of eight pixels from in, scaled by the pixels' factors F and truncated; the
 // pack saturates to 0..65535, which is the clamp while the products stay within 32-bit integers.
 OVERLAY_AVX2 inline void overlayScale8(const u16* in, u16* out, __m256 F) {
@@ -938,6 +956,124 @@ bool doubleCurveFlatOfRun = false;
 OverlayPairs8 doublePairs8;
 const i32* doublePairsOfRun = nullptr;
 
+// The run's constants of the double exposure's AVX2 rows.
+struct DoubleLanes8 {
+    __m256 one, zero, half, I, rest, K, shift, least, scale, unit, top, lumr, lumg, lumb, m;
+    __m256i low;
+};
+
+// How the rows take the masking curve: each pixel's entry, one value everywhere, or 1 everywhere.
+// WholePacked: 1 everywhere, and the mixes bounded well inside the 32-bit conversion, so that the
+// clamp to 0 .. 1 is left to the store's saturating pack.
+enum class DoubleCurve { PerPixel, Flat, Whole, WholePacked };
+
+// One step of N blocks of eight pixels from x, each stage taken for all N before the next: the
+// blocks' chains (three divisions each) overlap instead of each waiting on the one before. The
+// run's shortcuts are template arguments, so that the loop holds no test of them.
+template <int N, DoubleCurve Curve, bool KeepSat, bool UnitContrast>
+OVERLAY_AVX2 __attribute__((always_inline)) inline void doubleSteps(const DoubleLanes8& k, const u16* const lines[3],
+                                                                   const OverlayPairs8& t, const u16* in, u16* out,
+                                                                   int x) {
+    static_assert(N == 1 || N % 2 == 0, "one block of eight pixels or groups of sixteen of the split loads");
+    __m256 sv[N][3], tv[N][3], m[N], h[N], sat[N], val[N];
+    __m256i o[N][3];
+    if constexpr (N != 1) {
+        // Groups of sixteen pixels from the split loads: of group g, block 2 g holds pixels 0..3
+        // and 8..11, block 2 g + 1 pixels 4..7 and 12..15, and the column steps of the two
+        // groups of eight are put in the same order.
+        for (int g = 0; g < N / 2; ++g) {
+            const u16* pin = in + 48 * (size_t)g;
+            MP_Avx2ReadAhead16(pin, out + 48 * (size_t)g);
+            __m256i s16[3], c0[3], c1[3];
+            MP_Avx2LoadRGB48x16(pin, &s16[0], &s16[1], &s16[2]);
+            overlayColumns8x3(lines, t, x + 16 * g, c0);
+            overlayColumns8x3(lines, t, x + 16 * g + 8, c1);
+            const __m256i zero = _mm256_setzero_si256();
+            for (int j = 0; j < 3; ++j) {
+                sv[2 * g][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(s16[j], zero)), k.scale);
+                sv[2 * g + 1][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(s16[j], zero)), k.scale);
+                tv[2 * g][j] =
+                    _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(c0[j], c1[j], 0x20)), k.unit);
+                tv[2 * g + 1][j] =
+                    _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(c0[j], c1[j], 0x31)), k.unit);
+            }
+        }
+    } else {
+        MP_Avx2ReadAhead16(in, out);
+        __m256i si[3], ti[3];
+        MP_Avx2LoadRGB48(in, &si[0], &si[1], &si[2]);
+        overlayColumns8x3(lines, t, x, ti);
+        for (int j = 0; j < 3; ++j) {
+            sv[0][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(si[j]), k.scale);
+            tv[0][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(ti[j]), k.unit);
+        }
+    }
+    if constexpr (Curve == DoubleCurve::PerPixel) {
+        alignas(32) i32 idx[8];
+        for (int b = 0; b < N; ++b) {
+            const __m256 L = _mm256_add_ps(
+                _mm256_add_ps(_mm256_mul_ps(k.lumr, sv[b][0]), _mm256_mul_ps(k.lumg, sv[b][1])),
+                _mm256_mul_ps(k.lumb, sv[b][2]));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(idx),
+                               _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L, k.top)), k.low));
+            m[b] = _mm256_setr_ps(MP_CurveLUT[idx[0]], MP_CurveLUT[idx[1]], MP_CurveLUT[idx[2]], MP_CurveLUT[idx[3]],
+                                  MP_CurveLUT[idx[4]], MP_CurveLUT[idx[5]], MP_CurveLUT[idx[6]], MP_CurveLUT[idx[7]]);
+        }
+    } else {
+        for (int b = 0; b < N; ++b) m[b] = k.m;
+    }
+    for (int b = 0; b < N; ++b) MP_TexelToHSV8(tv[b][0], tv[b][1], tv[b][2], &h[b], &sat[b], &val[b]);
+    for (int b = 0; b < N; ++b) {
+        // MP_ClampF(sat + shift, 0.001, 1)
+        if constexpr (!KeepSat) sat[b] = _mm256_add_ps(sat[b], k.shift);
+        sat[b] = _mm256_max_ps(k.least, _mm256_min_ps(k.one, sat[b]));
+    }
+    for (int b = 0; b < N; ++b) MP_TexelFromHSV8(h[b], sat[b], val[b], tv[b]);
+    for (int b = 0; b < N; ++b) {
+        const __m256 m1 = _mm256_sub_ps(k.one, m[b]);
+        for (int j = 0; j < 3; ++j) {
+            const __m256 d = _mm256_sub_ps(tv[b][j], k.half);
+            const __m256 ct = _mm256_add_ps(UnitContrast ? d : _mm256_mul_ps(d, k.K), k.half);
+            __m256 mix = _mm256_add_ps(_mm256_mul_ps(k.rest, sv[b][j]), _mm256_mul_ps(k.I, ct));
+            if constexpr (Curve == DoubleCurve::WholePacked) {
+                // |mix| < 2^15: the truncated product is below 0 exactly where the clamp gives 0
+                // (0 .. -1 truncates to 0), above 65535 exactly where it gives 1, and NaN, which
+                // the clamp keeps, converts to INT_MIN: the pack's 0 .. 65535 gives the same
+                // samples.
+                o[b][j] = _mm256_cvttps_epi32(_mm256_mul_ps(mix, k.top));
+                continue;
+            }
+            // MP_ClampF(mix, 0, 1)
+            mix = _mm256_max_ps(k.zero, _mm256_min_ps(k.one, mix));
+            if constexpr (Curve == DoubleCurve::Whole) {
+                // The products lie in 0 .. 65535 (NaN converts to INT_MIN), where the store's
+                // saturating pack gives the low 16 bits.
+                o[b][j] = _mm256_cvttps_epi32(_mm256_mul_ps(mix, k.top));
+            } else {
+                const __m256 e = _mm256_add_ps(_mm256_mul_ps(m1, sv[b][j]), _mm256_mul_ps(m[b], mix));
+                o[b][j] = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(e, k.top)), k.low);
+            }
+        }
+    }
+    if constexpr (N != 1) {
+        for (int g = 0; g < N / 2; ++g)
+            MP_Avx2StoreRGB48x16(out + 48 * (size_t)g, o[2 * g][0], o[2 * g + 1][0], o[2 * g][1], o[2 * g + 1][1],
+                                 o[2 * g][2], o[2 * g + 1][2]);
+    } else {
+        MP_Avx2StoreRGB48(out, o[0][0], o[0][1], o[0][2]);
+    }
+}
+
+template <DoubleCurve Curve, bool KeepSat, bool UnitContrast>
+OVERLAY_AVX2 int doubleRowsOf8(const DoubleLanes8& k, const u16* const lines[3], const OverlayPairs8& t,
+                               const u16* in, u16* out, int W) {
+    int x = 0;
+    for (; x + 32 <= W; x += 32, in += 96, out += 96) doubleSteps<4, Curve, KeepSat, UnitContrast>(k, lines, t, in, out, x);
+    for (; x + 16 <= W; x += 16, in += 48, out += 48) doubleSteps<2, Curve, KeepSat, UnitContrast>(k, lines, t, in, out, x);
+    for (; x + 8 <= W; x += 8, in += 24, out += 24) doubleSteps<1, Curve, KeepSat, UnitContrast>(k, lines, t, in, out, x);
+    return x;
+}
+
 // Pixels 0 .. W - 8 k of a row through the pair table and the three biased channel lines, eight
 // at a time, lane by lane in the per-pixel loop's float order (MP_ClampF's comparisons as
 // selects, so that NaN stays NaN as there); returns the pixels done. The samples are the low 16
@@ -955,68 +1091,36 @@ const i32* doublePairsOfRun = nullptr;
 OVERLAY_AVX2 int doubleRowAVX2(const u16* const lines[3], const OverlayPairs8& t, const MP_FilterJobContext& c,
                                const u16* in, u16* out, int W, bool flat) {
     const Params* p = c.params;
-    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f);
-    const __m256 I = _mm256_set1_ps(c.f[0]), rest = _mm256_set1_ps(1.0f - c.f[0]), K = _mm256_set1_ps(c.f[1]);
-    const __m256 shift = _mm256_set1_ps(c.f[2]), least = _mm256_set1_ps(0.001f);
-    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), unit = _mm256_set1_ps(MP_U16_TO_F);
-    const __m256 top = _mm256_set1_ps(65535.0f);
-    const __m256 lumr = _mm256_set1_ps(p->lumr), lumg = _mm256_set1_ps(p->lumg), lumb = _mm256_set1_ps(p->lumb);
-    const __m256i low = _mm256_set1_epi32(0xFFFF);
-    alignas(32) i32 idx[8];
-    const bool keepSat = c.f[2] == 0.0f, unitContrast = c.f[1] == 1.0f, whole = flat && MP_CurveLUT[0] == 1.0f;
-    // Steps of N blocks, each stage taken for all N before the next: the blocks' chains (three
-    // divisions each) overlap instead of each waiting on the one before.
-    const auto steps = [&](auto blocks, int x) OVERLAY_AVX2 {
-        constexpr int N = decltype(blocks)::value;
-        __m256 sv[N][3], tv[N][3], m[N], h[N], sat[N], val[N];
-        for (int b = 0; b < N; ++b) {
-            const u16* pin = in + 24 * (size_t)b;
-            MP_Avx2ReadAhead16(pin, out + 24 * (size_t)b);
-            __m256i si[3];
-            MP_Avx2LoadRGB48(pin, &si[0], &si[1], &si[2]);
-            for (int j = 0; j < 3; ++j) {
-                sv[b][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(si[j]), scale);
-                tv[b][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[j], t, x + 8 * b)), unit);
-            }
-        }
-        for (int b = 0; b < N; ++b) {
-            if (flat) {
-                m[b] = _mm256_set1_ps(MP_CurveLUT[0]);
-            } else {
-                const __m256 L = _mm256_add_ps(
-                    _mm256_add_ps(_mm256_mul_ps(lumr, sv[b][0]), _mm256_mul_ps(lumg, sv[b][1])), _mm256_mul_ps(lumb, sv[b][2]));
-                _mm256_store_si256(reinterpret_cast<__m256i*>(idx),
-                                   _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(L, top)), low));
-                m[b] = _mm256_setr_ps(MP_CurveLUT[idx[0]], MP_CurveLUT[idx[1]], MP_CurveLUT[idx[2]], MP_CurveLUT[idx[3]],
-                                      MP_CurveLUT[idx[4]], MP_CurveLUT[idx[5]], MP_CurveLUT[idx[6]], MP_CurveLUT[idx[7]]);
-            }
-        }
-        for (int b = 0; b < N; ++b) MP_TextureToHSV8(tv[b][0], tv[b][1], tv[b][2], &h[b], &sat[b], &val[b]);
-        for (int b = 0; b < N; ++b) {
-            // MP_ClampF(sat + shift, 0.001, 1)
-            if (!keepSat) sat[b] = _mm256_add_ps(sat[b], shift);
-            sat[b] = _mm256_max_ps(least, _mm256_min_ps(one, sat[b]));
-        }
-        for (int b = 0; b < N; ++b) MP_TextureFromHSV8(h[b], sat[b], val[b], tv[b]);
-        for (int b = 0; b < N; ++b) {
-            const __m256 m1 = _mm256_sub_ps(one, m[b]);
-            __m256i o[3];
-            for (int j = 0; j < 3; ++j) {
-                const __m256 d = _mm256_sub_ps(tv[b][j], half);
-                const __m256 ct = _mm256_add_ps(unitContrast ? d : _mm256_mul_ps(d, K), half);
-                __m256 mix = _mm256_add_ps(_mm256_mul_ps(rest, sv[b][j]), _mm256_mul_ps(I, ct));
-                // MP_ClampF(mix, 0, 1)
-                mix = _mm256_max_ps(zero, _mm256_min_ps(one, mix));
-                const __m256 e = whole ? mix : _mm256_add_ps(_mm256_mul_ps(m1, sv[b][j]), _mm256_mul_ps(m[b], mix));
-                o[j] = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(e, top)), low);
-            }
-            MP_Avx2StoreRGB48(out + 24 * (size_t)b, o[0], o[1], o[2]);
-        }
+    DoubleLanes8 k;
+    k.one = _mm256_set1_ps(1.0f), k.zero = _mm256_setzero_ps(), k.half = _mm256_set1_ps(0.5f);
+    k.I = _mm256_set1_ps(c.f[0]), k.rest = _mm256_set1_ps(1.0f - c.f[0]), k.K = _mm256_set1_ps(c.f[1]);
+    k.shift = _mm256_set1_ps(c.f[2]), k.least = _mm256_set1_ps(0.001f);
+    k.scale = _mm256_set1_ps(MP_SAMPLE_SCALE), k.unit = _mm256_set1_ps(MP_U16_TO_F);
+    k.top = _mm256_set1_ps(65535.0f);
+    k.lumr = _mm256_set1_ps(p->lumr), k.lumg = _mm256_set1_ps(p->lumg), k.lumb = _mm256_set1_ps(p->lumb);
+    k.m = _mm256_set1_ps(MP_CurveLUT[0]);
+    k.low = _mm256_set1_epi32(0xFFFF);
+    const bool keepSat = c.f[2] == 0.0f, unitContrast = c.f[1] == 1.0f;
+    // The texture colours lie in 0 .. 1 and the picture's samples too, so |mix| is at most
+    // |1 - I| + |I| (|K| / 2 + 1 / 2) but for a few roundings; false for NaN and infinities.
+    const float I = c.f[0], K = c.f[1];
+    const bool bounded = std::fabs(1.0f - I) + std::fabs(I) * (0.5f * std::fabs(K) + 0.5f) < 1024.0f;
+    const DoubleCurve curve = !flat                   ? DoubleCurve::PerPixel
+                              : MP_CurveLUT[0] != 1.0f ? DoubleCurve::Flat
+                              : bounded                ? DoubleCurve::WholePacked
+                                                       : DoubleCurve::Whole;
+    using RowsFn = int (*)(const DoubleLanes8&, const u16* const*, const OverlayPairs8&, const u16*, u16*, int);
+    static constexpr RowsFn rows[4][2][2] = {
+        {{doubleRowsOf8<DoubleCurve::PerPixel, false, false>, doubleRowsOf8<DoubleCurve::PerPixel, false, true>},
+         {doubleRowsOf8<DoubleCurve::PerPixel, true, false>, doubleRowsOf8<DoubleCurve::PerPixel, true, true>}},
+        {{doubleRowsOf8<DoubleCurve::Flat, false, false>, doubleRowsOf8<DoubleCurve::Flat, false, true>},
+         {doubleRowsOf8<DoubleCurve::Flat, true, false>, doubleRowsOf8<DoubleCurve::Flat, true, true>}},
+        {{doubleRowsOf8<DoubleCurve::Whole, false, false>, doubleRowsOf8<DoubleCurve::Whole, false, true>},
+         {doubleRowsOf8<DoubleCurve::Whole, true, false>, doubleRowsOf8<DoubleCurve::Whole, true, true>}},
+        {{doubleRowsOf8<DoubleCurve::WholePacked, false, false>, doubleRowsOf8<DoubleCurve::WholePacked, false, true>},
+         {doubleRowsOf8<DoubleCurve::WholePacked, true, false>, doubleRowsOf8<DoubleCurve::WholePacked, true, true>}},
     };
-    int x = 0;
-    for (; x + 16 <= W; x += 16, in += 48, out += 48) steps(std::integral_constant<int, 2>(), x);
-    for (; x + 8 <= W; x += 8, in += 24, out += 24) steps(std::integral_constant<int, 1>(), x);
-    return x;
+    return rows[(int)curve][keepSat][unitContrast](k, lines, t, in, out, W);
 }
 
 template <bool Full>

@@ -141,3 +141,55 @@ MP_TEXTURE_HSV_AVX2 inline void MP_TextureFromHSV8(__m256 h, __m256 s, __m256 v,
     out[1] = select8(is[3], select8(_mm256_or_ps(is[1], is[2]), select8(is[0], p, t), v), q);
     out[2] = select8(_mm256_or_ps(is[3], is[4]), select8(is[2], select8(_mm256_or_ps(is[0], is[1]), q, p), t), v);
 }
+
+namespace mp_texture_hsv_detail {
+// select8 as the one instruction: GCC otherwise rebuilds a comparison's mask that drives more
+// than one select with an extra integer comparison (mask < 0) for each.
+MP_TEXTURE_HSV_AVX2 inline __m256 selectMask8(__m256 mask, __m256 no, __m256 yes) {
+    __m256 r;
+    __asm__("vblendvps %3, %2, %1, %0" : "=x"(r) : "x"(no), "xm"(yes), "x"(mask));
+    return r;
+}
+}  // namespace mp_texture_hsv_detail
+
+// MP_TextureToHSV8 for texture colours, whose channels are converted from integers of 0 or more
+// (never negative, -0 or NaN): the same hue, saturation and value but with fewer selects. The
+// cases as selects of the plain comparisons (red wins over green, green over blue, as the
+// branches order them); black gives the hue +0 and the value +0 without a mask (r is the maximum,
+// g - b = +0, +0 / 0.001 = +0), only the saturation (0.001 / 0) is masked to 0.
+MP_TEXTURE_HSV_AVX2 inline void MP_TexelToHSV8(__m256 r, __m256 g, __m256 b, __m256* h, __m256* s, __m256* v) {
+    using mp_texture_hsv_detail::selectMask8;
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 mx = _mm256_max_ps(_mm256_max_ps(b, g), r), mn = _mm256_min_ps(_mm256_min_ps(b, g), r);
+    __m256 c = _mm256_sub_ps(mx, mn);
+    c = selectMask8(_mm256_cmp_ps(c, zero, _CMP_LE_OQ), c, _mm256_set1_ps(0.001f));
+    const __m256 isR = _mm256_cmp_ps(r, mx, _CMP_EQ_OQ), isG = _mm256_cmp_ps(g, mx, _CMP_EQ_OQ);
+    const __m256 d = selectMask8(isR, selectMask8(isG, _mm256_sub_ps(r, g), _mm256_sub_ps(b, r)), _mm256_sub_ps(g, b));
+    const __m256 q = _mm256_div_ps(d, c);
+    const __m256 offset = selectMask8(isG, _mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f));
+    __m256 hue = _mm256_mul_ps(_mm256_set1_ps(60.0f), selectMask8(isR, _mm256_add_ps(q, offset), q));
+    hue = selectMask8(_mm256_cmp_ps(hue, zero, _CMP_LT_OQ), hue, _mm256_add_ps(hue, _mm256_set1_ps(360.0f)));
+    *h = hue;
+    *s = _mm256_and_ps(_mm256_cmp_ps(mx, zero, _CMP_NEQ_UQ), _mm256_div_ps(c, mx));
+    *v = mx;
+}
+
+// MP_TextureFromHSV8 for hues within 0 .. 360 (as MP_TexelToHSV8 gives them): the sector
+// (0 .. 6, where 6 takes the last sector's form) picks each output by the thresholds sector >= n,
+// later thresholds overriding earlier ones.
+MP_TEXTURE_HSV_AVX2 inline void MP_TexelFromHSV8(__m256 h, __m256 s, __m256 v, __m256 out[3]) {
+    using mp_texture_hsv_detail::selectMask8;
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 h60 = _mm256_div_ps(h, _mm256_set1_ps(60.0f));
+    const __m256 sector = _mm256_round_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m256 f = _mm256_sub_ps(h60, sector);
+    const __m256 p = _mm256_mul_ps(v, _mm256_sub_ps(one, s));
+    const __m256 q = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(s, f)));
+    const __m256 t = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(s, _mm256_sub_ps(one, f))));
+    __m256 from[6];
+    for (int n = 1; n < 6; ++n) from[n] = _mm256_cmp_ps(sector, _mm256_set1_ps((float)n), _CMP_GE_OQ);
+    // Sector 0: v t p, 1: q v p, 2: p v t, 3: p q v, 4: t p v, 5 and 6: v p q.
+    out[0] = selectMask8(from[5], selectMask8(from[4], selectMask8(from[2], selectMask8(from[1], v, q), p), t), v);
+    out[1] = selectMask8(from[4], selectMask8(from[3], selectMask8(from[1], t, v), q), p);
+    out[2] = selectMask8(from[5], selectMask8(from[3], selectMask8(from[2], p, t), v), q);
+}

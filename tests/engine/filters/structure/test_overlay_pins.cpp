@@ -121,6 +121,22 @@ const OverlayPinCase kOverlayPinCases[] = {
     // Lines of about the most texels a line holds (2048): 2048 and about 2013.
     {"ProjLongLine", Overlay::Projection, 61, 9, 2048, 20, 0.6f, 0.7f, 1.0f, 0, 0, false},
     {"DblLongLine", Overlay::Double, 61, 9, 4090, 20, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    // The double exposure's row forms, one per combination of curve (per pixel, flat, flat at 1),
+    // saturation shift (0 or not) and contrast (1 or not); tails after a step of 16 of 8 + 1.
+    {"DblTwentyFive", Overlay::Double, 25, 7, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblWholeShift", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.5f, 0.7f, 1.0f, kTex, false},
+    {"DblWholeContrast", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.8f, 0.5f, 1.0f, kTex, false},
+    {"DblWholeBoth", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.8f, 0.3f, 1.0f, kTex, false},
+    {"DblFlatBench", Overlay::Double, 601, 9, 320, 40, 0.5f, 0.5f, 0.5f, 0.8f, kTex, false},
+    {"DblFlatShift", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.5f, 0.2f, 0.7f, kTex, false},
+    {"DblFlatContrastOnly", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.3f, 0.5f, 0.7f, kTex, false},
+    {"DblRisingBench", Overlay::Double, 601, 9, 320, 40, 0.5f, 0.5f, 0.5f, -1.0f, kTex, false},
+    {"DblRisingShift", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.5f, 0.9f, -1.0f, kTex, false},
+    {"DblRisingContrast", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.9f, 0.5f, -1.0f, kTex, false},
+    // Intensities whose mixes reach beyond the 32-bit conversion (there the clamp alone gives
+    // 65535) and the bench's beside one of them.
+    {"DblHugeIntensity", Overlay::Double, 61, 19, 40, 30, 60000.0f, 0.9f, 0.5f, 1.0f, kTex, false},
+    {"DblHugeBench", Overlay::Double, 61, 19, 40, 30, -60000.0f, 0.5f, 0.5f, 1.0f, kTex, false},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
 
@@ -177,6 +193,18 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0xa46bd692a3490093ull, 0xa46bd692a3490093ull},  // ProjOutsideTurned
     {0x3f2bdf15f97d5aacull, 0x3f2bdf15f97d5aacull},  // ProjLongLine
     {0x9551a200012c527bull, 0x9551a200012c527bull},  // DblLongLine
+    {0xda641f90b3460019ull, 0xda641f90b3460019ull},  // DblTwentyFive
+    {0x1adb65f4c06149b6ull, 0x1adb65f4c06149b6ull},  // DblWholeShift
+    {0x2e4cd98344c8488full, 0x2e4cd98344c8488full},  // DblWholeContrast
+    {0xf7a2e7a396014affull, 0xf7a2e7a396014affull},  // DblWholeBoth
+    {0xdec2518d9ae4b5c1ull, 0xdec2518d9ae4b5c1ull},  // DblFlatBench
+    {0x9b1e5bd3784159eaull, 0x9b1e5bd3784159eaull},  // DblFlatShift
+    {0x9c6d991b6b487f76ull, 0x9c6d991b6b487f76ull},  // DblFlatContrastOnly
+    {0x5c92384aa0ee8bddull, 0x5c92384aa0ee8bddull},  // DblRisingBench
+    {0x7571e5e8e5699840ull, 0x7571e5e8e5699840ull},  // DblRisingShift
+    {0x75bb2624906b0645ull, 0x75bb2624906b0645ull},  // DblRisingContrast
+    {0x1c3a21a9f22f9a81ull, 0x1c3a21a9f22f9a81ull},  // DblHugeIntensity
+    {0x967b18b8b78d19d5ull, 0x967b18b8b78d19d5ull},  // DblHugeBench
 };
 
 Params overlayPinParams(const OverlayPinCase& pc) {
