@@ -1,9 +1,12 @@
 // Colour relief overlays (paper, metal, waves, puzzle) and the stone overlay.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "../filter_byname.h"
+#include "../pin_runner.h"
 #include "../texture_contract.h"
 
 namespace {
@@ -141,5 +144,23 @@ TEST_F(ReliefRGB, ContractAndRunByName) {
             ExpectTexturedDriverContract(k.d, p, [&k] { RgbReliefFill(k.first); });
             ExpectRunsByName(k.name, k.d, p);
         }
+    }
+}
+
+// Displacements far past the sliders (from a preset file, say), and one that is not a number:
+// every vector level gives the plain loop's samples, and no position leaves the picture (the
+// rows' shortcut for steps far from every edge must not take such a run for one).
+TEST_F(ReliefRGB, DisplacementsPastTheSlidersEqualThePlainOnes) {
+    const int w = 97, h = 61;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 11u);
+    for (const RgbReliefKind* k : {&kRgbReliefKinds[0], &kRgbReliefKinds[1]}) {
+        for (int slot = k->first; slot <= k->last; ++slot) RgbReliefFill(slot);
+        for (float d : {4.0f, 1e6f, 1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN()}) {
+            SCOPED_TRACE(std::string(k->name) + " " + std::to_string(d));
+            Params p = RgbReliefParams(*k, 0.5f, 0.5f);
+            p.p[k->blurSlot >= 0 ? k->blurSlot : k->embossSlot][0] = d;
+            ExpectEveryLevelGivesThePlain(k->d, w, h, src, p);
+        }
+        MP_FreeAllTextures();
     }
 }
