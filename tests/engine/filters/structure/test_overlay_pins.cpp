@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "../filter_test_util.h"
@@ -121,6 +122,12 @@ const OverlayPinCase kOverlayPinCases[] = {
     // Lines of about the most texels a line holds (2048): 2048 and about 2013.
     {"ProjLongLine", Overlay::Projection, 61, 9, 2048, 20, 0.6f, 0.7f, 1.0f, 0, 0, false},
     {"DblLongLine", Overlay::Double, 61, 9, 4090, 20, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    // Exposures far past the slider, on either side of the bound under which the rows leave the
+    // limiting of the samples to the pack (e = 480.1 and 1600.1), and not a number.
+    {"ProjFarExposure", Overlay::Projection, 61, 19, 40, 30, 600.0f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjFarExposureWide", Overlay::Projection, 601, 9, 320, 40, -600.0f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjHugeExposure", Overlay::Projection, 61, 19, 40, 30, 2000.0f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjExposureNaN", Overlay::Projection, 61, 19, 40, 30, NAN, 0.7f, 1.0f, 0, 0, false},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
 
@@ -177,6 +184,10 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0xa46bd692a3490093ull, 0xa46bd692a3490093ull},  // ProjOutsideTurned
     {0x3f2bdf15f97d5aacull, 0x3f2bdf15f97d5aacull},  // ProjLongLine
     {0x9551a200012c527bull, 0x9551a200012c527bull},  // DblLongLine
+    {0x6d06226f57265b29ull, 0x6d06226f57265b29ull},  // ProjFarExposure
+    {0xa886c6aad1e3f4dfull, 0xa886c6aad1e3f4dfull},  // ProjFarExposureWide
+    {0x4309789c5344f89eull, 0x4309789c5344f89eull},  // ProjHugeExposure
+    {0xe5661e1110aab7dbull, 0xe5661e1110aab7dbull},  // ProjExposureNaN
 };
 
 Params overlayPinParams(const OverlayPinCase& pc) {
