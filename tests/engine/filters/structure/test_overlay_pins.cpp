@@ -123,10 +123,12 @@ const OverlayPinCase kOverlayPinCases[] = {
     {"ProjLongLine", Overlay::Projection, 61, 9, 2048, 20, 0.6f, 0.7f, 1.0f, 0, 0, false},
     {"DblLongLine", Overlay::Double, 61, 9, 4090, 20, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
     // Exposures far past the slider, on either side of the bound under which the rows leave the
-    // limiting of the samples to the pack (e = 480.1 and 1600.1), and not a number.
+    // limiting of the samples to the pack (e = 480.1 and 1600.1), one whose products with 65535
+    // pass 32-bit integers (e = 40000.1), and not a number.
     {"ProjFarExposure", Overlay::Projection, 61, 19, 40, 30, 600.0f, 0.7f, 1.0f, 0, 0, false},
     {"ProjFarExposureWide", Overlay::Projection, 601, 9, 320, 40, -600.0f, 0.7f, 1.0f, 0, 0, false},
     {"ProjHugeExposure", Overlay::Projection, 61, 19, 40, 30, 2000.0f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjOverflowExposure", Overlay::Projection, 61, 19, 40, 30, 50000.0f, 0.7f, 1.0f, 0, 0, false},
     {"ProjExposureNaN", Overlay::Projection, 61, 19, 40, 30, NAN, 0.7f, 1.0f, 0, 0, false},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
@@ -187,6 +189,7 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0x6d06226f57265b29ull, 0x6d06226f57265b29ull},  // ProjFarExposure
     {0xa886c6aad1e3f4dfull, 0xa886c6aad1e3f4dfull},  // ProjFarExposureWide
     {0x4309789c5344f89eull, 0x4309789c5344f89eull},  // ProjHugeExposure
+    {0x6ca8f8230fc43495ull, 0x6ca8f8230fc43495ull},  // ProjOverflowExposure
     {0xe5661e1110aab7dbull, 0xe5661e1110aab7dbull},  // ProjExposureNaN
 };
 
