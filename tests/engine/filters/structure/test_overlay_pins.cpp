@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "../filter_test_util.h"
@@ -137,6 +138,14 @@ const OverlayPinCase kOverlayPinCases[] = {
     // 65535) and the bench's beside one of them.
     {"DblHugeIntensity", Overlay::Double, 61, 19, 40, 30, 60000.0f, 0.9f, 0.5f, 1.0f, kTex, false},
     {"DblHugeBench", Overlay::Double, 61, 19, 40, 30, -60000.0f, 0.5f, 0.5f, 1.0f, kTex, false},
+    // Exposures far past the slider, on either side of the bound under which the rows leave the
+    // limiting of the samples to the pack (e = 480.1 and 1600.1), one whose products with 65535
+    // pass 32-bit integers (e = 40000.1), and not a number.
+    {"ProjFarExposure", Overlay::Projection, 61, 19, 40, 30, 600.0f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjFarExposureWide", Overlay::Projection, 601, 9, 320, 40, -600.0f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjHugeExposure", Overlay::Projection, 61, 19, 40, 30, 2000.0f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjOverflowExposure", Overlay::Projection, 61, 19, 40, 30, 50000.0f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjExposureNaN", Overlay::Projection, 61, 19, 40, 30, NAN, 0.7f, 1.0f, 0, 0, false},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
 
@@ -205,6 +214,11 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0x75bb2624906b0645ull, 0x75bb2624906b0645ull},  // DblRisingContrast
     {0x1c3a21a9f22f9a81ull, 0x1c3a21a9f22f9a81ull},  // DblHugeIntensity
     {0x967b18b8b78d19d5ull, 0x967b18b8b78d19d5ull},  // DblHugeBench
+    {0x6d06226f57265b29ull, 0x6d06226f57265b29ull},  // ProjFarExposure
+    {0xa886c6aad1e3f4dfull, 0xa886c6aad1e3f4dfull},  // ProjFarExposureWide
+    {0x4309789c5344f89eull, 0x4309789c5344f89eull},  // ProjHugeExposure
+    {0x6ca8f8230fc43495ull, 0x6ca8f8230fc43495ull},  // ProjOverflowExposure
+    {0xe5661e1110aab7dbull, 0xe5661e1110aab7dbull},  // ProjExposureNaN
 };
 
 Params overlayPinParams(const OverlayPinCase& pc) {
