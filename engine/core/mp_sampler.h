@@ -5,6 +5,7 @@
 // and images of the stated size; nothing is checked here (these run once per pixel).
 #pragma once
 
+#include <climits>
 #include <cmath>
 
 #include "core/mp_helpers.h"
@@ -23,13 +24,18 @@ namespace mp_sampler_detail {
 
 constexpr float kInv65535 = MP_U16_TO_F;
 
-// Clamp rule: i0 = floor clamped to 0..size-1, i1 = floor + 1 clamped likewise.
+// Clamp rule: i0 = floor clamped to 0..size-1, i1 = floor + 1 clamped likewise. A coordinate
+// past the int range, infinite or not a number takes the index the processor's conversion gives
+// such a value (INT_MIN: both indexes 0, as the vector samplers take it) and the fraction 0
+// (where both indexes are the same any fraction blends to that pixel), without the undefined
+// conversions and the overflow of the blend's 16384 - fraction.
 inline void clampPair(float c, int size, int* i0, int* i1, int* frac) {
     const float f = std::floor(c);
-    const int i = (int)f;
+    const int i = f >= -2147483648.0f && f < 2147483648.0f ? (int)f : INT_MIN;
     *i0 = i < 0 ? 0 : (i > size - 1 ? size - 1 : i);
     *i1 = i + 1 < 0 ? 0 : (i + 1 > size - 1 ? size - 1 : i + 1);
-    *frac = (int)((c - f) * 16384.0f);
+    const float d = (c - f) * 16384.0f;
+    *frac = d == d ? (int)d : 0;
 }
 
 // Far edges only: i0 = min(floor, size-1), i1 = min(i0 + 1, size-1).
