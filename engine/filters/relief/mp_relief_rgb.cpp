@@ -1199,6 +1199,15 @@ RELIEF_AVX2 int stoneRowAVX2(const u16* line, const StonePairs8& p, const MP_Fil
             const __m256 sx = _mm256_sub_ps(xv, d), sy = _mm256_add_ps(yv, d);
             _mm256_store_ps(st.gain + i,
                             _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(t, k25), E), E1), top));
+            // The positions for a pass of their own (below), in the weights' places.
+            _mm256_store_ps(reinterpret_cast<float*>(st.wx + i), sx);
+            _mm256_store_ps(reinterpret_cast<float*>(st.wy + i), sy);
+        }
+        // The corners and weights from the stored positions: one long step of texture, positions
+        // and corners kept too few steps in flight.
+        for (int i = 0; i < n; i += 8) {
+            const __m256 sx = _mm256_load_ps(reinterpret_cast<const float*>(st.wx + i));
+            const __m256 sy = _mm256_load_ps(reinterpret_cast<const float*>(st.wy + i));
             bad |= (u32)stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i) << (i >> 3);
         }
         // The indexes are read back from memory, not taken out of the registers lane by lane.
