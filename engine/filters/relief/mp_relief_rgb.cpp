@@ -1174,6 +1174,11 @@ RELIEF_AVX2 int stoneRowAVX2(const u16* line, const StonePairs8& p, const MP_Fil
     // for by the rows before and still sit in the second-level cache (see slopeRowAVX2).
     const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, c.f[3]);
     const MP_DisplacedRows newest = reach.first <= reach.last ? MP_DisplacedRows{reach.last, reach.last} : reach;
+    // How far a position can lie from its pixel, in whole pixels: (2 t - 1) D with |2 t - 1| at
+    // most 1, rounded, so one more for the roundings. A step's columns x .. x + 7 and the row then
+    // read between x - inside and x + 7 + inside (rows y -+ inside) after truncation.
+    const int inside = (int)std::ceil(std::fabs(c.f[3])) + 1;
+    const bool insideRows = y >= inside && y + inside <= H - 2;
     for (int x0 = 0; x0 < W8; x0 += kStoneChunk) {
         const int n = std::min(kStoneChunk, W8 - x0);
         u32 bad = 0;  // bit k: step k goes pixel by pixel
@@ -1204,11 +1209,16 @@ RELIEF_AVX2 int stoneRowAVX2(const u16* line, const StonePairs8& p, const MP_Fil
             _mm256_store_ps(reinterpret_cast<float*>(st.wy + i), sy);
         }
         // The corners and weights from the stored positions: one long step of texture, positions
-        // and corners kept too few steps in flight.
+        // and corners kept too few steps in flight. Steps whose reads cannot pass an edge of the
+        // picture skip the clamps (see `inside`).
         for (int i = 0; i < n; i += 8) {
             const __m256 sx = _mm256_load_ps(reinterpret_cast<const float*>(st.wx + i));
             const __m256 sy = _mm256_load_ps(reinterpret_cast<const float*>(st.wy + i));
-            bad |= (u32)stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i) << (i >> 3);
+            const int x = x0 + i;
+            const bool in = insideRows && x >= inside && x + 7 + inside <= W - 2;
+            bad |= (u32)(in ? stoneCornersInside8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i)
+                            : stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i))
+                   << (i >> 3);
         }
         // The indexes are read back from memory, not taken out of the registers lane by lane.
         asm("" : "+m"(st));
