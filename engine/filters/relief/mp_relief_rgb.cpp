@@ -1170,17 +1170,24 @@ RELIEF_AVX2 int stoneRowAVX2(const u16* line, const StonePairs8& p, const MP_Fil
     const StoneGrid grid = stoneGridOf(W, H, samples, fits);
     const u16* row1 = c.source + 3 * (size_t)W;
     StoneStage st;
+    // Only the lowest of the rows the reads reach is new to this row: the rows above it were asked
+    // for by the rows before and still sit in the second-level cache (see slopeRowAVX2).
     const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, c.f[3]);
+    const MP_DisplacedRows newest = reach.first <= reach.last ? MP_DisplacedRows{reach.last, reach.last} : reach;
+    // How far a position can lie from its pixel, in whole pixels: (2 t - 1) D with |2 t - 1| at
+    // most 1, rounded, so one more for the roundings. A step's columns x .. x + 7 and the row then
+    // read between x - inside and x + 7 + inside (rows y -+ inside) after truncation.
+    const int inside = (int)std::ceil(std::fabs(c.f[3])) + 1;
+    const bool insideRows = y >= inside && y + inside <= H - 2;
     for (int x0 = 0; x0 < W8; x0 += kStoneChunk) {
         const int n = std::min(kStoneChunk, W8 - x0);
         u32 bad = 0;  // bit k: step k goes pixel by pixel
         __m256 xv = _mm256_add_ps(_mm256_set1_ps((float)x0), _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f));
         for (int i = 0; i < n; i += 8, xv = _mm256_add_ps(xv, _mm256_set1_ps(8.0f))) {
             const int x = x0 + i;
-            // The source rows the displaced reads jump between, a little ahead (more of them than
-            // the processor's own prefetch follows): the three cache lines of 32 pixels a row
-            // every 32 pixels.
-            if (!(i & 24) && x + 96 < W) stonePrefetchRows(c.source, W, reach, x + 64);
+            // The newest source row the displaced reads jump into, a little ahead: its three cache
+            // lines of 32 pixels every 32 pixels.
+            if (!(i & 24) && x + 96 < W) stonePrefetchRows(c.source, W, newest, x + 64);
             // The texture's green t, as the column step of the line gives it.
             const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.ctrl + x));
             const int base = p.base[x >> 3];
@@ -1197,7 +1204,21 @@ RELIEF_AVX2 int stoneRowAVX2(const u16* line, const StonePairs8& p, const MP_Fil
             const __m256 sx = _mm256_sub_ps(xv, d), sy = _mm256_add_ps(yv, d);
             _mm256_store_ps(st.gain + i,
                             _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(t, k25), E), E1), top));
-            bad |= (u32)stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i) << (i >> 3);
+            // The positions for a pass of their own (below), in the weights' places.
+            _mm256_store_ps(reinterpret_cast<float*>(st.wx + i), sx);
+            _mm256_store_ps(reinterpret_cast<float*>(st.wy + i), sy);
+        }
+        // The corners and weights from the stored positions: one long step of texture, positions
+        // and corners kept too few steps in flight. Steps whose reads cannot pass an edge of the
+        // picture skip the clamps (see `inside`).
+        for (int i = 0; i < n; i += 8) {
+            const __m256 sx = _mm256_load_ps(reinterpret_cast<const float*>(st.wx + i));
+            const __m256 sy = _mm256_load_ps(reinterpret_cast<const float*>(st.wy + i));
+            const int x = x0 + i;
+            const bool in = insideRows && x >= inside && x + 7 + inside <= W - 2;
+            bad |= (u32)(in ? stoneCornersInside8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i)
+                            : stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i))
+                   << (i >> 3);
         }
         // The indexes are read back from memory, not taken out of the registers lane by lane.
         asm("" : "+m"(st));

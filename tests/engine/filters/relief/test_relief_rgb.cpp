@@ -153,7 +153,7 @@ TEST_F(ReliefRGB, ContractAndRunByName) {
 TEST_F(ReliefRGB, DisplacementsPastTheSlidersEqualThePlainOnes) {
     const int w = 97, h = 61;
     const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 11u);
-    for (const RgbReliefKind* k : {&kRgbReliefKinds[0], &kRgbReliefKinds[1]}) {
+    for (const RgbReliefKind* k : {&kRgbReliefKinds[0], &kRgbReliefKinds[1], &kRgbReliefKinds[4]}) {
         for (int slot = k->first; slot <= k->last; ++slot) RgbReliefFill(slot);
         for (float d : {4.0f, 1e6f, 1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN()}) {
             SCOPED_TRACE(std::string(k->name) + " " + std::to_string(d));

@@ -200,6 +200,10 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     {"PuzzleNearSquare", kPinPuzzle, 61, 19, 40, 30, 2, 0.50000006f},
     {"PuzzleUnlitWide", kPinPuzzle, 601, 9, 320, 40, -1, 0, false, rgbReliefFarLight},
     {"PuzzleMidpoint", kPinPuzzle, 601, 9, 320, 40, -1, 0, false, nullptr, rgbReliefMidpointTexture},
+    // The stone's largest displacement (20 px), and as far the other way (past the slider), on a
+    // picture large enough that some steps read far from every edge and others near one.
+    {"StoneTallFarShift", kPinStone, 131, 97, 64, 64, 3, 1.0f},
+    {"StoneTallFarBack", kPinStone, 131, 97, 64, 64, 3, -1.0f},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -293,6 +297,8 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0x066c0876053e996aull, 0x066c0876053e996aull},  // PuzzleNearSquare
     {0xc0c189fc86a5229bull, 0xc0c189fc86a5229bull},  // PuzzleUnlitWide
     {0x4d71bdb0936edc63ull, 0x4d71bdb0936edc63ull},  // PuzzleMidpoint
+    {0x90ebe514cc5f4885ull, 0x90ebe514cc5f4885ull},  // StoneTallFarShift
+    {0x4cc71d9556b38930ull, 0x4cc71d9556b38930ull},  // StoneTallFarBack
 };
 
 class ReliefRgbPins : public PinFixture {
