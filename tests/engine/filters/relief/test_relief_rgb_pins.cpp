@@ -204,6 +204,9 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     // picture large enough that some steps read far from every edge and others near one.
     {"StoneTallFarShift", kPinStone, 131, 97, 64, 64, 3, 1.0f},
     {"StoneTallFarBack", kPinStone, 131, 97, 64, 64, 3, -1.0f},
+    // Textures shorter than the picture: rows sharing a texture row pair, rows of a one-row texture.
+    {"PuzzleShortTexture", kPinPuzzle, 61, 40, 40, 5, -1, 0},
+    {"PuzzleOneRowTexture", kPinPuzzle, 47, 9, 40, 1, -1, 0},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -299,6 +302,8 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0x4d71bdb0936edc63ull, 0x4d71bdb0936edc63ull},  // PuzzleMidpoint
     {0x90ebe514cc5f4885ull, 0x90ebe514cc5f4885ull},  // StoneTallFarShift
     {0x4cc71d9556b38930ull, 0x4cc71d9556b38930ull},  // StoneTallFarBack
+    {0xc03d32a3c46a5ab2ull, 0xc03d32a3c46a5ab2ull},  // PuzzleShortTexture
+    {0x94f0f10534781072ull, 0x94f0f10534781072ull},  // PuzzleOneRowTexture
 };
 
 class ReliefRgbPins : public PinFixture {

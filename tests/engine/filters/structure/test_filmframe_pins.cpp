@@ -6,7 +6,8 @@
 // beyond the slider (clamped), the bench's setting, and the mixing path (opacity below 100 and a
 // centre region): every vector level, 1 and 8 threads, two buffers and in place, poisoned output
 // blocks. The hashes were taken from the rows as they were before the eight-lane rows were
-// reworked (the cases from Fifteen on before the sixteen-pixel rows).
+// reworked (the cases from Fifteen on before the sixteen-pixel rows, those from ShortTexture on
+// before a row could keep the previous row's line).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -65,6 +66,12 @@ const FilmPinCase kFilmPinCases[] = {
     {"BenchRatio", 601, 7, 355, 50, 0.7f, false},
     {"SomeGathered", 601, 5, 700, 30, 0.7f, false},
     {"SomeGatheredHalf", 601, 5, 760, 30, 0.5f, false},
+    // Textures shorter than the picture: consecutive rows blend the same texture row pair by
+    // other weights, and the last rows (all rows of a one-row texture) read one texture row twice.
+    {"ShortTexture", 61, 40, 40, 5, 0.7f, false},
+    {"TwoRowTexture", 601, 12, 320, 2, 0.7f, false},
+    {"OneRowTexture", 47, 9, 40, 1, 0.7f, false},
+    {"OneRowTextureMixed", 61, 19, 40, 1, 0.7f, true},
 };
 constexpr size_t kFilmPinCount = sizeof(kFilmPinCases) / sizeof(kFilmPinCases[0]);
 
@@ -94,6 +101,10 @@ const uint64_t kFilmPinHashes[][2] = {
     {0x58a538a96c04f5f9ull, 0x58a538a96c04f5f9ull},  // BenchRatio
     {0xee4f63e822c1a92dull, 0xee4f63e822c1a92dull},  // SomeGathered
     {0x86a5037c8310695bull, 0x86a5037c8310695bull},  // SomeGatheredHalf
+    {0x68e8b45ffc5155c0ull, 0x68e8b45ffc5155c0ull},  // ShortTexture
+    {0x1fa8a82d458ee854ull, 0x1fa8a82d458ee854ull},  // TwoRowTexture
+    {0x7c939d86b0276746ull, 0x7c939d86b0276746ull},  // OneRowTexture
+    {0x5044204aa1b3aebbull, 0x5044204aa1b3aebbull},  // OneRowTextureMixed
 };
 
 class FilmframePins : public PinFixture {
