@@ -1114,6 +1114,27 @@ MP_AVX2 bool stoneCornersInside8(__m256 sx, __m256 sy, const StoneGrid& g, i32* 
     return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(at3, g.atLast))) != 0;
 }
 
+// The corners and weights of a chunk's n positions (x0 its first column), stored by the first
+// pass in st.wx and st.wy (in the weights' places), into st.at, st.wx and st.wy; bit k of the
+// result: step k goes pixel by pixel. Steps whose reads cannot pass an edge of the picture skip
+// the clamps: the row (insideRows) and the step's columns x .. x + 7 at least `inside` (the
+// run's largest displacement, rounded up, plus one for the roundings) from every edge.
+template <typename Stage>
+RELIEF_AVX2 inline u32 reliefCornersOfChunk(Stage& st, int n, int x0, int W, bool insideRows, int inside,
+                                           const StoneGrid& grid) {
+    u32 bad = 0;
+    for (int i = 0; i < n; i += 8) {
+        const __m256 sx = _mm256_load_ps(reinterpret_cast<const float*>(st.wx + i));
+        const __m256 sy = _mm256_load_ps(reinterpret_cast<const float*>(st.wy + i));
+        const int x = x0 + i;
+        const bool in = insideRows && x >= inside && x + 7 + inside <= W - 2;
+        bad |= (u32)(in ? stoneCornersInside8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i)
+                        : stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i))
+               << (i >> 3);
+    }
+    return bad;
+}
+
 // The three cache lines of the 32 pixels from x of the source rows `rows` (96 bytes a step of
 // sixteen pixels, so a whole number of lines every 32 pixels). Only hints: the addresses past
 // the picture are never read.
@@ -1209,17 +1230,8 @@ RELIEF_AVX2 int stoneRowAVX2(const u16* line, const StonePairs8& p, const MP_Fil
             _mm256_store_ps(reinterpret_cast<float*>(st.wy + i), sy);
         }
         // The corners and weights from the stored positions: one long step of texture, positions
-        // and corners kept too few steps in flight. Steps whose reads cannot pass an edge of the
-        // picture skip the clamps (see `inside`).
-        for (int i = 0; i < n; i += 8) {
-            const __m256 sx = _mm256_load_ps(reinterpret_cast<const float*>(st.wx + i));
-            const __m256 sy = _mm256_load_ps(reinterpret_cast<const float*>(st.wy + i));
-            const int x = x0 + i;
-            const bool in = insideRows && x >= inside && x + 7 + inside <= W - 2;
-            bad |= (u32)(in ? stoneCornersInside8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i)
-                            : stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i))
-                   << (i >> 3);
-        }
+        // and corners kept too few steps in flight.
+        bad |= reliefCornersOfChunk(st, n, x0, W, insideRows, inside, grid);
         // The indexes are read back from memory, not taken out of the registers lane by lane.
         asm("" : "+m"(st));
         u16* o8 = out + 3 * (size_t)x0;
@@ -1547,17 +1559,7 @@ RELIEF_AVX2 int slopeRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_Fi
         }
         // The paper's and the metal's corners and weights from the stored positions: one long
         // step of texture, positions and corners kept too few steps in flight.
-        // Steps whose reads cannot pass an edge of the picture skip the clamps (see `inside`).
-        if (Member != kWave)
-            for (int i = 0; i < n; i += 8) {
-                const __m256 sx = _mm256_load_ps(reinterpret_cast<const float*>(st.wx + i));
-                const __m256 sy = _mm256_load_ps(reinterpret_cast<const float*>(st.wy + i));
-                const int x = x0 + i;
-                const bool in = insideRows && x >= inside && x + 7 + inside <= W - 2;
-                bad |= (u32)(in ? stoneCornersInside8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i)
-                                : stoneCornersOf8(sx, sy, grid, st.at + i, st.wx + i, st.wy + i))
-                       << (i >> 3);
-            }
+        if (Member != kWave) bad |= reliefCornersOfChunk(st, n, x0, W, insideRows, inside, grid);
         // The indexes are read back from memory, not taken out of the registers lane by lane.
         asm("" : "+m"(st));
         u16* o8 = out + 3 * (size_t)x0;
