@@ -241,11 +241,7 @@ int posterizeTable(Params* p) { return posterizeTablePass(MP_PosterizeTableWorke
 // The sixteen-lane loop and the eight-lane one (where the processor has FMA) compute the factor
 // of each pixel themselves for steps from 2^-20 to 1e30 (see fxPosterizeFactor and
 // MP_PosterizeFactor8); other steps and the plain loop read the table.
-bool fxHasFma() {
-    static const bool has = __builtin_cpu_supports("fma") != 0;
-    return has;
-}
-bool posterizeComputedAvx2() { return !fxUseAvx512() && fxUseAvx2() && fxHasFma(); }
+bool posterizeComputedAvx2() { return !fxUseAvx512() && fxUseAvx2() && MP_FrameHasFMA(); }
 bool posterizeComputed(float s) {
     return (fxUseAvx512() || posterizeComputedAvx2()) && s >= 0x1p-20f && s <= 1e30f;
 }
@@ -1005,7 +1001,7 @@ void Solarize::fastWorker(TaskFuncParams job) {
         return;
     }
     // The AVX2 rows take their scaled samples from fused operations; without FMA the plain loop.
-    if (!fxUseAvx2() || !fxHasFma()) {
+    if (!fxUseAvx2() || !MP_FrameHasFMA()) {
         MP_PointSimpleWorker<Solarize>(job);
         return;
     }

@@ -563,15 +563,10 @@ bool useAvx512() {
     return MP_CpuHasAVX512() && MP_ColourBoostAVX512 && MP_FrameVectorPathsEnabled();
 }
 
-// The AVX2 rows divide by 180 with fused multiply-adds.
-bool hasFma() {
-    static const bool has = __builtin_cpu_supports("fma") != 0;
-    return has;
-}
-
 template <class Filter, int Kind>
 void boostRowsWorker(TaskFuncParams job) {
-    if (!MP_FrameUseAVX2() || !hasFma()) {
+    // The AVX2 rows divide by 180 with fused multiply-adds.
+    if (!MP_FrameUseAVX2() || !MP_FrameHasFMA()) {
         MP_PointSimpleWorker<Filter>(job);
         return;
     }

@@ -200,12 +200,6 @@ __attribute__((target("avx2,fma"))) void syntheticLaneRows(const MP_FilterJobCon
     if (i < n) syntheticChunk<Brighten>(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
 
-// The eight-lane rows need FMA besides AVX2; without it the chunk loop runs.
-bool syntheticHasFma() {
-    static const bool has = __builtin_cpu_supports("fma") != 0;
-    return has;
-}
-
 // The output clamp can be left to the saturating pack of the stores where the unclamped value
 // times 65535 truncates below 2^31 or to INT_MIN: rounding is monotonic, so a value above 1
 // gives a product of at least 65535 (packed to 65535) and one below 0 a negative integer (packed
@@ -215,7 +209,7 @@ bool syntheticHasFma() {
 template <bool Brighten>
 void syntheticWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    if (!MP_PointUseAVX2() || MP_PointUseAVX512() || !syntheticHasFma())
+    if (!MP_PointUseAVX2() || MP_PointUseAVX512() || !MP_FrameHasFMA())
         return MP_PointWideWorker<SyntheticRows<Brighten>>(job);
     const Params* p = c.params;
     if (!Brighten || (c.f[0] <= 1.0f && p->lumr >= 0.0f && p->lumg >= 0.0f && p->lumb >= 0.0f))

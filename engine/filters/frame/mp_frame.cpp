@@ -161,6 +161,11 @@ bool MP_FrameUseAVX2() {
     return has && g_vectorPaths.load(std::memory_order_relaxed);
 }
 
+bool MP_FrameHasFMA() {
+    static const bool has = __builtin_cpu_supports("fma") != 0;
+    return has;
+}
+
 void MP_FrameSetVectorPaths(bool enabled) { g_vectorPaths.store(enabled, std::memory_order_relaxed); }
 bool MP_FrameVectorPathsEnabled() { return g_vectorPaths.load(std::memory_order_relaxed); }
 

@@ -161,6 +161,8 @@ int MP_FramePointBands(int height, int bandsPerThread = 4);
 // Vector row loops: a filter may run its rows with AVX2 where the processor has it; the plain
 // loop gives the same samples. Tests switch the vector loops off to compare both.
 bool MP_FrameUseAVX2();
+// Whether the processor has fused multiply-adds (rows that take them beside AVX2 check this too).
+bool MP_FrameHasFMA();
 void MP_FrameSetVectorPaths(bool enabled);
 // Whether the vector loops are on (whatever the processor): for the loops that group pixels
 // into lanes with the baseline instructions.

@@ -355,8 +355,7 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
     const bool avx2 = MP_FrameUseAVX2() && MP_PointUseAVX2();
     // The one-curve AVX2 rows need FMA and gains and weights in the fused products' range;
     // otherwise the SSE2 rows run.
-    static const bool fma = __builtin_cpu_supports("fma") != 0;
-    const bool oneFma = !PerChannel && fma && g_gainRange.scaled && scaledWeights(lr, lg, lb);
+    const bool oneFma = !PerChannel && MP_FrameHasFMA() && g_gainRange.scaled && scaledWeights(lr, lg, lb);
     for (u32 y = ystart; y < yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         const u16* wt = Weighted ? c.weights + (size_t)y * W * 3 : nullptr;

@@ -34,10 +34,6 @@ constexpr int kReliefChunk = 32;
 
 // The AVX2 rows (processors without AVX-512) use fused multiply-adds too.
 #define RELIEF_AVX2 __attribute__((target("avx2,fma")))
-bool reliefHasFma() {
-    static const bool has = __builtin_cpu_supports("fma") != 0;
-    return has;
-}
 
 inline void reliefPrefetch(const u16* src, int W, int H, float sx, float sy) {
     const int ix = (int)std::min(std::max(sx, 0.0f), (float)(W - 1));
@@ -259,7 +255,7 @@ void slopeWorker(TaskFuncParams job) {
     // (see slopeRowAVX2).
     const bool inRange = Member == kPaper ? std::fabs(c.f[1]) <= 1000.0f && std::fabs(c.f[2]) <= 60000.0f
                                           : c.f[1] >= 0.0f && c.f[1] <= 4.0f && std::fabs(8.0f * c.f[2] * c.f[1]) <= 60000.0f;
-    const bool eight = Member != kWave && !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && reliefHasFma() &&
+    const bool eight = Member != kWave && !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_FrameHasFMA() &&
                        paperRowsAVX2Ready() && inRange && W >= 2 && H >= 2 && W <= 60000 && H <= 60000 &&
                        (size_t)W * (size_t)H * 3 < 0x7FFFFFFF;
     SlopeVectorRows<Member> vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, eight, {}};
@@ -289,7 +285,7 @@ void wavePlainWorker(TaskFuncParams job) {
     const float L2 = lx * lx + ly * ly + 1.0f, q1 = std::sqrt(e / 0.4f), q2 = std::sqrt(e);
     SlopeTap taps[kReliefChunk];
     // The AVX2 rows where their positions and products stay in range (see slopeRowAVX2).
-    const bool eight = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && reliefHasFma() && paperRowsAVX2Ready() && e >= 0.0f &&
+    const bool eight = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_FrameHasFMA() && paperRowsAVX2Ready() && e >= 0.0f &&
                        e <= 4.0f && std::fabs(8.0f * c.f[2] * e) <= 60000.0f && W >= 2 && H >= 2 && W <= 60000 &&
                        H <= 60000 && (size_t)W * (size_t)H * 3 < 0x7FFFFFFF;
     SlopeVectorRows<kWave> vectorRows{c, MP_SimdLevelInUse() == MP_SimdLevel::AVX512, eight, {}};
@@ -769,7 +765,7 @@ void puzzleWorker(TaskFuncParams job) {
     // The vector rows read the line biased.
     const bool wide = !Full && packed && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     // The AVX2 rows where the kept table is packable; they read their own biased line.
-    const bool eight = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && reliefHasFma() && puzzlePairsOfRun.red &&
+    const bool eight = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_FrameHasFMA() && puzzlePairsOfRun.red &&
                        g_puzzleLightPackable;
     const u16 flip = wide || eight ? MP_TextureLineBias : 0;
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
@@ -1290,7 +1286,7 @@ void stoneWorker(TaskFuncParams job) {
     const float sx = c.f[0], sy = c.f[1], E = c.f[2], D = c.f[3];
     float taps[kReliefChunk][2];  // texture value t and displacement d of the chunk's pixels
     // The AVX2 rows where their positions and products stay in range (see stoneRowAVX2).
-    const bool eight = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && reliefHasFma() && stonePairsOfRun.ctrl &&
+    const bool eight = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_FrameHasFMA() && stonePairsOfRun.ctrl &&
                        std::fabs(E) <= 1000.0f && std::fabs(D) <= 60000.0f && W >= 2 && H >= 2 && W <= 60000 &&
                        H <= 60000 && (size_t)W * (size_t)H * 3 < 0x7FFFFFFF;
     StoneVectorRows vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, eight, {}};

@@ -667,11 +667,6 @@ struct FilmPairs8 {
 // table.
 FilmPairs8 filmPairsOfRun;
 
-bool filmHasFma() {
-    static const bool has = __builtin_cpu_supports("fma") != 0;
-    return has;
-}
-
 // The sample of lane k of group g in a row of `width` pixels. The sixteen-pixel steps load their
 // 48 samples as three runs of sixteen words, each widened by _mm256_unpacklo/hi_epi16: a run's
 // group pair holds its samples 0..3, 8..11 (first group) and 4..7, 12..15 (second), which the
@@ -1591,7 +1586,7 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
     static int pairs8Width = 0, pairs8Tw = 0;
     static FilmPairs8 keptPairs8;
     filmPairsOfRun = {};
-    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && filmHasFma()) {
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_FrameHasFMA()) {
         if (width != pairs8Width || tw != pairs8Tw || !keptPairs8.ctrl) {
             pairs8Width = pairs8Tw = 0;
             keptPairs8 = {};

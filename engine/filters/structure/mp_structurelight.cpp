@@ -797,8 +797,7 @@ bool lightExactIntensity(float I) {
     return I == 0.0f || (std::fabs(std::frexp(I, &e)) == 0.5f && e >= -19 && e <= 21);
 }
 void lightRowsOf8Run(const MP_FilterJobContext& c, int y0, int y1) {
-    static const bool fma = __builtin_cpu_supports("fma") != 0;
-    if (fma && lightExactIntensity(c.f[0])) lightRowsOf8Curve<true>(c, y0, y1);
+    if (MP_FrameHasFMA() && lightExactIntensity(c.f[0])) lightRowsOf8Curve<true>(c, y0, y1);
     else lightRowsOf8Curve<false>(c, y0, y1);
 }
 
