@@ -1,11 +1,12 @@
 // Bit-for-bit pins of colour luminosity, vibrance and smart vibrance: both slider sides (the
 // switch at 0.5 and its neighbours), flat and sloped masking curves, the benchmark's settings,
 // the mixing path, sliders below 0 (results outside 0..1 before the clamp, some beyond the 32-bit
-// integers), on widths that leave every kind of remainder after the vector blocks (1, below
-// one block, one block and a pixel, several blocks and a tail, 601), and on a picture that holds
-// every 16-bit value in every channel. The hashes were taken from the per-pixel definition's
-// implementation; every vector level must give them on 1 thread and on 8, in place and into a
-// second buffer, with the frame's kept blocks poisoned before every run.
+// integers), sliders far above the range (transfer entries of 0, channel sums of 0, entries that
+// are not a number), on widths that leave every kind of remainder after the vector blocks (1,
+// below one block, one block and a pixel, several blocks and a tail, 601), and on a picture that
+// holds every 16-bit value in every channel. The hashes were taken from the per-pixel
+// definition's implementation; every vector level must give them on 1 thread and on 8, in place
+// and into a second buffer, with the frame's kept blocks poisoned before every run.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -54,6 +55,10 @@ const DriverPinSetting kVibranceSettings[] = {
     {"Negative", false, [](Params* p) { Boost(p, -0.3f, false); }},
     {"FarNegativeRamp", false, [](Params* p) { Boost(p, -4.0f, true); }},
     {"BeyondBound", false, [](Params* p) { Boost(p, -1.0e6f, false); }},
+    // Sliders far above the range: transfer entries of 0 (channel sums of 0 in the darkest
+    // pixels, where the boost's quotient falls back to 1), and entries that are not a number.
+    {"ZeroEntries", false, [](Params* p) { Boost(p, 5.0f, false); }},
+    {"NaNEntries", false, [](Params* p) { Boost(p, 25.0f, true); }},
 };
 constexpr int kBoostWidths[] = {1, 7, 15, 16, 17, 33, 64, 79, 601};
 constexpr int kBoostPinH = 11;
@@ -79,6 +84,8 @@ const uint64_t kVibranceHashes[][9] = {
     {0xd821491c9a0902cbull, 0x9b714672760d4eb3ull, 0x9cbb25243bebfce7ull, 0xfc941ea23712868bull, 0x0d77c1b069089c8aull, 0xaf135917b9f784c1ull, 0xf0722e76def0d194ull, 0x6e4e52ea90ab19c7ull, 0x961c1e8c22f52bd0ull},  // Negative
     {0x3d6c7695582cbe02ull, 0xa52df3ce86f21b34ull, 0x55edd08a758566e8ull, 0xba45cdbfc7f81dc6ull, 0x93f97e8ae2943a8full, 0xf10d49bb015e6a47ull, 0xaccbab0169c6bcafull, 0xde98ec7105adcf40ull, 0xe39c146400a672e8ull},  // FarNegativeRamp
     {0x7d40ed4427835731ull, 0x19a1a83d890990b5ull, 0x1e401aa0c7ea23e5ull, 0x5490266db04874e3ull, 0x2b9d9b4d37f11d91ull, 0x3ff51a91e665b9f1ull, 0x98a1ace332c7fd03ull, 0xf90235d4f298ff65ull, 0x4f237c404bb9d141ull},  // BeyondBound
+    {0x73204480f1d24569ull, 0x843386c56f533565ull, 0xc599612e081b165bull, 0x2015cba580eebb28ull, 0x4a018cfb7fcd10e2ull, 0xe9fac195e17ca1e7ull, 0xda926f84a2f28a15ull, 0x67b7427a4f821a99ull, 0x3df6db230510b667ull},  // ZeroEntries
+    {0x23a72a2e4afc8424ull, 0x77dda6f02aea0edaull, 0x956b74b4a9dfd16cull, 0x94135b59d242de52ull, 0x9fc4098047c12fa8ull, 0xc20ccf988806b37dull, 0x76804d232908086eull, 0x0beebcae4f3b638bull, 0xbae635b5ff1385b4ull},  // NaNEntries
 };
 const uint64_t kSmartHashes[][9] = {
     {0x6236d9c11badfdbfull, 0x7a01ac5321003f51ull, 0x6fa4cbc39d7638abull, 0x1164f44f75cc7fdeull, 0x007926d0874547adull, 0xd4c4e8ba84d0760eull, 0x53262e036f7fd512ull, 0xaa86843490ec3734ull, 0x8406825be3a4f8daull},  // Bench
@@ -90,6 +97,8 @@ const uint64_t kSmartHashes[][9] = {
     {0x0e6976f25303780bull, 0x2146492eeb368a3full, 0x7246f3f3c992dabaull, 0xbce1ad64ad9444f0ull, 0x3bd63e0911052042ull, 0xe1971b2748214bcdull, 0x2d879965aa6719d4ull, 0x49232c8d99555187ull, 0xafa6daaf8fb462fbull},  // Negative
     {0x9956bdda97d4a9e4ull, 0x6d3cce5c24961828ull, 0xdcebd0fedc91f07dull, 0xa64e7bfb3db36392ull, 0x650e4afcfc583a0aull, 0xe267b68922554d1cull, 0x7742388f0d33beabull, 0xda417ee79faec257ull, 0xc3a9594f3875792dull},  // FarNegativeRamp
     {0x7d40ed4427835731ull, 0x19a1a83d890990b5ull, 0x1e401aa0c7ea23e5ull, 0x5490266db04874e3ull, 0x2b9d9b4d37f11d91ull, 0x3ff51a91e665b9f1ull, 0x98a1ace332c7fd03ull, 0xf90235d4f298ff65ull, 0x4f237c404bb9d141ull},  // BeyondBound
+    {0xbc186ce2318889cbull, 0x803d869fa5fb7348ull, 0xe51b5559269c316cull, 0x1d1efd1d14bcb1c4ull, 0x7d2ee20bd6340dcbull, 0xe27fd2f5d0feb664ull, 0x4ff31aa399a26d27ull, 0x9418eab2821f7331ull, 0x78337268365262aaull},  // ZeroEntries
+    {0xaef27428038305a9ull, 0x7875220518905f65ull, 0xd0067c27dda4fe75ull, 0xe1ff6bdd7238b717ull, 0x676ddf70b1162989ull, 0x802f709ed7414983ull, 0x3f8e65b3e2ae5148ull, 0x3e9b6f0f20a85f11ull, 0x63ae4e65364be45full},  // NaNEntries
 };
 
 std::vector<u16> BoostPinPicture(int w, int h) { return PinDottedPicture(w, h, true); }
@@ -118,6 +127,9 @@ const EveryValueCase kEveryValueCases[] = {
     {"SmartHighRamp", MP_calcPixelSmartColorVibrance, 0.75f, true},
     {"VibranceNegative", MP_calcPixelColorVibrance, -0.3f, false},
     {"SmartNegativeRamp", MP_calcPixelSmartColorVibrance, -0.3f, true},
+    {"SmartZeroEntries", MP_calcPixelSmartColorVibrance, 5.0f, false},
+    // The lowest slider the vector rows take (weights up to about 401).
+    {"VibranceLowestVector", MP_calcPixelColorVibrance, -1000.0f, false},
 };
 constexpr size_t kEveryValueCount = sizeof(kEveryValueCases) / sizeof(kEveryValueCases[0]);
 // Recorded hashes (two buffers, in place), in table order.
@@ -131,6 +143,8 @@ const uint64_t kEveryValueHashes[][2] = {
     {0x562df7d45c61a188ull, 0x562df7d45c61a188ull},  // SmartHighRamp
     {0x463815ce85692c46ull, 0x463815ce85692c46ull},  // VibranceNegative
     {0x99ebcc0988aac1b4ull, 0x99ebcc0988aac1b4ull},  // SmartNegativeRamp
+    {0xed1f0d1b0dcc42a3ull, 0xed1f0d1b0dcc42a3ull},  // SmartZeroEntries
+    {0xbf33bb83a60f42a7ull, 0xbf33bb83a60f42a7ull},  // VibranceLowestVector
 };
 
 }  // namespace
