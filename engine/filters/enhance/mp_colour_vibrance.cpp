@@ -47,6 +47,13 @@ inline int index16(float v) {
 // it; the engine guard keeps runs apart).
 float g_lifted[65536];
 MP_KeptTableKey g_liftedKey;  // exponent and scale of the transfer table
+bool g_liftedPositive;        // every entry of g_lifted is above 0 (none 0, negative or NaN)
+
+bool everyEntryPositive(const float* t) {
+    for (int v = 0; v < 65536; ++v)
+        if (!(t[v] > 0.0f)) return false;
+    return true;
+}
 
 void liftedTableWorker(TaskFuncParams job) {
     for (u32 v = job.ystart; v < job.yend; ++v) {
@@ -59,7 +66,9 @@ void liftedTableWorker(TaskFuncParams job) {
 
 // The masking curve of slot 1, and the lifted transfer table unless the last run left the one
 // of this exponent and scale. c.i[0] becomes 1 when the masking curve is 1 everywhere (the mask
-// then keeps the boost as it is: (1 - 1) x s + 1 x b = b for every finite s).
+// then keeps the boost as it is: (1 - 1) x s + 1 x b = b for every finite s); c.i[1] becomes 1
+// when every entry of the lifted table is above 0, so that no channel sum is 0 or NaN (the
+// vector rows then divide without the test of the sum).
 // Curve points of slot 1 last found to give a curve that is 1 everywhere: a run with the same
 // points skips the curve fill and its scan, and no worker reads MP_CurveLUT then.
 MP_KeptTableKey g_flatCurveKey;
@@ -75,8 +84,10 @@ int fillTables(MP_FilterJobContext& c, Params* p) {
         if (rc != MP_SUCCESS) return rc;
         rc = MP_FrameTablePass(liftedTableWorker, p, MP_FrameTableJobs());
         if (rc != MP_SUCCESS) return rc;
+        g_liftedPositive = everyEntryPositive(g_lifted);
         g_liftedKey.keep(c.f, 2);
     }
+    c.i[1] = g_liftedPositive ? 1 : 0;
     c.i[0] = 1;
     if (keptFlat) return MP_SUCCESS;
     for (int i = 0; i < 65536; ++i)
@@ -146,10 +157,23 @@ inline void plainPixel(const MP_FilterJobContext& c, const u16* in, u16* out) {
 // at in, read entry by entry (gathers are slower here). The inserts that put the entries
 // together run on the shuffle pipes, which leaves the other vector pipes to the arithmetic (the
 // vibrance filters measured faster so than with broadcast loads put together by blends).
+// Each half as one load and three inserts straight from the table, one instruction an entry
+// (the compiler would load each entry into a register of its own before inserting it).
+template <int Lane>
+MP_BOOST_AVX2 __m128 insertEntry(__m128 v, const float* entry) {
+    __asm__("vinsertps %2, %1, %0, %0" : "+x"(v) : "m"(*entry), "i"(Lane << 4));
+    return v;
+}
+MP_BOOST_AVX2 __m128 lookupQuad(const float* table, const u16* in, int p0, int p1, int p2, int p3) {
+    __m128 v = _mm_load_ss(table + in[3 * p0]);
+    v = insertEntry<1>(v, table + in[3 * p1]);
+    v = insertEntry<2>(v, table + in[3 * p2]);
+    return insertEntry<3>(v, table + in[3 * p3]);
+}
 MP_BOOST_AVX2 __m256 lookupLanes(const float* table, const u16* in, int p0, int p1, int p2, int p3, int p4, int p5,
                                  int p6, int p7) {
-    return _mm256_setr_ps(table[in[3 * p0]], table[in[3 * p1]], table[in[3 * p2]], table[in[3 * p3]],
-                          table[in[3 * p4]], table[in[3 * p5]], table[in[3 * p6]], table[in[3 * p7]]);
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(lookupQuad(table, in, p0, p1, p2, p3)),
+                                lookupQuad(table, in, p4, p5, p6, p7), 1);
 }
 
 // One block of eight pixels between the parts of the way.
@@ -178,14 +202,15 @@ MP_BOOST_AVX2 __m256 divideBy180(__m256 x) {
 // the next part, so that the blocks' chains of dependent divisions and roots overlap (with four
 // blocks the values no longer fit the registers, and the spills made the rows slower); the
 // luminosity rows (one division) take each block from start to finish, which measured faster.
-// First part: the lifted samples (of the samples' integer lanes), the forms up to the divisions.
+// First part: the lifted samples (of the samples times MP_SAMPLE_SCALE), the forms up to the
+// divisions.
 template <int Kind, bool Curve>
-MP_BOOST_AVX2 void boostStart(BoostBlock8& e, const Params* p, __m256i ir, __m256i ig, __m256i ib) {
+MP_BOOST_AVX2 void boostStart(BoostBlock8& e, const Params* p, __m256 cr, __m256 cg, __m256 cb) {
     const __m256 zero = _mm256_setzero_ps();
-    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), k999 = _mm256_set1_ps(0.999f), k001 = _mm256_set1_ps(0.001f);
-    e.s0 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ir), scale), k999), k001);
-    e.s1 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ig), scale), k999), k001);
-    e.s2 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ib), scale), k999), k001);
+    const __m256 k999 = _mm256_set1_ps(0.999f), k001 = _mm256_set1_ps(0.001f);
+    e.s0 = _mm256_add_ps(_mm256_mul_ps(cr, k999), k001);
+    e.s1 = _mm256_add_ps(_mm256_mul_ps(cg, k999), k001);
+    e.s2 = _mm256_add_ps(_mm256_mul_ps(cb, k999), k001);
     e.sum = _mm256_add_ps(_mm256_add_ps(e.t0, e.t1), e.t2);
     e.ssum = _mm256_add_ps(_mm256_add_ps(e.s0, e.s1), e.s2);
     if (Curve) {
@@ -209,11 +234,12 @@ MP_BOOST_AVX2 void boostStart(BoostBlock8& e, const Params* p, __m256i ir, __m25
     }
 }
 
-// Second part: the divisions.
-template <int Kind>
+// Second part: the divisions. Without Guard every table entry is above 0 (fillTables), so every
+// channel sum is above 0 (or +inf) and the quotient is taken as it is.
+template <int Kind, bool Guard>
 MP_BOOST_AVX2 void boostDivide(BoostBlock8& e) {
-    e.k = _mm256_blendv_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(e.ssum, e.sum),
-                           _mm256_cmp_ps(e.sum, _mm256_setzero_ps(), _CMP_GT_OQ));
+    e.k = _mm256_div_ps(e.ssum, e.sum);
+    if (Guard) e.k = _mm256_blendv_ps(_mm256_set1_ps(1.0f), e.k, _mm256_cmp_ps(e.sum, _mm256_setzero_ps(), _CMP_GT_OQ));
     if (Kind != 0) {
         e.sat = _mm256_div_ps(e.d, e.mx);
         e.q = _mm256_div_ps(e.num, e.d);
@@ -284,51 +310,53 @@ MP_BOOST_AVX2 void boostFinish(BoostBlock8& e, __m256 lowTerm) {
 }
 
 // The parts after the first of one block.
-template <int Kind, bool High, bool Curve>
+template <int Kind, bool High, bool Curve, bool Guard>
 MP_BOOST_AVX2 void boostRest(BoostBlock8& e, __m256 lowTerm) {
-    boostDivide<Kind>(e);
+    boostDivide<Kind, Guard>(e);
     if (Kind != 0) boostHue<High>(e);
     boostFinish<Kind, High, Curve>(e, lowTerm);
 }
 
 // The parts after the first of two blocks, each part for both before the next.
-template <int Kind, bool High, bool Curve>
+template <int Kind, bool High, bool Curve, bool Guard>
 MP_BOOST_AVX2 void boostRest2(BoostBlock8& a, BoostBlock8& b, __m256 lowTerm) {
-    boostDivide<Kind>(a);
-    boostDivide<Kind>(b);
+    boostDivide<Kind, Guard>(a);
+    boostDivide<Kind, Guard>(b);
     if (Kind != 0) boostHue<High>(a), boostHue<High>(b);
     boostFinish<Kind, High, Curve>(a, lowTerm);
     boostFinish<Kind, High, Curve>(b, lowTerm);
 }
 
-// Sixteen pixels through the split that stays inside the 128-bit halves (block lo: pixels 0..3
-// and 8..11, block hi: pixels 4..7 and 12..15). In place the store overwrites only the group's
-// own samples, all read before it.
-template <int Kind, bool High, bool Curve>
+// Sixteen pixels through the split that stays inside the 128-bit halves, in its rotated order
+// (each half's words hold its pixels 0, 3, 6, 1, 4, 7, 2, 5: block lo pixels 0, 3, 6, 1, 8, 11,
+// 14, 9, block hi pixels 4, 7, 2, 5, 12, 15, 10, 13; the table entries are read in the same
+// order). The samples times MP_SAMPLE_SCALE come from the fused word product. In place the store
+// overwrites only the group's own samples, all read before it.
+template <int Kind, bool High, bool Curve, bool Guard>
 MP_BOOST_AVX2 void boostGroup16(const Params* p, __m256 lowTerm, const u16* in, u16* out) {
     const float* table = g_lifted;
-    const __m256i zero = _mm256_setzero_si256();
+    const __m256 scale = MP_Avx2WordScaleOf(MP_SAMPLE_SCALE);
     __m256i r, g, bl;
-    MP_Avx2LoadRGB48x16(in, &r, &g, &bl);
+    MP_Avx2LoadRGB48x16Rotated(in, &r, &g, &bl);
     BoostBlock8 lo, hi;
-    lo.t0 = lookupLanes(table, in, 0, 1, 2, 3, 8, 9, 10, 11);
-    lo.t1 = lookupLanes(table, in + 1, 0, 1, 2, 3, 8, 9, 10, 11);
-    lo.t2 = lookupLanes(table, in + 2, 0, 1, 2, 3, 8, 9, 10, 11);
-    boostStart<Kind, Curve>(lo, p, _mm256_unpacklo_epi16(r, zero), _mm256_unpacklo_epi16(g, zero),
-                            _mm256_unpacklo_epi16(bl, zero));
-    if (Kind == 0) boostRest<Kind, High, Curve>(lo, lowTerm);
-    hi.t0 = lookupLanes(table, in, 4, 5, 6, 7, 12, 13, 14, 15);
-    hi.t1 = lookupLanes(table, in + 1, 4, 5, 6, 7, 12, 13, 14, 15);
-    hi.t2 = lookupLanes(table, in + 2, 4, 5, 6, 7, 12, 13, 14, 15);
-    boostStart<Kind, Curve>(hi, p, _mm256_unpackhi_epi16(r, zero), _mm256_unpackhi_epi16(g, zero),
-                            _mm256_unpackhi_epi16(bl, zero));
-    if (Kind == 0) boostRest<Kind, High, Curve>(hi, lowTerm);
-    else boostRest2<Kind, High, Curve>(lo, hi, lowTerm);
-    MP_Avx2StoreRGB48x16(out, lo.o0, hi.o0, lo.o1, hi.o1, lo.o2, hi.o2);
+    lo.t0 = lookupLanes(table, in, 0, 3, 6, 1, 8, 11, 14, 9);
+    lo.t1 = lookupLanes(table, in + 1, 0, 3, 6, 1, 8, 11, 14, 9);
+    lo.t2 = lookupLanes(table, in + 2, 0, 3, 6, 1, 8, 11, 14, 9);
+    boostStart<Kind, Curve>(lo, p, MP_Avx2ScaledWordsLo(r, scale), MP_Avx2ScaledWordsLo(g, scale),
+                            MP_Avx2ScaledWordsLo(bl, scale));
+    if (Kind == 0) boostRest<Kind, High, Curve, Guard>(lo, lowTerm);
+    hi.t0 = lookupLanes(table, in, 4, 7, 2, 5, 12, 15, 10, 13);
+    hi.t1 = lookupLanes(table, in + 1, 4, 7, 2, 5, 12, 15, 10, 13);
+    hi.t2 = lookupLanes(table, in + 2, 4, 7, 2, 5, 12, 15, 10, 13);
+    boostStart<Kind, Curve>(hi, p, MP_Avx2ScaledWordsHi(r, scale), MP_Avx2ScaledWordsHi(g, scale),
+                            MP_Avx2ScaledWordsHi(bl, scale));
+    if (Kind == 0) boostRest<Kind, High, Curve, Guard>(hi, lowTerm);
+    else boostRest2<Kind, High, Curve, Guard>(lo, hi, lowTerm);
+    MP_Avx2StoreRGB48x16Rotated(out, lo.o0, hi.o0, lo.o1, hi.o1, lo.o2, hi.o2);
 }
 
 // One block of eight pixels (the run's last ones before the plain pixels).
-template <int Kind, bool High, bool Curve>
+template <int Kind, bool High, bool Curve, bool Guard>
 MP_BOOST_AVX2 void boostBlock8(const Params* p, __m256 lowTerm, const u16* in, u16* out) {
     BoostBlock8 e;
     __m256i r, g, bl;
@@ -336,8 +364,10 @@ MP_BOOST_AVX2 void boostBlock8(const Params* p, __m256 lowTerm, const u16* in, u
     e.t0 = lookupLanes(g_lifted, in, 0, 1, 2, 3, 4, 5, 6, 7);
     e.t1 = lookupLanes(g_lifted, in + 1, 0, 1, 2, 3, 4, 5, 6, 7);
     e.t2 = lookupLanes(g_lifted, in + 2, 0, 1, 2, 3, 4, 5, 6, 7);
-    boostStart<Kind, Curve>(e, p, r, g, bl);
-    boostRest<Kind, High, Curve>(e, lowTerm);
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    boostStart<Kind, Curve>(e, p, _mm256_mul_ps(_mm256_cvtepi32_ps(r), scale), _mm256_mul_ps(_mm256_cvtepi32_ps(g), scale),
+                            _mm256_mul_ps(_mm256_cvtepi32_ps(bl), scale));
+    boostRest<Kind, High, Curve, Guard>(e, lowTerm);
     MP_Avx2StoreRGB48(out, e.o0, e.o1, e.o2);
 }
 
@@ -352,7 +382,7 @@ MP_BOOST_AVX2 void boostBlock8(const Params* p, __m256 lowTerm, const u16* in, u
 // below it, 1 - (0.6 sat sat + 0.4 p) with a slider p from -1000 on, so in 0.2..401.1 (times
 // sat for smart vibrance: 0..401.1); a slider p below -1000 takes the plain pixels
 // (boostRowsWorker). The result (1 - v) s + v M then lies within -401 and 403.
-template <class Filter, int Kind, bool High, bool Curve>
+template <class Filter, int Kind, bool High, bool Curve, bool Guard>
 __attribute__((target("avx2,fma"))) void boostRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const Params* p = c.params;
     const size_t n = (size_t)c.width * (y1 - y0);
@@ -360,8 +390,11 @@ __attribute__((target("avx2,fma"))) void boostRowsAvx2(const MP_FilterJobContext
     u16* out = c.destination + (size_t)y0 * c.width * 3;
     const __m256 lowTerm = _mm256_set1_ps(0.4f * c.f[0]);
     size_t i = 0;
-    for (; i + 16 <= n; i += 16, in += 48, out += 48) boostGroup16<Kind, High, Curve>(p, lowTerm, in, out);
-    if (i + 8 <= n) boostBlock8<Kind, High, Curve>(p, lowTerm, in, out), i += 8, in += 24, out += 24;
+    for (; i + 16 <= n; i += 16, in += 48, out += 48) {
+        MP_Avx2ReadAhead16(in, out);
+        boostGroup16<Kind, High, Curve, Guard>(p, lowTerm, in, out);
+    }
+    if (i + 8 <= n) boostBlock8<Kind, High, Curve, Guard>(p, lowTerm, in, out), i += 8, in += 24, out += 24;
     for (; i < n; ++i, in += 3, out += 3) plainPixel<Filter>(c, in, out);
 }
 
@@ -563,6 +596,16 @@ bool useAvx512() {
     return MP_CpuHasAVX512() && MP_ColourBoostAVX512 && MP_FrameVectorPathsEnabled();
 }
 
+template <class Filter, int Kind, bool Guard>
+void boostRowsAvx2Of(const MP_FilterJobContext& c, u32 y0, u32 y1, bool high, bool curve) {
+    if (high)
+        curve ? boostRowsAvx2<Filter, Kind, true, true, Guard>(c, y0, y1)
+              : boostRowsAvx2<Filter, Kind, true, false, Guard>(c, y0, y1);
+    else
+        curve ? boostRowsAvx2<Filter, Kind, false, true, Guard>(c, y0, y1)
+              : boostRowsAvx2<Filter, Kind, false, false, Guard>(c, y0, y1);
+}
+
 template <class Filter, int Kind>
 void boostRowsWorker(TaskFuncParams job) {
     // The AVX2 rows divide by 180 with fused multiply-adds.
@@ -586,12 +629,8 @@ void boostRowsWorker(TaskFuncParams job) {
         MP_PointSimpleWorker<Filter>(job);  // weights too large for the AVX2 rows' conversion
         return;
     }
-    if (high)
-        curve ? boostRowsAvx2<Filter, Kind, true, true>(c, job.ystart, job.yend)
-              : boostRowsAvx2<Filter, Kind, true, false>(c, job.ystart, job.yend);
-    else
-        curve ? boostRowsAvx2<Filter, Kind, false, true>(c, job.ystart, job.yend)
-              : boostRowsAvx2<Filter, Kind, false, false>(c, job.ystart, job.yend);
+    if (c.i[1]) boostRowsAvx2Of<Filter, Kind, false>(c, job.ystart, job.yend, high, curve);
+    else boostRowsAvx2Of<Filter, Kind, true>(c, job.ystart, job.yend, high, curve);
 }
 
 struct Intensity : MP_PointFilterDefaults {
