@@ -180,7 +180,7 @@ MP_BOOST_AVX2 __m256 lookupLanes(const float* table, const u16* in, int p0, int 
 struct BoostBlock8 {
     __m256 s0, s1, s2, t0, t1, t2, m;  // lifted samples, table entries, masking curve
     __m256 ssum, sum;                   // the boost's quotient
-    __m256 mx, d, num, off, isR;        // the weight's quotients, hue offset and red mask
+    __m256 mx, d, num, off;             // the weight's quotients and hue offset
     __m256 k, sat, q;                   // the three quotients
     __m256 x;                           // the hue's distance over 180
     __m256i o0, o1, o2;                 // the output samples
@@ -226,11 +226,13 @@ MP_BOOST_AVX2 void boostStart(BoostBlock8& e, const Params* p, __m256 cr, __m256
         const __m256 mn = _mm256_min_ps(e.s0, _mm256_min_ps(e.s1, e.s2));
         e.d = _mm256_sub_ps(e.mx, mn);
         e.d = _mm256_blendv_ps(e.d, _mm256_set1_ps(0.001f), _mm256_cmp_ps(e.d, zero, _CMP_LE_OQ));
-        e.isR = _mm256_cmp_ps(e.s0, e.mx, _CMP_EQ_OQ);
+        const __m256 isR = _mm256_cmp_ps(e.s0, e.mx, _CMP_EQ_OQ);
         const __m256 isG = _mm256_cmp_ps(e.s1, e.mx, _CMP_EQ_OQ);
         e.num = _mm256_blendv_ps(_mm256_blendv_ps(_mm256_sub_ps(e.s0, e.s1), _mm256_sub_ps(e.s2, e.s0), isG),
-                                 _mm256_sub_ps(e.s1, e.s2), e.isR);
-        e.off = _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), isG);
+                                 _mm256_sub_ps(e.s1, e.s2), isR);
+        // The offset 0 where red is the largest: the quotient + 0 is the quotient itself, as it
+        // is never -0 (a numerator of two lifted samples' difference is never -0).
+        e.off = _mm256_andnot_ps(isR, _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), isG));
     }
 }
 
@@ -239,7 +241,8 @@ MP_BOOST_AVX2 void boostStart(BoostBlock8& e, const Params* p, __m256 cr, __m256
 template <int Kind, bool Guard>
 MP_BOOST_AVX2 void boostDivide(BoostBlock8& e) {
     e.k = _mm256_div_ps(e.ssum, e.sum);
-    if (Guard) e.k = _mm256_blendv_ps(_mm256_set1_ps(1.0f), e.k, _mm256_cmp_ps(e.sum, _mm256_setzero_ps(), _CMP_GT_OQ));
+    if (Guard)
+        e.k = _mm256_blendv_ps(_mm256_set1_ps(1.0f), e.k, _mm256_cmp_ps(e.sum, _mm256_setzero_ps(), _CMP_GT_OQ));
     if (Kind != 0) {
         e.sat = _mm256_div_ps(e.d, e.mx);
         e.q = _mm256_div_ps(e.num, e.d);
@@ -249,10 +252,10 @@ MP_BOOST_AVX2 void boostDivide(BoostBlock8& e) {
 // Third part (the vibrance filters): the hue up to its square root.
 template <bool High>
 MP_BOOST_AVX2 void boostHue(BoostBlock8& e) {
-    const __m256 zero = _mm256_setzero_ps();
-    __m256 h = _mm256_blendv_ps(_mm256_add_ps(e.q, e.off), e.q, e.isR);
-    h = _mm256_mul_ps(h, _mm256_set1_ps(60.0f));
-    h = _mm256_blendv_ps(h, _mm256_add_ps(h, _mm256_set1_ps(360.0f)), _mm256_cmp_ps(h, zero, _CMP_LT_OQ));
+    __m256 h = _mm256_mul_ps(_mm256_add_ps(e.q, e.off), _mm256_set1_ps(60.0f));
+    // h < 0 by its sign bit: h is finite (the quotients are of a numerator of at most 1 in size
+    // and a divisor of at least the smallest difference of two lifted samples) and never -0.
+    h = _mm256_blendv_ps(h, _mm256_add_ps(h, _mm256_set1_ps(360.0f)), h);
     const __m256 far = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(_mm256_set1_ps(210.0f), h));
     const __m256 near = _mm256_add_ps(h, _mm256_set1_ps(150.0f));
     e.x = divideBy180(_mm256_blendv_ps(near, far, _mm256_cmp_ps(h, _mm256_set1_ps(30.0f), _CMP_GE_OQ)));
@@ -365,8 +368,8 @@ MP_BOOST_AVX2 void boostBlock8(const Params* p, __m256 lowTerm, const u16* in, u
     e.t1 = lookupLanes(g_lifted, in + 1, 0, 1, 2, 3, 4, 5, 6, 7);
     e.t2 = lookupLanes(g_lifted, in + 2, 0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
-    boostStart<Kind, Curve>(e, p, _mm256_mul_ps(_mm256_cvtepi32_ps(r), scale), _mm256_mul_ps(_mm256_cvtepi32_ps(g), scale),
-                            _mm256_mul_ps(_mm256_cvtepi32_ps(bl), scale));
+    boostStart<Kind, Curve>(e, p, _mm256_mul_ps(_mm256_cvtepi32_ps(r), scale),
+                            _mm256_mul_ps(_mm256_cvtepi32_ps(g), scale), _mm256_mul_ps(_mm256_cvtepi32_ps(bl), scale));
     boostRest<Kind, High, Curve, Guard>(e, lowTerm);
     MP_Avx2StoreRGB48(out, e.o0, e.o1, e.o2);
 }
