@@ -155,6 +155,8 @@ const OverlayPinCase kOverlayPinCases[] = {
     {"ProjFarEdgesPlainWide", Overlay::Projection, 601, 9, 320, 40, 0.6f, 1.0f, 0.0f, 0, 0, false},
     {"ProjFarEdgesRunStart", Overlay::Projection, 586, 7, 320, 40, 0.6f, 1.0f, 0.0f, 0, 0, false},
     {"ProjFarEdgesWide", Overlay::Projection, 601, 9, 320, 40, 0.6f, 1.0f, 1.0f, 0, 0, false},
+    // Bands of more than 64 rows on one thread, rows of several 128-column strips and a tail.
+    {"ProjTall", Overlay::Projection, 203, 300, 90, 70, 0.498f, 0.7f, 1.0f, 0, 0, false},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
 
@@ -233,6 +235,7 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0xc4251b9fb827b232ull, 0xc4251b9fb827b232ull},  // ProjFarEdgesPlainWide
     {0xc3aee5c147133418ull, 0xc3aee5c147133418ull},  // ProjFarEdgesRunStart
     {0x484fca23fe33ef68ull, 0x484fca23fe33ef68ull},  // ProjFarEdgesWide
+    {0x21498e5fa0f7d57bull, 0x21498e5fa0f7d57bull},  // ProjTall
 };
 
 Params overlayPinParams(const OverlayPinCase& pc) {
