@@ -319,6 +319,24 @@ OVERLAY_AVX2 inline void overlayColumns8x3(const u16* const lines[3], const Over
         out[j] = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab[j], wp), 14), _mm256_set1_epi32(32768));
 }
 
+// overlayColumns8 of two lines at once: the pixels' shuffle (or gather) indices, weights and
+// window read once for both.
+OVERLAY_AVX2 inline void overlayColumns8x2(const u16* const lines[2], const OverlayPairs8& p, int x, __m256i out[2]) {
+    const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.ctrl + x));
+    const __m256i wp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights + x));
+    const int base = p.base[x >> 3];
+    __m256i ab[2];
+    if (base >= 0) {
+        for (int j = 0; j < 2; ++j)
+            ab[j] = _mm256_shuffle_epi8(
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[j] + base))), ctrl);
+    } else {
+        for (int j = 0; j < 2; ++j) ab[j] = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lines[j]), ctrl, 2);
+    }
+    for (int j = 0; j < 2; ++j)
+        out[j] = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab[j], wp), 14), _mm256_set1_epi32(32768));
+}
+
 // The 24 samples of eight pixels from in, scaled by the pixels' factors F and truncated; the
 // pack saturates to 0..65535, which is the clamp while the products stay within 32-bit integers.
 OVERLAY_AVX2 inline void overlayScale8(const u16* in, u16* out, __m256 F) {
@@ -1254,7 +1272,7 @@ MP_SAMPLER_AVX512 int projectionRowAVX512(const u16* line, const MP_TextureColum
 // What the source reads of a run of up to projectionChunk steps need, from their positions.
 constexpr int projectionChunk = 8;
 struct ProjectionChunk {
-    alignas(32) i32 at[2][8 * projectionChunk];  // sample indexes of the left column in rows y0, y1
+    alignas(32) i32 at[8 * projectionChunk];  // sample indexes of the left column in row y0
     alignas(32) i32 wx[8 * projectionChunk];     // column and row weight pairs
     alignas(32) i32 wy[8 * projectionChunk];
     alignas(32) float inside[8 * projectionChunk];  // all ones where the position lies inside
@@ -1265,6 +1283,7 @@ struct ProjectionChunk {
 // The run-independent values of a projection row's AVX2 steps.
 struct ProjectionRow8 {
     const u16* src;
+    const u16* below;  // src one picture row on: row y1 of a step's reads
     const OverlayPairs8* t;
     const float* columns;
     const u16* const* lines;
@@ -1284,8 +1303,10 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline int projectionPositions(const
     int n = 0;
     for (; n < steps; ++n) {
         const int px = x + 8 * n, i = 8 * n;
-        const __m256 t0 = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(r.lines[0], *r.t, px)), unit);
-        const __m256 t1 = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(r.lines[1], *r.t, px)), unit);
+        __m256i ti[2];
+        overlayColumns8x2(r.lines, *r.t, px, ti);
+        const __m256 t0 = _mm256_mul_ps(_mm256_cvtepi32_ps(ti[0]), unit);
+        const __m256 t1 = _mm256_mul_ps(_mm256_cvtepi32_ps(ti[1]), unit);
         const __m256 z = _mm256_div_ps(one, _mm256_add_ps(r.P1, t1));
         __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(r.columns + px), z), half);
         __m256 sy = _mm256_add_ps(_mm256_mul_ps(r.fyv, z), half);
@@ -1306,16 +1327,16 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline int projectionPositions(const
         const __m256i ix = _mm256_cvttps_epi32(flx), iy = _mm256_cvttps_epi32(fly);
         // ix, iy >= 0: an inside lane's position is not negative, an outside one's is 0.
         const __m256i x0 = _mm256_min_epi32(ix, r.wmax), x1 = _mm256_min_epi32(_mm256_add_epi32(ix, ones), r.wmax);
-        const __m256i y0 = _mm256_min_epi32(iy, r.hmax), y1 = _mm256_min_epi32(_mm256_add_epi32(iy, ones), r.hmax);
+        const __m256i y0 = _mm256_min_epi32(iy, r.hmax);
         const __m256i at0 =
             _mm256_add_epi32(_mm256_mullo_epi32(y0, r.stride), _mm256_add_epi32(_mm256_slli_epi32(x0, 1), x0));
-        const __m256i at1 = _mm256_add_epi32(at0, _mm256_andnot_si256(_mm256_cmpeq_epi32(y1, y0), r.stride));
-        if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(at1, r.last))) break;
+        // Row y1 is row y0 + 1 in every step that runs: where y1 is clamped onto y0 (y0 the last
+        // row), y0 + 1 would pass the picture's end, and the step stops the run.
+        if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_add_epi32(at0, r.stride), r.last))) break;
         const __m256i wx = _mm256_andnot_si256(_mm256_cmpeq_epi32(x1, x0),
                                                _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(cx, flx), q)));
         const __m256i wy = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(cy, fly), q));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(k.at[0] + i), at0);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(k.at[1] + i), at1);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(k.at + i), at0);
         _mm256_store_si256(reinterpret_cast<__m256i*>(k.wx + i),
                            _mm256_or_si256(_mm256_sub_epi32(full, wx), _mm256_slli_epi32(wx, 16)));
         _mm256_store_si256(reinterpret_cast<__m256i*>(k.wy + i),
@@ -1326,8 +1347,8 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline int projectionPositions(const
         // The indexes are read back from memory, not taken out of the registers lane by lane.
         asm("" : "+m"(k.at));
         for (int l = 0; l < 8; ++l) {
-            _mm_prefetch(reinterpret_cast<const char*>(r.src + k.at[0][i + l]), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(r.src + k.at[1][i + l]), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(r.src + k.at[i + l]), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(r.below + k.at[i + l]), _MM_HINT_T0);
         }
     }
     return n;
@@ -1335,13 +1356,17 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline int projectionPositions(const
 
 // The source pair of rows y0 (low half) and y1 of pixels j and j + 4 of the step at i.
 OVERLAY_AVX2 __attribute__((always_inline)) inline __m256i projectionRows(const u16* src, const ProjectionChunk& k,
-                                                                         int i, int j, int row) {
+                                                                         int i, int j) {
     return _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k.at[row][i + j]))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k.at[row][i + j + 4])), 1);
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k.at[i + j]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k.at[i + j + 4])), 1);
 }
 
-// The source reads, blends and stores of the n steps of k from x.
+// The source reads, blends and stores of the n steps of k from x. Clips: whether a position may
+// lie outside (else every lane is inside). Clamp: whether the samples are limited to 0..1 before
+// the product with 65535; without, the pack's unsigned saturation limits them, which gives the
+// same words while the products stay within 32-bit integers (see projectionRowAVX2).
+template <bool Clips, bool Clamp>
 OVERLAY_AVX2 __attribute__((always_inline)) inline void projectionReads(const ProjectionRow8& r, const ProjectionChunk& k,
                                                                        int x, int n, u16* out) {
     const __m256i bias = _mm256_set1_epi16((short)MP_TextureLineBias), top = _mm256_set1_epi32(32768);
@@ -1354,7 +1379,7 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline void projectionReads(const Pr
         // the right one; V[j]: green and blue of the right one (pixels j and j + 4).
         __m256i U[4], V[4];
         for (int j = 0; j < 4; ++j) {
-            const __m256i a = projectionRows(r.src, k, i, j, 0), b = projectionRows(r.src, k, i, j, 1);
+            const __m256i a = projectionRows(r.src, k, i, j), b = projectionRows(r.below, k, i, j);
             U[j] = _mm256_xor_si256(_mm256_unpacklo_epi16(a, b), bias);
             V[j] = _mm256_xor_si256(_mm256_unpackhi_epi16(a, b), bias);
         }
@@ -1368,8 +1393,7 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline void projectionReads(const Pr
                                   _mm256_unpackhi_epi64(S0, S1)};
         const __m256i wyPair = _mm256_load_si256(reinterpret_cast<const __m256i*>(k.wy + i));
         const __m256i wxPair = _mm256_load_si256(reinterpret_cast<const __m256i*>(k.wx + i));
-        const __m256 inside = _mm256_load_ps(k.inside + i), back = _mm256_load_ps(k.back + i);
-        const __m256 shade = _mm256_load_ps(k.shade + i);
+        const __m256 back = _mm256_load_ps(k.back + i), shade = _mm256_load_ps(k.shade + i);
         __m256i v[3];
         for (int j = 0; j < 3; ++j) {
             // Between the rows: each column's value minus 32768 (the biased sum's shift is the
@@ -1378,11 +1402,34 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline void projectionReads(const Pr
             const __m256i b = _mm256_srai_epi32(_mm256_madd_epi16(right[j], wyPair), 14);
             const __m256i ab = _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
             const __m256i col = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wxPair), 14), top);
-            const __m256 cj = _mm256_and_ps(inside, _mm256_mul_ps(_mm256_cvtepi32_ps(col), unit));
-            v[j] = MP_Avx2Sample(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(cj, r.e), back), shade));
+            __m256 cj = _mm256_mul_ps(_mm256_cvtepi32_ps(col), unit);
+            if (Clips) cj = _mm256_and_ps(_mm256_load_ps(k.inside + i), cj);
+            const __m256 f = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(cj, r.e), back), shade);
+            v[j] = Clamp ? MP_Avx2Sample(f) : _mm256_cvttps_epi32(_mm256_mul_ps(f, _mm256_set1_ps(65535.0f)));
         }
         MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
     }
+}
+
+// The runs of steps from x before `end` (projectionRowAVX2).
+template <bool Clips, bool Clamp>
+OVERLAY_AVX2 int projectionRuns(const ProjectionRow8& r, int x, int end, u16* out) {
+    ProjectionChunk k[2];
+    int cur = 0;
+    int steps = std::min(projectionChunk, (end - x) / 8);
+    int n = steps > 0 ? projectionPositions(r, x, steps, k[cur]) : 0;
+    while (n > 0) {
+        // The next run's positions before this run's reads; none after a run cut short.
+        const int next = x + 8 * n;
+        const int nextSteps = n < steps ? 0 : std::min(projectionChunk, (end - next) / 8);
+        const int nextN = nextSteps > 0 ? projectionPositions(r, next, nextSteps, k[cur ^ 1]) : 0;
+        projectionReads<Clips, Clamp>(r, k[cur], x, n, out);
+        x = next;
+        steps = nextSteps;
+        n = nextN;
+        cur ^= 1;
+    }
+    return x;
 }
 
 // Pixels x, x + 8, ... before `end` of a row through the pair table and the red and green channel
@@ -1406,6 +1453,7 @@ OVERLAY_AVX2 int projectionRowAVX2(const u16* const lines[2], const OverlayPairs
     const size_t samples = (size_t)W * (size_t)H * 3;
     ProjectionRow8 r;
     r.src = c.source;
+    r.below = c.source + 3 * (size_t)W;
     r.t = &t;
     r.columns = columns;
     r.lines = lines;
@@ -1427,22 +1475,13 @@ OVERLAY_AVX2 int projectionRowAVX2(const u16* const lines[2], const OverlayPairs
     // is a float), and adding 0.5, or taking the sum from 1, stays in [0, 1]. Then the position
     // tests are left out.
     r.clips = !(c.f[1] >= 0.0f);
-    ProjectionChunk k[2];
-    int cur = 0;
-    int steps = std::min(projectionChunk, (end - x) / 8);
-    int n = steps > 0 ? projectionPositions(r, x, steps, k[cur]) : 0;
-    while (n > 0) {
-        // The next run's positions before this run's reads; none after a run cut short.
-        const int next = x + 8 * n;
-        const int nextSteps = n < steps ? 0 : std::min(projectionChunk, (end - next) / 8);
-        const int nextN = nextSteps > 0 ? projectionPositions(r, next, nextSteps, k[cur ^ 1]) : 0;
-        projectionReads(r, k[cur], x, n, out);
-        x = next;
-        steps = nextSteps;
-        n = nextN;
-        cur ^= 1;
-    }
-    return x;
+    // The samples f = (c e + (1 - e) t) s have c, t in [0, 1] and s in [0.5, 1], so |f| <= |e| + |1 - e|
+    // (and a little for the roundings): with |e| <= 1000, |f 65535| stays far below 2^31, its
+    // truncation is the integer part, and the pack's saturation gives what limiting f to [0, 1]
+    // first gives (0 for f <= 0 and for not a number, 65535 for f >= 1).
+    const bool clamp = !(std::fabs(c.f[0]) <= 1000.0f);
+    if (r.clips) return clamp ? projectionRuns<true, true>(r, x, end, out) : projectionRuns<true, false>(r, x, end, out);
+    return clamp ? projectionRuns<false, true>(r, x, end, out) : projectionRuns<false, false>(r, x, end, out);
 }
 
 // The column reads of the running projection's AVX2 rows; projectionPairsOfRun null when the
