@@ -319,6 +319,24 @@ OVERLAY_AVX2 inline void overlayColumns8x3(const u16* const lines[3], const Over
         out[j] = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab[j], wp), 14), _mm256_set1_epi32(32768));
 }
 
+// overlayColumns8 of two lines at once: the pixels' shuffle (or gather) indices, weights and
+// window read once for both.
+OVERLAY_AVX2 inline void overlayColumns8x2(const u16* const lines[2], const OverlayPairs8& p, int x, __m256i out[2]) {
+    const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.ctrl + x));
+    const __m256i wp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights + x));
+    const int base = p.base[x >> 3];
+    __m256i ab[2];
+    if (base >= 0) {
+        for (int j = 0; j < 2; ++j)
+            ab[j] = _mm256_shuffle_epi8(
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[j] + base))), ctrl);
+    } else {
+        for (int j = 0; j < 2; ++j) ab[j] = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lines[j]), ctrl, 2);
+    }
+    for (int j = 0; j < 2; ++j)
+        out[j] = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab[j], wp), 14), _mm256_set1_epi32(32768));
+}
+
 // The 24 samples of eight pixels from in, scaled by the pixels' factors F and truncated; the
 // pack saturates to 0..65535, which is the clamp while the products stay within 32-bit integers.
 OVERLAY_AVX2 inline void overlayScale8(const u16* in, u16* out, __m256 F) {
@@ -1254,7 +1272,7 @@ MP_SAMPLER_AVX512 int projectionRowAVX512(const u16* line, const MP_TextureColum
 // What the source reads of a run of up to projectionChunk steps need, from their positions.
 constexpr int projectionChunk = 8;
 struct ProjectionChunk {
-    alignas(32) i32 at[2][8 * projectionChunk];  // sample indexes of the left column in rows y0, y1
+    alignas(32) i32 at[8 * projectionChunk];  // sample indexes of the left column in row y0
     alignas(32) i32 wx[8 * projectionChunk];     // column and row weight pairs
     alignas(32) i32 wy[8 * projectionChunk];
     alignas(32) float inside[8 * projectionChunk];  // all ones where the position lies inside
@@ -1262,8 +1280,160 @@ struct ProjectionChunk {
     alignas(32) float shade[8 * projectionChunk];
 };
 
-// Pixels x, x + 8, ... of a row through the pair table and the red and green channel lines,
-// eight at a time; returns where it stopped: the row's last whole step, or a step one of whose
+// The run-independent values of a projection row's AVX2 steps.
+struct ProjectionRow8 {
+    const u16* src;
+    const u16* below;  // src one picture row on: row y1 of a step's reads
+    const OverlayPairs8* t;
+    const float* columns;
+    const u16* const* lines;
+    __m256 e, rest, P1, Wf, Hf, fyv;
+    __m256i wmax, hmax, stride, last;
+    bool mirror, clips;
+};
+
+// Positions, weights and texture terms of the `steps` steps from x into k, their source lines asked
+// for; returns the steps done: all, or up to one whose reads would pass the picture's end.
+OVERLAY_AVX2 __attribute__((always_inline)) inline int projectionPositions(const ProjectionRow8& r, int x, int steps,
+                                                                          ProjectionChunk& k) {
+    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f);
+    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F), q = _mm256_set1_ps(16384.0f);
+    const __m256i ones = _mm256_set1_epi32(1), full = _mm256_set1_epi32(16384);
+    const __m256 allInside = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    int n = 0;
+    for (; n < steps; ++n) {
+        const int px = x + 8 * n, i = 8 * n;
+        __m256i ti[2];
+        overlayColumns8x2(r.lines, *r.t, px, ti);
+        const __m256 t0 = _mm256_mul_ps(_mm256_cvtepi32_ps(ti[0]), unit);
+        const __m256 t1 = _mm256_mul_ps(_mm256_cvtepi32_ps(ti[1]), unit);
+        const __m256 z = _mm256_div_ps(one, _mm256_add_ps(r.P1, t1));
+        __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(r.columns + px), z), half);
+        __m256 sy = _mm256_add_ps(_mm256_mul_ps(r.fyv, z), half);
+        if (r.mirror) {
+            sx = _mm256_sub_ps(one, sx);
+            sy = _mm256_sub_ps(one, sy);
+        }
+        __m256 inside = allInside, cx = _mm256_mul_ps(sx, r.Wf), cy = _mm256_mul_ps(sy, r.Hf);
+        if (r.clips) {
+            inside = _mm256_and_ps(
+                _mm256_and_ps(_mm256_cmp_ps(sx, zero, _CMP_GE_OQ), _mm256_cmp_ps(sx, one, _CMP_LE_OQ)),
+                _mm256_and_ps(_mm256_cmp_ps(sy, zero, _CMP_GE_OQ), _mm256_cmp_ps(sy, one, _CMP_LE_OQ)));
+            // Outside lanes read position 0 (inside the picture) and count as black.
+            cx = _mm256_and_ps(inside, cx);
+            cy = _mm256_and_ps(inside, cy);
+        }
+        const __m256 flx = _mm256_floor_ps(cx), fly = _mm256_floor_ps(cy);
+        const __m256i ix = _mm256_cvttps_epi32(flx), iy = _mm256_cvttps_epi32(fly);
+        // ix, iy >= 0: an inside lane's position is not negative, an outside one's is 0.
+        const __m256i x0 = _mm256_min_epi32(ix, r.wmax), x1 = _mm256_min_epi32(_mm256_add_epi32(ix, ones), r.wmax);
+        const __m256i y0 = _mm256_min_epi32(iy, r.hmax);
+        const __m256i at0 =
+            _mm256_add_epi32(_mm256_mullo_epi32(y0, r.stride), _mm256_add_epi32(_mm256_slli_epi32(x0, 1), x0));
+        // Row y1 is row y0 + 1 in every step that runs: where y1 is clamped onto y0 (y0 the last
+        // row), y0 + 1 would pass the picture's end, and the step stops the run.
+        if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_add_epi32(at0, r.stride), r.last))) break;
+        const __m256i wx = _mm256_andnot_si256(_mm256_cmpeq_epi32(x1, x0),
+                                               _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(cx, flx), q)));
+        const __m256i wy = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(cy, fly), q));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(k.at + i), at0);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(k.wx + i),
+                           _mm256_or_si256(_mm256_sub_epi32(full, wx), _mm256_slli_epi32(wx, 16)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(k.wy + i),
+                           _mm256_or_si256(_mm256_sub_epi32(full, wy), _mm256_slli_epi32(wy, 16)));
+        _mm256_store_ps(k.inside + i, inside);
+        _mm256_store_ps(k.back + i, _mm256_mul_ps(r.rest, t0));
+        _mm256_store_ps(k.shade + i, _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, t1), half), half));
+        // The indexes are read back from memory, not taken out of the registers lane by lane.
+        asm("" : "+m"(k.at));
+        for (int l = 0; l < 8; ++l) {
+            _mm_prefetch(reinterpret_cast<const char*>(r.src + k.at[i + l]), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(r.below + k.at[i + l]), _MM_HINT_T0);
+        }
+    }
+    return n;
+}
+
+// The source pair of rows y0 (low half) and y1 of pixels j and j + 4 of the step at i.
+OVERLAY_AVX2 __attribute__((always_inline)) inline __m256i projectionRows(const u16* src, const ProjectionChunk& k,
+                                                                         int i, int j) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k.at[i + j]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k.at[i + j + 4])), 1);
+}
+
+// The source reads, blends and stores of the n steps of k from x. Clips: whether a position may
+// lie outside (else every lane is inside). Clamp: whether the samples are limited to 0..1 before
+// the product with 65535; without, the pack's unsigned saturation limits them, which gives the
+// same words while the products stay within 32-bit integers (see projectionRowAVX2).
+template <bool Clips, bool Clamp>
+OVERLAY_AVX2 __attribute__((always_inline)) inline void projectionReads(const ProjectionRow8& r, const ProjectionChunk& k,
+                                                                       int x, int n, u16* out) {
+    const __m256i bias = _mm256_set1_epi16((short)MP_TextureLineBias), top = _mm256_set1_epi32(32768);
+    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F);
+    for (int m = 0; m < n; ++m) {
+        const int i = 8 * m;
+        u16* o = out + 3 * (size_t)(x + i);
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(o) + 2048), _MM_HINT_T0);
+        // U[j]: the (row y0, row y1) pairs of red, green, blue of the left column and red of
+        // the right one; V[j]: green and blue of the right one (pixels j and j + 4).
+        __m256i U[4], V[4];
+        for (int j = 0; j < 4; ++j) {
+            const __m256i a = projectionRows(r.src, k, i, j), b = projectionRows(r.below, k, i, j);
+            U[j] = _mm256_xor_si256(_mm256_unpacklo_epi16(a, b), bias);
+            V[j] = _mm256_xor_si256(_mm256_unpackhi_epi16(a, b), bias);
+        }
+        const __m256i T0 = _mm256_unpacklo_epi32(U[0], U[1]), T1 = _mm256_unpackhi_epi32(U[0], U[1]);
+        const __m256i T2 = _mm256_unpacklo_epi32(U[2], U[3]), T3 = _mm256_unpackhi_epi32(U[2], U[3]);
+        const __m256i S0 = _mm256_unpacklo_epi32(V[0], V[1]), S1 = _mm256_unpacklo_epi32(V[2], V[3]);
+        // Per channel the left and the right column's pairs.
+        const __m256i left[3] = {_mm256_unpacklo_epi64(T0, T2), _mm256_unpackhi_epi64(T0, T2),
+                                 _mm256_unpacklo_epi64(T1, T3)};
+        const __m256i right[3] = {_mm256_unpackhi_epi64(T1, T3), _mm256_unpacklo_epi64(S0, S1),
+                                  _mm256_unpackhi_epi64(S0, S1)};
+        const __m256i wyPair = _mm256_load_si256(reinterpret_cast<const __m256i*>(k.wy + i));
+        const __m256i wxPair = _mm256_load_si256(reinterpret_cast<const __m256i*>(k.wx + i));
+        const __m256 back = _mm256_load_ps(k.back + i), shade = _mm256_load_ps(k.shade + i);
+        __m256i v[3];
+        for (int j = 0; j < 3; ++j) {
+            // Between the rows: each column's value minus 32768 (the biased sum's shift is the
+            // plain one's minus 32768 exactly), a signed 16-bit word; then between the columns.
+            const __m256i a = _mm256_srai_epi32(_mm256_madd_epi16(left[j], wyPair), 14);
+            const __m256i b = _mm256_srai_epi32(_mm256_madd_epi16(right[j], wyPair), 14);
+            const __m256i ab = _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
+            const __m256i col = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wxPair), 14), top);
+            __m256 cj = _mm256_mul_ps(_mm256_cvtepi32_ps(col), unit);
+            if (Clips) cj = _mm256_and_ps(_mm256_load_ps(k.inside + i), cj);
+            const __m256 f = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(cj, r.e), back), shade);
+            v[j] = Clamp ? MP_Avx2Sample(f) : _mm256_cvttps_epi32(_mm256_mul_ps(f, _mm256_set1_ps(65535.0f)));
+        }
+        MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
+    }
+}
+
+// The runs of steps from x before `end` (projectionRowAVX2).
+template <bool Clips, bool Clamp>
+OVERLAY_AVX2 int projectionRuns(const ProjectionRow8& r, int x, int end, u16* out) {
+    ProjectionChunk k[2];
+    int cur = 0;
+    int steps = std::min(projectionChunk, (end - x) / 8);
+    int n = steps > 0 ? projectionPositions(r, x, steps, k[cur]) : 0;
+    while (n > 0) {
+        // The next run's positions before this run's reads; none after a run cut short.
+        const int next = x + 8 * n;
+        const int nextSteps = n < steps ? 0 : std::min(projectionChunk, (end - next) / 8);
+        const int nextN = nextSteps > 0 ? projectionPositions(r, next, nextSteps, k[cur ^ 1]) : 0;
+        projectionReads<Clips, Clamp>(r, k[cur], x, n, out);
+        x = next;
+        steps = nextSteps;
+        n = nextN;
+        cur ^= 1;
+    }
+    return x;
+}
+
+// Pixels x, x + 8, ... before `end` of a row through the pair table and the red and green channel
+// lines, eight at a time; returns where it stopped: the last whole step before end, or a step one of whose
 // reads would pass the picture's last sample (the caller runs that one pixel by pixel). Each
 // pixel's source colour is MP_SampleBilinearRGB16 lane by lane: floor and floor + 1 clamped to
 // the picture, 14-bit weights, rows blended first. Both columns of a row come from one 16-byte
@@ -1273,133 +1443,45 @@ struct ProjectionChunk {
 // j's row y0 and row y1 next to each other, pixels j and j + 4 in the two halves) and turned so
 // that each channel and column is one vector of (row y0, row y1) word pairs, biased like the
 // lines, blended by a signed 16-bit multiply-add; the column step likewise. The reads land
-// anywhere in the picture: the steps run in chunks, first every step's positions (their source
-// lines asked for), then every step's reads, so that the chunk's reads wait on the memory
+// anywhere in the picture: the steps run in runs of projectionChunk, and a run's positions (its
+// source lines asked for) are taken while the run before it is read, so that its lines are on
+// their way while that one's reads and blends run, and the reads of a run wait on the memory
 // together instead of one after the other.
 OVERLAY_AVX2 int projectionRowAVX2(const u16* const lines[2], const OverlayPairs8& t, const float* columns,
-                                   const MP_FilterJobContext& c, float fy, int x, u16* out) {
+                                   const MP_FilterJobContext& c, float fy, int x, int end, u16* out) {
     const int W = (int)c.width, H = (int)c.height;
     const size_t samples = (size_t)W * (size_t)H * 3;
-    const u16* src = c.source;
-    const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f);
-    const __m256 e = _mm256_set1_ps(c.f[0]), rest = _mm256_set1_ps(1.0f - c.f[0]);
-    const __m256 P1 = _mm256_set1_ps(1.0f + c.f[1]);
-    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F), q = _mm256_set1_ps(16384.0f);
-    const __m256 Wf = _mm256_set1_ps((float)W), Hf = _mm256_set1_ps((float)H), fyv = _mm256_set1_ps(fy - 0.5f);
-    const __m256i ones = _mm256_set1_epi32(1);
-    const __m256i wmax = _mm256_set1_epi32(W - 1), hmax = _mm256_set1_epi32(H - 1);
-    const __m256i stride = _mm256_set1_epi32(3 * W), full = _mm256_set1_epi32(16384);
-    const __m256i bias = _mm256_set1_epi16((short)MP_TextureLineBias), top = _mm256_set1_epi32(32768);
+    ProjectionRow8 r;
+    r.src = c.source;
+    r.below = c.source + 3 * (size_t)W;
+    r.t = &t;
+    r.columns = columns;
+    r.lines = lines;
+    r.e = _mm256_set1_ps(c.f[0]);
+    r.rest = _mm256_set1_ps(1.0f - c.f[0]);
+    r.P1 = _mm256_set1_ps(1.0f + c.f[1]);
+    r.Wf = _mm256_set1_ps((float)W);
+    r.Hf = _mm256_set1_ps((float)H);
+    r.fyv = _mm256_set1_ps(fy - 0.5f);
+    r.wmax = _mm256_set1_epi32(W - 1);
+    r.hmax = _mm256_set1_epi32(H - 1);
+    r.stride = _mm256_set1_epi32(3 * W);
     // The last sample index a 16-byte load may start at (none when the picture holds fewer).
-    const __m256i last = _mm256_set1_epi32(samples >= 8 ? (int)(samples - 8) : -1);
-    const bool mirror = c.i[2] != 0;
+    r.last = _mm256_set1_epi32(samples >= 8 ? (int)(samples - 8) : -1);
+    r.mirror = c.i[2] != 0;
     // With a perspective of 0 or more no position lies outside: the surface term is 0 or more
     // (the line entries and the weights are), so 1 + P + t >= 1 and z lies in (0, 1]; fx - 0.5
     // and fy - 0.5 lie in [-0.5, 0.5), so their rounded products with z lie in [-0.5, 0.5] (0.5
     // is a float), and adding 0.5, or taking the sum from 1, stays in [0, 1]. Then the position
     // tests are left out.
-    const bool clips = !(c.f[1] >= 0.0f);
-    const __m256 allInside = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
-    ProjectionChunk k;
-    const auto store = [](void* p, __m256i v) OVERLAY_AVX2 { _mm256_store_si256(reinterpret_cast<__m256i*>(p), v); };
-    const auto storef = [](float* p, __m256 v) OVERLAY_AVX2 { _mm256_store_ps(p, v); };
-    while (x + 8 <= W) {
-        const int steps = std::min(projectionChunk, (W - x) / 8);
-        // Positions, weights and texture terms of the chunk's steps, up to one whose reads would
-        // pass the picture's end.
-        int n = 0;
-        for (; n < steps; ++n) {
-            const int px = x + 8 * n, i = 8 * n;
-            const __m256 t0 = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[0], t, px)), unit);
-            const __m256 t1 = _mm256_mul_ps(_mm256_cvtepi32_ps(overlayColumns8(lines[1], t, px)), unit);
-            const __m256 z = _mm256_div_ps(one, _mm256_add_ps(P1, t1));
-            __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(columns + px), z), half);
-            __m256 sy = _mm256_add_ps(_mm256_mul_ps(fyv, z), half);
-            if (mirror) {
-                sx = _mm256_sub_ps(one, sx);
-                sy = _mm256_sub_ps(one, sy);
-            }
-            __m256 inside = allInside, cx = _mm256_mul_ps(sx, Wf), cy = _mm256_mul_ps(sy, Hf);
-            if (clips) {
-                inside = _mm256_and_ps(
-                    _mm256_and_ps(_mm256_cmp_ps(sx, zero, _CMP_GE_OQ), _mm256_cmp_ps(sx, one, _CMP_LE_OQ)),
-                    _mm256_and_ps(_mm256_cmp_ps(sy, zero, _CMP_GE_OQ), _mm256_cmp_ps(sy, one, _CMP_LE_OQ)));
-                // Outside lanes read position 0 (inside the picture) and count as black.
-                cx = _mm256_and_ps(inside, cx);
-                cy = _mm256_and_ps(inside, cy);
-            }
-            const __m256 flx = _mm256_floor_ps(cx), fly = _mm256_floor_ps(cy);
-            const __m256i ix = _mm256_cvttps_epi32(flx), iy = _mm256_cvttps_epi32(fly);
-            // ix, iy >= 0: an inside lane's position is not negative, an outside one's is 0.
-            const __m256i x0 = _mm256_min_epi32(ix, wmax), x1 = _mm256_min_epi32(_mm256_add_epi32(ix, ones), wmax);
-            const __m256i y0 = _mm256_min_epi32(iy, hmax), y1 = _mm256_min_epi32(_mm256_add_epi32(iy, ones), hmax);
-            const __m256i at0 =
-                _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), _mm256_add_epi32(_mm256_slli_epi32(x0, 1), x0));
-            const __m256i at1 = _mm256_add_epi32(at0, _mm256_andnot_si256(_mm256_cmpeq_epi32(y1, y0), stride));
-            if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(at1, last))) break;
-            const __m256i wx = _mm256_andnot_si256(_mm256_cmpeq_epi32(x1, x0),
-                                                   _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(cx, flx), q)));
-            const __m256i wy = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(cy, fly), q));
-            store(k.at[0] + i, at0);
-            store(k.at[1] + i, at1);
-            store(k.wx + i, _mm256_or_si256(_mm256_sub_epi32(full, wx), _mm256_slli_epi32(wx, 16)));
-            store(k.wy + i, _mm256_or_si256(_mm256_sub_epi32(full, wy), _mm256_slli_epi32(wy, 16)));
-            storef(k.inside + i, inside);
-            storef(k.back + i, _mm256_mul_ps(rest, t0));
-            storef(k.shade + i, _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, t1), half), half));
-            // The indexes are read back from memory, not taken out of the registers lane by lane.
-            asm("" : "+m"(k.at));
-            for (int l = 0; l < 8; ++l) {
-                _mm_prefetch(reinterpret_cast<const char*>(src + k.at[0][i + l]), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(src + k.at[1][i + l]), _MM_HINT_T0);
-            }
-        }
-        for (int m = 0; m < n; ++m) {
-            const int i = 8 * m;
-            u16* o = out + 3 * (size_t)(x + i);
-            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(o) + 2048), _MM_HINT_T0);
-            const auto rows = [&](int j, int r) OVERLAY_AVX2 {
-                return _mm256_inserti128_si256(
-                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k.at[r][i + j]))),
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k.at[r][i + j + 4])), 1);
-            };
-            // U[j]: the (row y0, row y1) pairs of red, green, blue of the left column and red of
-            // the right one; V[j]: green and blue of the right one (pixels j and j + 4).
-            __m256i U[4], V[4];
-            for (int j = 0; j < 4; ++j) {
-                const __m256i a = rows(j, 0), b = rows(j, 1);
-                U[j] = _mm256_xor_si256(_mm256_unpacklo_epi16(a, b), bias);
-                V[j] = _mm256_xor_si256(_mm256_unpackhi_epi16(a, b), bias);
-            }
-            const __m256i T0 = _mm256_unpacklo_epi32(U[0], U[1]), T1 = _mm256_unpackhi_epi32(U[0], U[1]);
-            const __m256i T2 = _mm256_unpacklo_epi32(U[2], U[3]), T3 = _mm256_unpackhi_epi32(U[2], U[3]);
-            const __m256i S0 = _mm256_unpacklo_epi32(V[0], V[1]), S1 = _mm256_unpacklo_epi32(V[2], V[3]);
-            // Per channel the left and the right column's pairs.
-            const __m256i left[3] = {_mm256_unpacklo_epi64(T0, T2), _mm256_unpackhi_epi64(T0, T2),
-                                     _mm256_unpacklo_epi64(T1, T3)};
-            const __m256i right[3] = {_mm256_unpackhi_epi64(T1, T3), _mm256_unpacklo_epi64(S0, S1),
-                                      _mm256_unpackhi_epi64(S0, S1)};
-            const __m256i wyPair = _mm256_load_si256(reinterpret_cast<const __m256i*>(k.wy + i));
-            const __m256i wxPair = _mm256_load_si256(reinterpret_cast<const __m256i*>(k.wx + i));
-            const __m256 inside = _mm256_load_ps(k.inside + i), back = _mm256_load_ps(k.back + i);
-            const __m256 shade = _mm256_load_ps(k.shade + i);
-            __m256i v[3];
-            for (int j = 0; j < 3; ++j) {
-                // Between the rows: each column's value minus 32768 (the biased sum's shift is the
-                // plain one's minus 32768 exactly), a signed 16-bit word; then between the columns.
-                const __m256i a = _mm256_srai_epi32(_mm256_madd_epi16(left[j], wyPair), 14);
-                const __m256i b = _mm256_srai_epi32(_mm256_madd_epi16(right[j], wyPair), 14);
-                const __m256i ab = _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
-                const __m256i col = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wxPair), 14), top);
-                const __m256 cj = _mm256_and_ps(inside, _mm256_mul_ps(_mm256_cvtepi32_ps(col), unit));
-                v[j] = MP_Avx2Sample(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(cj, e), back), shade));
-            }
-            MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
-        }
-        x += 8 * n;
-        if (n < steps) break;
-    }
-    return x;
+    r.clips = !(c.f[1] >= 0.0f);
+    // The samples f = (c e + (1 - e) t) s have c, t in [0, 1] and s in [0.5, 1], so |f| <= |e| + |1 - e|
+    // (and a little for the roundings): with |e| <= 1000, |f 65535| stays far below 2^31, its
+    // truncation is the integer part, and the pack's saturation gives what limiting f to [0, 1]
+    // first gives (0 for f <= 0 and for not a number, 65535 for f >= 1).
+    const bool clamp = !(std::fabs(c.f[0]) <= 1000.0f);
+    if (r.clips) return clamp ? projectionRuns<true, true>(r, x, end, out) : projectionRuns<true, false>(r, x, end, out);
+    return clamp ? projectionRuns<false, true>(r, x, end, out) : projectionRuns<false, false>(r, x, end, out);
 }
 
 // The column reads of the running projection's AVX2 rows; projectionPairsOfRun null when the
@@ -1425,62 +1507,139 @@ bool projectionMakeColumns(int width) {
     return true;
 }
 
+// Row y of the projection; `avx2` whether the AVX2 rows may run.
+template <bool Full>
+void projectionRow(const MP_FilterJobContext& c, const MP_TextureColumns& t, int y, bool avx2) {
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const u8* tex = reinterpret_cast<const u8*>(c.prepared);
+    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
+    u16 red[MP_TextureLineTexels + MP_TextureLinePad], green[MP_TextureLineTexels + MP_TextureLinePad];
+    u16* const lines[2] = {red, green};
+    const u16* in = c.source + (size_t)y * W * 3;
+    u16* out = c.destination + (size_t)y * W * 3;
+    const float fy = (float)y / (float)H;
+    const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, fy * (float)th, t);
+    const bool rows8 = avx2 && r.line && r.fy >= 0 && r.fy <= 16384;
+    if (rows8) overlayChannelLinesAVX2<0, 2>(r.r0, r.r1, r.fy, t, lines);
+    else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+    // Pixels x .. end - 1 one at a time.
+    const auto pixels = [&](int x, int end) {
+        for (; x < end; ++x) {
+            const u16* pin = in + 3 * (size_t)x;
+            u16* pout = out + 3 * (size_t)x;
+            const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
+            if (Full && w <= 0.0f) {
+                overlayCopyBack(pin, pout);
+                continue;
+            }
+            int ti[2];
+            for (int j = 0; j < 2; ++j)
+                ti[j] = rows8    ? overlayBlendChannelLines(lines, t, x, j)
+                        : r.line ? MP_TextureBlendColumns(line, t, x, j)
+                                 : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+            float f[3];
+            projectionColour(c, (float)x / (float)W, fy, ti, f);
+            if (!Full) {
+                for (int j = 0; j < 3; ++j) pout[j] = MP_FrameToSample(f[j]);
+                continue;
+            }
+            overlayStoreMixed(pin, f, w, c, pout);
+        }
+    };
+    int x = 0;
+    if (wide && r.line) x = projectionRowAVX512(line, t, c, fy, out);
+    if (rows8) {
+        // A step whose reads would pass the picture's end runs pixel by pixel.
+        while ((x = projectionRowAVX2(lines, projectionPairs8, projectionColumnsOfRun, c, fy, x, W, out)) + 8 <= W) {
+            pixels(x, x + 8);
+            x += 8;
+        }
+    }
+    pixels(x, W);
+}
+
+// The AVX2 rows in tiles: the rows of a band in groups of projectionTileRows, each group's channel
+// lines made first, then the group run in strips of projectionTileColumns columns, a strip's rows
+// one after the other. A pixel's source reads lie on the ray from the picture's centre through it
+// (between about half and the whole of its distance): a tile's reads fall in a narrow strip along
+// its ray which the second-level cache holds, where a whole row's spread over hundreds of source
+// rows. Each pixel's samples are those of the rows in picture order (the steps start at the same
+// columns: the strips are whole steps wide). The lines of each thread are kept between runs.
+constexpr int projectionTileRows = 64, projectionTileColumns = 128;
+static_assert(projectionTileColumns % 8 == 0, "the strips are whole steps");
+thread_local std::unique_ptr<u16[]> projectionTileStorage;
+thread_local size_t projectionTileCapacity = 0;
+
+// Rows y .. yend - 1 of the projection's AVX2 rows (the plain mix), tiled; false, with nothing
+// written, when the lines' storage is missing.
+bool projectionTiles(const MP_FilterJobContext& c, const MP_TextureColumns& t, int y, int yend) {
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const u8* tex = reinterpret_cast<const u8*>(c.prepared);
+    // One line's entries (its texels and the pad), a whole number of 32-byte blocks.
+    const size_t per = ((size_t)(t.hi - t.lo + 1) + MP_TextureLinePad + 15) & ~(size_t)15;
+    const size_t need = per * 2 * projectionTileRows;
+    if (projectionTileCapacity < need) {
+        projectionTileStorage.reset(new (std::nothrow) u16[need]);
+        projectionTileCapacity = projectionTileStorage ? need : 0;
+        if (!projectionTileStorage) return false;
+    }
+    u16* const storage = projectionTileStorage.get();
+    for (; y < yend; y += projectionTileRows) {
+        const int rows = std::min(projectionTileRows, yend - y);
+        bool rows8[projectionTileRows];
+        for (int i = 0; i < rows; ++i) {
+            const float fy = (float)(y + i) / (float)H;
+            const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, fy * (float)th, t);
+            rows8[i] = r.line && r.fy >= 0 && r.fy <= 16384;
+            u16* const lines[2] = {storage + 2 * per * (size_t)i, storage + 2 * per * (size_t)i + per};
+            if (rows8[i]) overlayChannelLinesAVX2<0, 2>(r.r0, r.r1, r.fy, t, lines);
+            else projectionRow<false>(c, t, y + i, true);
+        }
+        // Pixels x .. end - 1 of row i, one at a time.
+        const auto pixels = [&](int i, const u16* const lines[2], int x, int end) {
+            const float fy = (float)(y + i) / (float)H;
+            u16* out = c.destination + (size_t)(y + i) * W * 3;
+            for (; x < end; ++x) {
+                int ti[2];
+                for (int j = 0; j < 2; ++j) ti[j] = overlayBlendChannelLines(lines, t, x, j);
+                float f[3];
+                projectionColour(c, (float)x / (float)W, fy, ti, f);
+                for (int j = 0; j < 3; ++j) out[3 * (size_t)x + j] = MP_FrameToSample(f[j]);
+            }
+        };
+        for (int xs = 0; xs < W; xs += projectionTileColumns) {
+            const int end = std::min(W, xs + projectionTileColumns);
+            for (int i = 0; i < rows; ++i) {
+                if (!rows8[i]) continue;
+                const u16* const lines[2] = {storage + 2 * per * (size_t)i, storage + 2 * per * (size_t)i + per};
+                const float fy = (float)(y + i) / (float)H;
+                u16* out = c.destination + (size_t)(y + i) * W * 3;
+                int x = xs;
+                // A step whose reads would pass the picture's end runs pixel by pixel.
+                while ((x = projectionRowAVX2(lines, projectionPairs8, projectionColumnsOfRun, c, fy, x, end, out)) +
+                           8 <=
+                       end) {
+                    pixels(i, lines, x, x + 8);
+                    x += 8;
+                }
+                if (end == W) pixels(i, lines, x, W);
+            }
+        }
+    }
+    return true;
+}
+
 template <bool Full>
 void projectionWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const MP_TextureColumns& t = MP_TextureColumnsOfRun;
-    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
-    const u8* tex = reinterpret_cast<const u8*>(c.prepared);
-    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const int W = (int)c.width, H = (int)c.height;
     // The AVX2 rows, which read the red and green channel lines (their sample indexes fit 32 bits).
     const bool avx2 = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && projectionPairsOfRun &&
                       (size_t)W * (size_t)H * 3 <= (size_t)INT32_MAX;
-    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
-    u16 red[MP_TextureLineTexels + MP_TextureLinePad], green[MP_TextureLineTexels + MP_TextureLinePad];
-    u16* const lines[2] = {red, green};
-    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
-        const float fy = (float)y / (float)H;
-        const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, fy * (float)th, t);
-        const bool rows8 = avx2 && r.line && r.fy >= 0 && r.fy <= 16384;
-        if (rows8) overlayChannelLinesAVX2<0, 2>(r.r0, r.r1, r.fy, t, lines);
-        else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
-        // Pixels x .. end - 1 one at a time.
-        const auto pixels = [&](int x, int end) {
-            for (; x < end; ++x) {
-                const u16* pin = in + 3 * (size_t)x;
-                u16* pout = out + 3 * (size_t)x;
-                const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
-                if (Full && w <= 0.0f) {
-                    overlayCopyBack(pin, pout);
-                    continue;
-                }
-                int ti[2];
-                for (int j = 0; j < 2; ++j)
-                    ti[j] = rows8    ? overlayBlendChannelLines(lines, t, x, j)
-                            : r.line ? MP_TextureBlendColumns(line, t, x, j)
-                                     : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
-                float f[3];
-                projectionColour(c, (float)x / (float)W, fy, ti, f);
-                if (!Full) {
-                    for (int j = 0; j < 3; ++j) pout[j] = MP_FrameToSample(f[j]);
-                    continue;
-                }
-                overlayStoreMixed(pin, f, w, c, pout);
-            }
-        };
-        int x = 0;
-        if (wide && r.line) x = projectionRowAVX512(line, t, c, fy, out);
-        if (rows8) {
-            // A step whose reads would pass the picture's end runs pixel by pixel.
-            while ((x = projectionRowAVX2(lines, projectionPairs8, projectionColumnsOfRun, c, fy, x, out)) + 8 <= W) {
-                pixels(x, x + 8);
-                x += 8;
-            }
-        }
-        pixels(x, W);
-    }
+    if (avx2 && projectionTiles(c, t, (int)job.ystart, (int)job.yend)) return;
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) projectionRow<Full>(c, t, y, avx2);
 }
 #pragma GCC diagnostic pop
 

@@ -146,6 +146,17 @@ const OverlayPinCase kOverlayPinCases[] = {
     {"ProjHugeExposure", Overlay::Projection, 61, 19, 40, 30, 2000.0f, 0.7f, 1.0f, 0, 0, false},
     {"ProjOverflowExposure", Overlay::Projection, 61, 19, 40, 30, 50000.0f, 0.7f, 1.0f, 0, 0, false},
     {"ProjExposureNaN", Overlay::Projection, 61, 19, 40, 30, NAN, 0.7f, 1.0f, 0, 0, false},
+    // Rows of several runs of eight steps (64 pixels): whole runs only (128), one step past them
+    // (136); and reads that would pass the picture's end in a later run: at its third step (601
+    // wide, the far edges unmirrored: the last row's last step), at its first (586: 73 steps) and
+    // at the rows' first steps (mirrored) of a wide picture.
+    {"ProjTwoRuns", Overlay::Projection, 128, 9, 90, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjTwoRunsAndStep", Overlay::Projection, 136, 9, 90, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjFarEdgesPlainWide", Overlay::Projection, 601, 9, 320, 40, 0.6f, 1.0f, 0.0f, 0, 0, false},
+    {"ProjFarEdgesRunStart", Overlay::Projection, 586, 7, 320, 40, 0.6f, 1.0f, 0.0f, 0, 0, false},
+    {"ProjFarEdgesWide", Overlay::Projection, 601, 9, 320, 40, 0.6f, 1.0f, 1.0f, 0, 0, false},
+    // Bands of more than 64 rows on one thread, rows of several 128-column strips and a tail.
+    {"ProjTall", Overlay::Projection, 203, 300, 90, 70, 0.498f, 0.7f, 1.0f, 0, 0, false},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
 
@@ -219,6 +230,12 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0x4309789c5344f89eull, 0x4309789c5344f89eull},  // ProjHugeExposure
     {0x6ca8f8230fc43495ull, 0x6ca8f8230fc43495ull},  // ProjOverflowExposure
     {0xe5661e1110aab7dbull, 0xe5661e1110aab7dbull},  // ProjExposureNaN
+    {0xe2dfe393d450600bull, 0xe2dfe393d450600bull},  // ProjTwoRuns
+    {0x576480068623b4afull, 0x576480068623b4afull},  // ProjTwoRunsAndStep
+    {0xc4251b9fb827b232ull, 0xc4251b9fb827b232ull},  // ProjFarEdgesPlainWide
+    {0xc3aee5c147133418ull, 0xc3aee5c147133418ull},  // ProjFarEdgesRunStart
+    {0x484fca23fe33ef68ull, 0x484fca23fe33ef68ull},  // ProjFarEdgesWide
+    {0x21498e5fa0f7d57bull, 0x21498e5fa0f7d57bull},  // ProjTall
 };
 
 Params overlayPinParams(const OverlayPinCase& pc) {
