@@ -1,5 +1,5 @@
 // The film frame pinned bit for bit on pictures one pixel wide and of 5, 7, 8, 9, 15, 16, 17, 24,
-// 31, 47, 61 and 601 pixels (below, at and above the eight- and sixteen-pixel steps, with tails of
+// 31, 47, 61, 601 and 1732 pixels (below, at and above the eight- and sixteen-pixel steps, with tails of
 // every length), with noise textures narrower than the picture (the rows shuffle from a window of
 // the line), far wider (the reads gathered), a little wider (some groups of a row shuffled, others
 // gathered) and at the bench's ratio of texture to picture width, at intensities from none to
