@@ -800,10 +800,9 @@ __attribute__((target("avx2,fma"))) int filmframeRowAVX2(const u16* line, const 
 #pragma GCC unroll 3
         for (int m = 0; m < 3; ++m) {
             const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i + 16 * m));
-            const __m256i lo = filmMix8(filmColours8<HalvesOnly>(line, t, g + 2 * m, k),
-                                        MP_Avx2ScaledWordsLo(w, k.sampleScale), k);
-            const __m256i hi = filmMix8(filmColours8<HalvesOnly>(line, t, g + 2 * m + 1, k),
-                                        MP_Avx2ScaledWordsHi(w, k.sampleScale), k);
+            const __m256 svLo = MP_Avx2ScaledWordsLo(w, k.sampleScale), svHi = MP_Avx2ScaledWordsHi(w, k.sampleScale);
+            const __m256i lo = filmMix8(filmColours8<HalvesOnly>(line, t, g + 2 * m, k), svLo, k);
+            const __m256i hi = filmMix8(filmColours8<HalvesOnly>(line, t, g + 2 * m + 1, k), svHi, k);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 16 * m), _mm256_packus_epi32(lo, hi));
         }
     }
