@@ -680,6 +680,7 @@ struct FilmPairs8 {
     const i32* weights = nullptr;
     const i32* base = nullptr;
     const i32* halves = nullptr;
+    bool halvesOnly = false;  // every group's base is -2 (the rows skip the test)
 };
 // The table of the running film frame's AVX2 rows; ctrl null when the rows read the column
 // table.
@@ -756,9 +757,10 @@ struct FilmLanes {
 
 // The frame's colours of group g, as filmframeMix's (float)fi x MP_U16_TO_F: the blend by columns
 // of the biased line entries plus 32768 (0..65280), set under the exponent of 1 by the same add.
+template <bool HalvesOnly>
 FILM_AVX2_FMA __m256 filmColours8(const u16* line, const FilmPairs8& t, size_t g, const FilmLanes& k) {
     const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.ctrl + 8 * g));
-    const int base = t.base[g];
+    const int base = HalvesOnly ? -2 : t.base[g];
     __m256i ab;
     if (__builtin_expect(base == -2, 1)) {
         const __m128i h0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + t.halves[2 * g]));
@@ -793,9 +795,14 @@ FILM_AVX2_FMA __m256i filmMix8(__m256 fr, __m256 sv, const FilmLanes& k) {
 // (three runs of sixteen samples), then eight (three groups of eight samples); returns the pixels
 // done. I lies in 0..1 (the rows clamp it): the mix stays within 0 .. 1 and a rounding step, so
 // MP_FrameToSample's clamp is the pack's saturation (a product just above 65535 truncates to
-// 65535 either way).
+// 65535 either way). Each of the first aheadLines sixteen-pixel steps asks for the next 64 bytes
+// from `ahead` (filmTextureAhead: the texture row the next picture row's line needs first).
+// HalvesOnly: every group of the table has the halves form (FilmPairs8::halvesOnly), so the steps
+// neither read nor test the bases; the sixteen-pixel step is written out whole.
+template <bool HalvesOnly>
 __attribute__((target("avx2,fma"))) int filmframeRowAVX2(const u16* line, const FilmPairs8& table, const u16* in,
-                                                         u16* out, int W, float I) {
+                                                         u16* out, int W, float I, const char* ahead,
+                                                         size_t aheadLines) {
     const FilmPairs8 t = table;  // held in registers (the stores could alias the run's table)
     FilmLanes k;
     k.I = _mm256_set1_ps(I), k.rest = _mm256_set1_ps(1.0f - I), k.top = _mm256_set1_ps(65535.0f);
@@ -806,13 +813,14 @@ __attribute__((target("avx2,fma"))) int filmframeRowAVX2(const u16* line, const 
         const u16* i = in + 3 * (size_t)x;
         u16* o = out + 3 * (size_t)x;
         MP_Avx2ReadAhead16(i, o);
+        if ((size_t)x / 16 < aheadLines) _mm_prefetch(ahead + 4 * (size_t)x, _MM_HINT_T0);
         const size_t g = 3 * (size_t)x / 8;
+#pragma GCC unroll 3
         for (int m = 0; m < 3; ++m) {
             const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i + 16 * m));
-            const __m256i lo =
-                filmMix8(filmColours8(line, t, g + 2 * m, k), MP_Avx2ScaledWordsLo(w, k.sampleScale), k);
-            const __m256i hi =
-                filmMix8(filmColours8(line, t, g + 2 * m + 1, k), MP_Avx2ScaledWordsHi(w, k.sampleScale), k);
+            const __m256 svLo = MP_Avx2ScaledWordsLo(w, k.sampleScale), svHi = MP_Avx2ScaledWordsHi(w, k.sampleScale);
+            const __m256i lo = filmMix8(filmColours8<HalvesOnly>(line, t, g + 2 * m, k), svLo, k);
+            const __m256i hi = filmMix8(filmColours8<HalvesOnly>(line, t, g + 2 * m + 1, k), svHi, k);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 16 * m), _mm256_packus_epi32(lo, hi));
         }
     }
@@ -826,7 +834,7 @@ __attribute__((target("avx2,fma"))) int filmframeRowAVX2(const u16* line, const 
             const __m256i w = _mm256_or_si256(
                 _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(i + 8 * m))), one);
             const __m256 sv = _mm256_fmsub_ps(_mm256_castsi256_ps(w), k.sampleScale, k.sampleScale);
-            r[m] = filmMix8(filmColours8(line, t, g + (size_t)m, k), sv, k);
+            r[m] = filmMix8(filmColours8<HalvesOnly>(line, t, g + (size_t)m, k), sv, k);
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(o),
                             _mm256_permute4x64_epi64(_mm256_packus_epi32(r[0], r[1]), 0xD8));
@@ -863,7 +871,11 @@ void filmframeWorker(TaskFuncParams job) {
         else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
         if (avx2 && r.line) {
-            x = filmframeRowAVX2(line, filmPairsOfRun, in, out, W, I);
+            const char* ahead;
+            const size_t aheadLines = filmTextureAhead(r, next, more, t, &ahead);
+            x = filmPairsOfRun.halvesOnly
+                    ? filmframeRowAVX2<true>(line, filmPairsOfRun, in, out, W, I, ahead, aheadLines)
+                    : filmframeRowAVX2<false>(line, filmPairsOfRun, in, out, W, I, ahead, aheadLines);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         if (wide && r.line) {
@@ -1756,7 +1768,10 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
             }
             i32* const p = pairs8.get();
             if (p && filmMakePairs8(MP_TextureColumnsOfRun, width, p, p + n, p + 2 * n, p + 2 * n + n / 8 + 1)) {
-                keptPairs8 = {p, p + n, p + 2 * n, p + 2 * n + n / 8 + 1};
+                const i32* base = p + 2 * n;
+                const size_t groups = 3 * (size_t)(width & ~7) / 8;
+                keptPairs8 = {p, p + n, base, p + 2 * n + n / 8 + 1,
+                              std::all_of(base, base + groups, [](i32 b) { return b == -2; })};
                 pairs8Width = width, pairs8Tw = tw;
             }
         }

@@ -1,5 +1,5 @@
 // The film frame pinned bit for bit on pictures one pixel wide and of 5, 7, 8, 9, 15, 16, 17, 24,
-// 31, 47, 61 and 601 pixels (below, at and above the eight- and sixteen-pixel steps, with tails of
+// 31, 47, 61, 601 and 1732 pixels (below, at and above the eight- and sixteen-pixel steps, with tails of
 // every length), with noise textures narrower than the picture (the rows shuffle from a window of
 // the line), far wider (the reads gathered), a little wider (some groups of a row shuffled, others
 // gathered) and at the bench's ratio of texture to picture width, at intensities from none to
@@ -7,7 +7,8 @@
 // centre region): every vector level, 1 and 8 threads, two buffers and in place, poisoned output
 // blocks. The hashes were taken from the rows as they were before the eight-lane rows were
 // reworked (the cases from Fifteen on before the sixteen-pixel rows, those from ShortTexture on
-// before a row could keep the previous row's line).
+// before a row could keep the previous row's line, those from BenchWidth on before the eight-lane
+// rows' third rework).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -72,6 +73,12 @@ const FilmPinCase kFilmPinCases[] = {
     {"TwoRowTexture", 601, 12, 320, 2, 0.7f, false},
     {"OneRowTexture", 47, 9, 40, 1, 0.7f, false},
     {"OneRowTextureMixed", 61, 19, 40, 1, 0.7f, true},
+    // The bench's picture width and texture width (every row's table and line as the bench has
+    // them), its texture rows shared by several picture rows; and half intensity, where the
+    // mix's second product is exact.
+    {"BenchWidth", 1732, 6, 1024, 4, 0.7f, false},
+    {"BenchWidthHalf", 1732, 3, 1024, 2, 0.5f, false},
+    {"BenchWidthMixed", 1732, 5, 1024, 3, 0.7f, true},
 };
 constexpr size_t kFilmPinCount = sizeof(kFilmPinCases) / sizeof(kFilmPinCases[0]);
 
@@ -105,6 +112,9 @@ const uint64_t kFilmPinHashes[][2] = {
     {0x1fa8a82d458ee854ull, 0x1fa8a82d458ee854ull},  // TwoRowTexture
     {0x7c939d86b0276746ull, 0x7c939d86b0276746ull},  // OneRowTexture
     {0x5044204aa1b3aebbull, 0x5044204aa1b3aebbull},  // OneRowTextureMixed
+    {0x805f7fe5c8812630ull, 0x805f7fe5c8812630ull},  // BenchWidth
+    {0x0fa52fefc74f09cdull, 0x0fa52fefc74f09cdull},  // BenchWidthHalf
+    {0xeb211cbae1a16f36ull, 0xeb211cbae1a16f36ull},  // BenchWidthMixed
 };
 
 class FilmframePins : public PinFixture {
