@@ -45,6 +45,20 @@ void rgbReliefMidpointTexture(int slot, int w, int h) {
         }
 }
 
+// The pin texture with stripes of three texel columns out of seven at red 15, blue 64 (as
+// rgbReliefMidpointTexture): the pixels inside a stripe have the light table index near a midpoint,
+// so the steps that read the table fall on every lane position and on either half of a step.
+void rgbReliefMidpointStripesTexture(int slot, int w, int h) {
+    rgbReliefPinTexture(slot, w, h);
+    u8* px = static_cast<u8*>(MP_GetTexturePixels(slot));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (x % 7 >= 3) continue;
+            u8* t = px + ((size_t)y * w + x) * 3;
+            t[0] = 15, t[1] = 128, t[2] = 64;
+        }
+}
+
 enum RgbReliefPinKind { kPinStone, kPinPuzzle, kPinPaper, kPinMetal, kPinWave };
 
 struct RgbReliefPinFilter {
@@ -207,6 +221,8 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     // Textures shorter than the picture: rows sharing a texture row pair, rows of a one-row texture.
     {"PuzzleShortTexture", kPinPuzzle, 61, 40, 40, 5, -1, 0},
     {"PuzzleOneRowTexture", kPinPuzzle, 47, 9, 40, 1, -1, 0},
+    // Pixels whose light table index lies near a midpoint scattered over the lanes of a row.
+    {"PuzzleMidpointStripes", kPinPuzzle, 601, 9, 320, 40, -1, 0, false, nullptr, rgbReliefMidpointStripesTexture},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -304,6 +320,7 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0x4cc71d9556b38930ull, 0x4cc71d9556b38930ull},  // StoneTallFarBack
     {0xc03d32a3c46a5ab2ull, 0xc03d32a3c46a5ab2ull},  // PuzzleShortTexture
     {0x94f0f10534781072ull, 0x94f0f10534781072ull},  // PuzzleOneRowTexture
+    {0x2a0a5d897013dff8ull, 0x2a0a5d897013dff8ull},  // PuzzleMidpointStripes
 };
 
 class ReliefRgbPins : public PinFixture {
