@@ -7,6 +7,7 @@
 // in place, poisoned output blocks. The hashes were taken from the per-pixel loops.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -369,7 +370,14 @@ TEST(ReliefRgbPuzzleLight, SquareFactorsEqualTheTableAwayFromMidpoints) {
         float scale;
         std::memcpy(&scale, &e, 4);
         const float table = powf(v, exponent) * 1.2f;
-        if (std::fabs(std::fma(v, v, -q)) > scale * (0x1p-24f - 0x1p-32f)) {
+        const float residual = std::fabs(std::fma(v, v, -q));
+        // The rows test nearness on bit patterns: the power of two's pattern plus the bound's less
+        // that of 1 is the pattern of their product; at index 0 it is negative (every lane near).
+        const int32_t patternBound = (int32_t)(e + (std::bit_cast<u32>(0x1p-24f - 0x1p-32f) - 0x3F800000u));
+        ASSERT_EQ(std::bit_cast<int32_t>(residual) > patternBound,
+                  i == 0 || residual > scale * (0x1p-24f - 0x1p-32f))
+            << "index " << i;
+        if (residual > scale * (0x1p-24f - 0x1p-32f)) {
             ++near;
             differing += table != q * 1.2f;
             continue;
