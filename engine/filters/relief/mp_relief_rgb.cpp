@@ -5,6 +5,7 @@
 // displacement) through a power table. The stone is the grey relief of the cloth overlays with a
 // turned 16-bit copy of its texture, a position shift and a stronger gain.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -418,6 +419,7 @@ bool g_puzzleLightPackable = false;
 // times 2^23, is the square times 1.2 x 2^23 (checked on each fill), and the AVX2 rows then compute
 // the factors instead of reading them (steps with an index near a midpoint read the table).
 constexpr float kPuzzleNearMidpoint = 0x1p-24f - 0x1p-32f;  // half a unit less its 256th, at 1
+constexpr i32 kPuzzleNearMidpointBits = std::bit_cast<i32>(kPuzzleNearMidpoint);
 bool g_puzzleLightSquare = false;
 inline float puzzleSquareOf(u32 i) {
     const float v = (float)i * (1.0f / 65535.0f);
@@ -539,10 +541,10 @@ MP_SAMPLER_AVX512 int puzzleRowAVX512(const u16* line, const MP_TextureColumns& 
 
 // ---- The puzzle's AVX2 rows (processors without AVX-512) ----
 // A row goes in chunks: first, eight pixels a step, the normal terms (the texture's red and blue
-// from a biased line of all three samples through a per-run pair table), then the light table
-// indexes (the normal's cosine), then the factors read from the table one by one into a small
-// buffer (or, at an exponent of 2, the factors computed in the index steps, see
-// g_puzzleLightSquare), then the samples times their factors, sixteen pixels a step.
+// from a biased line of all three samples through a per-run pair table) with n.l and the cosines,
+// then, sixteen pixels a step, the light factors (at an exponent of 2 computed, see
+// g_puzzleLightSquare; else the table indexes of the chunk first, the factors read from the table
+// one by one) and the samples times their factors.
 
 // Pair table of the running puzzle's AVX2 rows, per picture column: the byte shuffle that picks
 // its red pair (line entries i0 and i0 + 3: the first texel and the next, or the same texel
@@ -621,13 +623,18 @@ __attribute__((noinline)) void puzzleNormalsOneByOne(const u16* line, const Puzz
     }
 }
 
-// The normal terms (as puzzleNormalsOneByOne) of the eight pixels from x (x a multiple of 8).
+// The normal terms (as puzzleNormalsOneByOne) of the eight pixels from x (x a multiple of 8);
+// Checked: some steps' pairs may not fit a window (see puzzleWindowsEverywhere).
+template <bool Checked>
 RELIEF_AVX2 __attribute__((always_inline)) inline void puzzleNormals8(const u16* line, const PuzzleStepConstants& p,
-                                                                      const MP_TextureColumns& t, int x, float* nlOut,
-                                                                      float* dOut) {
+                                                                      const MP_TextureColumns& t, int x, __m256* nlOut,
+                                                                      __m256* dOut) {
     const int b0 = p.base[x >> 2], b1 = p.base[(x >> 2) + 1];
-    if (b0 < 0 || b1 < 0) {
-        puzzleNormalsOneByOne(line, p, t, x, nlOut, dOut);
+    if (Checked && __builtin_expect(b0 < 0 || b1 < 0, 0)) {
+        alignas(32) float nl[8], d[8];
+        puzzleNormalsOneByOne(line, p, t, x, nl, d);
+        *nlOut = _mm256_load_ps(nl);
+        *dOut = _mm256_load_ps(d);
         return;
     }
     const __m256i w0 = _mm256_inserti128_si256(
@@ -652,11 +659,9 @@ RELIEF_AVX2 __attribute__((always_inline)) inline void puzzleNormals8(const u16*
         n[j] = _mm256_sub_ps(v, half);
     }
     const __m256 lx = _mm256_set1_ps(p.lx), ly = _mm256_set1_ps(p.ly), L2 = _mm256_set1_ps(p.L2);
-    _mm256_store_ps(nlOut, _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[1], ly), _mm256_mul_ps(n[0], lx)),
-                                         _mm256_set1_ps(2.0f)));
-    _mm256_store_ps(dOut, _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[0], n[0]), _mm256_mul_ps(n[1], n[1])),
-                                                      _mm256_set1_ps(4.0f)),
-                                        L2));
+    *nlOut = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[1], ly), _mm256_mul_ps(n[0], lx)), _mm256_set1_ps(2.0f));
+    *dOut = _mm256_mul_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(n[0], n[0]), _mm256_mul_ps(n[1], n[1])), _mm256_set1_ps(4.0f)), L2);
 }
 
 // The light factors times 2^23 of the eight pixels whose table indexes are in idx, from the table.
@@ -664,92 +669,118 @@ inline void puzzleFactorsOfIndexes(const i32* idx, float* k) {
     for (int j = 0; j < 8; ++j) k[j] = g_puzzleLight[idx[j]] * 0x1p23f;
 }
 
-// The light table indexes of eight pixels from their normal terms (kPuzzleUnlit where the texel
-// faces away from the light) into idx, as puzzleLight forms them; Square (g_puzzleLightSquare):
-// their factors times 2^23 into k instead (idx then only a scratch). A pass of its own, short
-// enough that many steps' roots and divisions are in flight at once.
-template <bool Square>
-RELIEF_AVX2 __attribute__((always_inline)) inline void puzzleIndexes8(const float* nlIn, const float* dIn, i32* idx,
-                                                                      float* k) {
-    const __m256 nl = _mm256_load_ps(nlIn);
-    const __m256i i = _mm256_and_si256(
-        _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_div_ps(nl, _mm256_sqrt_ps(_mm256_load_ps(dIn))),
-                                          _mm256_set1_ps(65535.0f))),
-        _mm256_set1_epi32(0xFFFF));
-    const __m256 lit = _mm256_cmp_ps(nl, _mm256_setzero_ps(), _CMP_GT_OQ);
-    if (Square) {
-        // puzzleSquareNear and the square times 1.2 x 2^23 of each index; 0 where unlit.
-        const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(i), _mm256_set1_ps(1.0f / 65535.0f));
-        const __m256 q = _mm256_mul_ps(v, v);
-        const __m256 scale = _mm256_and_ps(q, _mm256_castsi256_ps(_mm256_set1_epi32(0x7F800000)));
-        const __m256 residual = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_fmsub_ps(v, v, q));
-        const __m256 near = _mm256_cmp_ps(residual, _mm256_mul_ps(scale, _mm256_set1_ps(kPuzzleNearMidpoint)), _CMP_GT_OQ);
-        if (__builtin_expect(_mm256_movemask_ps(_mm256_and_ps(near, lit)) != 0, 0)) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(idx),
-                                _mm256_castps_si256(_mm256_blendv_ps(
-                                    _mm256_castsi256_ps(_mm256_set1_epi32(kPuzzleUnlit)), _mm256_castsi256_ps(i), lit)));
-            puzzleFactorsOfIndexes(idx, k);
-            return;
-        }
-        _mm256_storeu_ps(k, _mm256_and_ps(_mm256_mul_ps(q, _mm256_set1_ps(1.2f * 0x1p23f)), lit));
-        return;
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(idx),
-                        _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_set1_epi32(kPuzzleUnlit)),
-                                                             _mm256_castsi256_ps(i), lit)));
+// The light table indexes of eight pixels from their cosines (n.l over the root of the normal
+// term), as puzzleLight forms them, before the test for texels facing away from the light.
+RELIEF_AVX2 __attribute__((always_inline)) inline __m256i puzzleCosineIndexes8(__m256 cosine) {
+    return _mm256_and_si256(_mm256_cvttps_epi32(_mm256_mul_ps(cosine, _mm256_set1_ps(65535.0f))),
+                            _mm256_set1_epi32(0xFFFF));
 }
 
-// The 48 samples of sixteen pixels from in, each times its pixel's factor (k[0..15] hold the
-// factors times 2^23), truncated;
+// The light table indexes of eight pixels with kPuzzleUnlit where the texel faces away from the
+// light (lit: n.l > 0).
+RELIEF_AVX2 __attribute__((always_inline)) inline __m256i puzzleIndexes8(__m256 cosine, __m256 lit) {
+    const __m256i i = puzzleCosineIndexes8(cosine);
+    return _mm256_castps_si256(
+        _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_set1_epi32(kPuzzleUnlit)), _mm256_castsi256_ps(i), lit));
+}
+
+// The light factors times 2^23 of eight pixels from their n.l and cosines where the kept table is
+// the square (g_puzzleLightSquare): the square times 1.2 x 2^23 of each index, 0 where unlit; a
+// step with a lit index that puzzleSquareNear may hold reads the table instead. The test is
+// puzzleSquareNear's on the bit patterns: the residual (not negative) against the square's power
+// of two times kPuzzleNearMidpoint, whose pattern is the power's plus that of kPuzzleNearMidpoint
+// less that of 1 (a normal float for every square from index 1 on; at index 0 the bound's
+// pattern is negative, so the step reads the table: the same factor).
+RELIEF_AVX2 __attribute__((always_inline)) inline __m256 puzzleSquareFactors8(__m256 nl, __m256 cosine) {
+    const __m256i i = puzzleCosineIndexes8(cosine);
+    const __m256 lit = _mm256_cmp_ps(nl, _mm256_setzero_ps(), _CMP_GT_OQ);
+    const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(i), _mm256_set1_ps(1.0f / 65535.0f));
+    const __m256 q = _mm256_mul_ps(v, v);
+    const __m256i residual = _mm256_castps_si256(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_fmsub_ps(v, v, q)));
+    const __m256i bound = _mm256_add_epi32(_mm256_and_si256(_mm256_castps_si256(q), _mm256_set1_epi32(0x7F800000)),
+                                           _mm256_set1_epi32(kPuzzleNearMidpointBits - 0x3F800000));
+    const __m256 near = _mm256_castsi256_ps(_mm256_cmpgt_epi32(residual, bound));
+    if (__builtin_expect(!_mm256_testz_ps(near, lit), 0)) {
+        alignas(32) i32 idx[8];
+        alignas(32) float k[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(idx), puzzleIndexes8(cosine, lit));
+        puzzleFactorsOfIndexes(idx, k);
+        return _mm256_load_ps(k);
+    }
+    return _mm256_and_ps(_mm256_mul_ps(q, _mm256_set1_ps(1.2f * 0x1p23f)), lit);
+}
+
+// The 48 samples of sixteen pixels from in, each times its pixel's factor (K0 and K1 hold the
+// factors of pixels 0..7 and 8..15 times 2^23), truncated;
 // the factors lie within 0..32768 (the kept table is packable), so the products stay below 2^31
 // and the pack's saturation is the clamp to 65535. A word times a factor is one fused operation
 // (MP_Avx2ScaledWordsLo/Hi with the factor times 2^23, exact for factors of this range): the
 // same float as the product of the converted sample.
-RELIEF_AVX2 void puzzleScale16(const u16* in, u16* out, const float* k) {
-    const __m256 K0 = _mm256_loadu_ps(k), K1 = _mm256_loadu_ps(k + 8);  // the factors times 2^23
+RELIEF_AVX2 __attribute__((always_inline)) inline void puzzleScale16(const u16* in, u16* out, __m256 K0, __m256 K1) {
     // Load m holds samples 16 m .. 16 m + 15; its unpacked low half samples 16 m + 0..3 and
     // 16 m + 8..11, the high half 16 m + 4..7 and 16 m + 12..15; sample s belongs to pixel s / 3.
-    const auto spread = [&](int m, int h) RELIEF_AVX2 {
-        alignas(32) static const i32 kOwner[3][2][8] = {
-            {{0, 0, 0, 1, 2, 3, 3, 3}, {1, 1, 2, 2, 4, 4, 4, 5}},
-            {{5, 5, 6, 6, 0, 0, 0, 1}, {6, 7, 7, 7, 1, 1, 2, 2}},
-            {{2, 3, 3, 3, 5, 5, 6, 6}, {4, 4, 4, 5, 6, 7, 7, 7}}};
-        const __m256i o = _mm256_load_si256(reinterpret_cast<const __m256i*>(kOwner[m][h]));
-        if (m == 0) return _mm256_permutevar8x32_ps(K0, o);
-        if (m == 2) return _mm256_permutevar8x32_ps(K1, o);
-        // Load 1: its first four of each half from pixels 5..7 (K0), the last four from 8..10 (K1).
-        return _mm256_blend_ps(_mm256_permutevar8x32_ps(K0, o), _mm256_permutevar8x32_ps(K1, o), 0xF0);
-    };
+    // Load 1's samples belong to pixels 5..10: its factors from pixels 4..11 (K0's high half and
+    // K1's low half).
+    alignas(32) static const i32 kOwner[3][2][8] = {
+        {{0, 0, 0, 1, 2, 3, 3, 3}, {1, 1, 2, 2, 4, 4, 4, 5}},
+        {{1, 1, 2, 2, 4, 4, 4, 5}, {2, 3, 3, 3, 5, 5, 6, 6}},
+        {{2, 3, 3, 3, 5, 5, 6, 6}, {4, 4, 4, 5, 6, 7, 7, 7}}};
+    const __m256i* const owner = reinterpret_cast<const __m256i*>(kOwner);
+    const __m256 K[3] = {K0, _mm256_permute2f128_ps(K0, K1, 0x21), K1};
     for (int m = 0; m < 3; ++m) {
         const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16 * m));
-        const __m256i lo = _mm256_cvttps_epi32(MP_Avx2ScaledWordsLo(w, spread(m, 0)));
-        const __m256i hi = _mm256_cvttps_epi32(MP_Avx2ScaledWordsHi(w, spread(m, 1)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * m), _mm256_packus_epi32(lo, hi));
+        const __m256 lo = _mm256_permutevar8x32_ps(K[m], _mm256_load_si256(owner + 2 * m));
+        const __m256 hi = _mm256_permutevar8x32_ps(K[m], _mm256_load_si256(owner + 2 * m + 1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * m),
+                            _mm256_packus_epi32(_mm256_cvttps_epi32(MP_Avx2ScaledWordsLo(w, lo)),
+                                                _mm256_cvttps_epi32(MP_Avx2ScaledWordsHi(w, hi))));
     }
 }
 
+// Whether every step of the running puzzle's AVX2 rows has its pairs in a window (then the steps
+// go without the test).
+bool puzzleWindowsEverywhere = false;
+
 // The row's pixels 0 .. W - 16 k through the pair table and the biased line; returns the pixels
-// done.
+// done. A row goes in chunks: first the normal terms, n.l and the cosines, eight pixels a step
+// (the roots and divisions beside the normals' work), then the factors and the samples sixteen
+// pixels a step: at an exponent of 2 the factors computed (see g_puzzleLightSquare), else read
+// from the table (the indexes of the chunk first).
+template <bool Checked>
 RELIEF_AVX2 int puzzleRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_FilterJobContext& c,
                               const MP_TextureColumns& t, const u16* in, u16* out) {
     const int W16 = (int)c.width & ~15;
-    alignas(32) i32 idx[kPuzzleChunk];
-    alignas(32) float k[kPuzzleChunk], nl[kPuzzleChunk], d[kPuzzleChunk];
     // The light's products once a row, as puzzleLight forms them.
     const float lx = c.f[3], ly = c.f[4];
     const PuzzleStepConstants s = {p.red, p.blue, p.weights, p.base, lx, ly, lx * lx + ly * ly + 1.0f};
+    alignas(32) i32 idx[kPuzzleChunk];
+    alignas(32) float nl[kPuzzleChunk], cosine[kPuzzleChunk];
     for (int x0 = 0; x0 < W16; x0 += kPuzzleChunk) {
         const int n = std::min(kPuzzleChunk, W16 - x0);
-        for (int i = 0; i < n; i += 8) puzzleNormals8(line, s, t, x0 + i, nl + i, d + i);
-        if (g_puzzleLightSquare) {
-            for (int i = 0; i < n; i += 8) puzzleIndexes8<true>(nl + i, d + i, idx + i, k + i);
-        } else {
-            for (int i = 0; i < n; i += 8) puzzleIndexes8<false>(nl + i, d + i, idx + i, nullptr);
-            for (int i = 0; i < n; ++i) k[i] = g_puzzleLight[idx[i]] * 0x1p23f;
+        for (int i = 0; i < n; i += 8) {
+            __m256 l, d;
+            puzzleNormals8<Checked>(line, s, t, x0 + i, &l, &d);
+            _mm256_store_ps(nl + i, l);
+            _mm256_store_ps(cosine + i, _mm256_div_ps(l, _mm256_sqrt_ps(d)));
         }
+        if (g_puzzleLightSquare) {
+            for (int i = 0; i < n; i += 16, in += 48, out += 48) {
+                MP_Avx2ReadAhead16(in, out);
+                puzzleScale16(in, out, puzzleSquareFactors8(_mm256_load_ps(nl + i), _mm256_load_ps(cosine + i)),
+                              puzzleSquareFactors8(_mm256_load_ps(nl + i + 8), _mm256_load_ps(cosine + i + 8)));
+            }
+            continue;
+        }
+        for (int i = 0; i < n; i += 8) {
+            const __m256 lit = _mm256_cmp_ps(_mm256_load_ps(nl + i), _mm256_setzero_ps(), _CMP_GT_OQ);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(idx + i), puzzleIndexes8(_mm256_load_ps(cosine + i), lit));
+        }
+        // The factors times 2^23 in place of the cosines.
+        float* k = cosine;
+        for (int i = 0; i < n; ++i) k[i] = g_puzzleLight[idx[i]] * 0x1p23f;
         for (int i = 0; i < n; i += 16, in += 48, out += 48) {
             MP_Avx2ReadAhead16(in, out);
-            puzzleScale16(in, out, k + i);
+            puzzleScale16(in, out, _mm256_load_ps(k + i), _mm256_load_ps(k + i + 8));
         }
     }
     return W16;
@@ -782,7 +813,8 @@ void puzzleWorker(TaskFuncParams job) {
                                       : puzzleRowAVX512<false>(line, t, packed, c, in, out);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         } else if (eight && r.line) {
-            x = puzzleRowAVX2(line, puzzlePairsOfRun, c, t, in, out);
+            x = puzzleWindowsEverywhere ? puzzleRowAVX2<false>(line, puzzlePairsOfRun, c, t, in, out)
+                                        : puzzleRowAVX2<true>(line, puzzlePairsOfRun, c, t, in, out);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         for (; x < W; ++x, in += 3, out += 3) {
@@ -835,10 +867,13 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
     // The AVX2 rows' pair table; without it the rows go through the plain loop.
     std::unique_ptr<i32[]> pairs;
     puzzlePairsOfRun = {};
+    puzzleWindowsEverywhere = false;
     if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
         pairs.reset(new (std::nothrow) i32[puzzlePairEntries(width)]);
         if (!pairs || !puzzleMakePairs8(MP_TextureColumnsOfRun, width, pairs.get(), &puzzlePairsOfRun))
             puzzlePairsOfRun = {};
+        const i32* base = puzzlePairsOfRun.base;
+        puzzleWindowsEverywhere = base && std::all_of(base, base + width / 4, [](i32 b) { return b >= 0; });
     }
     // Each pixel reads only its own source pixel: a separate destination is written directly, in
     // one pass that finishes once started; in place the rows go to the output block first.

@@ -7,6 +7,7 @@
 // in place, poisoned output blocks. The hashes were taken from the per-pixel loops.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -40,6 +41,20 @@ void rgbReliefMidpointTexture(int slot, int w, int h) {
     u8* px = static_cast<u8*>(MP_GetTexturePixels(slot));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w / 2; ++x) {
+            u8* t = px + ((size_t)y * w + x) * 3;
+            t[0] = 15, t[1] = 128, t[2] = 64;
+        }
+}
+
+// The pin texture with stripes of three texel columns out of seven at red 15, blue 64 (as
+// rgbReliefMidpointTexture): the pixels inside a stripe have the light table index near a midpoint,
+// so the steps that read the table fall on every lane position and on either half of a step.
+void rgbReliefMidpointStripesTexture(int slot, int w, int h) {
+    rgbReliefPinTexture(slot, w, h);
+    u8* px = static_cast<u8*>(MP_GetTexturePixels(slot));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (x % 7 >= 3) continue;
             u8* t = px + ((size_t)y * w + x) * 3;
             t[0] = 15, t[1] = 128, t[2] = 64;
         }
@@ -207,6 +222,8 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     // Textures shorter than the picture: rows sharing a texture row pair, rows of a one-row texture.
     {"PuzzleShortTexture", kPinPuzzle, 61, 40, 40, 5, -1, 0},
     {"PuzzleOneRowTexture", kPinPuzzle, 47, 9, 40, 1, -1, 0},
+    // Pixels whose light table index lies near a midpoint scattered over the lanes of a row.
+    {"PuzzleMidpointStripes", kPinPuzzle, 601, 9, 320, 40, -1, 0, false, nullptr, rgbReliefMidpointStripesTexture},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -304,6 +321,7 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0x4cc71d9556b38930ull, 0x4cc71d9556b38930ull},  // StoneTallFarBack
     {0xc03d32a3c46a5ab2ull, 0xc03d32a3c46a5ab2ull},  // PuzzleShortTexture
     {0x94f0f10534781072ull, 0x94f0f10534781072ull},  // PuzzleOneRowTexture
+    {0x2a0a5d897013dff8ull, 0x2a0a5d897013dff8ull},  // PuzzleMidpointStripes
 };
 
 class ReliefRgbPins : public PinFixture {
@@ -352,7 +370,14 @@ TEST(ReliefRgbPuzzleLight, SquareFactorsEqualTheTableAwayFromMidpoints) {
         float scale;
         std::memcpy(&scale, &e, 4);
         const float table = powf(v, exponent) * 1.2f;
-        if (std::fabs(std::fma(v, v, -q)) > scale * (0x1p-24f - 0x1p-32f)) {
+        const float residual = std::fabs(std::fma(v, v, -q));
+        // The rows test nearness on bit patterns: the power of two's pattern plus the bound's less
+        // that of 1 is the pattern of their product; at index 0 it is negative (every lane near).
+        const int32_t patternBound = (int32_t)(e + (std::bit_cast<u32>(0x1p-24f - 0x1p-32f) - 0x3F800000u));
+        ASSERT_EQ(std::bit_cast<int32_t>(residual) > patternBound,
+                  i == 0 || residual > scale * (0x1p-24f - 0x1p-32f))
+            << "index " << i;
+        if (residual > scale * (0x1p-24f - 0x1p-32f)) {
             ++near;
             differing += table != q * 1.2f;
             continue;
