@@ -2,6 +2,7 @@
 // white point over the result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -185,6 +186,42 @@ TEST_F(StructureLight, HuesNearAWholeTurnEqualThePlainOnes) {
         const Params p = LightParams(0.5f);
         SCOPED_TRACE(std::to_string(t[0]) + " " + std::to_string(t[1]));
         ExpectEveryLevelGivesThePlain(MP_calcPixelStructureLight, w, h, src, p);
+    }
+}
+
+// Many texels of every sector through the eight-lane rows: each texel's channels are a high, a
+// middle and a low value in one of the six orders, the middle one tied with or one step from
+// either end, or anywhere between (hues at and beside every sector's edge); a picture half the
+// texture's size reads every texel of the read quarter on its own (u, v whole texel positions), a
+// picture of another size reads blends of them. Shifts and curves that choose other rows.
+TEST_F(StructureLight, EveryTexelOrderEqualsThePlain) {
+    const int tw = 1024, th = 64;
+    MP_LoadTexture(110, tw, th, 6, 0);
+    u16* t = static_cast<u16*>(MP_GetTexturePixels(110));
+    static const int kOrder[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    uint32_t r = 12345u;
+    for (size_t i = 0; i < (size_t)tw * th; ++i) {
+        const int hi = 1 + (int)((r = r * 1664525u + 1013904223u) >> 17) % 65535;
+        const int lo = (int)((r = r * 1664525u + 1013904223u) >> 16) % hi;
+        const int mids[5] = {hi, hi - 1, lo + 1, lo, lo + (int)((r = r * 1664525u + 1013904223u) >> 16) % (hi - lo)};
+        const int v[3] = {hi, std::min(hi, std::max(lo, mids[(i / 6) % 5])), lo};
+        for (int k = 0; k < 3; ++k) t[i * 3 + k] = (u16)v[kOrder[i % 6][k]];
+    }
+    const struct {
+        int w, h;
+        float intensity, hue, saturation;
+        bool rising;
+    } cases[] = {
+        {512, 32, 0.5f, 0.5f, 0.5f, false}, {512, 32, 0.7f, 0.5f, 0.5f, true}, {512, 32, 0.5f, 0.83f, 0.5f, false},
+        {512, 32, 0.5f, 0.5f, 0.9f, false}, {512, 32, 0.6f, 0.1f, 0.2f, false}, {203, 29, 0.5f, 0.5f, 0.5f, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.w) + " " + std::to_string(k.hue) + " " + std::to_string(k.saturation));
+        const std::vector<u16> src = PinGradientPicture(k.w, k.h, 7u);
+        Params p = LightParams(k.intensity, k.saturation);
+        p.p[2][0] = k.hue;
+        if (k.rising) DiagonalCurve(&p, 5);
+        ExpectEveryLevelGivesThePlain(MP_calcPixelStructureLight, k.w, k.h, src, p);
     }
 }
 
