@@ -214,6 +214,9 @@ TEST_F(StructureLight, EveryTexelOrderEqualsThePlain) {
     } cases[] = {
         {512, 32, 0.5f, 0.5f, 0.5f, false}, {512, 32, 0.7f, 0.5f, 0.5f, true}, {512, 32, 0.5f, 0.83f, 0.5f, false},
         {512, 32, 0.5f, 0.5f, 0.9f, false}, {512, 32, 0.6f, 0.1f, 0.2f, false}, {203, 29, 0.5f, 0.5f, 0.5f, false},
+        // Shifts by less than a degree down: hues of 0 wrap to just below 360 or to 360 itself
+        // (the way back's sector 6, which takes sector 0's form).
+        {512, 32, 0.5f, 0.5f - 0x1p-24f, 0.5f, false}, {512, 32, 0.5f, 0.5f - 0x1p-25f, 0.5f, false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::to_string(k.w) + " " + std::to_string(k.hue) + " " + std::to_string(k.saturation));
