@@ -334,6 +334,10 @@ TEST_F(StructureLight, PinnedUnderAWholeCurveAtAnyIntensity) {
         {0x1p-21f, 0.5f, 0.5f, 0x6e6e1f8109f612b6ull},
         {0x1p20f, 0.4f, 0.5f, 0xe914298d74a5aec9ull},
         {0x1p21f, 0.4f, 0.5f, 0xe914298d74a5aec9ull},
+        // Either side of 1024, up to which the eight-lane rows clamp the whole curve's samples
+        // as integers (hashes from the code before they did).
+        {1024.0f, 0.6f, 0.7f, 0x00cb6bc57d8240aeull},
+        {1030.0f, 0.6f, 0.3f, 0xe914298d74a5aec9ull},
     };
     const int w = 83, h = 13;
     const std::vector<u16> src = PinGradientPicture(w, h, 29u);
