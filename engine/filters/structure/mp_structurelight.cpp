@@ -767,14 +767,15 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                     // min(1, mix), then 0 below or at 0 (a NaN mix gives 0). A whole curve mixes
                     // I t + s itself, not below 0 nor NaN (see lightLanes16).
                     const __m256 lit = Fused ? _mm256_fmadd_ps(I, t[j], s[bk][j]) : _mm256_add_ps(_mm256_mul_ps(I, t[j]), s[bk][j]);
-                    __m256 ok;
                     if (WholeCurve) {
-                        ok = _mm256_min_ps(one, lit);
+                        // min(1, lit) 65535 truncated is the truncated lit 65535 clamped at 65535:
+                        // lit is not below 0 nor NaN and, with I at most 1024 (the rows' choice),
+                        // lit 65535 stays far below 2^31.
+                        o[bk][j] = _mm256_min_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(lit, full)), low);
                     } else {
                         const __m256 mix = _mm256_add_ps(_mm256_mul_ps(keep[bk], s[bk][j]), _mm256_mul_ps(w[bk], lit));
-                        ok = _mm256_max_ps(_mm256_min_ps(one, mix), zero);
+                        o[bk][j] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_max_ps(_mm256_min_ps(one, mix), zero), full));
                     }
-                    o[bk][j] = _mm256_cvttps_epi32(_mm256_mul_ps(ok, full));
                 }
                 const __m256i l = _mm256_add_epi32(
                     _mm256_add_epi32(_mm256_mullo_epi32(o[bk][0], qr), _mm256_mullo_epi32(o[bk][1], qg)),
@@ -808,7 +809,9 @@ void lightRowsOf8Shifted(const MP_FilterJobContext& c, int y0, int y1) {
 template <bool Fused>
 void lightRowsOf8Curve(const MP_FilterJobContext& c, int y0, int y1) {
     if (!c.i[5]) lightRowsOf8Shifted<true, false, Fused>(c, y0, y1);
-    else if (MP_CurveLUT[0] == 1.0f && c.f[0] >= 0.0f && c.f[0] <= FLT_MAX) lightRowsOf8Shifted<false, true, Fused>(c, y0, y1);
+    // The whole curve's rows for an intensity from 0 to 1024 (their samples' integer clamp), the
+    // mix under the flat curve for others (the same samples, as in lightRowsWindowed).
+    else if (MP_CurveLUT[0] == 1.0f && c.f[0] >= 0.0f && c.f[0] <= 1024.0f) lightRowsOf8Shifted<false, true, Fused>(c, y0, y1);
     else lightRowsOf8Shifted<false, false, Fused>(c, y0, y1);
 }
 // Whether I t is exact for every light t the rows make (+0 or within about 2^-60 .. 1: v (1 - s x)
