@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 
@@ -458,10 +459,25 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
 // Fused (on processors with FMA, for an intensity I of 0 or a power of two from 2^-20 to 2^20):
 // the same floats with fewer operations, each fused operation exact where it replaces two: the
 // source and texture samples as words under the exponent of 1 (MP_Avx2ScaledWordsLo/Hi: a
-// word's product with a scale in one rounding), a + b f of the sector terms (b f is exact: b is
-// 0, 1 or -1) and I t + s (I t is exact: t is +0 or within about 2^-60 .. 1, so I t stays a normal
-// float). Without Fused no fused operation is written and none is made (no contraction).
+// word's product with a scale in one rounding) and I t + s (I t is exact: t is +0 or within about
+// 2^-60 .. 1, so I t stays a normal float). Without Fused no fused operation is written and none
+// is made (no contraction).
 #define LIGHT_AVX2 __attribute__((target("avx2,fma")))
+
+// The way back from hue, saturation and value by selects instead of permutes: every channel of
+// MP_HSVToRGB is v, p = v (1 - s) or, in the sectors that take q or t, m = v (1 - s f') with
+// f' = f where q is taken (the odd sectors) and 1 - f where t is (the even ones, 6 as 0); no sector
+// takes both. A channel is then two selects among m, p and v, their masks the sector's bit in a
+// constant shifted left by the sector (bit 31 - k set for the sectors k that pick the value).
+constexpr unsigned lightSectorMask(std::initializer_list<int> sectors) {
+    unsigned m = 0;
+    for (int k : sectors) m |= 1u << (31 - k);
+    return m;
+}
+// Sector 0: v t p, 1: q v p, 2: p v t, 3: p q v, 4: t p v, 5: v p q, 6: as 0.
+constexpr unsigned kLightOddSectors = lightSectorMask({1, 3, 5});
+constexpr unsigned kLightTakesV[3] = {lightSectorMask({0, 5, 6}), lightSectorMask({1, 2}), lightSectorMask({3, 4})};
+constexpr unsigned kLightTakesP[3] = {lightSectorMask({2, 3}), lightSectorMask({4, 5}), lightSectorMask({0, 1, 6})};
 
 // The texel pairs of eight pixels from the biased line: lanes 0..3 the columns whose first
 // entries sit at lo[0..3], lanes 4..7 those at hi[0..3]. Channel j's 32-bit lanes hold the
@@ -581,8 +597,10 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
     // under the exponent of 1 by one addition.
     const __m256 sampleWords = MP_Avx2WordScaleOf(MP_SAMPLE_SCALE), texWords = MP_Avx2WordScaleOf(mp_sampler_detail::kInv65535);
     const __m256i texExponent = _mm256_set1_epi32(0x3F800000 + 32768);
-    __m256 terms[6];
-    for (int j = 0; j < 6; ++j) terms[j] = _mm256_load_ps(MP_HsvSectorTerms[j]);
+    const __m256i oddSectors = _mm256_set1_epi32((int)kLightOddSectors);
+    __m256i takesV[3], takesP[3];
+    for (int j = 0; j < 3; ++j)
+        takesV[j] = _mm256_set1_epi32((int)kLightTakesV[j]), takesP[j] = _mm256_set1_epi32((int)kLightTakesP[j]);
     __m256i lumLo = _mm256_set1_epi32((int)kLitLumStartMin), lumHi = _mm256_setzero_si256();
     LumExtremes lum;
     int lineKey[3] = {-1, -1, -1};
@@ -710,7 +728,7 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                     h = _mm256_blendv_ps(h, _mm256_add_ps(h, deg), neg);
                     h = _mm256_blendv_ps(h, _mm256_sub_ps(h, deg), over);
                 }
-                // MP_HSVToRGB with a saturation of at least 0.001, by the sector terms.
+                // MP_HSVToRGB with a saturation of at least 0.001, by the sector selects.
                 sixH[bk] = _mm256_mul_ps(six, _mm256_div_ps(h, deg));
                 fl[bk] = _mm256_round_ps(sixH[bk], _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
                 sector[bk] = _mm256_cvttps_epi32(fl[bk]);
@@ -724,14 +742,18 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
             }
             __m256i o[B][3];
             for (int bk = 0; bk < B; ++bk) {
+                // p = v (1 - s 1) and m = v (1 - s f') as the six-sector form makes q or t (the
+                // selected lane gets the same operations on the same values); v is v (1 - s 0).
                 const __m256 f = _mm256_sub_ps(sixH[bk], fl[bk]);
+                const __m256 fq = _mm256_blendv_ps(_mm256_sub_ps(one, f), f,
+                                                   _mm256_castsi256_ps(_mm256_sllv_epi32(oddSectors, sector[bk])));
+                const __m256 pv = _mm256_mul_ps(val[bk], _mm256_sub_ps(one, sat[bk]));
+                const __m256 mv = _mm256_mul_ps(val[bk], _mm256_sub_ps(one, _mm256_mul_ps(sat[bk], fq)));
                 __m256 t[3];
                 for (int j = 0; j < 3; ++j) {
-                    // a + b f with b f exact (b is 0, 1 or -1): the sum rounds as the fused form.
-                    const __m256 a = _mm256_permutevar8x32_ps(terms[j], sector[bk]);
-                    const __m256 bj = _mm256_permutevar8x32_ps(terms[3 + j], sector[bk]);
-                    const __m256 x = Fused ? _mm256_fmadd_ps(bj, f, a) : _mm256_add_ps(_mm256_mul_ps(bj, f), a);
-                    t[j] = _mm256_mul_ps(val[bk], _mm256_sub_ps(one, _mm256_mul_ps(sat[bk], x)));
+                    const __m256 isP = _mm256_castsi256_ps(_mm256_sllv_epi32(takesP[j], sector[bk]));
+                    const __m256 isV = _mm256_castsi256_ps(_mm256_sllv_epi32(takesV[j], sector[bk]));
+                    t[j] = _mm256_blendv_ps(_mm256_blendv_ps(mv, pv, isP), val[bk], isV);
                 }
                 if (Bright) {
                     // Bright parts of the texture keep their own colour.
@@ -745,14 +767,15 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
                     // min(1, mix), then 0 below or at 0 (a NaN mix gives 0). A whole curve mixes
                     // I t + s itself, not below 0 nor NaN (see lightLanes16).
                     const __m256 lit = Fused ? _mm256_fmadd_ps(I, t[j], s[bk][j]) : _mm256_add_ps(_mm256_mul_ps(I, t[j]), s[bk][j]);
-                    __m256 ok;
                     if (WholeCurve) {
-                        ok = _mm256_min_ps(one, lit);
+                        // min(1, lit) 65535 truncated is the truncated lit 65535 clamped at 65535:
+                        // lit is not below 0 nor NaN and, with I at most 1024 (the rows' choice),
+                        // lit 65535 stays far below 2^31.
+                        o[bk][j] = _mm256_min_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(lit, full)), low);
                     } else {
                         const __m256 mix = _mm256_add_ps(_mm256_mul_ps(keep[bk], s[bk][j]), _mm256_mul_ps(w[bk], lit));
-                        ok = _mm256_max_ps(_mm256_min_ps(one, mix), zero);
+                        o[bk][j] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_max_ps(_mm256_min_ps(one, mix), zero), full));
                     }
-                    o[bk][j] = _mm256_cvttps_epi32(_mm256_mul_ps(ok, full));
                 }
                 const __m256i l = _mm256_add_epi32(
                     _mm256_add_epi32(_mm256_mullo_epi32(o[bk][0], qr), _mm256_mullo_epi32(o[bk][1], qg)),
@@ -786,7 +809,9 @@ void lightRowsOf8Shifted(const MP_FilterJobContext& c, int y0, int y1) {
 template <bool Fused>
 void lightRowsOf8Curve(const MP_FilterJobContext& c, int y0, int y1) {
     if (!c.i[5]) lightRowsOf8Shifted<true, false, Fused>(c, y0, y1);
-    else if (MP_CurveLUT[0] == 1.0f && c.f[0] >= 0.0f && c.f[0] <= FLT_MAX) lightRowsOf8Shifted<false, true, Fused>(c, y0, y1);
+    // The whole curve's rows for an intensity from 0 to 1024 (their samples' integer clamp), the
+    // mix under the flat curve for others (the same samples, as in lightRowsWindowed).
+    else if (MP_CurveLUT[0] == 1.0f && c.f[0] >= 0.0f && c.f[0] <= 1024.0f) lightRowsOf8Shifted<false, true, Fused>(c, y0, y1);
     else lightRowsOf8Shifted<false, false, Fused>(c, y0, y1);
 }
 // Whether I t is exact for every light t the rows make (+0 or within about 2^-60 .. 1: v (1 - s x)

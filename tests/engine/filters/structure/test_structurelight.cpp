@@ -2,6 +2,7 @@
 // white point over the result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -188,6 +189,45 @@ TEST_F(StructureLight, HuesNearAWholeTurnEqualThePlainOnes) {
     }
 }
 
+// Many texels of every sector through the eight-lane rows: each texel's channels are a high, a
+// middle and a low value in one of the six orders, the middle one tied with or one step from
+// either end, or anywhere between (hues at and beside every sector's edge); a picture half the
+// texture's size reads every texel of the read quarter on its own (u, v whole texel positions), a
+// picture of another size reads blends of them. Shifts and curves that choose other rows.
+TEST_F(StructureLight, EveryTexelOrderEqualsThePlain) {
+    const int tw = 1024, th = 64;
+    MP_LoadTexture(110, tw, th, 6, 0);
+    u16* t = static_cast<u16*>(MP_GetTexturePixels(110));
+    static const int kOrder[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    uint32_t r = 12345u;
+    for (size_t i = 0; i < (size_t)tw * th; ++i) {
+        const int hi = 1 + (int)((r = r * 1664525u + 1013904223u) >> 17) % 65535;
+        const int lo = (int)((r = r * 1664525u + 1013904223u) >> 16) % hi;
+        const int mids[5] = {hi, hi - 1, lo + 1, lo, lo + (int)((r = r * 1664525u + 1013904223u) >> 16) % (hi - lo)};
+        const int v[3] = {hi, std::min(hi, std::max(lo, mids[(i / 6) % 5])), lo};
+        for (int k = 0; k < 3; ++k) t[i * 3 + k] = (u16)v[kOrder[i % 6][k]];
+    }
+    const struct {
+        int w, h;
+        float intensity, hue, saturation;
+        bool rising;
+    } cases[] = {
+        {512, 32, 0.5f, 0.5f, 0.5f, false}, {512, 32, 0.7f, 0.5f, 0.5f, true}, {512, 32, 0.5f, 0.83f, 0.5f, false},
+        {512, 32, 0.5f, 0.5f, 0.9f, false}, {512, 32, 0.6f, 0.1f, 0.2f, false}, {203, 29, 0.5f, 0.5f, 0.5f, false},
+        // Shifts by less than a degree down: hues of 0 wrap to just below 360 or to 360 itself
+        // (the way back's sector 6, which takes sector 0's form).
+        {512, 32, 0.5f, 0.5f - 0x1p-24f, 0.5f, false}, {512, 32, 0.5f, 0.5f - 0x1p-25f, 0.5f, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.w) + " " + std::to_string(k.hue) + " " + std::to_string(k.saturation));
+        const std::vector<u16> src = PinGradientPicture(k.w, k.h, 7u);
+        Params p = LightParams(k.intensity, k.saturation);
+        p.p[2][0] = k.hue;
+        if (k.rising) DiagonalCurve(&p, 5);
+        ExpectEveryLevelGivesThePlain(MP_calcPixelStructureLight, k.w, k.h, src, p);
+    }
+}
+
 // Structure light pinned bit for bit. The texture mixes noise with greys, black texels and tied
 // channels (no chroma, two equal maxima); the cases cover hue shifts that wrap both ways,
 // saturation shifts both ways (the bright parts' own colour above zero), a masking curve that is
@@ -294,6 +334,10 @@ TEST_F(StructureLight, PinnedUnderAWholeCurveAtAnyIntensity) {
         {0x1p-21f, 0.5f, 0.5f, 0x6e6e1f8109f612b6ull},
         {0x1p20f, 0.4f, 0.5f, 0xe914298d74a5aec9ull},
         {0x1p21f, 0.4f, 0.5f, 0xe914298d74a5aec9ull},
+        // Either side of 1024, up to which the eight-lane rows clamp the whole curve's samples
+        // as integers (hashes from the code before they did).
+        {1024.0f, 0.6f, 0.7f, 0x00cb6bc57d8240aeull},
+        {1030.0f, 0.6f, 0.3f, 0xe914298d74a5aec9ull},
     };
     const int w = 83, h = 13;
     const std::vector<u16> src = PinGradientPicture(w, h, 29u);
