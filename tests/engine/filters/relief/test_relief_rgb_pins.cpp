@@ -207,6 +207,13 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     // Textures shorter than the picture: rows sharing a texture row pair, rows of a one-row texture.
     {"PuzzleShortTexture", kPinPuzzle, 61, 40, 40, 5, -1, 0},
     {"PuzzleOneRowTexture", kPinPuzzle, 47, 9, 40, 1, -1, 0},
+    // Pictures of several blocks of rows and columns, with remainders of each (the paper's and the
+    // metal's rows go by blocks of rows, a few dozen columns at a time), at the bench's
+    // displacement and at displacements too wide for the rows asked for ahead.
+    {"PaperBlocks", kPinPaper, 203, 45, 64, 64, -1, 0},
+    {"PaperBlocksFarShift", kPinPaper, 203, 45, 64, 64, 2, 1.2f},
+    {"MetalBlocks", kPinMetal, 203, 45, 64, 64, -1, 0},
+    {"MetalBlocksFarShift", kPinMetal, 203, 45, 64, 64, 3, 1.0f},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -304,6 +311,10 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0x4cc71d9556b38930ull, 0x4cc71d9556b38930ull},  // StoneTallFarBack
     {0xc03d32a3c46a5ab2ull, 0xc03d32a3c46a5ab2ull},  // PuzzleShortTexture
     {0x94f0f10534781072ull, 0x94f0f10534781072ull},  // PuzzleOneRowTexture
+    {0x7f9b5519eba7fb91ull, 0x7f9b5519eba7fb91ull},  // PaperBlocks
+    {0x502eb8fad7d0ea3cull, 0x502eb8fad7d0ea3cull},  // PaperBlocksFarShift
+    {0xbe57d91f8b8b620bull, 0xbe57d91f8b8b620bull},  // MetalBlocks
+    {0xdc826f5a1254a86full, 0xdc826f5a1254a86full},  // MetalBlocksFarShift
 };
 
 class ReliefRgbPins : public PinFixture {
