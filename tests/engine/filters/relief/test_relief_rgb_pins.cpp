@@ -78,6 +78,8 @@ void rgbReliefBenchSettings(RgbReliefPinKind kind, Params* p) {
 
 // A reddish tint: the three channels' factors differ.
 void rgbReliefPaperTint(Params* p) { p->p[3][3] = 0.6f, p->p[3][4] = 0.3f; }
+// A yellowish tint: red's and green's factors equal, blue's not.
+void rgbReliefPaperYellow(Params* p) { p->p[3][4] = 0.4f; }
 
 // The puzzle's light at (3, -2).
 void rgbReliefFarLight(Params* p) { p->p[3][0] = 3.0f, p->p[3][1] = -2.0f; }
@@ -214,6 +216,7 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     {"PaperBlocksFarShift", kPinPaper, 203, 45, 64, 64, 2, 1.2f},
     {"MetalBlocks", kPinMetal, 203, 45, 64, 64, -1, 0},
     {"MetalBlocksFarShift", kPinMetal, 203, 45, 64, 64, 3, 1.0f},
+    {"PaperYellow", kPinPaper, 61, 19, 40, 30, -1, 0, false, rgbReliefPaperYellow},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -315,6 +318,7 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0x502eb8fad7d0ea3cull, 0x502eb8fad7d0ea3cull},  // PaperBlocksFarShift
     {0xbe57d91f8b8b620bull, 0xbe57d91f8b8b620bull},  // MetalBlocks
     {0xdc826f5a1254a86full, 0xdc826f5a1254a86full},  // MetalBlocksFarShift
+    {0x2f5325daf7af2549ull, 0x2f5325daf7af2549ull},  // PaperYellow
 };
 
 class ReliefRgbPins : public PinFixture {
