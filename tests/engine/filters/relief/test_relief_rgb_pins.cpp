@@ -209,9 +209,9 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     // Textures shorter than the picture: rows sharing a texture row pair, rows of a one-row texture.
     {"PuzzleShortTexture", kPinPuzzle, 61, 40, 40, 5, -1, 0},
     {"PuzzleOneRowTexture", kPinPuzzle, 47, 9, 40, 1, -1, 0},
-    // Pictures of several blocks of rows and columns, with remainders of each (the paper's and the
-    // metal's rows go by blocks of rows, a few dozen columns at a time), at the bench's
-    // displacement and at displacements too wide for the rows asked for ahead.
+    // Pictures of several chunks of columns and, on 8 threads, several bands of rows, with
+    // remainders of each, where most steps read far from every edge, at the bench's displacement
+    // and at displacements too wide for the rows asked for ahead.
     {"PaperBlocks", kPinPaper, 203, 45, 64, 64, -1, 0},
     {"PaperBlocksFarShift", kPinPaper, 203, 45, 64, 64, 2, 1.2f},
     {"MetalBlocks", kPinMetal, 203, 45, 64, 64, -1, 0},
