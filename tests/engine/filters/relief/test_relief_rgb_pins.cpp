@@ -93,6 +93,8 @@ void rgbReliefBenchSettings(RgbReliefPinKind kind, Params* p) {
 
 // A reddish tint: the three channels' factors differ.
 void rgbReliefPaperTint(Params* p) { p->p[3][3] = 0.6f, p->p[3][4] = 0.3f; }
+// A yellowish tint: red's and green's factors equal, blue's not.
+void rgbReliefPaperYellow(Params* p) { p->p[3][4] = 0.4f; }
 
 // The puzzle's light at (3, -2).
 void rgbReliefFarLight(Params* p) { p->p[3][0] = 3.0f, p->p[3][1] = -2.0f; }
@@ -224,6 +226,14 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     {"PuzzleOneRowTexture", kPinPuzzle, 47, 9, 40, 1, -1, 0},
     // Pixels whose light table index lies near a midpoint scattered over the lanes of a row.
     {"PuzzleMidpointStripes", kPinPuzzle, 601, 9, 320, 40, -1, 0, false, nullptr, rgbReliefMidpointStripesTexture},
+    // Pictures of several chunks of columns and, on 8 threads, several bands of rows, with
+    // remainders of each, where most steps read far from every edge, at the bench's displacement
+    // and at displacements too wide for the rows asked for ahead.
+    {"PaperBlocks", kPinPaper, 203, 45, 64, 64, -1, 0},
+    {"PaperBlocksFarShift", kPinPaper, 203, 45, 64, 64, 2, 1.2f},
+    {"MetalBlocks", kPinMetal, 203, 45, 64, 64, -1, 0},
+    {"MetalBlocksFarShift", kPinMetal, 203, 45, 64, 64, 3, 1.0f},
+    {"PaperYellow", kPinPaper, 61, 19, 40, 30, -1, 0, false, rgbReliefPaperYellow},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -322,6 +332,11 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0xc03d32a3c46a5ab2ull, 0xc03d32a3c46a5ab2ull},  // PuzzleShortTexture
     {0x94f0f10534781072ull, 0x94f0f10534781072ull},  // PuzzleOneRowTexture
     {0x2a0a5d897013dff8ull, 0x2a0a5d897013dff8ull},  // PuzzleMidpointStripes
+    {0x7f9b5519eba7fb91ull, 0x7f9b5519eba7fb91ull},  // PaperBlocks
+    {0x502eb8fad7d0ea3cull, 0x502eb8fad7d0ea3cull},  // PaperBlocksFarShift
+    {0xbe57d91f8b8b620bull, 0xbe57d91f8b8b620bull},  // MetalBlocks
+    {0xdc826f5a1254a86full, 0xdc826f5a1254a86full},  // MetalBlocksFarShift
+    {0x2f5325daf7af2549ull, 0x2f5325daf7af2549ull},  // PaperYellow
 };
 
 class ReliefRgbPins : public PinFixture {
