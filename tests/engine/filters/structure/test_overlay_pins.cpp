@@ -1,5 +1,5 @@
 // The projection and the double exposure pinned bit for bit on pictures one pixel wide and of 5, 7,
-// 8, 9, 15, 16, 17, 61 and 601 pixels (below, at and above the eight- and sixteen-pixel steps, with
+// 8, 9, 15, 16, 17, 33, 41, 61 and 601 pixels (below, at and above the eight- and sixteen-pixel steps, with
 // tails of every length), one row high (every read near the picture's last samples), with noise
 // textures narrower than the picture (the rows shuffle from a window of the line) and far wider
 // (the reads gathered, lines of nearly the most texels a line holds, or no line at all), at the
@@ -146,6 +146,15 @@ const OverlayPinCase kOverlayPinCases[] = {
     {"ProjHugeExposure", Overlay::Projection, 61, 19, 40, 30, 2000.0f, 0.7f, 1.0f, 0, 0, false},
     {"ProjOverflowExposure", Overlay::Projection, 61, 19, 40, 30, 50000.0f, 0.7f, 1.0f, 0, 0, false},
     {"ProjExposureNaN", Overlay::Projection, 61, 19, 40, 30, NAN, 0.7f, 1.0f, 0, 0, false},
+    // The bench's settings once more: a row of 601 (every step of 32, 16 and 8 and a tail of 1),
+    // 33 and 41 pixels (a step of 32 with a tail of 1, and one of 8), a picture far taller than the
+    // texture (several rows on each texture row pair, each with its own row weight), and a
+    // texture of two rows.
+    {"DblWideOneRow", Overlay::Double, 601, 1, 320, 40, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblThirtyThree", Overlay::Double, 33, 7, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblFortyOne", Overlay::Double, 41, 7, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblTallPicture", Overlay::Double, 97, 131, 40, 6, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblTwoRowTexture", Overlay::Double, 97, 23, 40, 2, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
 
@@ -219,6 +228,11 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0x4309789c5344f89eull, 0x4309789c5344f89eull},  // ProjHugeExposure
     {0x6ca8f8230fc43495ull, 0x6ca8f8230fc43495ull},  // ProjOverflowExposure
     {0xe5661e1110aab7dbull, 0xe5661e1110aab7dbull},  // ProjExposureNaN
+    {0xc236dadd018602a5ull, 0xc236dadd018602a5ull},  // DblWideOneRow
+    {0x5eb4c0ca99bb2251ull, 0x5eb4c0ca99bb2251ull},  // DblThirtyThree
+    {0x4697476ef419e0b3ull, 0x4697476ef419e0b3ull},  // DblFortyOne
+    {0xa7d1983c4181c3e3ull, 0xa7d1983c4181c3e3ull},  // DblTallPicture
+    {0x4a77aa3e0177726aull, 0x4a77aa3e0177726aull},  // DblTwoRowTexture
 };
 
 Params overlayPinParams(const OverlayPinCase& pc) {
