@@ -27,7 +27,7 @@ namespace {
 
 // An 8-bit RGB noise texture of w x h in `slot`, every fifth column dark and every seventh row
 // grey (equal channels, where the hue has no sector).
-void overlayPinTexture(int slot, int w, int h, bool nearGrey = false) {
+void overlayPinTexture(int slot, int w, int h, int grey = 0) {
     MP_LoadTexture(slot, w, h, 3, 0);
     u8* px = static_cast<u8*>(MP_GetTexturePixels(slot));
     u32 r = (u32)w * 2654435761u + (u32)h + (u32)slot;
@@ -39,7 +39,8 @@ void overlayPinTexture(int slot, int w, int h, bool nearGrey = false) {
                 q[c] = x % 5 == 0 ? (u8)((r >> 28) & 7) : (u8)(r >> 24);
             }
             if (y % 7 == 3) q[1] = q[2] = q[0];
-            if (nearGrey) q[1] = q[0], q[2] = (u8)(q[0] < 255 && (x + y) % 3 != 0 ? q[0] + 1 : q[0]);
+            if (grey == 1) q[1] = q[0], q[2] = (u8)(q[0] < 255 && (x + y) % 3 != 0 ? q[0] + 1 : q[0]);
+            if (grey == 2) q[0] = q[1] = q[2] = x % 5 < 2 ? (u8)(q[0] >> 7) : q[0];
         }
 }
 
@@ -58,9 +59,10 @@ struct OverlayPinCase {
     // The picture turned by half a turn: its top-left pixel (where pixels sent outside read
     // before they are made black) white instead of black.
     bool turned = false;
-    // Every texel nearly grey (one channel a step of 1 apart): blended, the saturations fall
-    // below the least the double exposure keeps (0.001).
-    bool nearGrey = false;
+    // 1: every texel nearly grey (one channel a step of 1 apart): blended, the saturations fall
+    // below the least the double exposure keeps (0.001). 2: every texel grey, two columns of
+    // five of 0 or 1: blended, greys darker than 0.001, whose saturation 0.001 / value passes 1.
+    int grey = 0;
 };
 
 constexpr float kTex = 1.0f / 11.0f;
@@ -159,8 +161,9 @@ const OverlayPinCase kOverlayPinCases[] = {
     {"DblFortyOne", Overlay::Double, 41, 7, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
     {"DblTallPicture", Overlay::Double, 97, 131, 40, 6, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
     {"DblTwoRowTexture", Overlay::Double, 97, 23, 40, 2, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
-    {"DblNearGrey", Overlay::Double, 61, 19, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false, false, true},
-    {"DblNearGreyShift", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.5f, 0.52f, 1.0f, kTex, false, false, true},
+    {"DblNearGrey", Overlay::Double, 61, 19, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false, false, 1},
+    {"DblNearGreyShift", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.5f, 0.52f, 1.0f, kTex, false, false, 1},
+    {"DblDarkGrey", Overlay::Double, 61, 19, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false, false, 2},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
 
@@ -241,6 +244,7 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0x4a77aa3e0177726aull, 0x4a77aa3e0177726aull},  // DblTwoRowTexture
     {0x38480cb27c45d4e0ull, 0x38480cb27c45d4e0ull},  // DblNearGrey
     {0x6eba274e52e27afcull, 0x6eba274e52e27afcull},  // DblNearGreyShift
+    {0xaf662aeb7592a334ull, 0xaf662aeb7592a334ull},  // DblDarkGrey
 };
 
 Params overlayPinParams(const OverlayPinCase& pc) {
@@ -289,7 +293,7 @@ TEST_F(OverlayPins, OutputsEqualTheRecordedOnesOnEveryPath) {
         // starts from the same slot.
         const int slot = projection ? 340 : (pc.type == 0.0f ? 280 : 281);
         std::vector<u16> first, firstInPlace;
-        ASSERT_TRUE(PinRunEveryPath(pc.name, d, pc.w, pc.h, src, p, [&] { overlayPinTexture(slot, pc.tw, pc.th, pc.nearGrey); },
+        ASSERT_TRUE(PinRunEveryPath(pc.name, d, pc.w, pc.h, src, p, [&] { overlayPinTexture(slot, pc.tw, pc.th, pc.grey); },
                                     &first, &firstInPlace));
         if (pc.a != 0.0f) {
             EXPECT_NE(first, src) << pc.name << " must change the picture";
