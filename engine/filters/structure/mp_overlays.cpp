@@ -285,6 +285,31 @@ bool overlayMakePairs8(const MP_TextureColumns& t, int width, int per, OverlayPa
     return true;
 }
 
+// Fills p with the pairs of one block of eight from x0 = width - width % 8 (its lanes past the
+// last column repeating that column), for rows that finish their last pixels as one block in a
+// padded copy; false when width is a multiple of 8, a pair is not of the rows' form or the
+// storage is missing.
+bool overlayMakeTailPairs8(const MP_TextureColumns& t, int width, int per, OverlayPairs8* p) {
+    const int x0 = width & ~7;
+    if (x0 == width) return false;
+    if (p->capacity < 17) {
+        p->storage.reset(new (std::nothrow) i32[17]);
+        p->capacity = p->storage ? 17 : 0;
+        if (!p->storage) return false;
+    }
+    i32* ctrl = p->storage.get();
+    i32* weights = ctrl + 8;
+    i32* base = weights + 8;
+    for (int k = 0; k < 8; ++k) {
+        const int x = std::min(x0 + k, width - 1);
+        if (!MP_TexturePairWeight(t, x, per, false, weights + k)) return false;
+        ctrl[k] = t.i0[x] / per;
+    }
+    MP_TexturePairWindows8(ctrl, base, 1);
+    p->ctrl = ctrl, p->weights = weights, p->base = base;
+    return true;
+}
+
 // The column step of the eight pixels from x (x a multiple of 8) of a biased line, as
 // MP_TextureBlendColumns gives it.
 OVERLAY_AVX2 inline __m256i overlayColumns8(const u16* line, const OverlayPairs8& p, int x) {
@@ -980,6 +1005,10 @@ bool doubleCurveFlatOfRun = false;
 // rows are to read the table.
 OverlayPairs8 doublePairs8;
 const i32* doublePairsOfRun = nullptr;
+// The pairs of the block of eight that ends the AVX2 rows (overlayMakeTailPairs8);
+// doubleTailOfRun null when the rows leave their last pixels to the per-pixel loop.
+OverlayPairs8 doubleTail8;
+const i32* doubleTailOfRun = nullptr;
 
 // The run's constants of the double exposure's AVX2 rows.
 struct DoubleLanes8 {
@@ -1178,6 +1207,18 @@ void doubleWorker(TaskFuncParams job) {
         } else if (rows8) {
             x = doubleRowAVX2(lines, doublePairs8, c, in, out, W, doubleCurveFlatOfRun);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
+            if (doubleTailOfRun && x < W) {
+                // The last W % 8 pixels as one block in a padded copy (the pad repeats the last
+                // pixel; its samples are not stored), read whole before the row's samples are
+                // written (the same buffer when in place).
+                const int n = W - x;
+                u16 tin[24], tout[24];
+                for (int i = 0; i < 8; ++i)
+                    for (int j = 0; j < 3; ++j) tin[3 * i + j] = in[3 * std::min(i, n - 1) + j];
+                doubleRowAVX2(lines, doubleTail8, c, tin, tout, 8, doubleCurveFlatOfRun);
+                std::copy_n(tout, 3 * n, out);
+                continue;
+            }
         }
         for (; x < W; ++x, in += 3, out += 3) {
             const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
@@ -1827,6 +1868,9 @@ int MP_calcPixelStructureDouble(int width, int height, u16* src, u16* dst, int, 
     const bool avx2 = MP_SimdLevelInUse() == MP_SimdLevel::AVX2;
     doublePairsOfRun =
         avx2 && overlayMakePairs8(MP_TextureColumnsOfRun, width, 3, &doublePairs8) ? doublePairs8.ctrl : nullptr;
+    doubleTailOfRun = doublePairsOfRun && overlayMakeTailPairs8(MP_TextureColumnsOfRun, width, 3, &doubleTail8)
+                          ? doubleTail8.ctrl
+                          : nullptr;
     rc = overlayPasses(c, width, height, src, dst, params, doubleWorker<false>, doubleWorker<true>, [params, avx2] {
         const int filled = MP_FrameFillCurve(params, 5);
         doubleCurveFlatOfRun = avx2 && filled == MP_SUCCESS && MP_FrameCurveFlat();

@@ -1,5 +1,5 @@
 // The projection and the double exposure pinned bit for bit on pictures one pixel wide and of 5, 7,
-// 8, 9, 15, 16, 17, 61 and 601 pixels (below, at and above the eight- and sixteen-pixel steps, with
+// 8, 9, 15, 16, 17, 33, 41, 61 and 601 pixels (below, at and above the eight- and sixteen-pixel steps, with
 // tails of every length), one row high (every read near the picture's last samples), with noise
 // textures narrower than the picture (the rows shuffle from a window of the line) and far wider
 // (the reads gathered, lines of nearly the most texels a line holds, or no line at all), at the
@@ -27,7 +27,7 @@ namespace {
 
 // An 8-bit RGB noise texture of w x h in `slot`, every fifth column dark and every seventh row
 // grey (equal channels, where the hue has no sector).
-void overlayPinTexture(int slot, int w, int h) {
+void overlayPinTexture(int slot, int w, int h, int grey = 0) {
     MP_LoadTexture(slot, w, h, 3, 0);
     u8* px = static_cast<u8*>(MP_GetTexturePixels(slot));
     u32 r = (u32)w * 2654435761u + (u32)h + (u32)slot;
@@ -39,6 +39,8 @@ void overlayPinTexture(int slot, int w, int h) {
                 q[c] = x % 5 == 0 ? (u8)((r >> 28) & 7) : (u8)(r >> 24);
             }
             if (y % 7 == 3) q[1] = q[2] = q[0];
+            if (grey == 1) q[1] = q[0], q[2] = (u8)(q[0] < 255 && (x + y) % 3 != 0 ? q[0] + 1 : q[0]);
+            if (grey == 2) q[0] = q[1] = q[2] = x % 5 < 2 ? (u8)(q[0] >> 7) : q[0];
         }
 }
 
@@ -57,6 +59,10 @@ struct OverlayPinCase {
     // The picture turned by half a turn: its top-left pixel (where pixels sent outside read
     // before they are made black) white instead of black.
     bool turned = false;
+    // 1: every texel nearly grey (one channel a step of 1 apart): blended, the saturations fall
+    // below the least the double exposure keeps (0.001). 2: every texel grey, two columns of
+    // five of 0 or 1: blended, greys darker than 0.001, whose saturation 0.001 / value passes 1.
+    int grey = 0;
 };
 
 constexpr float kTex = 1.0f / 11.0f;
@@ -157,6 +163,18 @@ const OverlayPinCase kOverlayPinCases[] = {
     {"ProjFarEdgesWide", Overlay::Projection, 601, 9, 320, 40, 0.6f, 1.0f, 1.0f, 0, 0, false},
     // Bands of more than 64 rows on one thread, rows of several 128-column strips and a tail.
     {"ProjTall", Overlay::Projection, 203, 300, 90, 70, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    // The bench's settings once more: a row of 601 (every step of 32, 16 and 8 and a tail of 1),
+    // 33 and 41 pixels (a step of 32 with a tail of 1, and one of 8), a picture far taller than the
+    // texture (several rows on each texture row pair, each with its own row weight), and a
+    // texture of two rows.
+    {"DblWideOneRow", Overlay::Double, 601, 1, 320, 40, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblThirtyThree", Overlay::Double, 33, 7, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblFortyOne", Overlay::Double, 41, 7, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblTallPicture", Overlay::Double, 97, 131, 40, 6, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblTwoRowTexture", Overlay::Double, 97, 23, 40, 2, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false},
+    {"DblNearGrey", Overlay::Double, 61, 19, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false, false, 1},
+    {"DblNearGreyShift", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.5f, 0.52f, 1.0f, kTex, false, false, 1},
+    {"DblDarkGrey", Overlay::Double, 61, 19, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false, false, 2},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
 
@@ -236,6 +254,14 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0xc3aee5c147133418ull, 0xc3aee5c147133418ull},  // ProjFarEdgesRunStart
     {0x484fca23fe33ef68ull, 0x484fca23fe33ef68ull},  // ProjFarEdgesWide
     {0x21498e5fa0f7d57bull, 0x21498e5fa0f7d57bull},  // ProjTall
+    {0xc236dadd018602a5ull, 0xc236dadd018602a5ull},  // DblWideOneRow
+    {0x5eb4c0ca99bb2251ull, 0x5eb4c0ca99bb2251ull},  // DblThirtyThree
+    {0x4697476ef419e0b3ull, 0x4697476ef419e0b3ull},  // DblFortyOne
+    {0xa7d1983c4181c3e3ull, 0xa7d1983c4181c3e3ull},  // DblTallPicture
+    {0x4a77aa3e0177726aull, 0x4a77aa3e0177726aull},  // DblTwoRowTexture
+    {0x38480cb27c45d4e0ull, 0x38480cb27c45d4e0ull},  // DblNearGrey
+    {0x6eba274e52e27afcull, 0x6eba274e52e27afcull},  // DblNearGreyShift
+    {0xaf662aeb7592a334ull, 0xaf662aeb7592a334ull},  // DblDarkGrey
 };
 
 Params overlayPinParams(const OverlayPinCase& pc) {
@@ -284,7 +310,7 @@ TEST_F(OverlayPins, OutputsEqualTheRecordedOnesOnEveryPath) {
         // starts from the same slot.
         const int slot = projection ? 340 : (pc.type == 0.0f ? 280 : 281);
         std::vector<u16> first, firstInPlace;
-        ASSERT_TRUE(PinRunEveryPath(pc.name, d, pc.w, pc.h, src, p, [&] { overlayPinTexture(slot, pc.tw, pc.th); },
+        ASSERT_TRUE(PinRunEveryPath(pc.name, d, pc.w, pc.h, src, p, [&] { overlayPinTexture(slot, pc.tw, pc.th, pc.grey); },
                                     &first, &firstInPlace));
         if (pc.a != 0.0f) {
             EXPECT_NE(first, src) << pc.name << " must change the picture";
