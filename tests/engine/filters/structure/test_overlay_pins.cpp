@@ -157,6 +157,14 @@ const OverlayPinCase kOverlayPinCases[] = {
     {"ProjFarEdgesWide", Overlay::Projection, 601, 9, 320, 40, 0.6f, 1.0f, 1.0f, 0, 0, false},
     // Bands of more than 64 rows on one thread, rows of several 128-column strips and a tail.
     {"ProjTall", Overlay::Projection, 203, 300, 90, 70, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    // Perspectives below 0 (the slider above 1), where the rows test each position against the
+    // picture, over several runs of eight steps and an odd last step: mirrored and not, with the
+    // samples' limiting (exposure past the bound), and a surface term that makes the divisor 0
+    // (infinite, negative and not-a-number positions).
+    {"ProjClipsWide", Overlay::Projection, 601, 9, 320, 40, 0.6f, 1.6f, 1.0f, 0, 0, false},
+    {"ProjClipsPlainWide", Overlay::Projection, 601, 9, 320, 40, 0.6f, 3.0f, 0.0f, 0, 0, false},
+    {"ProjClipsFarExposure", Overlay::Projection, 203, 19, 90, 30, 2000.0f, 1.6f, 1.0f, 0, 0, false},
+    {"ProjClipsThroughZero", Overlay::Projection, 203, 19, 90, 30, 0.6f, 5.0f, 1.0f, 0, 0, false},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
 
@@ -236,6 +244,10 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0xc3aee5c147133418ull, 0xc3aee5c147133418ull},  // ProjFarEdgesRunStart
     {0x484fca23fe33ef68ull, 0x484fca23fe33ef68ull},  // ProjFarEdgesWide
     {0x21498e5fa0f7d57bull, 0x21498e5fa0f7d57bull},  // ProjTall
+    {0x1800c2d5c9eed57aull, 0x1800c2d5c9eed57aull},  // ProjClipsWide
+    {0x4ca4b4715129d10aull, 0x4ca4b4715129d10aull},  // ProjClipsPlainWide
+    {0xdb92e87ba3aec306ull, 0xdb92e87ba3aec306ull},  // ProjClipsFarExposure
+    {0x7b8b87bd42b08748ull, 0x7b8b87bd42b08748ull},  // ProjClipsThroughZero
 };
 
 Params overlayPinParams(const OverlayPinCase& pc) {
