@@ -1287,7 +1287,7 @@ struct ProjectionChunk {
     alignas(32) i32 at[8 * projectionChunk];  // sample indexes of the left column in row y0
     alignas(32) i32 wx[8 * projectionChunk];     // column and row weight pairs
     alignas(32) i32 wy[8 * projectionChunk];
-    alignas(32) float inside[8 * projectionChunk];  // all ones where the position lies inside
+    alignas(32) float inside[8 * projectionChunk];  // all ones where the position lies inside (Clips only)
     alignas(32) float back[8 * projectionChunk];
     alignas(32) float shade[8 * projectionChunk];
 };
@@ -1304,10 +1304,24 @@ struct ProjectionRow8 {
     bool mirror, clips;
 };
 
+// Asks for the lines of samples i of a and of b (prefetcht0), the index scaled in the address:
+// written out so that the two requests take the index as it was read.
+OVERLAY_AVX2 __attribute__((always_inline)) inline void projectionAskLines(const u16* a, const u16* b, intptr_t i) {
+    asm volatile("prefetcht0 (%0,%2,2)\n\tprefetcht0 (%1,%2,2)" : : "r"(a), "r"(b), "r"(i));
+}
+
 // Positions, weights and texture terms of the `steps` steps from x into k, their source lines asked
-// for; returns the steps done: all, or up to one whose reads would pass the picture's end.
+// for; returns the steps done: all, or up to one whose reads would pass the picture's end. Clips
+// as in projectionStep (k.inside is written only with it).
+template <bool Clips>
 OVERLAY_AVX2 __attribute__((always_inline)) inline int projectionPositions(const ProjectionRow8& r, int x, int steps,
                                                                           ProjectionChunk& k) {
+    // The row's pointers held here: the stores into k would otherwise have them read again.
+    const u16* const src = r.src;
+    const u16* const below = r.below;
+    const u16* const lines[2] = {r.lines[0], r.lines[1]};
+    const float* const columns = r.columns;
+    const bool mirror = r.mirror;
     const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f);
     const __m256 unit = _mm256_set1_ps(MP_U16_TO_F), q = _mm256_set1_ps(16384.0f);
     const __m256i ones = _mm256_set1_epi32(1), full = _mm256_set1_epi32(16384);
@@ -1316,18 +1330,18 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline int projectionPositions(const
     for (; n < steps; ++n) {
         const int px = x + 8 * n, i = 8 * n;
         __m256i ti[2];
-        overlayColumns8x2(r.lines, *r.t, px, ti);
+        overlayColumns8x2(lines, *r.t, px, ti);
         const __m256 t0 = _mm256_mul_ps(_mm256_cvtepi32_ps(ti[0]), unit);
         const __m256 t1 = _mm256_mul_ps(_mm256_cvtepi32_ps(ti[1]), unit);
         const __m256 z = _mm256_div_ps(one, _mm256_add_ps(r.P1, t1));
-        __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(r.columns + px), z), half);
+        __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(columns + px), z), half);
         __m256 sy = _mm256_add_ps(_mm256_mul_ps(r.fyv, z), half);
-        if (r.mirror) {
+        if (mirror) {
             sx = _mm256_sub_ps(one, sx);
             sy = _mm256_sub_ps(one, sy);
         }
         __m256 inside = allInside, cx = _mm256_mul_ps(sx, r.Wf), cy = _mm256_mul_ps(sy, r.Hf);
-        if (r.clips) {
+        if (Clips) {
             inside = _mm256_and_ps(
                 _mm256_and_ps(_mm256_cmp_ps(sx, zero, _CMP_GE_OQ), _mm256_cmp_ps(sx, one, _CMP_LE_OQ)),
                 _mm256_and_ps(_mm256_cmp_ps(sy, zero, _CMP_GE_OQ), _mm256_cmp_ps(sy, one, _CMP_LE_OQ)));
@@ -1353,15 +1367,12 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline int projectionPositions(const
                            _mm256_or_si256(_mm256_sub_epi32(full, wx), _mm256_slli_epi32(wx, 16)));
         _mm256_store_si256(reinterpret_cast<__m256i*>(k.wy + i),
                            _mm256_or_si256(_mm256_sub_epi32(full, wy), _mm256_slli_epi32(wy, 16)));
-        _mm256_store_ps(k.inside + i, inside);
+        if (Clips) _mm256_store_ps(k.inside + i, inside);
         _mm256_store_ps(k.back + i, _mm256_mul_ps(r.rest, t0));
         _mm256_store_ps(k.shade + i, _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, t1), half), half));
         // The indexes are read back from memory, not taken out of the registers lane by lane.
         asm("" : "+m"(k.at));
-        for (int l = 0; l < 8; ++l) {
-            _mm_prefetch(reinterpret_cast<const char*>(r.src + k.at[i + l]), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(r.below + k.at[i + l]), _MM_HINT_T0);
-        }
+        for (int l = 0; l < 8; ++l) projectionAskLines(src, below, k.at[i + l]);
     }
     return n;
 }
@@ -1475,12 +1486,12 @@ OVERLAY_AVX2 int projectionRuns(const ProjectionRow8& r, int x, int end, u16* ou
     ProjectionChunk k[2];
     int cur = 0;
     int steps = std::min(projectionChunk, (end - x) / 8);
-    int n = steps > 0 ? projectionPositions(r, x, steps, k[cur]) : 0;
+    int n = steps > 0 ? projectionPositions<Clips>(r, x, steps, k[cur]) : 0;
     while (n > 0) {
         // The next run's positions before this run's reads; none after a run cut short.
         const int next = x + 8 * n;
         const int nextSteps = n < steps ? 0 : std::min(projectionChunk, (end - next) / 8);
-        const int nextN = nextSteps > 0 ? projectionPositions(r, next, nextSteps, k[cur ^ 1]) : 0;
+        const int nextN = nextSteps > 0 ? projectionPositions<Clips>(r, next, nextSteps, k[cur ^ 1]) : 0;
         projectionReads<Clips, Clamp>(r, k[cur], x, n, out);
         x = next;
         steps = nextSteps;
