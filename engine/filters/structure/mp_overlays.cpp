@@ -1328,7 +1328,7 @@ struct ProjectionChunk {
     alignas(32) i32 at[8 * projectionChunk];  // sample indexes of the left column in row y0
     alignas(32) i32 wx[8 * projectionChunk];     // column and row weight pairs
     alignas(32) i32 wy[8 * projectionChunk];
-    alignas(32) float inside[8 * projectionChunk];  // all ones where the position lies inside
+    alignas(32) float inside[8 * projectionChunk];  // all ones where the position lies inside (Clips only)
     alignas(32) float back[8 * projectionChunk];
     alignas(32) float shade[8 * projectionChunk];
 };
@@ -1345,10 +1345,24 @@ struct ProjectionRow8 {
     bool mirror, clips;
 };
 
+// Asks for the lines of samples i of a and of b (prefetcht0), the index scaled in the address:
+// written out so that the two requests take the index as it was read.
+OVERLAY_AVX2 __attribute__((always_inline)) inline void projectionAskLines(const u16* a, const u16* b, intptr_t i) {
+    asm volatile("prefetcht0 (%0,%2,2)\n\tprefetcht0 (%1,%2,2)" : : "r"(a), "r"(b), "r"(i));
+}
+
 // Positions, weights and texture terms of the `steps` steps from x into k, their source lines asked
-// for; returns the steps done: all, or up to one whose reads would pass the picture's end.
+// for; returns the steps done: all, or up to one whose reads would pass the picture's end. Clips
+// as in projectionStep (k.inside is written only with it).
+template <bool Clips>
 OVERLAY_AVX2 __attribute__((always_inline)) inline int projectionPositions(const ProjectionRow8& r, int x, int steps,
                                                                           ProjectionChunk& k) {
+    // The row's pointers held here: the stores into k would otherwise have them read again.
+    const u16* const src = r.src;
+    const u16* const below = r.below;
+    const u16* const lines[2] = {r.lines[0], r.lines[1]};
+    const float* const columns = r.columns;
+    const bool mirror = r.mirror;
     const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f);
     const __m256 unit = _mm256_set1_ps(MP_U16_TO_F), q = _mm256_set1_ps(16384.0f);
     const __m256i ones = _mm256_set1_epi32(1), full = _mm256_set1_epi32(16384);
@@ -1357,18 +1371,18 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline int projectionPositions(const
     for (; n < steps; ++n) {
         const int px = x + 8 * n, i = 8 * n;
         __m256i ti[2];
-        overlayColumns8x2(r.lines, *r.t, px, ti);
+        overlayColumns8x2(lines, *r.t, px, ti);
         const __m256 t0 = _mm256_mul_ps(_mm256_cvtepi32_ps(ti[0]), unit);
         const __m256 t1 = _mm256_mul_ps(_mm256_cvtepi32_ps(ti[1]), unit);
         const __m256 z = _mm256_div_ps(one, _mm256_add_ps(r.P1, t1));
-        __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(r.columns + px), z), half);
+        __m256 sx = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(columns + px), z), half);
         __m256 sy = _mm256_add_ps(_mm256_mul_ps(r.fyv, z), half);
-        if (r.mirror) {
+        if (mirror) {
             sx = _mm256_sub_ps(one, sx);
             sy = _mm256_sub_ps(one, sy);
         }
         __m256 inside = allInside, cx = _mm256_mul_ps(sx, r.Wf), cy = _mm256_mul_ps(sy, r.Hf);
-        if (r.clips) {
+        if (Clips) {
             inside = _mm256_and_ps(
                 _mm256_and_ps(_mm256_cmp_ps(sx, zero, _CMP_GE_OQ), _mm256_cmp_ps(sx, one, _CMP_LE_OQ)),
                 _mm256_and_ps(_mm256_cmp_ps(sy, zero, _CMP_GE_OQ), _mm256_cmp_ps(sy, one, _CMP_LE_OQ)));
@@ -1394,15 +1408,12 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline int projectionPositions(const
                            _mm256_or_si256(_mm256_sub_epi32(full, wx), _mm256_slli_epi32(wx, 16)));
         _mm256_store_si256(reinterpret_cast<__m256i*>(k.wy + i),
                            _mm256_or_si256(_mm256_sub_epi32(full, wy), _mm256_slli_epi32(wy, 16)));
-        _mm256_store_ps(k.inside + i, inside);
+        if (Clips) _mm256_store_ps(k.inside + i, inside);
         _mm256_store_ps(k.back + i, _mm256_mul_ps(r.rest, t0));
         _mm256_store_ps(k.shade + i, _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(one, t1), half), half));
         // The indexes are read back from memory, not taken out of the registers lane by lane.
         asm("" : "+m"(k.at));
-        for (int l = 0; l < 8; ++l) {
-            _mm_prefetch(reinterpret_cast<const char*>(r.src + k.at[i + l]), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(r.below + k.at[i + l]), _MM_HINT_T0);
-        }
+        for (int l = 0; l < 8; ++l) projectionAskLines(src, below, k.at[i + l]);
     }
     return n;
 }
@@ -1415,51 +1426,97 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline __m256i projectionRows(const 
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k.at[i + j + 4])), 1);
 }
 
-// The source reads, blends and stores of the n steps of k from x. Clips: whether a position may
-// lie outside (else every lane is inside). Clamp: whether the samples are limited to 0..1 before
-// the product with 65535; without, the pack's unsigned saturation limits them, which gives the
-// same words while the products stay within 32-bit integers (see projectionRowAVX2).
+// The 24 samples (red, green, blue of eight pixels, one per 32-bit lane) of the step at i of k.
+// Clips: whether a position may lie outside (else every lane is inside). Clamp: whether the
+// samples are limited to 0..1 before the product with 65535; without, the store's unsigned
+// saturation limits them, which gives the same words while the products stay within 32-bit
+// integers (see projectionRowAVX2).
+template <bool Clips, bool Clamp>
+OVERLAY_AVX2 __attribute__((always_inline)) inline void projectionStep(const ProjectionRow8& r, const ProjectionChunk& k,
+                                                                      int i, __m256i v[3]) {
+    const __m256i bias = _mm256_set1_epi16((short)MP_TextureLineBias), top = _mm256_set1_epi32(32768);
+    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F);
+    // U[j]: the (row y0, row y1) pairs of red, green, blue of the left column and red of the
+    // right one; V[j]: green and blue of the right one (pixels j and j + 4).
+    __m256i U[4], V[4];
+    for (int j = 0; j < 4; ++j) {
+        const __m256i a = projectionRows(r.src, k, i, j), b = projectionRows(r.below, k, i, j);
+        U[j] = _mm256_unpacklo_epi16(a, b);
+        V[j] = _mm256_unpackhi_epi16(a, b);
+    }
+    const __m256i T0 = _mm256_unpacklo_epi32(U[0], U[1]), T1 = _mm256_unpackhi_epi32(U[0], U[1]);
+    const __m256i T2 = _mm256_unpacklo_epi32(U[2], U[3]), T3 = _mm256_unpackhi_epi32(U[2], U[3]);
+    const __m256i S0 = _mm256_unpacklo_epi32(V[0], V[1]), S1 = _mm256_unpacklo_epi32(V[2], V[3]);
+    // Per channel the left and the right column's pairs, biased like the lines (the words are
+    // only moved above, so the bias is taken once a channel and column).
+    const __m256i left[3] = {_mm256_xor_si256(_mm256_unpacklo_epi64(T0, T2), bias),
+                             _mm256_xor_si256(_mm256_unpackhi_epi64(T0, T2), bias),
+                             _mm256_xor_si256(_mm256_unpacklo_epi64(T1, T3), bias)};
+    const __m256i right[3] = {_mm256_xor_si256(_mm256_unpackhi_epi64(T1, T3), bias),
+                              _mm256_xor_si256(_mm256_unpacklo_epi64(S0, S1), bias),
+                              _mm256_xor_si256(_mm256_unpackhi_epi64(S0, S1), bias)};
+    const __m256i wyPair = _mm256_load_si256(reinterpret_cast<const __m256i*>(k.wy + i));
+    const __m256i wxPair = _mm256_load_si256(reinterpret_cast<const __m256i*>(k.wx + i));
+    const __m256 back = _mm256_load_ps(k.back + i), shade = _mm256_load_ps(k.shade + i);
+    for (int j = 0; j < 3; ++j) {
+        // Between the rows: each column's value minus 32768 (the biased sum's shift is the
+        // plain one's minus 32768 exactly), a signed 16-bit word; then between the columns.
+        // The right column's word is bits 14..29 of its sum: the high word of the sum times 4
+        // holds them as the shift by 14 would leave them in its low word.
+        const __m256i a = _mm256_srai_epi32(_mm256_madd_epi16(left[j], wyPair), 14);
+        const __m256i b = _mm256_slli_epi32(_mm256_madd_epi16(right[j], wyPair), 2);
+        const __m256i ab = _mm256_blend_epi16(a, b, 0xAA);
+        const __m256i col = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wxPair), 14), top);
+        __m256 cj = _mm256_mul_ps(_mm256_cvtepi32_ps(col), unit);
+        if (Clips) cj = _mm256_and_ps(_mm256_load_ps(k.inside + i), cj);
+        const __m256 f = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(cj, r.e), back), shade);
+        v[j] = Clamp ? MP_Avx2Sample(f) : _mm256_cvttps_epi32(_mm256_mul_ps(f, _mm256_set1_ps(65535.0f)));
+    }
+}
+
+// One channel of two steps (a: pixels 0..7, b: 8..15) as 16-bit words, pixels 0..7 in the low
+// half and 8..15 in the high one, each half's words in `order`.
+OVERLAY_AVX2 __attribute__((always_inline)) inline __m256i projectionPacked(__m256i a, __m256i b, __m128i order) {
+    return _mm256_shuffle_epi8(_mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8),
+                               _mm256_broadcastsi128_si256(order));
+}
+
+// Writes two steps' samples (v: pixels 0..7, w: pixels 8..15, one vector a channel, integers
+// whose unsigned 16-bit saturation is the sample) as 48 u16 at out: MP_Avx2StoreRGB48 in each
+// 128-bit half, after the pack's quarters are put back in pixel order.
+OVERLAY_AVX2 __attribute__((always_inline)) inline void projectionStore16(u16* out, const __m256i v[3],
+                                                                         const __m256i w[3]) {
+    const __m256i r = projectionPacked(v[0], w[0], MP_Avx2WordOrder(0, 3, 6, 1, 4, 7, 2, 5));
+    const __m256i g = projectionPacked(v[1], w[1], MP_Avx2WordOrder(5, 0, 3, 6, 1, 4, 7, 2));
+    const __m256i b = projectionPacked(v[2], w[2], MP_Avx2WordOrder(2, 5, 0, 3, 6, 1, 4, 7));
+    constexpr int m1 = 0x92, m2 = 0x24;
+    MP_Avx2StoreHalves(out, _mm256_blend_epi16(_mm256_blend_epi16(r, g, m1), b, m2));
+    MP_Avx2StoreHalves(out + 8, _mm256_blend_epi16(_mm256_blend_epi16(b, r, m1), g, m2));
+    MP_Avx2StoreHalves(out + 16, _mm256_blend_epi16(_mm256_blend_epi16(g, b, m1), r, m2));
+}
+
+// The source reads, blends and stores of the n steps of k from x (projectionStep), two steps a
+// store where two are left.
 template <bool Clips, bool Clamp>
 OVERLAY_AVX2 __attribute__((always_inline)) inline void projectionReads(const ProjectionRow8& r, const ProjectionChunk& k,
                                                                        int x, int n, u16* out) {
-    const __m256i bias = _mm256_set1_epi16((short)MP_TextureLineBias), top = _mm256_set1_epi32(32768);
-    const __m256 unit = _mm256_set1_ps(MP_U16_TO_F);
-    for (int m = 0; m < n; ++m) {
+    int m = 0;
+    for (; m + 2 <= n; m += 2) {
         const int i = 8 * m;
         u16* o = out + 3 * (size_t)(x + i);
         _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(o) + 2048), _MM_HINT_T0);
-        // U[j]: the (row y0, row y1) pairs of red, green, blue of the left column and red of
-        // the right one; V[j]: green and blue of the right one (pixels j and j + 4).
-        __m256i U[4], V[4];
-        for (int j = 0; j < 4; ++j) {
-            const __m256i a = projectionRows(r.src, k, i, j), b = projectionRows(r.below, k, i, j);
-            U[j] = _mm256_xor_si256(_mm256_unpacklo_epi16(a, b), bias);
-            V[j] = _mm256_xor_si256(_mm256_unpackhi_epi16(a, b), bias);
-        }
-        const __m256i T0 = _mm256_unpacklo_epi32(U[0], U[1]), T1 = _mm256_unpackhi_epi32(U[0], U[1]);
-        const __m256i T2 = _mm256_unpacklo_epi32(U[2], U[3]), T3 = _mm256_unpackhi_epi32(U[2], U[3]);
-        const __m256i S0 = _mm256_unpacklo_epi32(V[0], V[1]), S1 = _mm256_unpacklo_epi32(V[2], V[3]);
-        // Per channel the left and the right column's pairs.
-        const __m256i left[3] = {_mm256_unpacklo_epi64(T0, T2), _mm256_unpackhi_epi64(T0, T2),
-                                 _mm256_unpacklo_epi64(T1, T3)};
-        const __m256i right[3] = {_mm256_unpackhi_epi64(T1, T3), _mm256_unpacklo_epi64(S0, S1),
-                                  _mm256_unpackhi_epi64(S0, S1)};
-        const __m256i wyPair = _mm256_load_si256(reinterpret_cast<const __m256i*>(k.wy + i));
-        const __m256i wxPair = _mm256_load_si256(reinterpret_cast<const __m256i*>(k.wx + i));
-        const __m256 back = _mm256_load_ps(k.back + i), shade = _mm256_load_ps(k.shade + i);
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(o) + 2048 + 48), _MM_HINT_T0);
+        __m256i v[3], w[3];
+        projectionStep<Clips, Clamp>(r, k, i, v);
+        projectionStep<Clips, Clamp>(r, k, i + 8, w);
+        projectionStore16(o, v, w);
+    }
+    if (m < n) {
+        const int i = 8 * m;
+        u16* o = out + 3 * (size_t)(x + i);
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(o) + 2048), _MM_HINT_T0);
         __m256i v[3];
-        for (int j = 0; j < 3; ++j) {
-            // Between the rows: each column's value minus 32768 (the biased sum's shift is the
-            // plain one's minus 32768 exactly), a signed 16-bit word; then between the columns.
-            const __m256i a = _mm256_srai_epi32(_mm256_madd_epi16(left[j], wyPair), 14);
-            const __m256i b = _mm256_srai_epi32(_mm256_madd_epi16(right[j], wyPair), 14);
-            const __m256i ab = _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
-            const __m256i col = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wxPair), 14), top);
-            __m256 cj = _mm256_mul_ps(_mm256_cvtepi32_ps(col), unit);
-            if (Clips) cj = _mm256_and_ps(_mm256_load_ps(k.inside + i), cj);
-            const __m256 f = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(cj, r.e), back), shade);
-            v[j] = Clamp ? MP_Avx2Sample(f) : _mm256_cvttps_epi32(_mm256_mul_ps(f, _mm256_set1_ps(65535.0f)));
-        }
+        projectionStep<Clips, Clamp>(r, k, i, v);
         MP_Avx2StoreRGB48(o, v[0], v[1], v[2]);
     }
 }
@@ -1470,12 +1527,12 @@ OVERLAY_AVX2 int projectionRuns(const ProjectionRow8& r, int x, int end, u16* ou
     ProjectionChunk k[2];
     int cur = 0;
     int steps = std::min(projectionChunk, (end - x) / 8);
-    int n = steps > 0 ? projectionPositions(r, x, steps, k[cur]) : 0;
+    int n = steps > 0 ? projectionPositions<Clips>(r, x, steps, k[cur]) : 0;
     while (n > 0) {
         // The next run's positions before this run's reads; none after a run cut short.
         const int next = x + 8 * n;
         const int nextSteps = n < steps ? 0 : std::min(projectionChunk, (end - next) / 8);
-        const int nextN = nextSteps > 0 ? projectionPositions(r, next, nextSteps, k[cur ^ 1]) : 0;
+        const int nextN = nextSteps > 0 ? projectionPositions<Clips>(r, next, nextSteps, k[cur ^ 1]) : 0;
         projectionReads<Clips, Clamp>(r, k[cur], x, n, out);
         x = next;
         steps = nextSteps;

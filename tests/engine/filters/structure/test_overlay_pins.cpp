@@ -175,6 +175,14 @@ const OverlayPinCase kOverlayPinCases[] = {
     {"DblNearGrey", Overlay::Double, 61, 19, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false, false, 1},
     {"DblNearGreyShift", Overlay::Double, 61, 19, 40, 30, 0.6f, 0.5f, 0.52f, 1.0f, kTex, false, false, 1},
     {"DblDarkGrey", Overlay::Double, 61, 19, 40, 30, 0.5f, 0.5f, 0.5f, 1.0f, kTex, false, false, 2},
+    // Perspectives below 0 (the slider above 1), where the rows test each position against the
+    // picture, over several runs of eight steps and an odd last step: mirrored and not, with the
+    // samples' limiting (exposure past the bound), and a surface term that makes the divisor 0
+    // (infinite, negative and not-a-number positions).
+    {"ProjClipsWide", Overlay::Projection, 601, 9, 320, 40, 0.6f, 1.6f, 1.0f, 0, 0, false},
+    {"ProjClipsPlainWide", Overlay::Projection, 601, 9, 320, 40, 0.6f, 3.0f, 0.0f, 0, 0, false},
+    {"ProjClipsFarExposure", Overlay::Projection, 203, 19, 90, 30, 2000.0f, 1.6f, 1.0f, 0, 0, false},
+    {"ProjClipsThroughZero", Overlay::Projection, 203, 19, 90, 30, 0.6f, 5.0f, 1.0f, 0, 0, false},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
 
@@ -262,6 +270,10 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0x38480cb27c45d4e0ull, 0x38480cb27c45d4e0ull},  // DblNearGrey
     {0x6eba274e52e27afcull, 0x6eba274e52e27afcull},  // DblNearGreyShift
     {0xaf662aeb7592a334ull, 0xaf662aeb7592a334ull},  // DblDarkGrey
+    {0x1800c2d5c9eed57aull, 0x1800c2d5c9eed57aull},  // ProjClipsWide
+    {0x4ca4b4715129d10aull, 0x4ca4b4715129d10aull},  // ProjClipsPlainWide
+    {0xdb92e87ba3aec306ull, 0xdb92e87ba3aec306ull},  // ProjClipsFarExposure
+    {0x7b8b87bd42b08748ull, 0x7b8b87bd42b08748ull},  // ProjClipsThroughZero
 };
 
 Params overlayPinParams(const OverlayPinCase& pc) {
