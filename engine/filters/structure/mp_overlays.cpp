@@ -326,39 +326,22 @@ OVERLAY_AVX2 inline __m256i overlayColumns8(const u16* line, const OverlayPairs8
     return _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab, wp), 14), _mm256_set1_epi32(32768));
 }
 
-// overlayColumns8 of the three channel lines at once: the pixels' shuffle (or gather) indices,
-// weights and window read once for the three.
-OVERLAY_AVX2 inline void overlayColumns8x3(const u16* const lines[3], const OverlayPairs8& p, int x, __m256i out[3]) {
+// overlayColumns8 of N lines at once (the three channel lines, or two): the pixels' shuffle (or
+// gather) indices, weights and window read once for all.
+template <int N>
+OVERLAY_AVX2 inline void overlayColumns8xN(const u16* const lines[N], const OverlayPairs8& p, int x, __m256i out[N]) {
     const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.ctrl + x));
     const __m256i wp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights + x));
     const int base = p.base[x >> 3];
-    __m256i ab[3];
+    __m256i ab[N];
     if (base >= 0) {
-        for (int j = 0; j < 3; ++j)
+        for (int j = 0; j < N; ++j)
             ab[j] = _mm256_shuffle_epi8(
                 _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[j] + base))), ctrl);
     } else {
-        for (int j = 0; j < 3; ++j) ab[j] = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lines[j]), ctrl, 2);
+        for (int j = 0; j < N; ++j) ab[j] = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lines[j]), ctrl, 2);
     }
-    for (int j = 0; j < 3; ++j)
-        out[j] = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab[j], wp), 14), _mm256_set1_epi32(32768));
-}
-
-// overlayColumns8 of two lines at once: the pixels' shuffle (or gather) indices, weights and
-// window read once for both.
-OVERLAY_AVX2 inline void overlayColumns8x2(const u16* const lines[2], const OverlayPairs8& p, int x, __m256i out[2]) {
-    const __m256i ctrl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.ctrl + x));
-    const __m256i wp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights + x));
-    const int base = p.base[x >> 3];
-    __m256i ab[2];
-    if (base >= 0) {
-        for (int j = 0; j < 2; ++j)
-            ab[j] = _mm256_shuffle_epi8(
-                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[j] + base))), ctrl);
-    } else {
-        for (int j = 0; j < 2; ++j) ab[j] = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lines[j]), ctrl, 2);
-    }
-    for (int j = 0; j < 2; ++j)
+    for (int j = 0; j < N; ++j)
         out[j] = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(ab[j], wp), 14), _mm256_set1_epi32(32768));
 }
 
@@ -1040,8 +1023,8 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline void doubleSteps(const Double
             MP_Avx2ReadAhead16(pin, out + 48 * (size_t)g);
             __m256i s16[3], c0[3], c1[3];
             MP_Avx2LoadRGB48x16(pin, &s16[0], &s16[1], &s16[2]);
-            overlayColumns8x3(lines, t, x + 16 * g, c0);
-            overlayColumns8x3(lines, t, x + 16 * g + 8, c1);
+            overlayColumns8xN<3>(lines, t, x + 16 * g, c0);
+            overlayColumns8xN<3>(lines, t, x + 16 * g + 8, c1);
             const __m256i zero = _mm256_setzero_si256();
             for (int j = 0; j < 3; ++j) {
                 sv[2 * g][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(s16[j], zero)), k.scale);
@@ -1056,7 +1039,7 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline void doubleSteps(const Double
         MP_Avx2ReadAhead16(in, out);
         __m256i si[3], ti[3];
         MP_Avx2LoadRGB48(in, &si[0], &si[1], &si[2]);
-        overlayColumns8x3(lines, t, x, ti);
+        overlayColumns8xN<3>(lines, t, x, ti);
         for (int j = 0; j < 3; ++j) {
             sv[0][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(si[j]), k.scale);
             tv[0][j] = _mm256_mul_ps(_mm256_cvtepi32_ps(ti[j]), k.unit);
@@ -1371,7 +1354,7 @@ OVERLAY_AVX2 __attribute__((always_inline)) inline int projectionPositions(const
     for (; n < steps; ++n) {
         const int px = x + 8 * n, i = 8 * n;
         __m256i ti[2];
-        overlayColumns8x2(lines, *r.t, px, ti);
+        overlayColumns8xN<2>(lines, *r.t, px, ti);
         const __m256 t0 = _mm256_mul_ps(_mm256_cvtepi32_ps(ti[0]), unit);
         const __m256 t1 = _mm256_mul_ps(_mm256_cvtepi32_ps(ti[1]), unit);
         const __m256 z = _mm256_div_ps(one, _mm256_add_ps(r.P1, t1));
