@@ -686,11 +686,14 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
             for (int bk = 0; bk < B; ++bk) {
                 // Branch-free hue, saturation and value.
                 const __m256* sm = smp[bk];
+                // The two swaps as max and min: max(a, b) is a > b ? a : b and min(b, a) is
+                // b < a ? b : a, lane for lane the selects by the swap's compare a > b (also for
+                // equal values, signed zeros and NaN); the compares stay only for K.
                 const __m256 swap1 = _mm256_cmp_ps(sm[2], sm[1], _CMP_GT_OQ);
-                const __m256 g1 = _mm256_blendv_ps(sm[1], sm[2], swap1), b1 = _mm256_blendv_ps(sm[2], sm[1], swap1);
+                const __m256 g1 = _mm256_max_ps(sm[2], sm[1]), b1 = _mm256_min_ps(sm[1], sm[2]);
                 __m256 K = _mm256_and_ps(swap1, _mm256_set1_ps(-1.0f));
                 const __m256 swap2 = _mm256_cmp_ps(g1, sm[0], _CMP_GT_OQ);
-                const __m256 r2 = _mm256_blendv_ps(sm[0], g1, swap2), g2 = _mm256_blendv_ps(g1, sm[0], swap2);
+                const __m256 r2 = _mm256_max_ps(g1, sm[0]), g2 = _mm256_min_ps(sm[0], g1);
                 K = _mm256_blendv_ps(K, _mm256_sub_ps(third, K), swap2);
                 const __m256 chroma = _mm256_sub_ps(r2, _mm256_min_ps(b1, g2));
                 hue[bk] = _mm256_mul_ps(
