@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "filters/enhance/mp_point_raw.h"
+#include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
 
 namespace {
@@ -98,23 +99,36 @@ inline void stretchPlain(const float lo[3], const float scale[3], bool half, con
     }
 }
 
-#define MP_STRETCH_AVX2 __attribute__((target("avx2")))
+// Fused (on processors with FMA): a sample's product with the sample scale taken by the word
+// trick of MP_Avx2ScaledWordsLo/Hi (the word under the exponent of 1, one fused operation: the
+// same product in the same one rounding), in place of the widening, the conversion and the
+// multiplication. Without Fused no fused operation is written and none is made (no contraction).
+#define MP_STRETCH_AVX2 __attribute__((target("avx2,fma")))
 
-// Eight samples widened to 32 bits, as stretchLanes (the same operations in the same order).
-MP_STRETCH_AVX2 inline __m256i stretchLanes8(__m256i s, __m256 lo, __m256 scale) {
-    const __m256 v =
-        _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(s), _mm256_set1_ps(MP_SAMPLE_SCALE)), lo), scale);
-    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_min_ps(_mm256_set1_ps(1.0f), v), _mm256_set1_ps(65535.0f)));
+// Eight products of samples with the sample scale, stretched as stretchLanes (the same operations
+// in the same order).
+MP_STRETCH_AVX2 inline __m256i stretchScaled8(__m256 v, __m256 lo, __m256 scale) {
+    const __m256 t = _mm256_mul_ps(_mm256_sub_ps(v, lo), scale);
+    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_min_ps(_mm256_set1_ps(1.0f), t), _mm256_set1_ps(65535.0f)));
 }
 
 // Sixteen samples: the unpacks and the pack work within each 128-bit lane, so the low half holds
 // samples 8 L + d and the high half 8 L + 4 + d (L the 128-bit lane, d < 4).
+template <bool Fused>
 MP_STRETCH_AVX2 inline void stretchStep16(__m256 lo0, __m256 lo1, __m256 k0, __m256 k1, bool half, const u16* in,
                                           u16* out) {
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
-    const __m256i a = _mm256_unpacklo_epi16(x, _mm256_setzero_si256());
-    const __m256i b = _mm256_unpackhi_epi16(x, _mm256_setzero_si256());
-    __m256i t = _mm256_packus_epi32(stretchLanes8(a, lo0, k0), stretchLanes8(b, lo1, k1));
+    __m256 a, b;
+    if (Fused) {
+        const __m256 words = MP_Avx2WordScaleOf(MP_SAMPLE_SCALE);
+        a = MP_Avx2ScaledWordsLo(x, words);
+        b = MP_Avx2ScaledWordsHi(x, words);
+    } else {
+        const __m256 sampleScale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+        a = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(x, _mm256_setzero_si256())), sampleScale);
+        b = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(x, _mm256_setzero_si256())), sampleScale);
+    }
+    __m256i t = _mm256_packus_epi32(stretchScaled8(a, lo0, k0), stretchScaled8(b, lo1, k1));
     if (half) t = _mm256_add_epi16(_mm256_and_si256(t, x), _mm256_srli_epi16(_mm256_xor_si256(t, x), 1));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), t);
 }
@@ -123,6 +137,7 @@ MP_STRETCH_AVX2 inline void stretchStep16(__m256 lo0, __m256 lo1, __m256 k0, __m
 // full step's store is split over two cache lines; then steps of 16 from channel h mod 3 (lane j
 // of half g of step q holds the channel of h + 16 q + 8 (j / 4) + 4 g + j % 4, mod 3; three
 // steps make the pattern repeat), and the tail by the plain form.
+template <bool Fused>
 MP_STRETCH_AVX2 void stretchRowAVX2(const float lo[3], const float scale[3], bool half, const u16* in, u16* out,
                                     size_t n) {
     size_t h = (size_t)((0u - (uintptr_t)out) & 31u) / 2;
@@ -146,10 +161,10 @@ MP_STRETCH_AVX2 void stretchRowAVX2(const float lo[3], const float scale[3], boo
     for (; i + 48 <= n; i += 48) {
         MP_Avx2ReadAhead16(in + i, out + i);
         for (int q = 0; q < 3; ++q)
-            stretchStep16(vlo[q][0], vlo[q][1], vk[q][0], vk[q][1], half, in + i + 16 * q, out + i + 16 * q);
+            stretchStep16<Fused>(vlo[q][0], vlo[q][1], vk[q][0], vk[q][1], half, in + i + 16 * q, out + i + 16 * q);
     }
     for (int q = 0; i + 16 <= n; i += 16, ++q)
-        stretchStep16(vlo[q][0], vlo[q][1], vk[q][0], vk[q][1], half, in + i, out + i);
+        stretchStep16<Fused>(vlo[q][0], vlo[q][1], vk[q][0], vk[q][1], half, in + i, out + i);
     stretchPlain(lo, scale, half, in + i, out + i, n - i, (int)(i % 3));
 }
 
@@ -157,6 +172,7 @@ MP_STRETCH_AVX2 void stretchRowAVX2(const float lo[3], const float scale[3], boo
 
 void MP_PointStretchRow(const float lo[3], const float scale[3], bool half, const u16* in, u16* out, size_t n) {
     if (MP_PointUseAVX512()) stretchRowAVX512(lo, scale, half, in, out, n);
-    else if (MP_PointUseAVX2()) stretchRowAVX2(lo, scale, half, in, out, n);
+    else if (MP_PointUseAVX2() && MP_FrameHasFMA()) stretchRowAVX2<true>(lo, scale, half, in, out, n);
+    else if (MP_PointUseAVX2()) stretchRowAVX2<false>(lo, scale, half, in, out, n);
     else stretchPlain(lo, scale, half, in, out, n, 0);
 }

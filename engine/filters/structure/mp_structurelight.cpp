@@ -570,6 +570,28 @@ __attribute__((target("avx2"), always_inline)) inline void lightPairsAt8(const u
     lightPairs8(line, i0 + xl, i0 + xh, pr);
 }
 
+// The n entries of the biased line from texture rows r0 and r1 blended by fy (lightLine16's
+// line): sixteen entries a step by one signed multiply-add of the rows' biased entries, whose
+// (a - 32768)(16384 - fy) + (b - 32768) fy is a (16384 - fy) + b fy less 2^29, a multiple of
+// 2^14, so that its shift is the blend less 32768: the biased entry, which the signed pack keeps
+// as it is (within -32768 .. 32767 for fy within 0 .. 16384); the rest one by one.
+__attribute__((target("avx2"))) void lightLine8(const u16* r0, const u16* r1, int fy, int n, u16* line) {
+    int k = 0;
+    if (fy >= 0 && fy <= 16384) {
+        const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
+        const __m256i wp = _mm256_set1_epi32((int)((u32)(16384 - fy) | (u32)fy << 16));
+        for (; k + 16 <= n; k += 16) {
+            const __m256i a = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + k)), flip);
+            const __m256i b = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + k)), flip);
+            const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), wp), 14);
+            const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), wp), 14);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm256_packs_epi32(lo, hi));
+        }
+    }
+    for (; k < n; ++k) line[k] = (u16)(((r0[k] * (16384 - fy) + r1[k] * fy) >> 14) ^ MP_TextureLineBias);
+    std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
+}
+
 template <bool Curve, bool Bright, bool WholeCurve, bool Unshifted, bool Fused>
 LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
     const MP_TextureColumns& columns = MP_TextureColumnsOfRun;
@@ -619,9 +641,7 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
         if (ty0 != lineKey[0] || ty1 != lineKey[1] || fy != lineKey[2]) {
             const u16* r0 = c.table + ((size_t)ty0 * tw + columns.lo) * 3;
             const u16* r1 = c.table + ((size_t)ty1 * tw + columns.lo) * 3;
-            const int n = (columns.hi - columns.lo + 1) * 3;
-            for (int k = 0; k < n; ++k) line[k] = (u16)(((r0[k] * (16384 - fy) + r1[k] * fy) >> 14) ^ MP_TextureLineBias);
-            std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
+            lightLine8(r0, r1, fy, (columns.hi - columns.lo + 1) * 3, line);
             lineKey[0] = ty0, lineKey[1] = ty1, lineKey[2] = fy;
         }
         // N steps of sixteen pixels from x, each stage for all 2 N blocks before the next.
@@ -686,11 +706,14 @@ LIGHT_AVX2 void lightRowsOf8(const MP_FilterJobContext& c, int y0, int y1) {
             for (int bk = 0; bk < B; ++bk) {
                 // Branch-free hue, saturation and value.
                 const __m256* sm = smp[bk];
+                // The two swaps as max and min: max(a, b) is a > b ? a : b and min(b, a) is
+                // b < a ? b : a, lane for lane the selects by the swap's compare a > b (also for
+                // equal values, signed zeros and NaN); the compares stay only for K.
                 const __m256 swap1 = _mm256_cmp_ps(sm[2], sm[1], _CMP_GT_OQ);
-                const __m256 g1 = _mm256_blendv_ps(sm[1], sm[2], swap1), b1 = _mm256_blendv_ps(sm[2], sm[1], swap1);
+                const __m256 g1 = _mm256_max_ps(sm[2], sm[1]), b1 = _mm256_min_ps(sm[1], sm[2]);
                 __m256 K = _mm256_and_ps(swap1, _mm256_set1_ps(-1.0f));
                 const __m256 swap2 = _mm256_cmp_ps(g1, sm[0], _CMP_GT_OQ);
-                const __m256 r2 = _mm256_blendv_ps(sm[0], g1, swap2), g2 = _mm256_blendv_ps(g1, sm[0], swap2);
+                const __m256 r2 = _mm256_max_ps(g1, sm[0]), g2 = _mm256_min_ps(sm[0], g1);
                 K = _mm256_blendv_ps(K, _mm256_sub_ps(third, K), swap2);
                 const __m256 chroma = _mm256_sub_ps(r2, _mm256_min_ps(b1, g2));
                 hue[bk] = _mm256_mul_ps(

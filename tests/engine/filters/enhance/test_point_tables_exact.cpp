@@ -240,5 +240,18 @@ TEST(PointTablesExact, StretchRowEqualsThePlainFormAtEveryLength) {
                             << "in place, " << n << " half " << half << " offset " << off;
                     }
                 }
+        // Every sample value once in each channel (the rows' product of a sample with the sample
+        // scale, whatever form the level takes, is the plain form's for every word).
+        std::vector<u16> every(3 * 65536 + 5);
+        for (size_t i = 0; i < every.size(); ++i) every[i] = (u16)(i / 3);
+        for (const auto& s : settings) {
+            std::vector<u16> out(every.size()), expect(every.size());
+            for (size_t i = 0; i < every.size(); ++i) {
+                const int k = (int)(i % 3);
+                expect[i] = (u16)(TblClamp(((float)every[i] * kTblScale - s[k]) * s[3 + k]) * 65535.0f);
+            }
+            MP_PointStretchRow(s, s + 3, false, every.data(), out.data(), every.size());
+            ASSERT_EQ(out, expect);
+        }
     }
 }
