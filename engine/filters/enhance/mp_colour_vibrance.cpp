@@ -5,6 +5,7 @@
 // maybe uninitialised where they are inlined here.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+#include <cfloat>
 #include <cmath>
 
 #include "core/mp_math_lanes.h"
@@ -47,12 +48,19 @@ inline int index16(float v) {
 // it; the engine guard keeps runs apart).
 float g_lifted[65536];
 MP_KeptTableKey g_liftedKey;  // exponent and scale of the transfer table
-bool g_liftedPositive;        // every entry of g_lifted is above 0 (none 0, negative or NaN)
+// What the vector rows may take for granted of the entries of g_lifted (c.i[1]): nothing (every
+// channel sum is tested), every entry above 0 (none 0, negative or NaN), or moreover every entry
+// a normal float of at most FLT_MAX / 4 (see boostFinish).
+enum { kAnyEntries = 0, kPositiveEntries = 1, kBoundedEntries = 2 };
+int g_liftedEntries;
 
-bool everyEntryPositive(const float* t) {
-    for (int v = 0; v < 65536; ++v)
-        if (!(t[v] > 0.0f)) return false;
-    return true;
+int entriesOf(const float* t) {
+    bool bounded = true;
+    for (int v = 0; v < 65536; ++v) {
+        if (!(t[v] > 0.0f)) return kAnyEntries;
+        if (!(t[v] >= FLT_MIN && t[v] <= FLT_MAX / 4.0f)) bounded = false;
+    }
+    return bounded ? kBoundedEntries : kPositiveEntries;
 }
 
 void liftedTableWorker(TaskFuncParams job) {
@@ -66,9 +74,10 @@ void liftedTableWorker(TaskFuncParams job) {
 
 // The masking curve of slot 1, and the lifted transfer table unless the last run left the one
 // of this exponent and scale. c.i[0] becomes 1 when the masking curve is 1 everywhere (the mask
-// then keeps the boost as it is: (1 - 1) x s + 1 x b = b for every finite s); c.i[1] becomes 1
-// when every entry of the lifted table is above 0, so that no channel sum is 0 or NaN (the
-// vector rows then divide without the test of the sum).
+// then keeps the boost as it is: (1 - 1) x s + 1 x b = b for every finite s); c.i[1] tells what
+// holds for every entry of the lifted table (entriesOf): above 0, so that no channel sum is 0 or
+// NaN (the vector rows then divide without the test of the sum), and moreover bounded (the
+// luminosity rows then leave the boost's minimum to the stores).
 // Curve points of slot 1 last found to give a curve that is 1 everywhere: a run with the same
 // points skips the curve fill and its scan, and no worker reads MP_CurveLUT then.
 MP_KeptTableKey g_flatCurveKey;
@@ -84,10 +93,10 @@ int fillTables(MP_FilterJobContext& c, Params* p) {
         if (rc != MP_SUCCESS) return rc;
         rc = MP_FrameTablePass(liftedTableWorker, p, MP_FrameTableJobs());
         if (rc != MP_SUCCESS) return rc;
-        g_liftedPositive = everyEntryPositive(g_lifted);
+        g_liftedEntries = entriesOf(g_lifted);
         g_liftedKey.keep(c.f, 2);
     }
-    c.i[1] = g_liftedPositive ? 1 : 0;
+    c.i[1] = g_liftedEntries;
     c.i[0] = 1;
     if (keptFlat) return MP_SUCCESS;
     for (int i = 0; i < 65536; ++i)
@@ -236,12 +245,12 @@ MP_BOOST_AVX2 void boostStart(BoostBlock8& e, const Params* p, __m256 cr, __m256
     }
 }
 
-// Second part: the divisions. Without Guard every table entry is above 0 (fillTables), so every
-// channel sum is above 0 (or +inf) and the quotient is taken as it is.
-template <int Kind, bool Guard>
+// Second part: the divisions. Unless Entries is kAnyEntries every table entry is above 0
+// (fillTables), so every channel sum is above 0 (or +inf) and the quotient is taken as it is.
+template <int Kind, int Entries>
 MP_BOOST_AVX2 void boostDivide(BoostBlock8& e) {
     e.k = _mm256_div_ps(e.ssum, e.sum);
-    if (Guard)
+    if (Entries == kAnyEntries)
         e.k = _mm256_blendv_ps(_mm256_set1_ps(1.0f), e.k, _mm256_cmp_ps(e.sum, _mm256_setzero_ps(), _CMP_GT_OQ));
     if (Kind != 0) {
         e.sat = _mm256_div_ps(e.d, e.mx);
@@ -277,9 +286,21 @@ MP_BOOST_AVX2 __m256i sampleUnclamped(__m256 v) {
 // scale, or NaN) and k > 0 (a quotient of positive sums, or 1): it lies in 0..1, where the
 // clamp to 0..1 changes nothing. The other results go through sampleUnclamped: they stay within
 // -1000..1000 or are NaN (see boostRowsAvx2).
-template <int Kind, bool High, bool Curve>
+// With bounded entries (normal floats of at most FLT_MAX / 4) the luminosity's minimum is left
+// to the stores' packs: a sum of three entries is finite and at least the smallest normal
+// float, so k = ssum / sum (ssum in 0.003..3) is finite and positive, and t k, with t at most
+// the sum, is at most ssum and a few ulps, never NaN. Where t k is above 1 its t k 65535 converts
+// to an integer above 65535 (below 2^31), which the packs store as 65535, the minimum's sample.
+template <int Kind, bool High, bool Curve, int Entries>
 MP_BOOST_AVX2 void boostFinish(BoostBlock8& e, __m256 lowTerm) {
     const __m256 one = _mm256_set1_ps(1.0f);
+    if (Kind == 0 && !Curve && Entries == kBoundedEntries) {
+        const __m256 full = _mm256_set1_ps(65535.0f);
+        e.o0 = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(e.t0, e.k), full));
+        e.o1 = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(e.t1, e.k), full));
+        e.o2 = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(e.t2, e.k), full));
+        return;
+    }
     __m256 M0 = _mm256_min_ps(_mm256_mul_ps(e.t0, e.k), one);
     __m256 M1 = _mm256_min_ps(_mm256_mul_ps(e.t1, e.k), one);
     __m256 M2 = _mm256_min_ps(_mm256_mul_ps(e.t2, e.k), one);
@@ -313,21 +334,21 @@ MP_BOOST_AVX2 void boostFinish(BoostBlock8& e, __m256 lowTerm) {
 }
 
 // The parts after the first of one block.
-template <int Kind, bool High, bool Curve, bool Guard>
+template <int Kind, bool High, bool Curve, int Entries>
 MP_BOOST_AVX2 void boostRest(BoostBlock8& e, __m256 lowTerm) {
-    boostDivide<Kind, Guard>(e);
+    boostDivide<Kind, Entries>(e);
     if (Kind != 0) boostHue<High>(e);
-    boostFinish<Kind, High, Curve>(e, lowTerm);
+    boostFinish<Kind, High, Curve, Entries>(e, lowTerm);
 }
 
 // The parts after the first of two blocks, each part for both before the next.
-template <int Kind, bool High, bool Curve, bool Guard>
+template <int Kind, bool High, bool Curve, int Entries>
 MP_BOOST_AVX2 void boostRest2(BoostBlock8& a, BoostBlock8& b, __m256 lowTerm) {
-    boostDivide<Kind, Guard>(a);
-    boostDivide<Kind, Guard>(b);
+    boostDivide<Kind, Entries>(a);
+    boostDivide<Kind, Entries>(b);
     if (Kind != 0) boostHue<High>(a), boostHue<High>(b);
-    boostFinish<Kind, High, Curve>(a, lowTerm);
-    boostFinish<Kind, High, Curve>(b, lowTerm);
+    boostFinish<Kind, High, Curve, Entries>(a, lowTerm);
+    boostFinish<Kind, High, Curve, Entries>(b, lowTerm);
 }
 
 // Sixteen pixels through the split that stays inside the 128-bit halves, in its rotated order
@@ -335,7 +356,7 @@ MP_BOOST_AVX2 void boostRest2(BoostBlock8& a, BoostBlock8& b, __m256 lowTerm) {
 // 14, 9, block hi pixels 4, 7, 2, 5, 12, 15, 10, 13; the table entries are read in the same
 // order). The samples times MP_SAMPLE_SCALE come from the fused word product. In place the store
 // overwrites only the group's own samples, all read before it.
-template <int Kind, bool High, bool Curve, bool Guard>
+template <int Kind, bool High, bool Curve, int Entries>
 MP_BOOST_AVX2 void boostGroup16(const Params* p, __m256 lowTerm, const u16* in, u16* out) {
     const float* table = g_lifted;
     const __m256 scale = MP_Avx2WordScaleOf(MP_SAMPLE_SCALE);
@@ -347,19 +368,19 @@ MP_BOOST_AVX2 void boostGroup16(const Params* p, __m256 lowTerm, const u16* in, 
     lo.t2 = lookupLanes(table, in + 2, 0, 3, 6, 1, 8, 11, 14, 9);
     boostStart<Kind, Curve>(lo, p, MP_Avx2ScaledWordsLo(r, scale), MP_Avx2ScaledWordsLo(g, scale),
                             MP_Avx2ScaledWordsLo(bl, scale));
-    if (Kind == 0) boostRest<Kind, High, Curve, Guard>(lo, lowTerm);
+    if (Kind == 0) boostRest<Kind, High, Curve, Entries>(lo, lowTerm);
     hi.t0 = lookupLanes(table, in, 4, 7, 2, 5, 12, 15, 10, 13);
     hi.t1 = lookupLanes(table, in + 1, 4, 7, 2, 5, 12, 15, 10, 13);
     hi.t2 = lookupLanes(table, in + 2, 4, 7, 2, 5, 12, 15, 10, 13);
     boostStart<Kind, Curve>(hi, p, MP_Avx2ScaledWordsHi(r, scale), MP_Avx2ScaledWordsHi(g, scale),
                             MP_Avx2ScaledWordsHi(bl, scale));
-    if (Kind == 0) boostRest<Kind, High, Curve, Guard>(hi, lowTerm);
-    else boostRest2<Kind, High, Curve, Guard>(lo, hi, lowTerm);
+    if (Kind == 0) boostRest<Kind, High, Curve, Entries>(hi, lowTerm);
+    else boostRest2<Kind, High, Curve, Entries>(lo, hi, lowTerm);
     MP_Avx2StoreRGB48x16Rotated(out, lo.o0, hi.o0, lo.o1, hi.o1, lo.o2, hi.o2);
 }
 
 // One block of eight pixels (the run's last ones before the plain pixels).
-template <int Kind, bool High, bool Curve, bool Guard>
+template <int Kind, bool High, bool Curve, int Entries>
 MP_BOOST_AVX2 void boostBlock8(const Params* p, __m256 lowTerm, const u16* in, u16* out) {
     BoostBlock8 e;
     __m256i r, g, bl;
@@ -370,7 +391,7 @@ MP_BOOST_AVX2 void boostBlock8(const Params* p, __m256 lowTerm, const u16* in, u
     const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
     boostStart<Kind, Curve>(e, p, _mm256_mul_ps(_mm256_cvtepi32_ps(r), scale),
                             _mm256_mul_ps(_mm256_cvtepi32_ps(g), scale), _mm256_mul_ps(_mm256_cvtepi32_ps(bl), scale));
-    boostRest<Kind, High, Curve, Guard>(e, lowTerm);
+    boostRest<Kind, High, Curve, Entries>(e, lowTerm);
     MP_Avx2StoreRGB48(out, e.o0, e.o1, e.o2);
 }
 
@@ -385,7 +406,7 @@ MP_BOOST_AVX2 void boostBlock8(const Params* p, __m256 lowTerm, const u16* in, u
 // below it, 1 - (0.6 sat sat + 0.4 p) with a slider p from -1000 on, so in 0.2..401.1 (times
 // sat for smart vibrance: 0..401.1); a slider p below -1000 takes the plain pixels
 // (boostRowsWorker). The result (1 - v) s + v M then lies within -401 and 403.
-template <class Filter, int Kind, bool High, bool Curve, bool Guard>
+template <class Filter, int Kind, bool High, bool Curve, int Entries>
 __attribute__((target("avx2,fma"))) void boostRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const Params* p = c.params;
     const size_t n = (size_t)c.width * (y1 - y0);
@@ -395,9 +416,9 @@ __attribute__((target("avx2,fma"))) void boostRowsAvx2(const MP_FilterJobContext
     size_t i = 0;
     for (; i + 16 <= n; i += 16, in += 48, out += 48) {
         MP_Avx2ReadAhead16(in, out);
-        boostGroup16<Kind, High, Curve, Guard>(p, lowTerm, in, out);
+        boostGroup16<Kind, High, Curve, Entries>(p, lowTerm, in, out);
     }
-    if (i + 8 <= n) boostBlock8<Kind, High, Curve, Guard>(p, lowTerm, in, out), i += 8, in += 24, out += 24;
+    if (i + 8 <= n) boostBlock8<Kind, High, Curve, Entries>(p, lowTerm, in, out), i += 8, in += 24, out += 24;
     for (; i < n; ++i, in += 3, out += 3) plainPixel<Filter>(c, in, out);
 }
 
@@ -599,14 +620,14 @@ bool useAvx512() {
     return MP_CpuHasAVX512() && MP_ColourBoostAVX512 && MP_FrameVectorPathsEnabled();
 }
 
-template <class Filter, int Kind, bool Guard>
+template <class Filter, int Kind, int Entries>
 void boostRowsAvx2Of(const MP_FilterJobContext& c, u32 y0, u32 y1, bool high, bool curve) {
     if (high)
-        curve ? boostRowsAvx2<Filter, Kind, true, true, Guard>(c, y0, y1)
-              : boostRowsAvx2<Filter, Kind, true, false, Guard>(c, y0, y1);
+        curve ? boostRowsAvx2<Filter, Kind, true, true, Entries>(c, y0, y1)
+              : boostRowsAvx2<Filter, Kind, true, false, Entries>(c, y0, y1);
     else
-        curve ? boostRowsAvx2<Filter, Kind, false, true, Guard>(c, y0, y1)
-              : boostRowsAvx2<Filter, Kind, false, false, Guard>(c, y0, y1);
+        curve ? boostRowsAvx2<Filter, Kind, false, true, Entries>(c, y0, y1)
+              : boostRowsAvx2<Filter, Kind, false, false, Entries>(c, y0, y1);
 }
 
 template <class Filter, int Kind>
@@ -632,8 +653,14 @@ void boostRowsWorker(TaskFuncParams job) {
         MP_PointSimpleWorker<Filter>(job);  // weights too large for the AVX2 rows' conversion
         return;
     }
-    if (c.i[1]) boostRowsAvx2Of<Filter, Kind, false>(c, job.ystart, job.yend, high, curve);
-    else boostRowsAvx2Of<Filter, Kind, true>(c, job.ystart, job.yend, high, curve);
+    if constexpr (Kind == 0) {  // only the luminosity rows take bounded entries apart
+        if (c.i[1] == kBoundedEntries) {
+            boostRowsAvx2Of<Filter, Kind, kBoundedEntries>(c, job.ystart, job.yend, high, curve);
+            return;
+        }
+    }
+    if (c.i[1] != kAnyEntries) boostRowsAvx2Of<Filter, Kind, kPositiveEntries>(c, job.ystart, job.yend, high, curve);
+    else boostRowsAvx2Of<Filter, Kind, kAnyEntries>(c, job.ystart, job.yend, high, curve);
 }
 
 struct Intensity : MP_PointFilterDefaults {

@@ -41,6 +41,11 @@ const DriverPinSetting kIntensitySettings[] = {
     // a number (a scale beyond the floats).
     {"ZeroEntries", false, [](Params* p) { Boost(p, 5.0f, false); }},
     {"InfiniteEntries", false, [](Params* p) { Boost(p, 25.0f, false); }},
+    // Entries of the dark samples far below the normal floats, all above 0: the channel sums of
+    // the darkest pixels are so small that their quotient overflows to infinity.
+    {"TinyEntries", false, [](Params* p) { Boost(p, 1.86f, false); }},
+    // A slider far below 0: entries of the bright samples that are infinite, none 0 or NaN.
+    {"HugeEntries", false, [](Params* p) { Boost(p, -8.0f, false); }},
 };
 const DriverPinSetting kVibranceSettings[] = {
     {"Bench", false, [](Params* p) { Boost(p, 0.5f, false); }},
@@ -73,6 +78,8 @@ const uint64_t kIntensityHashes[][9] = {
     {0x65ef8b3bff0b6616ull, 0xa118e92b5d5a9d8bull, 0x698296a9a6062270ull, 0x74c4a162456e5b05ull, 0xc63d6b0ff5242c7dull, 0x0682ba35f1a42502ull, 0xa4cf6dcf6f74eee0ull, 0x004a2467525c5c79ull, 0xdb7acfce27a7f4eaull},  // NegativeRamp
     {0xd08965d4d2afa666ull, 0x606ace5d886705d7ull, 0x4bb26fabe14e991bull, 0xf385a9b11d54f55full, 0x8f9981cae0fca8b5ull, 0x16203a0d45f1e6d0ull, 0x1a898e73c0cfa56dull, 0xffd0dd5e761aa8a3ull, 0x2494404b7dc27a38ull},  // ZeroEntries
     {0x7d40ed4427835731ull, 0x19a1a83d890990b5ull, 0x1e401aa0c7ea23e5ull, 0x5490266db04874e3ull, 0x2b9d9b4d37f11d91ull, 0x3ff51a91e665b9f1ull, 0x98a1ace332c7fd03ull, 0xf90235d4f298ff65ull, 0x4f237c404bb9d141ull},  // InfiniteEntries
+    {0xa56b96674f4e4e06ull, 0xd661bc7c0c26448cull, 0xef80db138cdf0553ull, 0xe27cd68d5b9d81e4ull, 0xcf95207cfbd279d5ull, 0x9835a1d25af434fbull, 0xe3d7e4d145aae605ull, 0x71926635943556bcull, 0xe3b7787f393ba271ull},  // TinyEntries
+    {0xc1aa6782c6826a4bull, 0xcfaddd7d8cee1d06ull, 0xfec14adbfb939587ull, 0xe765f965e13cc404ull, 0x12d2bd52cea9e3cdull, 0x7d3c46b946585767ull, 0x1ca2cb547b2cf78cull, 0x4ac89f9e494d7eb3ull, 0xc73437cec0c29111ull},  // HugeEntries
 };
 const uint64_t kVibranceHashes[][9] = {
     {0x807ead26c3c7135full, 0x5623467bf4a787e8ull, 0x82f60bc436b32b11ull, 0x81784939a5d4a890ull, 0xe108c9b4a4e66cafull, 0xa20dc3785e71c1e2ull, 0x470462b732f087b0ull, 0xda554736434db280ull, 0xff7e240b56b21b0eull},  // Bench
