@@ -179,8 +179,15 @@ MP_BOOST_AVX2 __m128 lookupQuad(const float* table, const u16* in, int p0, int p
     v = insertEntry<2>(v, table + in[3 * p2]);
     return insertEntry<3>(v, table + in[3 * p3]);
 }
+// Inserts: each entry straight from the table (lookupQuad); else as the compiler puts eight loaded
+// entries together (smart vibrance, whose rows hold more values at once, measured about 4 %
+// faster so).
+template <bool Inserts = true>
 MP_BOOST_AVX2 __m256 lookupLanes(const float* table, const u16* in, int p0, int p1, int p2, int p3, int p4, int p5,
                                  int p6, int p7) {
+    if (!Inserts)
+        return _mm256_setr_ps(table[in[3 * p0]], table[in[3 * p1]], table[in[3 * p2]], table[in[3 * p3]],
+                              table[in[3 * p4]], table[in[3 * p5]], table[in[3 * p6]], table[in[3 * p7]]);
     return _mm256_insertf128_ps(_mm256_castps128_ps256(lookupQuad(table, in, p0, p1, p2, p3)),
                                 lookupQuad(table, in, p4, p5, p6, p7), 1);
 }
@@ -363,15 +370,15 @@ MP_BOOST_AVX2 void boostGroup16(const Params* p, __m256 lowTerm, const u16* in, 
     __m256i r, g, bl;
     MP_Avx2LoadRGB48x16Rotated(in, &r, &g, &bl);
     BoostBlock8 lo, hi;
-    lo.t0 = lookupLanes(table, in, 0, 3, 6, 1, 8, 11, 14, 9);
-    lo.t1 = lookupLanes(table, in + 1, 0, 3, 6, 1, 8, 11, 14, 9);
-    lo.t2 = lookupLanes(table, in + 2, 0, 3, 6, 1, 8, 11, 14, 9);
+    lo.t0 = lookupLanes<Kind != 2>(table, in, 0, 3, 6, 1, 8, 11, 14, 9);
+    lo.t1 = lookupLanes<Kind != 2>(table, in + 1, 0, 3, 6, 1, 8, 11, 14, 9);
+    lo.t2 = lookupLanes<Kind != 2>(table, in + 2, 0, 3, 6, 1, 8, 11, 14, 9);
     boostStart<Kind, Curve>(lo, p, MP_Avx2ScaledWordsLo(r, scale), MP_Avx2ScaledWordsLo(g, scale),
                             MP_Avx2ScaledWordsLo(bl, scale));
     if (Kind == 0) boostRest<Kind, High, Curve, Entries>(lo, lowTerm);
-    hi.t0 = lookupLanes(table, in, 4, 7, 2, 5, 12, 15, 10, 13);
-    hi.t1 = lookupLanes(table, in + 1, 4, 7, 2, 5, 12, 15, 10, 13);
-    hi.t2 = lookupLanes(table, in + 2, 4, 7, 2, 5, 12, 15, 10, 13);
+    hi.t0 = lookupLanes<Kind != 2>(table, in, 4, 7, 2, 5, 12, 15, 10, 13);
+    hi.t1 = lookupLanes<Kind != 2>(table, in + 1, 4, 7, 2, 5, 12, 15, 10, 13);
+    hi.t2 = lookupLanes<Kind != 2>(table, in + 2, 4, 7, 2, 5, 12, 15, 10, 13);
     boostStart<Kind, Curve>(hi, p, MP_Avx2ScaledWordsHi(r, scale), MP_Avx2ScaledWordsHi(g, scale),
                             MP_Avx2ScaledWordsHi(bl, scale));
     if (Kind == 0) boostRest<Kind, High, Curve, Entries>(hi, lowTerm);
