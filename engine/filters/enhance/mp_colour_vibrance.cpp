@@ -272,7 +272,9 @@ MP_BOOST_AVX2 void boostHue(BoostBlock8& e) {
     // h < 0 by its sign bit: h is finite (the quotients are of a numerator of at most 1 in size
     // and a divisor of at least the smallest difference of two lifted samples) and never -0.
     h = _mm256_blendv_ps(h, _mm256_add_ps(h, _mm256_set1_ps(360.0f)), h);
-    const __m256 far = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(_mm256_set1_ps(210.0f), h));
+    // |210 - h| by clearing the sign bit with a mask the and takes from memory.
+    const __m256 far = _mm256_and_ps(_mm256_sub_ps(_mm256_set1_ps(210.0f), h),
+                                     _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF)));
     const __m256 near = _mm256_add_ps(h, _mm256_set1_ps(150.0f));
     e.x = divideBy180(_mm256_blendv_ps(near, far, _mm256_cmp_ps(h, _mm256_set1_ps(30.0f), _CMP_GE_OQ)));
     if (High) e.x = _mm256_sqrt_ps(e.x);
@@ -329,8 +331,11 @@ MP_BOOST_AVX2 void boostFinish(BoostBlock8& e, __m256 lowTerm) {
         return;
     }
     __m256 v;
+    // Above the half, 1 - (x + sat) 0.5 as one negated multiply-add: the product by 0.5 is exact
+    // (x + sat lies in 0..2 and is at least sat, far above the subnormal floats), so the fused
+    // form rounds the same difference once, as the subtraction does.
     if (High)
-        v = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_add_ps(e.x, e.sat), _mm256_set1_ps(0.5f)));
+        v = _mm256_fnmadd_ps(_mm256_add_ps(e.x, e.sat), _mm256_set1_ps(0.5f), one);
     else
         v = _mm256_sub_ps(one, _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.6f), e.sat), e.sat), lowTerm));
     if (Kind == 2) v = _mm256_mul_ps(v, High ? _mm256_sub_ps(one, e.sat) : e.sat);
