@@ -248,7 +248,10 @@ MP_BOOST_AVX2 void boostStart(BoostBlock8& e, const Params* p, __m256 cr, __m256
                                  _mm256_sub_ps(e.s1, e.s2), isR);
         // The offset 0 where red is the largest: the quotient + 0 is the quotient itself, as it
         // is never -0 (a numerator of two lifted samples' difference is never -0).
-        e.off = _mm256_andnot_ps(isR, _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), isG));
+        // The offsets' bits: 2 is 0x40000000 and 4 the same with bit 23 set, which stays where
+        // green is not the largest (the masks are all ones or all zeros).
+        const __m256 bit23 = _mm256_castsi256_ps(_mm256_set1_epi32(0x00800000));
+        e.off = _mm256_andnot_ps(isR, _mm256_or_ps(_mm256_andnot_ps(isG, bit23), _mm256_set1_ps(2.0f)));
     }
 }
 
