@@ -279,7 +279,11 @@ MP_BOOST_AVX2 void boostHue(BoostBlock8& e) {
     const __m256 far = _mm256_and_ps(_mm256_sub_ps(_mm256_set1_ps(210.0f), h),
                                      _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF)));
     const __m256 near = _mm256_add_ps(h, _mm256_set1_ps(150.0f));
-    e.x = divideBy180(_mm256_blendv_ps(near, far, _mm256_cmp_ps(h, _mm256_set1_ps(30.0f), _CMP_GE_OQ)));
+    // The choice by h >= 30 is the smaller of the two: below 30 the exact h + 150 lies below 180
+    // and 210 - h above it, from 30 on |210 - h| is at most 180 and h + 150 at least 180; the
+    // roundings keep that order (180 is a float), and where both round to 180 they are equal.
+    // h is finite, so neither is NaN.
+    e.x = divideBy180(_mm256_min_ps(near, far));
     if (High) e.x = _mm256_sqrt_ps(e.x);
 }
 
