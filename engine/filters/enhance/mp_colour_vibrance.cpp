@@ -222,7 +222,6 @@ MP_BOOST_AVX2 __m256 divideBy180(__m256 x) {
 // divisions.
 template <int Kind, bool Curve>
 MP_BOOST_AVX2 void boostStart(BoostBlock8& e, const Params* p, __m256 cr, __m256 cg, __m256 cb) {
-    const __m256 zero = _mm256_setzero_ps();
     const __m256 k999 = _mm256_set1_ps(0.999f), k001 = _mm256_set1_ps(0.001f);
     e.s0 = _mm256_add_ps(_mm256_mul_ps(cr, k999), k001);
     e.s1 = _mm256_add_ps(_mm256_mul_ps(cg, k999), k001);
@@ -241,7 +240,10 @@ MP_BOOST_AVX2 void boostStart(BoostBlock8& e, const Params* p, __m256 cr, __m256
         e.mx = _mm256_max_ps(e.s0, _mm256_max_ps(e.s1, e.s2));
         const __m256 mn = _mm256_min_ps(e.s0, _mm256_min_ps(e.s1, e.s2));
         e.d = _mm256_sub_ps(e.mx, mn);
-        e.d = _mm256_blendv_ps(e.d, _mm256_set1_ps(0.001f), _mm256_cmp_ps(e.d, zero, _CMP_LE_OQ));
+        // d <= 0 exactly where the largest and smallest samples are equal (d is never below 0
+        // and the difference of two unequal floats is never 0): the compare of the two needs
+        // no zero register and does not wait for the difference.
+        e.d = _mm256_blendv_ps(e.d, _mm256_set1_ps(0.001f), _mm256_cmp_ps(e.mx, mn, _CMP_EQ_OQ));
         const __m256 isR = _mm256_cmp_ps(e.s0, e.mx, _CMP_EQ_OQ);
         const __m256 isG = _mm256_cmp_ps(e.s1, e.mx, _CMP_EQ_OQ);
         e.num = _mm256_blendv_ps(_mm256_blendv_ps(_mm256_sub_ps(e.s0, e.s1), _mm256_sub_ps(e.s2, e.s0), isG),
