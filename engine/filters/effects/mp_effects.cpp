@@ -312,14 +312,17 @@ __attribute__((target("avx2"))) void posterizeRowsAvx2(const MP_FilterJobContext
 }
 
 // Sixteen pixels a set with computed factors on eight-lane vectors (steps of posterizeComputed):
-// the samples split by MP_Avx2LoadRGB48x16 into two halves of eight lanes (pixels 0..3, 8..11
-// and 4..7, 12..15), each half's luminance as posterizeRowsAvx2 computes it, its factor by
-// MP_PosterizeFactor8 (the table's float), the samples times the factor (in one fused operation
-// on the word and the factor times 2^23, MP_Avx2ScaledWordsLo/Hi) truncated. No limit at
-// 65535: every factor is a NaN or below 1 (x - r <= x with r >= 0, so (x - r) / x <= 1 and the
-// factor <= 0.99 + 0.005; the table's factors are checked below 1 for every step), so
-// posterizeCap never applies; a NaN product (l = 0) truncates to 0x80000000, which the saturating
-// pack stores as 0, the sample the table's factor 0 gives.
+// the samples split by MP_Avx2LoadRGB48x16Rotated into two halves of eight lanes (pixels 0, 3,
+// 6, 1, 8, 11, 14, 9 and 4, 7, 2, 5, 12, 15, 10, 13; every lane's operations are its own, and
+// MP_Avx2StoreRGB48x16Rotated puts them back: two byte shuffles fewer a set than the unrotated
+// pair, on the pipes this loop is short of), each half's luminance as posterizeRowsAvx2
+// computes it, its factor by MP_PosterizeFactor8 (the table's float), the samples times the
+// factor (in one fused operation on the word and the factor times 2^23,
+// MP_Avx2ScaledWordsLo/Hi) truncated. No limit at 65535: every factor is a NaN or below 1
+// (x - r <= x with r >= 0, so (x - r) / x <= 1 and the factor <= 0.99 + 0.005; the table's
+// factors are checked below 1 for every step), so posterizeCap never applies; a NaN product
+// (l = 0) truncates to 0x80000000, which the saturating pack stores as 0, the sample the
+// table's factor 0 gives.
 // InRange (posterizeLuminanceInRange): the samples offset by 32768 to fit signed words (the top
 // bit of each word flipped), red and green side by side in a 32-bit lane, one multiply-add of
 // word pairs gives wr (r - 32768) + wg (g - 32768) exactly (each weight at most 16384); blue
@@ -332,8 +335,8 @@ struct PosterizeAvx2Lanes {
     __m256 s, inv;
 };
 
-// The luminance of sixteen pixels from their channels' words (as MP_Avx2LoadRGB48x16 leaves
-// them), in the two halves' 32-bit lanes.
+// The luminance of sixteen pixels from their channels' words (as MP_Avx2LoadRGB48x16Rotated
+// leaves them), in the two halves' 32-bit lanes.
 template <bool InRange>
 __attribute__((target("avx2,fma"), always_inline)) inline void posterizeLuminance16(const PosterizeAvx2Lanes& k,
                                                                                     __m256i rr, __m256i gg,
@@ -381,7 +384,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline void posterizeRun8(con
     for (size_t j = 0; j < sets; ++j) {
         __m256i rr, gg, bb;
         MP_Avx2ReadAhead16(in + 48 * j, out + 48 * j);
-        MP_Avx2LoadRGB48x16(in + 48 * j, &rr, &gg, &bb);
+        MP_Avx2LoadRGB48x16Rotated(in + 48 * j, &rr, &gg, &bb);
         words[3 * j] = rr, words[3 * j + 1] = gg, words[3 * j + 2] = bb;
         __m256i l0, l1;
         posterizeLuminance16<InRange>(k, rr, gg, bb, &l0, &l1);
@@ -395,12 +398,12 @@ __attribute__((target("avx2,fma"), always_inline)) inline void posterizeRun8(con
     for (size_t j = 0; j < sets; ++j) {
         const __m256 f0 = f[2 * j], f1 = f[2 * j + 1];
         const __m256i rr = words[3 * j], gg = words[3 * j + 1], bb = words[3 * j + 2];
-        MP_Avx2StoreRGB48x16(out + 48 * j, _mm256_cvttps_epi32(MP_Avx2ScaledWordsLo(rr, f0)),
-                             _mm256_cvttps_epi32(MP_Avx2ScaledWordsHi(rr, f1)),
-                             _mm256_cvttps_epi32(MP_Avx2ScaledWordsLo(gg, f0)),
-                             _mm256_cvttps_epi32(MP_Avx2ScaledWordsHi(gg, f1)),
-                             _mm256_cvttps_epi32(MP_Avx2ScaledWordsLo(bb, f0)),
-                             _mm256_cvttps_epi32(MP_Avx2ScaledWordsHi(bb, f1)));
+        MP_Avx2StoreRGB48x16Rotated(out + 48 * j, _mm256_cvttps_epi32(MP_Avx2ScaledWordsLo(rr, f0)),
+                                    _mm256_cvttps_epi32(MP_Avx2ScaledWordsHi(rr, f1)),
+                                    _mm256_cvttps_epi32(MP_Avx2ScaledWordsLo(gg, f0)),
+                                    _mm256_cvttps_epi32(MP_Avx2ScaledWordsHi(gg, f1)),
+                                    _mm256_cvttps_epi32(MP_Avx2ScaledWordsLo(bb, f0)),
+                                    _mm256_cvttps_epi32(MP_Avx2ScaledWordsHi(bb, f1)));
     }
 }
 

@@ -12,12 +12,12 @@
 #define MP_POSTERIZE_LANES __attribute__((target("avx2,fma"), always_inline)) inline
 
 // x = l / 65535 correctly rounded for integers l of 0..65535 (as floats), without a division:
-// q = l RN(1/65535) is within an ulp or two of the quotient, so the residual l - 65535 q is exact
-// in one FMA and q + residual RN(1/65535) rounds to the quotient (checked for every l).
+// 1/65535 split into hi = RN(1/65535) = 0x1.0001p-16 and lo = 0x1.0001p-48 (the rest, rounded),
+// then l hi + RN(l lo) in one FMA rounds to the quotient (checked for every l): two operations
+// on the multiply pipes instead of the product, residual and correction of q = l hi.
 MP_POSTERIZE_LANES __m256 MP_PosterizeX8(__m256 l) {
-    const __m256 d = _mm256_set1_ps(65535.0f), inv = _mm256_set1_ps(1.0f / 65535.0f);
-    const __m256 q = _mm256_mul_ps(l, inv);
-    return _mm256_fmadd_ps(_mm256_fnmadd_ps(q, d, l), inv, q);
+    const __m256 hi = _mm256_set1_ps(0x1.0001p-16f), lo = _mm256_set1_ps(0x1.0001p-48f);
+    return _mm256_fmadd_ps(l, hi, _mm256_mul_ps(l, lo));
 }
 
 // The least float inv with inv s >= 1 for a step s of 2^-20 to 1e30: 1 / s rounded up, so that
