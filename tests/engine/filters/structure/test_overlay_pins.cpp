@@ -1,6 +1,6 @@
 // The projection and the double exposure pinned bit for bit on pictures one pixel wide and of 5, 7,
-// 8, 9, 15, 16, 17, 33, 41, 61 and 601 pixels (below, at and above the eight- and sixteen-pixel steps, with
-// tails of every length), one row high (every read near the picture's last samples), with noise
+// 8, 9, 15, 16, 17, 18, 19, 20, 22, 33, 41, 61, 601 and 1732 pixels (below, at and above the eight-
+// and sixteen-pixel steps, with tails of every length), one row high (every read near the picture's last samples), with noise
 // textures narrower than the picture (the rows shuffle from a window of the line) and far wider
 // (the reads gathered, lines of nearly the most texels a line holds, or no line at all), at the
 // bench's settings and at the settings that switch the rows' paths: for the projection the
@@ -183,6 +183,18 @@ const OverlayPinCase kOverlayPinCases[] = {
     {"ProjClipsPlainWide", Overlay::Projection, 601, 9, 320, 40, 0.6f, 3.0f, 0.0f, 0, 0, false},
     {"ProjClipsFarExposure", Overlay::Projection, 203, 19, 90, 30, 2000.0f, 1.6f, 1.0f, 0, 0, false},
     {"ProjClipsThroughZero", Overlay::Projection, 203, 19, 90, 30, 0.6f, 5.0f, 1.0f, 0, 0, false},
+    // Tails of 2, 3, 4 and 6 pixels (the bench's width among them), one row high, and tails whose
+    // reads pass the picture's end: the far edges, unmirrored (the last row's last pixels) and
+    // mirrored (the first row's), and positions outside the picture in the tail.
+    {"ProjEighteen", Overlay::Projection, 18, 7, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjNineteen", Overlay::Projection, 19, 9, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjTwenty", Overlay::Projection, 20, 5, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjTwentyTwo", Overlay::Projection, 22, 11, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjBenchWidth", Overlay::Projection, 1732, 5, 320, 40, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjTailOneRow", Overlay::Projection, 22, 1, 40, 30, 0.498f, 0.7f, 1.0f, 0, 0, false},
+    {"ProjFarEdgesPlainTail", Overlay::Projection, 603, 9, 320, 40, 0.6f, 1.0f, 0.0f, 0, 0, false},
+    {"ProjFarEdgesTail", Overlay::Projection, 606, 9, 320, 40, 0.6f, 1.0f, 1.0f, 0, 0, false},
+    {"ProjClipsTail", Overlay::Projection, 205, 19, 90, 30, 0.6f, 1.6f, 1.0f, 0, 0, false},
 };
 constexpr size_t kOverlayPinCount = sizeof(kOverlayPinCases) / sizeof(kOverlayPinCases[0]);
 
@@ -274,6 +286,15 @@ const uint64_t kOverlayPinHashes[][2] = {
     {0x4ca4b4715129d10aull, 0x4ca4b4715129d10aull},  // ProjClipsPlainWide
     {0xdb92e87ba3aec306ull, 0xdb92e87ba3aec306ull},  // ProjClipsFarExposure
     {0x7b8b87bd42b08748ull, 0x7b8b87bd42b08748ull},  // ProjClipsThroughZero
+    {0x7cf4a7f0c00b6a75ull, 0x7cf4a7f0c00b6a75ull},  // ProjEighteen
+    {0x18f0ba8969f2d9e5ull, 0x18f0ba8969f2d9e5ull},  // ProjNineteen
+    {0x600ad0e1b12b1fddull, 0x600ad0e1b12b1fddull},  // ProjTwenty
+    {0xdd77f787d9bb7034ull, 0xdd77f787d9bb7034ull},  // ProjTwentyTwo
+    {0x590d84fe3b85c784ull, 0x590d84fe3b85c784ull},  // ProjBenchWidth
+    {0xa617a43b6e7b79d6ull, 0xa617a43b6e7b79d6ull},  // ProjTailOneRow
+    {0xb3ab9ab617f6899eull, 0xb3ab9ab617f6899eull},  // ProjFarEdgesPlainTail
+    {0xdaf283cbb310a57aull, 0xdaf283cbb310a57aull},  // ProjFarEdgesTail
+    {0x5151cfcfb19ae6d9ull, 0x5151cfcfb19ae6d9ull},  // ProjClipsTail
 };
 
 Params overlayPinParams(const OverlayPinCase& pc) {
