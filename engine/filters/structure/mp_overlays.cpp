@@ -1587,7 +1587,15 @@ std::unique_ptr<float[]> projectionColumnStorage;
 size_t projectionColumnCapacity = 0;
 const float* projectionColumnsOfRun = nullptr;
 
-// Fills the column offsets for `width` columns; false when the storage is missing.
+// The pairs of the block of eight that ends the rows (overlayMakeTailPairs8) and its column
+// offsets (past the last column that column's); projectionTailOfRun null when the rows leave
+// their last pixels to the per-pixel loop.
+OverlayPairs8 projectionTail8;
+const i32* projectionTailOfRun = nullptr;
+alignas(32) float projectionTailColumns[8];
+
+// Fills the column offsets for `width` columns and those of the last block; false when the
+// storage is missing.
 bool projectionMakeColumns(int width) {
     if (projectionColumnCapacity < (size_t)width) {
         projectionColumnStorage.reset(new (std::nothrow) float[(size_t)width]);
@@ -1596,7 +1604,21 @@ bool projectionMakeColumns(int width) {
     }
     float* columns = projectionColumnStorage.get();
     for (int x = 0; x < width; ++x) columns[x] = (float)x / (float)width - 0.5f;
+    const int x0 = width & ~7;
+    for (int k = 0; k < 8; ++k) projectionTailColumns[k] = columns[std::min(x0 + k, width - 1)];
     projectionColumnsOfRun = columns;
+    return true;
+}
+
+// The last W - x pixels (x = W - W % 8, W % 8 of them) of a row as one step in a padded block
+// whose lanes past the last column repeat it (their samples are not stored); false, with nothing
+// written, when that step's reads would pass the picture's end (the caller then runs them pixel
+// by pixel). The positions, reads and samples of the real lanes are those of their pixels.
+bool projectionTail(const u16* const lines[2], const MP_FilterJobContext& c, float fy, int x, u16* out) {
+    if (!projectionTailOfRun) return false;
+    u16 block[24];
+    if (projectionRowAVX2(lines, projectionTail8, projectionTailColumns, c, fy, 0, 8, block) != 8) return false;
+    std::copy_n(block, 3 * ((size_t)c.width - (size_t)x), out + 3 * (size_t)x);
     return true;
 }
 
@@ -1648,6 +1670,7 @@ void projectionRow(const MP_FilterJobContext& c, const MP_TextureColumns& t, int
             pixels(x, x + 8);
             x += 8;
         }
+        if (x < W && projectionTail(lines, c, fy, x, out)) return;
     }
     pixels(x, W);
 }
@@ -1716,7 +1739,7 @@ bool projectionTiles(const MP_FilterJobContext& c, const MP_TextureColumns& t, i
                     pixels(i, lines, x, x + 8);
                     x += 8;
                 }
-                if (end == W) pixels(i, lines, x, W);
+                if (end == W && x < W && !projectionTail(lines, c, fy, x, out)) pixels(i, lines, x, W);
             }
         }
     }
@@ -1942,6 +1965,9 @@ int MP_calcPixelStructureProjection(int width, int height, u16* src, u16* dst, i
                                    projectionMakeColumns(width)
                                ? projectionPairs8.ctrl
                                : nullptr;
+    projectionTailOfRun = projectionPairsOfRun && overlayMakeTailPairs8(MP_TextureColumnsOfRun, width, 3, &projectionTail8)
+                              ? projectionTail8.ctrl
+                              : nullptr;
     return overlayPasses(c, width, height, src, dst, params, projectionWorker<false>, projectionWorker<true>,
                          overlayNoTables);
 }
