@@ -564,27 +564,29 @@ PuzzlePairs8 puzzlePairsOfRun;
 
 size_t puzzlePairEntries(int width) { return 4 * (size_t)width + (size_t)width / 4 + 1; }
 
-// Fills the table from the column table t (three line entries a texel) in `storage`; false when a
-// pair is not of those forms or a weight lies outside 0..16384.
-bool puzzleMakePairs8(const MP_TextureColumns& t, int width, i32* storage, PuzzlePairs8* p) {
+// Fills the table of `n` entries, entry x for picture column col(x), from the column table t (three
+// line entries a texel) in `storage`; false when a pair is not of those forms or a weight lies
+// outside 0..16384.
+template <class Col>
+bool puzzleFillPairs8(const MP_TextureColumns& t, int n, Col col, i32* storage, PuzzlePairs8* p) {
     i32* red = storage;
-    i32* green = red + width;
-    i32* blue = green + width;
-    i32* weights = blue + width;
-    i32* base = weights + width;
-    for (int x = 0; x < width; ++x)
-        if (!MP_TexturePairWeight(t, x, 3, true, weights + x)) return false;
+    i32* green = red + n;
+    i32* blue = green + n;
+    i32* weights = blue + n;
+    i32* base = weights + n;
+    for (int x = 0; x < n; ++x)
+        if (!MP_TexturePairWeight(t, col(x), 3, true, weights + x)) return false;
     const auto pick = [](int e) {  // the byte pair of line entry e of the window
         const int b = 2 * e;
         const auto byte = [](int v) { return v | (v & 16) << 3; };
         return byte(b) | byte(b + 1) << 8;
     };
-    for (int g = 0; g < width / 4; ++g) {
-        int lo = t.i0[4 * g], hi = t.i0[4 * g];
-        for (int k = 1; k < 4; ++k) lo = std::min(lo, t.i0[4 * g + k]), hi = std::max(hi, t.i0[4 * g + k]);
+    for (int g = 0; g < n / 4; ++g) {
+        int lo = t.i0[col(4 * g)], hi = lo;
+        for (int k = 1; k < 4; ++k) lo = std::min(lo, t.i0[col(4 * g + k)]), hi = std::max(hi, t.i0[col(4 * g + k)]);
         base[g] = hi + 5 - lo < 16 ? lo : -1;
         for (int k = 0; k < 4; ++k) {
-            const int e = base[g] < 0 ? 0 : t.i0[4 * g + k] - lo;
+            const int e = base[g] < 0 ? 0 : t.i0[col(4 * g + k)] - lo;
             red[4 * g + k] = pick(e) | pick(e + 3) << 16;
             green[4 * g + k] = pick(e + 1) | pick(e + 4) << 16;
             blue[4 * g + k] = pick(e + 2) | pick(e + 5) << 16;
@@ -592,6 +594,25 @@ bool puzzleMakePairs8(const MP_TextureColumns& t, int width, i32* storage, Puzzl
     }
     *p = {red, green, blue, weights, base};
     return true;
+}
+
+// The table of the picture's columns.
+bool puzzleMakePairs8(const MP_TextureColumns& t, int width, i32* storage, PuzzlePairs8* p) {
+    return puzzleFillPairs8(t, width, [](int x) { return x; }, storage, p);
+}
+
+// The table of the sixteen-pixel step that ends the AVX2 rows where the width is no multiple of
+// 16: the row's last width mod 16 columns, then the last column again up to sixteen (the step runs
+// on a copy of those pixels padded with the last one; only the real pixels are stored). False
+// also where a group's pairs do not fit a window (then the per-pixel loop ends the rows).
+i32 puzzleTailStorage[4 * 16 + 16 / 4 + 1];
+PuzzlePairs8 puzzleTailOfRun;
+bool puzzleMakeTailPairs8(const MP_TextureColumns& t, int width, PuzzlePairs8* p) {
+    const int W16 = width & ~15;
+    if (W16 == width ||
+        !puzzleFillPairs8(t, 16, [W16, width](int x) { return std::min(W16 + x, width - 1); }, puzzleTailStorage, p))
+        return false;
+    return std::all_of(p->base, p->base + 4, [](i32 b) { return b >= 0; });
 }
 
 // The puzzle's biased line of texture rows r0 and r1 blended by fy (MP_TextureLine<true> of all
@@ -786,6 +807,35 @@ RELIEF_AVX2 int puzzleRowAVX2(const u16* line, const PuzzlePairs8& p, const MP_F
     return W16;
 }
 
+// The row's last n pixels (1..15) as one sixteen-pixel step through the tail's pair table
+// (puzzleMakeTailPairs8) on a copy padded with the last pixel; the same steps as puzzleRowAVX2's.
+RELIEF_AVX2 void puzzleTailAVX2(const u16* line, const PuzzlePairs8& p, const MP_FilterJobContext& c,
+                                const MP_TextureColumns& t, int n, const u16* in, u16* out) {
+    alignas(32) u16 src[48], dst[48];
+    std::memcpy(src, in, 6 * (size_t)n);
+    for (int j = n; j < 16; ++j) std::memcpy(src + 3 * j, in + 3 * (n - 1), 6);
+    const float lx = c.f[3], ly = c.f[4];
+    const PuzzleStepConstants s = {p.red, p.blue, p.weights, p.base, lx, ly, lx * lx + ly * ly + 1.0f};
+    __m256 l[2], K[2];
+    for (int h = 0; h < 2; ++h) {
+        __m256 d;
+        puzzleNormals8<false>(line, s, t, 8 * h, l + h, &d);
+        const __m256 cosine = _mm256_div_ps(l[h], _mm256_sqrt_ps(d));
+        if (g_puzzleLightSquare) {
+            K[h] = puzzleSquareFactors8(l[h], cosine);
+            continue;
+        }
+        alignas(32) i32 idx[8];
+        alignas(32) float k[8];
+        const __m256 lit = _mm256_cmp_ps(l[h], _mm256_setzero_ps(), _CMP_GT_OQ);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(idx), puzzleIndexes8(cosine, lit));
+        puzzleFactorsOfIndexes(idx, k);
+        K[h] = _mm256_load_ps(k);
+    }
+    puzzleScale16(src, dst, K[0], K[1]);
+    std::memcpy(out, dst, 6 * (size_t)n);
+}
+
 template <bool Full>
 void puzzleWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -816,6 +866,10 @@ void puzzleWorker(TaskFuncParams job) {
             x = puzzleWindowsEverywhere ? puzzleRowAVX2<false>(line, puzzlePairsOfRun, c, t, in, out)
                                         : puzzleRowAVX2<true>(line, puzzlePairsOfRun, c, t, in, out);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
+            if (puzzleTailOfRun.red && x < W) {
+                puzzleTailAVX2(line, puzzleTailOfRun, c, t, W - x, in, out);
+                x = W;
+            }
         }
         for (; x < W; ++x, in += 3, out += 3) {
             const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
@@ -867,6 +921,7 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
     // The AVX2 rows' pair table; without it the rows go through the plain loop.
     std::unique_ptr<i32[]> pairs;
     puzzlePairsOfRun = {};
+    puzzleTailOfRun = {};
     puzzleWindowsEverywhere = false;
     if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) {
         pairs.reset(new (std::nothrow) i32[puzzlePairEntries(width)]);
@@ -874,6 +929,7 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
             puzzlePairsOfRun = {};
         const i32* base = puzzlePairsOfRun.base;
         puzzleWindowsEverywhere = base && std::all_of(base, base + width / 4, [](i32 b) { return b >= 0; });
+        if (!base || !puzzleMakeTailPairs8(MP_TextureColumnsOfRun, width, &puzzleTailOfRun)) puzzleTailOfRun = {};
     }
     // Each pixel reads only its own source pixel: a separate destination is written directly, in
     // one pass that finishes once started; in place the rows go to the output block first.

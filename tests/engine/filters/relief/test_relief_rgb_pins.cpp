@@ -1,10 +1,11 @@
 // The colour reliefs (stone, puzzle, paper, metal, wave) pinned bit for bit on pictures one pixel
-// wide and of 7, 8, 9, 15, 16, 17, 31, 61 and 601 pixels (below, at and above the eight- and
-// sixteen-pixel steps, with tails of every length), with noise textures narrower than the picture
-// and far wider, at the bench's settings and at settings that switch paths or clip (no embossing,
-// full and over-full embossing, a wide displacement, a light past its range), and the mixing path
-// (opacity below 100 and a centre region): every vector level, 1 and 8 threads, two buffers and
-// in place, poisoned output blocks. The hashes were taken from the per-pixel loops.
+// wide and of 7, 8, 9, 15, 16, 17, 18, 20, 21, 22, 26, 31, 44, 46, 61, 601 and 1732 pixels (below,
+// at and above the eight- and sixteen-pixel steps, with tails of every length), with noise
+// textures narrower than the picture and far wider, at the bench's settings and at settings that
+// switch paths or clip (no embossing, full and over-full embossing, a wide displacement, a light
+// past its range), and the mixing path (opacity below 100 and a centre region): every vector
+// level, 1 and 8 threads, two buffers and in place, poisoned output blocks. The hashes were taken
+// from the per-pixel loops.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -234,6 +235,23 @@ const RgbReliefPinCase kRgbReliefPinCases[] = {
     {"MetalBlocks", kPinMetal, 203, 45, 64, 64, -1, 0},
     {"MetalBlocksFarShift", kPinMetal, 203, 45, 64, 64, 3, 1.0f},
     {"PaperYellow", kPinPaper, 61, 19, 40, 30, -1, 0, false, rgbReliefPaperYellow},
+    // The puzzle's rows ending in every remainder of a sixteen-pixel step not met above (2, 4, 5,
+    // 6, 10, 12, 14), at the bench's exponent of 2 and off it (factors read from the table), the
+    // bench's picture width, a last step whose columns straddle a texel near one texel a pixel,
+    // and indexes near a midpoint in the last step.
+    {"PuzzleEighteen", kPinPuzzle, 18, 7, 40, 30, -1, 0},
+    {"PuzzleTwenty", kPinPuzzle, 20, 9, 40, 30, -1, 0},
+    {"PuzzleTwentyOne", kPinPuzzle, 21, 7, 40, 30, -1, 0},
+    {"PuzzleTwentyTwo", kPinPuzzle, 22, 7, 40, 30, -1, 0},
+    {"PuzzleTwentySix", kPinPuzzle, 26, 11, 40, 30, -1, 0},
+    {"PuzzleFortyFour", kPinPuzzle, 44, 7, 40, 30, -1, 0},
+    {"PuzzleFortySix", kPinPuzzle, 46, 9, 40, 30, -1, 0},
+    {"PuzzleTwentyOffSquare", kPinPuzzle, 20, 9, 40, 30, 2, 0.3f},
+    {"PuzzleFortySixOffSquare", kPinPuzzle, 46, 9, 40, 30, 2, 0.8f},
+    {"PuzzleBenchWidth", kPinPuzzle, 1732, 5, 1024, 768, -1, 0},
+    {"PuzzleNearOneTail", kPinPuzzle, 140, 13, 138, 30, -1, 0},
+    {"PuzzleMidpointStripesTail", kPinPuzzle, 604, 9, 320, 40, -1, 0, false, nullptr, rgbReliefMidpointStripesTexture},
+    {"PuzzleUnlitTail", kPinPuzzle, 46, 9, 64, 30, -1, 0, false, rgbReliefFarLight},
 };
 constexpr size_t kRgbReliefPinCount = sizeof(kRgbReliefPinCases) / sizeof(kRgbReliefPinCases[0]);
 
@@ -337,6 +355,19 @@ const uint64_t kRgbReliefPinHashes[][2] = {
     {0xbe57d91f8b8b620bull, 0xbe57d91f8b8b620bull},  // MetalBlocks
     {0xdc826f5a1254a86full, 0xdc826f5a1254a86full},  // MetalBlocksFarShift
     {0x2f5325daf7af2549ull, 0x2f5325daf7af2549ull},  // PaperYellow
+    {0x38b6ad5e8fcc1541ull, 0x38b6ad5e8fcc1541ull},  // PuzzleEighteen
+    {0x8bc28c69dd74fa11ull, 0x8bc28c69dd74fa11ull},  // PuzzleTwenty
+    {0x20c2e5d05afed0e9ull, 0x20c2e5d05afed0e9ull},  // PuzzleTwentyOne
+    {0xad11e8d9a7ff7ce5ull, 0xad11e8d9a7ff7ce5ull},  // PuzzleTwentyTwo
+    {0xb152c2557685d316ull, 0xb152c2557685d316ull},  // PuzzleTwentySix
+    {0x1aad6ad8c71e4537ull, 0x1aad6ad8c71e4537ull},  // PuzzleFortyFour
+    {0x86520b1449502e17ull, 0x86520b1449502e17ull},  // PuzzleFortySix
+    {0xdd4da34440a72571ull, 0xdd4da34440a72571ull},  // PuzzleTwentyOffSquare
+    {0x7a6fadd26b0c1372ull, 0x7a6fadd26b0c1372ull},  // PuzzleFortySixOffSquare
+    {0x1f9daed340de1d9dull, 0x1f9daed340de1d9dull},  // PuzzleBenchWidth
+    {0x1fb30f18d6f34210ull, 0x1fb30f18d6f34210ull},  // PuzzleNearOneTail
+    {0x8b0a3aa65bdadbeeull, 0x8b0a3aa65bdadbeeull},  // PuzzleMidpointStripesTail
+    {0x35f56b12ef35b179ull, 0x35f56b12ef35b179ull},  // PuzzleUnlitTail
 };
 
 class ReliefRgbPins : public PinFixture {
