@@ -705,6 +705,15 @@ RELIEF_AVX2 __attribute__((always_inline)) inline __m256i puzzleIndexes8(__m256 
         _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_set1_epi32(kPuzzleUnlit)), _mm256_castsi256_ps(i), lit));
 }
 
+// The light factors times 2^23 of eight pixels from the table, by their indexes (puzzleIndexes8).
+RELIEF_AVX2 __attribute__((always_inline)) inline __m256 puzzleTableFactors8(__m256 cosine, __m256 lit) {
+    alignas(32) i32 idx[8];
+    alignas(32) float k[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(idx), puzzleIndexes8(cosine, lit));
+    puzzleFactorsOfIndexes(idx, k);
+    return _mm256_load_ps(k);
+}
+
 // The light factors times 2^23 of eight pixels from their n.l and cosines where the kept table is
 // the square (g_puzzleLightSquare): the square times 1.2 x 2^23 of each index, 0 where unlit; a
 // step with a lit index that puzzleSquareNear may hold reads the table instead. The test is
@@ -721,13 +730,7 @@ RELIEF_AVX2 __attribute__((always_inline)) inline __m256 puzzleSquareFactors8(__
     const __m256i bound = _mm256_add_epi32(_mm256_and_si256(_mm256_castps_si256(q), _mm256_set1_epi32(0x7F800000)),
                                            _mm256_set1_epi32(kPuzzleNearMidpointBits - 0x3F800000));
     const __m256 near = _mm256_castsi256_ps(_mm256_cmpgt_epi32(residual, bound));
-    if (__builtin_expect(!_mm256_testz_ps(near, lit), 0)) {
-        alignas(32) i32 idx[8];
-        alignas(32) float k[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(idx), puzzleIndexes8(cosine, lit));
-        puzzleFactorsOfIndexes(idx, k);
-        return _mm256_load_ps(k);
-    }
+    if (__builtin_expect(!_mm256_testz_ps(near, lit), 0)) return puzzleTableFactors8(cosine, lit);
     return _mm256_and_ps(_mm256_mul_ps(q, _mm256_set1_ps(1.2f * 0x1p23f)), lit);
 }
 
@@ -821,16 +824,9 @@ RELIEF_AVX2 void puzzleTailAVX2(const u16* line, const PuzzlePairs8& p, const MP
         __m256 d;
         puzzleNormals8<false>(line, s, t, 8 * h, l + h, &d);
         const __m256 cosine = _mm256_div_ps(l[h], _mm256_sqrt_ps(d));
-        if (g_puzzleLightSquare) {
-            K[h] = puzzleSquareFactors8(l[h], cosine);
-            continue;
-        }
-        alignas(32) i32 idx[8];
-        alignas(32) float k[8];
-        const __m256 lit = _mm256_cmp_ps(l[h], _mm256_setzero_ps(), _CMP_GT_OQ);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(idx), puzzleIndexes8(cosine, lit));
-        puzzleFactorsOfIndexes(idx, k);
-        K[h] = _mm256_load_ps(k);
+        K[h] = g_puzzleLightSquare
+                   ? puzzleSquareFactors8(l[h], cosine)
+                   : puzzleTableFactors8(cosine, _mm256_cmp_ps(l[h], _mm256_setzero_ps(), _CMP_GT_OQ));
     }
     puzzleScale16(src, dst, K[0], K[1]);
     std::memcpy(out, dst, 6 * (size_t)n);

@@ -95,6 +95,19 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline void MP_Tex
 #define MP_TEXTURE_HSV_AVX2 __attribute__((target("avx2")))
 namespace mp_texture_hsv_detail {
 MP_TEXTURE_HSV_AVX2 inline __m256 select8(__m256 mask, __m256 no, __m256 yes) { return _mm256_blendv_ps(no, yes, mask); }
+
+// The way back's sector (h / 60 rounded down, returned) and its terms p = v (1 - s),
+// q = v (1 - s f) and t = v (1 - s (1 - f)) with f = h / 60 - sector, as MP_TextureFromHSV forms them.
+MP_TEXTURE_HSV_AVX2 inline __m256 sectorTerms8(__m256 h, __m256 s, __m256 v, __m256* p, __m256* q, __m256* t) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 h60 = _mm256_div_ps(h, _mm256_set1_ps(60.0f));
+    const __m256 sector = _mm256_round_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m256 f = _mm256_sub_ps(h60, sector);
+    *p = _mm256_mul_ps(v, _mm256_sub_ps(one, s));
+    *q = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(s, f)));
+    *t = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(s, _mm256_sub_ps(one, f))));
+    return sector;
+}
 }  // namespace mp_texture_hsv_detail
 
 // MP_TextureToHSV lane by lane (black lanes 0, 0, 0).
@@ -126,13 +139,8 @@ MP_TEXTURE_HSV_AVX2 inline void MP_TextureToHSV8(__m256 r, __m256 g, __m256 b, _
 // MP_TextureFromHSV lane by lane.
 MP_TEXTURE_HSV_AVX2 inline void MP_TextureFromHSV8(__m256 h, __m256 s, __m256 v, __m256 out[3]) {
     using mp_texture_hsv_detail::select8;
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 h60 = _mm256_div_ps(h, _mm256_set1_ps(60.0f));
-    const __m256 sector = _mm256_round_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    const __m256 f = _mm256_sub_ps(h60, sector);
-    const __m256 p = _mm256_mul_ps(v, _mm256_sub_ps(one, s));
-    const __m256 q = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(s, f)));
-    const __m256 t = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(s, _mm256_sub_ps(one, f))));
+    __m256 p, q, t;
+    const __m256 sector = mp_texture_hsv_detail::sectorTerms8(h, s, v, &p, &q, &t);
     const __m256i k = _mm256_cvttps_epi32(sector);
     __m256 is[5];
     for (int n = 0; n < 5; ++n) is[n] = _mm256_castsi256_ps(_mm256_cmpeq_epi32(k, _mm256_set1_epi32(n)));
@@ -179,13 +187,8 @@ MP_TEXTURE_HSV_AVX2 inline void MP_TexelToHSV8(__m256 r, __m256 g, __m256 b, __m
 // later thresholds overriding earlier ones.
 MP_TEXTURE_HSV_AVX2 inline void MP_TexelFromHSV8(__m256 h, __m256 s, __m256 v, __m256 out[3]) {
     using mp_texture_hsv_detail::selectMask8;
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 h60 = _mm256_div_ps(h, _mm256_set1_ps(60.0f));
-    const __m256 sector = _mm256_round_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    const __m256 f = _mm256_sub_ps(h60, sector);
-    const __m256 p = _mm256_mul_ps(v, _mm256_sub_ps(one, s));
-    const __m256 q = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(s, f)));
-    const __m256 t = _mm256_mul_ps(v, _mm256_sub_ps(one, _mm256_mul_ps(s, _mm256_sub_ps(one, f))));
+    __m256 p, q, t;
+    const __m256 sector = mp_texture_hsv_detail::sectorTerms8(h, s, v, &p, &q, &t);
     __m256 from[6];
     for (int n = 1; n < 6; ++n) from[n] = _mm256_cmp_ps(sector, _mm256_set1_ps((float)n), _CMP_GE_OQ);
     // Sector 0: v t p, 1: q v p, 2: p v t, 3: p q v, 4: t p v, 5 and 6: v p q.
