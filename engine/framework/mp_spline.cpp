@@ -1,8 +1,10 @@
 #include "framework/mp_spline.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
+
+#include "core/mp_simd_level.h"
 
 float MP_CurveLUT[MP_CURVELUT_SIZE];
 
@@ -82,6 +84,24 @@ inline float evalSpline6(const float* a, const float* b, const float* c, const f
     return ((d[idx] * t + c[idx]) * t + b[idx]) * t + a[idx];
 }
 
+// One piece's run of entries eight at a time: the operations of the four-entry step in the
+// same order (no fused products), so the same values. Returns the first entry it left.
+__attribute__((target("avx2"))) int splineRunAvx2(int i, int end, float* table, float a, float b, float c,
+                                                  float d, float xp) {
+    const __m256 scale = _mm256_set1_ps(1.5259022e-5f), one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
+    const __m256 va = _mm256_set1_ps(a), vb = _mm256_set1_ps(b), vc = _mm256_set1_ps(c), vd = _mm256_set1_ps(d),
+                 vxp = _mm256_set1_ps(xp);
+    const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (; i + 8 <= end; i += 8) {
+        const __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), step)), scale);
+        const __m256 t = _mm256_sub_ps(x, vxp);
+        const __m256 v = _mm256_add_ps(
+            _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(vd, t), vc), t), vb), t), va);
+        _mm256_storeu_ps(table + i, _mm256_and_ps(_mm256_cmp_ps(v, zero, _CMP_GT_OQ), _mm256_min_ps(v, one)));
+    }
+    return i;
+}
+
 }  // namespace
 
 float MP_cubicSpline(float x, float /*x1*/, float x2, float x3, float x4, float x5, float /*x6*/,
@@ -141,6 +161,7 @@ void MP_FillSplineLUT(int first, int last, float* table, float /*x1*/, float x2,
     for (int a = 1; a < cuts; ++a)
         for (int b = a; b > 0 && cut[b - 1] > cut[b]; --b) std::swap(cut[b - 1], cut[b]);
     cut[cuts++] = last;
+    const bool avx2 = MP_SimdLevelInUse() >= MP_SimdLevel::AVX2;
     const __m128 scale = _mm_set1_ps(1.5259022e-5f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
     int i = first;
     for (int n = 0; n < cuts; ++n) {
@@ -156,6 +177,7 @@ void MP_FillSplineLUT(int first, int last, float* table, float /*x1*/, float x2,
         const float a = s.a[idx], b = s.b[idx], c = s.c[idx], d = s.d[idx], xp = s.xp[idx];
         const __m128 va = _mm_set1_ps(a), vb = _mm_set1_ps(b), vc = _mm_set1_ps(c), vd = _mm_set1_ps(d),
                      vxp = _mm_set1_ps(xp);
+        if (avx2) i = splineRunAvx2(i, end, table, a, b, c, d, xp);
         for (; i + 4 <= end; i += 4) {
             const __m128 x = _mm_mul_ps(_mm_cvtepi32_ps(_mm_setr_epi32(i, i + 1, i + 2, i + 3)), scale);
             const __m128 t = _mm_sub_ps(x, vxp);

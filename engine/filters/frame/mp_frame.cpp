@@ -210,10 +210,26 @@ __attribute__((target("avx512f"))) bool curveFlatAvx512() {
     }
     return true;
 }
+// The same test in eight-lane steps, four a round.
+__attribute__((target("avx2"))) bool curveFlatAvx2() {
+    static_assert(MP_CURVELUT_SIZE % 32 == 0, "whole steps of 32 entries");
+    const __m256i first = _mm256_castps_si256(_mm256_set1_ps(MP_CurveLUT[0]));
+    const __m256i* e = reinterpret_cast<const __m256i*>(MP_CurveLUT);
+    for (int i = 0; i < MP_CURVELUT_SIZE / 8; i += 4) {
+        const __m256i d = _mm256_or_si256(
+            _mm256_or_si256(_mm256_xor_si256(_mm256_loadu_si256(e + i), first),
+                            _mm256_xor_si256(_mm256_loadu_si256(e + i + 1), first)),
+            _mm256_or_si256(_mm256_xor_si256(_mm256_loadu_si256(e + i + 2), first),
+                            _mm256_xor_si256(_mm256_loadu_si256(e + i + 3), first)));
+        if (!_mm256_testz_si256(d, d)) return false;
+    }
+    return true;
+}
 }  // namespace
 
 bool MP_FrameCurveFlat() {
     if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) return curveFlatAvx512();
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) return curveFlatAvx2();
     for (int i = 1; i < MP_CURVELUT_SIZE; ++i)
         if (std::memcmp(&MP_CurveLUT[i], &MP_CurveLUT[0], sizeof(float)) != 0) return false;
     return true;

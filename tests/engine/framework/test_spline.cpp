@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <vector>
 
+#include "core/mp_simd_level.h"
 #include "mp_engine.h"
+#include "../../common/test_simd_levels.h"
 
 namespace {
 
@@ -104,9 +107,11 @@ TEST(Spline, TableWritesOnlyItsRange) {
 }
 
 // The table equals the curve evaluated entry by entry (the coefficients' evaluation, clamped),
-// bit for bit, for ordered, unordered, coincident and out-of-range knots and any band of entries.
+// bit for bit, for ordered, unordered, coincident and out-of-range knots and any band of entries,
+// at every vector level; also equal values at, above and below the clamp's range, and with a
+// knot that is not finite.
 TEST(Spline, TableEqualsThePerEntryCurve) {
-    const float nan = std::nanf("");
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
     const Curve curves[] = {kIdentity,
                             kOvershoot,
                             kTone,
@@ -115,27 +120,39 @@ TEST(Spline, TableEqualsThePerEntryCurve) {
                             {{0, -0.5f, 0.2f, 1.5f, 3.0f, 1}, {1, 0, 1, 0, 1, 0}},                    // outside 0..1
                             {{0, 0.2f, 0.4f, 0.6f, 0.8f, 1}, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},   // flat
                             {{0, 0.2f, nan, 0.6f, 0.8f, 1}, {0, 0.3f, 0.5f, 0.9f, 0.7f, 1}},          // a NaN knot
-                            {{0, 1e-7f, 2e-7f, 0.99998f, 0.99999f, 1}, {0, 1, 0, 1, 0, 1}}};          // knots between entries
-    const int ranges[][2] = {{0, 65536}, {0, 1}, {1, 7}, {300, 40001}, {13107, 13108}, {52428, 65536}};
+                            {{0, 1e-7f, 2e-7f, 0.99998f, 0.99999f, 1}, {0, 1, 0, 1, 0, 1}},           // knots between entries
+                            {{0, 0.2f, 0.4f, 0.6f, 0.8f, 1}, {1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f}},   // flat above 1
+                            {{0, 0.2f, 0.4f, 0.6f, 0.8f, 1}, {1, 1, 1, 1, 1, 1}},                     // flat at 1
+                            {{0, 0.2f, 0.2f, 0.6f, 0.8f, 1}, {0, 0, 0, 0, 0, 0}},                     // flat at 0
+                            {{0, 0.2f, 0.4f, 0.6f, 0.8f, 1}, {-0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f}},
+                            {{0, 0.2f, 0.4f, 0.6f, 0.8f, 1}, {-0.2f, -0.2f, -0.2f, -0.2f, -0.2f, -0.2f}},
+                            {{0, 0.2f, nan, 0.6f, 0.8f, 1}, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},     // flat, a NaN knot
+                            {{0, 0.2f, 0.4f, inf, 0.8f, 1}, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},     // flat, an infinite knot
+                            {{0, 0.2f, 0.4f, 0.6f, 0.8f, 1}, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.25f}}};  // all but the last
+    const int ranges[][2] = {{0, 65536}, {0, 1}, {1, 7}, {3, 20}, {300, 40001}, {13107, 13108}, {52428, 65536}};
     auto p = std::make_unique<Params>();
     MP_ClearParams(p.get());
     for (size_t n = 0; n < std::size(curves); ++n) {
         const Curve& c = curves[n];
         MP_cubicSplineCoefficients(c.x[0], c.x[1], c.x[2], c.x[3], c.x[4], c.x[5], c.y[0], c.y[1], c.y[2],
                                    c.y[3], c.y[4], c.y[5], p.get());
-        for (const auto& r : ranges) {
-            const std::vector<float> t = table(c, r[0], r[1]);
-            for (int i = 0; i < 65536; ++i) {
-                float want = -7.0f;
-                if (i >= r[0] && i < r[1]) {
-                    const float v = MP_cubicSplineFromCoefficients((float)i * 1.5259022e-5f, p.get());
-                    want = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-                }
-                ASSERT_EQ(std::memcmp(&t[i], &want, sizeof(float)), 0)
-                    << "curve " << n << " range " << r[0] << ".." << r[1] << " entry " << i << ": " << t[i]
-                    << " vs " << want;
-            }
+        std::vector<float> curve(65536);
+        for (int i = 0; i < 65536; ++i) {
+            const float v = MP_cubicSplineFromCoefficients((float)i * 1.5259022e-5f, p.get());
+            curve[i] = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
         }
+        for (const auto& r : ranges)
+            for (MP_SimdLevel level : TestSimdLevels()) {
+                MP_SimdLevelLimit = level;
+                const std::vector<float> t = table(c, r[0], r[1]);
+                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+                for (int i = 0; i < 65536; ++i) {
+                    const float want = i >= r[0] && i < r[1] ? curve[i] : -7.0f;
+                    if (std::memcmp(&t[i], &want, sizeof(float)) == 0) continue;
+                    FAIL() << "curve " << n << " level " << (int)level << " range " << r[0] << ".." << r[1]
+                           << " entry " << i << ": " << t[i] << " vs " << want;
+                }
+            }
     }
 }
 

@@ -170,7 +170,8 @@ TEST_F(FrameTables, CurveFlatAtEveryLevel) {
         float apart;
     };
     const Case cases[] = {{0.5f, -1, 0.0f}, {nan, -1, 0.0f}, {0.5f, 65535, 0.25f}, {0.5f, 1, 0.75f},
-                          {0.0f, 40000, -0.0f}, {1.0f, 63, 0.999f}, {1.0f, 64, 0.999f}};
+                          {0.0f, 40000, -0.0f}, {1.0f, 63, 0.999f}, {1.0f, 64, 0.999f},
+                          {1.0f, 77, 0.5f},    {1.0f, 50, 0.5f}};
     std::vector<float> kept(MP_CurveLUT, MP_CurveLUT + MP_CURVELUT_SIZE);
     for (const Case& k : cases) {
         std::fill(MP_CurveLUT, MP_CurveLUT + MP_CURVELUT_SIZE, k.fill);
