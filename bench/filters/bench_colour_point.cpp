@@ -1,22 +1,59 @@
 // The exposure kernels, the colour and tone point filters, RAW geometry and the de-noise and
 // channel-smoothing family at their catalogue defaults on 24 MP and 2 MP images, on one thread
 // and on all threads, beside a multi-threaded copy of the same buffer (MP_MT_CopyRGB48). A point
-// filter should cost at most twice the copy.
+// filter should cost at most twice the copy. BM_PointFrameIdentity is the point filter frame
+// itself: a filter whose eight-lane arithmetic gives back its input, run through the same entry,
+// band split and sixteen-pixel rows as the filters, so that a filter's cost above it is its own.
 //
 // Arguments of each run: image (0 = 24 MP, 1 = 2 MP), threads (1 or all).
 #include <benchmark/benchmark.h>
 
 #include <QThread>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "filter_bench.h"
+#include "filters/enhance/mp_point_wide.h"
+#include "filters/frame/mp_frame.h"
 #include "mp_engine.h"
 
 namespace {
 
 using namespace filterbench;
 FILTER_BENCH_COPY_BASELINE()
+
+// The frame's identity: each pixel written as read, through MP_RunPointFilter's simple worker and
+// MP_PointLaneRowsBy (on processors with AVX2), the last pixels of a band copied.
+void identityWorker(TaskFuncParams job);
+struct IdentityPoint : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 2, geometrySlot = 3;
+    static constexpr MP_TaskFunc simpleWorker = identityWorker;
+    static int prepare(MP_FilterJobContext&, Params*, void*) { return MP_SUCCESS; }
+    static void effect(const MP_FilterJobContext&, const float s[3], const u16*, float f[3]) {
+        for (int k = 0; k < 3; ++k) f[k] = s[k];
+    }
+    static void chunk(const MP_FilterJobContext&, const u16* in, u16* out, int n) {
+        std::memcpy(out, in, (size_t)n * 3 * sizeof(u16));
+    }
+};
+struct IdentityLanes {
+    MP_AVX2 explicit IdentityLanes(const MP_FilterJobContext&) {}
+    MP_AVX2 void operator()(MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b, MP_PointLaneI o[3]) const {
+        o[0] = r;
+        o[1] = g;
+        o[2] = b;
+    }
+};
+void identityWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_PointUseAVX2()) MP_PointLaneRowsBy<IdentityPoint, IdentityLanes>(c, job.ystart, job.yend);
+    else MP_PointChunkWorker<IdentityPoint>(job);
+}
+int identityDriver(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<IdentityPoint>(width, height, src, dst, params);
+}
+FILTER_BENCH(PointFrameIdentity, identityDriver, (combo(&p, 2)))
 
 
 FILTER_BENCH(SyntheticExposePicture, MP_calcPixelSyntheticExposePicture, (p.p[0][0] = 0.7f))
