@@ -204,6 +204,28 @@ __attribute__((target("avx2,fma"))) void syntheticLaneRows(const MP_FilterJobCon
     if (i < n) syntheticChunk<Brighten>(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
 
+// Every sample w of a run of n samples as trunc((w x scale) x 65535), the exposures' output at a
+// gain of exactly 1 and no offset (see the callers), sixteen words at a time in their stored order:
+// each sample maps alone, so the channels need no split. Each word is scaled in one fused
+// operation (MP_Avx2ScaledWordsLo/Hi: the same float as its conversion times the scale); the
+// products lie in 0..65535, so the pack keeps every truncated value (not always w: 512 words come
+// out one lower). A group is read before it is written (in place is fine).
+__attribute__((target("avx2,fma"))) void wordRoundTripRun(const u16* in, u16* out, size_t n) {
+    const __m256 scale = MP_Avx2WordScaleOf(MP_SAMPLE_SCALE);
+    const __m256 full = _mm256_set1_ps(65535.0f);
+    size_t i = 0;
+    for (; i + 48 <= n; i += 48) {
+        MP_Avx2ReadAhead16(in + i, out + i);
+        for (int k = 0; k < 3; ++k) {
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 16 * k));
+            const __m256i lo = _mm256_cvttps_epi32(_mm256_mul_ps(MP_Avx2ScaledWordsLo(w, scale), full));
+            const __m256i hi = _mm256_cvttps_epi32(_mm256_mul_ps(MP_Avx2ScaledWordsHi(w, scale), full));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16 * k), _mm256_packus_epi32(lo, hi));
+        }
+    }
+    for (; i < n; ++i) out[i] = (u16)(int)((in[i] * MP_SAMPLE_SCALE) * 65535.0f);
+}
+
 // The output clamp can be left to the saturating pack of the stores where the unclamped value
 // times 65535 truncates below 2^31 or to INT_MIN: rounding is monotonic, so a value above 1
 // gives a product of at least 65535 (packed to 65535) and one below 0 a negative integer (packed
@@ -216,6 +238,12 @@ void syntheticWorker(TaskFuncParams job) {
     if (!MP_PointUseAVX2() || MP_PointUseAVX512() || !MP_FrameHasFMA())
         return MP_PointWideWorker<SyntheticRows<Brighten>>(job);
     const Params* p = c.params;
+    // At d = 0 (darkening at the slider's middle) every gain is pow(x, 0) = 1 and the offset is
+    // 0: each channel c becomes trunc(max(1 c - 0, 0) x 65535) = trunc(c x 65535).
+    if (!Brighten && c.f[0] == 0.0f) {
+        const size_t at = (size_t)job.ystart * c.width * 3;
+        return wordRoundTripRun(c.source + at, c.destination + at, (size_t)c.width * (job.yend - job.ystart) * 3);
+    }
     if (!Brighten || (c.f[0] <= 1.0f && p->lumr >= 0.0f && p->lumg >= 0.0f && p->lumb >= 0.0f))
         syntheticLaneRows<Brighten, true>(c, job.ystart, job.yend);
     else syntheticLaneRows<Brighten, false>(c, job.ystart, job.yend);
@@ -238,6 +266,11 @@ void MP_ReExposeMapWorker(TaskFuncParams job) {
     // through the one curve.
     const u16* t = g_reExposeCurve;
     const size_t w = c.width;
+    // At an exponent of exactly 1 (equal old and new exposure, mostly) each entry is
+    // trunc(pow(x, 1) x 65535) with pow(x, 1) = x: computed instead of read.
+    if (c.f[1] * c.f[0] == 1.0f && MP_PointUseAVX2() && MP_FrameHasFMA())
+        return wordRoundTripRun(c.source + (size_t)job.ystart * w * 3, c.destination + (size_t)job.ystart * w * 3,
+                                w * (size_t)(job.yend - job.ystart) * 3);
     MP_PointTableRun(t, t, t, c.source + (size_t)job.ystart * w * 3, c.destination + (size_t)job.ystart * w * 3,
                      w * (size_t)(job.yend - job.ystart));
 }
