@@ -58,6 +58,9 @@ FILTER_BENCH(PointFrameIdentity, identityDriver, (combo(&p, 2)))
 
 FILTER_BENCH(SyntheticExposePicture, MP_calcPixelSyntheticExposePicture, (p.p[0][0] = 0.7f))
 FILTER_BENCH(ReExposePicture, MP_calcPixelReExposePicture, (p.p[0][0] = 0.5f, p.p[1][0] = 0.7f))
+// The slider's middle and equal re-exposure settings (a gain, or an exponent, of exactly 1).
+FILTER_BENCH(SyntheticExposeMiddle, MP_calcPixelSyntheticExposePicture, (p.p[0][0] = 0.5f))
+FILTER_BENCH(ReExposeEqual, MP_calcPixelReExposePicture, (p.p[0][0] = 0.5f, p.p[1][0] = 0.5f))
 FILTER_BENCH(ColorMix, MP_calcPixelColorMix,
              (p.p[0][0] = 0.5f, p.p[1][2] = 0.9f, p.p[1][3] = 0.7f, p.p[1][4] = 0.3f, combo(&p, 2)))
 FILTER_BENCH(ColorTemperature, MP_calcPixelColorTemperature, (p.p[0][0] = 0.6f, flatCurve(&p, 1), combo(&p, 2)))

@@ -109,21 +109,22 @@ struct SyntheticRows {
     }
 };
 
-// The gains of the eight pixels whose indices are at ix, each read straight into its lane as a
-// 32-bit word (a load and an insert in one instruction; no gather), the indices four at a time as
-// 64-bit words taken apart by their 32-bit halves.
-__attribute__((target("avx2"), always_inline)) inline MP_PointLaneF syntheticGainLanes(const u16* ix) {
+// The gains of the eight pixels whose indices are lo[0..3] and hi[0..3], each read straight into
+// its lane as a 32-bit word (a load and an insert in one instruction; no gather), the indices
+// four at a time as 64-bit words taken apart by their 32-bit halves.
+__attribute__((target("avx2"), always_inline)) inline MP_PointLaneF syntheticGainLanes(const u16* lo, const u16* hi) {
     typedef i32 GainWord __attribute__((may_alias));
     const GainWord* t = reinterpret_cast<const GainWord*>(g_syntheticGains);
+    const u16* const ix[2] = {lo, hi};
     __m128i q[2];
     for (int h = 0; h < 2; ++h) {
         u64 p;
-        std::memcpy(&p, ix + 4 * h, 8);
-        const u32 lo = (u32)p, hi = (u32)(p >> 32);
-        q[h] = _mm_cvtsi32_si128(t[lo & 0xFFFF]);
-        q[h] = _mm_insert_epi32(q[h], t[lo >> 16], 1);
-        q[h] = _mm_insert_epi32(q[h], t[hi & 0xFFFF], 2);
-        q[h] = _mm_insert_epi32(q[h], t[hi >> 16], 3);
+        std::memcpy(&p, ix[h], 8);
+        const u32 l = (u32)p, m = (u32)(p >> 32);
+        q[h] = _mm_cvtsi32_si128(t[l & 0xFFFF]);
+        q[h] = _mm_insert_epi32(q[h], t[l >> 16], 1);
+        q[h] = _mm_insert_epi32(q[h], t[m & 0xFFFF], 2);
+        q[h] = _mm_insert_epi32(q[h], t[m >> 16], 3);
     }
     return (MP_PointLaneF)_mm256_inserti128_si256(_mm256_castsi128_si256(q[0]), q[1], 1);
 }
@@ -131,7 +132,8 @@ __attribute__((target("avx2"), always_inline)) inline MP_PointLaneF syntheticGai
 // The rows on AVX2 with FMA, without AVX-512, in runs of up to 256 pixels and two stages: the
 // samples scaled to 0..1 and the gains' indices of the run; then the outputs from the kept
 // samples and the gains, read from the table by their indices as they are needed (the table reads
-// then overlap the arithmetic). The samples are loaded and split once (the lines ahead asked for),
+// then overlap the arithmetic). The samples are loaded and split once (the lines ahead asked for;
+// the rotated load and store, whose lanes need no byte shuffle back into pixel order),
 // each word scaled in one fused operation (MP_Avx2ScaledWordsLo/Hi: the same float as its
 // conversion times the scale), and a run's reads come before its writes (in place is fine).
 // Packed: the clamp of the output is left to the saturating pack (see syntheticWorker).
@@ -143,8 +145,9 @@ __attribute__((target("avx2,fma"))) void syntheticLaneRows(const MP_FilterJobCon
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
-    // Eight lanes per group of eight pixels in the order of the sixteen-pixel load (pixels 0..3
-    // and 8..11, then 4..7 and 12..15).
+    // Eight lanes per group of eight pixels in the order of the rotated sixteen-pixel load
+    // (MP_Avx2LoadRGB48x16Rotated: a pixel's three samples share a lane, and the stores put
+    // every lane back in place).
     alignas(32) float smp[3][kRun];
     alignas(32) u16 idx[kRun];
     const F add = MP_PointSplat<F>(Brighten ? 0.5f * c.f[0] : 0.125f * c.f[0]);
@@ -159,7 +162,7 @@ __attribute__((target("avx2,fma"))) void syntheticLaneRows(const MP_FilterJobCon
         for (size_t g = 0; g < run; g += 16) {
             __m256i w[3];
             MP_Avx2ReadAhead16(in + 3 * (i + g), out + 3 * (i + g));
-            MP_Avx2LoadRGB48x16(in + 3 * (i + g), &w[0], &w[1], &w[2]);
+            MP_Avx2LoadRGB48x16Rotated(in + 3 * (i + g), &w[0], &w[1], &w[2]);
             I L[2];
             for (int half = 0; half < 2; ++half) {
                 F s[3];
@@ -170,15 +173,15 @@ __attribute__((target("avx2,fma"))) void syntheticLaneRows(const MP_FilterJobCon
                 L[half] = __builtin_convertvector((((s[1] * lg + s[0] * lr) + s[2] * lb) + 0.001f) * 65535.0f, I);
             }
             // The sixteen indices as words, clamped to the table (weights below 0 or of a sum
-            // above 1) by the pack's unsigned saturation, in the lanes' order (half 0, then 1).
-            const __m256i packed = _mm256_packus_epi32((__m256i)L[0], (__m256i)L[1]);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(idx + g), _mm256_permute4x64_epi64(packed, 0xD8));
+            // above 1) by the pack's unsigned saturation, in the pack's order: lanes 0..3 of
+            // half 0 and of half 1, then lanes 4..7 of each (the gains' reads follow it).
+            _mm256_store_si256(reinterpret_cast<__m256i*>(idx + g), _mm256_packus_epi32((__m256i)L[0], (__m256i)L[1]));
         }
         for (size_t g = 0; g < run; g += 16) {
             MP_PointLaneI o[2][3];
             for (int half = 0; half < 2; ++half) {
                 const size_t at = g + 8 * half;
-                const F f = syntheticGainLanes(idx + at);
+                const F f = syntheticGainLanes(idx + g + 4 * half, idx + g + 8 + 4 * half);
                 // The clamps as min/max (where the pack does not take them); -0 truncates as +0.
                 // With a luminance weight below 0 the index can be 0, whose gain is infinite for
                 // brightening: a black channel then gives a NaN, which the minimum with 1 keeps (1
@@ -193,11 +196,34 @@ __attribute__((target("avx2,fma"))) void syntheticLaneRows(const MP_FilterJobCon
                     o[half][k] = (MP_PointLaneI)_mm256_cvttps_epi32(_mm256_mul_ps(v, _mm256_set1_ps(65535.0f)));
                 }
             }
-            MP_PointStoreLanes16(out + 3 * (i + g), o[0], o[1]);
+            MP_Avx2StoreRGB48x16Rotated(out + 3 * (i + g), (__m256i)o[0][0], (__m256i)o[1][0], (__m256i)o[0][1],
+                                         (__m256i)o[1][1], (__m256i)o[0][2], (__m256i)o[1][2]);
         }
         i += run;
     }
     if (i < n) syntheticChunk<Brighten>(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+// Every sample w of a run of n samples as trunc((w x scale) x 65535), the exposures' output at a
+// gain of exactly 1 and no offset (see the callers), sixteen words at a time in their stored order:
+// each sample maps alone, so the channels need no split. Each word is scaled in one fused
+// operation (MP_Avx2ScaledWordsLo/Hi: the same float as its conversion times the scale); the
+// products lie in 0..65535, so the pack keeps every truncated value (not always w: 512 words come
+// out one lower). A group is read before it is written (in place is fine).
+__attribute__((target("avx2,fma"))) void wordRoundTripRun(const u16* in, u16* out, size_t n) {
+    const __m256 scale = MP_Avx2WordScaleOf(MP_SAMPLE_SCALE);
+    const __m256 full = _mm256_set1_ps(65535.0f);
+    size_t i = 0;
+    for (; i + 48 <= n; i += 48) {
+        MP_Avx2ReadAhead16(in + i, out + i);
+        for (int k = 0; k < 3; ++k) {
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 16 * k));
+            const __m256i lo = _mm256_cvttps_epi32(_mm256_mul_ps(MP_Avx2ScaledWordsLo(w, scale), full));
+            const __m256i hi = _mm256_cvttps_epi32(_mm256_mul_ps(MP_Avx2ScaledWordsHi(w, scale), full));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16 * k), _mm256_packus_epi32(lo, hi));
+        }
+    }
+    for (; i < n; ++i) out[i] = (u16)(int)((in[i] * MP_SAMPLE_SCALE) * 65535.0f);
 }
 
 // The output clamp can be left to the saturating pack of the stores where the unclamped value
@@ -212,6 +238,12 @@ void syntheticWorker(TaskFuncParams job) {
     if (!MP_PointUseAVX2() || MP_PointUseAVX512() || !MP_FrameHasFMA())
         return MP_PointWideWorker<SyntheticRows<Brighten>>(job);
     const Params* p = c.params;
+    // At d = 0 (darkening at the slider's middle) every gain is pow(x, 0) = 1 and the offset is
+    // 0: each channel c becomes trunc(max(1 c - 0, 0) x 65535) = trunc(c x 65535).
+    if (!Brighten && c.f[0] == 0.0f) {
+        const size_t at = (size_t)job.ystart * c.width * 3;
+        return wordRoundTripRun(c.source + at, c.destination + at, (size_t)c.width * (job.yend - job.ystart) * 3);
+    }
     if (!Brighten || (c.f[0] <= 1.0f && p->lumr >= 0.0f && p->lumg >= 0.0f && p->lumb >= 0.0f))
         syntheticLaneRows<Brighten, true>(c, job.ystart, job.yend);
     else syntheticLaneRows<Brighten, false>(c, job.ystart, job.yend);
@@ -234,6 +266,11 @@ void MP_ReExposeMapWorker(TaskFuncParams job) {
     // through the one curve.
     const u16* t = g_reExposeCurve;
     const size_t w = c.width;
+    // At an exponent of exactly 1 (equal old and new exposure, mostly) each entry is
+    // trunc(pow(x, 1) x 65535) with pow(x, 1) = x: computed instead of read.
+    if (c.f[1] * c.f[0] == 1.0f && MP_PointUseAVX2() && MP_FrameHasFMA())
+        return wordRoundTripRun(c.source + (size_t)job.ystart * w * 3, c.destination + (size_t)job.ystart * w * 3,
+                                w * (size_t)(job.yend - job.ystart) * 3);
     MP_PointTableRun(t, t, t, c.source + (size_t)job.ystart * w * 3, c.destination + (size_t)job.ystart * w * 3,
                      w * (size_t)(job.yend - job.ystart));
 }

@@ -480,6 +480,41 @@ TEST_F(PointRowPins, WeighedShareNotANumberKeepsTheBlackPointAtZero) {
 // With a luminance weight below 0 a pixel's gain index can be 0, whose brightening gain is
 // infinite: its black channels are not a number there and give 0 on every path (the sixteen-lane
 // rows and the plain loop did; the eight-lane rows wrote 65535), its other channels 65535.
+// At a gain of exactly 1 and no offset both exposures give every sample w as
+// trunc((w x scale) x 65535) (the AVX2 rows compute it instead of reading tables): every word in
+// every channel, on every path, against that formula. The sliders' middle darkens with d = 0;
+// equal re-exposure settings give an exponent of exactly 1 where (1 - v + 0.5)^1.3 times its
+// reciprocal rounds to 1.
+TEST_F(PointRowPins, UnitExposuresGiveEveryWordItsRoundTripOnEveryPath) {
+    const int w = 601, h = 110;  // 66110 pixels: channel k of pixel j < 65536 is word j + 21845 k
+    std::vector<u16> src((size_t)w * h * 3);
+    for (size_t j = 0; j < (size_t)w * h; ++j)
+        for (int k = 0; k < 3; ++k) src[3 * j + k] = (u16)(j + 21845u * (u32)k);
+    struct Case {
+        const char* name;
+        FilterDriver driver;
+        float a, b;
+    };
+    const Case cases[] = {
+        {"SyntheticMiddle", MP_calcPixelSyntheticExposePicture, 0.5f, 0.0f},
+        {"ReExposeMiddle", MP_calcPixelReExposePicture, 0.5f, 0.5f},
+        {"ReExposeDarkEqual", MP_calcPixelReExposePicture, 0.3f, 0.3f},
+        {"ReExposeBrightEqual", MP_calcPixelReExposePicture, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Params p = FilterParams();
+        p.p[0][0] = c.a, p.p[1][0] = c.b;
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(c.name, c.driver, w, h, src, p, nullptr, &first, &firstInPlace));
+        size_t wrong = 0;
+        for (size_t i = 0; i < src.size(); ++i) {
+            const volatile float scaled = src[i] * MP_SAMPLE_SCALE;
+            wrong += first[i] != (u16)(int)(scaled * 65535.0f);
+        }
+        EXPECT_EQ(wrong, 0u) << c.name;
+    }
+}
+
 TEST_F(PointRowPins, SyntheticInfiniteGainGivesZeroForBlackChannelsOnEveryPath) {
     const int w = 37, h = 5;
     std::vector<u16> src((size_t)w * h * 3);
