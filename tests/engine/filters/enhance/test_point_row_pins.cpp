@@ -1,5 +1,5 @@
 // Greyscale, colour light/shadow, weighted RGB, the synthetic exposure, the re-exposure, the
-// colour temperature and the RGB transformation's table rows pinned bit for bit on pictures one pixel wide and of 7, 15, 17, 31, 47, 61, 63, 65, 97, 129
+// colour temperature, the grey ink bleaching, the colour mix and the RGB transformation's table rows pinned bit for bit on pictures one pixel wide and of 7, 15, 17, 31, 47, 61, 63, 65, 97, 129
 // and 601 pixels (every remainder of a group of eight and of sixteen pixels at the end of a band): gradients with noise, a third of the rows
 // holding greys, pure and tied colours, near-black and near-white; greyscale also on random pixels
 // with black, white, saturated and tied ones among them, at equal weights (1, powers of two, 0,
@@ -160,6 +160,17 @@ void temperature(Params* p, float t, float level, float mix) {
     p->p[2][1] = mix;
 }
 
+// Grey ink bleaching at strength b with a flat masking curve at `level` and the mix in percent.
+void greyInk(Params* p, float b, float level, float mix) {
+    p->p[0][0] = b;
+    FlatCurve(p, 1, level);
+    p->p[2][1] = mix;
+}
+// Colour mix at the bench's colour with strength a and the mix in percent.
+void colourMix(Params* p, float a, float mix) {
+    p->p[0][0] = a, p->p[1][2] = 0.9f, p->p[1][3] = 0.7f, p->p[1][4] = 0.3f, p->p[2][1] = mix;
+}
+
 void lightShadow(Params* p, float highlight, float shadow, float mix) {
     p->p[0][0] = highlight, p->p[1][0] = shadow, p->p[2][1] = mix;
 }
@@ -291,6 +302,23 @@ const RowPinCase kRowPinCases[] = {
     {"SyntheticNegativeBlueDark", MP_calcPixelSyntheticExposePicture, syntheticNegativeBlueDark, 33, 31, RowPicture::Random},
     {"ReExposeBrightRandomThirtyThree", MP_calcPixelReExposePicture, [](Params* p) { reExpose(p, 0.2f, 0.9f); }, 33, 31, RowPicture::Random},
     {"TemperatureWarmRandomSixtyFive", MP_calcPixelColorTemperature, [](Params* p) { temperature(p, 0.9f, 1.0f, 100.0f); }, 65, 17, RowPicture::Random},
+    // Grey ink: the bench's strength, near 0 and 1, strengths past the slider on both sides (samples
+    // below 0 and past 65535 before the conversion), a flat curve below 1 and a final mix.
+    {"InkBenchOne", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.1f, 1.0f, 100.0f); }, 1, 37},
+    {"InkBenchSeventeen", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.1f, 1.0f, 100.0f); }, 17, 13},
+    {"InkBenchWideRandom", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.1f, 1.0f, 100.0f); }, 601, 7, RowPicture::Random},
+    {"InkBenchEveryWord", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.1f, 1.0f, 100.0f); }, 256, 256, RowPicture::EveryWord},
+    {"InkFaintSeven", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.0001f, 1.0f, 100.0f); }, 7, 23, RowPicture::Random},
+    {"InkFullFifteen", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 1.0f, 1.0f, 100.0f); }, 15, 19},
+    {"InkPastSliderEveryWord", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 1.5f, 1.0f, 100.0f); }, 256, 256, RowPicture::EveryWord},
+    {"InkBelowSliderEveryWord", MP_calcPixelColorTint, [](Params* p) { greyInk(p, -0.5f, 1.0f, 100.0f); }, 256, 256, RowPicture::EveryWord},
+    {"InkHalfCurveSixtyFive", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.3f, 0.5f, 100.0f); }, 65, 9, RowPicture::Random},
+    {"InkMixThirtyThree", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.1f, 1.0f, 60.0f); }, 33, 31},
+    // Colour mix: the bench's settings on every word and on wide random rows, and strength 0.
+    {"MixBenchEveryWord", MP_calcPixelColorMix, [](Params* p) { colourMix(p, 0.5f, 100.0f); }, 256, 256, RowPicture::EveryWord},
+    {"MixBenchWideRandom", MP_calcPixelColorMix, [](Params* p) { colourMix(p, 0.5f, 100.0f); }, 601, 7, RowPicture::Random},
+    {"MixBenchOne", MP_calcPixelColorMix, [](Params* p) { colourMix(p, 0.5f, 100.0f); }, 1, 37},
+    {"MixZeroSeventeenRandom", MP_calcPixelColorMix, [](Params* p) { colourMix(p, 0.0f, 100.0f); }, 17, 29, RowPicture::Random},
 };
 constexpr size_t kRowPinCount = sizeof kRowPinCases / sizeof kRowPinCases[0];
 
@@ -415,6 +443,20 @@ const uint64_t kRowPinHashes[][2] = {
     {0xda9ffceb4a8f82bcull, 0xda9ffceb4a8f82bcull},  // SyntheticNegativeBlueDark
     {0x5e31b2b2783e6418ull, 0x5e31b2b2783e6418ull},  // ReExposeBrightRandomThirtyThree
     {0x6a4974b8bc7bd2a2ull, 0x6a4974b8bc7bd2a2ull},  // TemperatureWarmRandomSixtyFive
+    {0x827f65259ebf3ffdull, 0x827f65259ebf3ffdull},  // InkBenchOne
+    {0xd09155f57954d38cull, 0xd09155f57954d38cull},  // InkBenchSeventeen
+    {0x490e55afedc12da9ull, 0x490e55afedc12da9ull},  // InkBenchWideRandom
+    {0xc81f3e3a7ada31b4ull, 0xc81f3e3a7ada31b4ull},  // InkBenchEveryWord
+    {0xaa299f771305f838ull, 0xaa299f771305f838ull},  // InkFaintSeven
+    {0xad6fe65271799555ull, 0xad6fe65271799555ull},  // InkFullFifteen
+    {0x2c68c528ebfb0383ull, 0x2c68c528ebfb0383ull},  // InkPastSliderEveryWord
+    {0x8f48b778fd0e2be5ull, 0x8f48b778fd0e2be5ull},  // InkBelowSliderEveryWord
+    {0x069dbdda301db357ull, 0x069dbdda301db357ull},  // InkHalfCurveSixtyFive
+    {0x9926efe622cc182dull, 0x9926efe622cc182dull},  // InkMixThirtyThree
+    {0xf2ac08ad8f6c52f5ull, 0xf2ac08ad8f6c52f5ull},  // MixBenchEveryWord
+    {0x88b80c9ae22b4f1aull, 0x88b80c9ae22b4f1aull},  // MixBenchWideRandom
+    {0xb70db8923421c381ull, 0xb70db8923421c381ull},  // MixBenchOne
+    {0xaa1d17115dc876ddull, 0xaa1d17115dc876ddull},  // MixZeroSeventeenRandom
 };
 
 class PointRowPins : public PinFixture {};
