@@ -720,9 +720,25 @@ void originalBlendWorker(TaskFuncParams job) {
 // ---------------------------------------------------------------------------------------------
 // Grey ink bleaching: every channel moves towards white by the strength times the masking curve.
 
+void colorTintWorker(TaskFuncParams job);
+
+// The factor and offset of the flat rows (masking curve 1 everywhere): the chunk's q and o at
+// M = 1, in its operations.
+inline float colorTintFlatFactor(float b) {
+    const float M = 1.0f;
+    return (1.0f - b) * M + (1.0f - M);
+}
+inline float colorTintFlatOffset(float b) {
+    const float M = 1.0f;
+    return M * b * 65535.0f;
+}
+
 struct ColorTint : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorTint>;
+    static constexpr MP_TaskFunc simpleWorker = colorTintWorker;
+    // i[3]: the masking curve is 1 everywhere. i[4]: also the flat rows' factor and offset are
+    // finite and at least 0 and the factor below 2^100 (every strength from 0 to 1), so that every
+    // value is a finite number of at least 0 (see colorTintFlatRows).
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = p->p[0][0];
         c.i[0] = (i32)(p->lumr * 16384.0f);
@@ -731,6 +747,8 @@ struct ColorTint : MP_PointFilterDefaults {
         MP_JobContext = c;
         const int rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider1, p, MP_FrameAllThreadJobs());
         c.i[3] = rc == MP_SUCCESS && curveIsOne(MP_CurveLUT);
+        const float q = colorTintFlatFactor(c.f[0]), o = colorTintFlatOffset(c.f[0]);
+        c.i[4] = c.i[3] && q >= 0.0f && q < 0x1p100f && o >= 0.0f && o <= 3.4e38f;
         return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
@@ -759,9 +777,7 @@ struct ColorTint : MP_PointFilterDefaults {
         const float b = c.f[0], nb = 1.0f - b;
         if (c.i[3]) {
             // Masking curve 1 everywhere: the rows below at M = 1, without the lookups.
-            const float M = 1.0f;
-            const float q = nb * M + (1.0f - M);
-            const float o = M * b * 65535.0f;
+            const float q = colorTintFlatFactor(b), o = colorTintFlatOffset(b);
             for (int i = 0; i < 3 * n; ++i) {
                 const float v = (float)in[i] * q + o;
                 out[i] = (u16)(v > 65535.0f ? 65535.0f : v);
@@ -784,6 +800,47 @@ struct ColorTint : MP_PointFilterDefaults {
         }
     }
 };
+
+// Sixteen samples of the flat rows: (u16)min(65535, s x q + o). The product s x q is the fused
+// word product (the word under the exponent of 1.0 times q 2^23, less q 2^23: exactly s x q
+// before its one rounding, the rounding of the chunk's product); the sum stays a separate
+// addition. With q and o finite and at least 0 the value is finite and at least 0, so the
+// minimum is the chunk's clamp and the truncation and the saturating pack give its sample.
+MP_AVX2_FMA __m256i colorTintFlat16(__m256i s, __m256 q23, __m256 o) {
+    const __m256 top = _mm256_set1_ps(65535.0f);
+    const __m256 lo = _mm256_min_ps(top, _mm256_add_ps(MP_Avx2ScaledWordsLo(s, q23), o));
+    const __m256 hi = _mm256_min_ps(top, _mm256_add_ps(MP_Avx2ScaledWordsHi(s, q23), o));
+    return _mm256_packus_epi32(_mm256_cvttps_epi32(lo), _mm256_cvttps_epi32(hi));
+}
+
+// The grey ink rows where colorTintFlat16 gives the chunk's samples (ColorTint's i[4]), on AVX2
+// with FMA: sixteen pixels (three vectors of sixteen samples) a step, each read before it is
+// written; the last pixels of the band through the chunk.
+__attribute__((target("avx2,fma"))) void colorTintFlatRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const __m256 q23 = MP_Avx2WordScaleOf(colorTintFlatFactor(c.f[0])), o = _mm256_set1_ps(colorTintFlatOffset(c.f[0]));
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const u16* p = in + 3 * i;
+        u16* d = out + 3 * i;
+        MP_Avx2ReadAhead16(p, d);
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16));
+        const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), colorTintFlat16(a, q23, o));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 16), colorTintFlat16(b, q23, o));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32), colorTintFlat16(e, q23, o));
+    }
+    if (i < n) ColorTint::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+void colorTintWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (c.i[4] && MP_PointUseAVX2() && MP_FrameHasFMA()) colorTintFlatRows(c, job.ystart, job.yend);
+    else MP_PointChunkWorker<ColorTint>(job);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Highlight and shadow colouring: the channels through a curve, rescaled to the channel sum and
