@@ -170,6 +170,13 @@ void greyInk(Params* p, float b, float level, float mix) {
 void colourMix(Params* p, float a, float mix) {
     p->p[0][0] = a, p->p[1][2] = 0.9f, p->p[1][3] = 0.7f, p->p[1][4] = 0.3f, p->p[2][1] = mix;
 }
+// Colour mix with a colour whose luminance is about -0.00099 (the luminance plus 0.001 near 0):
+// a gain of about 5 x 10^4 a unit of strength, mixed samples far past 65535 and 2^31 / 65535 on
+// both sides.
+void colourMixHugeGain(Params* p, float a) {
+    p->p[0][0] = a, p->p[1][2] = 1.0f, p->p[1][3] = 0.0f, p->p[1][4] = -(p->lumr + 0.00099f) / p->lumb;
+    p->p[2][1] = 100.0f;
+}
 
 void lightShadow(Params* p, float highlight, float shadow, float mix) {
     p->p[0][0] = highlight, p->p[1][0] = shadow, p->p[2][1] = mix;
@@ -314,11 +321,14 @@ const RowPinCase kRowPinCases[] = {
     {"InkBelowSliderEveryWord", MP_calcPixelColorTint, [](Params* p) { greyInk(p, -0.5f, 1.0f, 100.0f); }, 256, 256, RowPicture::EveryWord},
     {"InkHalfCurveSixtyFive", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.3f, 0.5f, 100.0f); }, 65, 9, RowPicture::Random},
     {"InkMixThirtyThree", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.1f, 1.0f, 60.0f); }, 33, 31},
-    // Colour mix: the bench's settings on every word and on wide random rows, and strength 0.
+    // Colour mix: the bench's settings on every word and on wide random rows, strength 0, and gains
+    // that take the mixed samples far past both clamps at strengths of 0.5 and 0.3.
     {"MixBenchEveryWord", MP_calcPixelColorMix, [](Params* p) { colourMix(p, 0.5f, 100.0f); }, 256, 256, RowPicture::EveryWord},
     {"MixBenchWideRandom", MP_calcPixelColorMix, [](Params* p) { colourMix(p, 0.5f, 100.0f); }, 601, 7, RowPicture::Random},
     {"MixBenchOne", MP_calcPixelColorMix, [](Params* p) { colourMix(p, 0.5f, 100.0f); }, 1, 37},
     {"MixZeroSeventeenRandom", MP_calcPixelColorMix, [](Params* p) { colourMix(p, 0.0f, 100.0f); }, 17, 29, RowPicture::Random},
+    {"MixHugeGainHalfEveryWord", MP_calcPixelColorMix, [](Params* p) { colourMixHugeGain(p, 0.5f); }, 256, 256, RowPicture::EveryWord},
+    {"MixHugeGainRandom", MP_calcPixelColorMix, [](Params* p) { colourMixHugeGain(p, 0.3f); }, 601, 7, RowPicture::Random},
 };
 constexpr size_t kRowPinCount = sizeof kRowPinCases / sizeof kRowPinCases[0];
 
@@ -457,6 +467,8 @@ const uint64_t kRowPinHashes[][2] = {
     {0x88b80c9ae22b4f1aull, 0x88b80c9ae22b4f1aull},  // MixBenchWideRandom
     {0xb70db8923421c381ull, 0xb70db8923421c381ull},  // MixBenchOne
     {0xaa1d17115dc876ddull, 0xaa1d17115dc876ddull},  // MixZeroSeventeenRandom
+    {0xb71615f9d423b81bull, 0xb71615f9d423b81bull},  // MixHugeGainHalfEveryWord
+    {0x57ed68fdda68a911ull, 0x57ed68fdda68a911ull},  // MixHugeGainRandom
 };
 
 class PointRowPins : public PinFixture {};
