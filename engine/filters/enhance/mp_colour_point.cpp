@@ -85,18 +85,98 @@ struct ColorMixLanes {
     static MP_AVX2 MP_PointLaneF splat(float x) { return (MP_PointLaneF)_mm256_set1_ps(x); }
     MP_AVX2 void operator()(MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b, MP_PointLaneI o[3]) const {
         using F = MP_PointLaneF;
-        const F s0 = __builtin_convertvector(r, F) * MP_SAMPLE_SCALE, s1 = __builtin_convertvector(g, F) * MP_SAMPLE_SCALE,
-                s2 = __builtin_convertvector(b, F) * MP_SAMPLE_SCALE;
+        mix(__builtin_convertvector(r, F) * MP_SAMPLE_SCALE, __builtin_convertvector(g, F) * MP_SAMPLE_SCALE,
+            __builtin_convertvector(b, F) * MP_SAMPLE_SCALE, o);
+    }
+    // The output lanes from the scaled samples s0, s1, s2.
+    MP_AVX2 void mix(MP_PointLaneF s0, MP_PointLaneF s1, MP_PointLaneF s2, MP_PointLaneI o[3]) const {
+        using F = MP_PointLaneF;
         const F LK = (lr * s0 + lg * s1 + lb * s2) * k;
         o[0] = __builtin_convertvector(MP_PointPackScale01(na * s0 + LK * c0), MP_PointLaneI);
         o[1] = __builtin_convertvector(MP_PointPackScale01(na * s1 + LK * c1), MP_PointLaneI);
         o[2] = __builtin_convertvector(MP_PointPackScale01(na * s2 + LK * c2), MP_PointLaneI);
     }
+    // mix on the FMA rows. ExactShare: every product (1 - a) x s is exact (colorMixShareIsExact),
+    // so the sum (1 - a) x s + LK x c is one fused operation on the rounded LK x c, whose one
+    // rounding is the sum's. Bounded: every mixed value lies within +-16384 or is NaN
+    // (colorMixIsBounded), so its product by 65535 truncates to an integer or to INT_MIN (NaN),
+    // which the saturating pack turns into the sample of the minimum with 65535 (left out).
+    template <bool ExactShare, bool Bounded>
+    MP_AVX2_FMA void mixFma(__m256 s0, __m256 s1, __m256 s2, MP_PointLaneI o[3]) const {
+        const __m256 LK = (__m256)((lr * (MP_PointLaneF)s0 + lg * (MP_PointLaneF)s1 + lb * (MP_PointLaneF)s2) * k);
+        const __m256 s[3] = {s0, s1, s2}, cc[3] = {(__m256)c0, (__m256)c1, (__m256)c2};
+        for (int j = 0; j < 3; ++j) {
+            const __m256 v = ExactShare ? _mm256_fmadd_ps((__m256)na, s[j], _mm256_mul_ps(LK, cc[j]))
+                                        : _mm256_add_ps(_mm256_mul_ps((__m256)na, s[j]), _mm256_mul_ps(LK, cc[j]));
+            const __m256 g = _mm256_mul_ps(v, _mm256_set1_ps(65535.0f));
+            o[j] = (MP_PointLaneI)_mm256_cvttps_epi32(Bounded ? g : _mm256_min_ps(_mm256_set1_ps(65535.0f), g));
+        }
+    }
 };
+
+// Whether every mixed value (1 - a) x s + LK x c (s from 0 to 1) lies within +-16384 or is NaN:
+// a bound of its magnitude with a margin for the roundings, finite and at most 16000.
+bool colorMixIsBounded(const MP_FilterJobContext& c) {
+    const Params* p = c.params;
+    const float cmax = std::max({std::fabs(c.f[1]), std::fabs(c.f[2]), std::fabs(c.f[3])});
+    const double lsum = std::fabs((double)p->lumr) + std::fabs((double)p->lumg) + std::fabs((double)p->lumb);
+    const double bound = (std::fabs(1.0 - (double)c.f[0]) + lsum * std::fabs((double)c.f[4]) * cmax) * 1.001;
+    return bound <= 16000.0;
+}
+
+// Whether (1 - a) x s is exact for every scaled sample s (0 or 1/65535 to 1): 1 - a is 0 or a
+// power of two (of either sign) from 2^-100 to 2^100.
+bool colorMixShareIsExact(float a) {
+    const float na = 1.0f - a;
+    if (na == 0.0f) return true;
+    int e = 0;
+    const float m = std::frexp(std::fabs(na), &e);
+    return m == 0.5f && e >= -99 && e <= 101;
+}
+
+// The colour mix rows on AVX2 with FMA: sixteen pixels a step in the rotated lane order (each
+// pixel's samples share a lane; the lanes are independent), each sample scaled by the fused word
+// product (the word under the exponent of 1.0 times the scale 2^23, less the scale 2^23: exactly
+// sample x scale before its one rounding, the rounding of the conversion's product), the rest as
+// ColorMixLanes. The last pixels of the band through the chunk.
+// The mix is ColorMixLanes::mixFma<ExactShare, Bounded>.
+template <bool ExactShare, bool Bounded>
+__attribute__((target("avx2,fma"))) void colorMixFmaRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const ColorMixLanes lanes(c);
+    const __m256 scale = MP_Avx2WordScaleOf(MP_SAMPLE_SCALE);
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r, &g, &b);
+        MP_PointLaneI lo[3], hi[3];
+        const __m256 rl = MP_Avx2ScaledWordsLo(r, scale), gl = MP_Avx2ScaledWordsLo(g, scale),
+                     bl = MP_Avx2ScaledWordsLo(b, scale);
+        const __m256 rh = MP_Avx2ScaledWordsHi(r, scale), gh = MP_Avx2ScaledWordsHi(g, scale),
+                     bh = MP_Avx2ScaledWordsHi(b, scale);
+        lanes.mixFma<ExactShare, Bounded>(rl, gl, bl, lo);
+        lanes.mixFma<ExactShare, Bounded>(rh, gh, bh, hi);
+        MP_Avx2StoreRGB48x16Rotated(out + 3 * i, (__m256i)lo[0], (__m256i)hi[0], (__m256i)lo[1], (__m256i)hi[1],
+                                    (__m256i)lo[2], (__m256i)hi[2]);
+    }
+    if (i < n) ColorMix::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
 
 void colorMixWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) MP_PointLaneRowsBy<ColorMix, ColorMixLanes>(c, job.ystart, job.yend);
+    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) {
+        if (!MP_FrameHasFMA()) MP_PointLaneRowsBy<ColorMix, ColorMixLanes>(c, job.ystart, job.yend);
+        else {
+            const bool exact = colorMixShareIsExact(c.f[0]), bounded = colorMixIsBounded(c);
+            if (exact && bounded) colorMixFmaRows<true, true>(c, job.ystart, job.yend);
+            else if (exact) colorMixFmaRows<true, false>(c, job.ystart, job.yend);
+            else if (bounded) colorMixFmaRows<false, true>(c, job.ystart, job.yend);
+            else colorMixFmaRows<false, false>(c, job.ystart, job.yend);
+        }
+    }
     else MP_PointWideWorker<ColorMix>(job);
 }
 
