@@ -367,7 +367,14 @@ struct ColorFilter : MP_PointFilterDefaults {
 // At an intensity of exactly 1 (Unit) the gain's product by I and the offset (1 - I) x L = +-0
 // (L is at most 65535) are left out: x 1 is exact, adding +-0 leaves every value but a zero's
 // sign, and a NaN or -inf L gives a NaN or -inf product with the same sample 0.
-template <bool Unit>
+// Bounded: the intensity lies in 0..1 (the slider's range). Then every value before the output
+// clamp is below 2^31, a NaN or -inf: the channel mean A is at least a third of each channel
+// (less the roundings) and above 0, so gain x R is at most L x 3.0004 with L at most 65535, and
+// the offset (1 - I) x L is at most 65535 where L is positive and at most 0 otherwise (with gain
+// x R then at most 0). The truncation then gives an integer of at most about 2 x 10^5 or INT_MIN
+// (NaN, -inf, or below -2^31), and the saturating pack the sample of the minimum with 65535,
+// which is left out.
+template <bool Unit, bool Bounded = false>
 struct ColorFilterLanes {
     MP_PointLaneF w0, w1, w2, s, I, nI;
     MP_AVX2 explicit ColorFilterLanes(const MP_FilterJobContext& c)
@@ -387,14 +394,43 @@ struct ColorFilterLanes {
             const F gain = (L / A) * I, off = nI * L;
             v[0] = gain * R + off, v[1] = gain * G + off, v[2] = gain * B + off;
         }
-        for (int k = 0; k < 3; ++k) o[k] = __builtin_convertvector(MP_PointPackClamp16(v[k]), MP_PointLaneI);
+        for (int k = 0; k < 3; ++k)
+            o[k] = Bounded ? (MP_PointLaneI)_mm256_cvttps_epi32((__m256)v[k])
+                           : __builtin_convertvector(MP_PointPackClamp16(v[k]), MP_PointLaneI);
     }
 };
+
+// The colour filter rows on AVX2 at an intensity in 0..1: sixteen pixels a step in the rotated
+// lane order of the load (each pixel's samples share a lane; the lanes are independent), the
+// arithmetic ColorFilterLanes<Unit, true>; the last pixels of the band through the chunk.
+template <bool Unit>
+__attribute__((target("avx2"))) void colorFilterBoundedRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const ColorFilterLanes<Unit, true> lanes(c);
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const __m256i zero = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r, &g, &b);
+        MP_PointLaneI lo[3], hi[3];
+        lanes((MP_PointLaneI)_mm256_unpacklo_epi16(r, zero), (MP_PointLaneI)_mm256_unpacklo_epi16(g, zero),
+              (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), lo);
+        lanes((MP_PointLaneI)_mm256_unpackhi_epi16(r, zero), (MP_PointLaneI)_mm256_unpackhi_epi16(g, zero),
+              (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), hi);
+        MP_Avx2StoreRGB48x16Rotated(out + 3 * i, (__m256i)lo[0], (__m256i)hi[0], (__m256i)lo[1], (__m256i)hi[1],
+                                    (__m256i)lo[2], (__m256i)hi[2]);
+    }
+    if (i < n) ColorFilter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
 
 void colorFilterWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     if (!MP_PointUseAVX2() || MP_PointUseAVX512()) MP_PointWideWorker<ColorFilter>(job);
-    else if (c.f[3] == 1.0f) MP_PointLaneRowsBy<ColorFilter, ColorFilterLanes<true>>(c, job.ystart, job.yend);
+    else if (c.f[3] == 1.0f) colorFilterBoundedRows<true>(c, job.ystart, job.yend);
+    else if (c.f[3] >= 0.0f && c.f[3] <= 1.0f) colorFilterBoundedRows<false>(c, job.ystart, job.yend);
     else MP_PointLaneRowsBy<ColorFilter, ColorFilterLanes<false>>(c, job.ystart, job.yend);
 }
 
