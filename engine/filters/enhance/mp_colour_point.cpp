@@ -608,7 +608,10 @@ struct Greyscale : MP_PointFilterDefaults {
     }
     // The grey samples of eight pixels where the hue weight is H for every hue: hueLanes'
     // saturation and sum and greyLanes' grey value, the same operations in the same order, without
-    // the hue.
+    // the hue. Without Clamp the truncation takes the value unclamped, for a saturating pack: with
+    // a flat weight (|H| at most 60 x 2^8, MP_GreyHueWeightIsFlat) and s in 0..1 the value lies
+    // within +-257 x 65535, so the truncation gives an integer and the pack the clamp's sample.
+    template <bool Clamp = true>
     static __attribute__((target("avx2"), always_inline)) inline __m256i flatGreyLanes(MP_PointLaneI r,
                                                                                        MP_PointLaneI g,
                                                                                        MP_PointLaneI b,
@@ -623,6 +626,7 @@ struct Greyscale : MP_PointFilterDefaults {
         const __m256 t = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(H, s), _mm256_set1_ps(0.016666668f)),
                                        _mm256_sub_ps(_mm256_set1_ps(1.0f), s));
         const __m256 v = _mm256_mul_ps(_mm256_mul_ps(t, sum), _mm256_set1_ps(0.3333f));
+        if constexpr (!Clamp) return _mm256_cvttps_epi32(v);
         const __m256 cl = _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(65535.0f)), _mm256_setzero_ps());
         return _mm256_cvttps_epi32(cl);
     }
@@ -644,20 +648,42 @@ __attribute__((target("avx2"), always_inline)) inline void storeGrey16(__m256i l
     _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(bb, cc, 0x31));
 }
 
+// storeGrey16 for samples in the rotated lane order of MP_Avx2LoadRGB48x16Rotated (lo: words
+// 0..3 of each half of the load, hi: words 4..7; pixel j of a half at word 3 j mod 8): the same
+// steps with the byte shuffles' word orders moved to those positions.
+__attribute__((target("avx2"), always_inline)) inline void storeGrey16Rotated(__m256i lo, __m256i hi, u16* out) {
+    const __m256i s0 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(0, 0, 0, 3, 3, 3, 6, 6));
+    const __m256i s1 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(6, 1, 1, 1, 4, 4, 4, 7));
+    const __m256i s2 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(7, 7, 2, 2, 2, 5, 5, 5));
+    const __m256i p = _mm256_packus_epi32(lo, hi);
+    const __m256i a = _mm256_shuffle_epi8(p, s0), bb = _mm256_shuffle_epi8(p, s1), cc = _mm256_shuffle_epi8(p, s2);
+    __m256i* o = reinterpret_cast<__m256i*>(out);
+    _mm256_storeu_si256(o, _mm256_permute2x128_si256(a, bb, 0x20));
+    _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(cc, a, 0x30));
+    _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(bb, cc, 0x31));
+}
+
 // The greyscale rows on AVX2 where the hue weight is the same for every hue: sixteen pixels a
-// step, the last n < 16 through the chunk.
+// step in the rotated lane order of the load (the pixels' lanes are independent), the clamp left
+// to the saturating pack (flatGreyLanes<false>); the last n < 16 through the chunk.
 __attribute__((target("avx2"))) void greyscaleFlatLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
     const __m256 H = _mm256_set1_ps(c.f[15]);
+    const __m256i zero = _mm256_setzero_si256();
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
         MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
-        MP_PointLaneI x[3], y[3];
-        MP_PointLoadLanes16(in + 3 * i, x, y);
-        storeGrey16(Greyscale::flatGreyLanes(x[0], x[1], x[2], H), Greyscale::flatGreyLanes(y[0], y[1], y[2], H),
-                    out + 3 * i);
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r, &g, &b);
+        const __m256i lo = Greyscale::flatGreyLanes<false>(
+            (MP_PointLaneI)_mm256_unpacklo_epi16(r, zero), (MP_PointLaneI)_mm256_unpacklo_epi16(g, zero),
+            (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), H);
+        const __m256i hi = Greyscale::flatGreyLanes<false>(
+            (MP_PointLaneI)_mm256_unpackhi_epi16(r, zero), (MP_PointLaneI)_mm256_unpackhi_epi16(g, zero),
+            (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), H);
+        storeGrey16Rotated(lo, hi, out + 3 * i);
     }
     if (i < n) Greyscale::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
