@@ -373,7 +373,10 @@ struct ColorFilter : MP_PointFilterDefaults {
 // the offset (1 - I) x L is at most 65535 where L is positive and at most 0 otherwise (with gain
 // x R then at most 0). The truncation then gives an integer of at most about 2 x 10^5 or INT_MIN
 // (NaN, -inf, or below -2^31), and the saturating pack the sample of the minimum with 65535,
-// which is left out.
+// which is left out. The mean's lower bound 0.001 is left out as well: it acts only on black
+// (any other pixel's mean is at least 0.33333), whose weighted sum L is then 0 or NaN, so that
+// its samples are 0 (0 / 0.001 x 0 plus (1 - I) x 0) or NaN (packed to 0) with the bound, and
+// NaN (0 / 0, packed to 0) without it.
 template <bool Unit, bool Bounded = false>
 struct ColorFilterLanes {
     MP_PointLaneF w0, w1, w2, s, I, nI;
@@ -385,7 +388,8 @@ struct ColorFilterLanes {
         using F = MP_PointLaneF;
         const F R = __builtin_convertvector(r, F), G = __builtin_convertvector(g, F), B = __builtin_convertvector(b, F);
         const F L = MP_PointPackClamp16((w0 * R + w1 * G + w2 * B) * s);
-        const F A = (F)_mm256_max_ps(_mm256_set1_ps(0.001f), (__m256)((R + G + B) * 0.33333f));
+        const F A = Bounded ? (R + G + B) * 0.33333f
+                            : (F)_mm256_max_ps(_mm256_set1_ps(0.001f), (__m256)((R + G + B) * 0.33333f));
         F v[3];
         if constexpr (Unit) {
             const F gain = L / A;
