@@ -615,6 +615,8 @@ struct Greyscale : MP_PointFilterDefaults {
     // the hue. Without Clamp the truncation takes the value unclamped, for a saturating pack: with
     // a flat weight (|H| at most 60 x 2^8, MP_GreyHueWeightIsFlat) and s in 0..1 the value lies
     // within +-257 x 65535, so the truncation gives an integer and the pack the clamp's sample.
+    // Nor is black's saturation set to 0 there: its d / mx is 0.001 / 0 = inf, its t NaN (inf - inf
+    // or 0 x inf) and its value NaN x 0, which truncates to INT_MIN and packs to 0, black's sample.
     template <bool Clamp = true>
     static __attribute__((target("avx2"), always_inline)) inline __m256i flatGreyLanes(MP_PointLaneI r,
                                                                                        MP_PointLaneI g,
@@ -624,8 +626,8 @@ struct Greyscale : MP_PointFilterDefaults {
                      B = _mm256_cvtepi32_ps((__m256i)b);
         const __m256 mx = _mm256_max_ps(R, _mm256_max_ps(G, B)), mn = _mm256_min_ps(R, _mm256_min_ps(G, B));
         const __m256 d = _mm256_max_ps(_mm256_sub_ps(mx, mn), _mm256_set1_ps(0.001f));
-        const __m256 lit = _mm256_cmp_ps(mx, _mm256_setzero_ps(), _CMP_GT_OQ);
-        const __m256 s = _mm256_and_ps(_mm256_div_ps(d, mx), lit);
+        const __m256 q = _mm256_div_ps(d, mx);
+        const __m256 s = Clamp ? _mm256_and_ps(q, _mm256_cmp_ps(mx, _mm256_setzero_ps(), _CMP_GT_OQ)) : q;
         const __m256 sum = _mm256_add_ps(_mm256_add_ps(R, G), B);
         const __m256 t = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(H, s), _mm256_set1_ps(0.016666668f)),
                                        _mm256_sub_ps(_mm256_set1_ps(1.0f), s));
