@@ -85,18 +85,98 @@ struct ColorMixLanes {
     static MP_AVX2 MP_PointLaneF splat(float x) { return (MP_PointLaneF)_mm256_set1_ps(x); }
     MP_AVX2 void operator()(MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b, MP_PointLaneI o[3]) const {
         using F = MP_PointLaneF;
-        const F s0 = __builtin_convertvector(r, F) * MP_SAMPLE_SCALE, s1 = __builtin_convertvector(g, F) * MP_SAMPLE_SCALE,
-                s2 = __builtin_convertvector(b, F) * MP_SAMPLE_SCALE;
+        mix(__builtin_convertvector(r, F) * MP_SAMPLE_SCALE, __builtin_convertvector(g, F) * MP_SAMPLE_SCALE,
+            __builtin_convertvector(b, F) * MP_SAMPLE_SCALE, o);
+    }
+    // The output lanes from the scaled samples s0, s1, s2.
+    MP_AVX2 void mix(MP_PointLaneF s0, MP_PointLaneF s1, MP_PointLaneF s2, MP_PointLaneI o[3]) const {
+        using F = MP_PointLaneF;
         const F LK = (lr * s0 + lg * s1 + lb * s2) * k;
         o[0] = __builtin_convertvector(MP_PointPackScale01(na * s0 + LK * c0), MP_PointLaneI);
         o[1] = __builtin_convertvector(MP_PointPackScale01(na * s1 + LK * c1), MP_PointLaneI);
         o[2] = __builtin_convertvector(MP_PointPackScale01(na * s2 + LK * c2), MP_PointLaneI);
     }
+    // mix on the FMA rows. ExactShare: every product (1 - a) x s is exact (colorMixShareIsExact),
+    // so the sum (1 - a) x s + LK x c is one fused operation on the rounded LK x c, whose one
+    // rounding is the sum's. Bounded: every mixed value lies within +-16384 or is NaN
+    // (colorMixIsBounded), so its product by 65535 truncates to an integer or to INT_MIN (NaN),
+    // which the saturating pack turns into the sample of the minimum with 65535 (left out).
+    template <bool ExactShare, bool Bounded>
+    MP_AVX2_FMA void mixFma(__m256 s0, __m256 s1, __m256 s2, MP_PointLaneI o[3]) const {
+        const __m256 LK = (__m256)((lr * (MP_PointLaneF)s0 + lg * (MP_PointLaneF)s1 + lb * (MP_PointLaneF)s2) * k);
+        const __m256 s[3] = {s0, s1, s2}, cc[3] = {(__m256)c0, (__m256)c1, (__m256)c2};
+        for (int j = 0; j < 3; ++j) {
+            const __m256 v = ExactShare ? _mm256_fmadd_ps((__m256)na, s[j], _mm256_mul_ps(LK, cc[j]))
+                                        : _mm256_add_ps(_mm256_mul_ps((__m256)na, s[j]), _mm256_mul_ps(LK, cc[j]));
+            const __m256 g = _mm256_mul_ps(v, _mm256_set1_ps(65535.0f));
+            o[j] = (MP_PointLaneI)_mm256_cvttps_epi32(Bounded ? g : _mm256_min_ps(_mm256_set1_ps(65535.0f), g));
+        }
+    }
 };
+
+// Whether every mixed value (1 - a) x s + LK x c (s from 0 to 1) lies within +-16384 or is NaN:
+// a bound of its magnitude with a margin for the roundings, finite and at most 16000.
+bool colorMixIsBounded(const MP_FilterJobContext& c) {
+    const Params* p = c.params;
+    const float cmax = std::max({std::fabs(c.f[1]), std::fabs(c.f[2]), std::fabs(c.f[3])});
+    const double lsum = std::fabs((double)p->lumr) + std::fabs((double)p->lumg) + std::fabs((double)p->lumb);
+    const double bound = (std::fabs(1.0 - (double)c.f[0]) + lsum * std::fabs((double)c.f[4]) * cmax) * 1.001;
+    return bound <= 16000.0;
+}
+
+// Whether (1 - a) x s is exact for every scaled sample s (0 or 1/65535 to 1): 1 - a is 0 or a
+// power of two (of either sign) from 2^-100 to 2^100.
+bool colorMixShareIsExact(float a) {
+    const float na = 1.0f - a;
+    if (na == 0.0f) return true;
+    int e = 0;
+    const float m = std::frexp(std::fabs(na), &e);
+    return m == 0.5f && e >= -99 && e <= 101;
+}
+
+// The colour mix rows on AVX2 with FMA: sixteen pixels a step in the rotated lane order (each
+// pixel's samples share a lane; the lanes are independent), each sample scaled by the fused word
+// product (the word under the exponent of 1.0 times the scale 2^23, less the scale 2^23: exactly
+// sample x scale before its one rounding, the rounding of the conversion's product), the rest as
+// ColorMixLanes. The last pixels of the band through the chunk.
+// The mix is ColorMixLanes::mixFma<ExactShare, Bounded>.
+template <bool ExactShare, bool Bounded>
+__attribute__((target("avx2,fma"))) void colorMixFmaRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const ColorMixLanes lanes(c);
+    const __m256 scale = MP_Avx2WordScaleOf(MP_SAMPLE_SCALE);
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r, &g, &b);
+        MP_PointLaneI lo[3], hi[3];
+        const __m256 rl = MP_Avx2ScaledWordsLo(r, scale), gl = MP_Avx2ScaledWordsLo(g, scale),
+                     bl = MP_Avx2ScaledWordsLo(b, scale);
+        const __m256 rh = MP_Avx2ScaledWordsHi(r, scale), gh = MP_Avx2ScaledWordsHi(g, scale),
+                     bh = MP_Avx2ScaledWordsHi(b, scale);
+        lanes.mixFma<ExactShare, Bounded>(rl, gl, bl, lo);
+        lanes.mixFma<ExactShare, Bounded>(rh, gh, bh, hi);
+        MP_Avx2StoreRGB48x16Rotated(out + 3 * i, (__m256i)lo[0], (__m256i)hi[0], (__m256i)lo[1], (__m256i)hi[1],
+                                    (__m256i)lo[2], (__m256i)hi[2]);
+    }
+    if (i < n) ColorMix::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
 
 void colorMixWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) MP_PointLaneRowsBy<ColorMix, ColorMixLanes>(c, job.ystart, job.yend);
+    if (MP_PointUseAVX2() && !MP_PointUseAVX512()) {
+        if (!MP_FrameHasFMA()) MP_PointLaneRowsBy<ColorMix, ColorMixLanes>(c, job.ystart, job.yend);
+        else {
+            const bool exact = colorMixShareIsExact(c.f[0]), bounded = colorMixIsBounded(c);
+            if (exact && bounded) colorMixFmaRows<true, true>(c, job.ystart, job.yend);
+            else if (exact) colorMixFmaRows<true, false>(c, job.ystart, job.yend);
+            else if (bounded) colorMixFmaRows<false, true>(c, job.ystart, job.yend);
+            else colorMixFmaRows<false, false>(c, job.ystart, job.yend);
+        }
+    }
     else MP_PointWideWorker<ColorMix>(job);
 }
 
@@ -287,7 +367,17 @@ struct ColorFilter : MP_PointFilterDefaults {
 // At an intensity of exactly 1 (Unit) the gain's product by I and the offset (1 - I) x L = +-0
 // (L is at most 65535) are left out: x 1 is exact, adding +-0 leaves every value but a zero's
 // sign, and a NaN or -inf L gives a NaN or -inf product with the same sample 0.
-template <bool Unit>
+// Bounded: the intensity lies in 0..1 (the slider's range). Then every value before the output
+// clamp is below 2^31, a NaN or -inf: the channel mean A is at least a third of each channel
+// (less the roundings) and above 0, so gain x R is at most L x 3.0004 with L at most 65535, and
+// the offset (1 - I) x L is at most 65535 where L is positive and at most 0 otherwise (with gain
+// x R then at most 0). The truncation then gives an integer of at most about 2 x 10^5 or INT_MIN
+// (NaN, -inf, or below -2^31), and the saturating pack the sample of the minimum with 65535,
+// which is left out. The mean's lower bound 0.001 is left out as well: it acts only on black
+// (any other pixel's mean is at least 0.33333), whose weighted sum L is then 0 or NaN, so that
+// its samples are 0 (0 / 0.001 x 0 plus (1 - I) x 0) or NaN (packed to 0) with the bound, and
+// NaN (0 / 0, packed to 0) without it.
+template <bool Unit, bool Bounded = false>
 struct ColorFilterLanes {
     MP_PointLaneF w0, w1, w2, s, I, nI;
     MP_AVX2 explicit ColorFilterLanes(const MP_FilterJobContext& c)
@@ -298,7 +388,8 @@ struct ColorFilterLanes {
         using F = MP_PointLaneF;
         const F R = __builtin_convertvector(r, F), G = __builtin_convertvector(g, F), B = __builtin_convertvector(b, F);
         const F L = MP_PointPackClamp16((w0 * R + w1 * G + w2 * B) * s);
-        const F A = (F)_mm256_max_ps(_mm256_set1_ps(0.001f), (__m256)((R + G + B) * 0.33333f));
+        const F A = Bounded ? (R + G + B) * 0.33333f
+                            : (F)_mm256_max_ps(_mm256_set1_ps(0.001f), (__m256)((R + G + B) * 0.33333f));
         F v[3];
         if constexpr (Unit) {
             const F gain = L / A;
@@ -307,14 +398,43 @@ struct ColorFilterLanes {
             const F gain = (L / A) * I, off = nI * L;
             v[0] = gain * R + off, v[1] = gain * G + off, v[2] = gain * B + off;
         }
-        for (int k = 0; k < 3; ++k) o[k] = __builtin_convertvector(MP_PointPackClamp16(v[k]), MP_PointLaneI);
+        for (int k = 0; k < 3; ++k)
+            o[k] = Bounded ? (MP_PointLaneI)_mm256_cvttps_epi32((__m256)v[k])
+                           : __builtin_convertvector(MP_PointPackClamp16(v[k]), MP_PointLaneI);
     }
 };
+
+// The colour filter rows on AVX2 at an intensity in 0..1: sixteen pixels a step in the rotated
+// lane order of the load (each pixel's samples share a lane; the lanes are independent), the
+// arithmetic ColorFilterLanes<Unit, true>; the last pixels of the band through the chunk.
+template <bool Unit>
+__attribute__((target("avx2"))) void colorFilterBoundedRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const ColorFilterLanes<Unit, true> lanes(c);
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const __m256i zero = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r, &g, &b);
+        MP_PointLaneI lo[3], hi[3];
+        lanes((MP_PointLaneI)_mm256_unpacklo_epi16(r, zero), (MP_PointLaneI)_mm256_unpacklo_epi16(g, zero),
+              (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), lo);
+        lanes((MP_PointLaneI)_mm256_unpackhi_epi16(r, zero), (MP_PointLaneI)_mm256_unpackhi_epi16(g, zero),
+              (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), hi);
+        MP_Avx2StoreRGB48x16Rotated(out + 3 * i, (__m256i)lo[0], (__m256i)hi[0], (__m256i)lo[1], (__m256i)hi[1],
+                                    (__m256i)lo[2], (__m256i)hi[2]);
+    }
+    if (i < n) ColorFilter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
 
 void colorFilterWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     if (!MP_PointUseAVX2() || MP_PointUseAVX512()) MP_PointWideWorker<ColorFilter>(job);
-    else if (c.f[3] == 1.0f) MP_PointLaneRowsBy<ColorFilter, ColorFilterLanes<true>>(c, job.ystart, job.yend);
+    else if (c.f[3] == 1.0f) colorFilterBoundedRows<true>(c, job.ystart, job.yend);
+    else if (c.f[3] >= 0.0f && c.f[3] <= 1.0f) colorFilterBoundedRows<false>(c, job.ystart, job.yend);
     else MP_PointLaneRowsBy<ColorFilter, ColorFilterLanes<false>>(c, job.ystart, job.yend);
 }
 
@@ -492,7 +612,12 @@ struct Greyscale : MP_PointFilterDefaults {
     }
     // The grey samples of eight pixels where the hue weight is H for every hue: hueLanes'
     // saturation and sum and greyLanes' grey value, the same operations in the same order, without
-    // the hue.
+    // the hue. Without Clamp the truncation takes the value unclamped, for a saturating pack: with
+    // a flat weight (|H| at most 60 x 2^8, MP_GreyHueWeightIsFlat) and s in 0..1 the value lies
+    // within +-257 x 65535, so the truncation gives an integer and the pack the clamp's sample.
+    // Nor is black's saturation set to 0 there: its d / mx is 0.001 / 0 = inf, its t NaN (inf - inf
+    // or 0 x inf) and its value NaN x 0, which truncates to INT_MIN and packs to 0, black's sample.
+    template <bool Clamp = true>
     static __attribute__((target("avx2"), always_inline)) inline __m256i flatGreyLanes(MP_PointLaneI r,
                                                                                        MP_PointLaneI g,
                                                                                        MP_PointLaneI b,
@@ -501,12 +626,13 @@ struct Greyscale : MP_PointFilterDefaults {
                      B = _mm256_cvtepi32_ps((__m256i)b);
         const __m256 mx = _mm256_max_ps(R, _mm256_max_ps(G, B)), mn = _mm256_min_ps(R, _mm256_min_ps(G, B));
         const __m256 d = _mm256_max_ps(_mm256_sub_ps(mx, mn), _mm256_set1_ps(0.001f));
-        const __m256 lit = _mm256_cmp_ps(mx, _mm256_setzero_ps(), _CMP_GT_OQ);
-        const __m256 s = _mm256_and_ps(_mm256_div_ps(d, mx), lit);
+        const __m256 q = _mm256_div_ps(d, mx);
+        const __m256 s = Clamp ? _mm256_and_ps(q, _mm256_cmp_ps(mx, _mm256_setzero_ps(), _CMP_GT_OQ)) : q;
         const __m256 sum = _mm256_add_ps(_mm256_add_ps(R, G), B);
         const __m256 t = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(H, s), _mm256_set1_ps(0.016666668f)),
                                        _mm256_sub_ps(_mm256_set1_ps(1.0f), s));
         const __m256 v = _mm256_mul_ps(_mm256_mul_ps(t, sum), _mm256_set1_ps(0.3333f));
+        if constexpr (!Clamp) return _mm256_cvttps_epi32(v);
         const __m256 cl = _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(65535.0f)), _mm256_setzero_ps());
         return _mm256_cvttps_epi32(cl);
     }
@@ -528,20 +654,42 @@ __attribute__((target("avx2"), always_inline)) inline void storeGrey16(__m256i l
     _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(bb, cc, 0x31));
 }
 
+// storeGrey16 for samples in the rotated lane order of MP_Avx2LoadRGB48x16Rotated (lo: words
+// 0..3 of each half of the load, hi: words 4..7; pixel j of a half at word 3 j mod 8): the same
+// steps with the byte shuffles' word orders moved to those positions.
+__attribute__((target("avx2"), always_inline)) inline void storeGrey16Rotated(__m256i lo, __m256i hi, u16* out) {
+    const __m256i s0 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(0, 0, 0, 3, 3, 3, 6, 6));
+    const __m256i s1 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(6, 1, 1, 1, 4, 4, 4, 7));
+    const __m256i s2 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(7, 7, 2, 2, 2, 5, 5, 5));
+    const __m256i p = _mm256_packus_epi32(lo, hi);
+    const __m256i a = _mm256_shuffle_epi8(p, s0), bb = _mm256_shuffle_epi8(p, s1), cc = _mm256_shuffle_epi8(p, s2);
+    __m256i* o = reinterpret_cast<__m256i*>(out);
+    _mm256_storeu_si256(o, _mm256_permute2x128_si256(a, bb, 0x20));
+    _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(cc, a, 0x30));
+    _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(bb, cc, 0x31));
+}
+
 // The greyscale rows on AVX2 where the hue weight is the same for every hue: sixteen pixels a
-// step, the last n < 16 through the chunk.
+// step in the rotated lane order of the load (the pixels' lanes are independent), the clamp left
+// to the saturating pack (flatGreyLanes<false>); the last n < 16 through the chunk.
 __attribute__((target("avx2"))) void greyscaleFlatLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
     const __m256 H = _mm256_set1_ps(c.f[15]);
+    const __m256i zero = _mm256_setzero_si256();
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
         MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
-        MP_PointLaneI x[3], y[3];
-        MP_PointLoadLanes16(in + 3 * i, x, y);
-        storeGrey16(Greyscale::flatGreyLanes(x[0], x[1], x[2], H), Greyscale::flatGreyLanes(y[0], y[1], y[2], H),
-                    out + 3 * i);
+        __m256i r, g, b;
+        MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r, &g, &b);
+        const __m256i lo = Greyscale::flatGreyLanes<false>(
+            (MP_PointLaneI)_mm256_unpacklo_epi16(r, zero), (MP_PointLaneI)_mm256_unpacklo_epi16(g, zero),
+            (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), H);
+        const __m256i hi = Greyscale::flatGreyLanes<false>(
+            (MP_PointLaneI)_mm256_unpackhi_epi16(r, zero), (MP_PointLaneI)_mm256_unpackhi_epi16(g, zero),
+            (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), H);
+        storeGrey16Rotated(lo, hi, out + 3 * i);
     }
     if (i < n) Greyscale::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
@@ -720,9 +868,25 @@ void originalBlendWorker(TaskFuncParams job) {
 // ---------------------------------------------------------------------------------------------
 // Grey ink bleaching: every channel moves towards white by the strength times the masking curve.
 
+void colorTintWorker(TaskFuncParams job);
+
+// The factor and offset of the flat rows (masking curve 1 everywhere): the chunk's q and o at
+// M = 1, in its operations.
+inline float colorTintFlatFactor(float b) {
+    const float M = 1.0f;
+    return (1.0f - b) * M + (1.0f - M);
+}
+inline float colorTintFlatOffset(float b) {
+    const float M = 1.0f;
+    return M * b * 65535.0f;
+}
+
 struct ColorTint : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorTint>;
+    static constexpr MP_TaskFunc simpleWorker = colorTintWorker;
+    // i[3]: the masking curve is 1 everywhere. i[4]: also the flat rows' factor and offset are
+    // finite and at least 0 and the factor below 2^100 (every strength from 0 to 1), so that every
+    // value is a finite number of at least 0 (see colorTintFlatRows).
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = p->p[0][0];
         c.i[0] = (i32)(p->lumr * 16384.0f);
@@ -731,6 +895,8 @@ struct ColorTint : MP_PointFilterDefaults {
         MP_JobContext = c;
         const int rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider1, p, MP_FrameAllThreadJobs());
         c.i[3] = rc == MP_SUCCESS && curveIsOne(MP_CurveLUT);
+        const float q = colorTintFlatFactor(c.f[0]), o = colorTintFlatOffset(c.f[0]);
+        c.i[4] = c.i[3] && q >= 0.0f && q < 0x1p100f && o >= 0.0f && o <= 3.4e38f;
         return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
@@ -759,9 +925,7 @@ struct ColorTint : MP_PointFilterDefaults {
         const float b = c.f[0], nb = 1.0f - b;
         if (c.i[3]) {
             // Masking curve 1 everywhere: the rows below at M = 1, without the lookups.
-            const float M = 1.0f;
-            const float q = nb * M + (1.0f - M);
-            const float o = M * b * 65535.0f;
+            const float q = colorTintFlatFactor(b), o = colorTintFlatOffset(b);
             for (int i = 0; i < 3 * n; ++i) {
                 const float v = (float)in[i] * q + o;
                 out[i] = (u16)(v > 65535.0f ? 65535.0f : v);
@@ -784,6 +948,47 @@ struct ColorTint : MP_PointFilterDefaults {
         }
     }
 };
+
+// Sixteen samples of the flat rows: (u16)min(65535, s x q + o). The product s x q is the fused
+// word product (the word under the exponent of 1.0 times q 2^23, less q 2^23: exactly s x q
+// before its one rounding, the rounding of the chunk's product); the sum stays a separate
+// addition. With q and o finite and at least 0 the value is finite and at least 0, so the
+// minimum is the chunk's clamp and the truncation and the saturating pack give its sample.
+MP_AVX2_FMA __m256i colorTintFlat16(__m256i s, __m256 q23, __m256 o) {
+    const __m256 top = _mm256_set1_ps(65535.0f);
+    const __m256 lo = _mm256_min_ps(top, _mm256_add_ps(MP_Avx2ScaledWordsLo(s, q23), o));
+    const __m256 hi = _mm256_min_ps(top, _mm256_add_ps(MP_Avx2ScaledWordsHi(s, q23), o));
+    return _mm256_packus_epi32(_mm256_cvttps_epi32(lo), _mm256_cvttps_epi32(hi));
+}
+
+// The grey ink rows where colorTintFlat16 gives the chunk's samples (ColorTint's i[4]), on AVX2
+// with FMA: sixteen pixels (three vectors of sixteen samples) a step, each read before it is
+// written; the last pixels of the band through the chunk.
+__attribute__((target("avx2,fma"))) void colorTintFlatRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    const __m256 q23 = MP_Avx2WordScaleOf(colorTintFlatFactor(c.f[0])), o = _mm256_set1_ps(colorTintFlatOffset(c.f[0]));
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const u16* p = in + 3 * i;
+        u16* d = out + 3 * i;
+        MP_Avx2ReadAhead16(p, d);
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16));
+        const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), colorTintFlat16(a, q23, o));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 16), colorTintFlat16(b, q23, o));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32), colorTintFlat16(e, q23, o));
+    }
+    if (i < n) ColorTint::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+void colorTintWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (c.i[4] && MP_PointUseAVX2() && MP_FrameHasFMA()) colorTintFlatRows(c, job.ystart, job.yend);
+    else MP_PointChunkWorker<ColorTint>(job);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Highlight and shadow colouring: the channels through a curve, rescaled to the channel sum and

@@ -1,5 +1,5 @@
 // Greyscale, colour light/shadow, weighted RGB, the synthetic exposure, the re-exposure, the
-// colour temperature and the RGB transformation's table rows pinned bit for bit on pictures one pixel wide and of 7, 15, 17, 31, 47, 61, 63, 65, 97, 129
+// colour temperature, the grey ink bleaching, the colour mix, the colour filter and the RGB transformation's table rows pinned bit for bit on pictures one pixel wide and of 7, 15, 17, 31, 47, 61, 63, 65, 97, 129
 // and 601 pixels (every remainder of a group of eight and of sixteen pixels at the end of a band): gradients with noise, a third of the rows
 // holding greys, pure and tied colours, near-black and near-white; greyscale also on random pixels
 // with black, white, saturated and tied ones among them, at equal weights (1, powers of two, 0,
@@ -160,6 +160,29 @@ void temperature(Params* p, float t, float level, float mix) {
     p->p[2][1] = mix;
 }
 
+// Grey ink bleaching at strength b with a flat masking curve at `level` and the mix in percent.
+void greyInk(Params* p, float b, float level, float mix) {
+    p->p[0][0] = b;
+    FlatCurve(p, 1, level);
+    p->p[2][1] = mix;
+}
+// Colour mix at the bench's colour with strength a and the mix in percent.
+void colourMix(Params* p, float a, float mix) {
+    p->p[0][0] = a, p->p[1][2] = 0.9f, p->p[1][3] = 0.7f, p->p[1][4] = 0.3f, p->p[2][1] = mix;
+}
+// Colour mix with a colour whose luminance is about -0.00099 (the luminance plus 0.001 near 0):
+// a gain of about 5 x 10^4 a unit of strength, mixed samples far past 65535 and 2^31 / 65535 on
+// both sides.
+// Colour filter at hue h, strength k and intensity slider e (the intensity is 1 - e), mix 100 %.
+// A strength of 1.2499 at hue 0 brings the weights' sum near 0: a scale of about 8 x 10^3.
+void colourFilter(Params* p, float h, float k, float e) {
+    p->p[0][0] = h, p->p[1][0] = k, p->p[2][0] = e, p->p[3][1] = 100.0f;
+}
+void colourMixHugeGain(Params* p, float a) {
+    p->p[0][0] = a, p->p[1][2] = 1.0f, p->p[1][3] = 0.0f, p->p[1][4] = -(p->lumr + 0.00099f) / p->lumb;
+    p->p[2][1] = 100.0f;
+}
+
 void lightShadow(Params* p, float highlight, float shadow, float mix) {
     p->p[0][0] = highlight, p->p[1][0] = shadow, p->p[2][1] = mix;
 }
@@ -291,6 +314,36 @@ const RowPinCase kRowPinCases[] = {
     {"SyntheticNegativeBlueDark", MP_calcPixelSyntheticExposePicture, syntheticNegativeBlueDark, 33, 31, RowPicture::Random},
     {"ReExposeBrightRandomThirtyThree", MP_calcPixelReExposePicture, [](Params* p) { reExpose(p, 0.2f, 0.9f); }, 33, 31, RowPicture::Random},
     {"TemperatureWarmRandomSixtyFive", MP_calcPixelColorTemperature, [](Params* p) { temperature(p, 0.9f, 1.0f, 100.0f); }, 65, 17, RowPicture::Random},
+    // Grey ink: the bench's strength, near 0 and 1, strengths past the slider on both sides (samples
+    // below 0 and past 65535 before the conversion), a flat curve below 1 and a final mix.
+    {"InkBenchOne", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.1f, 1.0f, 100.0f); }, 1, 37},
+    {"InkBenchSeventeen", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.1f, 1.0f, 100.0f); }, 17, 13},
+    {"InkBenchWideRandom", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.1f, 1.0f, 100.0f); }, 601, 7, RowPicture::Random},
+    {"InkBenchEveryWord", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.1f, 1.0f, 100.0f); }, 256, 256, RowPicture::EveryWord},
+    {"InkFaintSeven", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.0001f, 1.0f, 100.0f); }, 7, 23, RowPicture::Random},
+    {"InkFullFifteen", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 1.0f, 1.0f, 100.0f); }, 15, 19},
+    {"InkPastSliderEveryWord", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 1.5f, 1.0f, 100.0f); }, 256, 256, RowPicture::EveryWord},
+    {"InkBelowSliderEveryWord", MP_calcPixelColorTint, [](Params* p) { greyInk(p, -0.5f, 1.0f, 100.0f); }, 256, 256, RowPicture::EveryWord},
+    {"InkHalfCurveSixtyFive", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.3f, 0.5f, 100.0f); }, 65, 9, RowPicture::Random},
+    {"InkMixThirtyThree", MP_calcPixelColorTint, [](Params* p) { greyInk(p, 0.1f, 1.0f, 60.0f); }, 33, 31},
+    // Colour mix: the bench's settings on every word and on wide random rows, strength 0, and gains
+    // that take the mixed samples far past both clamps at strengths of 0.5 and 0.3.
+    {"MixBenchEveryWord", MP_calcPixelColorMix, [](Params* p) { colourMix(p, 0.5f, 100.0f); }, 256, 256, RowPicture::EveryWord},
+    {"MixBenchWideRandom", MP_calcPixelColorMix, [](Params* p) { colourMix(p, 0.5f, 100.0f); }, 601, 7, RowPicture::Random},
+    {"MixBenchOne", MP_calcPixelColorMix, [](Params* p) { colourMix(p, 0.5f, 100.0f); }, 1, 37},
+    {"MixZeroSeventeenRandom", MP_calcPixelColorMix, [](Params* p) { colourMix(p, 0.0f, 100.0f); }, 17, 29, RowPicture::Random},
+    {"MixHugeGainHalfEveryWord", MP_calcPixelColorMix, [](Params* p) { colourMixHugeGain(p, 0.5f); }, 256, 256, RowPicture::EveryWord},
+    {"MixHugeGainRandom", MP_calcPixelColorMix, [](Params* p) { colourMixHugeGain(p, 0.3f); }, 601, 7, RowPicture::Random},
+    // Colour filter: the bench's settings (intensity 1) on every word, wide random rows and one
+    // pixel wide; intensities of 0.5 and 0; a scale of about 8 x 10^3 at intensity 1 and at
+    // intensity 3 (past the slider: mixed samples far past 65535 and 2^31).
+    {"FilterBenchEveryWord", MP_calcPixelColorFilter, [](Params* p) { colourFilter(p, 0.0f, 0.3f, 0.0f); }, 256, 256, RowPicture::EveryWord},
+    {"FilterBenchWideRandom", MP_calcPixelColorFilter, [](Params* p) { colourFilter(p, 0.0f, 0.3f, 0.0f); }, 601, 7, RowPicture::Random},
+    {"FilterBenchOne", MP_calcPixelColorFilter, [](Params* p) { colourFilter(p, 0.0f, 0.3f, 0.0f); }, 1, 37},
+    {"FilterHalfSeventeenRandom", MP_calcPixelColorFilter, [](Params* p) { colourFilter(p, 0.1f, 1.0f, 0.5f); }, 17, 29, RowPicture::Random},
+    {"FilterNoIntensityThirtyThree", MP_calcPixelColorFilter, [](Params* p) { colourFilter(p, 0.6f, 0.8f, 1.0f); }, 33, 31, RowPicture::Random},
+    {"FilterHugeScaleEveryWord", MP_calcPixelColorFilter, [](Params* p) { colourFilter(p, 0.0f, 1.2499f, 0.0f); }, 256, 256, RowPicture::EveryWord},
+    {"FilterHugeScalePastIntensityEveryWord", MP_calcPixelColorFilter, [](Params* p) { colourFilter(p, 0.0f, 1.2499f, -2.0f); }, 256, 256, RowPicture::EveryWord},
 };
 constexpr size_t kRowPinCount = sizeof kRowPinCases / sizeof kRowPinCases[0];
 
@@ -415,6 +468,29 @@ const uint64_t kRowPinHashes[][2] = {
     {0xda9ffceb4a8f82bcull, 0xda9ffceb4a8f82bcull},  // SyntheticNegativeBlueDark
     {0x5e31b2b2783e6418ull, 0x5e31b2b2783e6418ull},  // ReExposeBrightRandomThirtyThree
     {0x6a4974b8bc7bd2a2ull, 0x6a4974b8bc7bd2a2ull},  // TemperatureWarmRandomSixtyFive
+    {0x827f65259ebf3ffdull, 0x827f65259ebf3ffdull},  // InkBenchOne
+    {0xd09155f57954d38cull, 0xd09155f57954d38cull},  // InkBenchSeventeen
+    {0x490e55afedc12da9ull, 0x490e55afedc12da9ull},  // InkBenchWideRandom
+    {0xc81f3e3a7ada31b4ull, 0xc81f3e3a7ada31b4ull},  // InkBenchEveryWord
+    {0xaa299f771305f838ull, 0xaa299f771305f838ull},  // InkFaintSeven
+    {0xad6fe65271799555ull, 0xad6fe65271799555ull},  // InkFullFifteen
+    {0x2c68c528ebfb0383ull, 0x2c68c528ebfb0383ull},  // InkPastSliderEveryWord
+    {0x8f48b778fd0e2be5ull, 0x8f48b778fd0e2be5ull},  // InkBelowSliderEveryWord
+    {0x069dbdda301db357ull, 0x069dbdda301db357ull},  // InkHalfCurveSixtyFive
+    {0x9926efe622cc182dull, 0x9926efe622cc182dull},  // InkMixThirtyThree
+    {0xf2ac08ad8f6c52f5ull, 0xf2ac08ad8f6c52f5ull},  // MixBenchEveryWord
+    {0x88b80c9ae22b4f1aull, 0x88b80c9ae22b4f1aull},  // MixBenchWideRandom
+    {0xb70db8923421c381ull, 0xb70db8923421c381ull},  // MixBenchOne
+    {0xaa1d17115dc876ddull, 0xaa1d17115dc876ddull},  // MixZeroSeventeenRandom
+    {0xb71615f9d423b81bull, 0xb71615f9d423b81bull},  // MixHugeGainHalfEveryWord
+    {0x57ed68fdda68a911ull, 0x57ed68fdda68a911ull},  // MixHugeGainRandom
+    {0xfed28a22af97b0e6ull, 0xfed28a22af97b0e6ull},  // FilterBenchEveryWord
+    {0x126726654ccdd83dull, 0x126726654ccdd83dull},  // FilterBenchWideRandom
+    {0x4966dd705b0bcfa1ull, 0x4966dd705b0bcfa1ull},  // FilterBenchOne
+    {0x8578ad7ef0d1c3afull, 0x8578ad7ef0d1c3afull},  // FilterHalfSeventeenRandom
+    {0x0176826e03671449ull, 0x0176826e03671449ull},  // FilterNoIntensityThirtyThree
+    {0xbc744f4b2226cd42ull, 0xbc744f4b2226cd42ull},  // FilterHugeScaleEveryWord
+    {0x6fed5e90397b66a4ull, 0x6fed5e90397b66a4ull},  // FilterHugeScalePastIntensityEveryWord
 };
 
 class PointRowPins : public PinFixture {};
