@@ -881,6 +881,10 @@ inline float colorTintFlatOffset(float b) {
     return M * b * 65535.0f;
 }
 
+// A grey ink value as its sample: at most 65535, and 0 below 0 (strengths below the slider's
+// range give negative values, whose conversion to a 16-bit sample would not be defined).
+inline u16 inkSample(float v) { return (u16)(v > 65535.0f ? 65535.0f : (v > 0.0f ? v : 0.0f)); }
+
 struct ColorTint : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
     static constexpr MP_TaskFunc simpleWorker = colorTintWorker;
@@ -917,7 +921,7 @@ struct ColorTint : MP_PointFilterDefaults {
         const float o = m * b * 65535.0f;
         for (int k = 0; k < 3; ++k) {
             const float v = (float)in[k] * q + o;
-            out[k] = (u16)(v > 65535.0f ? 65535.0f : v);
+            out[k] = inkSample(v);
         }
     }
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
@@ -928,7 +932,7 @@ struct ColorTint : MP_PointFilterDefaults {
             const float q = colorTintFlatFactor(b), o = colorTintFlatOffset(b);
             for (int i = 0; i < 3 * n; ++i) {
                 const float v = (float)in[i] * q + o;
-                out[i] = (u16)(v > 65535.0f ? 65535.0f : v);
+                out[i] = inkSample(v);
             }
             return;
         }
@@ -944,7 +948,7 @@ struct ColorTint : MP_PointFilterDefaults {
             const float q = nb * M + (1.0f - M);
             const float o = M * b * 65535.0f;
             const float v = (float)in[i] * q + o;
-            out[i] = (u16)(v > 65535.0f ? 65535.0f : v);
+            out[i] = inkSample(v);
         }
     }
 };

@@ -213,6 +213,20 @@ TEST_F(PointColour, GreyInkAndLightShadowColouring) {
     tint.p[2][1] = 99.999f;
     const std::vector<u16> half = RunDriver(MP_calcPixelColorTint, 6, 4, Uniform(6, 4, 20000, 20000, 20000), tint);
     EXPECT_NEAR(half[0], 42767, 3);
+    // Below the slider's range the ink goes negative for dark samples: black, never a wrapped
+    // bright sample (1000 x 1.5 - 0.5 x 65535 < 0), on every level.
+    tint.p[0][0] = -0.5f;
+    tint.p[2][1] = 100.0f;
+    for (MP_SimdLevel level : TestSimdLevels()) {
+        MP_SimdLevelLimit = level;
+        const std::vector<u16> below = RunDriver(MP_calcPixelColorTint, 6, 4, Uniform(6, 4, 1000, 30000, 60000), tint);
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        EXPECT_EQ(below[0], 0) << (int)level;
+        EXPECT_EQ(below[1], (u16)(30000.0f * 1.5f - 0.5f * 65535.0f)) << (int)level;
+        EXPECT_EQ(below[2], (u16)(60000.0f * 1.5f - 0.5f * 65535.0f)) << (int)level;
+    }
+    tint.p[0][0] = 0.5f;
+    tint.p[2][1] = 99.999f;
 
     Params ls = Combo(2);
     ls.p[0][0] = 1.0f, ls.p[1][0] = 0.0f;

@@ -475,7 +475,7 @@ const uint64_t kRowPinHashes[][2] = {
     {0xaa299f771305f838ull, 0xaa299f771305f838ull},  // InkFaintSeven
     {0xad6fe65271799555ull, 0xad6fe65271799555ull},  // InkFullFifteen
     {0x2c68c528ebfb0383ull, 0x2c68c528ebfb0383ull},  // InkPastSliderEveryWord
-    {0x8f48b778fd0e2be5ull, 0x8f48b778fd0e2be5ull},  // InkBelowSliderEveryWord
+    {0xe604564cadb183e7ull, 0xe604564cadb183e7ull},  // InkBelowSliderEveryWord
     {0x069dbdda301db357ull, 0x069dbdda301db357ull},  // InkHalfCurveSixtyFive
     {0x9926efe622cc182dull, 0x9926efe622cc182dull},  // InkMixThirtyThree
     {0xf2ac08ad8f6c52f5ull, 0xf2ac08ad8f6c52f5ull},  // MixBenchEveryWord
