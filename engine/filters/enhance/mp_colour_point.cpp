@@ -209,11 +209,8 @@ void colorTemperatureTableWorker(TaskFuncParams job) {
     }
 }
 
-bool curveIsOne(const float* t) {
-    bool one = true;
-    for (int i = 0; i < 65536; ++i) one &= t[i] == 1.0f;
-    return one;
-}
+// Every entry of the 65536 is 1 (the one encoding of 1.0, so bit for bit the first entry).
+bool curveIsOne(const float* t) { return t[0] == 1.0f && MP_FrameTableFlat(t); }
 
 void colorTemperatureRows(TaskFuncParams job);
 

@@ -197,10 +197,10 @@ int MP_FrameFillCurve(Params* params, int slot) {
 
 namespace {
 // 64 entries a step: the scan runs on the calling thread before every run's row passes.
-__attribute__((target("avx512f"))) bool curveFlatAvx512() {
+__attribute__((target("avx512f"))) bool curveFlatAvx512(const float* t) {
     static_assert(MP_CURVELUT_SIZE % 64 == 0, "whole steps of 64 entries");
-    const __m512i first = _mm512_castps_si512(_mm512_set1_ps(MP_CurveLUT[0]));
-    const int* e = reinterpret_cast<const int*>(MP_CurveLUT);
+    const __m512i first = _mm512_castps_si512(_mm512_set1_ps(t[0]));
+    const int* e = reinterpret_cast<const int*>(t);
     for (int i = 0; i < MP_CURVELUT_SIZE; i += 64) {
         const __mmask16 d = _mm512_cmpneq_epi32_mask(_mm512_loadu_si512(e + i), first) |
                             _mm512_cmpneq_epi32_mask(_mm512_loadu_si512(e + i + 16), first) |
@@ -211,10 +211,10 @@ __attribute__((target("avx512f"))) bool curveFlatAvx512() {
     return true;
 }
 // The same test in eight-lane steps, four a round.
-__attribute__((target("avx2"))) bool curveFlatAvx2() {
+__attribute__((target("avx2"))) bool curveFlatAvx2(const float* t) {
     static_assert(MP_CURVELUT_SIZE % 32 == 0, "whole steps of 32 entries");
-    const __m256i first = _mm256_castps_si256(_mm256_set1_ps(MP_CurveLUT[0]));
-    const __m256i* e = reinterpret_cast<const __m256i*>(MP_CurveLUT);
+    const __m256i first = _mm256_castps_si256(_mm256_set1_ps(t[0]));
+    const __m256i* e = reinterpret_cast<const __m256i*>(t);
     for (int i = 0; i < MP_CURVELUT_SIZE / 8; i += 4) {
         const __m256i d = _mm256_or_si256(
             _mm256_or_si256(_mm256_xor_si256(_mm256_loadu_si256(e + i), first),
@@ -227,13 +227,15 @@ __attribute__((target("avx2"))) bool curveFlatAvx2() {
 }
 }  // namespace
 
-bool MP_FrameCurveFlat() {
-    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) return curveFlatAvx512();
-    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) return curveFlatAvx2();
+bool MP_FrameTableFlat(const float* t) {
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) return curveFlatAvx512(t);
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX2) return curveFlatAvx2(t);
     for (int i = 1; i < MP_CURVELUT_SIZE; ++i)
-        if (std::memcmp(&MP_CurveLUT[i], &MP_CurveLUT[0], sizeof(float)) != 0) return false;
+        if (std::memcmp(&t[i], &t[0], sizeof(float)) != 0) return false;
     return true;
 }
+
+bool MP_FrameCurveFlat() { return MP_FrameTableFlat(MP_CurveLUT); }
 
 namespace {
 // MP_LuminancePlaneWorker's rows without pre-smoothing weights, eight pixels at a time: the same

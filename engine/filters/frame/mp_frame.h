@@ -316,6 +316,8 @@ void MP_SplineLUTWorkerSlider3(TaskFuncParams job);
 // Whether the filled masking curve holds the same entry (bit for bit) everywhere, so that rows may
 // read entry 0 once instead of looking each pixel's up.
 bool MP_FrameCurveFlat();
+// The same test for any table of MP_CURVELUT_SIZE entries.
+bool MP_FrameTableFlat(const float* t);
 
 // Luminance plane rows of MP_JobContext.source into MP_JobContext.plane:
 // (R trunc(lumr 16384) + G trunc(lumg 16384) + B trunc(lumb 16384)) >> 14.
