@@ -281,18 +281,19 @@ bool scaledWeights(float lr, float lg, float lb) {
 }
 
 // The one-curve simple path on lumr, lumg, lumb with AVX2 and FMA, kGradationStep pixels at a
-// time in two loops: the channels of sixteen pixels split within the 128-bit halves
-// (MP_Avx2LoadRGB48x16), each word put under the exponent of 1 (the float 1 + k 2^-23) and kept
-// in a buffer, and the luminance indices in the same lane order, each weight's product one fused
-// operation on those floats with the weight times 2^23 (MP_Avx2ScaledWordsLo/Hi's trick: the
-// same float as the conversion and the product); then per eight lanes the gains times 2^23 read
-// from Ts (g_gainScaled, the indices two at a time), the three products as fused operations on
-// the kept floats and the samples put back in their order (MP_Avx2StoreRGB48x16). No sample is
-// converted, and the products need no multiplier of their own. The first loop also asks for
-// both pictures' lines 2 KB ahead. Needs GainRange::scaled and scaledWeights; Clamp keeps
-// min(65535, x) where the table is not .unclamped. The same products and truncations as
-// gradationPixel, so the same bits. Returns the pixels done (a multiple of 16); the caller
-// finishes the row.
+// time in two loops: the channels of sixteen pixels split within the 128-bit halves in the
+// rotated lane order (MP_Avx2LoadRGB48x16Rotated: a lane's three channels are one pixel's and
+// nothing in between moves lanes, so the order only has to match the store's), each word put
+// under the exponent of 1 (the float 1 + k 2^-23) and kept in a buffer, and the luminance
+// indices in the same lane order, each weight's product one fused operation on those floats
+// with the weight times 2^23 (MP_Avx2ScaledWordsLo/Hi's trick: the same float as the conversion
+// and the product); then per eight lanes the gains times 2^23 read from Ts (g_gainScaled, the
+// indices two at a time), the three products as fused operations on the kept floats and the
+// samples put back in their order (MP_Avx2StoreRGB48x16Rotated). No sample is converted, and
+// the products need no multiplier of their own. The first loop also asks for both pictures'
+// lines 2 KB ahead. Needs GainRange::scaled and scaledWeights; Clamp keeps min(65535, x) where
+// the table is not .unclamped. The same products and truncations as gradationPixel, so the
+// same bits. Returns the pixels done (a multiple of 16); the caller finishes the row.
 template <bool Clamp>
 __attribute__((target("avx2,fma"))) size_t gradationOneRowAVX2(const float* Ts, float lr, float lg, float lb,
                                                                const u16* in, u16* out, size_t width) {
@@ -309,7 +310,7 @@ __attribute__((target("avx2,fma"))) size_t gradationOneRowAVX2(const float* Ts, 
         for (int i = 0; i < n; i += 16) {
             __m256i c16[3];
             MP_Avx2ReadAhead16(src + 3 * i, dst + 3 * i);
-            MP_Avx2LoadRGB48x16(src + 3 * i, &c16[0], &c16[1], &c16[2]);
+            MP_Avx2LoadRGB48x16Rotated(src + 3 * i, &c16[0], &c16[1], &c16[2]);
             float* keep = fs + 3 * i;
             for (int h = 0; h < 2; ++h) {
                 __m256 u[3];
@@ -336,7 +337,7 @@ __attribute__((target("avx2,fma"))) size_t gradationOneRowAVX2(const float* Ts, 
                     o[k][h] = _mm256_cvttps_epi32(Clamp ? _mm256_min_ps(top, v) : v);
                 }
             }
-            MP_Avx2StoreRGB48x16(dst + 3 * i, o[0][0], o[0][1], o[1][0], o[1][1], o[2][0], o[2][1]);
+            MP_Avx2StoreRGB48x16Rotated(dst + 3 * i, o[0][0], o[0][1], o[1][0], o[1][1], o[2][0], o[2][1]);
         }
     }
     return done;
