@@ -280,20 +280,34 @@ bool scaledWeights(float lr, float lg, float lb) {
     return ok(lr) && ok(lg) && ok(lb);
 }
 
+// Luminance weights for which no pixel's luminance index wraps: none below 0 (nor not a
+// number) and white's luminance, formed as the rows form every pixel's, below 65536. Products
+// and sums of floats that are not below 0 are monotonic under rounding, so every pixel's
+// luminance then lies in 0..white's and its truncation is the index itself; the rows then leave
+// out the mask to the low 16 bits.
+bool luminanceBelowWrap(float lr, float lg, float lb) {
+    if (!(lr >= 0.0f && lg >= 0.0f && lb >= 0.0f)) return false;
+    const float r = lr * 65535.0f, g = lg * 65535.0f, b = lb * 65535.0f;
+    const float white = (r + g) + b;
+    return white < 65536.0f;
+}
+
 // The one-curve simple path on lumr, lumg, lumb with AVX2 and FMA, kGradationStep pixels at a
-// time in two loops: the channels of sixteen pixels split within the 128-bit halves
-// (MP_Avx2LoadRGB48x16), each word put under the exponent of 1 (the float 1 + k 2^-23) and kept
-// in a buffer, and the luminance indices in the same lane order, each weight's product one fused
-// operation on those floats with the weight times 2^23 (MP_Avx2ScaledWordsLo/Hi's trick: the
-// same float as the conversion and the product); then per eight lanes the gains times 2^23 read
-// from Ts (g_gainScaled, the indices two at a time), the three products as fused operations on
-// the kept floats and the samples put back in their order (MP_Avx2StoreRGB48x16). No sample is
-// converted, and the products need no multiplier of their own. The first loop also asks for
-// both pictures' lines 2 KB ahead. Needs GainRange::scaled and scaledWeights; Clamp keeps
-// min(65535, x) where the table is not .unclamped. The same products and truncations as
-// gradationPixel, so the same bits. Returns the pixels done (a multiple of 16); the caller
-// finishes the row.
-template <bool Clamp>
+// time in two loops: the channels of sixteen pixels split within the 128-bit halves in the
+// rotated lane order (MP_Avx2LoadRGB48x16Rotated: a lane's three channels are one pixel's and
+// nothing in between moves lanes, so the order only has to match the store's), each word put
+// under the exponent of 1 (the float 1 + k 2^-23) and kept in a buffer, and the luminance
+// indices in the same lane order, each weight's product one fused operation on those floats
+// with the weight times 2^23 (MP_Avx2ScaledWordsLo/Hi's trick: the same float as the conversion
+// and the product); then per eight lanes the gains times 2^23 read from Ts (g_gainScaled, the
+// indices two at a time), the three products as fused operations on the kept floats and the
+// samples put back in their order (MP_Avx2StoreRGB48x16Rotated). No sample is converted, and
+// the products need no multiplier of their own. The first loop also asks for both pictures'
+// lines 2 KB ahead. Needs GainRange::scaled and scaledWeights; Clamp keeps min(65535, x) where
+// the table is not .unclamped, Wrap the indices' mask to their low 16 bits where
+// luminanceBelowWrap fails. The same products and truncations as gradationPixel, so the same
+// bits. Returns the pixels done (a multiple of 16); the caller finishes the row.
+template <bool Clamp, bool Wrap>
 __attribute__((target("avx2,fma"))) size_t gradationOneRowAVX2(const float* Ts, float lr, float lg, float lb,
                                                                const u16* in, u16* out, size_t width) {
     alignas(32) float fs[3 * kGradationStep];
@@ -309,7 +323,7 @@ __attribute__((target("avx2,fma"))) size_t gradationOneRowAVX2(const float* Ts, 
         for (int i = 0; i < n; i += 16) {
             __m256i c16[3];
             MP_Avx2ReadAhead16(src + 3 * i, dst + 3 * i);
-            MP_Avx2LoadRGB48x16(src + 3 * i, &c16[0], &c16[1], &c16[2]);
+            MP_Avx2LoadRGB48x16Rotated(src + 3 * i, &c16[0], &c16[1], &c16[2]);
             float* keep = fs + 3 * i;
             for (int h = 0; h < 2; ++h) {
                 __m256 u[3];
@@ -319,7 +333,8 @@ __attribute__((target("avx2,fma"))) size_t gradationOneRowAVX2(const float* Ts, 
                 }
                 const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_fmsub_ps(u[0], wr, wr), _mm256_fmsub_ps(u[1], wg, wg)),
                                                _mm256_fmsub_ps(u[2], wb, wb));
-                _mm256_store_si256(reinterpret_cast<__m256i*>(idx + i + 8 * h), _mm256_and_si256(_mm256_cvttps_epi32(L), low));
+                const __m256i j = _mm256_cvttps_epi32(L);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(idx + i + 8 * h), Wrap ? _mm256_and_si256(j, low) : j);
             }
         }
         for (int i = 0; i < n; i += 16) {
@@ -336,7 +351,7 @@ __attribute__((target("avx2,fma"))) size_t gradationOneRowAVX2(const float* Ts, 
                     o[k][h] = _mm256_cvttps_epi32(Clamp ? _mm256_min_ps(top, v) : v);
                 }
             }
-            MP_Avx2StoreRGB48x16(dst + 3 * i, o[0][0], o[0][1], o[1][0], o[1][1], o[2][0], o[2][1]);
+            MP_Avx2StoreRGB48x16Rotated(dst + 3 * i, o[0][0], o[0][1], o[1][0], o[1][1], o[2][0], o[2][1]);
         }
     }
     return done;
@@ -356,6 +371,7 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
     // The one-curve AVX2 rows need FMA and gains and weights in the fused products' range;
     // otherwise the SSE2 rows run.
     const bool oneFma = !PerChannel && MP_FrameHasFMA() && g_gainRange.scaled && scaledWeights(lr, lg, lb);
+    const bool wrap = !luminanceBelowWrap(lr, lg, lb);
     for (u32 y = ystart; y < yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         const u16* wt = Weighted ? c.weights + (size_t)y * W * 3 : nullptr;
@@ -368,9 +384,11 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
             if (PerChannel)
                 x = gradationRowAVX2(g_gainRGB, lr, lg, lb, in, out, W);
             else if (g_gainRange.unclamped)
-                x = gradationOneRowAVX2<false>(g_gainScaled, lr, lg, lb, in, out, W);
+                x = wrap ? gradationOneRowAVX2<false, true>(g_gainScaled, lr, lg, lb, in, out, W)
+                         : gradationOneRowAVX2<false, false>(g_gainScaled, lr, lg, lb, in, out, W);
             else
-                x = gradationOneRowAVX2<true>(g_gainScaled, lr, lg, lb, in, out, W);
+                x = wrap ? gradationOneRowAVX2<true, true>(g_gainScaled, lr, lg, lb, in, out, W)
+                         : gradationOneRowAVX2<true, false>(g_gainScaled, lr, lg, lb, in, out, W);
             in += 3 * x, out += 3 * x;
         }
         if (!Weighted)

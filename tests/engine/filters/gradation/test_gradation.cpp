@@ -200,3 +200,36 @@ TEST_F(Gradation, KeptGainTablesFollowEveryCurvePoint) {
         EXPECT_EQ(RunDriver(MP_calcPixelAdjustLuminance, w, h, src, moved), expected) << "slider " << j;
     }
 }
+
+TEST_F(Gradation, LuminanceAtTheTableEndEqualsTheReference) {
+    // Near-white pixels (red at 65535 with blue and green just below it, white among them) under
+    // weights whose white luminance lies just below, exactly at and just past 65536: an index of
+    // 65536 or more wraps to the table's first entries, one below it is the last entry; and a
+    // negative weight, whose indices below 0 wrap to the last entries.
+    const int super = MP_UI_GetSupersampling();
+    MP_UI_SetSupersampling(0);
+    const int w = 37, h = 9;
+    std::vector<u16> src((size_t)w * h * 3);
+    for (int n = 0; n < w * h; ++n) {
+        src[3 * n] = (u16)(65535 - (n % 5 == 4 ? n % 11 : 0));
+        src[3 * n + 1] = (u16)(65535 - n * 13 % 256);
+        src[3 * n + 2] = (u16)(65535 - n * 7 % 256);
+    }
+    const struct {
+        float lr, lg, lb;
+    } kWeights[] = {{1.0f, 0.0f, 0.0f},           // white at 65535
+                    {1.0f, 0.0f, 0x1p-17f},       // white at 65535.5
+                    {1.0f, 0.0f, 0x1p-16f},       // white at 65536: the brightest wrap to 0
+                    {1.0f, 0x1p-16f, 0x1p-16f},   // white at 65537
+                    {0.5f, 0.5f, 0x1p-15f},       // white at 65537 from two halves
+                    {0.5f, -1.0f, 0.0f}};         // white at -32767.5: wraps to the upper half
+    for (const auto& k : kKernels)
+        for (const auto& wt : kWeights) {
+            Params p = Tone(k.perChannel);
+            p.lumr = wt.lr, p.lumg = wt.lg, p.lumb = wt.lb;
+            const std::vector<u16> want = GradationReference(src, p, k.perChannel, k.log);
+            EXPECT_EQ(RunDriver(k.driver, w, h, src, p), want) << k.name << " " << wt.lr << " " << wt.lg << " " << wt.lb;
+            EXPECT_EQ(RunDriverInPlace(k.driver, w, h, src, p), want) << k.name << " " << wt.lr << " " << wt.lg << " " << wt.lb << " in place";
+        }
+    MP_UI_SetSupersampling(super);
+}

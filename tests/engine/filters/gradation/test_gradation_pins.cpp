@@ -124,6 +124,15 @@ const GradPinCase kGradPinCases[] = {
      {0, 1, 2}, {1e32f, 0.7f, 0.2f}},
     {"Color same w601 huge red weight", MP_calcPixelColorGradation, 3, 601, 110, kBench, 100.0f, 0, false, 0.0f, false,
      {0, 0, 0}, {1e32f, 0.7f, 0.2f}},
+    // White's luminance at the top index (a red weight of 1 alone: every index up to 65535, none
+    // past it) and just past the table's end (red 1 and blue 1/128: the brightest reds with
+    // enough blue wrap to the first indices).
+    {"Tone w601 red weight 1", MP_calcPixelGradationLagrange, 1, 601, 110, kBench, 100.0f, 0, false, 0.0f, false,
+     {0, 1, 2}, {1.0f, 0.0f, 0.0f}},
+    {"Tone w601 luminance just past white", MP_calcPixelGradationLagrange, 1, 601, 110, kSteep, 100.0f, 0, false,
+     0.0f, false, {0, 1, 2}, {1.0f, 0.0f, 0.0078125f}},
+    {"Color same w601 luminance just past white", MP_calcPixelColorGradation, 3, 601, 110, kBench, 100.0f, 0, false,
+     0.0f, false, {0, 0, 0}, {1.0f, 0.0f, 0.0078125f}},
 };
 #undef GRAD_PIN_KERNEL
 constexpr size_t kGradPinCount = sizeof(kGradPinCases) / sizeof(kGradPinCases[0]);
@@ -253,6 +262,9 @@ const uint64_t kGradPinHashes[][2] = {
     {0x76730dc84ecf2780ull, 0x76730dc84ecf2780ull},  // Tone w601 negative green weight
     {0x85520bbb0b255e59ull, 0x85520bbb0b255e59ull},  // Tone w601 huge red weight
     {0x85520bbb0b255e59ull, 0x85520bbb0b255e59ull},  // Color same w601 huge red weight
+    {0xae3423b5c91d3f09ull, 0xae3423b5c91d3f09ull},  // Tone w601 red weight 1
+    {0x1bde7015fccb82b0ull, 0x1bde7015fccb82b0ull},  // Tone w601 luminance just past white
+    {0x1f376fee1004dca4ull, 0x1f376fee1004dca4ull},  // Color same w601 luminance just past white
 };
 
 Params gradPinParams(const GradPinCase& c) {
