@@ -404,6 +404,10 @@ TEST_F(Effects, PosterizeGivesEveryLuminanceItsFactor) {
     // computed range), 2 and 1e31 (one step), and negative.
     for (const float s : {1.0f / 3.0f, 0.25f, 1.0f / 7.0f, 0x1p-20f, 1e-7f, 2.0f, 1e31f, -0.01f})
         sliders.push_back((0.3f - (s - 0.005f) / 0.99f) / 0.3f);
+    // Slider values whose step has one luminance where the first guess of the eight-lane step
+    // count is one too many (the rows must keep its correction there), beside the default's step,
+    // which has none.
+    for (const float slider : {0.0064f, 0.155f, 0.2035f, 0.48f}) sliders.push_back(slider);
     for (const float slider : sliders) {
         Params p = FilterParams();
         p.lumr = 1.0f, p.lumg = 0.0f, p.lumb = 0.0f;
