@@ -676,6 +676,22 @@ TEST_F(Effects, PosterizeLaneFactorsEqualTheTableForEveryLuminance) {
     }
 }
 
+// The eight-lane rows leave out the step count's correction only for steps where no luminance
+// needs it: steps with such a luminance (from slider values and the steps 1/3 and 1/7) are
+// found, the default's step and others without one pass.
+TEST_F(Effects, PosterizeCountCorrectionIsLeftOutOnlyWhereNoLuminanceNeedsIt) {
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
+    const auto stepOf = [](float slider) { return (0.3f - 0.3f * slider) * 0.99f + 0.005f; };
+    const struct {
+        float step;
+        bool needsNone;
+    } cases[] = {{stepOf(0.0064f), false}, {stepOf(0.155f), false}, {stepOf(0.2035f), false},
+                 {1.0f / 3.0f, false},     {1.0f / 7.0f, false},     {stepOf(0.48f), true},
+                 {stepOf(0.0f), true},     {stepOf(1.0f), true},     {0.25f, true},
+                 {0.5f, true},             {1.0f, true},             {0x1p-20f, true}};
+    for (const auto& c : cases) EXPECT_EQ(MP_PosterizeCountsNeedNoCorrection(c.step), c.needsNone) << c.step;
+}
+
 // The eight-lane loop multiplies each sample by its factor in one fused operation on the word
 // under the exponent of 1 and the factor times 2^23: for every word the product equals the
 // converted word times the factor, for the factors of the catalogue default's step at every
