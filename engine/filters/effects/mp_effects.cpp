@@ -246,6 +246,17 @@ bool posterizeComputed(float s) {
     return (fxUseAvx512() || posterizeComputedAvx2()) && s >= 0x1p-20f && s <= 1e30f;
 }
 
+// Whether the eight-lane rows may leave out the step count's correction for step s
+// (MP_PosterizeCountsNeedNoCorrection over every luminance), kept with the step it was found for.
+MP_KeptTableKey g_posterizeCountKey;
+bool g_posterizeCountNeedsNoCorrection = false;
+bool posterizeCountsNeedNoCorrection(float s) {
+    if (g_posterizeCountKey.matches(&s, 1)) return g_posterizeCountNeedsNoCorrection;
+    g_posterizeCountNeedsNoCorrection = MP_PosterizeCountsNeedNoCorrection(s);
+    g_posterizeCountKey.keep(&s, 1);
+    return g_posterizeCountNeedsNoCorrection;
+}
+
 struct Posterize : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
     static constexpr bool inPlaceDirect = true;
@@ -262,6 +273,8 @@ struct Posterize : MP_PointFilterDefaults {
         c.ftable = g_posterizeFactors;
         // The sixteen-lane loop of the simple worker needs no table.
         const bool computed = posterizeComputed(c.f[0]) && !MP_FrameNeedsFullMix(p, c.blendMode, c.opacity);
+        // 1: the eight-lane rows' step counts need no correction for this step.
+        c.i[3] = computed && posterizeComputedAvx2() && posterizeCountsNeedNoCorrection(c.f[0]) ? 1 : 0;
         if (computed || g_posterizeKey.matches(c.f, 1)) return MP_SUCCESS;
         g_posterizeKey.clear();
         MP_JobContext = c;
@@ -375,8 +388,9 @@ constexpr size_t kPosterizeRunSets = 8;
 // the next): the samples, split into their channels' words, and each half's x; the factors of
 // the x, times 2^23 (MP_PosterizeScaledFactorOf8); each channel's words times their half's
 // factor (MP_Avx2ScaledWordsLo/Hi with the factor times 2^23) truncated, and the stores. A set's store writes only
-// its own samples, which the first pass has read.
-template <bool InRange>
+// its own samples, which the first pass has read. Uncorrected: the step's counts need no
+// correction (MP_PosterizeCountsNeedNoCorrection), four operations fewer a block of eight.
+template <bool InRange, bool Uncorrected>
 __attribute__((target("avx2,fma"), always_inline)) inline void posterizeRun8(const PosterizeAvx2Lanes& k,
                                                                             const u16* in, u16* out, size_t sets) {
     alignas(32) __m256i words[3 * kPosterizeRunSets];
@@ -393,7 +407,9 @@ __attribute__((target("avx2,fma"), always_inline)) inline void posterizeRun8(con
     }
     for (size_t i = 0; i < 2 * sets; ++i) {
         const __m256 x = f[i];
-        f[i] = MP_PosterizeScaledFactorOf8(MP_PosterizeQuotient8(MP_PosterizeStepProduct8(x, k.s, k.inv), x));
+        const __m256 ns = Uncorrected ? MP_PosterizeStepProductUncorrected8(x, k.s, k.inv)
+                                      : MP_PosterizeStepProduct8(x, k.s, k.inv);
+        f[i] = MP_PosterizeScaledFactorOf8(MP_PosterizeQuotient8(ns, x));
     }
     for (size_t j = 0; j < sets; ++j) {
         const __m256 f0 = f[2 * j], f1 = f[2 * j + 1];
@@ -410,7 +426,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline void posterizeRun8(con
 // Rows [y0, y1) with computed factors on eight-lane vectors: the band's rows follow each other
 // without a gap, so they run as one span of sets, in runs of kPosterizeRunSets sets and a
 // shorter last one; the last n mod 16 pixels go through a run of one set on a copy.
-template <bool InRange>
+template <bool InRange, bool Uncorrected>
 __attribute__((target("avx2,fma"), noinline)) void posterizeComputedRowsAvx2(const MP_FilterJobContext& c, u32 y0,
                                                                              u32 y1) {
     const size_t first = (size_t)y0 * c.width * 3, n = (size_t)(y1 - y0) * c.width;
@@ -423,12 +439,12 @@ __attribute__((target("avx2,fma"), noinline)) void posterizeComputedRowsAvx2(con
     u16* out = c.destination + first;
     const size_t sets = n / 16;
     for (size_t j = 0; j < sets; j += kPosterizeRunSets)
-        posterizeRun8<InRange>(k, in + 48 * j, out + 48 * j, std::min(kPosterizeRunSets, sets - j));
+        posterizeRun8<InRange, Uncorrected>(k, in + 48 * j, out + 48 * j, std::min(kPosterizeRunSets, sets - j));
     const size_t done = 16 * sets;
     if (done == n) return;
     alignas(32) u16 rest[48] = {};
     std::copy(in + 3 * done, in + 3 * n, rest);
-    posterizeRun8<InRange>(k, rest, rest, 1);
+    posterizeRun8<InRange, Uncorrected>(k, rest, rest, 1);
     std::copy(rest, rest + 3 * (n - done), out + 3 * done);
 }
 
@@ -630,9 +646,11 @@ void Posterize::fastWorker(TaskFuncParams job) {
         if (!posterizeComputed(c.f[0]))
             posterizeRowsAvx2(c, job.ystart, job.yend);
         else if (posterizeLuminanceInRange(c.i))
-            posterizeComputedRowsAvx2<true>(c, job.ystart, job.yend);
+            (c.i[3] ? posterizeComputedRowsAvx2<true, true> : posterizeComputedRowsAvx2<true, false>)(c, job.ystart,
+                                                                                                   job.yend);
         else
-            posterizeComputedRowsAvx2<false>(c, job.ystart, job.yend);
+            (c.i[3] ? posterizeComputedRowsAvx2<false, true> : posterizeComputedRowsAvx2<false, false>)(c, job.ystart,
+                                                                                                     job.yend);
         return;
     }
     const size_t w = c.width;

@@ -45,6 +45,30 @@ MP_POSTERIZE_LANES __m256 MP_PosterizeStepProduct8(__m256 x, __m256 s, __m256 in
     return _mm256_mul_ps(n, s);
 }
 
+// MP_PosterizeStepProduct8 without the sign correction: the rounded n0 s with n0 = floor(x inv).
+// The same floats only for steps where n0 is n for every luminance, which
+// MP_PosterizeCountsNeedNoCorrection checks.
+MP_POSTERIZE_LANES __m256 MP_PosterizeStepProductUncorrected8(__m256 x, __m256 s, __m256 inv) {
+    return _mm256_mul_ps(_mm256_floor_ps(_mm256_mul_ps(x, inv)), s);
+}
+
+// True when, for the step s (2^-20 to 1e30) and every luminance l of 0..65535, the first guess
+// n0 = floor(x inv) of MP_PosterizeStepProduct8 is already n (x - n0 s >= 0, so that no lane
+// takes 1 from it): then MP_PosterizeStepProductUncorrected8 gives its floats. Checked for all
+// 65536 luminances (about 8000 steps of eight); most steps pass (the catalogue default among
+// them), about one slider value in fifty has a luminance that needs the correction.
+__attribute__((target("avx2,fma"))) inline bool MP_PosterizeCountsNeedNoCorrection(float step) {
+    const __m256 s = _mm256_set1_ps(step), inv = _mm256_set1_ps(MP_PosterizeInverseUp(step));
+    const __m256i eight = _mm256_set1_epi32(8);
+    __m256i l = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256 below = _mm256_setzero_ps();
+    for (int l0 = 0; l0 < 65536; l0 += 8, l = _mm256_add_epi32(l, eight)) {
+        const __m256 x = MP_PosterizeX8(_mm256_cvtepi32_ps(l));
+        below = _mm256_or_ps(below, _mm256_fnmadd_ps(_mm256_floor_ps(_mm256_mul_ps(x, inv)), s, x));
+    }
+    return _mm256_movemask_ps(below) == 0;
+}
+
 // The factor of the table: with r = fmodf(x, s) = x - n s exactly, x - r is the rounded product
 // n s, then (n s) / x x 0.99 + 0.005 in the table's operations (no fused multiply-add). For
 // l = 0 that is 0 / 0, not a number, where the table holds 0: either gives the pixel samples of 0

@@ -145,7 +145,7 @@ MP_AVX2 void MP_Avx2StoreRGB48x16Rotated(u16* out, __m256i rlo, __m256i rhi, __m
 // copy's time per pixel leaves the processor's own prefetch too little time, and its stores
 // wait on the destination's lines (which are read before they are written). Addresses past the
 // picture are only hints, never read; they are formed as integers.
-inline void MP_Avx2ReadAhead16(const u16* in, const u16* out) {
+__attribute__((always_inline)) inline void MP_Avx2ReadAhead16(const u16* in, const u16* out) {
     constexpr uintptr_t ahead = 2048;
     const uintptr_t a = reinterpret_cast<uintptr_t>(in) + ahead, b = reinterpret_cast<uintptr_t>(out) + ahead;
     _mm_prefetch(reinterpret_cast<const char*>(a), _MM_HINT_T0);

@@ -404,6 +404,10 @@ TEST_F(Effects, PosterizeGivesEveryLuminanceItsFactor) {
     // computed range), 2 and 1e31 (one step), and negative.
     for (const float s : {1.0f / 3.0f, 0.25f, 1.0f / 7.0f, 0x1p-20f, 1e-7f, 2.0f, 1e31f, -0.01f})
         sliders.push_back((0.3f - (s - 0.005f) / 0.99f) / 0.3f);
+    // Slider values whose step has one luminance where the first guess of the eight-lane step
+    // count is one too many (the rows must keep its correction there), beside the default's step,
+    // which has none.
+    for (const float slider : {0.0064f, 0.155f, 0.2035f, 0.48f}) sliders.push_back(slider);
     for (const float slider : sliders) {
         Params p = FilterParams();
         p.lumr = 1.0f, p.lumg = 0.0f, p.lumb = 0.0f;
@@ -670,6 +674,22 @@ TEST_F(Effects, PosterizeLaneFactorsEqualTheTableForEveryLuminance) {
         ASSERT_EQ(MP_FrameTablePass(MP_PosterizeTableWorker, &p, MP_FrameAllThreadJobs()), MP_SUCCESS);
         EXPECT_EQ(posterizeLaneMismatches(s), 0) << "step " << s;
     }
+}
+
+// The eight-lane rows leave out the step count's correction only for steps where no luminance
+// needs it: steps with such a luminance (from slider values and the steps 1/3 and 1/7) are
+// found, the default's step and others without one pass.
+TEST_F(Effects, PosterizeCountCorrectionIsLeftOutOnlyWhereNoLuminanceNeedsIt) {
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
+    const auto stepOf = [](float slider) { return (0.3f - 0.3f * slider) * 0.99f + 0.005f; };
+    const struct {
+        float step;
+        bool needsNone;
+    } cases[] = {{stepOf(0.0064f), false}, {stepOf(0.155f), false}, {stepOf(0.2035f), false},
+                 {1.0f / 3.0f, false},     {1.0f / 7.0f, false},     {stepOf(0.48f), true},
+                 {stepOf(0.0f), true},     {stepOf(1.0f), true},     {0.25f, true},
+                 {0.5f, true},             {1.0f, true},             {0x1p-20f, true}};
+    for (const auto& c : cases) EXPECT_EQ(MP_PosterizeCountsNeedNoCorrection(c.step), c.needsNone) << c.step;
 }
 
 // The eight-lane loop multiplies each sample by its factor in one fused operation on the word
