@@ -2,8 +2,7 @@
 // on bytes where the row weight lies strictly between 0 and 16384, sixteen-entry steps and single
 // entries after them) gives ((r0 (16384 - fy) + r1 fy) >> 6) ^ bias for every entry: every byte
 // pair at the row weights where its split parts reach their ends, and every row weight on the
-// byte pairs at the ends and around the middle, on lines whose lengths end in each remainder of
-// the steps.
+// byte pairs at the ends and around the middle, on lines of lengths that reach each kind of step.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -34,7 +33,8 @@ int lineMismatches(const u8* r0, const u8* r1, int n, int fy) {
 
 TEST(TextureLines, BiasedAvx2LineEqualsTheFormulaOnEveryBytePairAndWeight) {
     if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2";
-    // Every byte pair once (65536 entries, a multiple of 32 plus 0 after 65535 = 3 x 21845).
+    // Every byte pair once (the first 65536 entries of 65538: the line ends with two single
+    // entries after its thirty-two-entry steps).
     const int all = 3 * 21846;
     std::vector<u8> p0((size_t)all + 32), p1((size_t)all + 32);
     for (int k = 0; k < all; ++k) p0[(size_t)k] = (u8)(k & 255), p1[(size_t)k] = (u8)((k >> 8) & 255);
@@ -42,8 +42,9 @@ TEST(TextureLines, BiasedAvx2LineEqualsTheFormulaOnEveryBytePairAndWeight) {
                            8192, 8193, 8255, 8256, 12288, 16127, 16128, 16255, 16256, 16257, 16382, 16383};
     for (int fy : weights) EXPECT_EQ(lineMismatches(p0.data(), p1.data(), all, fy), 0) << "fy " << fy;
 
-    // Every row weight on the byte pairs where the sums reach their ends, lines of 3 .. 48
-    // entries (every remainder of the thirty-two- and sixteen-entry steps) and one of 96.
+    // Every row weight on the byte pairs where the sums reach their ends, on lines of 3 to 96
+    // entries: shorter than one step, ending after the thirty-two-entry steps with a sixteen-entry
+    // step, with single entries, with both, or with neither.
     const u8 ends[] = {0, 1, 2, 63, 64, 127, 128, 129, 191, 253, 254, 255};
     std::vector<u8> q0, q1;
     for (u8 a : ends)
