@@ -823,12 +823,17 @@ __attribute__((target("avx2,fma"))) int filmframeRowAVX2(const u16* line, const 
         MP_Avx2ReadAhead16(i, o);
         if ((size_t)x / 16 < aheadLines) _mm_prefetch(ahead + 4 * (size_t)x, _MM_HINT_T0);
         const size_t g = 3 * (size_t)x / 8;
+        // The step's six colour groups first: their chains (table, line reads, blend) start
+        // before the samples' mixes take the multiply pipes.
+        __m256 fr[6];
+#pragma GCC unroll 6
+        for (int m = 0; m < 6; ++m) fr[m] = filmColours8<HalvesOnly>(line, t, g + m, k);
 #pragma GCC unroll 3
         for (int m = 0; m < 3; ++m) {
             const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i + 16 * m));
             const __m256 svLo = MP_Avx2ScaledWordsLo(w, k.sampleScale), svHi = MP_Avx2ScaledWordsHi(w, k.sampleScale);
-            const __m256i lo = filmMix8(filmColours8<HalvesOnly>(line, t, g + 2 * m, k), svLo, k);
-            const __m256i hi = filmMix8(filmColours8<HalvesOnly>(line, t, g + 2 * m + 1, k), svHi, k);
+            const __m256i lo = filmMix8(fr[2 * m], svLo, k);
+            const __m256i hi = filmMix8(fr[2 * m + 1], svHi, k);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 16 * m), _mm256_packus_epi32(lo, hi));
         }
     }

@@ -219,6 +219,29 @@ __attribute__((target("avx2"))) inline int MP_TextureLineBiasedAVX2(const u8* r0
     const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
     const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
     int k = 0;
+    if (fy > 0) {
+        // Thirty-two entries a step on bytes: with both weights split at 128 (16384 - fy = 128 gh
+        // + gl, fy = 128 fh + fl, every part 0..127 as neither weight is 0 or 16384; gh + fh <= 128,
+        // gl + fl = 128 or 0), r0 (16384 - fy) + r1 fy = 128 h + l with h = r0 gh + r1 fh and
+        // l = r0 gl + r1 fl, both at most 255 x 128 (one byte multiply-add each, no saturation),
+        // so the entry (128 h + l) >> 6 is 2 h + (l >> 6), at most 65280.
+        const int gy = 16384 - fy;
+        const __m256i wh = _mm256_set1_epi16((short)((gy >> 7) | (fy >> 7) << 8));
+        const __m256i wl = _mm256_set1_epi16((short)((gy & 127) | (fy & 127) << 8));
+        for (; k + 32 <= n; k += 32) {
+            const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + a + k));
+            const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + a + k));
+            __m256i v[2];
+            for (int h = 0; h < 2; ++h) {
+                // entries 8 h .. 8 h + 7 and 16 + 8 h .. 16 + 8 h + 7 (the unpack within the lanes)
+                const __m256i pairs = h == 0 ? _mm256_unpacklo_epi8(b0, b1) : _mm256_unpackhi_epi8(b0, b1);
+                const __m256i hi = _mm256_maddubs_epi16(pairs, wh), lo = _mm256_maddubs_epi16(pairs, wl);
+                v[h] = _mm256_xor_si256(_mm256_add_epi16(_mm256_add_epi16(hi, hi), _mm256_srli_epi16(lo, 6)), flip);
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm256_permute2x128_si256(v[0], v[1], 0x20));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k + 16), _mm256_permute2x128_si256(v[0], v[1], 0x31));
+        }
+    }
     for (; k + 16 <= n; k += 16) {
         const __m256i g0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + a + k)));
         const __m256i g1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + a + k)));
