@@ -635,14 +635,11 @@ struct Greyscale : MP_PointFilterDefaults {
     }
 };
 
-// Sixteen grey samples (lo: pixels 0..3 and 8..11, hi: 4..7 and 12..15) written three times each
-// at `out`, by three byte shuffles of the packed samples.
-__attribute__((target("avx2"), always_inline)) inline void storeGrey16(__m256i lo, __m256i hi, u16* out) {
-    // Words of eight pixels p0..p7 as their 24 output samples, eight at a time.
-    const __m256i s0 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(0, 0, 0, 1, 1, 1, 2, 2));
-    const __m256i s1 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(2, 3, 3, 3, 4, 4, 4, 5));
-    const __m256i s2 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(5, 5, 6, 6, 6, 7, 7, 7));
-    // Packed, pixels 0..7 and 8..15.
+// Sixteen grey samples written three times each at `out`: the packed samples spread by three
+// byte shuffles (s0, s1, s2: the word of each of a half's eight outputs, eight at a time) and
+// joined across the halves.
+__attribute__((target("avx2"), always_inline)) inline void storeGrey16By(__m256i lo, __m256i hi, u16* out,
+                                                                         __m256i s0, __m256i s1, __m256i s2) {
     const __m256i p = _mm256_packus_epi32(lo, hi);
     const __m256i a = _mm256_shuffle_epi8(p, s0), bb = _mm256_shuffle_epi8(p, s1), cc = _mm256_shuffle_epi8(p, s2);
     __m256i* o = reinterpret_cast<__m256i*>(out);
@@ -651,19 +648,21 @@ __attribute__((target("avx2"), always_inline)) inline void storeGrey16(__m256i l
     _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(bb, cc, 0x31));
 }
 
+// Sixteen grey samples (lo: pixels 0..3 and 8..11, hi: 4..7 and 12..15) written three times each:
+// the packed words of pixels p0..p7 as their 24 output samples, eight at a time.
+__attribute__((target("avx2"), always_inline)) inline void storeGrey16(__m256i lo, __m256i hi, u16* out) {
+    storeGrey16By(lo, hi, out, _mm256_broadcastsi128_si256(MP_Avx2WordOrder(0, 0, 0, 1, 1, 1, 2, 2)),
+                  _mm256_broadcastsi128_si256(MP_Avx2WordOrder(2, 3, 3, 3, 4, 4, 4, 5)),
+                  _mm256_broadcastsi128_si256(MP_Avx2WordOrder(5, 5, 6, 6, 6, 7, 7, 7)));
+}
+
 // storeGrey16 for samples in the rotated lane order of MP_Avx2LoadRGB48x16Rotated (lo: words
 // 0..3 of each half of the load, hi: words 4..7; pixel j of a half at word 3 j mod 8): the same
 // steps with the byte shuffles' word orders moved to those positions.
 __attribute__((target("avx2"), always_inline)) inline void storeGrey16Rotated(__m256i lo, __m256i hi, u16* out) {
-    const __m256i s0 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(0, 0, 0, 3, 3, 3, 6, 6));
-    const __m256i s1 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(6, 1, 1, 1, 4, 4, 4, 7));
-    const __m256i s2 = _mm256_broadcastsi128_si256(MP_Avx2WordOrder(7, 7, 2, 2, 2, 5, 5, 5));
-    const __m256i p = _mm256_packus_epi32(lo, hi);
-    const __m256i a = _mm256_shuffle_epi8(p, s0), bb = _mm256_shuffle_epi8(p, s1), cc = _mm256_shuffle_epi8(p, s2);
-    __m256i* o = reinterpret_cast<__m256i*>(out);
-    _mm256_storeu_si256(o, _mm256_permute2x128_si256(a, bb, 0x20));
-    _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(cc, a, 0x30));
-    _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(bb, cc, 0x31));
+    storeGrey16By(lo, hi, out, _mm256_broadcastsi128_si256(MP_Avx2WordOrder(0, 0, 0, 3, 3, 3, 6, 6)),
+                  _mm256_broadcastsi128_si256(MP_Avx2WordOrder(6, 1, 1, 1, 4, 4, 4, 7)),
+                  _mm256_broadcastsi128_si256(MP_Avx2WordOrder(7, 7, 2, 2, 2, 5, 5, 5)));
 }
 
 // The greyscale rows on AVX2 where the hue weight is the same for every hue: sixteen pixels a
