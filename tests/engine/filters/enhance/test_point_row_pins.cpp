@@ -1,4 +1,4 @@
-// Greyscale, colour light/shadow, weighted RGB, the synthetic exposure, the re-exposure, the
+// Greyscale, colour light/shadow, weighted RGB, normalise (its levels on every grid step), the synthetic exposure, the re-exposure, the
 // colour temperature and the RGB transformation's table rows pinned bit for bit on pictures one pixel wide and of 7, 15, 17, 31, 47, 61, 63, 65, 97, 129
 // and 601 pixels (every remainder of a group of eight and of sixteen pixels at the end of a band): gradients with noise, a third of the rows
 // holding greys, pure and tied colours, near-black and near-white; greyscale also on random pixels
@@ -327,6 +327,49 @@ const uint64_t kWindowPinHashes[][2] = {
     {0xc8156eb82352f0f6ull, 0xc8156eb82352f0f6ull},  // WindowLargeStrong
 };
 
+// Normalise's levels from its sample grid (every pixel up to a shorter side of 500, then every
+// second, third and fourth): grid rows whose point count leaves every remainder of eight, bands
+// of 1 and 8 threads, greys whose channel means tie with the levels, the edge pixels among random
+// ones, bright pixels on a grid, a dark last column block, and the bench's and moved strengths of
+// both forms.
+struct NormalisePinCase {
+    const char* name;
+    bool rgb;
+    float s[6];
+    int w, h;
+    RowPicture picture;
+};
+const NormalisePinCase kNormalisePinCases[] = {
+    {"NormaliseBenchThree", false, {0.5f, 0.5f}, 3, 37, RowPicture::Patterned},
+    {"NormaliseBenchSixtyOne", false, {0.5f, 0.5f}, 61, 45, RowPicture::Patterned},
+    {"NormaliseGreys", false, {0.5f, 0.5f}, 257, 255, RowPicture::Greys},
+    {"NormaliseStrongDecoy", false, {1.0f, 0.9f}, 97, 131, RowPicture::Decoy},
+    {"NormaliseRGBBenchGreys", true, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, 257, 255, RowPicture::Greys},
+    {"NormaliseRGBMixedRandom", true, {0.1f, 0.9f, 0.5f, 0.2f, 1.0f, 0.0f}, 97, 131, RowPicture::Random},
+    {"NormaliseSecondDarkEdge", false, {0.5f, 0.5f}, 603, 503, RowPicture::DarkEdge},
+    {"NormaliseRGBSecondDecoy", true, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, 601, 509, RowPicture::Decoy},
+    {"NormaliseThirdPatterned", false, {0.5f, 0.5f}, 1009, 1003, RowPicture::Patterned},
+    {"NormaliseRGBThirdStrong", true, {1.0f, 1.0f, 0.8f, 0.9f, 0.3f, 1.0f}, 1013, 1001, RowPicture::Random},
+    {"NormaliseFourthBench", false, {0.5f, 0.5f}, 1529, 1503, RowPicture::Gradient},
+    {"NormaliseRGBFourthBench", true, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, 1503, 1531, RowPicture::DarkEdge},
+};
+constexpr size_t kNormalisePinCount = sizeof kNormalisePinCases / sizeof kNormalisePinCases[0];
+
+const uint64_t kNormalisePinHashes[][2] = {
+    {0xe8e655feae75f8edull, 0xe8e655feae75f8edull},  // NormaliseBenchThree
+    {0xb068fc5cb0e59600ull, 0xb068fc5cb0e59600ull},  // NormaliseBenchSixtyOne
+    {0x0773d9e65237a18eull, 0x0773d9e65237a18eull},  // NormaliseGreys
+    {0x21b63cbb2992d6d4ull, 0x21b63cbb2992d6d4ull},  // NormaliseStrongDecoy
+    {0xaa598c72939177b9ull, 0xaa598c72939177b9ull},  // NormaliseRGBBenchGreys
+    {0x968a9965271de4a6ull, 0x968a9965271de4a6ull},  // NormaliseRGBMixedRandom
+    {0xf9237c7603577bc8ull, 0xf9237c7603577bc8ull},  // NormaliseSecondDarkEdge
+    {0x8bc286322b357640ull, 0x8bc286322b357640ull},  // NormaliseRGBSecondDecoy
+    {0xf6354bfb07b6e590ull, 0xf6354bfb07b6e590ull},  // NormaliseThirdPatterned
+    {0xe37b296f6b7b57d9ull, 0xe37b296f6b7b57d9ull},  // NormaliseRGBThirdStrong
+    {0x5a313e9d303dcc76ull, 0x5a313e9d303dcc76ull},  // NormaliseFourthBench
+    {0xed08710f86648368ull, 0xed08710f86648368ull},  // NormaliseRGBFourthBench
+};
+
 const uint64_t kRowPinHashes[][2] = {
     {0x4b9ed2f32bdd94c6ull, 0x4b9ed2f32bdd94c6ull},  // GreyDefaultsOne
     {0xed4073debe318c86ull, 0xed4073debe318c86ull},  // GreyDefaultsSeven
@@ -500,5 +543,21 @@ TEST_F(PointRowPins, SyntheticInfiniteGainGivesZeroForBlackChannelsOnEveryPath) 
             EXPECT_EQ(first[i + 1], 65535) << "pixel " << i / 3 << " at " << d;
             EXPECT_EQ(first[i + 2], 0) << "pixel " << i / 3 << " at " << d;
         }
+    }
+}
+
+TEST_F(PointRowPins, NormaliseLevelsFromTheGridEqualTheRecordedOnes) {
+    PinHashTable hashes(kNormalisePinHashes, kNormalisePinCount);
+    for (size_t k = 0; k < kNormalisePinCount; ++k) {
+        const NormalisePinCase& pc = kNormalisePinCases[k];
+        const std::vector<u16> src = rowPinPicture(pc.w, pc.h, pc.picture);
+        Params p = FilterParams();
+        for (int j = 0; j < (pc.rgb ? 6 : 2); ++j) p.p[j][0] = pc.s[j];
+        p.p[pc.rgb ? 6 : 2][1] = 100.0f;
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, pc.rgb ? MP_calcPixelBalanceRGBShadowLight : MP_calcPixelBalanceShadowLight,
+                                    pc.w, pc.h, src, p, nullptr, &first, &firstInPlace));
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
