@@ -2,6 +2,8 @@
 // a white level measured in the image itself (the mean colour of the darkest and of the
 // brightest pixels of a sample grid). The luminance form softens the measured levels so that a
 // colour cast is only partly removed; the RGB form has one pair of strengths per channel.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 
 namespace {
 
@@ -22,12 +25,14 @@ struct Levels {
     float lo[3], hi[3];
 };
 
-// Scratch of the measurement: per job a histogram of the grid's channel means and the grid
-// points (pixel indices) at or below the shadow level and at or above the light level, in
-// raster order from the band's first grid point.
+// Scratch of the measurement: per job a histogram of the grid's channel means, each grid
+// point's mean of its scaled samples (the value the levels are compared with, row by row of the
+// grid), and the grid points (pixel indices) at or below the shadow level and at or above the
+// light level, in raster order from the band's first grid point.
 struct MeasureScratch {
     int n = 1, cols = 0;
     u32* hist = nullptr;  // jobs x 65536
+    float* mean = nullptr;  // rows x cols
     u32* shadowAt = nullptr;
     u32* lightAt = nullptr;
     u32 firstRow[256] = {};
@@ -37,6 +42,63 @@ struct MeasureScratch {
 };
 MeasureScratch g_measure;
 
+// One grid row's points (cols of them, every n-th pixel of row) into the histogram and their
+// means. The plain form, point by point.
+void histogramRowPlain(const u16* row, int cols, int n, u32* hist, float* mean) {
+    for (int k = 0; k < cols; ++k) {
+        const u16* px = row + (size_t)k * n * 3;
+        const int sum = (int)px[0] + (int)px[1] + (int)px[2];
+        hist[(int)std::min((float)sum * 0.33333f, 65535.0f)]++;
+        const float r = px[0] * MP_SAMPLE_SCALE, g = px[1] * MP_SAMPLE_SCALE, b = px[2] * MP_SAMPLE_SCALE;
+        mean[k] = (g + r + b) * 0.33333f;
+    }
+}
+
+// The same with AVX2, a run of up to 256 points at a time: the points' samples copied next to
+// each other (eight bytes a point, the next pixel's first word overwritten by the next point; the
+// row's last point by its three words, as it may be the picture's last), then eight points a step
+// (the integer sum's bin and the mean, the plain form's operations on each lane), then the bins
+// counted one by one. The copy starts zeroed, so a last step's lanes past the points read samples
+// written before.
+__attribute__((target("avx2"))) void histogramRowAVX2(const u16* row, int cols, int n, u32* hist, float* mean) {
+    constexpr int kRun = 256;
+    alignas(32) u16 px[3 * kRun + 24] = {};
+    alignas(32) u32 bin[kRun];
+    const __m256 third = _mm256_set1_ps(0.33333f), top = _mm256_set1_ps(65535.0f),
+                 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    for (int k0 = 0; k0 < cols; k0 += kRun) {
+        const int m = std::min(kRun, cols - k0);
+        const u16* in = row + (size_t)k0 * n * 3;
+        const size_t step = (size_t)n * 3;
+        const int copied = k0 + m == cols ? m - 1 : m;
+        for (int k = 0; k < copied; ++k) {
+            u64 v;
+            std::memcpy(&v, in + k * step, sizeof v);
+            std::memcpy(px + 3 * k, &v, sizeof v);
+        }
+        if (copied < m) std::memcpy(px + 3 * copied, in + copied * step, 3 * sizeof(u16));
+        for (int k = 0; k < m; k += 8) {
+            __m256i r, g, b;
+            MP_Avx2LoadRGB48(px + 3 * k, &r, &g, &b);
+            const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(r, g), b);
+            const __m256 t = _mm256_min_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), third), top);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(bin + k), _mm256_cvttps_epi32(t));
+            const __m256 rf = _mm256_mul_ps(_mm256_cvtepi32_ps(r), scale);
+            const __m256 gf = _mm256_mul_ps(_mm256_cvtepi32_ps(g), scale);
+            const __m256 bf = _mm256_mul_ps(_mm256_cvtepi32_ps(b), scale);
+            const __m256 a = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(gf, rf), bf), third);
+            if (k + 8 <= m) {
+                _mm256_storeu_ps(mean + k0 + k, a);
+            } else {
+                alignas(32) float last[8];
+                _mm256_store_ps(last, a);
+                std::memcpy(mean + k0 + k, last, (size_t)(m - k) * sizeof(float));
+            }
+        }
+        for (int k = 0; k < m; ++k) hist[bin[k]]++;
+    }
+}
+
 // Jobs of MP_FrameTablePass over the grid rows.
 void measureHistogramWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -44,13 +106,12 @@ void measureHistogramWorker(TaskFuncParams job) {
     u32* hist = m.hist + (size_t)job.jobindex * 65536;
     std::memset(hist, 0, 65536 * sizeof(u32));
     const int width = (int)c.width, n = m.n;
+    const bool avx2 = MP_PointUseAVX2();
     for (u32 gy = job.ystart; gy < job.yend; ++gy) {
         const u16* row = c.source + (size_t)gy * n * width * 3;
-        for (int x = 0; x < width; x += n) {
-            const u16* px = row + (size_t)x * 3;
-            const int sum = (int)px[0] + (int)px[1] + (int)px[2];
-            hist[(int)std::min((float)sum * 0.33333f, 65535.0f)]++;
-        }
+        float* mean = m.mean + (size_t)gy * m.cols;
+        if (avx2) histogramRowAVX2(row, m.cols, n, hist, mean);
+        else histogramRowPlain(row, m.cols, n, hist, mean);
     }
 }
 
@@ -63,24 +124,45 @@ void measureHistogramSumWorker(TaskFuncParams job) {
     }
 }
 
+// The grid points of one grid row whose mean is at or below Ls (into S) and at or above Lh (into
+// H), in order; base is the row's first pixel index, n the grid step.
+void selectRowPlain(const float* mean, int cols, u32 base, u32 n, float Ls, float Lh, u32* S, u32& nS, u32* H,
+                    u32& nH) {
+    for (int k = 0; k < cols; ++k) {
+        const float a = mean[k];
+        if (Ls >= a) S[nS++] = base + (u32)k * n;
+        if (a >= Lh) H[nH++] = base + (u32)k * n;
+    }
+}
+
+// The same eight points at a time: a group where no point meets either level (nearly all of them
+// at the catalogue's strengths) costs two compares; the others go point by point.
+__attribute__((target("avx2"))) void selectRowAVX2(const float* mean, int cols, u32 base, u32 n, float Ls, float Lh,
+                                                   u32* S, u32& nS, u32* H, u32& nH) {
+    const __m256 ls = _mm256_set1_ps(Ls), lh = _mm256_set1_ps(Lh);
+    int k = 0;
+    for (; k + 8 <= cols; k += 8) {
+        const __m256 a = _mm256_loadu_ps(mean + k);
+        const __m256 hit = _mm256_or_ps(_mm256_cmp_ps(ls, a, _CMP_GE_OQ), _mm256_cmp_ps(a, lh, _CMP_GE_OQ));
+        if (_mm256_movemask_ps(hit)) selectRowPlain(mean + k, 8, base + (u32)k * n, n, Ls, Lh, S, nS, H, nH);
+    }
+    selectRowPlain(mean + k, cols - k, base + (u32)k * n, n, Ls, Lh, S, nS, H, nH);
+}
+
 void measureSelectWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     MeasureScratch& m = g_measure;
-    const int width = (int)c.width, n = m.n;
+    const int width = (int)c.width, n = m.n, cols = m.cols;
     const float Ls = m.Ls, Lh = m.Lh;
-    u32* S = m.shadowAt + (size_t)job.ystart * m.cols;
-    u32* H = m.lightAt + (size_t)job.ystart * m.cols;
+    u32* S = m.shadowAt + (size_t)job.ystart * cols;
+    u32* H = m.lightAt + (size_t)job.ystart * cols;
     u32 nS = 0, nH = 0;
+    const bool avx2 = MP_PointUseAVX2();
     for (u32 gy = job.ystart; gy < job.yend; ++gy) {
         const u32 base = gy * (u32)n * (u32)width;
-        const u16* row = c.source + (size_t)base * 3;
-        for (int x = 0; x < width; x += n) {
-            const u16* px = row + (size_t)x * 3;
-            const float r = px[0] * MP_SAMPLE_SCALE, g = px[1] * MP_SAMPLE_SCALE, b = px[2] * MP_SAMPLE_SCALE;
-            const float a = (g + r + b) * 0.33333f;
-            if (Ls >= a) S[nS++] = base + (u32)x;
-            if (a >= Lh) H[nH++] = base + (u32)x;
-        }
+        const float* mean = m.mean + (size_t)gy * cols;
+        if (avx2) selectRowAVX2(mean, cols, base, (u32)n, Ls, Lh, S, nS, H, nH);
+        else selectRowPlain(mean, cols, base, (u32)n, Ls, Lh, S, nS, H, nH);
     }
     m.firstRow[job.jobindex] = job.ystart;
     m.shadowCount[job.jobindex] = nS;
@@ -89,7 +171,9 @@ void measureSelectWorker(TaskFuncParams job) {
 
 // The levels from a sample grid (every n-th pixel of every n-th row): the shadow and light
 // levels from the histogram of the channel means, then the mean colours of the grid points at
-// or below and at or above them, summed in raster order. The grid passes run in bands.
+// or below and at or above them, summed in raster order. The grid passes run in bands; the
+// first also keeps each point's mean of its scaled samples, so that the second reads those
+// instead of the picture.
 int measure(int width, int height, const u16* src, const float sh[3], const float hl[3], bool rgb, Params* params,
             Levels* out) {
     const int m = std::min(width, height);
@@ -97,13 +181,16 @@ int measure(int width, int height, const u16* src, const float sh[3], const floa
     const long long cols = (width + n - 1) / n, rows = (height + n - 1) / n;
     const long long N = cols * rows;
     const int jobs = (int)std::min<long long>(MP_FrameTableJobs(), rows);
-    // Not initialised: the histograms are cleared by their jobs, the lists written before read.
+    // Not initialised: the histograms are cleared by their jobs, the means and lists written
+    // before read.
     std::unique_ptr<u32[]> block(new (std::nothrow) u32[(size_t)jobs * 65536 + 2 * (size_t)N]);
-    if (!block) return MP_OUTOFMEMORY;
+    std::unique_ptr<float[]> means(new (std::nothrow) float[(size_t)N]);
+    if (!block || !means) return MP_OUTOFMEMORY;
     MeasureScratch& S = g_measure;
     S.n = n;
     S.cols = (int)cols;
     S.hist = block.get();
+    S.mean = means.get();
     S.shadowAt = block.get() + (size_t)jobs * 65536;
     S.lightAt = S.shadowAt + N;
     MP_FilterJobContext mc{};
