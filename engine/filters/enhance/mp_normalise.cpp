@@ -54,22 +54,63 @@ void histogramRowPlain(const u16* row, int cols, int n, u32* hist, float* mean) 
     }
 }
 
-// The same with AVX2, a run of up to 256 points at a time: the points' samples copied next to
-// each other (eight bytes a point, the next pixel's first word overwritten by the next point; the
-// row's last point by its three words, as it may be the picture's last), then eight points a step
-// (the integer sum's bin and the mean, the plain form's operations on each lane), then the bins
-// counted one by one. The copy starts zeroed, so a last step's lanes past the points read samples
-// written before.
-__attribute__((target("avx2"))) void histogramRowAVX2(const u16* row, int cols, int n, u32* hist, float* mean) {
+// Eight points' histogram bins (into bin) and means (into mean, the first `count`) from their
+// samples as 32-bit lanes: the plain form's integer sum and float operations on each lane.
+__attribute__((target("avx2"), always_inline)) inline void binsAndMeans8(__m256i r, __m256i g, __m256i b, u32* bin,
+                                                                         float* mean, int count) {
+    const __m256 third = _mm256_set1_ps(0.33333f), scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
+    const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(r, g), b);
+    const __m256 t = _mm256_min_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), third), _mm256_set1_ps(65535.0f));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bin), _mm256_cvttps_epi32(t));
+    const __m256 rf = _mm256_mul_ps(_mm256_cvtepi32_ps(r), scale);
+    const __m256 gf = _mm256_mul_ps(_mm256_cvtepi32_ps(g), scale);
+    const __m256 bf = _mm256_mul_ps(_mm256_cvtepi32_ps(b), scale);
+    const __m256 a = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(gf, rf), bf), third);
+    if (count == 8) {
+        _mm256_storeu_ps(mean, a);
+    } else {
+        alignas(32) float last[8];
+        _mm256_store_ps(last, a);
+        std::memcpy(mean, last, (size_t)count * sizeof(float));
+    }
+}
+
+// The same with AVX2, eight points a step. Each point's samples come from a 16-byte load at the
+// point, points k and k + 4 of the step in the two halves of one vector; a byte shuffle widens
+// the three samples of each half to 32-bit lanes and two rounds of unpacks gather red, green and
+// blue of the eight points in order. The loads read five words past the point, so the steps stop
+// where such a read would pass the picture's end (`end`, in the last rows); the rest of the row's
+// points are copied next to each other first (eight bytes a point, the next pixel's first word
+// overwritten by the next point; the row's last point by its three words) and read from there.
+__attribute__((target("avx2"))) void histogramRowAVX2(const u16* row, const u16* end, int cols, int n, u32* hist,
+                                                      float* mean) {
+    const size_t step = (size_t)n * 3, avail = (size_t)(end - row);
+    const size_t safe = avail >= 8 ? std::min((size_t)cols, (avail - 8) / step + 1) : 0;
+    const int direct = (int)(safe & ~(size_t)7);
+    const __m256i spread = _mm256_setr_epi8(0, 1, -1, -1, 2, 3, -1, -1, 4, 5, -1, -1, -1, -1, -1, -1, 0, 1, -1, -1, 2, 3,
+                                            -1, -1, 4, 5, -1, -1, -1, -1, -1, -1);
+    alignas(32) u32 bin[8];
+    for (int k = 0; k < direct; k += 8) {
+        const u16* p = row + (size_t)k * step;
+        __m256i v[4];
+        for (int j = 0; j < 4; ++j) {
+            const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j * step));
+            const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + (j + 4) * step));
+            v[j] = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1), spread);
+        }
+        const __m256i t0 = _mm256_unpacklo_epi32(v[0], v[1]), t1 = _mm256_unpackhi_epi32(v[0], v[1]);
+        const __m256i t2 = _mm256_unpacklo_epi32(v[2], v[3]), t3 = _mm256_unpackhi_epi32(v[2], v[3]);
+        binsAndMeans8(_mm256_unpacklo_epi64(t0, t2), _mm256_unpackhi_epi64(t0, t2), _mm256_unpacklo_epi64(t1, t3), bin,
+                      mean + k, 8);
+        for (int q = 0; q < 8; ++q) hist[bin[q]]++;
+    }
+    if (direct == cols) return;
+    // The rest: fewer than eight points, or those of the picture's last rows.
     constexpr int kRun = 256;
     alignas(32) u16 px[3 * kRun + 24] = {};
-    alignas(32) u32 bin[kRun];
-    const __m256 third = _mm256_set1_ps(0.33333f), top = _mm256_set1_ps(65535.0f),
-                 scale = _mm256_set1_ps(MP_SAMPLE_SCALE);
-    for (int k0 = 0; k0 < cols; k0 += kRun) {
+    for (int k0 = direct; k0 < cols; k0 += kRun) {
         const int m = std::min(kRun, cols - k0);
-        const u16* in = row + (size_t)k0 * n * 3;
-        const size_t step = (size_t)n * 3;
+        const u16* in = row + (size_t)k0 * step;
         const int copied = k0 + m == cols ? m - 1 : m;
         for (int k = 0; k < copied; ++k) {
             u64 v;
@@ -80,22 +121,10 @@ __attribute__((target("avx2"))) void histogramRowAVX2(const u16* row, int cols, 
         for (int k = 0; k < m; k += 8) {
             __m256i r, g, b;
             MP_Avx2LoadRGB48(px + 3 * k, &r, &g, &b);
-            const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(r, g), b);
-            const __m256 t = _mm256_min_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), third), top);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(bin + k), _mm256_cvttps_epi32(t));
-            const __m256 rf = _mm256_mul_ps(_mm256_cvtepi32_ps(r), scale);
-            const __m256 gf = _mm256_mul_ps(_mm256_cvtepi32_ps(g), scale);
-            const __m256 bf = _mm256_mul_ps(_mm256_cvtepi32_ps(b), scale);
-            const __m256 a = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(gf, rf), bf), third);
-            if (k + 8 <= m) {
-                _mm256_storeu_ps(mean + k0 + k, a);
-            } else {
-                alignas(32) float last[8];
-                _mm256_store_ps(last, a);
-                std::memcpy(mean + k0 + k, last, (size_t)(m - k) * sizeof(float));
-            }
+            const int count = std::min(8, m - k);
+            binsAndMeans8(r, g, b, bin, mean + k0 + k, count);
+            for (int q = 0; q < count; ++q) hist[bin[q]]++;
         }
-        for (int k = 0; k < m; ++k) hist[bin[k]]++;
     }
 }
 
@@ -107,10 +136,11 @@ void measureHistogramWorker(TaskFuncParams job) {
     std::memset(hist, 0, 65536 * sizeof(u32));
     const int width = (int)c.width, n = m.n;
     const bool avx2 = MP_PointUseAVX2();
+    const u16* end = c.source + (size_t)width * c.height * 3;
     for (u32 gy = job.ystart; gy < job.yend; ++gy) {
         const u16* row = c.source + (size_t)gy * n * width * 3;
         float* mean = m.mean + (size_t)gy * m.cols;
-        if (avx2) histogramRowAVX2(row, m.cols, n, hist, mean);
+        if (avx2) histogramRowAVX2(row, end, m.cols, n, hist, mean);
         else histogramRowPlain(row, m.cols, n, hist, mean);
     }
 }
