@@ -18,6 +18,7 @@
 #include "../pin_runner.h"
 #include "../pin_test_util.h"
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_raw.h"
 
 namespace {
 
@@ -560,4 +561,55 @@ TEST_F(PointRowPins, NormaliseLevelsFromTheGridEqualTheRecordedOnes) {
         EXPECT_NE(first, src) << pc.name << " must change the picture";
         hashes.Check(k, pc.name, first, firstInPlace);
     }
+}
+
+// Normalise's level bins from windows against those of the whole histogram, on the bins of
+// smooth points with noise in a scrambled order (the last one dark), of points in a few runs of one value (the order statistics inside a
+// run), and of points with a few blacks and whites among them (fewer than the shares: windows
+// from bin 0 and up to 65535 at the ends of low and high, else in the smooth points); at
+// counts just above the window's smallest, past 65536 (the lane counters widened on the way) and
+// at the bench's, with every remainder of sixteen among them; at the bench's shares and at the ends
+// of low and high. Where the window gives bins they are those of the histogram; at the bench's
+// shares it must give them.
+TEST(NormaliseLevelBins, FromTheWindowEqualThoseOfTheWholeHistogram) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2";
+    enum Kind { Noise, Runs, Ends };
+    const long long counts[] = {4096 + 7, 4096 + 25, 70001, 100015, 222530};
+    std::vector<u32> hist(65536), scratch(65536);
+    int windowed = 0;
+    for (const Kind kind : {Noise, Runs, Ends})
+        for (const long long N : counts) {
+            std::vector<u16> bins((size_t)N);
+            uint32_t r = 7u + (u32)N;
+            for (long long i = 0; i < N; ++i) {
+                r = r * 1664525u + 1013904223u;
+                const int noise = (int)(r >> 20) % 6001 - 3000;
+                const int smooth = std::clamp(20000 + (int)(30000 * (i * 7919 % N) / N) + noise, 0, 65535);
+                if (kind == Runs) bins[(size_t)i] = (u16)((r >> 16) % 50 * 1000);
+                else if (kind == Ends && (r >> 8) % 1000 == 0) bins[(size_t)i] = (r & 1) ? 65535 : 0;
+                else bins[(size_t)i] = (u16)smooth;
+            }
+            bins[(size_t)N - 1] = 1;  // below the windows, in the last steps' rest
+            std::fill(hist.begin(), hist.end(), 0u);
+            for (const u16 b : bins) ++hist[b];
+            const long long shares[][2] = {{(long long)(0.0025f * (float)N), (long long)(0.9975f * (float)N)},
+                                           {1, N - 1}, {N / 2, N / 2}, {N, 0}, {N / 9, N - N / 7}};
+            for (int k = 0; k < 5; ++k) {
+                const long long low = shares[k][0], high = shares[k][1];
+                int shadow = -1, light = -1, wShadow = -1, wLight = -1;
+                MP_NormaliseLevelBins(hist.data(), N, low, high, &shadow, &light);
+                const bool found =
+                    MP_NormaliseLevelBinsByWindow(bins.data(), N, low, high, scratch.data(), &wShadow, &wLight);
+                const std::string name = "kind " + std::to_string(kind) + " N " + std::to_string(N) + " shares " +
+                                         std::to_string(k);
+                if (k == 0) {
+                    EXPECT_TRUE(found) << name;
+                }
+                if (!found) continue;
+                ++windowed;
+                EXPECT_EQ(wShadow, shadow) << name;
+                EXPECT_EQ(wLight, light) << name;
+            }
+        }
+    EXPECT_GT(windowed, 30);
 }
