@@ -103,3 +103,12 @@ MP_POINT_INLINE u16 MP_PointStore01(float v) {
 // of each sample trunc(clamp01((v x (1/65535) - lo[k]) x scale[k]) x 65535), with half the mean
 // (stretched + v) >> 1; the expression the stretch tables are filled with, so the same samples.
 void MP_PointStretchRow(const float lo[3], const float scale[3], bool half, const u16* in, u16* out, size_t n);
+
+// Normalise's shadow and light bins of N grid points' histogram bins: the first bin where the
+// count of bins at or below it reaches low, and the last bin from the top where the count of bins
+// below it is at most high. MP_NormaliseLevelBins from the whole histogram; ...ByWindow (AVX2)
+// from windows of bin values, false (bins unknown) where it cannot tell. hist: 65536 counters,
+// scratch of the second.
+void MP_NormaliseLevelBins(const u32* hist, long long N, long long low, long long high, int* shadowBin, int* lightBin);
+bool MP_NormaliseLevelBinsByWindow(const u16* bins, long long N, long long low, long long high, u32* hist,
+                                   int* shadowBin, int* lightBin);

@@ -111,26 +111,37 @@ __attribute__((target("avx2"))) void weighedWindowRows(const MP_FilterJobContext
     u64 below[3] = {0, 0, 0};
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     const size_t n = (size_t)c.width * 3 * (y1 - y0);
-    // Per load v: the window's lower bound and its last value per lane (a sample x is inside
-    // when lo <= x <= last, both as unsigned words: max(x, lo) == x and min(x, last) == x).
-    __m256i wlo[3], wlast[3];
-    alignas(32) u16 bl[16], bh[16];
+    // Per load v and lane: d = x - lo (mod 65536), held as d - 32768 in a signed word (x plus
+    // 32768 - lo), so that signed compares order d as unsigned. A sample x is inside the window
+    // (lo <= x <= last) when d <= last - lo, and below it (x < lo) when d wrapped, d > 65535 - lo
+    // (the two ranges of d do not meet: last - lo < 65536 - lo).
+    __m256i wshift[3], wlast[3], wtop[3];
+    alignas(32) u16 bs[16], bl[16], bt[16];
     for (int v = 0; v < 3; ++v) {
         for (int j = 0; j < 16; ++j) {
             const int k = (v + j) % 3;
-            bl[j] = (u16)lo[k];
-            bh[j] = (u16)(hi[k] - 1);  // the window is never empty
+            bs[j] = (u16)(32768u - lo[k]);
+            bl[j] = (u16)((hi[k] - 1 - lo[k]) ^ 0x8000u);  // the window is never empty
+            bt[j] = (u16)((65535u - lo[k]) ^ 0x8000u);
         }
-        wlo[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(bl));
-        wlast[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(bh));
+        wshift[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs));
+        wlast[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(bl));
+        wtop[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(bt));
     }
+    // The channel of lane j of load v, and the start of the histogram of sample t of a group
+    // (lane t mod 16 of load t / 16: channel t mod 3).
+    u8 channel[3][16];
+    for (int v = 0; v < 3; ++v)
+        for (int j = 0; j < 16; ++j) channel[v][j] = (u8)((v + j) % 3);
+    u32 channelBase[48];
+    for (int t = 0; t < 48; ++t) channelBase[t] = (u32)(t % 3) * 65536u;
+    const __m256i ones = _mm256_set1_epi32(-1);
     size_t i = 0;
     while (i + 48 <= n) {
-        // Sixteen-bit lane counters of the samples at or above the lower bound, widened every
-        // 4096 groups at the most.
-        __m256i ge[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+        // Sixteen-bit lane counters of the samples below the window, widened every 4096 groups
+        // at the most.
+        __m256i lt[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
         const size_t end = std::min(n - (n - i) % 48, i + (size_t)48 * 4096);
-        const size_t groups = (end - i) / 48;
         // The groups with a sample inside a window are noted (branch-free: about one group in
         // seven has one, at random) and counted value by value after each run of 256 groups,
         // while their samples are still in the first-level cache.
@@ -140,37 +151,49 @@ __attribute__((target("avx2"))) void weighedWindowRows(const MP_FilterJobContext
             size_t hits = 0;
             for (; i < stop; i += 48) {
                 weighedReadAhead(in + i);
-                __m256i any = _mm256_setzero_si256();
+                __m256i outside = ones;
                 for (int v = 0; v < 3; ++v) {
                     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 16 * v));
-                    const __m256i up = _mm256_cmpeq_epi16(_mm256_max_epu16(x, wlo[v]), x);
-                    ge[v] = _mm256_sub_epi16(ge[v], up);
-                    any = _mm256_or_si256(any,
-                                          _mm256_and_si256(up, _mm256_cmpeq_epi16(_mm256_min_epu16(x, wlast[v]), x)));
+                    const __m256i d = _mm256_add_epi16(x, wshift[v]);
+                    outside = _mm256_and_si256(outside, _mm256_cmpgt_epi16(d, wlast[v]));
+                    lt[v] = _mm256_sub_epi16(lt[v], _mm256_cmpgt_epi16(d, wtop[v]));
                 }
                 hit[hits] = (u32)(i - begin);
-                hits += (size_t)(_mm256_testz_si256(any, any) == 0);
+                hits += (size_t)(_mm256_testc_si256(outside, ones) == 0);
             }
             for (size_t g = 0; g < hits; ++g) {
                 const u16* p = in + begin + hit[g];
+                // The group's samples outside their windows as one mask of 48 bits (bit t for
+                // sample t of the group): each load's word masks packed to bytes, in order.
+                __m256i out[3];
                 for (int v = 0; v < 3; ++v) {
                     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16 * v));
-                    const __m256i inside = _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_max_epu16(x, wlo[v]), x),
-                                                            _mm256_cmpeq_epi16(_mm256_min_epu16(x, wlast[v]), x));
-                    u32 m = (u32)_mm256_movemask_epi8(inside);
-                    while (m) {
-                        const int j = __builtin_ctz(m) >> 1;
-                        m &= m - 1, m &= m - 1;
-                        const int k = (v + j) % 3;
-                        ++h[(size_t)k * 65536 + p[16 * v + j]];
-                    }
+                    out[v] = _mm256_cmpgt_epi16(_mm256_add_epi16(x, wshift[v]), wlast[v]);
+                }
+                const u32 m01 = (u32)_mm256_movemask_epi8(_mm256_permute4x64_epi64(_mm256_packs_epi16(out[0], out[1]), 0xD8));
+                const u32 m2 = (u32)_mm256_movemask_epi8(_mm256_permute4x64_epi64(_mm256_packs_epi16(out[2], out[2]), 0xD8));
+                u64 m = ~((u64)m01 | (u64)(m2 & 0xFFFFu) << 32) & 0xFFFFFFFFFFFFull;
+                // Nearly every noted group holds one or two samples inside: the first two are
+                // counted without a branch (a missing second adds 0 to the first's counter), the
+                // rest one by one.
+                const int t0 = __builtin_ctzll(m);
+                m &= m - 1;
+                const int t1 = m ? __builtin_ctzll(m) : t0;
+                const u32 second = m ? 1u : 0u;
+                m &= m - 1;
+                ++h[channelBase[t0] + p[t0]];
+                h[channelBase[t1] + p[t1]] += second;
+                while (m) {
+                    const int t = __builtin_ctzll(m);
+                    m &= m - 1;
+                    ++h[channelBase[t] + p[t]];
                 }
             }
         }
         alignas(32) u16 cnt[3][16];
-        for (int v = 0; v < 3; ++v) _mm256_store_si256(reinterpret_cast<__m256i*>(cnt[v]), ge[v]);
+        for (int v = 0; v < 3; ++v) _mm256_store_si256(reinterpret_cast<__m256i*>(cnt[v]), lt[v]);
         for (int v = 0; v < 3; ++v)
-            for (int j = 0; j < 16; ++j) below[(v + j) % 3] += groups - cnt[v][j];
+            for (int j = 0; j < 16; ++j) below[channel[v][j]] += cnt[v][j];
     }
     for (; i < n; ++i) {
         const int k = (int)(i % 3);

@@ -1,5 +1,6 @@
-// Greyscale, colour light/shadow, weighted RGB, the synthetic exposure, the re-exposure, the
-// colour temperature, the grey ink bleaching, the colour mix, the colour filter and the RGB transformation's table rows pinned bit for bit on pictures one pixel wide and of 7, 15, 17, 31, 47, 61, 63, 65, 97, 129
+// Greyscale, colour light/shadow, weighted RGB, normalise (its levels on every grid step), the
+// synthetic exposure, the re-exposure, the colour temperature, the grey ink bleaching, the colour
+// mix, the colour filter and the RGB transformation's table rows pinned bit for bit on pictures one pixel wide and of 7, 15, 17, 31, 47, 61, 63, 65, 97, 129
 // and 601 pixels (every remainder of a group of eight and of sixteen pixels at the end of a band): gradients with noise, a third of the rows
 // holding greys, pure and tied colours, near-black and near-white; greyscale also on random pixels
 // with black, white, saturated and tied ones among them, at equal weights (1, powers of two, 0,
@@ -18,6 +19,7 @@
 #include "../pin_runner.h"
 #include "../pin_test_util.h"
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_raw.h"
 
 namespace {
 
@@ -380,6 +382,49 @@ const uint64_t kWindowPinHashes[][2] = {
     {0xc8156eb82352f0f6ull, 0xc8156eb82352f0f6ull},  // WindowLargeStrong
 };
 
+// Normalise's levels from its sample grid (every pixel up to a shorter side of 500, then every
+// second, third and fourth): grid rows whose point count leaves every remainder of eight, bands
+// of 1 and 8 threads, greys whose channel means tie with the levels, the edge pixels among random
+// ones, bright pixels on a grid, a dark last column block, and the bench's and moved strengths of
+// both forms.
+struct NormalisePinCase {
+    const char* name;
+    bool rgb;
+    float s[6];
+    int w, h;
+    RowPicture picture;
+};
+const NormalisePinCase kNormalisePinCases[] = {
+    {"NormaliseBenchThree", false, {0.5f, 0.5f}, 3, 37, RowPicture::Patterned},
+    {"NormaliseBenchSixtyOne", false, {0.5f, 0.5f}, 61, 45, RowPicture::Patterned},
+    {"NormaliseGreys", false, {0.5f, 0.5f}, 257, 255, RowPicture::Greys},
+    {"NormaliseStrongDecoy", false, {1.0f, 0.9f}, 97, 131, RowPicture::Decoy},
+    {"NormaliseRGBBenchGreys", true, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, 257, 255, RowPicture::Greys},
+    {"NormaliseRGBMixedRandom", true, {0.1f, 0.9f, 0.5f, 0.2f, 1.0f, 0.0f}, 97, 131, RowPicture::Random},
+    {"NormaliseSecondDarkEdge", false, {0.5f, 0.5f}, 603, 503, RowPicture::DarkEdge},
+    {"NormaliseRGBSecondDecoy", true, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, 601, 509, RowPicture::Decoy},
+    {"NormaliseThirdPatterned", false, {0.5f, 0.5f}, 1009, 1003, RowPicture::Patterned},
+    {"NormaliseRGBThirdStrong", true, {1.0f, 1.0f, 0.8f, 0.9f, 0.3f, 1.0f}, 1013, 1001, RowPicture::Random},
+    {"NormaliseFourthBench", false, {0.5f, 0.5f}, 1529, 1503, RowPicture::Gradient},
+    {"NormaliseRGBFourthBench", true, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, 1503, 1531, RowPicture::DarkEdge},
+};
+constexpr size_t kNormalisePinCount = sizeof kNormalisePinCases / sizeof kNormalisePinCases[0];
+
+const uint64_t kNormalisePinHashes[][2] = {
+    {0xe8e655feae75f8edull, 0xe8e655feae75f8edull},  // NormaliseBenchThree
+    {0xb068fc5cb0e59600ull, 0xb068fc5cb0e59600ull},  // NormaliseBenchSixtyOne
+    {0x0773d9e65237a18eull, 0x0773d9e65237a18eull},  // NormaliseGreys
+    {0x21b63cbb2992d6d4ull, 0x21b63cbb2992d6d4ull},  // NormaliseStrongDecoy
+    {0xaa598c72939177b9ull, 0xaa598c72939177b9ull},  // NormaliseRGBBenchGreys
+    {0x968a9965271de4a6ull, 0x968a9965271de4a6ull},  // NormaliseRGBMixedRandom
+    {0xf9237c7603577bc8ull, 0xf9237c7603577bc8ull},  // NormaliseSecondDarkEdge
+    {0x8bc286322b357640ull, 0x8bc286322b357640ull},  // NormaliseRGBSecondDecoy
+    {0xf6354bfb07b6e590ull, 0xf6354bfb07b6e590ull},  // NormaliseThirdPatterned
+    {0xe37b296f6b7b57d9ull, 0xe37b296f6b7b57d9ull},  // NormaliseRGBThirdStrong
+    {0x5a313e9d303dcc76ull, 0x5a313e9d303dcc76ull},  // NormaliseFourthBench
+    {0xed08710f86648368ull, 0xed08710f86648368ull},  // NormaliseRGBFourthBench
+};
+
 const uint64_t kRowPinHashes[][2] = {
     {0x4b9ed2f32bdd94c6ull, 0x4b9ed2f32bdd94c6ull},  // GreyDefaultsOne
     {0xed4073debe318c86ull, 0xed4073debe318c86ull},  // GreyDefaultsSeven
@@ -612,4 +657,71 @@ TEST_F(PointRowPins, SyntheticInfiniteGainGivesZeroForBlackChannelsOnEveryPath) 
             EXPECT_EQ(first[i + 2], 0) << "pixel " << i / 3 << " at " << d;
         }
     }
+}
+
+TEST_F(PointRowPins, NormaliseLevelsFromTheGridEqualTheRecordedOnes) {
+    PinHashTable hashes(kNormalisePinHashes, kNormalisePinCount);
+    for (size_t k = 0; k < kNormalisePinCount; ++k) {
+        const NormalisePinCase& pc = kNormalisePinCases[k];
+        const std::vector<u16> src = rowPinPicture(pc.w, pc.h, pc.picture);
+        Params p = FilterParams();
+        for (int j = 0; j < (pc.rgb ? 6 : 2); ++j) p.p[j][0] = pc.s[j];
+        p.p[pc.rgb ? 6 : 2][1] = 100.0f;
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, pc.rgb ? MP_calcPixelBalanceRGBShadowLight : MP_calcPixelBalanceShadowLight,
+                                    pc.w, pc.h, src, p, nullptr, &first, &firstInPlace));
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
+
+// Normalise's level bins from windows against those of the whole histogram, on the bins of
+// smooth points with noise in a scrambled order (the last one dark), of points in a few runs of one value (the order statistics inside a
+// run), and of points with a few blacks and whites among them (fewer than the shares: windows
+// from bin 0 and up to 65535 at the ends of low and high, else in the smooth points); at
+// counts just above the window's smallest, past 65536 (the lane counters widened on the way) and
+// at the bench's, with every remainder of sixteen among them; at the bench's shares and at the ends
+// of low and high. Where the window gives bins they are those of the histogram; at the bench's
+// shares it must give them.
+TEST(NormaliseLevelBins, FromTheWindowEqualThoseOfTheWholeHistogram) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2";
+    enum Kind { Noise, Runs, Ends };
+    const long long counts[] = {4096 + 7, 4096 + 25, 70001, 100015, 222530};
+    std::vector<u32> hist(65536), scratch(65536);
+    int windowed = 0;
+    for (const Kind kind : {Noise, Runs, Ends})
+        for (const long long N : counts) {
+            std::vector<u16> bins((size_t)N);
+            uint32_t r = 7u + (u32)N;
+            for (long long i = 0; i < N; ++i) {
+                r = r * 1664525u + 1013904223u;
+                const int noise = (int)(r >> 20) % 6001 - 3000;
+                const int smooth = std::clamp(20000 + (int)(30000 * (i * 7919 % N) / N) + noise, 0, 65535);
+                if (kind == Runs) bins[(size_t)i] = (u16)((r >> 16) % 50 * 1000);
+                else if (kind == Ends && (r >> 8) % 1000 == 0) bins[(size_t)i] = (r & 1) ? 65535 : 0;
+                else bins[(size_t)i] = (u16)smooth;
+            }
+            bins[(size_t)N - 1] = 1;  // below the windows, in the last steps' rest
+            std::fill(hist.begin(), hist.end(), 0u);
+            for (const u16 b : bins) ++hist[b];
+            const long long shares[][2] = {{(long long)(0.0025f * (float)N), (long long)(0.9975f * (float)N)},
+                                           {1, N - 1}, {N / 2, N / 2}, {N, 0}, {N / 9, N - N / 7}};
+            for (int k = 0; k < 5; ++k) {
+                const long long low = shares[k][0], high = shares[k][1];
+                int shadow = -1, light = -1, wShadow = -1, wLight = -1;
+                MP_NormaliseLevelBins(hist.data(), N, low, high, &shadow, &light);
+                const bool found =
+                    MP_NormaliseLevelBinsByWindow(bins.data(), N, low, high, scratch.data(), &wShadow, &wLight);
+                const std::string name = "kind " + std::to_string(kind) + " N " + std::to_string(N) + " shares " +
+                                         std::to_string(k);
+                if (k == 0) {
+                    EXPECT_TRUE(found) << name;
+                }
+                if (!found) continue;
+                ++windowed;
+                EXPECT_EQ(wShadow, shadow) << name;
+                EXPECT_EQ(wLight, light) << name;
+            }
+        }
+    EXPECT_GT(windowed, 30);
 }
