@@ -219,7 +219,9 @@ __attribute__((target("avx2"))) inline int MP_TextureLineBiasedAVX2(const u8* r0
     const __m256i weights = _mm256_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
     const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
     int k = 0;
-    if (fy > 0) {
+    // (fy is 16384 where a position just below a whole number rounds its fraction up to 1: the
+    // byte step's parts would not fit its signed bytes there.)
+    if (fy > 0 && fy < 16384) {
         // Thirty-two entries a step on bytes: with both weights split at 128 (16384 - fy = 128 gh
         // + gl, fy = 128 fh + fl, every part 0..127 as neither weight is 0 or 16384; gh + fh <= 128,
         // gl + fl = 128 or 0), r0 (16384 - fy) + r1 fy = 128 h + l with h = r0 gh + r1 fh and

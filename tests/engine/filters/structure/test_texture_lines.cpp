@@ -39,7 +39,8 @@ TEST(TextureLines, BiasedAvx2LineEqualsTheFormulaOnEveryBytePairAndWeight) {
     std::vector<u8> p0((size_t)all + 32), p1((size_t)all + 32);
     for (int k = 0; k < all; ++k) p0[(size_t)k] = (u8)(k & 255), p1[(size_t)k] = (u8)((k >> 8) & 255);
     const int weights[] = {0,    1,    2,    63,   64,   127,  128,  129,  255,  256,  4095, 8191,
-                           8192, 8193, 8255, 8256, 12288, 16127, 16128, 16255, 16256, 16257, 16382, 16383};
+                           8192, 8193, 8255, 8256, 12288, 16127, 16128, 16255, 16256, 16257, 16382, 16383,
+                           16384};  // 16384: a position's fraction rounded up to 1 by the sampler
     for (int fy : weights) EXPECT_EQ(lineMismatches(p0.data(), p1.data(), all, fy), 0) << "fy " << fy;
 
     // Every row weight on the byte pairs where the sums reach their ends, on lines of 3 to 96
