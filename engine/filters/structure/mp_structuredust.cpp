@@ -174,6 +174,78 @@ MP_SAMPLER_AVX512 void dustRun32(const u16* m, u16* px, int n, int a, bool white
     }
 }
 
+#pragma GCC diagnostic pop
+
+// Word k of a 16-byte lane as the two bytes of a shuffle.
+#define DUST_W(k) (char)(2 * (k)), (char)(2 * (k) + 1)
+
+// Sixteen pixels (48 samples at px) of a stamp row's amounts m[0 .. 16), dustPixel's arithmetic
+// in 16-bit lanes as in dustRun32: the amounts of samples 0-15 come from pixels 0-7 in both
+// halves, 16-31 from pixels 0-15 in their own halves, 32-47 from pixels 8-15 in both halves,
+// each spread to its samples by one in-lane shuffle.
+template <bool White>
+__attribute__((target("avx2"), always_inline)) inline void dustBlock16(const u16* m, u16* px, __m256i A, __m256i B,
+                                                                      bool full) {
+    const __m256i spread0 = _mm256_setr_epi8(DUST_W(0), DUST_W(0), DUST_W(0), DUST_W(1), DUST_W(1), DUST_W(1),
+                                             DUST_W(2), DUST_W(2), DUST_W(2), DUST_W(3), DUST_W(3), DUST_W(3),
+                                             DUST_W(4), DUST_W(4), DUST_W(4), DUST_W(5));
+    const __m256i spread1 = _mm256_setr_epi8(DUST_W(5), DUST_W(5), DUST_W(6), DUST_W(6), DUST_W(6), DUST_W(7),
+                                             DUST_W(7), DUST_W(7), DUST_W(0), DUST_W(0), DUST_W(0), DUST_W(1),
+                                             DUST_W(1), DUST_W(1), DUST_W(2), DUST_W(2));
+    const __m256i spread2 = _mm256_setr_epi8(DUST_W(2), DUST_W(3), DUST_W(3), DUST_W(3), DUST_W(4), DUST_W(4),
+                                             DUST_W(4), DUST_W(5), DUST_W(5), DUST_W(5), DUST_W(6), DUST_W(6),
+                                             DUST_W(6), DUST_W(7), DUST_W(7), DUST_W(7));
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 8));
+    const __m256i t[3] = {_mm256_shuffle_epi8(_mm256_set_m128i(lo, lo), spread0),
+                          _mm256_shuffle_epi8(_mm256_set_m128i(hi, lo), spread1),
+                          _mm256_shuffle_epi8(_mm256_set_m128i(hi, hi), spread2)};
+    const __m256i ones = _mm256_set1_epi16(-1);
+    for (int j = 0; j < 3; ++j) {
+        __m256i* at = reinterpret_cast<__m256i*>(px + 16 * j);
+        const __m256i v = _mm256_loadu_si256(at);
+        __m256i r;
+        if (!White) {
+            // 0xFFFF: no dust.
+            r = _mm256_blendv_epi8(_mm256_mulhi_epu16(v, t[j]), v, _mm256_cmpeq_epi16(t[j], ones));
+        } else {
+            const __m256i none = _mm256_cmpeq_epi16(t[j], _mm256_setzero_si256());
+            if (full) {
+                r = _mm256_adds_epu16(v, t[j]);
+            } else {
+                // v + d past 65535: its carry x 64 a joins the high half of (v + d mod 65536) x 64 a.
+                const __m256i sum = _mm256_add_epi16(v, t[j]);
+                const __m256i carry = _mm256_xor_si256(_mm256_cmpeq_epi16(_mm256_adds_epu16(v, t[j]), sum), ones);
+                const __m256i lift = _mm256_adds_epu16(_mm256_mulhi_epu16(sum, A), _mm256_and_si256(carry, A));
+                r = _mm256_adds_epu16(lift, _mm256_mulhi_epu16(v, B));
+            }
+            r = _mm256_blendv_epi8(r, v, none);
+        }
+        _mm256_storeu_si256(at, r);
+    }
+}
+#undef DUST_W
+
+// n pixels px of a stamp row's amounts m, sixteen at a time; the last n mod 16 through a copy
+// padded with amounts that change nothing.
+template <bool White>
+__attribute__((target("avx2"))) void dustRun16(const u16* m, u16* px, int n, int a) {
+    const bool full = White && a == 1024;
+    const __m256i A = _mm256_set1_epi16((short)(a << 6)), B = _mm256_set1_epi16((short)((1024 - a) << 6));
+    for (; n >= 16; n -= 16, m += 16, px += 48) dustBlock16<White>(m, px, A, B, full);
+    if (n > 0) {
+        u16 mm[16], pp[48] = {};
+        std::fill(mm, mm + 16, White ? (u16)0 : (u16)0xFFFF);
+        std::memcpy(mm, m, (size_t)n * sizeof(u16));
+        std::memcpy(pp, px, (size_t)n * 6);
+        dustBlock16<White>(mm, pp, A, B, full);
+        std::memcpy(px, pp, (size_t)n * 6);
+    }
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 // The stamp row's blended texture row: entries v[0 .. xn) of which the first n are written
 // here, sixteen at a time (green of 16 RGB48 texels picked from 48 samples); the rest is left to
 // the plain loop. Returns n.
@@ -351,7 +423,8 @@ void MP_StructureDustWorker(TaskFuncParams job) {
     const int half = sz >> 1;
     const int a = c.i[4];
     const bool white = c.i[5] != 0;
-    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    const bool wide = level == MP_SimdLevel::AVX512, avx2 = level == MP_SimdLevel::AVX2;
     for (int row = (int)job.ystart; row < (int)job.yend; ++row) {
         u16* out = c.destination + (size_t)row * W * 3;
         if (c.source != c.destination) std::memcpy(out, c.source + (size_t)row * W * 3, (size_t)W * 6);
@@ -367,6 +440,13 @@ void MP_StructureDustWorker(TaskFuncParams job) {
             if (col >= colEnd) continue;
             if (wide) {
                 dustRun32(m + col, out + (size_t)(x0 + col) * 3, colEnd - col, a, white);
+                continue;
+            }
+            if (avx2) {
+                if (white)
+                    dustRun16<true>(m + col, out + (size_t)(x0 + col) * 3, colEnd - col, a);
+                else
+                    dustRun16<false>(m + col, out + (size_t)(x0 + col) * 3, colEnd - col, a);
                 continue;
             }
             for (; col < colEnd; ++col) dustPixel(out + (size_t)(x0 + col) * 3, m[col], a, white);
