@@ -218,10 +218,11 @@ MP_SAMPLER_AVX512 void dustRun32(const u16* m, u16* px, int n, int a, bool white
 // Sixteen pixels (48 samples at px) of a stamp row's amounts m[0 .. 16), dustPixel's arithmetic
 // in 16-bit lanes as in dustRun32: the amounts of samples 0-15 come from pixels 0-7 in both
 // halves, 16-31 from pixels 0-15 in their own halves, 32-47 from pixels 8-15 in both halves,
-// each spread to its samples by one in-lane shuffle.
+// each spread to its samples by one in-lane shuffle. The results go to r (the samples are left
+// as they are).
 template <bool White>
-__attribute__((target("avx2"), always_inline)) inline void dustBlock16(const u16* m, u16* px, __m256i A, __m256i B,
-                                                                      bool full) {
+__attribute__((target("avx2"), always_inline)) inline void dustBlock16(const u16* m, const u16* px, __m256i A,
+                                                                      __m256i B, bool full, __m256i r[3]) {
     const __m256i spread0 = _mm256_setr_epi8(DUST_W(0), DUST_W(0), DUST_W(0), DUST_W(1), DUST_W(1), DUST_W(1),
                                              DUST_W(2), DUST_W(2), DUST_W(2), DUST_W(3), DUST_W(3), DUST_W(3),
                                              DUST_W(4), DUST_W(4), DUST_W(4), DUST_W(5));
@@ -238,45 +239,58 @@ __attribute__((target("avx2"), always_inline)) inline void dustBlock16(const u16
                           _mm256_shuffle_epi8(_mm256_set_m128i(hi, hi), spread2)};
     const __m256i ones = _mm256_set1_epi16(-1);
     for (int j = 0; j < 3; ++j) {
-        __m256i* at = reinterpret_cast<__m256i*>(px + 16 * j);
-        const __m256i v = _mm256_loadu_si256(at);
-        __m256i r;
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + 16 * j));
         if (!White) {
             // 0xFFFF: no dust.
-            r = _mm256_blendv_epi8(_mm256_mulhi_epu16(v, t[j]), v, _mm256_cmpeq_epi16(t[j], ones));
+            r[j] = _mm256_blendv_epi8(_mm256_mulhi_epu16(v, t[j]), v, _mm256_cmpeq_epi16(t[j], ones));
         } else {
             const __m256i none = _mm256_cmpeq_epi16(t[j], _mm256_setzero_si256());
             if (full) {
-                r = _mm256_adds_epu16(v, t[j]);
+                r[j] = _mm256_adds_epu16(v, t[j]);
             } else {
                 // v + d past 65535: its carry x 64 a joins the high half of (v + d mod 65536) x 64 a.
                 const __m256i sum = _mm256_add_epi16(v, t[j]);
                 const __m256i carry = _mm256_xor_si256(_mm256_cmpeq_epi16(_mm256_adds_epu16(v, t[j]), sum), ones);
                 const __m256i lift = _mm256_adds_epu16(_mm256_mulhi_epu16(sum, A), _mm256_and_si256(carry, A));
-                r = _mm256_adds_epu16(lift, _mm256_mulhi_epu16(v, B));
+                r[j] = _mm256_adds_epu16(lift, _mm256_mulhi_epu16(v, B));
             }
-            r = _mm256_blendv_epi8(r, v, none);
+            r[j] = _mm256_blendv_epi8(r[j], v, none);
         }
-        _mm256_storeu_si256(at, r);
     }
+}
+
+__attribute__((target("avx2"), always_inline)) inline void dustStore16(u16* px, const __m256i r[3]) {
+    for (int j = 0; j < 3; ++j) _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + 16 * j), r[j]);
 }
 #undef DUST_W
 
-// n pixels px of a stamp row's amounts m, sixteen at a time; the last n mod 16 through a copy
-// padded with amounts that change nothing.
+// n pixels px of a stamp row's amounts m, sixteen at a time. A run of 16 or more ends with its
+// last sixteen pixels, worked out before the steps from the samples as they are and stored after
+// them (the pixels it shares with the last step come out the same); a shorter run goes through a
+// copy padded with amounts that change nothing.
 template <bool White>
 __attribute__((target("avx2"))) void dustRun16(const u16* m, u16* px, int n, int a) {
     const bool full = White && a == 1024;
     const __m256i A = _mm256_set1_epi16((short)(a << 6)), B = _mm256_set1_epi16((short)((1024 - a) << 6));
-    for (; n >= 16; n -= 16, m += 16, px += 48) dustBlock16<White>(m, px, A, B, full);
-    if (n > 0) {
+    __m256i r[3];
+    if (n < 16) {
         u16 mm[16], pp[48] = {};
         std::fill(mm, mm + 16, White ? (u16)0 : (u16)0xFFFF);
         std::memcpy(mm, m, (size_t)n * sizeof(u16));
         std::memcpy(pp, px, (size_t)n * 6);
-        dustBlock16<White>(mm, pp, A, B, full);
+        dustBlock16<White>(mm, pp, A, B, full, r);
+        dustStore16(pp, r);
         std::memcpy(px, pp, (size_t)n * 6);
+        return;
     }
+    __m256i last[3];
+    const int end = n - 16;
+    dustBlock16<White>(m + end, px + 3 * end, A, B, full, last);
+    for (int x = 0; x < end; x += 16) {
+        dustBlock16<White>(m + x, px + 3 * x, A, B, full, r);
+        dustStore16(px + 3 * x, r);
+    }
+    dustStore16(px + 3 * end, last);
 }
 
 #pragma GCC diagnostic push
