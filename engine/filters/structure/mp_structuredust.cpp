@@ -47,8 +47,8 @@ DustTables g_Dust;
 // inputs are unchanged (the texture's slot, size and greens, the particle size, the stamps in
 // use, the strength, black or white, the vector level) skips the table pass. The table reads the
 // texels' greens alone; those it may read are compared with a copy taken when it was made, so a
-// texture loaded again or written in place is never served stale. Only the dust driver uses it; runs are kept apart by
-// the engine guard.
+// texture loaded again or written in place is never served stale. Only the dust driver uses it;
+// runs are kept apart by the engine guard.
 struct DustKept {
     MP_KeptTableKey key;
     std::unique_ptr<char[]> tables;
