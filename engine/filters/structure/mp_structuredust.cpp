@@ -44,16 +44,16 @@ struct DustTables {
 DustTables g_Dust;
 
 // The scaled stamps, their spans and the column table kept between runs: a re-render whose table
-// inputs are unchanged (the texture's slot, size and samples, the particle size, the stamps in
-// use, the strength, black or white, the vector level) skips the table pass. The samples the
-// table reads are compared with a copy taken when it was made, so a texture loaded again or
-// written in place is never served stale. Only the dust driver uses it; runs are kept apart by
-// the engine guard.
+// inputs are unchanged (the texture's slot, size and greens, the particle size, the stamps in
+// use, the strength, black or white, the vector level) skips the table pass. The table reads the
+// texels' greens alone; those it may read are compared with a copy taken when it was made, so a
+// texture loaded again or written in place is never served stale. Only the dust driver uses it;
+// runs are kept apart by the engine guard.
 struct DustKept {
     MP_KeptTableKey key;
     std::unique_ptr<char[]> tables;
     size_t tablesCapacity = 0;
-    std::unique_ptr<u16[]> from;  // texture rows [0, fromRows) x columns [0, fromColumns), RGB48
+    std::unique_ptr<u16[]> from;  // greens of texture rows [0, fromRows) x columns [0, fromColumns)
     size_t fromCapacity = 0;
     int fromRows = 0, fromColumns = 0;
 };
@@ -62,38 +62,77 @@ DustKept g_DustKept;
 // Set by a band whose texture rows differ from the kept copy's.
 std::atomic<bool> g_DustSamplesDiffer;
 
-// Context: table the texture, i[1] its width. The band's texture rows, columns [0, fromColumns),
-// compared with the kept copy (rows [0, fromRows) in the pass); a difference sets
-// g_DustSamplesDiffer. Split over the threads, as the texture is mostly out of the caches of the
-// core by the next run.
+// Whether the greens of n texels at tex differ from the n kept greens at from.
+bool dustGreensDiffer(const u16* tex, const u16* from, size_t n) {
+    u16 diff = 0;
+    for (size_t x = 0; x < n; ++x) diff |= (u16)(tex[3 * x + 1] ^ from[x]);
+    return diff != 0;
+}
+
+// Word k of a 16-byte lane as the two bytes of a shuffle; DUST_Z: a zero word.
+#define DUST_W(k) (char)(2 * (k)), (char)(2 * (k) + 1)
+#define DUST_Z (char)-1, (char)-1
+
+// The same, sixteen texels (48 samples) a step: the kept greens are shuffled to the green
+// positions of the three sample vectors (texels 0-4 from kept greens 0-7 in both halves, 5-10
+// from 0-15 in their own halves, 11-15 from 8-15 in both halves), zero elsewhere, and compared
+// with the samples masked to their greens.
+__attribute__((target("avx2"))) bool dustGreensDiffer16(const u16* tex, const u16* from, size_t n) {
+    const __m256i at0 = _mm256_setr_epi8(DUST_Z, DUST_W(0), DUST_Z, DUST_Z, DUST_W(1), DUST_Z, DUST_Z, DUST_W(2),
+                                         DUST_Z, DUST_Z, DUST_W(3), DUST_Z, DUST_Z, DUST_W(4), DUST_Z, DUST_Z);
+    const __m256i at1 = _mm256_setr_epi8(DUST_W(5), DUST_Z, DUST_Z, DUST_W(6), DUST_Z, DUST_Z, DUST_W(7), DUST_Z,
+                                         DUST_Z, DUST_W(0), DUST_Z, DUST_Z, DUST_W(1), DUST_Z, DUST_Z, DUST_W(2));
+    const __m256i at2 = _mm256_setr_epi8(DUST_Z, DUST_Z, DUST_W(3), DUST_Z, DUST_Z, DUST_W(4), DUST_Z, DUST_Z,
+                                         DUST_W(5), DUST_Z, DUST_Z, DUST_W(6), DUST_Z, DUST_Z, DUST_W(7), DUST_Z);
+    // The green positions: all ones where the shuffle picks a word.
+    const __m256i ones = _mm256_set1_epi16(-1);
+    const __m256i green0 = _mm256_shuffle_epi8(ones, at0), green1 = _mm256_shuffle_epi8(ones, at1),
+                  green2 = _mm256_shuffle_epi8(ones, at2);
+    __m256i diff = _mm256_setzero_si256();
+    size_t x = 0;
+    for (; x + 16 <= n; x += 16, tex += 48, from += 16) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8));
+        const __m256i v0 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex)), green0);
+        const __m256i v1 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex + 16)), green1);
+        const __m256i v2 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex + 32)), green2);
+        diff = _mm256_or_si256(diff, _mm256_xor_si256(v0, _mm256_shuffle_epi8(_mm256_set_m128i(lo, lo), at0)));
+        diff = _mm256_or_si256(diff, _mm256_xor_si256(v1, _mm256_shuffle_epi8(_mm256_set_m128i(hi, lo), at1)));
+        diff = _mm256_or_si256(diff, _mm256_xor_si256(v2, _mm256_shuffle_epi8(_mm256_set_m128i(hi, hi), at2)));
+    }
+    return !_mm256_testz_si256(diff, diff) || dustGreensDiffer(tex, from, n - x);
+}
+#undef DUST_Z
+
+// Context: table the texture, i[1] its width. The greens of the band's texture rows, columns
+// [0, fromColumns), compared with the kept copy (rows [0, fromRows) in the pass); a difference
+// sets g_DustSamplesDiffer. Split over the threads, as the texture is mostly out of the caches
+// of the core by the next run.
 void MP_DustSameSamplesWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const DustKept& k = g_DustKept;
-    const size_t tw = (size_t)c.i[1], line = (size_t)k.fromColumns * 3;
+    const size_t tw = (size_t)c.i[1], line = (size_t)k.fromColumns;
+    const bool avx2 = MP_SimdLevelInUse() != MP_SimdLevel::Scalar;
     const u16* from = k.from.get() + job.ystart * line;
     const u16* tex = c.table + job.ystart * tw * 3;
     bool differ = false;
-    if (line == tw * 3) {
-        differ = std::memcmp(from, tex, (job.yend - job.ystart) * line * sizeof(u16)) != 0;
-    } else {
-        for (u32 y = job.ystart; y < job.yend && !differ; ++y, from += line, tex += tw * 3)
-            differ = std::memcmp(from, tex, line * sizeof(u16)) != 0;
-    }
+    for (u32 y = job.ystart; y < job.yend && !differ; ++y, from += line, tex += tw * 3)
+        differ = avx2 ? dustGreensDiffer16(tex, from, line) : dustGreensDiffer(tex, from, line);
     if (differ) g_DustSamplesDiffer.store(true, std::memory_order_relaxed);
 }
 
-// Keeps a copy of the texture's rows [0, rows) x columns [0, columns); false when its storage
-// cannot be had (the table is then not kept).
+// Keeps a copy of the greens of the texture's rows [0, rows) x columns [0, columns); false when
+// its storage cannot be had (the table is then not kept).
 bool dustKeepSamples(const u16* tex, int tw, int rows, int columns) {
     DustKept& k = g_DustKept;
-    const size_t line = (size_t)columns * 3, n = (size_t)rows * line;
+    const size_t line = (size_t)columns, n = (size_t)rows * line;
     if (n > k.fromCapacity) {
         k.from.reset(new (std::nothrow) u16[n]);
         k.fromCapacity = k.from ? n : 0;
         if (!k.from) return false;
     }
     for (int y = 0; y < rows; ++y)
-        std::memcpy(k.from.get() + (size_t)y * line, tex + (size_t)y * tw * 3, line * sizeof(u16));
+        for (size_t x = 0; x < line; ++x) k.from[(size_t)y * line + x] = tex[((size_t)y * tw + x) * 3 + 1];
     k.fromRows = rows;
     k.fromColumns = columns;
     return true;
@@ -174,6 +213,89 @@ MP_SAMPLER_AVX512 void dustRun32(const u16* m, u16* px, int n, int a, bool white
     }
 }
 
+#pragma GCC diagnostic pop
+
+// Sixteen pixels (48 samples at px) of a stamp row's amounts m[0 .. 16), dustPixel's arithmetic
+// in 16-bit lanes as in dustRun32: the amounts of samples 0-15 come from pixels 0-7 in both
+// halves, 16-31 from pixels 0-15 in their own halves, 32-47 from pixels 8-15 in both halves,
+// each spread to its samples by one in-lane shuffle. The results go to r (the samples are left
+// as they are).
+template <bool White>
+__attribute__((target("avx2"), always_inline)) inline void dustBlock16(const u16* m, const u16* px, __m256i A,
+                                                                      __m256i B, bool full, __m256i r[3]) {
+    const __m256i spread0 = _mm256_setr_epi8(DUST_W(0), DUST_W(0), DUST_W(0), DUST_W(1), DUST_W(1), DUST_W(1),
+                                             DUST_W(2), DUST_W(2), DUST_W(2), DUST_W(3), DUST_W(3), DUST_W(3),
+                                             DUST_W(4), DUST_W(4), DUST_W(4), DUST_W(5));
+    const __m256i spread1 = _mm256_setr_epi8(DUST_W(5), DUST_W(5), DUST_W(6), DUST_W(6), DUST_W(6), DUST_W(7),
+                                             DUST_W(7), DUST_W(7), DUST_W(0), DUST_W(0), DUST_W(0), DUST_W(1),
+                                             DUST_W(1), DUST_W(1), DUST_W(2), DUST_W(2));
+    const __m256i spread2 = _mm256_setr_epi8(DUST_W(2), DUST_W(3), DUST_W(3), DUST_W(3), DUST_W(4), DUST_W(4),
+                                             DUST_W(4), DUST_W(5), DUST_W(5), DUST_W(5), DUST_W(6), DUST_W(6),
+                                             DUST_W(6), DUST_W(7), DUST_W(7), DUST_W(7));
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 8));
+    const __m256i t[3] = {_mm256_shuffle_epi8(_mm256_set_m128i(lo, lo), spread0),
+                          _mm256_shuffle_epi8(_mm256_set_m128i(hi, lo), spread1),
+                          _mm256_shuffle_epi8(_mm256_set_m128i(hi, hi), spread2)};
+    const __m256i ones = _mm256_set1_epi16(-1);
+    for (int j = 0; j < 3; ++j) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + 16 * j));
+        if (!White) {
+            // 0xFFFF: no dust.
+            r[j] = _mm256_blendv_epi8(_mm256_mulhi_epu16(v, t[j]), v, _mm256_cmpeq_epi16(t[j], ones));
+        } else {
+            const __m256i none = _mm256_cmpeq_epi16(t[j], _mm256_setzero_si256());
+            if (full) {
+                r[j] = _mm256_adds_epu16(v, t[j]);
+            } else {
+                // v + d past 65535: its carry x 64 a joins the high half of (v + d mod 65536) x 64 a.
+                const __m256i sum = _mm256_add_epi16(v, t[j]);
+                const __m256i carry = _mm256_xor_si256(_mm256_cmpeq_epi16(_mm256_adds_epu16(v, t[j]), sum), ones);
+                const __m256i lift = _mm256_adds_epu16(_mm256_mulhi_epu16(sum, A), _mm256_and_si256(carry, A));
+                r[j] = _mm256_adds_epu16(lift, _mm256_mulhi_epu16(v, B));
+            }
+            r[j] = _mm256_blendv_epi8(r[j], v, none);
+        }
+    }
+}
+
+__attribute__((target("avx2"), always_inline)) inline void dustStore16(u16* px, const __m256i r[3]) {
+    for (int j = 0; j < 3; ++j) _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + 16 * j), r[j]);
+}
+#undef DUST_W
+
+// n pixels px of a stamp row's amounts m, sixteen at a time. A run of 16 or more ends with its
+// last sixteen pixels, worked out before the steps from the samples as they are and stored after
+// them (the pixels it shares with the last step come out the same); a shorter run goes through a
+// copy padded with amounts that change nothing.
+template <bool White>
+__attribute__((target("avx2"))) void dustRun16(const u16* m, u16* px, int n, int a) {
+    const bool full = White && a == 1024;
+    const __m256i A = _mm256_set1_epi16((short)(a << 6)), B = _mm256_set1_epi16((short)((1024 - a) << 6));
+    __m256i r[3];
+    if (n < 16) {
+        u16 mm[16], pp[48] = {};
+        std::fill(mm, mm + 16, White ? (u16)0 : (u16)0xFFFF);
+        std::memcpy(mm, m, (size_t)n * sizeof(u16));
+        std::memcpy(pp, px, (size_t)n * 6);
+        dustBlock16<White>(mm, pp, A, B, full, r);
+        dustStore16(pp, r);
+        std::memcpy(px, pp, (size_t)n * 6);
+        return;
+    }
+    __m256i last[3];
+    const int end = n - 16;
+    dustBlock16<White>(m + end, px + 3 * end, A, B, full, last);
+    for (int x = 0; x < end; x += 16) {
+        dustBlock16<White>(m + x, px + 3 * x, A, B, full, r);
+        dustStore16(px + 3 * x, r);
+    }
+    dustStore16(px + 3 * end, last);
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 // The stamp row's blended texture row: entries v[0 .. xn) of which the first n are written
 // here, sixteen at a time (green of 16 RGB48 texels picked from 48 samples); the rest is left to
 // the plain loop. Returns n.
@@ -351,7 +473,8 @@ void MP_StructureDustWorker(TaskFuncParams job) {
     const int half = sz >> 1;
     const int a = c.i[4];
     const bool white = c.i[5] != 0;
-    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const MP_SimdLevel level = MP_SimdLevelInUse();
+    const bool wide = level == MP_SimdLevel::AVX512, avx2 = level == MP_SimdLevel::AVX2;
     for (int row = (int)job.ystart; row < (int)job.yend; ++row) {
         u16* out = c.destination + (size_t)row * W * 3;
         if (c.source != c.destination) std::memcpy(out, c.source + (size_t)row * W * 3, (size_t)W * 6);
@@ -367,6 +490,13 @@ void MP_StructureDustWorker(TaskFuncParams job) {
             if (col >= colEnd) continue;
             if (wide) {
                 dustRun32(m + col, out + (size_t)(x0 + col) * 3, colEnd - col, a, white);
+                continue;
+            }
+            if (avx2) {
+                if (white)
+                    dustRun16<true>(m + col, out + (size_t)(x0 + col) * 3, colEnd - col, a);
+                else
+                    dustRun16<false>(m + col, out + (size_t)(x0 + col) * 3, colEnd - col, a);
                 continue;
             }
             for (; col < colEnd; ++col) dustPixel(out + (size_t)(x0 + col) * 3, m[col], a, white);

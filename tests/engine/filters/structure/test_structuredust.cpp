@@ -326,6 +326,18 @@ TEST_F(StructureDust, KeptStampsFollowEveryInput) {
          true},
         {"one texel rewritten in place", [](DustKeptRun&) { DustKeptDarkTexel(128 + 2, 128 + 64); }, true},
         {"last stamp, last column", [](DustKeptRun&) { DustKeptDarkTexel(511, 384 + 64); }, true},
+        // Texels in each third of a sixteen-texel step of the compare, in either half, and the
+        // plain level's compare.
+        {"texel 4 of a step", [](DustKeptRun&) { DustKeptDarkTexel(128 + 4, 128 + 64); }, true},
+        {"texel 9 of a step", [](DustKeptRun&) { DustKeptDarkTexel(128 + 16 + 9, 128 + 64); }, true},
+        {"texel 11 of a step", [](DustKeptRun&) { DustKeptDarkTexel(128 + 32 + 11, 128 + 64); }, true},
+        {"texel 14 of a step", [](DustKeptRun&) { DustKeptDarkTexel(128 + 48 + 14, 128 + 64); }, true},
+        {"one texel rewritten in place, plain level",
+         [](DustKeptRun&) {
+             MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+             DustKeptDarkTexel(128 + 5, 128 + 66);
+         },
+         true},
         {"scalar level", [](DustKeptRun&) { MP_SimdLevelLimit = MP_SimdLevel::Scalar; }, false},
     };
     for (const int size : {512, 600}) {
@@ -348,4 +360,26 @@ TEST_F(StructureDust, KeptStampsFollowEveryInput) {
             MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         }
     }
+}
+
+// Stamps enlarged past their 128 texels read column 512 of a wider texture as the pair of their
+// last column: that column rewritten in place between two runs with the same settings is seen,
+// at every vector level.
+TEST_F(StructureDust, KeptStampsFollowTheColumnPastTheLastStamp) {
+    Params p = DustParams(0.6f, 1.0f, 0.9f);
+    p.p[4][0] = 0.137f;
+    const DustKeptRun run{700, 48, p};
+    for (MP_SimdLevel level : TestSimdLevels()) {
+        MP_SimdLevelLimit = level;
+        DustKeptTexture(600, 520);
+        MP_UI_ReleaseScratchBuffer();
+        const std::vector<u16> before = DustKeptResult(run);
+        for (int y = 0; y < 520; ++y) DustKeptDarkTexel(512, y);
+        const std::vector<u16> kept = DustKeptResult(run);
+        MP_UI_ReleaseScratchBuffer();
+        const std::vector<u16> fresh = DustKeptResult(run);
+        EXPECT_NE(fresh, before) << (int)level;
+        EXPECT_EQ(kept, fresh) << (int)level;
+    }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
