@@ -389,12 +389,14 @@ constexpr size_t kPosterizeRunSets = 8;
 // the x, times 2^23 (MP_PosterizeScaledFactorOf8); each channel's words times their half's
 // factor (MP_Avx2ScaledWordsLo/Hi with the factor times 2^23) truncated, and the stores. A set's store writes only
 // its own samples, which the first pass has read. Uncorrected: the step's counts need no
-// correction (MP_PosterizeCountsNeedNoCorrection), four operations fewer a block of eight.
+// correction (MP_PosterizeCountsNeedNoCorrection), four operations fewer a block of eight. The
+// first and last passes take two sets an iteration: half their loops' counter and pointer steps.
 template <bool InRange, bool Uncorrected>
 __attribute__((target("avx2,fma"), always_inline)) inline void posterizeRun8(const PosterizeAvx2Lanes& k,
                                                                             const u16* in, u16* out, size_t sets) {
     alignas(32) __m256i words[3 * kPosterizeRunSets];
     alignas(32) __m256 f[2 * kPosterizeRunSets];
+#pragma GCC unroll 2
     for (size_t j = 0; j < sets; ++j) {
         __m256i rr, gg, bb;
         MP_Avx2ReadAhead16(in + 48 * j, out + 48 * j);
@@ -411,6 +413,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline void posterizeRun8(con
                                       : MP_PosterizeStepProduct8(x, k.s, k.inv);
         f[i] = MP_PosterizeScaledFactorOf8(MP_PosterizeQuotient8(ns, x));
     }
+#pragma GCC unroll 2
     for (size_t j = 0; j < sets; ++j) {
         const __m256 f0 = f[2 * j], f1 = f[2 * j + 1];
         const __m256i rr = words[3 * j], gg = words[3 * j + 1], bb = words[3 * j + 2];

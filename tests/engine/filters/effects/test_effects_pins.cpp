@@ -74,16 +74,17 @@ std::vector<EffectPinCase> effectPinCases() {
         for (const auto& c : wide)
             cases.push_back({std::string(f.name) + " w601 " + c.name, f.driver, 601, 23,
                              c.slider < -0.5f ? f.slider : c.slider, {c.lum[0], c.lum[1], c.lum[2]}, c.opacity});
-    // Posterise on single rows one pixel short of, at and one past 4 to 32 sixteen-pixel sets (the
+    // Posterise on single rows one pixel short of, at and one past 4 to 40 sixteen-pixel sets (the
     // computed factors' loop works a row in runs of sets, with a short last run and a tail below
-    // sixteen pixels), with the standard weights and with a negative one (the limited luminance).
+    // sixteen pixels; 24 and 40 sets are three and five whole runs of eight), with the standard
+    // weights and with a negative one (the limited luminance).
     const struct {
         const char* name;
         float lum[3];
     } weights[] = {{"", {kStandardWeights[0], kStandardWeights[1], kStandardWeights[2]}},
                    {" negative weight", {1.2f, -0.3f, 0.1f}}};
     for (const auto& wt : weights)
-        for (const int sets : {4, 8, 16, 32})
+        for (const int sets : {4, 8, 16, 24, 32, 40})
             for (const int w : {16 * sets - 1, 16 * sets, 16 * sets + 1})
                 cases.push_back({"Posterize row w" + std::to_string(w) + wt.name, MP_calcPixelPosterize, w, 1, 0.48f,
                                  {wt.lum[0], wt.lum[1], wt.lum[2]}, 100.0f});
@@ -245,9 +246,15 @@ const uint64_t kEffectPinHashes[][2] = {
     {0x42a52aeda3bc038full, 0x42a52aeda3bc038full},  // Posterize row w255
     {0x86c042f833390a2full, 0x86c042f833390a2full},  // Posterize row w256
     {0xfe97f8d5739fca2dull, 0xfe97f8d5739fca2dull},  // Posterize row w257
+    {0x965c07716ca3423bull, 0x965c07716ca3423bull},  // Posterize row w383
+    {0x6e41c84a39af03adull, 0x6e41c84a39af03adull},  // Posterize row w384
+    {0xf46d4ac3d36f5311ull, 0xf46d4ac3d36f5311ull},  // Posterize row w385
     {0x4a47703da8976dc3ull, 0x4a47703da8976dc3ull},  // Posterize row w511
     {0x3af6af0448314786ull, 0x3af6af0448314786ull},  // Posterize row w512
     {0x07b47481bf221b0cull, 0x07b47481bf221b0cull},  // Posterize row w513
+    {0xb0e5f0d0be4d6a72ull, 0xb0e5f0d0be4d6a72ull},  // Posterize row w639
+    {0x61e1f4217d4c8bc3ull, 0x61e1f4217d4c8bc3ull},  // Posterize row w640
+    {0x70dd8b141b677acaull, 0x70dd8b141b677acaull},  // Posterize row w641
     {0x9eb7d8711b237a78ull, 0x9eb7d8711b237a78ull},  // Posterize row w63 negative weight
     {0x9aae2a595452db56ull, 0x9aae2a595452db56ull},  // Posterize row w64 negative weight
     {0xb4afe5265f7b9019ull, 0xb4afe5265f7b9019ull},  // Posterize row w65 negative weight
@@ -257,9 +264,15 @@ const uint64_t kEffectPinHashes[][2] = {
     {0x7af96b5aac2fff72ull, 0x7af96b5aac2fff72ull},  // Posterize row w255 negative weight
     {0xcb14b55e9391d1e8ull, 0xcb14b55e9391d1e8ull},  // Posterize row w256 negative weight
     {0xf333dd178e487efbull, 0xf333dd178e487efbull},  // Posterize row w257 negative weight
+    {0x090c92df2a57a460ull, 0x090c92df2a57a460ull},  // Posterize row w383 negative weight
+    {0xb42f42d6b7c1e904ull, 0xb42f42d6b7c1e904ull},  // Posterize row w384 negative weight
+    {0x849817e0f0c533d8ull, 0x849817e0f0c533d8ull},  // Posterize row w385 negative weight
     {0xfc1adaf7d07f3983ull, 0xfc1adaf7d07f3983ull},  // Posterize row w511 negative weight
     {0x2d63509a102dfb9cull, 0x2d63509a102dfb9cull},  // Posterize row w512 negative weight
     {0x08acbe2f29569c43ull, 0x08acbe2f29569c43ull},  // Posterize row w513 negative weight
+    {0xc0927e41185fb310ull, 0xc0927e41185fb310ull},  // Posterize row w639 negative weight
+    {0x926c73a65adbf0f4ull, 0x926c73a65adbf0f4ull},  // Posterize row w640 negative weight
+    {0x1d92e0f72c8cd6c6ull, 0x1d92e0f72c8cd6c6ull},  // Posterize row w641 negative weight
     {0x41ba2d956790ff1aull, 0x41ba2d956790ff1aull},  // Solarize few black w47 h1 default
     {0xcaedd0af31e743c0ull, 0xcaedd0af31e743c0ull},  // Solarize few black w48 h1 default
     {0x206e25a0de7f27e8ull, 0x206e25a0de7f27e8ull},  // Solarize few black w49 h1 default
