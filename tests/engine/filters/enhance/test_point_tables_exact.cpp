@@ -195,7 +195,8 @@ TEST(PointTablesExact, StretchRowEqualsThePlainFormAtEveryLength) {
     // length up to three repeats of the channel pattern and a tail, both halves, two buffers and in
     // place; black points and scales that give negative, above-one, infinite and NaN values (a NaN
     // gives 0). Every vector level the processor has: the AVX-512 rows, the AVX2 rows (steps of
-    // 16 after the samples up to a 32-byte boundary, the tail one at a time) and the plain form.
+    // 16 after the samples up to a 32-byte boundary, those and the tail as a step through a block)
+    // and the plain form.
     struct Restore {
         MP_SimdLevel level = MP_SimdLevelLimit;
         ~Restore() { MP_SimdLevelLimit = level; }
