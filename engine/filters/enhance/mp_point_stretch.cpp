@@ -108,7 +108,11 @@ inline void stretchPlain(const float lo[3], const float scale[3], bool half, con
 #define MP_STRETCH_AVX2 __attribute__((target("avx2,fma")))
 
 // Eight products of samples with the sample scale, stretched as stretchLanes (the same operations
-// in the same order).
+// in the same order). Without Clamp the min(1, v) is left out: the caller has checked that no
+// value of the run reaches 2^31 / 65535 (see stretchNeedsClamp), so that a v above 1 gives at
+// least 65535 and less than 2^31 after the product and truncation, which the saturating pack
+// turns into 65535 as it does min(1, v) x 65535; values up to 1 (and NaN, which the check rules
+// out) go as before.
 template <bool Clamp>
 MP_STRETCH_AVX2 inline __m256i stretchScaled8(__m256 v, __m256 lo, __m256 scale) {
     __m256 t = _mm256_mul_ps(_mm256_sub_ps(v, lo), scale);
@@ -191,11 +195,30 @@ MP_STRETCH_AVX2 void stretchRowAVX2(const float lo[3], const float scale[3], con
     if (i < n) stretchPart16<Fused, Half, Clamp>(vlo[q], vk[q], in + i, out + i, n - i);
 }
 
+// Whether a run needs the min(1, v) of the rows: v = (sample x sample scale - lo) x scale is
+// monotonic in the sample for each channel (every operation rounds monotonically), so its largest
+// value is that of sample 0 or 65535; the rows can leave the min out when neither gives a product
+// with 65535 of 2^31 or more. A NaN there keeps the min, and so does +inf; a v of -inf gives 0
+// either way (the truncation's INT_MIN, which the pack turns into 0, as the clamp gives 0).
+bool stretchNeedsClamp(const float lo[3], const float scale[3]) {
+    for (int k = 0; k < 3; ++k)
+        for (float w : {0.0f, 65535.0f}) {
+            const float v = (w * MP_SAMPLE_SCALE - lo[k]) * scale[k];
+            if (!(v * 65535.0f < 2147483648.0f)) return true;
+        }
+    return false;
+}
+
+template <bool Fused, bool Half>
+void stretchRowAVX2By(const float lo[3], const float scale[3], const u16* in, u16* out, size_t n) {
+    if (stretchNeedsClamp(lo, scale)) stretchRowAVX2<Fused, Half, true>(lo, scale, in, out, n);
+    else stretchRowAVX2<Fused, Half, false>(lo, scale, in, out, n);
+}
 // The half mix as a template argument, so that no step asks for it.
 template <bool Fused>
 void stretchRowAVX2By(const float lo[3], const float scale[3], bool half, const u16* in, u16* out, size_t n) {
-    if (half) stretchRowAVX2<Fused, true, true>(lo, scale, in, out, n);
-    else stretchRowAVX2<Fused, false, true>(lo, scale, in, out, n);
+    if (half) stretchRowAVX2By<Fused, true>(lo, scale, in, out, n);
+    else stretchRowAVX2By<Fused, false>(lo, scale, in, out, n);
 }
 
 }  // namespace
