@@ -120,13 +120,13 @@ void stretchRows(TaskFuncParams job) {
         else lookupRows(job);
         return;
     }
-    const size_t n = (size_t)c.width * 3;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * n;
-        u16* out = c.destination + (size_t)y * n;
-        if (!c.i[0]) MP_PointStretchRow(c.f, c.f + 3, Half, in, out, n);
-        else if (out != in) std::memcpy(out, in, n * sizeof(u16));
-    }
+    // The band's rows lie one after the other and each holds whole pixels, so the band goes as one
+    // run of samples (one head and one tail for the band instead of one a row).
+    const size_t n = (size_t)c.width * 3, len = (size_t)(job.yend - job.ystart) * n;
+    const u16* in = c.source + (size_t)job.ystart * n;
+    u16* out = c.destination + (size_t)job.ystart * n;
+    if (!c.i[0]) MP_PointStretchRow(c.f, c.f + 3, Half, in, out, len);
+    else if (out != in) std::memcpy(out, in, len * sizeof(u16));
 }
 
 }  // namespace

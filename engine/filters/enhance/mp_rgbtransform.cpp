@@ -97,9 +97,10 @@ void MP_RGBTransformWorker(TaskFuncParams job) {
         MP_ManualRGBPointFastWorker(job);
         return;
     }
+    // The band as one run of samples (its rows lie one after the other, each of whole pixels).
     const size_t n = (size_t)c.width * 3;
-    for (u32 y = job.ystart; y < job.yend; ++y)
-        MP_PointStretchRow(c.f + 9, c.f + 12, false, c.source + (size_t)y * n, c.destination + (size_t)y * n, n);
+    MP_PointStretchRow(c.f + 9, c.f + 12, false, c.source + (size_t)job.ystart * n,
+                       c.destination + (size_t)job.ystart * n, (size_t)(job.yend - job.ystart) * n);
 }
 
 int MP_calcPixelRGBTransform(int width, int height, u16* src, u16* dst, int, int, Params* params) {

@@ -194,8 +194,10 @@ TEST(PointTablesExact, StretchRowEqualsThePlainFormAtEveryLength) {
     // The computed row against trunc(clamp01((v x scale - lo) x k) x 65535) per sample: every
     // length up to three repeats of the channel pattern and a tail, both halves, two buffers and in
     // place; black points and scales that give negative, above-one, infinite and NaN values (a NaN
-    // gives 0). Every vector level the processor has: the AVX-512 rows, the AVX2 rows (steps of
-    // 16 after the samples up to a 32-byte boundary, the tail one at a time) and the plain form.
+    // gives 0), and the edge of the largest value for which the AVX2 rows need no min(1, v) (they
+    // check it per run). Every vector level the processor has: the AVX-512 rows, the AVX2 rows
+    // (steps of 16 after the samples up to a 32-byte boundary, those and the tail as a step
+    // through a block) and the plain form.
     struct Restore {
         MP_SimdLevel level = MP_SimdLevelLimit;
         ~Restore() { MP_SimdLevelLimit = level; }
@@ -208,7 +210,15 @@ TEST(PointTablesExact, StretchRowEqualsThePlainFormAtEveryLength) {
         const float settings[][6] = {{0.1f, 0.3f, 0.5f, 1.25f, 2.5f, 5.0f},
                                      {-0.2f, 0.0f, 0.7f, 0.8f, 1.0f, 1e9f},
                                      {-inf, 0.2f, inf, 0.0f, 3.0f, 1.0f},
-                                     {NAN, 0.4f, 0.9f, 1.0f, NAN, -2.0f}};
+                                     {NAN, 0.4f, 0.9f, 1.0f, NAN, -2.0f},
+                                     // Values up to just below 2^31 / 65535 (the AVX2 rows then
+                                     // leave the min(1, v) out), one whose product with 65535
+                                     // rounds to 2^31, one that reaches it only at sample 0 and
+                                     // a channel of -inf values beside finite ones.
+                                     {0.0f, 0.5f, 0.25f, 32768.0f, -65536.0f, 43690.0f},
+                                     {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 32768.5f},
+                                     {0.5f, 0.0f, 0.0f, -1e6f, 1.0f, 1.0f},
+                                     {inf, 0.0f, 0.1f, 1.0f, 1.0f, 2.0f}};
         std::vector<u16> src(3 * 100);
         for (size_t i = 0; i < src.size(); ++i) src[i] = (u16)((i * 40503u + 7u) & 0xFFFFu);
         src[0] = 0, src[1] = 65535, src[5] = 65535, src[6] = 0, src.back() = 65535;
