@@ -273,16 +273,21 @@ int weighedBlackPointsByWindow(MP_FilterJobContext& c, Params* params, const flo
     const u64 n = (u64)W * H;
     if (!MP_PointUseAVX2() || W < 64 || H < 64 || n > 0xFFFFFFFFull) return MP_SUCCESS;
     if ((size_t)c.i[1] > std::size(g_weighedBelow)) return MP_SUCCESS;  // one row of counts a job
-    // One pixel in eight of one row in eight, counted in job 0's histograms; the row taken in
-    // each group of eight rows and the first pixel taken move from group to group (odd and even
-    // rows and columns alike), so that stripes and bars meet the sample less evenly.
+    // One pixel in eight of one row in eight, counted in job 0's scratch; the row taken in each
+    // group of eight rows and the first pixel taken move from group to group (odd and even rows
+    // and columns alike), so that stripes and bars meet the sample less evenly. The sample's
+    // histograms count values four at a time (a bin b for the values 4 b to 4 b + 3): 192 KB to
+    // clear and count in, which the second-level cache holds, instead of 768 KB. The window's
+    // bounds then fall on the bins' edges, around the values a histogram of single values gives
+    // (a window holding those is only a little wider; any window gives the same black points).
+    constexpr u32 binShift = 2, bins = 65536 >> binShift;
     u32* h = reinterpret_cast<u32*>(c.plane);
-    std::memset(h, 0, 3 * 65536 * sizeof(u32));
+    std::memset(h, 0, 3 * bins * sizeof(u32));
     u32 m = 0;
     for (u32 j = 0; 8 * j + 7 < H; ++j) {
         const u16* row = c.source + (size_t)(8 * j + (3 * j + 3) % 8) * W * 3;
         for (u32 x = (5 * j + 3) % 8; x < W; x += 8, ++m)
-            for (int k = 0; k < 3; ++k) ++h[(size_t)k * 65536 + row[3 * x + k]];
+            for (int k = 0; k < 3; ++k) ++h[(size_t)k * bins + (row[3 * x + k] >> binShift)];
     }
     u32 K[3];
     for (int k = 0; k < 3; ++k) {
@@ -302,11 +307,11 @@ int weighedBlackPointsByWindow(MP_FilterJobContext& c, Params* params, const flo
         u32 wl = 0, wh = 65536;
         u64 cum = 0;
         bool haveLow = rl < 1.0;
-        for (u32 v = 0; v < 65536; ++v) {
-            cum += h[(size_t)k * 65536 + v];
-            if (!haveLow && (double)cum >= rl) wl = v, haveLow = true;
+        for (u32 b = 0; b < bins; ++b) {
+            cum += h[(size_t)k * bins + b];
+            if (!haveLow && (double)cum >= rl) wl = b << binShift, haveLow = true;
             if ((double)cum >= rh) {
-                wh = v + 1;
+                wh = (b + 1) << binShift;
                 break;
             }
         }
