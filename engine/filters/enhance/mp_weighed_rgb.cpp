@@ -128,65 +128,69 @@ __attribute__((target("avx2"))) void weighedWindowRows(const MP_FilterJobContext
         wlast[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(bl));
         wtop[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(bt));
     }
-    // The channel of lane j of load v, and the start of the histogram of sample t of a group
-    // (lane t mod 16 of load t / 16: channel t mod 3).
+    // The channel of lane j of load v. A group's samples inside their windows come as one mask:
+    // the words' compare masks of loads 0 and 1 packed to bytes (bits 0-31: lanes 0-7 of load 0,
+    // 0-7 of load 1, 8-15 of load 0, 8-15 of load 1) and those of load 2 packed with themselves
+    // (bits 32-39 and 48-55: its lanes 0-7 and 8-15). Bit b of that mask is sample sampleOf[b]
+    // of the group, counted at histogram offset baseOf[b] (channel sampleOf[b] mod 3).
     u8 channel[3][16];
     for (int v = 0; v < 3; ++v)
         for (int j = 0; j < 16; ++j) channel[v][j] = (u8)((v + j) % 3);
-    u32 channelBase[48];
-    for (int t = 0; t < 48; ++t) channelBase[t] = (u32)(t % 3) * 65536u;
-    const __m256i ones = _mm256_set1_epi32(-1);
+    u8 sampleOf[64] = {};
+    u32 baseOf[64] = {};
+    for (int b = 0; b < 64; ++b) {
+        const int half = (b & 31) >> 4, lane = b & 7, load = b < 32 ? (b >> 3) & 1 : 2;
+        sampleOf[b] = (u8)(16 * load + 8 * half + lane);
+        baseOf[b] = (u32)(sampleOf[b] % 3) * 65536u;
+    }
+    constexpr u64 validBits = 0x00FF00FFFFFFFFFFull;
     size_t i = 0;
     while (i + 48 <= n) {
         // Sixteen-bit lane counters of the samples below the window, widened every 4096 groups
         // at the most.
         __m256i lt[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
         const size_t end = std::min(n - (n - i) % 48, i + (size_t)48 * 4096);
-        // The groups with a sample inside a window are noted (branch-free: about one group in
-        // seven has one, at random) and counted value by value after each run of 256 groups,
-        // while their samples are still in the first-level cache.
+        // The groups with a sample inside a window (about one group in seven on a picture of
+        // noise) are noted with their masks, branch-free, and counted value by value after each
+        // run of 256 groups, while their samples are still in the first-level cache.
         while (i < end) {
             const size_t begin = i, stop = std::min(end, i + (size_t)48 * 256);
-            u32 hit[256];
+            u64 hitMask[256];
+            u32 hitAt[256];
             size_t hits = 0;
             for (; i < stop; i += 48) {
                 weighedReadAhead(in + i);
-                __m256i outside = ones;
+                __m256i out[3];
                 for (int v = 0; v < 3; ++v) {
                     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 16 * v));
                     const __m256i d = _mm256_add_epi16(x, wshift[v]);
-                    outside = _mm256_and_si256(outside, _mm256_cmpgt_epi16(d, wlast[v]));
+                    out[v] = _mm256_cmpgt_epi16(d, wlast[v]);
                     lt[v] = _mm256_sub_epi16(lt[v], _mm256_cmpgt_epi16(d, wtop[v]));
                 }
-                hit[hits] = (u32)(i - begin);
-                hits += (size_t)(_mm256_testc_si256(outside, ones) == 0);
+                const u32 m01 = (u32)_mm256_movemask_epi8(_mm256_packs_epi16(out[0], out[1]));
+                const u32 m2 = (u32)_mm256_movemask_epi8(_mm256_packs_epi16(out[2], out[2]));
+                const u64 inside = ~((u64)m01 | (u64)m2 << 32) & validBits;
+                hitMask[hits] = inside;
+                hitAt[hits] = (u32)(i - begin);
+                hits += (size_t)(inside != 0);
             }
             for (size_t g = 0; g < hits; ++g) {
-                const u16* p = in + begin + hit[g];
-                // The group's samples outside their windows as one mask of 48 bits (bit t for
-                // sample t of the group): each load's word masks packed to bytes, in order.
-                __m256i out[3];
-                for (int v = 0; v < 3; ++v) {
-                    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16 * v));
-                    out[v] = _mm256_cmpgt_epi16(_mm256_add_epi16(x, wshift[v]), wlast[v]);
-                }
-                const u32 m01 = (u32)_mm256_movemask_epi8(_mm256_permute4x64_epi64(_mm256_packs_epi16(out[0], out[1]), 0xD8));
-                const u32 m2 = (u32)_mm256_movemask_epi8(_mm256_permute4x64_epi64(_mm256_packs_epi16(out[2], out[2]), 0xD8));
-                u64 m = ~((u64)m01 | (u64)(m2 & 0xFFFFu) << 32) & 0xFFFFFFFFFFFFull;
+                const u16* p = in + begin + hitAt[g];
+                u64 m = hitMask[g];
                 // Nearly every noted group holds one or two samples inside: the first two are
                 // counted without a branch (a missing second adds 0 to the first's counter), the
                 // rest one by one.
-                const int t0 = __builtin_ctzll(m);
+                const int b0 = __builtin_ctzll(m);
                 m &= m - 1;
-                const int t1 = m ? __builtin_ctzll(m) : t0;
+                const int b1 = m ? __builtin_ctzll(m) : b0;
                 const u32 second = m ? 1u : 0u;
                 m &= m - 1;
-                ++h[channelBase[t0] + p[t0]];
-                h[channelBase[t1] + p[t1]] += second;
+                ++h[baseOf[b0] + p[sampleOf[b0]]];
+                h[baseOf[b1] + p[sampleOf[b1]]] += second;
                 while (m) {
-                    const int t = __builtin_ctzll(m);
+                    const int b = __builtin_ctzll(m);
                     m &= m - 1;
-                    ++h[channelBase[t] + p[t]];
+                    ++h[baseOf[b] + p[sampleOf[b]]];
                 }
             }
         }
