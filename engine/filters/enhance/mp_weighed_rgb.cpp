@@ -288,10 +288,16 @@ int weighedBlackPointsByWindow(MP_FilterJobContext& c, Params* params, const flo
     u32* h = reinterpret_cast<u32*>(c.plane);
     std::memset(h, 0, 3 * bins * sizeof(u32));
     u32 m = 0;
+    // The next sampled row's lines are asked for one row ahead, the 48 bytes of a step's pixel
+    // and the ones after it at the same column (the rows lie eight picture rows apart, which the
+    // processor's own prefetch does not follow).
     for (u32 j = 0; 8 * j + 7 < H; ++j) {
         const u16* row = c.source + (size_t)(8 * j + (3 * j + 3) % 8) * W * 3;
-        for (u32 x = (5 * j + 3) % 8; x < W; x += 8, ++m)
+        const u16* next = 8 * j + 15 < H ? c.source + (size_t)(8 * j + 8 + (3 * j + 6) % 8) * W * 3 : row;
+        for (u32 x = (5 * j + 3) % 8; x < W; x += 8, ++m) {
+            _mm_prefetch(reinterpret_cast<const char*>(next + 3 * x), _MM_HINT_T0);
             for (int k = 0; k < 3; ++k) ++h[(size_t)k * bins + (row[3 * x + k] >> binShift)];
+        }
     }
     u32 K[3];
     for (int k = 0; k < 3; ++k) {
