@@ -374,7 +374,9 @@ struct ColorFilter : MP_PointFilterDefaults {
 // (any other pixel's mean is at least 0.33333), whose weighted sum L is then 0 or NaN, so that
 // its samples are 0 (0 / 0.001 x 0 plus (1 - I) x 0) or NaN (packed to 0) with the bound, and
 // NaN (0 / 0, packed to 0) without it.
-template <bool Unit, bool Bounded = false>
+// Uncapped: no pixel's weighted sum L exceeds 65535 (colorFilterSumBelowCap), so the minimum
+// with 65535 is left out.
+template <bool Unit, bool Bounded = false, bool Uncapped = false>
 struct ColorFilterLanes {
     MP_PointLaneF w0, w1, w2, s, I, nI;
     MP_AVX2 explicit ColorFilterLanes(const MP_FilterJobContext& c)
@@ -384,7 +386,7 @@ struct ColorFilterLanes {
     MP_AVX2 void operator()(MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b, MP_PointLaneI o[3]) const {
         using F = MP_PointLaneF;
         const F R = __builtin_convertvector(r, F), G = __builtin_convertvector(g, F), B = __builtin_convertvector(b, F);
-        const F L = MP_PointPackClamp16((w0 * R + w1 * G + w2 * B) * s);
+        const F L = Uncapped ? (w0 * R + w1 * G + w2 * B) * s : MP_PointPackClamp16((w0 * R + w1 * G + w2 * B) * s);
         const F A = Bounded ? (R + G + B) * 0.33333f
                             : (F)_mm256_max_ps(_mm256_set1_ps(0.001f), (__m256)((R + G + B) * 0.33333f));
         F v[3];
@@ -403,10 +405,10 @@ struct ColorFilterLanes {
 
 // The colour filter rows on AVX2 at an intensity in 0..1: sixteen pixels a step in the rotated
 // lane order of the load (each pixel's samples share a lane; the lanes are independent), the
-// arithmetic ColorFilterLanes<Unit, true>; the last pixels of the band through the chunk.
-template <bool Unit>
+// arithmetic ColorFilterLanes<Unit, true, Uncapped>; the last pixels of the band through the chunk.
+template <bool Unit, bool Uncapped>
 __attribute__((target("avx2"))) void colorFilterBoundedRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
-    const ColorFilterLanes<Unit, true> lanes(c);
+    const ColorFilterLanes<Unit, true, Uncapped> lanes(c);
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
@@ -427,11 +429,29 @@ __attribute__((target("avx2"))) void colorFilterBoundedRows(const MP_FilterJobCo
     if (i < n) ColorFilter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
 
+// True when the weighted sum L = (w0 R + w1 G + w2 B) x s of every pixel is at most 65535: each
+// rounded product, sum and the product by s (above 0: 1 / sum or 1) is monotonic in its sample,
+// rising for a weight of at least 0 and falling otherwise, so the pixel of 65535 where a weight is
+// at least 0 and 0 where it is below gives the largest L, computed here with the same operations
+// in the same order (a NaN weight or an infinite L fails the test).
+bool colorFilterSumBelowCap(const MP_FilterJobContext& c) {
+    const float R = c.f[0] >= 0.0f ? 65535.0f : 0.0f, G = c.f[1] >= 0.0f ? 65535.0f : 0.0f,
+                B = c.f[2] >= 0.0f ? 65535.0f : 0.0f;
+    const float L = (c.f[0] * R + c.f[1] * G + c.f[2] * B) * c.f[4];
+    return c.f[4] > 0.0f && L <= 65535.0f;
+}
+
 void colorFilterWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const bool uncapped = colorFilterSumBelowCap(c);
     if (!MP_PointUseAVX2() || MP_PointUseAVX512()) MP_PointWideWorker<ColorFilter>(job);
-    else if (c.f[3] == 1.0f) colorFilterBoundedRows<true>(c, job.ystart, job.yend);
-    else if (c.f[3] >= 0.0f && c.f[3] <= 1.0f) colorFilterBoundedRows<false>(c, job.ystart, job.yend);
+    else if (c.f[3] == 1.0f) {
+        if (uncapped) colorFilterBoundedRows<true, true>(c, job.ystart, job.yend);
+        else colorFilterBoundedRows<true, false>(c, job.ystart, job.yend);
+    } else if (c.f[3] >= 0.0f && c.f[3] <= 1.0f) {
+        if (uncapped) colorFilterBoundedRows<false, true>(c, job.ystart, job.yend);
+        else colorFilterBoundedRows<false, false>(c, job.ystart, job.yend);
+    }
     else MP_PointLaneRowsBy<ColorFilter, ColorFilterLanes<false>>(c, job.ystart, job.yend);
 }
 
