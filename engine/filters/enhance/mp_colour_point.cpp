@@ -374,7 +374,9 @@ struct ColorFilter : MP_PointFilterDefaults {
 // (any other pixel's mean is at least 0.33333), whose weighted sum L is then 0 or NaN, so that
 // its samples are 0 (0 / 0.001 x 0 plus (1 - I) x 0) or NaN (packed to 0) with the bound, and
 // NaN (0 / 0, packed to 0) without it.
-template <bool Unit, bool Bounded = false>
+// Uncapped: no pixel's weighted sum L exceeds 65535 (colorFilterSumBelowCap), so the minimum
+// with 65535 is left out.
+template <bool Unit, bool Bounded = false, bool Uncapped = false>
 struct ColorFilterLanes {
     MP_PointLaneF w0, w1, w2, s, I, nI;
     MP_AVX2 explicit ColorFilterLanes(const MP_FilterJobContext& c)
@@ -384,7 +386,7 @@ struct ColorFilterLanes {
     MP_AVX2 void operator()(MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b, MP_PointLaneI o[3]) const {
         using F = MP_PointLaneF;
         const F R = __builtin_convertvector(r, F), G = __builtin_convertvector(g, F), B = __builtin_convertvector(b, F);
-        const F L = MP_PointPackClamp16((w0 * R + w1 * G + w2 * B) * s);
+        const F L = Uncapped ? (w0 * R + w1 * G + w2 * B) * s : MP_PointPackClamp16((w0 * R + w1 * G + w2 * B) * s);
         const F A = Bounded ? (R + G + B) * 0.33333f
                             : (F)_mm256_max_ps(_mm256_set1_ps(0.001f), (__m256)((R + G + B) * 0.33333f));
         F v[3];
@@ -403,10 +405,10 @@ struct ColorFilterLanes {
 
 // The colour filter rows on AVX2 at an intensity in 0..1: sixteen pixels a step in the rotated
 // lane order of the load (each pixel's samples share a lane; the lanes are independent), the
-// arithmetic ColorFilterLanes<Unit, true>; the last pixels of the band through the chunk.
-template <bool Unit>
+// arithmetic ColorFilterLanes<Unit, true, Uncapped>; the last pixels of the band through the chunk.
+template <bool Unit, bool Uncapped>
 __attribute__((target("avx2"))) void colorFilterBoundedRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
-    const ColorFilterLanes<Unit, true> lanes(c);
+    const ColorFilterLanes<Unit, true, Uncapped> lanes(c);
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
@@ -427,11 +429,29 @@ __attribute__((target("avx2"))) void colorFilterBoundedRows(const MP_FilterJobCo
     if (i < n) ColorFilter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
 
+// True when the weighted sum L = (w0 R + w1 G + w2 B) x s of every pixel is at most 65535: each
+// rounded product, sum and the product by s (above 0: 1 / sum or 1) is monotonic in its sample,
+// rising for a weight of at least 0 and falling otherwise, so the pixel of 65535 where a weight is
+// at least 0 and 0 where it is below gives the largest L, computed here with the same operations
+// in the same order (a NaN weight or an infinite L fails the test).
+bool colorFilterSumBelowCap(const MP_FilterJobContext& c) {
+    const float R = c.f[0] >= 0.0f ? 65535.0f : 0.0f, G = c.f[1] >= 0.0f ? 65535.0f : 0.0f,
+                B = c.f[2] >= 0.0f ? 65535.0f : 0.0f;
+    const float L = (c.f[0] * R + c.f[1] * G + c.f[2] * B) * c.f[4];
+    return c.f[4] > 0.0f && L <= 65535.0f;
+}
+
 void colorFilterWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const bool uncapped = colorFilterSumBelowCap(c);
     if (!MP_PointUseAVX2() || MP_PointUseAVX512()) MP_PointWideWorker<ColorFilter>(job);
-    else if (c.f[3] == 1.0f) colorFilterBoundedRows<true>(c, job.ystart, job.yend);
-    else if (c.f[3] >= 0.0f && c.f[3] <= 1.0f) colorFilterBoundedRows<false>(c, job.ystart, job.yend);
+    else if (c.f[3] == 1.0f) {
+        if (uncapped) colorFilterBoundedRows<true, true>(c, job.ystart, job.yend);
+        else colorFilterBoundedRows<true, false>(c, job.ystart, job.yend);
+    } else if (c.f[3] >= 0.0f && c.f[3] <= 1.0f) {
+        if (uncapped) colorFilterBoundedRows<false, true>(c, job.ystart, job.yend);
+        else colorFilterBoundedRows<false, false>(c, job.ystart, job.yend);
+    }
     else MP_PointLaneRowsBy<ColorFilter, ColorFilterLanes<false>>(c, job.ystart, job.yend);
 }
 
@@ -607,85 +627,90 @@ struct Greyscale : MP_PointFilterDefaults {
         const __m256 cl = _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(65535.0f)), _mm256_setzero_ps());
         return _mm256_cvttps_epi32(cl);
     }
-    // The grey samples of eight pixels where the hue weight is H for every hue: hueLanes'
-    // saturation and sum and greyLanes' grey value, the same operations in the same order, without
-    // the hue. Without Clamp the truncation takes the value unclamped, for a saturating pack: with
-    // a flat weight (|H| at most 60 x 2^8, MP_GreyHueWeightIsFlat) and s in 0..1 the value lies
-    // within +-257 x 65535, so the truncation gives an integer and the pack the clamp's sample.
-    // Nor is black's saturation set to 0 there: its d / mx is 0.001 / 0 = inf, its t NaN (inf - inf
-    // or 0 x inf) and its value NaN x 0, which truncates to INT_MIN and packs to 0, black's sample.
-    template <bool Clamp = true>
-    static __attribute__((target("avx2"), always_inline)) inline __m256i flatGreyLanes(MP_PointLaneI r,
-                                                                                       MP_PointLaneI g,
-                                                                                       MP_PointLaneI b,
-                                                                                       __m256 H) {
-        const __m256 R = _mm256_cvtepi32_ps((__m256i)r), G = _mm256_cvtepi32_ps((__m256i)g),
-                     B = _mm256_cvtepi32_ps((__m256i)b);
-        const __m256 mx = _mm256_max_ps(R, _mm256_max_ps(G, B)), mn = _mm256_min_ps(R, _mm256_min_ps(G, B));
-        const __m256 d = _mm256_max_ps(_mm256_sub_ps(mx, mn), _mm256_set1_ps(0.001f));
-        const __m256 q = _mm256_div_ps(d, mx);
-        const __m256 s = Clamp ? _mm256_and_ps(q, _mm256_cmp_ps(mx, _mm256_setzero_ps(), _CMP_GT_OQ)) : q;
-        const __m256 sum = _mm256_add_ps(_mm256_add_ps(R, G), B);
+    // The grey value of eight pixels where the hue weight is H for every hue, from their largest
+    // sample, spread (largest less smallest) and channel sum as 32-bit integers: hueLanes'
+    // saturation and greyLanes' grey value, the same operations in the same order, without the
+    // hue. The truncation takes the value unclamped, for a saturating pack: with a flat weight
+    // (|H| at most 60 x 2^8, MP_GreyHueWeightIsFlat) and s in 0..1 the value lies within +-257 x
+    // 65535, so the truncation gives an integer and the pack the clamp's sample. Nor is black's
+    // saturation set to 0 there: its d / mx is 0.001 / 0 = inf, its t NaN (inf - inf or 0 x inf)
+    // and its value NaN x 0, which truncates to INT_MIN and packs to 0, black's sample.
+    static __attribute__((target("avx2"), always_inline)) inline __m256i flatGreyOf(__m256i m, __m256i spread,
+                                                                                     __m256i sum3, __m256 H) {
+        const __m256 d = _mm256_max_ps(_mm256_cvtepi32_ps(spread), _mm256_set1_ps(0.001f));
+        const __m256 s = _mm256_div_ps(d, _mm256_cvtepi32_ps(m));
         const __m256 t = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(H, s), _mm256_set1_ps(0.016666668f)),
                                        _mm256_sub_ps(_mm256_set1_ps(1.0f), s));
-        const __m256 v = _mm256_mul_ps(_mm256_mul_ps(t, sum), _mm256_set1_ps(0.3333f));
-        if constexpr (!Clamp) return _mm256_cvttps_epi32(v);
-        const __m256 cl = _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(65535.0f)), _mm256_setzero_ps());
-        return _mm256_cvttps_epi32(cl);
+        const __m256 v = _mm256_mul_ps(_mm256_mul_ps(t, _mm256_cvtepi32_ps(sum3)), _mm256_set1_ps(0.3333f));
+        return _mm256_cvttps_epi32(v);
+    }
+    // flatGreyOf for the sixteen pixels of three word vectors (a pixel's samples at the
+    // same word of r, g and b), their even words giving `even` and their odd words `odd`. The
+    // largest and smallest sample and their difference taken on the words (exact: the float
+    // forms of integers below 2^24 order, subtract and add as the integers do), the channel sum
+    // on 32-bit integers, so that only the largest, the spread and the sum are converted.
+    static __attribute__((target("avx2"), always_inline)) inline void flatGreyWords(__m256i r, __m256i g,
+                                                                                    __m256i b, __m256 H,
+                                                                                    __m256i* even, __m256i* odd) {
+        const __m256i low = _mm256_set1_epi32(0xFFFF);
+        const __m256i mx = _mm256_max_epu16(r, _mm256_max_epu16(g, b));
+        const __m256i spread = _mm256_sub_epi16(mx, _mm256_min_epu16(r, _mm256_min_epu16(g, b)));
+        const __m256i sumE = _mm256_add_epi32(_mm256_add_epi32(_mm256_and_si256(r, low), _mm256_and_si256(g, low)),
+                                              _mm256_and_si256(b, low));
+        const __m256i sumO = _mm256_add_epi32(_mm256_add_epi32(_mm256_srli_epi32(r, 16), _mm256_srli_epi32(g, 16)),
+                                              _mm256_srli_epi32(b, 16));
+        *even = flatGreyOf(_mm256_and_si256(mx, low), _mm256_and_si256(spread, low), sumE, H);
+        *odd = flatGreyOf(_mm256_srli_epi32(mx, 16), _mm256_srli_epi32(spread, 16), sumO, H);
     }
 };
 
-// Sixteen grey samples written three times each at `out`: the packed samples spread by three
-// byte shuffles (s0, s1, s2: the word of each of a half's eight outputs, eight at a time) and
-// joined across the halves.
+// Sixteen grey samples written three times each at `out`: the packed samples p (pixels 0..7 in
+// the lower half, 8..15 in the upper) spread by byte shuffles, each output vector from one copy of
+// p: both halves of the lower one (outputs 0..15), p itself (16..31, its lower half's last pixels
+// and the upper half's first), both halves of the upper one (32..47). s0, s1, s2: the word of each
+// of a half's eight outputs in turn, eight at a time.
 __attribute__((target("avx2"), always_inline)) inline void storeGrey16By(__m256i lo, __m256i hi, u16* out,
-                                                                         __m256i s0, __m256i s1, __m256i s2) {
+                                                                         __m128i s0, __m128i s1, __m128i s2) {
     const __m256i p = _mm256_packus_epi32(lo, hi);
-    const __m256i a = _mm256_shuffle_epi8(p, s0), bb = _mm256_shuffle_epi8(p, s1), cc = _mm256_shuffle_epi8(p, s2);
     __m256i* o = reinterpret_cast<__m256i*>(out);
-    _mm256_storeu_si256(o, _mm256_permute2x128_si256(a, bb, 0x20));
-    _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(cc, a, 0x30));
-    _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(bb, cc, 0x31));
+    _mm256_storeu_si256(o, _mm256_shuffle_epi8(_mm256_permute4x64_epi64(p, 0x44), _mm256_set_m128i(s1, s0)));
+    _mm256_storeu_si256(o + 1, _mm256_shuffle_epi8(p, _mm256_set_m128i(s0, s2)));
+    _mm256_storeu_si256(o + 2, _mm256_shuffle_epi8(_mm256_permute4x64_epi64(p, 0xEE), _mm256_set_m128i(s2, s1)));
 }
 
 // Sixteen grey samples (lo: pixels 0..3 and 8..11, hi: 4..7 and 12..15) written three times each:
 // the packed words of pixels p0..p7 as their 24 output samples, eight at a time.
 __attribute__((target("avx2"), always_inline)) inline void storeGrey16(__m256i lo, __m256i hi, u16* out) {
-    storeGrey16By(lo, hi, out, _mm256_broadcastsi128_si256(MP_Avx2WordOrder(0, 0, 0, 1, 1, 1, 2, 2)),
-                  _mm256_broadcastsi128_si256(MP_Avx2WordOrder(2, 3, 3, 3, 4, 4, 4, 5)),
-                  _mm256_broadcastsi128_si256(MP_Avx2WordOrder(5, 5, 6, 6, 6, 7, 7, 7)));
+    storeGrey16By(lo, hi, out, MP_Avx2WordOrder(0, 0, 0, 1, 1, 1, 2, 2), MP_Avx2WordOrder(2, 3, 3, 3, 4, 4, 4, 5),
+                  MP_Avx2WordOrder(5, 5, 6, 6, 6, 7, 7, 7));
 }
 
-// storeGrey16 for samples in the rotated lane order of MP_Avx2LoadRGB48x16Rotated (lo: words
-// 0..3 of each half of the load, hi: words 4..7; pixel j of a half at word 3 j mod 8): the same
-// steps with the byte shuffles' word orders moved to those positions.
-__attribute__((target("avx2"), always_inline)) inline void storeGrey16Rotated(__m256i lo, __m256i hi, u16* out) {
-    storeGrey16By(lo, hi, out, _mm256_broadcastsi128_si256(MP_Avx2WordOrder(0, 0, 0, 3, 3, 3, 6, 6)),
-                  _mm256_broadcastsi128_si256(MP_Avx2WordOrder(6, 1, 1, 1, 4, 4, 4, 7)),
-                  _mm256_broadcastsi128_si256(MP_Avx2WordOrder(7, 7, 2, 2, 2, 5, 5, 5)));
+// storeGrey16 for samples in the rotated lane order of MP_Avx2LoadRGB48x16Rotated taken as even
+// and odd words (lo: words 0, 2, 4, 6 of each half of the load, hi: words 1, 3, 5, 7; pixel j of a
+// half at word 3 j mod 8, so that load word w is packed word w / 2 when even, 4 + w / 2 when odd):
+// the same steps with the byte shuffles' word orders moved to those positions.
+__attribute__((target("avx2"), always_inline)) inline void storeGrey16EvenOdd(__m256i lo, __m256i hi, u16* out) {
+    storeGrey16By(lo, hi, out, MP_Avx2WordOrder(0, 0, 0, 5, 5, 5, 3, 3), MP_Avx2WordOrder(3, 4, 4, 4, 2, 2, 2, 7),
+                  MP_Avx2WordOrder(7, 7, 1, 1, 1, 6, 6, 6));
 }
 
 // The greyscale rows on AVX2 where the hue weight is the same for every hue: sixteen pixels a
-// step in the rotated lane order of the load (the pixels' lanes are independent), the clamp left
-// to the saturating pack (flatGreyLanes<false>); the last n < 16 through the chunk.
+// step in the rotated lane order of the load, its even and odd words taken as the two sets of
+// eight (a mask and a shift in place of the unpacks; the pixels' lanes are independent), the
+// clamp left to the saturating pack (flatGreyOf); the last n < 16 through the chunk.
 __attribute__((target("avx2"))) void greyscaleFlatLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
     const __m256 H = _mm256_set1_ps(c.f[15]);
-    const __m256i zero = _mm256_setzero_si256();
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
         MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
         __m256i r, g, b;
         MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r, &g, &b);
-        const __m256i lo = Greyscale::flatGreyLanes<false>(
-            (MP_PointLaneI)_mm256_unpacklo_epi16(r, zero), (MP_PointLaneI)_mm256_unpacklo_epi16(g, zero),
-            (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), H);
-        const __m256i hi = Greyscale::flatGreyLanes<false>(
-            (MP_PointLaneI)_mm256_unpackhi_epi16(r, zero), (MP_PointLaneI)_mm256_unpackhi_epi16(g, zero),
-            (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), H);
-        storeGrey16Rotated(lo, hi, out + 3 * i);
+        __m256i even, odd;
+        Greyscale::flatGreyWords(r, g, b, H, &even, &odd);
+        storeGrey16EvenOdd(even, odd, out + 3 * i);
     }
     if (i < n) Greyscale::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }

@@ -59,10 +59,13 @@ MP_AVX2 void MP_Avx2StoreRGB48(u16* out, __m256i r, __m256i g, __m256i b) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_blend_epi16(_mm_blend_epi16(gg, bb, m1), rr, m2));
 }
 
-// The 8 words at p in the low half, the 8 words at p + 24 in the high half; and back.
+// The 8 words at p in the low half, the 8 words at p + 24 in the high half; and back. The upper
+// half is loaded into both halves and blended in (a load and a blend that any vector pipe takes,
+// where an insert from memory waits on the one shuffle pipe the divisions and permutes share).
 MP_AVX2 __m256i MP_Avx2LoadHalves(const u16* p) {
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
-                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24)), 1);
+    return _mm256_blend_epi32(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                              _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24))),
+                              0xF0);
 }
 MP_AVX2 void MP_Avx2StoreHalves(u16* p, __m256i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));

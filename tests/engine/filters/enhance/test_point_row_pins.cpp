@@ -346,6 +346,13 @@ const RowPinCase kRowPinCases[] = {
     {"FilterNoIntensityThirtyThree", MP_calcPixelColorFilter, [](Params* p) { colourFilter(p, 0.6f, 0.8f, 1.0f); }, 33, 31, RowPicture::Random},
     {"FilterHugeScaleEveryWord", MP_calcPixelColorFilter, [](Params* p) { colourFilter(p, 0.0f, 1.2499f, 0.0f); }, 256, 256, RowPicture::EveryWord},
     {"FilterHugeScalePastIntensityEveryWord", MP_calcPixelColorFilter, [](Params* p) { colourFilter(p, 0.0f, 1.2499f, -2.0f); }, 256, 256, RowPicture::EveryWord},
+    // Colour filter at settings whose weighted sum of white lies just past 65535 (65535.004: the
+    // bound kept) and just within it (65534.996), at intensities 1 and 0.5.
+    {"FilterJustPastBoundEveryWord", MP_calcPixelColorFilter, [](Params* p) { colourFilter(p, 0.1f, 0.1f, 0.0f); }, 256, 256, RowPicture::EveryWord},
+    {"FilterJustWithinBoundHalfRandom", MP_calcPixelColorFilter, [](Params* p) { colourFilter(p, 0.3f, 0.1f, 0.5f); }, 601, 29, RowPicture::Random},
+    // One negative weight (red at hue 0.5, strength 0.5): the largest weighted sum at green and
+    // blue 65535, red 0, at intensity 1.
+    {"FilterCyanHalfStrengthRandom", MP_calcPixelColorFilter, [](Params* p) { colourFilter(p, 0.5f, 0.5f, 0.0f); }, 601, 29, RowPicture::Random},
 };
 constexpr size_t kRowPinCount = sizeof kRowPinCases / sizeof kRowPinCases[0];
 
@@ -536,6 +543,9 @@ const uint64_t kRowPinHashes[][2] = {
     {0x0176826e03671449ull, 0x0176826e03671449ull},  // FilterNoIntensityThirtyThree
     {0xbc744f4b2226cd42ull, 0xbc744f4b2226cd42ull},  // FilterHugeScaleEveryWord
     {0x6fed5e90397b66a4ull, 0x6fed5e90397b66a4ull},  // FilterHugeScalePastIntensityEveryWord
+    {0xc066b87cf8b9237cull, 0xc066b87cf8b9237cull},  // FilterJustPastBoundEveryWord
+    {0x2ce2b52a9b31f80aull, 0x2ce2b52a9b31f80aull},  // FilterJustWithinBoundHalfRandom
+    {0xeed98725c91617edull, 0xeed98725c91617edull},  // FilterCyanHalfStrengthRandom
 };
 
 class PointRowPins : public PinFixture {};
