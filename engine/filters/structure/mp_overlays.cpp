@@ -984,6 +984,15 @@ inline int overlayBlendChannelLines(const u16* const lines[], const MP_TextureCo
            14;
 }
 
+// Channel j of pixel x in the per-pixel loops of a row r: from the channel lines where the AVX2
+// rows made them (rows8), else from the row's line where it fits, else from the texture rows.
+inline int overlayTexelChannel(bool rows8, const u16* const lines[], const u16* line, const MP_TextureRow& r,
+                               const MP_TextureColumns& t, int x, int j) {
+    return rows8    ? overlayBlendChannelLines(lines, t, x, j)
+           : r.line ? MP_TextureBlendColumns(line, t, x, j)
+                    : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+}
+
 // ---- The double exposure's AVX2 rows (processors without AVX-512) ----
 
 // Whether the running double exposure's masking curve holds one value everywhere (then the
@@ -1218,10 +1227,7 @@ void doubleWorker(TaskFuncParams job) {
             const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
             const float m = MP_CurveLUT[(int)(L * 65535.0f) & 0xFFFF];
             int ti[3];
-            for (int j = 0; j < 3; ++j)
-                ti[j] = rows8    ? overlayBlendChannelLines(lines, t, x, j)
-                        : r.line ? MP_TextureBlendColumns(line, t, x, j)
-                                 : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+            for (int j = 0; j < 3; ++j) ti[j] = overlayTexelChannel(rows8, lines, line, r, t, x, j);
             float tc[3];
             doubleTexture(ti, c.f[2], tc);
             float e[3];
@@ -1654,10 +1660,7 @@ void projectionRow(const MP_FilterJobContext& c, const MP_TextureColumns& t, int
                 continue;
             }
             int ti[2];
-            for (int j = 0; j < 2; ++j)
-                ti[j] = rows8    ? overlayBlendChannelLines(lines, t, x, j)
-                        : r.line ? MP_TextureBlendColumns(line, t, x, j)
-                                 : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+            for (int j = 0; j < 2; ++j) ti[j] = overlayTexelChannel(rows8, lines, line, r, t, x, j);
             float f[3];
             projectionColour(c, (float)x / (float)W, fy, ti, f);
             if (!Full) {
