@@ -383,48 +383,92 @@ struct ColorFilterLanes {
         : w0(splat(c.f[0])), w1(splat(c.f[1])), w2(splat(c.f[2])), s(splat(c.f[4])), I(splat(c.f[3])),
           nI(splat(1.0f - c.f[3])) {}
     static MP_AVX2 MP_PointLaneF splat(float x) { return (MP_PointLaneF)_mm256_set1_ps(x); }
-    MP_AVX2 void operator()(MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b, MP_PointLaneI o[3]) const {
+    // The first part: the pixels' gain L / A (x I) and offset (1 - I) x L.
+    MP_AVX2 void gainOf(MP_PointLaneF R, MP_PointLaneF G, MP_PointLaneF B, MP_PointLaneF* gain,
+                        MP_PointLaneF* off) const {
         using F = MP_PointLaneF;
-        const F R = __builtin_convertvector(r, F), G = __builtin_convertvector(g, F), B = __builtin_convertvector(b, F);
         const F L = Uncapped ? (w0 * R + w1 * G + w2 * B) * s : MP_PointPackClamp16((w0 * R + w1 * G + w2 * B) * s);
         const F A = Bounded ? (R + G + B) * 0.33333f
                             : (F)_mm256_max_ps(_mm256_set1_ps(0.001f), (__m256)((R + G + B) * 0.33333f));
-        F v[3];
         if constexpr (Unit) {
-            const F gain = L / A;
-            v[0] = gain * R, v[1] = gain * G, v[2] = gain * B;
+            *gain = L / A;
         } else {
-            const F gain = (L / A) * I, off = nI * L;
-            v[0] = gain * R + off, v[1] = gain * G + off, v[2] = gain * B + off;
+            *gain = (L / A) * I;
+            *off = nI * L;
         }
-        for (int k = 0; k < 3; ++k)
-            o[k] = Bounded ? (MP_PointLaneI)_mm256_cvttps_epi32((__m256)v[k])
-                           : __builtin_convertvector(MP_PointPackClamp16(v[k]), MP_PointLaneI);
+    }
+    // The second part: the three samples of the pixels from their gain and offset.
+    MP_AVX2 void samplesOf(const MP_PointLaneF X[3], MP_PointLaneF gain, MP_PointLaneF off, MP_PointLaneI o[3]) const {
+        for (int k = 0; k < 3; ++k) {
+            const MP_PointLaneF v = Unit ? gain * X[k] : gain * X[k] + off;
+            o[k] = Bounded ? (MP_PointLaneI)_mm256_cvttps_epi32((__m256)v)
+                           : __builtin_convertvector(MP_PointPackClamp16(v), MP_PointLaneI);
+        }
+    }
+    MP_AVX2 void operator()(MP_PointLaneI r, MP_PointLaneI g, MP_PointLaneI b, MP_PointLaneI o[3]) const {
+        using F = MP_PointLaneF;
+        const F X[3] = {__builtin_convertvector(r, F), __builtin_convertvector(g, F), __builtin_convertvector(b, F)};
+        F gain, off{};
+        gainOf(X[0], X[1], X[2], &gain, &off);
+        samplesOf(X, gain, off, o);
     }
 };
 
-// The colour filter rows on AVX2 at an intensity in 0..1: sixteen pixels a step in the rotated
-// lane order of the load (each pixel's samples share a lane; the lanes are independent), the
-// arithmetic ColorFilterLanes<Unit, true, Uncapped>; the last pixels of the band through the chunk.
+// The word vectors r, g, b of sixteen pixels as two sets of eight floats each (lower and upper
+// words of each half).
+MP_AVX2 void colorFilterFloats16(__m256i r, __m256i g, __m256i b, MP_PointLaneF lo[3], MP_PointLaneF hi[3]) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i w[3] = {r, g, b};
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = (MP_PointLaneF)_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(w[k], zero));
+        hi[k] = (MP_PointLaneF)_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(w[k], zero));
+    }
+}
+
+// The colour filter rows on AVX2 at an intensity in 0..1: the arithmetic
+// ColorFilterLanes<Unit, true, Uncapped> in the rotated lane order of the load (each pixel's
+// samples share a lane; the lanes are independent), thirty-two pixels a step with the four
+// divisions of their sets of eight started before any sample is formed, then sixteen; the last
+// pixels of the band through the chunk.
 template <bool Unit, bool Uncapped>
 __attribute__((target("avx2"))) void colorFilterBoundedRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    using F = MP_PointLaneF;
     const ColorFilterLanes<Unit, true, Uncapped> lanes(c);
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
-    const __m256i zero = _mm256_setzero_si256();
     size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
+    for (; i + 32 <= n; i += 32) {
         MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
+        MP_Avx2ReadAhead16(in + 3 * i + 48, out + 3 * i + 48);
+        __m256i r0, g0, b0, r1, g1, b1;
+        MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r0, &g0, &b0);
+        MP_Avx2LoadRGB48x16Rotated(in + 3 * i + 48, &r1, &g1, &b1);
+        F X[4][3], gain[4], off[4]{};
+        colorFilterFloats16(r0, g0, b0, X[0], X[1]);
+        colorFilterFloats16(r1, g1, b1, X[2], X[3]);
+        for (int k = 0; k < 4; ++k) lanes.gainOf(X[k][0], X[k][1], X[k][2], &gain[k], &off[k]);
+        MP_PointLaneI o[4][3];
+        for (int k = 0; k < 4; ++k) lanes.samplesOf(X[k], gain[k], off[k], o[k]);
+        MP_Avx2StoreRGB48x16Rotated(out + 3 * i, (__m256i)o[0][0], (__m256i)o[1][0], (__m256i)o[0][1],
+                                    (__m256i)o[1][1], (__m256i)o[0][2], (__m256i)o[1][2]);
+        MP_Avx2StoreRGB48x16Rotated(out + 3 * i + 48, (__m256i)o[2][0], (__m256i)o[3][0], (__m256i)o[2][1],
+                                    (__m256i)o[3][1], (__m256i)o[2][2], (__m256i)o[3][2]);
+    }
+    if (i + 16 <= n) {
         __m256i r, g, b;
         MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r, &g, &b);
-        MP_PointLaneI lo[3], hi[3];
-        lanes((MP_PointLaneI)_mm256_unpacklo_epi16(r, zero), (MP_PointLaneI)_mm256_unpacklo_epi16(g, zero),
-              (MP_PointLaneI)_mm256_unpacklo_epi16(b, zero), lo);
-        lanes((MP_PointLaneI)_mm256_unpackhi_epi16(r, zero), (MP_PointLaneI)_mm256_unpackhi_epi16(g, zero),
-              (MP_PointLaneI)_mm256_unpackhi_epi16(b, zero), hi);
-        MP_Avx2StoreRGB48x16Rotated(out + 3 * i, (__m256i)lo[0], (__m256i)hi[0], (__m256i)lo[1], (__m256i)hi[1],
-                                    (__m256i)lo[2], (__m256i)hi[2]);
+        F X[2][3];
+        colorFilterFloats16(r, g, b, X[0], X[1]);
+        MP_PointLaneI o[2][3];
+        for (int k = 0; k < 2; ++k) {
+            F gain, off{};
+            lanes.gainOf(X[k][0], X[k][1], X[k][2], &gain, &off);
+            lanes.samplesOf(X[k], gain, off, o[k]);
+        }
+        MP_Avx2StoreRGB48x16Rotated(out + 3 * i, (__m256i)o[0][0], (__m256i)o[1][0], (__m256i)o[0][1],
+                                    (__m256i)o[1][1], (__m256i)o[0][2], (__m256i)o[1][2]);
+        i += 16;
     }
     if (i < n) ColorFilter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
