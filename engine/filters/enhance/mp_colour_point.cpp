@@ -673,38 +673,44 @@ struct Greyscale : MP_PointFilterDefaults {
     }
     // The grey value of eight pixels where the hue weight is H for every hue, from their largest
     // sample, spread (largest less smallest) and channel sum as 32-bit integers: hueLanes'
-    // saturation and greyLanes' grey value, the same operations in the same order, without the
-    // hue. The truncation takes the value unclamped, for a saturating pack: with a flat weight
-    // (|H| at most 60 x 2^8, MP_GreyHueWeightIsFlat) and s in 0..1 the value lies within +-257 x
-    // 65535, so the truncation gives an integer and the pack the clamp's sample. Nor is black's
-    // saturation set to 0 there: its d / mx is 0.001 / 0 = inf, its t NaN (inf - inf or 0 x inf)
+    // saturation (flatSaturationOf) and greyLanes' grey value (flatGreyFrom), the same operations
+    // in the same order, without the hue. The truncation takes the value unclamped, for a
+    // saturating pack: with a flat weight (|H| at most 60 x 2^8, MP_GreyHueWeightIsFlat) and s in
+    // 0..1 the value lies within +-257 x 65535, so the truncation gives an integer and the pack the
+    // clamp's sample. Nor is black's saturation set to 0 there: its d / mx is 0.001 / 0 = inf, its t NaN (inf - inf or 0 x inf)
     // and its value NaN x 0, which truncates to INT_MIN and packs to 0, black's sample.
-    static __attribute__((target("avx2"), always_inline)) inline __m256i flatGreyOf(__m256i m, __m256i spread,
-                                                                                     __m256i sum3, __m256 H) {
+    static __attribute__((target("avx2"), always_inline)) inline __m256 flatSaturationOf(__m256i m, __m256i spread) {
         const __m256 d = _mm256_max_ps(_mm256_cvtepi32_ps(spread), _mm256_set1_ps(0.001f));
-        const __m256 s = _mm256_div_ps(d, _mm256_cvtepi32_ps(m));
-        const __m256 t = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(H, s), _mm256_set1_ps(0.016666668f)),
+        return _mm256_div_ps(d, _mm256_cvtepi32_ps(m));
+    }
+    // At a weight of exactly 1 (UnitWeight; the catalogue defaults) its product with s is left
+    // out: 1 x s is s for every s, an infinite or NaN one included.
+    template <bool UnitWeight>
+    static __attribute__((target("avx2"), always_inline)) inline __m256i flatGreyFrom(__m256 s, __m256i sum3, __m256 H) {
+        const __m256 hs = UnitWeight ? s : _mm256_mul_ps(H, s);
+        const __m256 t = _mm256_add_ps(_mm256_mul_ps(hs, _mm256_set1_ps(0.016666668f)),
                                        _mm256_sub_ps(_mm256_set1_ps(1.0f), s));
         const __m256 v = _mm256_mul_ps(_mm256_mul_ps(t, _mm256_cvtepi32_ps(sum3)), _mm256_set1_ps(0.3333f));
         return _mm256_cvttps_epi32(v);
     }
-    // flatGreyOf for the sixteen pixels of three word vectors (a pixel's samples at the
-    // same word of r, g and b), their even words giving `even` and their odd words `odd`. The
-    // largest and smallest sample and their difference taken on the words (exact: the float
-    // forms of integers below 2^24 order, subtract and add as the integers do), the channel sum
-    // on 32-bit integers, so that only the largest, the spread and the sum are converted.
-    static __attribute__((target("avx2"), always_inline)) inline void flatGreyWords(__m256i r, __m256i g,
-                                                                                    __m256i b, __m256 H,
-                                                                                    __m256i* even, __m256i* odd) {
+    // For the sixteen pixels of three word vectors (a pixel's samples at the same word of r, g
+    // and b), their even words giving set 0 and their odd words set 1: the largest sample m, the
+    // spread and the channel sum of each set as 32-bit integers. The largest and smallest sample
+    // and their difference taken on the words (exact: the float forms of integers below 2^24
+    // order, subtract and add as the integers do), the channel sum on 32-bit integers, so that
+    // only the largest, the spread and the sum are converted.
+    static __attribute__((target("avx2"), always_inline)) inline void flatWords(__m256i r, __m256i g, __m256i b,
+                                                                                __m256i m[2], __m256i spread[2],
+                                                                                __m256i sum3[2]) {
         const __m256i low = _mm256_set1_epi32(0xFFFF);
         const __m256i mx = _mm256_max_epu16(r, _mm256_max_epu16(g, b));
-        const __m256i spread = _mm256_sub_epi16(mx, _mm256_min_epu16(r, _mm256_min_epu16(g, b)));
-        const __m256i sumE = _mm256_add_epi32(_mm256_add_epi32(_mm256_and_si256(r, low), _mm256_and_si256(g, low)),
-                                              _mm256_and_si256(b, low));
-        const __m256i sumO = _mm256_add_epi32(_mm256_add_epi32(_mm256_srli_epi32(r, 16), _mm256_srli_epi32(g, 16)),
-                                              _mm256_srli_epi32(b, 16));
-        *even = flatGreyOf(_mm256_and_si256(mx, low), _mm256_and_si256(spread, low), sumE, H);
-        *odd = flatGreyOf(_mm256_srli_epi32(mx, 16), _mm256_srli_epi32(spread, 16), sumO, H);
+        const __m256i sp = _mm256_sub_epi16(mx, _mm256_min_epu16(r, _mm256_min_epu16(g, b)));
+        sum3[0] = _mm256_add_epi32(_mm256_add_epi32(_mm256_and_si256(r, low), _mm256_and_si256(g, low)),
+                                   _mm256_and_si256(b, low));
+        sum3[1] = _mm256_add_epi32(_mm256_add_epi32(_mm256_srli_epi32(r, 16), _mm256_srli_epi32(g, 16)),
+                                   _mm256_srli_epi32(b, 16));
+        m[0] = _mm256_and_si256(mx, low), m[1] = _mm256_srli_epi32(mx, 16);
+        spread[0] = _mm256_and_si256(sp, low), spread[1] = _mm256_srli_epi32(sp, 16);
     }
 };
 
@@ -738,23 +744,43 @@ __attribute__((target("avx2"), always_inline)) inline void storeGrey16EvenOdd(__
                   MP_Avx2WordOrder(7, 7, 1, 1, 1, 6, 6, 6));
 }
 
-// The greyscale rows on AVX2 where the hue weight is the same for every hue: sixteen pixels a
-// step in the rotated lane order of the load, its even and odd words taken as the two sets of
-// eight (a mask and a shift in place of the unpacks; the pixels' lanes are independent), the
-// clamp left to the saturating pack (flatGreyOf); the last n < 16 through the chunk.
+// The greyscale rows on AVX2 where the hue weight is the same for every hue, in the rotated lane
+// order of the load, its even and odd words taken as two sets of eight (a mask and a shift in
+// place of the unpacks; the pixels' lanes are independent), the clamp left to the saturating pack
+// (flatGreyFrom): thirty-two pixels a step with the four divisions of their sets started before
+// any grey value is formed, then sixteen; the last n < 16 through the chunk.
+template <bool UnitWeight>
 __attribute__((target("avx2"))) void greyscaleFlatLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
     const __m256 H = _mm256_set1_ps(c.f[15]);
     size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
+    for (; i + 32 <= n; i += 32) {
         MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
+        MP_Avx2ReadAhead16(in + 3 * i + 48, out + 3 * i + 48);
+        __m256i r0, g0, b0, r1, g1, b1;
+        MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r0, &g0, &b0);
+        MP_Avx2LoadRGB48x16Rotated(in + 3 * i + 48, &r1, &g1, &b1);
+        __m256i m[4], spread[4], sum3[4];
+        Greyscale::flatWords(r0, g0, b0, m, spread, sum3);
+        Greyscale::flatWords(r1, g1, b1, m + 2, spread + 2, sum3 + 2);
+        __m256 s[4];
+        for (int k = 0; k < 4; ++k) s[k] = Greyscale::flatSaturationOf(m[k], spread[k]);
+        __m256i v[4];
+        for (int k = 0; k < 4; ++k) v[k] = Greyscale::flatGreyFrom<UnitWeight>(s[k], sum3[k], H);
+        storeGrey16EvenOdd(v[0], v[1], out + 3 * i);
+        storeGrey16EvenOdd(v[2], v[3], out + 3 * i + 48);
+    }
+    if (i + 16 <= n) {
         __m256i r, g, b;
         MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r, &g, &b);
-        __m256i even, odd;
-        Greyscale::flatGreyWords(r, g, b, H, &even, &odd);
-        storeGrey16EvenOdd(even, odd, out + 3 * i);
+        __m256i m[2], spread[2], sum3[2], v[2];
+        Greyscale::flatWords(r, g, b, m, spread, sum3);
+        for (int k = 0; k < 2; ++k)
+            v[k] = Greyscale::flatGreyFrom<UnitWeight>(Greyscale::flatSaturationOf(m[k], spread[k]), sum3[k], H);
+        storeGrey16EvenOdd(v[0], v[1], out + 3 * i);
+        i += 16;
     }
     if (i < n) Greyscale::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
@@ -791,7 +817,8 @@ __attribute__((target("avx2"))) void greyscaleLaneRows(const MP_FilterJobContext
 void greyscaleWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     if (MP_PointUseAVX2() && !MP_PointUseAVX512()) {
-        if (c.i[0]) greyscaleFlatLaneRows(c, job.ystart, job.yend);
+        if (c.i[0] && c.f[15] == 1.0f) greyscaleFlatLaneRows<true>(c, job.ystart, job.yend);
+        else if (c.i[0]) greyscaleFlatLaneRows<false>(c, job.ystart, job.yend);
         else greyscaleLaneRows(c, job.ystart, job.yend);
     }
     else MP_PointWideWorker<Greyscale>(job);
