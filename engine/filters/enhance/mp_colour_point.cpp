@@ -747,32 +747,32 @@ __attribute__((target("avx2"), always_inline)) inline void storeGrey16EvenOdd(__
 // The greyscale rows on AVX2 where the hue weight is the same for every hue, in the rotated lane
 // order of the load, its even and odd words taken as two sets of eight (a mask and a shift in
 // place of the unpacks; the pixels' lanes are independent), the clamp left to the saturating pack
-// (flatGreyFrom): thirty-two pixels a step with the four divisions of their sets started before
-// any grey value is formed, then sixteen; the last n < 16 through the chunk.
+// (flatGreyFrom): sixty-four pixels a step, the largest samples, spreads and sums of their eight
+// sets first, then their eight divisions (all in flight at once), then the grey values; then
+// sixteen pixels a step, the last n < 16 through the chunk.
 template <bool UnitWeight>
 __attribute__((target("avx2"))) void greyscaleFlatLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const size_t n = (size_t)c.width * (y1 - y0);
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
     const __m256 H = _mm256_set1_ps(c.f[15]);
+    constexpr int kBlocks = 4;
     size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
-        MP_Avx2ReadAhead16(in + 3 * i + 48, out + 3 * i + 48);
-        __m256i r0, g0, b0, r1, g1, b1;
-        MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r0, &g0, &b0);
-        MP_Avx2LoadRGB48x16Rotated(in + 3 * i + 48, &r1, &g1, &b1);
-        __m256i m[4], spread[4], sum3[4];
-        Greyscale::flatWords(r0, g0, b0, m, spread, sum3);
-        Greyscale::flatWords(r1, g1, b1, m + 2, spread + 2, sum3 + 2);
-        __m256 s[4];
-        for (int k = 0; k < 4; ++k) s[k] = Greyscale::flatSaturationOf(m[k], spread[k]);
-        __m256i v[4];
-        for (int k = 0; k < 4; ++k) v[k] = Greyscale::flatGreyFrom<UnitWeight>(s[k], sum3[k], H);
-        storeGrey16EvenOdd(v[0], v[1], out + 3 * i);
-        storeGrey16EvenOdd(v[2], v[3], out + 3 * i + 48);
+    for (; i + 16 * kBlocks <= n; i += 16 * kBlocks) {
+        __m256i m[2 * kBlocks], spread[2 * kBlocks], sum3[2 * kBlocks];
+        for (int j = 0; j < kBlocks; ++j) {
+            MP_Avx2ReadAhead16(in + 3 * i + 48 * j, out + 3 * i + 48 * j);
+            __m256i r, g, b;
+            MP_Avx2LoadRGB48x16Rotated(in + 3 * i + 48 * j, &r, &g, &b);
+            Greyscale::flatWords(r, g, b, m + 2 * j, spread + 2 * j, sum3 + 2 * j);
+        }
+        __m256 s[2 * kBlocks];
+        for (int k = 0; k < 2 * kBlocks; ++k) s[k] = Greyscale::flatSaturationOf(m[k], spread[k]);
+        __m256i v[2 * kBlocks];
+        for (int k = 0; k < 2 * kBlocks; ++k) v[k] = Greyscale::flatGreyFrom<UnitWeight>(s[k], sum3[k], H);
+        for (int j = 0; j < kBlocks; ++j) storeGrey16EvenOdd(v[2 * j], v[2 * j + 1], out + 3 * i + 48 * j);
     }
-    if (i + 16 <= n) {
+    while (i + 16 <= n) {
         __m256i r, g, b;
         MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r, &g, &b);
         __m256i m[2], spread[2], sum3[2], v[2];
