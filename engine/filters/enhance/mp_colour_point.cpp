@@ -427,9 +427,9 @@ MP_AVX2 void colorFilterFloats16(__m256i r, __m256i g, __m256i b, MP_PointLaneF 
 
 // The colour filter rows on AVX2 at an intensity in 0..1: the arithmetic
 // ColorFilterLanes<Unit, true, Uncapped> in the rotated lane order of the load (each pixel's
-// samples share a lane; the lanes are independent), thirty-two pixels a step with the four
-// divisions of their sets of eight started before any sample is formed, then sixteen; the last
-// pixels of the band through the chunk.
+// samples share a lane; the lanes are independent), sixty-four pixels a step with the eight
+// divisions of their sets of eight started before any sample is formed, then sixteen pixels a
+// step; the last pixels of the band through the chunk.
 template <bool Unit, bool Uncapped>
 __attribute__((target("avx2"))) void colorFilterBoundedRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     using F = MP_PointLaneF;
@@ -438,24 +438,24 @@ __attribute__((target("avx2"))) void colorFilterBoundedRows(const MP_FilterJobCo
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
     size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
-        MP_Avx2ReadAhead16(in + 3 * i + 48, out + 3 * i + 48);
-        __m256i r0, g0, b0, r1, g1, b1;
-        MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r0, &g0, &b0);
-        MP_Avx2LoadRGB48x16Rotated(in + 3 * i + 48, &r1, &g1, &b1);
-        F X[4][3], gain[4], off[4]{};
-        colorFilterFloats16(r0, g0, b0, X[0], X[1]);
-        colorFilterFloats16(r1, g1, b1, X[2], X[3]);
-        for (int k = 0; k < 4; ++k) lanes.gainOf(X[k][0], X[k][1], X[k][2], &gain[k], &off[k]);
-        MP_PointLaneI o[4][3];
-        for (int k = 0; k < 4; ++k) lanes.samplesOf(X[k], gain[k], off[k], o[k]);
-        MP_Avx2StoreRGB48x16Rotated(out + 3 * i, (__m256i)o[0][0], (__m256i)o[1][0], (__m256i)o[0][1],
-                                    (__m256i)o[1][1], (__m256i)o[0][2], (__m256i)o[1][2]);
-        MP_Avx2StoreRGB48x16Rotated(out + 3 * i + 48, (__m256i)o[2][0], (__m256i)o[3][0], (__m256i)o[2][1],
-                                    (__m256i)o[3][1], (__m256i)o[2][2], (__m256i)o[3][2]);
+    constexpr int kBlocks = 4;
+    for (; i + 16 * kBlocks <= n; i += 16 * kBlocks) {
+        F X[2 * kBlocks][3], gain[2 * kBlocks], off[2 * kBlocks]{};
+        for (int j = 0; j < kBlocks; ++j) {
+            MP_Avx2ReadAhead16(in + 3 * i + 48 * j, out + 3 * i + 48 * j);
+            __m256i r, g, b;
+            MP_Avx2LoadRGB48x16Rotated(in + 3 * i + 48 * j, &r, &g, &b);
+            colorFilterFloats16(r, g, b, X[2 * j], X[2 * j + 1]);
+        }
+        for (int k = 0; k < 2 * kBlocks; ++k) lanes.gainOf(X[k][0], X[k][1], X[k][2], &gain[k], &off[k]);
+        for (int j = 0; j < kBlocks; ++j) {
+            MP_PointLaneI o[2][3];
+            for (int k = 0; k < 2; ++k) lanes.samplesOf(X[2 * j + k], gain[2 * j + k], off[2 * j + k], o[k]);
+            MP_Avx2StoreRGB48x16Rotated(out + 3 * i + 48 * j, (__m256i)o[0][0], (__m256i)o[1][0], (__m256i)o[0][1],
+                                        (__m256i)o[1][1], (__m256i)o[0][2], (__m256i)o[1][2]);
+        }
     }
-    if (i + 16 <= n) {
+    while (i + 16 <= n) {
         __m256i r, g, b;
         MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r, &g, &b);
         F X[2][3];
