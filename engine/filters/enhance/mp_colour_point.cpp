@@ -748,8 +748,10 @@ __attribute__((target("avx2"), always_inline)) inline void storeGrey16EvenOdd(__
 // order of the load, its even and odd words taken as two sets of eight (a mask and a shift in
 // place of the unpacks; the pixels' lanes are independent), the clamp left to the saturating pack
 // (flatGreyFrom): sixty-four pixels a step, the largest samples, spreads and sums of their eight
-// sets first, then their eight divisions (all in flight at once), then the grey values; then
-// sixteen pixels a step, the last n < 16 through the chunk.
+// sets first, then their eight divisions (all in flight at once), then each sixteen pixels' grey
+// values and their store; then sixteen pixels a step, the last n < 16 through the chunk. The
+// lines are asked for 4 KB ahead: at the other rows' 2 KB a picture far larger than the caches
+// ran about 10 % slower than at thirty-two pixels a step.
 template <bool UnitWeight>
 __attribute__((target("avx2"))) void greyscaleFlatLaneRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const size_t n = (size_t)c.width * (y1 - y0);
@@ -761,16 +763,17 @@ __attribute__((target("avx2"))) void greyscaleFlatLaneRows(const MP_FilterJobCon
     for (; i + 16 * kBlocks <= n; i += 16 * kBlocks) {
         __m256i m[2 * kBlocks], spread[2 * kBlocks], sum3[2 * kBlocks];
         for (int j = 0; j < kBlocks; ++j) {
-            MP_Avx2ReadAhead16(in + 3 * i + 48 * j, out + 3 * i + 48 * j);
+            MP_Avx2ReadAhead16(in + 3 * i + 48 * j + 1024, out + 3 * i + 48 * j + 1024);
             __m256i r, g, b;
             MP_Avx2LoadRGB48x16Rotated(in + 3 * i + 48 * j, &r, &g, &b);
             Greyscale::flatWords(r, g, b, m + 2 * j, spread + 2 * j, sum3 + 2 * j);
         }
         __m256 s[2 * kBlocks];
         for (int k = 0; k < 2 * kBlocks; ++k) s[k] = Greyscale::flatSaturationOf(m[k], spread[k]);
-        __m256i v[2 * kBlocks];
-        for (int k = 0; k < 2 * kBlocks; ++k) v[k] = Greyscale::flatGreyFrom<UnitWeight>(s[k], sum3[k], H);
-        for (int j = 0; j < kBlocks; ++j) storeGrey16EvenOdd(v[2 * j], v[2 * j + 1], out + 3 * i + 48 * j);
+        for (int j = 0; j < kBlocks; ++j)
+            storeGrey16EvenOdd(Greyscale::flatGreyFrom<UnitWeight>(s[2 * j], sum3[2 * j], H),
+                               Greyscale::flatGreyFrom<UnitWeight>(s[2 * j + 1], sum3[2 * j + 1], H),
+                               out + 3 * i + 48 * j);
     }
     while (i + 16 <= n) {
         __m256i r, g, b;
