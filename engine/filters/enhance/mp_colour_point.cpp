@@ -763,7 +763,7 @@ __attribute__((target("avx2"))) void greyscaleFlatLaneRows(const MP_FilterJobCon
     for (; i + 16 * kBlocks <= n; i += 16 * kBlocks) {
         __m256i m[2 * kBlocks], spread[2 * kBlocks], sum3[2 * kBlocks];
         for (int j = 0; j < kBlocks; ++j) {
-            MP_Avx2ReadAhead16(in + 3 * i + 48 * j + 1024, out + 3 * i + 48 * j + 1024);
+            MP_Avx2ReadAhead16<4096>(in + 3 * i + 48 * j, out + 3 * i + 48 * j);
             __m256i r, g, b;
             MP_Avx2LoadRGB48x16Rotated(in + 3 * i + 48 * j, &r, &g, &b);
             Greyscale::flatWords(r, g, b, m + 2 * j, spread + 2 * j, sum3 + 2 * j);
