@@ -4,7 +4,8 @@
 // catalogue defaults, the slider's ends, preset values outside 0..1 (steps the factor loop does
 // not compute and posterise reads from its table), weights whose luminance needs its limit, and
 // a mixed opacity; posterise also on single rows around its runs of sixteen-pixel sets, and
-// solarise with few black pixels, so that most sets of sixteen pixels have every lane scaled.
+// solarise with few black pixels, so that most sets of sixteen pixels have every lane scaled,
+// also on single rows of six to fourteen sets.
 // Each case gives the recorded hashes on every vector level, on 1 and 8 threads, with two
 // buffers and in place.
 #include <gtest/gtest.h>
@@ -116,6 +117,21 @@ std::vector<EffectPinCase> effectPinCases() {
     for (const auto& c : sparse)
         cases.push_back({"Solarize few black w" + std::to_string(c.w) + " h" + std::to_string(c.h) + " " + c.name,
                          MP_calcPixelColorSolarize, c.w, c.h, c.slider, {c.lum[0], c.lum[1], c.lum[2]}, 100.0f, 53});
+    // Solarise on single rows of six to fourteen sixteen-pixel sets and a few pixels more (the
+    // AVX2 rows overlap the stages of consecutive steps, with a first and a last step of their
+    // own and a shorter run of sets after them), unfolded, folded halved and with the full fold.
+    const struct {
+        float slider;
+        const float* lum;
+        const char* name;
+    } rowSettings[] = {{0.2f, kStandardWeights, "default"}, {0.3f, kBlueAlone, "blue alone"},
+                       {1.3f, kStandardWeights, "slider 1.3"}};
+    for (const auto& r : rowSettings)
+        for (int sets = 6; sets <= 14; ++sets) {
+            const int w = 16 * sets + (sets % 3 == 0 ? 0 : 2 * sets - 11);
+            cases.push_back({"Solarize few black row w" + std::to_string(w) + " " + r.name, MP_calcPixelColorSolarize,
+                             w, 1, r.slider, {r.lum[0], r.lum[1], r.lum[2]}, 100.0f, 53});
+        }
     return cases;
 }
 
@@ -290,6 +306,33 @@ const uint64_t kEffectPinHashes[][2] = {
     {0x7171720a47ad2aa3ull, 0x7171720a47ad2aa3ull},  // Solarize few black w601 h23 slider 0.2002 red alone
     {0xe644cc1a8791bf9cull, 0xe644cc1a8791bf9cull},  // Solarize few black w601 h23 slider 0.20025
     {0x7cd40f6ad78c21d8ull, 0x7cd40f6ad78c21d8ull},  // Solarize few black w37 h1 slider 0.2002
+    {0xbb2445366e0d9f6dull, 0xbb2445366e0d9f6dull},  // Solarize few black row w96 default
+    {0xbe86355a3ff785b9ull, 0xbe86355a3ff785b9ull},  // Solarize few black row w115 default
+    {0x2adb83e1c4ee2defull, 0x2adb83e1c4ee2defull},  // Solarize few black row w133 default
+    {0xec85e5454dba029eull, 0xec85e5454dba029eull},  // Solarize few black row w144 default
+    {0xcaf7c3bf3d0c0e45ull, 0xcaf7c3bf3d0c0e45ull},  // Solarize few black row w169 default
+    {0xd3b829212cf5b252ull, 0xd3b829212cf5b252ull},  // Solarize few black row w187 default
+    {0xbb24f94d10308f3full, 0xbb24f94d10308f3full},  // Solarize few black row w192 default
+    {0x48fa73d6320cd118ull, 0x48fa73d6320cd118ull},  // Solarize few black row w223 default
+    {0x952f709c4089609full, 0x952f709c4089609full},  // Solarize few black row w241 default
+    {0xd3a2cb0700d77daaull, 0xd3a2cb0700d77daaull},  // Solarize few black row w96 blue alone
+    {0xcdb52c8f7391fb45ull, 0xcdb52c8f7391fb45ull},  // Solarize few black row w115 blue alone
+    {0x5f7733421131bde6ull, 0x5f7733421131bde6ull},  // Solarize few black row w133 blue alone
+    {0xd51a2d5f32c4e173ull, 0xd51a2d5f32c4e173ull},  // Solarize few black row w144 blue alone
+    {0x4eb732fa3598c460ull, 0x4eb732fa3598c460ull},  // Solarize few black row w169 blue alone
+    {0x1f4edba3a1f261ecull, 0x1f4edba3a1f261ecull},  // Solarize few black row w187 blue alone
+    {0xd5937853edcd2e2eull, 0xd5937853edcd2e2eull},  // Solarize few black row w192 blue alone
+    {0xc4059109f9d09116ull, 0xc4059109f9d09116ull},  // Solarize few black row w223 blue alone
+    {0x9730820e02a6e8bcull, 0x9730820e02a6e8bcull},  // Solarize few black row w241 blue alone
+    {0x8c0af28d4abb8144ull, 0x8c0af28d4abb8144ull},  // Solarize few black row w96 slider 1.3
+    {0x00ddd774de552579ull, 0x00ddd774de552579ull},  // Solarize few black row w115 slider 1.3
+    {0x16ae1906f95ba46full, 0x16ae1906f95ba46full},  // Solarize few black row w133 slider 1.3
+    {0x7a612a8193dfeaf6ull, 0x7a612a8193dfeaf6ull},  // Solarize few black row w144 slider 1.3
+    {0x22340d8d2fae8734ull, 0x22340d8d2fae8734ull},  // Solarize few black row w169 slider 1.3
+    {0xd28e26fff57ce1d0ull, 0xd28e26fff57ce1d0ull},  // Solarize few black row w187 slider 1.3
+    {0x30177d5e562bd4d3ull, 0x30177d5e562bd4d3ull},  // Solarize few black row w192 slider 1.3
+    {0x9f7bcc4c90fa5056ull, 0x9f7bcc4c90fa5056ull},  // Solarize few black row w223 slider 1.3
+    {0xcc028a8bf4e2ec8dull, 0xcc028a8bf4e2ec8dull},  // Solarize few black row w241 slider 1.3
 };
 
 // The gradient picture with black pixels (a luminance of 0), white ones and saturated reds
