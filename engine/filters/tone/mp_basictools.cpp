@@ -2,6 +2,7 @@
 // curve at the pixel's luminance; the gamma curve is a table filled once per run. With a flat
 // masking curve (weight 1 at every luminance) each output sample depends on its own source
 // sample only, so the run fills one 16-bit table of the whole effect and the rows look it up.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -144,30 +145,37 @@ BASIC_AVX2 void basicCurveRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     }
 }
 
-// The entries of the four samples at p in the low half of a vector (the high half zero): the
-// indices from two 32-bit reads, each split into its low and high word by the integer units, and
-// each entry inserted straight from the table.
-BASIC_AVX2 inline __m128i basicLookup4(const u16* T, const u16* p) {
-    u32 d0, d1;
-    std::memcpy(&d0, p, 4);
-    std::memcpy(&d1, p + 2, 4);
-    __m128i a = _mm_setzero_si128();
-    a = _mm_insert_epi16(a, T[(u16)d0], 0);
-    a = _mm_insert_epi16(a, T[d0 >> 16], 1);
-    a = _mm_insert_epi16(a, T[(u16)d1], 2);
-    a = _mm_insert_epi16(a, T[d1 >> 16], 3);
-    return a;
+// The entries of the eight samples at p in a vector, in order: the indices from two 64-bit reads,
+// each split into its 32-bit halves and those into their low and high word by the integer units,
+// and each entry inserted straight from the table.
+BASIC_AVX2 inline __m128i basicLookup8(const u16* T, const u16* p) {
+    u64 s0, s1;
+    std::memcpy(&s0, p, 8);
+    std::memcpy(&s1, p + 4, 8);
+    const u32 l0 = (u32)s0, h0 = (u32)(s0 >> 32), l1 = (u32)s1, h1 = (u32)(s1 >> 32);
+    __m128i v = _mm_cvtsi32_si128(T[l0 & 0xFFFF]);
+    v = _mm_insert_epi16(v, T[l0 >> 16], 1);
+    v = _mm_insert_epi16(v, T[h0 & 0xFFFF], 2);
+    v = _mm_insert_epi16(v, T[h0 >> 16], 3);
+    v = _mm_insert_epi16(v, T[l1 & 0xFFFF], 4);
+    v = _mm_insert_epi16(v, T[l1 >> 16], 5);
+    v = _mm_insert_epi16(v, T[h1 & 0xFFFF], 6);
+    v = _mm_insert_epi16(v, T[h1 >> 16], 7);
+    return v;
 }
 
 // A run of samples through the sample table on AVX2, sixteen a step. The table reads are what a
-// step cannot do without; the rest is kept to few instructions: four independent groups of four
-// (short chains of inserts), whose indices come from 32-bit reads split in general registers,
-// then two 128-bit joins and one unpack of the 64-bit halves put samples 0-15 in order for one
-// 32-byte store; the rest of the run one by one. The source is asked for a kilobyte ahead and
-// the destination lines a few steps ahead: once the picture is out of L2 the steps otherwise
-// wait for their lines to come in (the more so while other cores keep the L3 busy), which costs
-// more than the two prefetches do.
+// step cannot do without; the rest is kept to few instructions: two independent chains of eight
+// inserts, each already in the samples' order and stored as it is (16 bytes), whose indices come
+// from 64-bit reads split in general registers; the rest of the run one by one. (Four chains of
+// four joined into one 32-byte store cost three more vector operations a step and were slower;
+// so were steps that put some of the samples through general registers only.) Both chains read
+// their samples before either is stored, so the run may be in place. The source is asked for a
+// kilobyte ahead and the destination lines a few steps ahead: once the picture is out of L2 the
+// steps otherwise wait for their lines to come in (the more so while other cores keep the L3
+// busy), which costs more than the two prefetches do.
 BASIC_AVX2 void basicTableRunAvx2(const u16* T, const u16* in, u16* out, size_t n) {
+    static_assert(std::endian::native == std::endian::little);
     size_t x = 0;
     for (; x + 16 <= n; x += 16) {
         // The addresses as integers: near the end of the run they lie past it (a prefetch never
@@ -175,12 +183,9 @@ BASIC_AVX2 void basicTableRunAvx2(const u16* T, const u16* in, u16* out, size_t 
         _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(in + x) + 1024), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(out + x) + 256), _MM_HINT_T0);
         const u16* p = in + x;
-        // Samples 0-3 and 8-11 in the halves of lo, 4-7 and 12-15 in those of hi.
-        const __m128i a = basicLookup4(T, p), c = basicLookup4(T, p + 4);
-        const __m128i b = basicLookup4(T, p + 8), d = basicLookup4(T, p + 12);
-        const __m256i lo = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
-        const __m256i hi = _mm256_inserti128_si256(_mm256_castsi128_si256(c), d, 1);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_unpacklo_epi64(lo, hi));
+        const __m128i a = basicLookup8(T, p), b = basicLookup8(T, p + 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 8), b);
     }
     for (; x < n; ++x) out[x] = T[in[x]];
 }
