@@ -136,28 +136,6 @@ void MP_HalfBWPointFastWorker(TaskFuncParams job) { stretchRows<true, false>(job
 
 namespace {
 
-// Eight output samples at the eight samples at `in` (read as two 64-bit words, low sample first),
-// lane k through table t[A], t[B] or t[C] as k mod 3 is 0, 1 or 2, each entry read straight into
-// its lane. The indices come from the words' 32-bit halves: a half's low sample is one zero
-// extension and its high one a 32-bit shift, fewer operations than masks of 64-bit shifts (the
-// rows are bound by the number of operations, not by the table reads).
-template <int A, int B, int C>
-__attribute__((target("avx2"), always_inline)) inline __m128i tableLanes8(const u16* const t[3], const u16* in) {
-    u64 s0, s1;
-    std::memcpy(&s0, in, 8);
-    std::memcpy(&s1, in + 4, 8);
-    const u32 l0 = (u32)s0, h0 = (u32)(s0 >> 32), l1 = (u32)s1, h1 = (u32)(s1 >> 32);
-    __m128i v = _mm_cvtsi32_si128(t[A][l0 & 0xFFFF]);
-    v = _mm_insert_epi16(v, t[B][l0 >> 16], 1);
-    v = _mm_insert_epi16(v, t[C][h0 & 0xFFFF], 2);
-    v = _mm_insert_epi16(v, t[A][h0 >> 16], 3);
-    v = _mm_insert_epi16(v, t[B][l1 & 0xFFFF], 4);
-    v = _mm_insert_epi16(v, t[C][l1 >> 16], 5);
-    v = _mm_insert_epi16(v, t[A][h1 & 0xFFFF], 6);
-    v = _mm_insert_epi16(v, t[B][h1 >> 16], 7);
-    return v;
-}
-
 // The AVX2 rows of MP_PointTableRun: sixteen pixels (48 samples) a step as six vectors of eight
 // (independent chains), stored as three 256-bit words after all 48 samples are read. Returns the
 // pixels done.
@@ -167,9 +145,9 @@ __attribute__((target("avx2"))) size_t tableRunAvx2(const u16* const t[3], const
     for (; x + 16 <= n; x += 16, in += 48, out += 48) {
         MP_Avx2ReadAhead16(in, out);
         // Sample j of the step is channel j mod 3; each vector of eight starts one channel on.
-        const __m128i v0 = tableLanes8<0, 1, 2>(t, in), v1 = tableLanes8<2, 0, 1>(t, in + 8);
-        const __m128i v2 = tableLanes8<1, 2, 0>(t, in + 16), v3 = tableLanes8<0, 1, 2>(t, in + 24);
-        const __m128i v4 = tableLanes8<2, 0, 1>(t, in + 32), v5 = tableLanes8<1, 2, 0>(t, in + 40);
+        const __m128i v0 = MP_Avx2TableLanes8<0, 1, 2>(t, in), v1 = MP_Avx2TableLanes8<2, 0, 1>(t, in + 8);
+        const __m128i v2 = MP_Avx2TableLanes8<1, 2, 0>(t, in + 16), v3 = MP_Avx2TableLanes8<0, 1, 2>(t, in + 24);
+        const __m128i v4 = MP_Avx2TableLanes8<2, 0, 1>(t, in + 32), v5 = MP_Avx2TableLanes8<1, 2, 0>(t, in + 40);
         __m256i* o = reinterpret_cast<__m256i*>(out);
         _mm256_storeu_si256(o, _mm256_inserti128_si256(_mm256_castsi128_si256(v0), v1, 1));
         _mm256_storeu_si256(o + 1, _mm256_inserti128_si256(_mm256_castsi128_si256(v2), v3, 1));

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/mp_types.h"
 
@@ -156,6 +157,28 @@ __attribute__((always_inline)) inline void MP_Avx2ReadAhead16(const u16* in, con
     _mm_prefetch(reinterpret_cast<const char*>(a + 64), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(b), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(b + 64), _MM_HINT_T0);
+}
+
+// Eight output samples at the eight samples at `in` (read as two 64-bit words, low sample first),
+// lane k through table t[A], t[B] or t[C] as k mod 3 is 0, 1 or 2, each entry read straight into
+// its lane. The indices come from the words' 32-bit halves: a half's low sample is one zero
+// extension and its high one a 32-bit shift, fewer operations than masks of 64-bit shifts (the
+// rows are bound by the number of operations, not by the table reads).
+template <int A, int B, int C>
+MP_AVX2 __m128i MP_Avx2TableLanes8(const u16* const t[3], const u16* in) {
+    u64 s0, s1;
+    std::memcpy(&s0, in, 8);
+    std::memcpy(&s1, in + 4, 8);
+    const u32 l0 = (u32)s0, h0 = (u32)(s0 >> 32), l1 = (u32)s1, h1 = (u32)(s1 >> 32);
+    __m128i v = _mm_cvtsi32_si128(t[A][l0 & 0xFFFF]);
+    v = _mm_insert_epi16(v, t[B][l0 >> 16], 1);
+    v = _mm_insert_epi16(v, t[C][h0 & 0xFFFF], 2);
+    v = _mm_insert_epi16(v, t[A][h0 >> 16], 3);
+    v = _mm_insert_epi16(v, t[B][l1 & 0xFFFF], 4);
+    v = _mm_insert_epi16(v, t[C][l1 >> 16], 5);
+    v = _mm_insert_epi16(v, t[A][h1 & 0xFFFF], 6);
+    v = _mm_insert_epi16(v, t[B][h1 >> 16], 7);
+    return v;
 }
 
 // b >= a ? a : b and a >= b ? a : b (MP_MinF and MP_MaxF, NaN and signed zeros included).

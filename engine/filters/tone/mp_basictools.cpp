@@ -145,25 +145,6 @@ BASIC_AVX2 void basicCurveRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     }
 }
 
-// The entries of the eight samples at p in a vector, in order: the indices from two 64-bit reads,
-// each split into its 32-bit halves and those into their low and high word by the integer units,
-// and each entry inserted straight from the table.
-BASIC_AVX2 inline __m128i basicLookup8(const u16* T, const u16* p) {
-    u64 s0, s1;
-    std::memcpy(&s0, p, 8);
-    std::memcpy(&s1, p + 4, 8);
-    const u32 l0 = (u32)s0, h0 = (u32)(s0 >> 32), l1 = (u32)s1, h1 = (u32)(s1 >> 32);
-    __m128i v = _mm_cvtsi32_si128(T[l0 & 0xFFFF]);
-    v = _mm_insert_epi16(v, T[l0 >> 16], 1);
-    v = _mm_insert_epi16(v, T[h0 & 0xFFFF], 2);
-    v = _mm_insert_epi16(v, T[h0 >> 16], 3);
-    v = _mm_insert_epi16(v, T[l1 & 0xFFFF], 4);
-    v = _mm_insert_epi16(v, T[l1 >> 16], 5);
-    v = _mm_insert_epi16(v, T[h1 & 0xFFFF], 6);
-    v = _mm_insert_epi16(v, T[h1 >> 16], 7);
-    return v;
-}
-
 // A run of samples through the sample table on AVX2, sixteen a step. The table reads are what a
 // step cannot do without; the rest is kept to few instructions: two independent chains of eight
 // inserts, each already in the samples' order and stored as it is (16 bytes), whose indices come
@@ -176,6 +157,7 @@ BASIC_AVX2 inline __m128i basicLookup8(const u16* T, const u16* p) {
 // busy), which costs more than the two prefetches do.
 BASIC_AVX2 void basicTableRunAvx2(const u16* T, const u16* in, u16* out, size_t n) {
     static_assert(std::endian::native == std::endian::little);
+    const u16* const t[3] = {T, T, T};
     size_t x = 0;
     for (; x + 16 <= n; x += 16) {
         // The addresses as integers: near the end of the run they lie past it (a prefetch never
@@ -183,7 +165,7 @@ BASIC_AVX2 void basicTableRunAvx2(const u16* T, const u16* in, u16* out, size_t 
         _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(in + x) + 1024), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(out + x) + 256), _MM_HINT_T0);
         const u16* p = in + x;
-        const __m128i a = basicLookup8(T, p), b = basicLookup8(T, p + 8);
+        const __m128i a = MP_Avx2TableLanes8<0, 0, 0>(t, p), b = MP_Avx2TableLanes8<0, 0, 0>(t, p + 8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), a);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 8), b);
     }
