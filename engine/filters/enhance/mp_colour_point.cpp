@@ -165,10 +165,13 @@ MP_AVX2 void colorMixStore16(u16* out, const MP_PointLaneI (*o)[3]) {
                                 (__m256i)o[0][2], (__m256i)o[1][2]);
 }
 
-// The colour mix rows on AVX2 with FMA: thirty-two pixels a step as four sets of eight lanes
-// (ColorMixLanes::mixFma<ExactShare, Bounded, 4>), then at most one step of sixteen pixels, the
-// last pixels of the band through the chunk. Each pixel's samples share a lane; the lanes are
-// independent.
+// The colour mix rows on AVX2 with FMA: sixty-four pixels a step in two stages, first the four
+// sixteen-pixel loads and their scaled samples (eight sets of eight lanes, all read before any
+// pixel of the step is written), then the mix of four sets at a time
+// (ColorMixLanes::mixFma<ExactShare, Bounded, 4>) and the stores: the loads' and the mix's chains
+// of waits no longer follow one another within a step. Then at most one step of thirty-two and one
+// of sixteen pixels, the last pixels of the band through the chunk. Each pixel's samples share a
+// lane; the lanes are independent.
 template <bool ExactShare, bool Bounded>
 __attribute__((target("avx2,fma"))) void colorMixFmaRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const ColorMixLanes lanes(c);
@@ -177,7 +180,20 @@ __attribute__((target("avx2,fma"))) void colorMixFmaRows(const MP_FilterJobConte
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
     size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
+    for (; i + 64 <= n; i += 64) {
+        __m256 s[8][3];
+        for (int h = 0; h < 4; ++h) {
+            MP_Avx2ReadAhead16(in + 3 * i + 48 * h, out + 3 * i + 48 * h);
+            colorMixScaled16(in + 3 * i + 48 * h, scale, s + 2 * h);
+        }
+        for (int h = 0; h < 2; ++h) {
+            MP_PointLaneI o[4][3];
+            lanes.mixFma<ExactShare, Bounded, 4>(s + 4 * h, o);
+            colorMixStore16(out + 3 * i + 96 * h, o);
+            colorMixStore16(out + 3 * i + 96 * h + 48, o + 2);
+        }
+    }
+    if (i + 32 <= n) {
         MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
         MP_Avx2ReadAhead16(in + 3 * i + 48, out + 3 * i + 48);
         __m256 s[4][3];
@@ -187,6 +203,7 @@ __attribute__((target("avx2,fma"))) void colorMixFmaRows(const MP_FilterJobConte
         lanes.mixFma<ExactShare, Bounded, 4>(s, o);
         colorMixStore16(out + 3 * i, o);
         colorMixStore16(out + 3 * i + 48, o + 2);
+        i += 32;
     }
     if (i + 16 <= n) {
         MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
