@@ -165,11 +165,11 @@ MP_AVX2 void colorMixStore16(u16* out, const MP_PointLaneI (*o)[3]) {
                                 (__m256i)o[0][2], (__m256i)o[1][2]);
 }
 
-// The colour mix rows on AVX2 with FMA: sixty-four pixels a step in two stages, first the four
+// The colour mix rows on AVX2 with FMA: sixty-four pixels a step in three stages, first the four
 // sixteen-pixel loads and their scaled samples (eight sets of eight lanes, all read before any
 // pixel of the step is written), then the mix of four sets at a time
-// (ColorMixLanes::mixFma<ExactShare, Bounded, 4>) and the stores: the loads' and the mix's chains
-// of waits no longer follow one another within a step. Then at most one step of thirty-two and one
+// (ColorMixLanes::mixFma<ExactShare, Bounded, 4>), then the four stores: the loads', the mix's
+// and the stores' chains of waits no longer follow one another within a step. Then at most one step of thirty-two and one
 // of sixteen pixels, the last pixels of the band through the chunk. Each pixel's samples share a
 // lane; the lanes are independent.
 template <bool ExactShare, bool Bounded>
@@ -186,12 +186,9 @@ __attribute__((target("avx2,fma"))) void colorMixFmaRows(const MP_FilterJobConte
             MP_Avx2ReadAhead16(in + 3 * i + 48 * h, out + 3 * i + 48 * h);
             colorMixScaled16(in + 3 * i + 48 * h, scale, s + 2 * h);
         }
-        for (int h = 0; h < 2; ++h) {
-            MP_PointLaneI o[4][3];
-            lanes.mixFma<ExactShare, Bounded, 4>(s + 4 * h, o);
-            colorMixStore16(out + 3 * i + 96 * h, o);
-            colorMixStore16(out + 3 * i + 96 * h + 48, o + 2);
-        }
+        MP_PointLaneI o[8][3];
+        for (int h = 0; h < 2; ++h) lanes.mixFma<ExactShare, Bounded, 4>(s + 4 * h, o + 4 * h);
+        for (int h = 0; h < 4; ++h) colorMixStore16(out + 3 * i + 48 * h, o + 2 * h);
     }
     if (i + 32 <= n) {
         MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
