@@ -96,20 +96,33 @@ struct ColorMixLanes {
         o[1] = __builtin_convertvector(MP_PointPackScale01(na * s1 + LK * c1), MP_PointLaneI);
         o[2] = __builtin_convertvector(MP_PointPackScale01(na * s2 + LK * c2), MP_PointLaneI);
     }
-    // mix on the FMA rows. ExactShare: every product (1 - a) x s is exact (colorMixShareIsExact),
-    // so the sum (1 - a) x s + LK x c is one fused operation on the rounded LK x c, whose one
-    // rounding is the sum's. Bounded: every mixed value lies within +-16384 or is NaN
-    // (colorMixIsBounded), so its product by 65535 truncates to an integer or to INT_MIN (NaN),
-    // which the saturating pack turns into the sample of the minimum with 65535 (left out).
-    template <bool ExactShare, bool Bounded>
-    MP_AVX2_FMA void mixFma(__m256 s0, __m256 s1, __m256 s2, MP_PointLaneI o[3]) const {
-        const __m256 LK = (__m256)((lr * (MP_PointLaneF)s0 + lg * (MP_PointLaneF)s1 + lb * (MP_PointLaneF)s2) * k);
-        const __m256 s[3] = {s0, s1, s2}, cc[3] = {(__m256)c0, (__m256)c1, (__m256)c2};
+    // mix on the FMA rows, for N independent sets of lanes (s[q]: set q's scaled samples, o[q]: its
+    // output lanes) taken a stage at a time across the sets, so that the sets' chains of waits
+    // overlap. ExactShare: every product (1 - a) x s is exact (colorMixShareIsExact), so the sum
+    // (1 - a) x s + LK x c is one fused operation on the rounded LK x c, whose one rounding is the
+    // sum's. Bounded: every mixed value lies within +-16384 or is NaN (colorMixIsBounded), so its
+    // product by 65535 truncates to an integer or to INT_MIN (NaN), which the saturating pack turns
+    // into the sample of the minimum with 65535 (left out). Each lane's operations and their order
+    // are mix's: LK = ((lr s0 + lg s1) + lb s2) k.
+    template <bool ExactShare, bool Bounded, int N>
+    MP_AVX2_FMA void mixFma(const __m256 (*s)[3], MP_PointLaneI (*o)[3]) const {
+        __m256 LK[N], p[N];
+        for (int q = 0; q < N; ++q) LK[q] = _mm256_mul_ps((__m256)lr, s[q][0]);
+        for (int q = 0; q < N; ++q) p[q] = _mm256_mul_ps((__m256)lg, s[q][1]);
+        for (int q = 0; q < N; ++q) LK[q] = _mm256_add_ps(LK[q], p[q]);
+        for (int q = 0; q < N; ++q) p[q] = _mm256_mul_ps((__m256)lb, s[q][2]);
+        for (int q = 0; q < N; ++q) LK[q] = _mm256_add_ps(LK[q], p[q]);
+        for (int q = 0; q < N; ++q) LK[q] = _mm256_mul_ps(LK[q], (__m256)k);
+        const __m256 cc[3] = {(__m256)c0, (__m256)c1, (__m256)c2};
         for (int j = 0; j < 3; ++j) {
-            const __m256 v = ExactShare ? _mm256_fmadd_ps((__m256)na, s[j], _mm256_mul_ps(LK, cc[j]))
-                                        : _mm256_add_ps(_mm256_mul_ps((__m256)na, s[j]), _mm256_mul_ps(LK, cc[j]));
-            const __m256 g = _mm256_mul_ps(v, _mm256_set1_ps(65535.0f));
-            o[j] = (MP_PointLaneI)_mm256_cvttps_epi32(Bounded ? g : _mm256_min_ps(_mm256_set1_ps(65535.0f), g));
+            __m256 v[N];
+            for (int q = 0; q < N; ++q)
+                v[q] = ExactShare ? _mm256_fmadd_ps((__m256)na, s[q][j], _mm256_mul_ps(LK[q], cc[j]))
+                                  : _mm256_add_ps(_mm256_mul_ps((__m256)na, s[q][j]), _mm256_mul_ps(LK[q], cc[j]));
+            for (int q = 0; q < N; ++q) {
+                const __m256 g = _mm256_mul_ps(v[q], _mm256_set1_ps(65535.0f));
+                o[q][j] = (MP_PointLaneI)_mm256_cvttps_epi32(Bounded ? g : _mm256_min_ps(_mm256_set1_ps(65535.0f), g));
+            }
         }
     }
 };
@@ -134,12 +147,31 @@ bool colorMixShareIsExact(float a) {
     return m == 0.5f && e >= -99 && e <= 101;
 }
 
-// The colour mix rows on AVX2 with FMA: sixteen pixels a step in the rotated lane order (each
-// pixel's samples share a lane; the lanes are independent), each sample scaled by the fused word
+// Sixteen pixels at `in` in the rotated lane order as two sets of scaled samples (set 0 from the
+// low words of each half, set 1 from the high words), each sample scaled by the fused word
 // product (the word under the exponent of 1.0 times the scale 2^23, less the scale 2^23: exactly
-// sample x scale before its one rounding, the rounding of the conversion's product), the rest as
-// ColorMixLanes. The last pixels of the band through the chunk.
-// The mix is ColorMixLanes::mixFma<ExactShare, Bounded>.
+// sample x scale before its one rounding, the rounding of the conversion's product); and the two
+// sets' output lanes back as sixteen pixels.
+MP_AVX2_FMA void colorMixScaled16(const u16* in, __m256 scale, __m256 (*s)[3]) {
+    __m256i r, g, b;
+    MP_Avx2LoadRGB48x16Rotated(in, &r, &g, &b);
+    s[0][0] = MP_Avx2ScaledWordsLo(r, scale), s[0][1] = MP_Avx2ScaledWordsLo(g, scale);
+    s[0][2] = MP_Avx2ScaledWordsLo(b, scale);
+    s[1][0] = MP_Avx2ScaledWordsHi(r, scale), s[1][1] = MP_Avx2ScaledWordsHi(g, scale);
+    s[1][2] = MP_Avx2ScaledWordsHi(b, scale);
+}
+MP_AVX2 void colorMixStore16(u16* out, const MP_PointLaneI (*o)[3]) {
+    MP_Avx2StoreRGB48x16Rotated(out, (__m256i)o[0][0], (__m256i)o[1][0], (__m256i)o[0][1], (__m256i)o[1][1],
+                                (__m256i)o[0][2], (__m256i)o[1][2]);
+}
+
+// The colour mix rows on AVX2 with FMA: sixty-four pixels a step in three stages, first the four
+// sixteen-pixel loads and their scaled samples (eight sets of eight lanes, all read before any
+// pixel of the step is written), then the mix of four sets at a time
+// (ColorMixLanes::mixFma<ExactShare, Bounded, 4>), then the four stores: the loads', the mix's
+// and the stores' chains of waits no longer follow one another within a step. Then at most one step of thirty-two and one
+// of sixteen pixels, the last pixels of the band through the chunk. Each pixel's samples share a
+// lane; the lanes are independent.
 template <bool ExactShare, bool Bounded>
 __attribute__((target("avx2,fma"))) void colorMixFmaRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const ColorMixLanes lanes(c);
@@ -148,19 +180,36 @@ __attribute__((target("avx2,fma"))) void colorMixFmaRows(const MP_FilterJobConte
     const u16* in = c.source + (size_t)y0 * c.width * 3;
     u16* out = c.destination + (size_t)y0 * c.width * 3;
     size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
+    for (; i + 64 <= n; i += 64) {
+        __m256 s[8][3];
+        for (int h = 0; h < 4; ++h) {
+            MP_Avx2ReadAhead16(in + 3 * i + 48 * h, out + 3 * i + 48 * h);
+            colorMixScaled16(in + 3 * i + 48 * h, scale, s + 2 * h);
+        }
+        MP_PointLaneI o[8][3];
+        for (int h = 0; h < 2; ++h) lanes.mixFma<ExactShare, Bounded, 4>(s + 4 * h, o + 4 * h);
+        for (int h = 0; h < 4; ++h) colorMixStore16(out + 3 * i + 48 * h, o + 2 * h);
+    }
+    if (i + 32 <= n) {
         MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
-        __m256i r, g, b;
-        MP_Avx2LoadRGB48x16Rotated(in + 3 * i, &r, &g, &b);
-        MP_PointLaneI lo[3], hi[3];
-        const __m256 rl = MP_Avx2ScaledWordsLo(r, scale), gl = MP_Avx2ScaledWordsLo(g, scale),
-                     bl = MP_Avx2ScaledWordsLo(b, scale);
-        const __m256 rh = MP_Avx2ScaledWordsHi(r, scale), gh = MP_Avx2ScaledWordsHi(g, scale),
-                     bh = MP_Avx2ScaledWordsHi(b, scale);
-        lanes.mixFma<ExactShare, Bounded>(rl, gl, bl, lo);
-        lanes.mixFma<ExactShare, Bounded>(rh, gh, bh, hi);
-        MP_Avx2StoreRGB48x16Rotated(out + 3 * i, (__m256i)lo[0], (__m256i)hi[0], (__m256i)lo[1], (__m256i)hi[1],
-                                    (__m256i)lo[2], (__m256i)hi[2]);
+        MP_Avx2ReadAhead16(in + 3 * i + 48, out + 3 * i + 48);
+        __m256 s[4][3];
+        colorMixScaled16(in + 3 * i, scale, s);
+        colorMixScaled16(in + 3 * i + 48, scale, s + 2);
+        MP_PointLaneI o[4][3];
+        lanes.mixFma<ExactShare, Bounded, 4>(s, o);
+        colorMixStore16(out + 3 * i, o);
+        colorMixStore16(out + 3 * i + 48, o + 2);
+        i += 32;
+    }
+    if (i + 16 <= n) {
+        MP_Avx2ReadAhead16(in + 3 * i, out + 3 * i);
+        __m256 s[2][3];
+        colorMixScaled16(in + 3 * i, scale, s);
+        MP_PointLaneI o[2][3];
+        lanes.mixFma<ExactShare, Bounded, 2>(s, o);
+        colorMixStore16(out + 3 * i, o);
+        i += 16;
     }
     if (i < n) ColorMix::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
 }
