@@ -169,9 +169,9 @@ MP_AVX2 void colorMixStore16(u16* out, const MP_PointLaneI (*o)[3]) {
 // sixteen-pixel loads and their scaled samples (eight sets of eight lanes, all read before any
 // pixel of the step is written), then the mix of four sets at a time
 // (ColorMixLanes::mixFma<ExactShare, Bounded, 4>), then the four stores: the loads', the mix's
-// and the stores' chains of waits no longer follow one another within a step. Then at most one step of thirty-two and one
-// of sixteen pixels, the last pixels of the band through the chunk. Each pixel's samples share a
-// lane; the lanes are independent.
+// and the stores' chains of waits no longer follow one another within a step. Then at most one
+// step of thirty-two and one of sixteen pixels, the last pixels of the band through the chunk.
+// Each pixel's samples share a lane; the lanes are independent.
 template <bool ExactShare, bool Bounded>
 __attribute__((target("avx2,fma"))) void colorMixFmaRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const ColorMixLanes lanes(c);
@@ -726,8 +726,9 @@ struct Greyscale : MP_PointFilterDefaults {
     // in the same order, without the hue. The truncation takes the value unclamped, for a
     // saturating pack: with a flat weight (|H| at most 60 x 2^8, MP_GreyHueWeightIsFlat) and s in
     // 0..1 the value lies within +-257 x 65535, so the truncation gives an integer and the pack the
-    // clamp's sample. Nor is black's saturation set to 0 there: its d / mx is 0.001 / 0 = inf, its t NaN (inf - inf or 0 x inf)
-    // and its value NaN x 0, which truncates to INT_MIN and packs to 0, black's sample.
+    // clamp's sample. Nor is black's saturation set to 0 there: its d / mx is 0.001 / 0 = inf, its
+    // t NaN (inf - inf or 0 x inf) and its value NaN x 0, which truncates to INT_MIN and packs to
+    // 0, black's sample.
     static __attribute__((target("avx2"), always_inline)) inline __m256 flatSaturationOf(__m256i m, __m256i spread) {
         const __m256 d = _mm256_max_ps(_mm256_cvtepi32_ps(spread), _mm256_set1_ps(0.001f));
         return _mm256_div_ps(d, _mm256_cvtepi32_ps(m));
@@ -735,7 +736,8 @@ struct Greyscale : MP_PointFilterDefaults {
     // At a weight of exactly 1 (UnitWeight; the catalogue defaults) its product with s is left
     // out: 1 x s is s for every s, an infinite or NaN one included.
     template <bool UnitWeight>
-    static __attribute__((target("avx2"), always_inline)) inline __m256i flatGreyFrom(__m256 s, __m256i sum3, __m256 H) {
+    static __attribute__((target("avx2"), always_inline)) inline __m256i flatGreyFrom(__m256 s, __m256i sum3,
+                                                                                       __m256 H) {
         const __m256 hs = UnitWeight ? s : _mm256_mul_ps(H, s);
         const __m256 t = _mm256_add_ps(_mm256_mul_ps(hs, _mm256_set1_ps(0.016666668f)),
                                        _mm256_sub_ps(_mm256_set1_ps(1.0f), s));
