@@ -1,0 +1,218 @@
+// What a per-sample table map costs on this machine, beside the copy: every sample s of the
+// filter benchmarks' picture becomes T[s], T a smooth monotone table of 65536 words (gamma 1/2.2),
+// in the forms the point filters' rows can take. This is the whole work of the filters whose
+// output is a table of the sample (brightness/contrast/gamma, re-exposure, colour temperature at
+// a flat curve), so a form's time is the least such a filter can take in it; the float-table form
+// is the read pattern of colour light/shadow (24 float reads a block of eight pixels).
+//
+// Forms, each one run over the whole picture on the calling thread:
+//   Plain     the loop d[i] = T[s[i]];
+//   Groups4   four groups of four samples a step through general registers: a 64-bit load of
+//             four source words, four table reads joined into one 64-bit store;
+//   Inserts   two chains of eight word inserts a step (MP_Avx2TableLanes8, as the table runs of
+//             brightness/contrast/gamma), each stored as 16 bytes;
+//   Gather    AVX2 gathers of sixteen samples a step (the word table read as 32-bit and masked);
+//   Split     three groups of four through general registers and one chain of eight inserts a
+//             step, so that the integer and the vector ports share the work (BMI2 allowed);
+//   Float     the same values as a table of floats, read by single-lane inserts into 8-lane
+//             vectors (three a block), converted to samples.
+// Each form is checked once against the plain map before it is timed (a mismatch ends the run
+// with an error). The copy baseline is the filter benchmarks' one (MP_MT_CopyRGB48) into the same
+// destination, on one thread.
+//
+// Arguments of each run: image (1 = 2 MP, 0 = 24 MP), threads (1: one thread).
+#include <benchmark/benchmark.h>
+
+#include <immintrin.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "../filters/filter_bench.h"
+#include "filters/frame/mp_frame_avx2.h"
+
+namespace {
+
+using namespace filterbench;
+
+// The word table with eight zero words after its end (a 32-bit gather read of the last entry
+// takes the word after it), and the same values as floats.
+const u16* wordTable() {
+    static const std::vector<u16> t = [] {
+        std::vector<u16> v(65536 + 8, 0);
+        for (int k = 0; k < 65536; ++k) v[k] = (u16)std::lround(65535.0 * std::pow(k / 65535.0, 1.0 / 2.2));
+        return v;
+    }();
+    return t.data();
+}
+const float* floatTable() {
+    static const std::vector<float> t = [] {
+        std::vector<float> v(65536);
+        const u16* w = wordTable();
+        for (int k = 0; k < 65536; ++k) v[k] = (float)w[k];
+        return v;
+    }();
+    return t.data();
+}
+
+// The plain map of picture s, the reference of every form.
+const std::vector<u16>& reference(int s) {
+    static std::vector<u16> refs[2];
+    auto& r = refs[s];
+    if (r.empty()) {
+        const auto& in = image(s);
+        const u16* T = wordTable();
+        r.resize(in.size());
+        for (size_t i = 0; i < in.size(); ++i) r[i] = T[in[i]];
+    }
+    return r;
+}
+
+#define MAP_FORM __attribute__((noinline))
+#define MAP_AVX2 __attribute__((noinline, target("avx2")))
+#define MAP_AVX2_BMI2 __attribute__((noinline, target("avx2,bmi,bmi2")))
+#define MAP_INLINE __attribute__((always_inline)) inline
+
+MAP_INLINE u64 load64(const u16* p) {
+    u64 v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+MAP_INLINE void store64(u16* p, u64 v) { std::memcpy(p, &v, 8); }
+// The four samples packed in v through T, packed the same way.
+MAP_INLINE u64 mapGroup(const u16* T, u64 v) {
+    return (u64)T[v & 0xFFFF] | (u64)T[(v >> 16) & 0xFFFF] << 16 | (u64)T[(v >> 32) & 0xFFFF] << 32 |
+           (u64)T[v >> 48] << 48;
+}
+
+MAP_FORM void mapPlain(const u16* T, const u16* in, u16* out, size_t n) {
+    for (size_t i = 0; i < n; ++i) out[i] = T[in[i]];
+}
+
+MAP_FORM void mapGroups4(const u16* T, const u16* in, u16* out, size_t n) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const u64 a = load64(in + i), b = load64(in + i + 4), c = load64(in + i + 8), d = load64(in + i + 12);
+        store64(out + i, mapGroup(T, a));
+        store64(out + i + 4, mapGroup(T, b));
+        store64(out + i + 8, mapGroup(T, c));
+        store64(out + i + 12, mapGroup(T, d));
+    }
+    for (; i < n; ++i) out[i] = T[in[i]];
+}
+
+MAP_AVX2 void mapInserts(const u16* T, const u16* in, u16* out, size_t n) {
+    const u16* const t[3] = {T, T, T};
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = MP_Avx2TableLanes8<0, 0, 0>(t, in + i), b = MP_Avx2TableLanes8<0, 0, 0>(t, in + i + 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), b);
+    }
+    for (; i < n; ++i) out[i] = T[in[i]];
+}
+
+MAP_AVX2 void mapGather(const u16* T, const u16* in, u16* out, size_t n) {
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    const int* base = reinterpret_cast<const int*>(T);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i ka = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+        const __m256i kb = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8)));
+        const __m256i a = _mm256_and_si256(_mm256_i32gather_epi32(base, ka, 2), low);
+        const __m256i b = _mm256_and_si256(_mm256_i32gather_epi32(base, kb, 2), low);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8));
+    }
+    for (; i < n; ++i) out[i] = T[in[i]];
+}
+
+MAP_AVX2_BMI2 void mapSplit(const u16* T, const u16* in, u16* out, size_t n) {
+    const u16* const t[3] = {T, T, T};
+    size_t i = 0;
+    for (; i + 20 <= n; i += 20) {
+        const u64 a = load64(in + i), b = load64(in + i + 4), c = load64(in + i + 8);
+        const __m128i v = MP_Avx2TableLanes8<0, 0, 0>(t, in + i + 12);
+        store64(out + i, mapGroup(T, a));
+        store64(out + i + 4, mapGroup(T, b));
+        store64(out + i + 8, mapGroup(T, c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 12), v);
+    }
+    for (; i < n; ++i) out[i] = T[in[i]];
+}
+
+// Eight samples at p through the float table: two 4-lane vectors of single-lane inserts, one
+// 8-lane vector, truncated and packed to words.
+__attribute__((target("avx2"), always_inline)) inline __m128i floatLanes8(const float* F, const u16* p) {
+    __m128 a = _mm_load_ss(F + p[0]);
+    a = _mm_insert_ps(a, _mm_load_ss(F + p[1]), 0x10);
+    a = _mm_insert_ps(a, _mm_load_ss(F + p[2]), 0x20);
+    a = _mm_insert_ps(a, _mm_load_ss(F + p[3]), 0x30);
+    __m128 b = _mm_load_ss(F + p[4]);
+    b = _mm_insert_ps(b, _mm_load_ss(F + p[5]), 0x10);
+    b = _mm_insert_ps(b, _mm_load_ss(F + p[6]), 0x20);
+    b = _mm_insert_ps(b, _mm_load_ss(F + p[7]), 0x30);
+    const __m256i k = _mm256_cvttps_epi32(_mm256_set_m128(b, a));
+    return _mm_packus_epi32(_mm256_castsi256_si128(k), _mm256_extracti128_si256(k, 1));
+}
+
+MAP_AVX2 void mapFloat(const float* F, const u16* in, u16* out, size_t n) {
+    size_t i = 0;
+    for (; i + 24 <= n; i += 24) {
+        const __m128i a = floatLanes8(F, in + i), b = floatLanes8(F, in + i + 8), c = floatLanes8(F, in + i + 16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 16), c);
+    }
+    for (; i < n; ++i) out[i] = (u16)(int)F[in[i]];
+}
+
+enum class Need { None, Avx2, Avx2Bmi2 };
+
+// Checks the form once against the plain map (the destination poisoned first), then times it.
+template <class Table>
+void runForm(benchmark::State& state, void (*form)(const Table*, const u16*, u16*, size_t), const Table* table,
+             Need need) {
+    __builtin_cpu_init();
+    if ((need != Need::None && !__builtin_cpu_supports("avx2")) ||
+        (need == Need::Avx2Bmi2 && !(__builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")))) {
+        state.SkipWithError("this processor lacks the instructions of the form");
+        return;
+    }
+    const int s = (int)state.range(0);
+    const auto& in = image(s);
+    auto& out = output(s);
+    std::fill(out.begin(), out.end(), (u16)0xDEAD);
+    form(table, in.data(), out.data(), in.size());
+    if (out != reference(s)) {
+        state.SkipWithError("the form's samples differ from the plain map's");
+        return;
+    }
+    for (auto _ : state) {
+        form(table, in.data(), out.data(), in.size());
+        benchmark::ClobberMemory();
+    }
+    state.counters["MP"] = (double)kSizes[s].w * kSizes[s].h / 1e6;
+}
+
+void BM_TableMapPlain(benchmark::State& state) { runForm(state, mapPlain, wordTable(), Need::None); }
+void BM_TableMapGroups4(benchmark::State& state) { runForm(state, mapGroups4, wordTable(), Need::None); }
+void BM_TableMapInserts(benchmark::State& state) { runForm(state, mapInserts, wordTable(), Need::Avx2); }
+void BM_TableMapGather(benchmark::State& state) { runForm(state, mapGather, wordTable(), Need::Avx2); }
+void BM_TableMapSplit(benchmark::State& state) { runForm(state, mapSplit, wordTable(), Need::Avx2Bmi2); }
+void BM_TableMapFloat(benchmark::State& state) { runForm(state, mapFloat, floatTable(), Need::Avx2); }
+
+}  // namespace
+
+#define TABLE_MAP_ARGS Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(filterbench::BM_CopyRGB48)->TABLE_MAP_ARGS;
+BENCHMARK(BM_TableMapPlain)->TABLE_MAP_ARGS;
+BENCHMARK(BM_TableMapGroups4)->TABLE_MAP_ARGS;
+BENCHMARK(BM_TableMapInserts)->TABLE_MAP_ARGS;
+BENCHMARK(BM_TableMapGather)->TABLE_MAP_ARGS;
+BENCHMARK(BM_TableMapSplit)->TABLE_MAP_ARGS;
+BENCHMARK(BM_TableMapFloat)->TABLE_MAP_ARGS;
+
+BENCHMARK_MAIN();
