@@ -14,6 +14,10 @@
 //   Gather    AVX2 gathers of sixteen samples a step (the word table read as 32-bit and masked);
 //   Split     three groups of four through general registers and one chain of eight inserts a
 //             step, so that the integer and the vector ports share the work (BMI2 allowed);
+//   SplitBmi2 the split form with its index work written as BMI2 operations (bextr, shrx and
+//             rorx through a count the compiler cannot see as a constant), so that no index
+//             needs a register copy before its shift;
+//   InsertsBmi2 the two insert chains with their indices taken the same way;
 //   Float     the same values as a table of floats, read by single-lane inserts into 8-lane
 //             vectors (three a block), converted to samples.
 // Each form is checked once against the plain map before it is timed (a mismatch ends the run
@@ -25,6 +29,7 @@
 
 #include <immintrin.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -143,6 +148,64 @@ MAP_AVX2_BMI2 void mapSplit(const u16* T, const u16* in, u16* out, size_t n) {
     for (; i < n; ++i) out[i] = T[in[i]];
 }
 
+#define MAP_BMI2_INLINE __attribute__((target("avx2,bmi,bmi2"), always_inline)) inline
+
+// The counts of the BMI2 forms, opaque to the compiler (a constant shift would be emitted as a
+// copy and a shr instead of one shrx).
+struct Bmi2Counts {
+    u64 c16 = 16, c32 = 32, c48 = 48, x16 = 16 | 16 << 8, x32 = 32 | 16 << 8;
+    Bmi2Counts() { asm("" : "+r"(c16), "+r"(c32), "+r"(c48), "+r"(x16), "+r"(x32)); }
+};
+
+// mapGroup with the indices as one zero extension, two bextr and one shrx.
+MAP_BMI2_INLINE u64 mapGroupBmi2(const u16* T, u64 v, const Bmi2Counts& k) {
+    const u64 a = T[(u16)v], b = T[__bextr_u64(v, k.x16)], c = T[__bextr_u64(v, k.x32)], d = T[v >> k.c48];
+    return a | b << 16 | c << 32 | d << 48;
+}
+
+// MP_Avx2TableLanes8<0, 0, 0> with the indices taken by shrx (the high sample of a 32-bit
+// half) and rorx (the high half of a word).
+MAP_BMI2_INLINE __m128i insertsBmi2(const u16* T, const u16* in, const Bmi2Counts& k) {
+    u64 s0, s1;
+    std::memcpy(&s0, in, 8);
+    std::memcpy(&s1, in + 4, 8);
+    const u32 h0 = (u32)std::rotr(s0, 32), h1 = (u32)std::rotr(s1, 32);
+    __m128i v = _mm_cvtsi32_si128(T[(u16)s0]);
+    v = _mm_insert_epi16(v, T[(u32)s0 >> (u32)k.c16], 1);
+    v = _mm_insert_epi16(v, T[(u16)h0], 2);
+    v = _mm_insert_epi16(v, T[h0 >> (u32)k.c16], 3);
+    v = _mm_insert_epi16(v, T[(u16)s1], 4);
+    v = _mm_insert_epi16(v, T[(u32)s1 >> (u32)k.c16], 5);
+    v = _mm_insert_epi16(v, T[(u16)h1], 6);
+    v = _mm_insert_epi16(v, T[h1 >> (u32)k.c16], 7);
+    return v;
+}
+
+MAP_AVX2_BMI2 void mapSplitBmi2(const u16* T, const u16* in, u16* out, size_t n) {
+    const Bmi2Counts k;
+    size_t i = 0;
+    for (; i + 20 <= n; i += 20) {
+        const u64 a = load64(in + i), b = load64(in + i + 4), c = load64(in + i + 8);
+        const __m128i v = insertsBmi2(T, in + i + 12, k);
+        store64(out + i, mapGroupBmi2(T, a, k));
+        store64(out + i + 4, mapGroupBmi2(T, b, k));
+        store64(out + i + 8, mapGroupBmi2(T, c, k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 12), v);
+    }
+    for (; i < n; ++i) out[i] = T[in[i]];
+}
+
+MAP_AVX2_BMI2 void mapInsertsBmi2(const u16* T, const u16* in, u16* out, size_t n) {
+    const Bmi2Counts k;
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = insertsBmi2(T, in + i, k), b = insertsBmi2(T, in + i + 8, k);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), b);
+    }
+    for (; i < n; ++i) out[i] = T[in[i]];
+}
+
 // Eight samples at p through the float table: two 4-lane vectors of single-lane inserts, one
 // 8-lane vector, truncated and packed to words.
 __attribute__((target("avx2"), always_inline)) inline __m128i floatLanes8(const float* F, const u16* p) {
@@ -202,6 +265,10 @@ void BM_TableMapGroups4(benchmark::State& state) { runForm(state, mapGroups4, wo
 void BM_TableMapInserts(benchmark::State& state) { runForm(state, mapInserts, wordTable(), Need::Avx2); }
 void BM_TableMapGather(benchmark::State& state) { runForm(state, mapGather, wordTable(), Need::Avx2); }
 void BM_TableMapSplit(benchmark::State& state) { runForm(state, mapSplit, wordTable(), Need::Avx2Bmi2); }
+void BM_TableMapSplitBmi2(benchmark::State& state) { runForm(state, mapSplitBmi2, wordTable(), Need::Avx2Bmi2); }
+void BM_TableMapInsertsBmi2(benchmark::State& state) {
+    runForm(state, mapInsertsBmi2, wordTable(), Need::Avx2Bmi2);
+}
 void BM_TableMapFloat(benchmark::State& state) { runForm(state, mapFloat, floatTable(), Need::Avx2); }
 
 }  // namespace
@@ -213,6 +280,8 @@ BENCHMARK(BM_TableMapGroups4)->TABLE_MAP_ARGS;
 BENCHMARK(BM_TableMapInserts)->TABLE_MAP_ARGS;
 BENCHMARK(BM_TableMapGather)->TABLE_MAP_ARGS;
 BENCHMARK(BM_TableMapSplit)->TABLE_MAP_ARGS;
+BENCHMARK(BM_TableMapSplitBmi2)->TABLE_MAP_ARGS;
+BENCHMARK(BM_TableMapInsertsBmi2)->TABLE_MAP_ARGS;
 BENCHMARK(BM_TableMapFloat)->TABLE_MAP_ARGS;
 
 BENCHMARK_MAIN();
