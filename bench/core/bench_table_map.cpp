@@ -17,7 +17,10 @@
 //   SplitBmi2 the split form with its index work written as BMI2 operations (bextr, shrx and
 //             rorx through a count the compiler cannot see as a constant), so that no index
 //             needs a register copy before its shift;
-//   InsertsBmi2 the two insert chains with their indices taken the same way;
+//   InsertsBmi2 the two insert chains with their indices taken the same way.
+//             (Both BMI2 forms beat the inserts here, but put into the filters' table runs,
+//             brightness/contrast/gamma and the three-table run, neither was faster than the
+//             inserts there: the runs' prefetches and stores, not the index work, set the pace.)
 //   Float     the same values as a table of floats, read by single-lane inserts into 8-lane
 //             vectors (three a block), converted to samples.
 // Each form is checked once against the plain map before it is timed (a mismatch ends the run
