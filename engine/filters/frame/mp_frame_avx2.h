@@ -145,14 +145,13 @@ MP_AVX2 void MP_Avx2StoreRGB48x16Rotated(u16* out, __m256i rlo, __m256i rhi, __m
 }
 
 // The two cache lines `Ahead` bytes (2 KB unless told) ahead of a sixteen-pixel step's samples at
-// `in` and at `out` (96 bytes each), asked for while the step works: a row loop whose steps take several times the
-// copy's time per pixel leaves the processor's own prefetch too little time, and its stores
-// wait on the destination's lines (which are read before they are written). Addresses past the
-// picture are only hints, never read; they are formed as integers.
+// `in` and at `out` (96 bytes each), asked for while the step works: a row loop whose steps take
+// several times the copy's time per pixel leaves the processor's own prefetch too little time, and
+// its stores wait on the destination's lines (which are read before they are written). Addresses
+// past the picture are only hints, never read; they are formed as integers.
 template <uintptr_t Ahead = 2048>
 __attribute__((always_inline)) inline void MP_Avx2ReadAhead16(const u16* in, const u16* out) {
-    constexpr uintptr_t ahead = Ahead;
-    const uintptr_t a = reinterpret_cast<uintptr_t>(in) + ahead, b = reinterpret_cast<uintptr_t>(out) + ahead;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(in) + Ahead, b = reinterpret_cast<uintptr_t>(out) + Ahead;
     _mm_prefetch(reinterpret_cast<const char*>(a), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(a + 64), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(b), _MM_HINT_T0);

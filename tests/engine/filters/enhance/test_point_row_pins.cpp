@@ -1,13 +1,14 @@
 // Greyscale, colour light/shadow, weighted RGB, normalise (its levels on every grid step), the
 // synthetic exposure, the re-exposure, the colour temperature, the grey ink bleaching, the colour
-// mix, the colour filter and the RGB transformation's table rows pinned bit for bit on pictures one pixel wide and of 7, 15, 17, 31, 47, 61, 63, 65, 97, 129
-// and 601 pixels (every remainder of a group of eight and of sixteen pixels at the end of a band): gradients with noise, a third of the rows
-// holding greys, pure and tied colours, near-black and near-white; greyscale also on random pixels
-// with black, white, saturated and tied ones among them, at equal weights (1, powers of two, 0,
-// below 0, and 0.6) and at the defaults with one weight moved; the re-exposure, the colour
+// mix, the colour filter and the RGB transformation's table rows pinned bit for bit on pictures one
+// pixel wide and of 7, 15, 17, 31, 47, 61, 63, 65, 97, 129 and 601 pixels (every remainder of a
+// group of eight and of sixteen pixels at the end of a band): gradients with noise, a third of the
+// rows holding greys, pure and tied colours, near-black and near-white; greyscale also on random
+// pixels with black, white, saturated and tied ones among them, at equal weights (1, powers of two,
+// 0, below 0, and 0.6) and at the defaults with one weight moved; the re-exposure, the colour
 // temperature and the synthetic exposure on pictures whose channels take every 16-bit value; the
-// synthetic exposure also past its slider and with a luminance weight below 0. Every vector level, 1 and 8
-// threads, two buffers and in place, poisoned output blocks. The hashes were taken from the
+// synthetic exposure also past its slider and with a luminance weight below 0. Every vector level,
+// 1 and 8 threads, two buffers and in place, poisoned output blocks. The hashes were taken from the
 // eight-lane rows with the curve entries read lane by lane and the chunk loops; those of the
 // weighted RGB's larger pictures from its full channel histograms.
 #include <gtest/gtest.h>
@@ -685,14 +686,14 @@ TEST_F(PointRowPins, NormaliseLevelsFromTheGridEqualTheRecordedOnes) {
     }
 }
 
-// Normalise's level bins from windows against those of the whole histogram, on the bins of
-// smooth points with noise in a scrambled order (the last one dark), of points in a few runs of one value (the order statistics inside a
-// run), and of points with a few blacks and whites among them (fewer than the shares: windows
-// from bin 0 and up to 65535 at the ends of low and high, else in the smooth points); at
-// counts just above the window's smallest, past 65536 (the lane counters widened on the way) and
-// at the bench's, with every remainder of sixteen among them; at the bench's shares and at the ends
-// of low and high. Where the window gives bins they are those of the histogram; at the bench's
-// shares it must give them.
+// Normalise's level bins from windows against those of the whole histogram, on the bins of smooth
+// points with noise in a scrambled order (the last one dark), of points in a few runs of one value
+// (the order statistics inside a run), and of points with a few blacks and whites among them (fewer
+// than the shares: windows from bin 0 and up to 65535 at the ends of low and high, else in the
+// smooth points); at counts just above the window's smallest, past 65536 (the lane counters widened
+// on the way) and at the bench's, with every remainder of sixteen among them; at the bench's shares
+// and at the ends of low and high. Where the window gives bins they are those of the histogram; at
+// the bench's shares it must give them.
 TEST(NormaliseLevelBins, FromTheWindowEqualThoseOfTheWholeHistogram) {
     if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2";
     enum Kind { Noise, Runs, Ends };
