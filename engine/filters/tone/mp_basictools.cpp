@@ -151,10 +151,15 @@ BASIC_AVX2 void basicCurveRows8(const MP_FilterJobContext& c, u32 y0, u32 y1) {
 // from 64-bit reads split in general registers; the rest of the run one by one. (Four chains of
 // four joined into one 32-byte store cost three more vector operations a step and were slower;
 // so were steps that put some of the samples through general registers only.) Both chains read
-// their samples before either is stored, so the run may be in place. The source is asked for a
-// kilobyte ahead and the destination lines a few steps ahead: once the picture is out of L2 the
-// steps otherwise wait for their lines to come in (the more so while other cores keep the L3
-// busy), which costs more than the two prefetches do.
+// their samples before either is stored, so the run may be in place. The source is asked for two
+// kilobytes ahead (one kilobyte left the steps waiting more often, three were no better) and the
+// destination lines a few steps ahead: once the picture is out of L2 the steps otherwise wait for
+// their lines to come in (the more so while other cores keep the L3 busy), which costs more than
+// the two prefetches do. The step is bound by the table reads: an insert reads its word on the
+// vector side, which takes two reads a cycle here; forms that moved some of the reads to general
+// registers (16-bit stores, words joined by shifts or by 16-bit reads into a register's low word),
+// dword broadcasts blended into 256- or 512-bit vectors, 32-bit index reads, longer steps and
+// gathers were no faster, and prefetching the table lines of later steps was slower.
 BASIC_AVX2 void basicTableRunAvx2(const u16* T, const u16* in, u16* out, size_t n) {
     static_assert(std::endian::native == std::endian::little);
     const u16* const t[3] = {T, T, T};
@@ -162,7 +167,7 @@ BASIC_AVX2 void basicTableRunAvx2(const u16* T, const u16* in, u16* out, size_t 
     for (; x + 16 <= n; x += 16) {
         // The addresses as integers: near the end of the run they lie past it (a prefetch never
         // faults), where pointer arithmetic would not be defined.
-        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(in + x) + 1024), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(in + x) + 2048), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(out + x) + 256), _MM_HINT_T0);
         const u16* p = in + x;
         const __m128i a = MP_Avx2TableLanes8<0, 0, 0>(t, p), b = MP_Avx2TableLanes8<0, 0, 0>(t, p + 8);
