@@ -23,6 +23,20 @@
 //             inserts there: the runs' prefetches and stores, not the index work, set the pace.)
 //   Float     the same values as a table of floats, read by single-lane inserts into 8-lane
 //             vectors (three a block), converted to samples.
+//   InsertsAhead the inserts with the source asked for two kilobytes ahead and the destination
+//             256 bytes ahead, as the table run of brightness/contrast/gamma does.
+//   Broadcast four groups of eight samples a step, each sample's table dword broadcast to a
+//             256-bit vector and the eight blended into one (reads on the vector side like the
+//             inserts, but blends, not shuffles, join them); two such vectors joined into 16 words
+//             by one two-source word permute (AVX-512 BW and VL on 256 bits; joining the four into
+//             one 512-bit store was no faster); source read-ahead as InsertsAhead.
+//   Gather512 AVX-512 gathers of sixteen dwords, four in flight a step, truncated to words;
+//             source read-ahead as InsertsAhead.
+//             (Every form that reads the table on the vector side, inserts and broadcasts alike,
+//             is held by the two such reads a cycle this machine takes; forms that move part of
+//             the reads to general registers add more operations than they save, and were no
+//             faster in the filters' table runs either. The read-ahead of the source, not the
+//             form, is what parts the table runs from Inserts.)
 // Each form is checked once against the plain map before it is timed (a mismatch ends the run
 // with an error). The copy baseline is the filter benchmarks' one (MP_MT_CopyRGB48) into the same
 // destination, on one thread.
@@ -45,8 +59,8 @@ namespace {
 
 using namespace filterbench;
 
-// The word table with eight zero words after its end (a 32-bit gather read of the last entry
-// takes the word after it), and the same values as floats.
+// The word table with eight zero words after its end (a 32-bit read of the last entry, gathered
+// or broadcast, takes the word after it), and the same values as floats.
 const u16* wordTable() {
     static const std::vector<u16> t = [] {
         std::vector<u16> v(65536 + 8, 0);
@@ -235,7 +249,82 @@ MAP_AVX2 void mapFloat(const float* F, const u16* in, u16* out, size_t n) {
     for (; i < n; ++i) out[i] = (u16)(int)F[in[i]];
 }
 
-enum class Need { None, Avx2, Avx2Bmi2 };
+// The source asked for two kilobytes ahead and the destination 256 bytes ahead of position i
+// (the addresses as integers: near the end they lie past the picture, which a prefetch allows).
+MAP_INLINE void readAhead(const u16* in, u16* out, size_t i) {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(in + i) + 2048), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(out + i) + 256), _MM_HINT_T0);
+}
+
+MAP_AVX2 void mapInsertsAhead(const u16* T, const u16* in, u16* out, size_t n) {
+    const u16* const t[3] = {T, T, T};
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        readAhead(in, out, i);
+        const __m128i a = MP_Avx2TableLanes8<0, 0, 0>(t, in + i), b = MP_Avx2TableLanes8<0, 0, 0>(t, in + i + 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), b);
+    }
+    for (; i < n; ++i) out[i] = T[in[i]];
+}
+
+#define MAP_AVX512 __attribute__((noinline, target("avx2,avx512f,avx512bw,avx512vl")))
+#define MAP_AVX512_INLINE __attribute__((target("avx2,avx512f,avx512bw,avx512vl"), always_inline)) inline
+
+// The table dword at word k (entry k in its low word) in every lane.
+MAP_AVX512_INLINE __m256i tableDword(const u16* T, u64 k) {
+    u32 d;
+    std::memcpy(&d, T + k, 4);
+    return _mm256_set1_epi32((int)d);
+}
+// Eight samples at p: entry of sample j in the low word of dword j (a tree of dword blends).
+MAP_AVX512_INLINE __m256i broadcastLanes8(const u16* T, const u16* p) {
+    const u64 s0 = load64(p), s1 = load64(p + 4);
+    const __m256i b0 = _mm256_blend_epi32(tableDword(T, (u16)s0), tableDword(T, (u16)(s0 >> 16)), 0x02);
+    const __m256i b1 = _mm256_blend_epi32(tableDword(T, (u16)(s0 >> 32)), tableDword(T, s0 >> 48), 0x08);
+    const __m256i b2 = _mm256_blend_epi32(tableDword(T, (u16)s1), tableDword(T, (u16)(s1 >> 16)), 0x20);
+    const __m256i b3 = _mm256_blend_epi32(tableDword(T, (u16)(s1 >> 32)), tableDword(T, s1 >> 48), 0x80);
+    return _mm256_blend_epi32(_mm256_blend_epi32(b0, b1, 0x0C), _mm256_blend_epi32(b2, b3, 0xC0), 0xF0);
+}
+
+MAP_AVX512 void mapBroadcast(const u16* T, const u16* in, u16* out, size_t n) {
+    // The low words of the 16 dwords of two vectors, in order.
+    alignas(32) static const u16 lowWords[16] = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
+    const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(lowWords));
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        readAhead(in, out, i);
+        const __m256i a = broadcastLanes8(T, in + i), b = broadcastLanes8(T, in + i + 8);
+        const __m256i c = broadcastLanes8(T, in + i + 16), d = broadcastLanes8(T, in + i + 24);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutex2var_epi16(a, low, b));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16), _mm256_permutex2var_epi16(c, low, d));
+    }
+    for (; i < n; ++i) out[i] = T[in[i]];
+}
+
+MAP_AVX512 void mapGather512(const u16* T, const u16* in, u16* out, size_t n) {
+    const int* base = reinterpret_cast<const int*>(T);
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        readAhead(in, out, i);
+        readAhead(in, out, i + 32);
+        // The masked forms with every lane set: the plain ones leave a source undefined, which
+        // this compiler reports as possibly uninitialised.
+        __m512i v[4];
+        for (int q = 0; q < 4; ++q) {
+            const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 16 * q));
+            const __m512i k32 = _mm512_maskz_cvtepu16_epi32(0xFFFF, k);
+            v[q] = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, k32, base, 2);
+        }
+        for (int q = 0; q < 4; ++q) {
+            const __m256i w = _mm512_maskz_cvtepi32_epi16(0xFFFF, v[q]);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16 * q), w);
+        }
+    }
+    for (; i < n; ++i) out[i] = T[in[i]];
+}
+
+enum class Need { None, Avx2, Avx2Bmi2, Avx512 };
 
 // Checks the form once against the plain map (the destination poisoned first), then times it.
 template <class Table>
@@ -243,7 +332,9 @@ void runForm(benchmark::State& state, void (*form)(const Table*, const u16*, u16
              Need need) {
     __builtin_cpu_init();
     if ((need != Need::None && !__builtin_cpu_supports("avx2")) ||
-        (need == Need::Avx2Bmi2 && !(__builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")))) {
+        (need == Need::Avx2Bmi2 && !(__builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2"))) ||
+        (need == Need::Avx512 && !(__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                   __builtin_cpu_supports("avx512vl")))) {
         state.SkipWithError("this processor lacks the instructions of the form");
         return;
     }
@@ -273,6 +364,13 @@ void BM_TableMapInsertsBmi2(benchmark::State& state) {
     runForm(state, mapInsertsBmi2, wordTable(), Need::Avx2Bmi2);
 }
 void BM_TableMapFloat(benchmark::State& state) { runForm(state, mapFloat, floatTable(), Need::Avx2); }
+void BM_TableMapInsertsAhead(benchmark::State& state) {
+    runForm(state, mapInsertsAhead, wordTable(), Need::Avx2);
+}
+void BM_TableMapBroadcast(benchmark::State& state) {
+    runForm(state, mapBroadcast, wordTable(), Need::Avx512);
+}
+void BM_TableMapGather512(benchmark::State& state) { runForm(state, mapGather512, wordTable(), Need::Avx512); }
 
 }  // namespace
 
@@ -286,5 +384,8 @@ BENCHMARK(BM_TableMapSplit)->TABLE_MAP_ARGS;
 BENCHMARK(BM_TableMapSplitBmi2)->TABLE_MAP_ARGS;
 BENCHMARK(BM_TableMapInsertsBmi2)->TABLE_MAP_ARGS;
 BENCHMARK(BM_TableMapFloat)->TABLE_MAP_ARGS;
+BENCHMARK(BM_TableMapInsertsAhead)->TABLE_MAP_ARGS;
+BENCHMARK(BM_TableMapBroadcast)->TABLE_MAP_ARGS;
+BENCHMARK(BM_TableMapGather512)->TABLE_MAP_ARGS;
 
 BENCHMARK_MAIN();
