@@ -7,6 +7,11 @@
 //
 // Forms, each one run over the whole picture on the calling thread:
 //   Plain     the loop d[i] = T[s[i]];
+//   Plain16   the same loop unrolled by sixteen. The compiler's code of Plain takes one sample an
+//             iteration (two reads, a 16-bit store and a taken branch each): it is held by the
+//             front end, not by memory (offsetting the destination against the source by 2 to
+//             2048 bytes changes nothing), and it loses the most when the host is busy: Plain16
+//             keeps the same reads and stores and took about half its time then;
 //   Groups4   four groups of four samples a step through general registers: a 64-bit load of
 //             four source words, four table reads joined into one 64-bit store;
 //   Inserts   two chains of eight word inserts a step (MP_Avx2TableLanes8, as the table runs of
@@ -111,6 +116,15 @@ MAP_INLINE u64 mapGroup(const u16* T, u64 v) {
 
 MAP_FORM void mapPlain(const u16* T, const u16* in, u16* out, size_t n) {
     for (size_t i = 0; i < n; ++i) out[i] = T[in[i]];
+}
+
+MAP_FORM void mapPlain16(const u16* T, const u16* in, u16* out, size_t n) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+#pragma GCC unroll 16
+        for (int k = 0; k < 16; ++k) out[i + k] = T[in[i + k]];
+    }
+    for (; i < n; ++i) out[i] = T[in[i]];
 }
 
 MAP_FORM void mapGroups4(const u16* T, const u16* in, u16* out, size_t n) {
@@ -355,6 +369,7 @@ void runForm(benchmark::State& state, void (*form)(const Table*, const u16*, u16
 }
 
 void BM_TableMapPlain(benchmark::State& state) { runForm(state, mapPlain, wordTable(), Need::None); }
+void BM_TableMapPlain16(benchmark::State& state) { runForm(state, mapPlain16, wordTable(), Need::None); }
 void BM_TableMapGroups4(benchmark::State& state) { runForm(state, mapGroups4, wordTable(), Need::None); }
 void BM_TableMapInserts(benchmark::State& state) { runForm(state, mapInserts, wordTable(), Need::Avx2); }
 void BM_TableMapGather(benchmark::State& state) { runForm(state, mapGather, wordTable(), Need::Avx2); }
@@ -377,6 +392,7 @@ void BM_TableMapGather512(benchmark::State& state) { runForm(state, mapGather512
 #define TABLE_MAP_ARGS Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(filterbench::BM_CopyRGB48)->TABLE_MAP_ARGS;
 BENCHMARK(BM_TableMapPlain)->TABLE_MAP_ARGS;
+BENCHMARK(BM_TableMapPlain16)->TABLE_MAP_ARGS;
 BENCHMARK(BM_TableMapGroups4)->TABLE_MAP_ARGS;
 BENCHMARK(BM_TableMapInserts)->TABLE_MAP_ARGS;
 BENCHMARK(BM_TableMapGather)->TABLE_MAP_ARGS;
