@@ -100,6 +100,25 @@ MP_FX512 void fxLoad16(const u16* in, __m512i* r, __m512i* g, __m512i* b) {
     *g = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kFxLoad[1].v), hi);
     *b = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kFxLoad[2].v), hi);
 }
+// The samples of pixels 0..15 (48 u16 at in) times a scale, as three vectors of sixteen floats:
+// the same floats as their conversion times the scale, each from one fused operation instead of
+// a conversion and a product (as MP_Avx2ScaledWordsLo/Hi). fxLoad16's permutes put each word
+// under the exponent of 1 where the upper half of the second register holds 0x3f80 words, and
+// with s = scale 2^23 (a normal float), (1 + k 2^-23) s - s is k x scale exactly before the one
+// rounding.
+MP_FX512 __m512 fxScaledWords(__m512i lo, __m512i hi, const FxIndex& index, __m512 s) {
+    const __m512i w = _mm512_permutex2var_epi16(lo, _mm512_load_si512(index.v), hi);
+    return _mm512_fmsub_ps(_mm512_castsi512_ps(w), s, s);
+}
+MP_FX512 void fxLoadScaled16(const u16* in, __m512 s, __m512* r, __m512* g, __m512* b) {
+    const __m512i lo = _mm512_loadu_si512(in);
+    const __m512i hi =
+        _mm512_inserti64x4(_mm512_set1_epi16(0x3f80), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)), 0);
+    *r = fxScaledWords(lo, hi, kFxLoad[0], s);
+    *g = fxScaledWords(lo, hi, kFxLoad[1], s);
+    *b = fxScaledWords(lo, hi, kFxLoad[2], s);
+}
+
 // The low 16 bits of each lane (as a (u16) cast) back to 48 interleaved samples at out.
 MP_FX512 void fxStore16(u16* out, __m512i r, __m512i g, __m512i b) {
     const __m512i rg = _mm512_permutex2var_epi16(r, _mm512_load_si512(kFxPair.v), g);
@@ -891,9 +910,10 @@ __attribute__((target("avx2,fma"))) void solarizeRowsAvx2(const MP_FilterJobCont
 // to at least 1/2. The factor 2 is left in every product down to the sample: t / m, its product
 // with r and that times 65535 are each exactly twice the halved value (every halved value of a
 // scaled lane is 0 or at least 2^-115, far from the subnormal floats), so the samples take
-// 131070 instead of 65535, and kept samples t = 1/2.
+// 131070 instead of 65535, and kept samples t = 1/2. With Unfolded (solarizeUnfolded) every h
+// is below 1, so h - floor(h) is h and the reduction is left out.
 struct SolarizeLanes {
-    __m512 scale, lr, lg, lb, k, bias, fill, toSample;
+    __m512 words, lr, lg, lb, k, bias, fill, toSample;  // words: the sample scale times 2^23
 };
 struct SolarizeSamples {
     __m512 s0, s1, s2;
@@ -910,7 +930,7 @@ struct SolarizeBack {
     __m512 r, g, b, t;
 };
 
-template <bool Halved>
+template <bool Halved, bool Unfolded>
 struct SolarizeKernel {
     SolarizeLanes c;
     using S0 = SolarizeSamples;
@@ -924,10 +944,9 @@ struct SolarizeKernel {
     MP_FX512 static bool allScaled(__mmask16 scaled) { return _kortestc_mask16_u8(scaled, scaled); }
 
     MP_FX512 S0 step0(const u16* in) const {
-        __m512i ir, ig, ib;
-        fxLoad16(in, &ir, &ig, &ib);
-        return {_mm512_mul_ps(_mm512_cvtepi32_ps(ir), c.scale), _mm512_mul_ps(_mm512_cvtepi32_ps(ig), c.scale),
-                _mm512_mul_ps(_mm512_cvtepi32_ps(ib), c.scale)};
+        S0 s;
+        fxLoadScaled16(in, c.words, &s.s0, &s.s1, &s.s2);
+        return s;
     }
     MP_FX512 S1 step1(const S0& s) const {
         S1 a;
@@ -938,7 +957,8 @@ struct SolarizeKernel {
                                        _mm512_mul_ps(c.lb, a.s2));
         const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps();
         if (Halved) {
-            const __m512 fraction = _mm512_reduce_ps(_mm512_mul_ps(L, c.k), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+            const __m512 h = _mm512_mul_ps(L, c.k);
+            const __m512 fraction = Unfolded ? h : _mm512_reduce_ps(h, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
             a.t = _mm512_min_ps(fraction, _mm512_sub_ps(one, fraction));
             a.scaled = _mm512_cmp_ps_mask(fraction, zero, _CMP_GT_OQ);
         } else {
@@ -1000,12 +1020,12 @@ bool solarizeUnfolded(const Params* p, float k) {
     return L * (k * 0.5f) < 1.0f;
 }
 
-template <bool Halved>
+template <bool Halved, bool Unfolded>
 __attribute__((target("avx512f,avx512bw,avx512dq"))) void solarizeSpan(const MP_FilterJobContext& c, u32 y0,
                                                                        u32 y1) {
     const Params* p = c.params;
-    SolarizeKernel<Halved> kernel;
-    kernel.c.scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
+    SolarizeKernel<Halved, Unfolded> kernel;
+    kernel.c.words = _mm512_set1_ps(MP_SAMPLE_SCALE * 0x1p23f);
     kernel.c.lr = _mm512_set1_ps(p->lumr), kernel.c.lg = _mm512_set1_ps(p->lumg), kernel.c.lb = _mm512_set1_ps(p->lumb);
     kernel.c.k = _mm512_set1_ps(Halved ? c.f[0] * 0.5f : c.f[0]);
     kernel.c.bias = _mm512_set1_ps(0.001f);
@@ -1018,10 +1038,12 @@ __attribute__((target("avx512f,avx512bw,avx512dq"))) void solarizeSpan(const MP_
 void Solarize::fastWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     if (fxUseAvx512()) {
-        if (solarizeFolds(c.params, c.f[0]))
-            solarizeSpan<true>(c, job.ystart, job.yend);
+        if (!solarizeFolds(c.params, c.f[0]))
+            solarizeSpan<false, false>(c, job.ystart, job.yend);
+        else if (solarizeUnfolded(c.params, c.f[0]))
+            solarizeSpan<true, true>(c, job.ystart, job.yend);
         else
-            solarizeSpan<false>(c, job.ystart, job.yend);
+            solarizeSpan<true, false>(c, job.ystart, job.yend);
         return;
     }
     // The AVX2 rows take their scaled samples from fused operations; without FMA the plain loop.
