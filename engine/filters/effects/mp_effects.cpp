@@ -87,7 +87,15 @@ constexpr FxIndex fxPackedStoreIndex(int first) {
     }
     return t;
 }
+// As fxLoadIndex, the high halves 0x3f80 (the exponent of 1): a permute that leaves those words
+// out (mask 0x55555555) keeps them from the index (fxLoadScaled16).
+constexpr FxIndex fxScaledLoadIndex(int k) {
+    FxIndex t{};
+    for (int j = 0; j < 16; ++j) t.v[2 * j] = (u16)(3 * j + k), t.v[2 * j + 1] = 0x3f80;
+    return t;
+}
 constexpr FxIndex kFxLoad[3] = {fxLoadIndex(0), fxLoadIndex(1), fxLoadIndex(2)};
+constexpr FxIndex kFxScaledLoad[3] = {fxScaledLoadIndex(0), fxScaledLoadIndex(1), fxScaledLoadIndex(2)};
 constexpr FxIndex kFxPackedStore[2] = {fxPackedStoreIndex(0), fxPackedStoreIndex(32)};
 constexpr FxIndex kFxPair = fxPairIndex();
 constexpr FxIndex kFxStore[2] = {fxStoreIndex(0), fxStoreIndex(32)};
@@ -102,21 +110,20 @@ MP_FX512 void fxLoad16(const u16* in, __m512i* r, __m512i* g, __m512i* b) {
 }
 // The samples of pixels 0..15 (48 u16 at in) times a scale, as three vectors of sixteen floats:
 // the same floats as their conversion times the scale, each from one fused operation instead of
-// a conversion and a product (as MP_Avx2ScaledWordsLo/Hi). fxLoad16's permutes put each word
-// under the exponent of 1 where the upper half of the second register holds 0x3f80 words, and
-// with s = scale 2^23 (a normal float), (1 + k 2^-23) s - s is k x scale exactly before the one
+// a conversion and a product (as MP_Avx2ScaledWordsLo/Hi). The permutes put word k of each pixel
+// under the exponent of 1 (the high word of each lane stays from the index: 0x3f80), and with
+// s = scale 2^23 (a normal float), (1 + k 2^-23) s - s is k x scale exactly before the one
 // rounding.
 MP_FX512 __m512 fxScaledWords(__m512i lo, __m512i hi, const FxIndex& index, __m512 s) {
-    const __m512i w = _mm512_permutex2var_epi16(lo, _mm512_load_si512(index.v), hi);
+    const __m512i w = _mm512_mask2_permutex2var_epi16(lo, _mm512_load_si512(index.v), 0x55555555u, hi);
     return _mm512_fmsub_ps(_mm512_castsi512_ps(w), s, s);
 }
 MP_FX512 void fxLoadScaled16(const u16* in, __m512 s, __m512* r, __m512* g, __m512* b) {
     const __m512i lo = _mm512_loadu_si512(in);
-    const __m512i hi =
-        _mm512_inserti64x4(_mm512_set1_epi16(0x3f80), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)), 0);
-    *r = fxScaledWords(lo, hi, kFxLoad[0], s);
-    *g = fxScaledWords(lo, hi, kFxLoad[1], s);
-    *b = fxScaledWords(lo, hi, kFxLoad[2], s);
+    const __m512i hi = _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+    *r = fxScaledWords(lo, hi, kFxScaledLoad[0], s);
+    *g = fxScaledWords(lo, hi, kFxScaledLoad[1], s);
+    *b = fxScaledWords(lo, hi, kFxScaledLoad[2], s);
 }
 
 // The low 16 bits of each lane (as a (u16) cast) back to 48 interleaved samples at out.
@@ -144,6 +151,19 @@ bool fxUseAvx2() { return MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLev
 template <class Kernel>
 MP_FX512 void fxAllSteps(const Kernel& k, const u16* in, u16* out) {
     k.step4(in, out, k.step3(k.step2(k.step1(k.step0(in)))));
+}
+
+// Step 2 of one set and step 3 of another, through the kernel's steps23 where it has one (a
+// kernel may share a test of the two sets there).
+template <class Kernel>
+MP_FX512 void fxSteps23(const Kernel& k, const typename Kernel::S1& a, const typename Kernel::S2& b,
+                        typename Kernel::S2* n2, typename Kernel::S3* n3) {
+    if constexpr (requires { k.steps23(a, b, n2, n3); }) {
+        k.steps23(a, b, n2, n3);
+    } else {
+        *n2 = k.step2(a);
+        *n3 = k.step3(b);
+    }
 }
 
 // Runs a sixteen-lane kernel over n pixels (48 n samples; in may be out) in its five steps:
@@ -179,13 +199,13 @@ MP_FX512 void fxPipeline(const Kernel& k, const u16* in, u16* out, size_t n) {
             for (; j + 2 <= sets; j += 2) {
                 const typename Kernel::S0 n0 = k.step0(in + 48 * j);
                 const typename Kernel::S1 n1 = k.step1(s0);
-                const typename Kernel::S2 n2 = k.step2(s1);
-                const typename Kernel::S3 n3 = k.step3(s2);
+                typename Kernel::S2 n2;
+                typename Kernel::S3 n3;
+                fxSteps23(k, s1, s2, &n2, &n3);
                 k.step4(in + 48 * (j - 4), out + 48 * (j - 4), s3);
                 s0 = k.step0(in + 48 * (j + 1));
                 s1 = k.step1(n0);
-                s2 = k.step2(n1);
-                s3 = k.step3(n2);
+                fxSteps23(k, n1, n2, &s2, &s3);
                 k.step4(in + 48 * (j - 3), out + 48 * (j - 3), n3);
             }
         }
@@ -897,11 +917,12 @@ __attribute__((target("avx2,fma"))) void solarizeRowsAvx2(const MP_FilterJobCont
 }
 
 // Sixteen pixels a lane set, in the five steps of fxPipeline (each set waits on a square root
-// and two divisions in a row): the samples; the root, the luminance and t; u = 1 / root; r, g,
-// b and t over their maximum; the store. The float operations of solarizeSets16 in the same
-// order. Lanes that keep their sample (t <= 0 or L <= 0) divide 1 by the root and `fill` by the
-// maximum instead (masked divisions), so their sample goes through the same products as a
-// scaled one: u = 1, t = fill.
+// and two divisions in a row): the samples; the root, the luminance and t; u = 1 / root and r,
+// g, b; t over their maximum; the store. The float operations of solarizeSets16 in the same
+// order (r, g and b already in step 2 leave the pipeline one vector fewer to carry). Lanes that
+// keep their sample (t <= 0 or L <= 0) divide 1 by the root and `fill` by the maximum instead
+// (masked divisions), so their sample goes through the same products as a scaled one: u = 1,
+// t = fill.
 //
 // Where solarizeFolds holds, the two subtractions of 2 and the fold at 1 take three
 // operations: with h = L f[0] / 2 (the product halved, exactly), the folded t is
@@ -923,7 +944,7 @@ struct SolarizeFront {
     __mmask16 scaled;
 };
 struct SolarizeUnit {
-    __m512 s0, s1, s2, u, t;
+    __m512 r, g, b, t;
     __mmask16 scaled;
 };
 struct SolarizeBack {
@@ -940,7 +961,9 @@ struct SolarizeKernel {
 
     // Where every lane of a set is scaled (as in most sets of most images) the two divisions
     // need no mask: a masked division equals the plain one on its set lanes, and the plain one
-    // leaves the processor no copy of the kept lanes' values to make.
+    // leaves the processor no copy of the kept lanes' values to make. fxPipeline's two-turn loop
+    // asks once for the two sets of steps 2 and 3 (steps23), then each step again only where one
+    // of them keeps a lane.
     MP_FX512 static bool allScaled(__mmask16 scaled) { return _kortestc_mask16_u8(scaled, scaled); }
 
     MP_FX512 S0 step0(const u16* in) const {
@@ -971,19 +994,30 @@ struct SolarizeKernel {
         }
         return a;
     }
+    template <bool Scaled = false>
     MP_FX512 S2 step2(const S1& a) const {
         const __m512 one = _mm512_set1_ps(1.0f);
-        const __m512 u =
-            allScaled(a.scaled) ? _mm512_div_ps(one, a.root) : _mm512_mask_div_ps(one, a.scaled, one, a.root);
-        return {a.s0, a.s1, a.s2, u, a.t, a.scaled};
+        const __m512 u = Scaled || allScaled(a.scaled) ? _mm512_div_ps(one, a.root)
+                                                      : _mm512_mask_div_ps(one, a.scaled, one, a.root);
+        return {_mm512_mul_ps(u, a.s0), _mm512_mul_ps(u, a.s1), _mm512_mul_ps(u, a.s2), a.t, a.scaled};
     }
+    template <bool Scaled = false>
     MP_FX512 S3 step3(const S2& a) const {
         S3 b;
-        b.r = _mm512_mul_ps(a.u, a.s0), b.g = _mm512_mul_ps(a.u, a.s1), b.b = _mm512_mul_ps(a.u, a.s2);
+        b.r = a.r, b.g = a.g, b.b = a.b;
         // r, g and b are neither NaN nor -0, so max is std::max.
         const __m512 m = _mm512_max_ps(b.r, _mm512_max_ps(b.g, b.b));
-        b.t = allScaled(a.scaled) ? _mm512_div_ps(a.t, m) : _mm512_mask_div_ps(c.fill, a.scaled, a.t, m);
+        b.t = Scaled || allScaled(a.scaled) ? _mm512_div_ps(a.t, m) : _mm512_mask_div_ps(c.fill, a.scaled, a.t, m);
         return b;
+    }
+    MP_FX512 void steps23(const S1& a, const S2& b, S2* n2, S3* n3) const {
+        if (allScaled(a.scaled & b.scaled)) {
+            *n2 = step2<true>(a);
+            *n3 = step3<true>(b);
+        } else {
+            *n2 = step2(a);
+            *n3 = step3(b);
+        }
     }
     // The samples: v x 65535 truncated, then limited to 0..65535. That is MP_FrameClamp01(v) x
     // 65535 truncated for every v that occurs: v of 0..1 gives the same product; v below 0 or a
