@@ -87,7 +87,15 @@ constexpr FxIndex fxPackedStoreIndex(int first) {
     }
     return t;
 }
+// As fxLoadIndex, the high halves 0x3f80 (the exponent of 1): a permute that leaves those words
+// out (mask 0x55555555) keeps them from the index (fxLoadScaled16).
+constexpr FxIndex fxScaledLoadIndex(int k) {
+    FxIndex t{};
+    for (int j = 0; j < 16; ++j) t.v[2 * j] = (u16)(3 * j + k), t.v[2 * j + 1] = 0x3f80;
+    return t;
+}
 constexpr FxIndex kFxLoad[3] = {fxLoadIndex(0), fxLoadIndex(1), fxLoadIndex(2)};
+constexpr FxIndex kFxScaledLoad[3] = {fxScaledLoadIndex(0), fxScaledLoadIndex(1), fxScaledLoadIndex(2)};
 constexpr FxIndex kFxPackedStore[2] = {fxPackedStoreIndex(0), fxPackedStoreIndex(32)};
 constexpr FxIndex kFxPair = fxPairIndex();
 constexpr FxIndex kFxStore[2] = {fxStoreIndex(0), fxStoreIndex(32)};
@@ -100,6 +108,24 @@ MP_FX512 void fxLoad16(const u16* in, __m512i* r, __m512i* g, __m512i* b) {
     *g = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kFxLoad[1].v), hi);
     *b = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kFxLoad[2].v), hi);
 }
+// The samples of pixels 0..15 (48 u16 at in) times a scale, as three vectors of sixteen floats:
+// the same floats as their conversion times the scale, each from one fused operation instead of
+// a conversion and a product (as MP_Avx2ScaledWordsLo/Hi). The permutes put word k of each pixel
+// under the exponent of 1 (the high word of each lane stays from the index: 0x3f80), and with
+// s = scale 2^23 (a normal float), (1 + k 2^-23) s - s is k x scale exactly before the one
+// rounding.
+MP_FX512 __m512 fxScaledWords(__m512i lo, __m512i hi, const FxIndex& index, __m512 s) {
+    const __m512i w = _mm512_mask2_permutex2var_epi16(lo, _mm512_load_si512(index.v), 0x55555555u, hi);
+    return _mm512_fmsub_ps(_mm512_castsi512_ps(w), s, s);
+}
+MP_FX512 void fxLoadScaled16(const u16* in, __m512 s, __m512* r, __m512* g, __m512* b) {
+    const __m512i lo = _mm512_loadu_si512(in);
+    const __m512i hi = _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+    *r = fxScaledWords(lo, hi, kFxScaledLoad[0], s);
+    *g = fxScaledWords(lo, hi, kFxScaledLoad[1], s);
+    *b = fxScaledWords(lo, hi, kFxScaledLoad[2], s);
+}
+
 // The low 16 bits of each lane (as a (u16) cast) back to 48 interleaved samples at out.
 MP_FX512 void fxStore16(u16* out, __m512i r, __m512i g, __m512i b) {
     const __m512i rg = _mm512_permutex2var_epi16(r, _mm512_load_si512(kFxPair.v), g);
@@ -125,6 +151,19 @@ bool fxUseAvx2() { return MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLev
 template <class Kernel>
 MP_FX512 void fxAllSteps(const Kernel& k, const u16* in, u16* out) {
     k.step4(in, out, k.step3(k.step2(k.step1(k.step0(in)))));
+}
+
+// Step 2 of one set and step 3 of another, through the kernel's steps23 where it has one (a
+// kernel may share a test of the two sets there).
+template <class Kernel>
+MP_FX512 void fxSteps23(const Kernel& k, const typename Kernel::S1& a, const typename Kernel::S2& b,
+                        typename Kernel::S2* n2, typename Kernel::S3* n3) {
+    if constexpr (requires { k.steps23(a, b, n2, n3); }) {
+        k.steps23(a, b, n2, n3);
+    } else {
+        *n2 = k.step2(a);
+        *n3 = k.step3(b);
+    }
 }
 
 // Runs a sixteen-lane kernel over n pixels (48 n samples; in may be out) in its five steps:
@@ -160,13 +199,13 @@ MP_FX512 void fxPipeline(const Kernel& k, const u16* in, u16* out, size_t n) {
             for (; j + 2 <= sets; j += 2) {
                 const typename Kernel::S0 n0 = k.step0(in + 48 * j);
                 const typename Kernel::S1 n1 = k.step1(s0);
-                const typename Kernel::S2 n2 = k.step2(s1);
-                const typename Kernel::S3 n3 = k.step3(s2);
+                typename Kernel::S2 n2;
+                typename Kernel::S3 n3;
+                fxSteps23(k, s1, s2, &n2, &n3);
                 k.step4(in + 48 * (j - 4), out + 48 * (j - 4), s3);
                 s0 = k.step0(in + 48 * (j + 1));
                 s1 = k.step1(n0);
-                s2 = k.step2(n1);
-                s3 = k.step3(n2);
+                fxSteps23(k, n1, n2, &s2, &s3);
                 k.step4(in + 48 * (j - 3), out + 48 * (j - 3), n3);
             }
         }
@@ -878,11 +917,12 @@ __attribute__((target("avx2,fma"))) void solarizeRowsAvx2(const MP_FilterJobCont
 }
 
 // Sixteen pixels a lane set, in the five steps of fxPipeline (each set waits on a square root
-// and two divisions in a row): the samples; the root, the luminance and t; u = 1 / root; r, g,
-// b and t over their maximum; the store. The float operations of solarizeSets16 in the same
-// order. Lanes that keep their sample (t <= 0 or L <= 0) divide 1 by the root and `fill` by the
-// maximum instead (masked divisions), so their sample goes through the same products as a
-// scaled one: u = 1, t = fill.
+// and two divisions in a row): the samples; the root, the luminance and t; u = 1 / root and r,
+// g, b; t over their maximum; the store. The float operations of solarizeSets16 in the same
+// order (r, g and b already in step 2 leave the pipeline one vector fewer to carry). Lanes that
+// keep their sample (t <= 0 or L <= 0) divide 1 by the root and `fill` by the maximum instead
+// (masked divisions), so their sample goes through the same products as a scaled one: u = 1,
+// t = fill.
 //
 // Where solarizeFolds holds, the two subtractions of 2 and the fold at 1 take three
 // operations: with h = L f[0] / 2 (the product halved, exactly), the folded t is
@@ -891,9 +931,10 @@ __attribute__((target("avx2,fma"))) void solarizeRowsAvx2(const MP_FilterJobCont
 // to at least 1/2. The factor 2 is left in every product down to the sample: t / m, its product
 // with r and that times 65535 are each exactly twice the halved value (every halved value of a
 // scaled lane is 0 or at least 2^-115, far from the subnormal floats), so the samples take
-// 131070 instead of 65535, and kept samples t = 1/2.
+// 131070 instead of 65535, and kept samples t = 1/2. With Unfolded (solarizeUnfolded) every h
+// is below 1, so h - floor(h) is h and the reduction is left out.
 struct SolarizeLanes {
-    __m512 scale, lr, lg, lb, k, bias, fill, toSample;
+    __m512 words, lr, lg, lb, k, bias, fill, toSample;  // words: the sample scale times 2^23
 };
 struct SolarizeSamples {
     __m512 s0, s1, s2;
@@ -903,14 +944,14 @@ struct SolarizeFront {
     __mmask16 scaled;
 };
 struct SolarizeUnit {
-    __m512 s0, s1, s2, u, t;
+    __m512 r, g, b, t;
     __mmask16 scaled;
 };
 struct SolarizeBack {
     __m512 r, g, b, t;
 };
 
-template <bool Halved>
+template <bool Halved, bool Unfolded>
 struct SolarizeKernel {
     SolarizeLanes c;
     using S0 = SolarizeSamples;
@@ -920,14 +961,15 @@ struct SolarizeKernel {
 
     // Where every lane of a set is scaled (as in most sets of most images) the two divisions
     // need no mask: a masked division equals the plain one on its set lanes, and the plain one
-    // leaves the processor no copy of the kept lanes' values to make.
+    // leaves the processor no copy of the kept lanes' values to make. fxPipeline's two-turn loop
+    // asks once for the two sets of steps 2 and 3 (steps23), then each step again only where one
+    // of them keeps a lane.
     MP_FX512 static bool allScaled(__mmask16 scaled) { return _kortestc_mask16_u8(scaled, scaled); }
 
     MP_FX512 S0 step0(const u16* in) const {
-        __m512i ir, ig, ib;
-        fxLoad16(in, &ir, &ig, &ib);
-        return {_mm512_mul_ps(_mm512_cvtepi32_ps(ir), c.scale), _mm512_mul_ps(_mm512_cvtepi32_ps(ig), c.scale),
-                _mm512_mul_ps(_mm512_cvtepi32_ps(ib), c.scale)};
+        S0 s;
+        fxLoadScaled16(in, c.words, &s.s0, &s.s1, &s.s2);
+        return s;
     }
     MP_FX512 S1 step1(const S0& s) const {
         S1 a;
@@ -938,7 +980,8 @@ struct SolarizeKernel {
                                        _mm512_mul_ps(c.lb, a.s2));
         const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps();
         if (Halved) {
-            const __m512 fraction = _mm512_reduce_ps(_mm512_mul_ps(L, c.k), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+            const __m512 h = _mm512_mul_ps(L, c.k);
+            const __m512 fraction = Unfolded ? h : _mm512_reduce_ps(h, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
             a.t = _mm512_min_ps(fraction, _mm512_sub_ps(one, fraction));
             a.scaled = _mm512_cmp_ps_mask(fraction, zero, _CMP_GT_OQ);
         } else {
@@ -951,19 +994,30 @@ struct SolarizeKernel {
         }
         return a;
     }
+    template <bool Scaled = false>
     MP_FX512 S2 step2(const S1& a) const {
         const __m512 one = _mm512_set1_ps(1.0f);
-        const __m512 u =
-            allScaled(a.scaled) ? _mm512_div_ps(one, a.root) : _mm512_mask_div_ps(one, a.scaled, one, a.root);
-        return {a.s0, a.s1, a.s2, u, a.t, a.scaled};
+        const __m512 u = Scaled || allScaled(a.scaled) ? _mm512_div_ps(one, a.root)
+                                                      : _mm512_mask_div_ps(one, a.scaled, one, a.root);
+        return {_mm512_mul_ps(u, a.s0), _mm512_mul_ps(u, a.s1), _mm512_mul_ps(u, a.s2), a.t, a.scaled};
     }
+    template <bool Scaled = false>
     MP_FX512 S3 step3(const S2& a) const {
         S3 b;
-        b.r = _mm512_mul_ps(a.u, a.s0), b.g = _mm512_mul_ps(a.u, a.s1), b.b = _mm512_mul_ps(a.u, a.s2);
+        b.r = a.r, b.g = a.g, b.b = a.b;
         // r, g and b are neither NaN nor -0, so max is std::max.
         const __m512 m = _mm512_max_ps(b.r, _mm512_max_ps(b.g, b.b));
-        b.t = allScaled(a.scaled) ? _mm512_div_ps(a.t, m) : _mm512_mask_div_ps(c.fill, a.scaled, a.t, m);
+        b.t = Scaled || allScaled(a.scaled) ? _mm512_div_ps(a.t, m) : _mm512_mask_div_ps(c.fill, a.scaled, a.t, m);
         return b;
+    }
+    MP_FX512 void steps23(const S1& a, const S2& b, S2* n2, S3* n3) const {
+        if (allScaled(a.scaled & b.scaled)) {
+            *n2 = step2<true>(a);
+            *n3 = step3<true>(b);
+        } else {
+            *n2 = step2(a);
+            *n3 = step3(b);
+        }
     }
     // The samples: v x 65535 truncated, then limited to 0..65535. That is MP_FrameClamp01(v) x
     // 65535 truncated for every v that occurs: v of 0..1 gives the same product; v below 0 or a
@@ -1000,12 +1054,12 @@ bool solarizeUnfolded(const Params* p, float k) {
     return L * (k * 0.5f) < 1.0f;
 }
 
-template <bool Halved>
+template <bool Halved, bool Unfolded>
 __attribute__((target("avx512f,avx512bw,avx512dq"))) void solarizeSpan(const MP_FilterJobContext& c, u32 y0,
                                                                        u32 y1) {
     const Params* p = c.params;
-    SolarizeKernel<Halved> kernel;
-    kernel.c.scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
+    SolarizeKernel<Halved, Unfolded> kernel;
+    kernel.c.words = _mm512_set1_ps(MP_SAMPLE_SCALE * 0x1p23f);
     kernel.c.lr = _mm512_set1_ps(p->lumr), kernel.c.lg = _mm512_set1_ps(p->lumg), kernel.c.lb = _mm512_set1_ps(p->lumb);
     kernel.c.k = _mm512_set1_ps(Halved ? c.f[0] * 0.5f : c.f[0]);
     kernel.c.bias = _mm512_set1_ps(0.001f);
@@ -1018,10 +1072,12 @@ __attribute__((target("avx512f,avx512bw,avx512dq"))) void solarizeSpan(const MP_
 void Solarize::fastWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     if (fxUseAvx512()) {
-        if (solarizeFolds(c.params, c.f[0]))
-            solarizeSpan<true>(c, job.ystart, job.yend);
+        if (!solarizeFolds(c.params, c.f[0]))
+            solarizeSpan<false, false>(c, job.ystart, job.yend);
+        else if (solarizeUnfolded(c.params, c.f[0]))
+            solarizeSpan<true, true>(c, job.ystart, job.yend);
         else
-            solarizeSpan<false>(c, job.ystart, job.yend);
+            solarizeSpan<true, false>(c, job.ystart, job.yend);
         return;
     }
     // The AVX2 rows take their scaled samples from fused operations; without FMA the plain loop.
