@@ -149,7 +149,7 @@ struct CurveRuns {
     alignas(64) float d[16];
     alignas(64) float xp[16];
 };
-CurveRuns g_curveRuns[3];
+CurveRuns g_curveRuns;
 // Whether the rows may compute the kept tables' gains: unknown until checked after a (re)fill,
 // then whether every one of the 65536 gains of each curve came out as the same bits as the
 // table's entry (so the rows that compute them give the same samples as the ones that read
@@ -258,16 +258,11 @@ MP_GRADATION_AVX512 bool gainRunsMatch(const CurveRuns& R, const float* T) {
     return differ == 0;
 }
 
-// Fills g_curveRuns with the runs of the kept tables' curves (points params->p[s]) and checks
-// every gain they give against the tables (a few microseconds a curve).
-bool computedGainsMatch(const Params* params, int curves, bool perChannel) {
-    for (int s = 0; s < curves; ++s) {
-        if (!buildCurveRuns(params->p[s], &g_curveRuns[s])) return false;
-        const bool same = perChannel ? gainRunsMatch<true>(g_curveRuns[s], g_gain + s * 65536)
-                                     : gainRunsMatch<false>(g_curveRuns[s], g_gain);
-        if (!same) return false;
-    }
-    return true;
+// Fills g_curveRuns with the runs of the kept table's curve (points params->p[0]; per channel
+// the red one) and checks every gain they give against the table (a few microseconds).
+bool computedGainsMatch(const Params* params, bool perChannel) {
+    if (!buildCurveRuns(params->p[0], &g_curveRuns)) return false;
+    return perChannel ? gainRunsMatch<true>(g_curveRuns, g_gain) : gainRunsMatch<false>(g_curveRuns, g_gain);
 }
 
 // Sixteen pixels at a time of the one-curve simple path on lumr, lumg, lumb with AVX-512: the
@@ -328,24 +323,24 @@ struct GradationWords {
 };
 constexpr GradationWords kGradationWords;
 
-// The simple path on lumr, lumg, lumb with AVX-512 and the gains computed (g_curveRuns: one curve,
-// or Curves = 3 one per channel), 128 pixels at a time in three loops (one loop of all three
-// steps holds too long a chain per pixel for the processor to overlap enough of them): the
+// The one-curve simple path on lumr, lumg, lumb with AVX-512 and the gains computed
+// (g_curveRuns), 128 pixels at a time in three loops (one loop of all three steps holds too
+// long a chain per pixel for the processor to overlap enough of them): the
 // channels of sixteen pixels picked out as floats and kept, and their luminance indices; the
 // gains of the indices (gainRunsAt, the tables' values); then the products, truncated, and the
 // samples put back in their order. min(65535, g x c) truncated is the conversion to an unsigned
 // 32-bit integer with the pack's unsigned saturation: the computed gains are 0 or positive and at
 // most 1 / (1 x (1 / 65535)) (S at most 1), so g x c stays below 2^32. The same products and
 // truncations as gradationPixel, so the same bits. Returns the pixels done (a multiple of 16);
-// the caller finishes the row.
-template <int Curves, bool Reciprocal>
+// the caller finishes the row. (Per-channel curves that differ keep the AVX2 rows: three gains
+// computed per pixel cost more than their reads.)
+template <bool Reciprocal>
 MP_GRADATION_AVX512 size_t gradationComputedRowAVX512(float lr, float lg, float lb, const u16* in, u16* out,
                                                       size_t width) {
-    static_assert(Curves == 1 || Reciprocal, "per-channel gains are the reciprocal form");
     constexpr int kStep = 128;
     alignas(64) float fs[3 * kStep];
     alignas(64) int idx[kStep];
-    alignas(64) float gain[Curves * kStep];
+    alignas(64) float gain[kStep];
     const __m512i pick0 = _mm512_load_si512(kGradationWords.pick[0]);
     const __m512i pick1 = _mm512_load_si512(kGradationWords.pick[1]);
     const __m512i pick2 = _mm512_load_si512(kGradationWords.pick[2]);
@@ -371,23 +366,12 @@ MP_GRADATION_AVX512 size_t gradationComputedRowAVX512(float lr, float lg, float 
                 _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(wr, c0), _mm512_mul_ps(wg, c1)), _mm512_mul_ps(wb, c2));
             _mm512_store_si512(idx + i, _mm512_and_si512(_mm512_cvttps_epi32(L), low));
         }
+        for (int i = 0; i < n; i += 16)
+            _mm512_store_ps(gain + i, gainRunsAt<Reciprocal>(g_curveRuns, _mm512_load_si512(idx + i)));
         for (int i = 0; i < n; i += 16) {
-            const __m512i j = _mm512_load_si512(idx + i);
-            if (Curves == 1) {
-                _mm512_store_ps(gain + i, gainRunsAt<Reciprocal>(g_curveRuns[0], j));
-            } else {
-                const __m512 xj = curvePosition(j);
-                const __m512 q = _mm512_div_ps(_mm512_set1_ps(1.0f), xj);
-                const __mmask16 lit = _mm512_test_epi32_mask(j, j);
-                for (int k = 0; k < 3; ++k)
-                    _mm512_store_ps(gain + k * kStep + i,
-                                    _mm512_maskz_mul_ps(lit, q, curveRunsAt(g_curveRuns[k], j, xj)));
-            }
-        }
-        for (int i = 0; i < n; i += 16) {
+            const __m512 g = _mm512_load_ps(gain + i);
             __m256i o[3];
             for (int k = 0; k < 3; ++k) {
-                const __m512 g = _mm512_load_ps(gain + (Curves == 3 ? k * kStep : 0) + i);
                 const __m512 v = _mm512_mul_ps(g, _mm512_load_ps(fs + 3 * i + 16 * k));
                 o[k] = _mm512_cvtusepi32_epi16(_mm512_cvttps_epu32(v));
             }
@@ -608,13 +592,9 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
         const u16* wt = Weighted ? c.weights + (size_t)y * W * 3 : nullptr;
         u16* out = c.destination + (size_t)y * W * 3;
         size_t x = 0;
-        if (!Weighted && computed) {
-            if (PerChannel)
-                x = gradationComputedRowAVX512<3, true>(lr, lg, lb, in, out, W);
-            else if (g_gainPerChannel)
-                x = gradationComputedRowAVX512<1, true>(lr, lg, lb, in, out, W);
-            else
-                x = gradationComputedRowAVX512<1, false>(lr, lg, lb, in, out, W);
+        if (!Weighted && !PerChannel && computed) {
+            x = g_gainPerChannel ? gradationComputedRowAVX512<true>(lr, lg, lb, in, out, W)
+                                 : gradationComputedRowAVX512<false>(lr, lg, lb, in, out, W);
             in += 3 * x, out += 3 * x;
         } else if (!Weighted && !PerChannel && wide) {
             x = gradationRowAVX512(T, lr, lg, lb, in, out, W);
@@ -859,23 +839,22 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
             for (int i = 0; i < 65536; ++i) g_gainScaled[i] = g_gain[i] * 0x1p23f;
         g_gainKey.keep(key, keyed);
     }
-    // The AVX-512 rows compute the gains where they match the kept tables (checked once a fill,
-    // at the first run on that level).
-    if (!adjust && g_computedGains == ComputedGains::Unchecked && MP_PointUseAVX512())
-        g_computedGains = computedGainsMatch(params, perChannel ? 3 : 1, perChannel) ? ComputedGains::Yes
-                                                                                     : ComputedGains::No;
-    c.source = src;
-    c.destination = out;
-    c.ftable = g_gain;
-    c.weights = weights.data();
-    MP_JobContext = c;
-    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     // Three per-channel curves with the same points (bit for bit) make three equal gain tables:
     // the one-curve rows on the red table then give the same samples with one read a pixel.
     // (The per-channel kinds have no pre-smoothing weights, so those rows run on lumr, lumg,
     // lumb as the per-channel ones do.)
     const bool oneTable = perChannel && std::memcmp(params->p[0], params->p[1], 12 * sizeof(float)) == 0 &&
                           std::memcmp(params->p[0], params->p[2], 12 * sizeof(float)) == 0;
+    // The one-curve AVX-512 rows compute the gains where they match the kept table (checked once
+    // a fill, at the first run on that level).
+    if (!adjust && (!perChannel || oneTable) && g_computedGains == ComputedGains::Unchecked && MP_PointUseAVX512())
+        g_computedGains = computedGainsMatch(params, perChannel) ? ComputedGains::Yes : ComputedGains::No;
+    c.source = src;
+    c.destination = out;
+    c.ftable = g_gain;
+    c.weights = weights.data();
+    MP_JobContext = c;
+    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     MP_TaskFunc worker = perChannel && !oneTable
                              ? (full ? gradationWorker<true, true> : gradationWorker<true, false>)
                              : (full ? gradationWorker<false, true> : gradationWorker<false, false>);

@@ -9,6 +9,7 @@
 // channels or in two of them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -341,10 +342,10 @@ const ComputedGainCase kComputedGainCases[] = {
 }  // namespace
 
 // The AVX-512 rows that compute each pixel's gain from the curve instead of reading the gain
-// table: for every curve of the table, in the one-curve and per-channel kernels (plain and
-// logarithmic, per-channel curves alike and each channel's own, a luminance whose indices wrap),
-// they run where the check after the table's fill passed and give the samples of the rows that
-// read the table.
+// table: for every curve of the table, in the one-curve kernels (plain and logarithmic, a
+// luminance whose indices wrap) and the per-channel ones with the same curve in all three channels
+// (the red table's gains), they run where the check after the table's fill passed and give the
+// samples of the rows that read the table; per-channel curves of their own keep the reading rows.
 TEST_F(GradationPinned, ComputedGainsGiveTheTableRowsSamples) {
     const int w = 601, h = 110;
     const std::vector<u16> src = gradPinPicture(w, h);
@@ -375,8 +376,11 @@ TEST_F(GradationPinned, ComputedGainsGiveTheTableRowsSamples) {
             const std::vector<u16> table = RunDriver(k.driver, w, h, src, p);
             MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             const std::vector<u16> wide = RunDriver(k.driver, w, h, src, p);
+            // (Per-channel curves of their own are alike where the shifted point is not a number.)
+            const bool oneCurve = k.curves == 1 || (std::memcmp(p.p[0], p.p[1], 12 * sizeof(float)) == 0 &&
+                                                    std::memcmp(p.p[0], p.p[2], 12 * sizeof(float)) == 0);
             if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
-                EXPECT_EQ(MP_GradationGainsComputed(), cc.computed) << k.name << ", " << cc.name;
+                EXPECT_EQ(MP_GradationGainsComputed(), cc.computed && oneCurve) << k.name << ", " << cc.name;
             }
             EXPECT_EQ(wide, table) << k.name << ", " << cc.name;
         }
