@@ -1,4 +1,5 @@
-// The four tone curves beside the buffer copy (at most twice the copy).
+// The four tone curves beside the buffer copy (at most twice the copy), and per-channel curves of
+// their own.
 #include "../filter_bench.h"
 
 namespace filterbench {
