@@ -113,19 +113,26 @@ float MP_cubicSpline(float x, float /*x1*/, float x2, float x3, float x4, float 
     return clamp ? clamp01(y) : y;
 }
 
-void MP_cubicSplineCoefficients(float /*x1*/, float x2, float x3, float x4, float x5, float /*x6*/,
-                                float y1, float y2, float y3, float y4, float y5, float y6,
-                                Params* params) {
-    if (!params) return;
+void MP_cubicSplinePieces(float /*x1*/, float x2, float x3, float x4, float x5, float /*x6*/, float y1,
+                          float y2, float y3, float y4, float y5, float y6, float* a, float* b, float* c,
+                          float* d, float* xp) {
     Spline6 s;
     buildSpline6(s, x2, x3, x4, x5, y1, y2, y3, y4, y5, y6);
     for (int i = 0; i < 7; ++i) {
-        params->a[i] = s.a[i];
-        params->b[i] = s.b[i];
-        params->c[i] = s.c[i];
-        params->d[i] = s.d[i];
-        params->xp[i] = s.xp[i];
+        a[i] = s.a[i];
+        b[i] = s.b[i];
+        c[i] = s.c[i];
+        d[i] = s.d[i];
+        xp[i] = s.xp[i];
     }
+}
+
+void MP_cubicSplineCoefficients(float x1, float x2, float x3, float x4, float x5, float x6,
+                                float y1, float y2, float y3, float y4, float y5, float y6,
+                                Params* params) {
+    if (!params) return;
+    MP_cubicSplinePieces(x1, x2, x3, x4, x5, x6, y1, y2, y3, y4, y5, y6, params->a, params->b, params->c,
+                         params->d, params->xp);
 }
 
 float MP_cubicSplineFromCoefficients(float x, const Params* params) {

@@ -23,6 +23,12 @@ void MP_cubicSplineCoefficients(float x1, float x2, float x3, float x4, float x5
                                 float y1, float y2, float y3, float y4, float y5, float y6,
                                 Params* params);
 
+// The same pieces into a[0..6], b, c, d and xp (piece k of the curve at x in xp[k]..: a + t (b +
+// t (c + t d)) with t = x - xp[k], evaluated as ((d t + c) t + b) t + a).
+void MP_cubicSplinePieces(float x1, float x2, float x3, float x4, float x5, float x6, float y1, float y2,
+                          float y3, float y4, float y5, float y6, float* a, float* b, float* c, float* d,
+                          float* xp);
+
 // The curve at x from the coefficients stored by MP_cubicSplineCoefficients, unclamped (the
 // same evaluation as the OpenCL kernels).
 float MP_cubicSplineFromCoefficients(float x, const Params* params);

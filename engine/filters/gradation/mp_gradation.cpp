@@ -3,9 +3,11 @@
 // ratios between the channels stay as they were. The logarithmic forms square the curve points
 // first; they do so on a private copy, so that a re-render of the same record gives the same
 // image.
-// GCC 12 reports its own 512-bit widening intrinsics (an undefined upper half by design) as
-// maybe uninitialised where they are inlined here.
+// GCC 12 reports its own 512-bit intrinsics (an undefined upper half or pass-through operand by
+// design: the widening ones, conversions, permutes) as (maybe) uninitialised where they are
+// inlined here.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 #include <immintrin.h>
 
@@ -19,7 +21,9 @@
 #include "filters/enhance/mp_point_lanes.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
+#include "filters/gradation/mp_gradation.h"
 #include "framework/mp_drivers.h"
+#include "framework/mp_spline.h"
 
 namespace {
 
@@ -127,14 +131,147 @@ inline void gradationEight(const float* T, const __m128 w[3], const u16* in, u16
     }
 }
 
+#define MP_GRADATION_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+
+// The gains in registers: the AVX-512 rows may compute a pixel's gain from its luminance index j
+// instead of reading it (a gather of sixteen table entries costs more than the cubic, the choice
+// of its piece and the division). Along j = 0..65535 the pieces of a curve (MP_cubicSplinePieces)
+// follow one another in at most six runs (each knot is reached from one index on); a lane finds
+// its run from j's bucket of 2048 indices: the run at the bucket's first index, plus one from the
+// index where the next run starts inside the bucket (a curve with two run starts in one bucket
+// keeps the rows that read the table). Run r's piece sits in lane r of a, b, c, d and xp.
+struct CurveRuns {
+    alignas(64) int first[32];
+    alignas(64) int next[32];  // 65536 where no run starts inside the bucket
+    alignas(64) float a[16];
+    alignas(64) float b[16];
+    alignas(64) float c[16];
+    alignas(64) float d[16];
+    alignas(64) float xp[16];
+};
+CurveRuns g_curveRuns;
+// Whether the rows may compute the kept tables' gains: unknown until checked after a (re)fill,
+// then whether every one of the 65536 gains of each curve came out as the same bits as the
+// table's entry (so the rows that compute them give the same samples as the ones that read
+// them; a curve that came out otherwise keeps the reading rows).
+enum class ComputedGains { Unchecked, No, Yes };
+ComputedGains g_computedGains = ComputedGains::Unchecked;
+// Whether the kept tables are the per-channel ones (each gain q x S with q = 1 / x, not S / x).
+bool g_gainPerChannel = false;
+
+constexpr float kCurveStep = 1.5259022e-5f;  // the curve's position x = j x kCurveStep
+static_assert(MP_SAMPLE_SCALE == kCurveStep, "the curve's positions and the gains' divisors are one product");
+
+// The piece of the curve at index j: the last knot k (6 down to 2) that j x kCurveStep reaches,
+// else 1 (MP_FillSplineLUT's search).
+int curvePieceAt(const float* xp, int j) {
+    const float x = (float)j * kCurveStep;
+    for (int k = 6; k >= 2; --k)
+        if (x >= xp[k]) return k;
+    return 1;
+}
+
+// The runs of the curve with points q (the gain table's arguments): false where a bucket holds
+// two run starts.
+bool buildCurveRuns(const float* q, CurveRuns* R) {
+    float a[7], b[7], c[7], d[7], xp[7];
+    MP_cubicSplinePieces(q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3], q[5], q[7], q[9], q[11], a, b, c, d, xp);
+    // Where each knot is first reached (65536: never); the runs start at 0 and at those indices.
+    int start[7];
+    int runs = 0;
+    start[runs++] = 0;
+    for (int k = 2; k <= 6; ++k) {
+        int lo = 0, hi = 65536;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if ((float)mid * kCurveStep >= xp[k]) hi = mid;
+            else lo = mid + 1;
+        }
+        if (lo > 0 && lo < 65536) start[runs++] = lo;
+    }
+    // At most five starts after 0: an insertion sort (GCC 12 warns falsely about std::sort on so
+    // short an array), then equal starts (coincident knots) once.
+    for (int i = 2; i < runs; ++i)
+        for (int k = i; k > 1 && start[k - 1] > start[k]; --k) std::swap(start[k - 1], start[k]);
+    int distinct = 1;
+    for (int i = 1; i < runs; ++i)
+        if (start[i] != start[distinct - 1]) start[distinct++] = start[i];
+    runs = distinct;
+    *R = CurveRuns{};
+    for (int r = 0; r < runs; ++r) {
+        const int k = curvePieceAt(xp, start[r]);
+        R->a[r] = a[k], R->b[r] = b[k], R->c[r] = c[k], R->d[r] = d[k], R->xp[r] = xp[k];
+    }
+    for (int bucket = 0, r = 0; bucket < 32; ++bucket) {
+        const int lo = 2048 * bucket, hi = lo + 2048;
+        while (r + 1 < runs && start[r + 1] <= lo) ++r;
+        R->first[bucket] = r;
+        R->next[bucket] = r + 1 < runs && start[r + 1] < hi ? start[r + 1] : 65536;
+        if (r + 2 < runs && start[r + 2] < hi) return false;
+    }
+    return true;
+}
+
+// The position x = j x (1 / 65535) of the luminance indices j (0..65535) in sixteen lanes.
+MP_GRADATION_AVX512 __attribute__((always_inline)) inline __m512 curvePosition(__m512i j) {
+    return _mm512_mul_ps(_mm512_cvtepi32_ps(j), _mm512_set1_ps(kCurveStep));
+}
+
+// The clamped curve at x = j x (1 / 65535) in sixteen lanes: the piece of j's run, its cubic
+// without fused operations, then v > 0 ? min(v, 1) : 0 as min(max(v, 0), 1) (max gives 0 for
+// not a number): MP_FillSplineLUT's operations, so its values.
+MP_GRADATION_AVX512 __attribute__((always_inline)) inline __m512 curveRunsAt(const CurveRuns& R, __m512i j, __m512 x) {
+    const __m512i bucket = _mm512_srli_epi32(j, 11);
+    const __m512i first =
+        _mm512_permutex2var_epi32(_mm512_load_si512(R.first), bucket, _mm512_load_si512(R.first + 16));
+    const __m512i next = _mm512_permutex2var_epi32(_mm512_load_si512(R.next), bucket, _mm512_load_si512(R.next + 16));
+    const __m512i r = _mm512_mask_add_epi32(first, _mm512_cmpge_epi32_mask(j, next), first, _mm512_set1_epi32(1));
+    const __m512 t = _mm512_sub_ps(x, _mm512_permutexvar_ps(r, _mm512_load_ps(R.xp)));
+    const __m512 a = _mm512_permutexvar_ps(r, _mm512_load_ps(R.a)), b = _mm512_permutexvar_ps(r, _mm512_load_ps(R.b)),
+                 c = _mm512_permutexvar_ps(r, _mm512_load_ps(R.c)), d = _mm512_permutexvar_ps(r, _mm512_load_ps(R.d));
+    const __m512 v =
+        _mm512_add_ps(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(d, t), c), t), b), t), a);
+    return _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(1.0f));
+}
+
+// The one-curve gain at the luminance indices j as gainTableWorker forms it (S / x, 0 at j = 0),
+// or, Reciprocal, as colorGainTableWorker forms a channel's (q x S with q = 1 / x, 0 at j = 0).
+template <bool Reciprocal>
+MP_GRADATION_AVX512 __attribute__((always_inline)) inline __m512 gainRunsAt(const CurveRuns& R, __m512i j) {
+    const __m512 x = curvePosition(j);
+    const __m512 S = curveRunsAt(R, j, x);
+    const __mmask16 lit = _mm512_test_epi32_mask(j, j);
+    return Reciprocal ? _mm512_maskz_mul_ps(lit, _mm512_div_ps(_mm512_set1_ps(1.0f), x), S)
+                      : _mm512_maskz_div_ps(lit, S, x);
+}
+
+// Whether the gains computed from R equal table T's 65536 entries bit for bit.
+template <bool Reciprocal>
+MP_GRADATION_AVX512 bool gainRunsMatch(const CurveRuns& R, const float* T) {
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __mmask16 differ = 0;
+    for (int i = 0; i < 65536; i += 16) {
+        const __m512i j = _mm512_add_epi32(_mm512_set1_epi32(i), lane);
+        const __m512i g = _mm512_castps_si512(gainRunsAt<Reciprocal>(R, j));
+        differ |= _mm512_cmpneq_epi32_mask(g, _mm512_loadu_si512(T + i));
+    }
+    return differ == 0;
+}
+
+// Fills g_curveRuns with the runs of the kept table's curve (points params->p[0]; per channel
+// the red one) and checks every gain they give against the table (a few microseconds).
+bool computedGainsMatch(const Params* params, bool perChannel) {
+    if (!buildCurveRuns(params->p[0], &g_curveRuns)) return false;
+    return perChannel ? gainRunsMatch<true>(g_curveRuns, g_gain) : gainRunsMatch<false>(g_curveRuns, g_gain);
+}
+
 // Sixteen pixels at a time of the one-curve simple path on lumr, lumg, lumb with AVX-512: the
 // channels are picked out of the interleaved samples, the luminance index, one gather of the
 // gains, the products, and the samples put back in their order. The same operations in the same
 // order as gradationPixel, so the same bits. Returns the pixels done (a multiple of 16); the
-// caller finishes the row. (Per-channel curves keep the SSE2 loop: three gathers cost as much as
-// its look-ups.)
-__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) size_t gradationRowAVX512(
-    const float* T, float lr, float lg, float lb, const u16* in, u16* out, size_t width) {
+// caller finishes the row.
+MP_GRADATION_AVX512 size_t gradationRowAVX512(const float* T, float lr, float lg, float lb, const u16* in, u16* out,
+                                              size_t width) {
     alignas(64) u16 pick[3][32] = {}, put[2][32] = {};
     for (int p = 0; p < 16; ++p)
         for (int k = 0; k < 3; ++k) pick[k][p] = (u16)(3 * p + k);
@@ -169,6 +306,83 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) size_t gradationRo
                             _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, putV[1], bl)));
     }
     return x;
+}
+
+// The word indices that pick channel k of sixteen interleaved pixels (words 0..47 of two vectors,
+// the second loaded zero-extended) into the low halves of sixteen 32-bit lanes, a zero word (48)
+// above each; and those that put 48 output words back in their order from the words of red and
+// green (0..31) and blue (32 + p).
+struct GradationWords {
+    alignas(64) u16 pick[3][32];
+    alignas(64) u16 put[2][32];
+    constexpr GradationWords() : pick(), put() {
+        for (int p = 0; p < 16; ++p)
+            for (int k = 0; k < 3; ++k) pick[k][2 * p] = (u16)(3 * p + k), pick[k][2 * p + 1] = 48;
+        for (int x = 0; x < 48; ++x) put[x / 32][x % 32] = (u16)((x % 3) * 16 + x / 3);
+    }
+};
+constexpr GradationWords kGradationWords;
+
+// The one-curve simple path on lumr, lumg, lumb with AVX-512 and the gains computed
+// (g_curveRuns), 128 pixels at a time in three loops (one loop of all three steps holds too
+// long a chain per pixel for the processor to overlap enough of them): the
+// channels of sixteen pixels picked out as floats and kept, and their luminance indices; the
+// gains of the indices (gainRunsAt, the tables' values); then the products, truncated, and the
+// samples put back in their order. min(65535, g x c) truncated is the conversion to an unsigned
+// 32-bit integer with the pack's unsigned saturation: the computed gains are 0 or positive and at
+// most 1 / (1 x (1 / 65535)) (S at most 1), so g x c stays below 2^32. The same products and
+// truncations as gradationPixel, so the same bits. Returns the pixels done (a multiple of 16);
+// the caller finishes the row. (Per-channel curves that differ keep the AVX2 rows: three gains
+// computed per pixel cost more than their reads.)
+template <bool Reciprocal>
+MP_GRADATION_AVX512 size_t gradationComputedRowAVX512(float lr, float lg, float lb, const u16* in, u16* out,
+                                                      size_t width) {
+    constexpr int kStep = 128;
+    alignas(64) float fs[3 * kStep];
+    alignas(64) int idx[kStep];
+    alignas(64) float gain[kStep];
+    const __m512i pick0 = _mm512_load_si512(kGradationWords.pick[0]);
+    const __m512i pick1 = _mm512_load_si512(kGradationWords.pick[1]);
+    const __m512i pick2 = _mm512_load_si512(kGradationWords.pick[2]);
+    const __m512i put0 = _mm512_load_si512(kGradationWords.put[0]), put1 = _mm512_load_si512(kGradationWords.put[1]);
+    const __m512 wr = _mm512_set1_ps(lr), wg = _mm512_set1_ps(lg), wb = _mm512_set1_ps(lb);
+    const __m512i low = _mm512_set1_epi32(0xFFFF);
+    const size_t done = width & ~(size_t)15;
+    for (size_t x = 0; x < done; x += kStep) {
+        const int n = (int)std::min<size_t>(kStep, done - x);
+        const u16* src = in + 3 * x;
+        u16* dst = out + 3 * x;
+        for (int i = 0; i < n; i += 16) {
+            const __m512i a = _mm512_loadu_si512(src + 3 * i);
+            const __m512i b =
+                _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 3 * i + 32)));
+            const __m512 c0 = _mm512_cvtepi32_ps(_mm512_permutex2var_epi16(a, pick0, b));
+            const __m512 c1 = _mm512_cvtepi32_ps(_mm512_permutex2var_epi16(a, pick1, b));
+            const __m512 c2 = _mm512_cvtepi32_ps(_mm512_permutex2var_epi16(a, pick2, b));
+            _mm512_store_ps(fs + 3 * i, c0);
+            _mm512_store_ps(fs + 3 * i + 16, c1);
+            _mm512_store_ps(fs + 3 * i + 32, c2);
+            const __m512 L =
+                _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(wr, c0), _mm512_mul_ps(wg, c1)), _mm512_mul_ps(wb, c2));
+            _mm512_store_si512(idx + i, _mm512_and_si512(_mm512_cvttps_epi32(L), low));
+        }
+        for (int i = 0; i < n; i += 16)
+            _mm512_store_ps(gain + i, gainRunsAt<Reciprocal>(g_curveRuns, _mm512_load_si512(idx + i)));
+        for (int i = 0; i < n; i += 16) {
+            const __m512 g = _mm512_load_ps(gain + i);
+            __m256i o[3];
+            for (int k = 0; k < 3; ++k) {
+                const __m512 v = _mm512_mul_ps(g, _mm512_load_ps(fs + 3 * i + 16 * k));
+                o[k] = _mm512_cvtusepi32_epi16(_mm512_cvttps_epu32(v));
+            }
+            const __m512i rg = _mm512_inserti64x4(_mm512_castsi256_si512(o[0]), o[1], 1);
+            const __m512i bl = _mm512_castsi256_si512(o[2]);
+            _mm512_storeu_si512(dst + 3 * i, _mm512_permutex2var_epi16(rg, put0, bl));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 3 * i + 32),
+                                _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, put1, bl)));
+        }
+    }
+    return done;
 }
 
 // Pixels of a step of the AVX2 rows (a multiple of 16).
@@ -372,12 +586,17 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
     // otherwise the SSE2 rows run.
     const bool oneFma = !PerChannel && MP_FrameHasFMA() && g_gainRange.scaled && scaledWeights(lr, lg, lb);
     const bool wrap = !luminanceBelowWrap(lr, lg, lb);
+    const bool computed = wide && g_computedGains == ComputedGains::Yes;
     for (u32 y = ystart; y < yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         const u16* wt = Weighted ? c.weights + (size_t)y * W * 3 : nullptr;
         u16* out = c.destination + (size_t)y * W * 3;
         size_t x = 0;
-        if (!Weighted && !PerChannel && wide) {
+        if (!Weighted && !PerChannel && computed) {
+            x = g_gainPerChannel ? gradationComputedRowAVX512<true>(lr, lg, lb, in, out, W)
+                                 : gradationComputedRowAVX512<false>(lr, lg, lb, in, out, W);
+            in += 3 * x, out += 3 * x;
+        } else if (!Weighted && !PerChannel && wide) {
             x = gradationRowAVX512(T, lr, lg, lb, in, out, W);
             in += 3 * x, out += 3 * x;
         } else if (!Weighted && avx2 && (PerChannel || oneFma)) {
@@ -606,6 +825,8 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
             for (int j = 0; j < 12; ++j) key[keyed++] = params->p[s][j];
     if (!g_gainKey.matches(key, keyed)) {
         g_gainKey.clear();
+        g_computedGains = ComputedGains::Unchecked;
+        g_gainPerChannel = perChannel;
         MP_JobContext = c;
         if (adjust) {
             adjustLuminanceTable(params, g_gain);
@@ -618,18 +839,22 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
             for (int i = 0; i < 65536; ++i) g_gainScaled[i] = g_gain[i] * 0x1p23f;
         g_gainKey.keep(key, keyed);
     }
-    c.source = src;
-    c.destination = out;
-    c.ftable = g_gain;
-    c.weights = weights.data();
-    MP_JobContext = c;
-    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     // Three per-channel curves with the same points (bit for bit) make three equal gain tables:
     // the one-curve rows on the red table then give the same samples with one read a pixel.
     // (The per-channel kinds have no pre-smoothing weights, so those rows run on lumr, lumg,
     // lumb as the per-channel ones do.)
     const bool oneTable = perChannel && std::memcmp(params->p[0], params->p[1], 12 * sizeof(float)) == 0 &&
                           std::memcmp(params->p[0], params->p[2], 12 * sizeof(float)) == 0;
+    // The one-curve AVX-512 rows compute the gains where they match the kept table (checked once
+    // a fill, at the first run on that level).
+    if (!adjust && (!perChannel || oneTable) && g_computedGains == ComputedGains::Unchecked && MP_PointUseAVX512())
+        g_computedGains = computedGainsMatch(params, perChannel) ? ComputedGains::Yes : ComputedGains::No;
+    c.source = src;
+    c.destination = out;
+    c.ftable = g_gain;
+    c.weights = weights.data();
+    MP_JobContext = c;
+    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     MP_TaskFunc worker = perChannel && !oneTable
                              ? (full ? gradationWorker<true, true> : gradationWorker<true, false>)
                              : (full ? gradationWorker<false, true> : gradationWorker<false, false>);
@@ -646,6 +871,8 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
 }
 
 }  // namespace
+
+bool MP_GradationGainsComputed() { return g_computedGains == ComputedGains::Yes; }
 
 int MP_calcPixelGradationLagrange(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
     return runGradation(kTone, width, height, src, dst, sb, db, params);

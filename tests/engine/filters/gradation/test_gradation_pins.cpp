@@ -9,6 +9,7 @@
 // channels or in two of them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "../pin_runner.h"
 #include "../pin_test_util.h"
 #include "core/mp_simd_level.h"
+#include "filters/gradation/mp_gradation.h"
 
 namespace {
 
@@ -309,4 +311,77 @@ TEST_F(GradationPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
         EXPECT_NE(first, src) << pc.name << " must change the picture";
         hashes.Check(k, pc.name, first, firstInPlace);
     }
+}
+
+namespace {
+
+// Curves for the rows that compute the gains in registers: six points (x, y) each, as the
+// operator stores them.
+struct ComputedGainCase {
+    const char* name;
+    float pts[12];
+    bool computed;  // whether the AVX-512 rows compute this curve's gains
+};
+
+const ComputedGainCase kComputedGainCases[] = {
+    {"bench", {0.0f, 0.0f, 0.2f, 0.2f, 0.4f, 0.5f, 0.6f, 0.6f, 0.8f, 0.8f, 1.0f, 1.0f}, true},
+    {"steep", {0.0f, 0.0f, 0.2f, 0.85f, 0.4f, 0.95f, 0.6f, 0.97f, 0.8f, 1.0f, 1.0f, 1.0f}, true},
+    {"below zero", {0.0f, 0.0f, 0.2f, -0.3f, 0.4f, 0.1f, 0.6f, 0.5f, 0.8f, 0.9f, 1.0f, 1.0f}, true},
+    {"lifted", {0.0f, 0.6f, 0.2f, 0.7f, 0.4f, 0.8f, 0.6f, 0.9f, 0.8f, 1.0f, 1.0f, 1.0f}, true},
+    {"wild", {0.0f, 0.0f, 0.2f, 3.0f, 0.4f, -2.0f, 0.6f, 5.0f, 0.8f, -1.0f, 1.0f, 1.0f}, true},
+    {"not a number", {0.0f, 0.0f, 0.2f, 0.2f, 0.4f, NAN, 0.6f, 0.6f, 0.8f, 0.8f, 1.0f, 1.0f}, true},
+    {"coincident knots", {0.0f, 0.0f, 0.3f, 0.2f, 0.3f, 0.5f, 0.7f, 0.6f, 0.7f, 0.8f, 1.0f, 1.0f}, true},
+    {"unsorted knots", {0.0f, 0.0f, 0.6f, 0.2f, 0.2f, 0.5f, 0.8f, 0.6f, 0.4f, 0.8f, 1.0f, 1.0f}, true},
+    {"knots outside", {0.0f, 0.0f, -0.5f, 0.2f, 0.1f, 0.4f, 1.5f, 0.7f, 2.0f, 0.9f, 1.0f, 1.0f}, true},
+    // Knots on multiples of 2048 indices, their squares (the logarithmic forms) too.
+    {"knots at run edges", {0.0f, 0.0f, 0.25f, 0.3f, 0.5f, 0.5f, 0.75f, 0.6f, 0.9375f, 0.9f, 1.0f, 1.0f}, true},
+    // Two knots 0.005 apart: two pieces start within one run of 2048 indices (the reading rows).
+    {"knots close together", {0.0f, 0.0f, 0.2f, 0.2f, 0.205f, 0.3f, 0.6f, 0.6f, 0.8f, 0.8f, 1.0f, 1.0f}, false},
+};
+
+}  // namespace
+
+// The AVX-512 rows that compute each pixel's gain from the curve instead of reading the gain
+// table: for every curve of the table, in the one-curve kernels (plain and logarithmic, a
+// luminance whose indices wrap) and the per-channel ones with the same curve in all three channels
+// (the red table's gains), they run where the check after the table's fill passed and give the
+// samples of the rows that read the table; per-channel curves of their own keep the reading rows.
+TEST_F(GradationPinned, ComputedGainsGiveTheTableRowsSamples) {
+    const int w = 601, h = 110;
+    const std::vector<u16> src = gradPinPicture(w, h);
+    struct Kernel {
+        const char* name;
+        FilterDriver driver;
+        int curves;
+        bool ownCurves;  // per channel: each channel's curve shifted a little
+        bool heavy;      // lumr + lumg + lumb above 1
+    };
+    const Kernel kernels[] = {{"Tone", MP_calcPixelGradationLagrange, 1, false, false},
+                              {"Tone heavy luminance", MP_calcPixelGradationLagrange, 1, false, true},
+                              {"LogTone", MP_calcPixelLogGradationLagrange, 1, false, false},
+                              {"Color same", MP_calcPixelColorGradation, 3, false, false},
+                              {"Color", MP_calcPixelColorGradation, 3, true, false},
+                              {"LogColor", MP_calcPixelLogColorGradation, 3, true, true}};
+    for (const auto& k : kernels)
+        for (const auto& cc : kComputedGainCases) {
+            Params p = FilterParams();
+            for (int s = 0; s < k.curves; ++s) {
+                for (int i = 0; i < 12; ++i) p.p[s][i] = cc.pts[i];
+                if (k.ownCurves) p.p[s][5] += 0.02f * (float)s;
+            }
+            p.p[k.curves][0] = 0.0f;
+            p.p[k.curves][1] = 100.0f;
+            if (k.heavy) p.lumr = 0.5f, p.lumg = 0.9f, p.lumb = 0.3f;
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+            const std::vector<u16> table = RunDriver(k.driver, w, h, src, p);
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+            const std::vector<u16> wide = RunDriver(k.driver, w, h, src, p);
+            // (Per-channel curves of their own are alike where the shifted point is not a number.)
+            const bool oneCurve = k.curves == 1 || (std::memcmp(p.p[0], p.p[1], 12 * sizeof(float)) == 0 &&
+                                                    std::memcmp(p.p[0], p.p[2], 12 * sizeof(float)) == 0);
+            if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+                EXPECT_EQ(MP_GradationGainsComputed(), cc.computed && oneCurve) << k.name << ", " << cc.name;
+            }
+            EXPECT_EQ(wide, table) << k.name << ", " << cc.name;
+        }
 }
