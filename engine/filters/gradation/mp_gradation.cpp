@@ -265,49 +265,6 @@ bool computedGainsMatch(const Params* params, bool perChannel) {
     return perChannel ? gainRunsMatch<true>(g_curveRuns, g_gain) : gainRunsMatch<false>(g_curveRuns, g_gain);
 }
 
-// Sixteen pixels at a time of the one-curve simple path on lumr, lumg, lumb with AVX-512: the
-// channels are picked out of the interleaved samples, the luminance index, one gather of the
-// gains, the products, and the samples put back in their order. The same operations in the same
-// order as gradationPixel, so the same bits. Returns the pixels done (a multiple of 16); the
-// caller finishes the row.
-MP_GRADATION_AVX512 size_t gradationRowAVX512(const float* T, float lr, float lg, float lb, const u16* in, u16* out,
-                                              size_t width) {
-    alignas(64) u16 pick[3][32] = {}, put[2][32] = {};
-    for (int p = 0; p < 16; ++p)
-        for (int k = 0; k < 3; ++k) pick[k][p] = (u16)(3 * p + k);
-    // Output sample 3p + k comes from word p of channel k: red and green in the first vector
-    // (words 0..31), blue in the second (index 32 + p).
-    for (int x = 0; x < 48; ++x) put[x / 32][x % 32] = (u16)((x % 3) * 16 + x / 3);
-    __m512i pickV[3], putV[2];
-    for (int k = 0; k < 3; ++k) pickV[k] = _mm512_load_si512(pick[k]);
-    for (int h = 0; h < 2; ++h) putV[h] = _mm512_load_si512(put[h]);
-    const __m512 wr = _mm512_set1_ps(lr), wg = _mm512_set1_ps(lg), wb = _mm512_set1_ps(lb);
-    const __m512 top = _mm512_set1_ps(65535.0f);
-    const __m512i low = _mm512_set1_epi32(0xFFFF);
-    size_t x = 0;
-    for (; x + 16 <= width; x += 16, in += 48, out += 48) {
-        const __m512i a = _mm512_loadu_si512(in);
-        const __m512i b = _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
-        __m512 s[3];
-        for (int k = 0; k < 3; ++k)
-            s[k] = _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(_mm512_permutex2var_epi16(a, pickV[k], b))));
-        const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(wr, s[0]), _mm512_mul_ps(wg, s[1])), _mm512_mul_ps(wb, s[2]));
-        const __m512i j = _mm512_and_si512(_mm512_cvttps_epi32(L), low);
-        __m256i o[3];
-        const __m512 g = _mm512_i32gather_ps(j, T, 4);
-        for (int k = 0; k < 3; ++k) {
-            // min(65535, g x c) as 65535 < x ? 65535 : x; the low 16 bits of the truncated value.
-            o[k] = _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_min_ps(top, _mm512_mul_ps(g, s[k]))));
-        }
-        const __m512i rg = _mm512_inserti64x4(_mm512_castsi256_si512(o[0]), o[1], 1);
-        const __m512i bl = _mm512_castsi256_si512(o[2]);
-        _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, putV[0], bl));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
-                            _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, putV[1], bl)));
-    }
-    return x;
-}
-
 // The word indices that pick channel k of sixteen interleaved pixels (words 0..47 of two vectors,
 // the second loaded zero-extended) into the low halves of sixteen 32-bit lanes, a zero word (48)
 // above each; and those that put 48 output words back in their order from the words of red and
@@ -323,20 +280,35 @@ struct GradationWords {
 };
 constexpr GradationWords kGradationWords;
 
-// The one-curve simple path on lumr, lumg, lumb with AVX-512 and the gains computed
-// (g_curveRuns), 128 pixels at a time in three loops (one loop of all three steps holds too
-// long a chain per pixel for the processor to overlap enough of them): the
-// channels of sixteen pixels picked out as floats and kept, and their luminance indices; the
-// gains of the indices (gainRunsAt, the tables' values); then the products, truncated, and the
-// samples put back in their order. min(65535, g x c) truncated is the conversion to an unsigned
-// 32-bit integer with the pack's unsigned saturation: the computed gains are 0 or positive and at
-// most 1 / (1 x (1 / 65535)) (S at most 1), so g x c stays below 2^32. The same products and
-// truncations as gradationPixel, so the same bits. Returns the pixels done (a multiple of 16);
-// the caller finishes the row. (Per-channel curves that differ keep the AVX2 rows: three gains
-// computed per pixel cost more than their reads.)
+// The gains of sixteen luminance indices for the AVX-512 rows: read from the gain table (a
+// gather), or computed from the curve runs (g_curveRuns, the same bits where the check after the
+// table's fill passed).
+struct TableGains16 {
+    const float* T;
+    MP_GRADATION_AVX512 __attribute__((always_inline)) __m512 operator()(__m512i j) const {
+        return _mm512_i32gather_ps(j, T, 4);
+    }
+};
 template <bool Reciprocal>
-MP_GRADATION_AVX512 size_t gradationComputedRowAVX512(float lr, float lg, float lb, const u16* in, u16* out,
-                                                      size_t width) {
+struct CurveGains16 {
+    MP_GRADATION_AVX512 __attribute__((always_inline)) __m512 operator()(__m512i j) const {
+        return gainRunsAt<Reciprocal>(g_curveRuns, j);
+    }
+};
+
+// The one-curve simple path on lumr, lumg, lumb with AVX-512, the gains from `gains`, 128 pixels
+// at a time in three loops (one loop of all three steps holds too long a chain per pixel for the
+// processor to overlap enough of them): the channels of sixteen pixels picked out as floats and
+// kept, and their luminance indices; the gains of the indices; then the products, truncated, and
+// the samples put back in their order. min(65535, g x c) truncated is the conversion to an
+// unsigned 32-bit integer with the pack's unsigned saturation: every gain of the tables (and so
+// every computed one) is 0 or positive and at most 1 / (1 x (1 / 65535)) (S lies in 0..1), so
+// g x c stays below 2^32. The same products and truncations as gradationPixel, so the same bits.
+// Returns the pixels done (a multiple of 16); the caller finishes the row. (Per-channel curves
+// that differ keep the AVX2 rows: three gains computed per pixel cost more than their reads.)
+template <class Gains>
+MP_GRADATION_AVX512 size_t gradationRowAVX512(const Gains& gains, float lr, float lg, float lb, const u16* in,
+                                              u16* out, size_t width) {
     constexpr int kStep = 128;
     alignas(64) float fs[3 * kStep];
     alignas(64) int idx[kStep];
@@ -367,7 +339,7 @@ MP_GRADATION_AVX512 size_t gradationComputedRowAVX512(float lr, float lg, float 
             _mm512_store_si512(idx + i, _mm512_and_si512(_mm512_cvttps_epi32(L), low));
         }
         for (int i = 0; i < n; i += 16)
-            _mm512_store_ps(gain + i, gainRunsAt<Reciprocal>(g_curveRuns, _mm512_load_si512(idx + i)));
+            _mm512_store_ps(gain + i, gains(_mm512_load_si512(idx + i)));
         for (int i = 0; i < n; i += 16) {
             const __m512 g = _mm512_load_ps(gain + i);
             __m256i o[3];
@@ -593,11 +565,11 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
         u16* out = c.destination + (size_t)y * W * 3;
         size_t x = 0;
         if (!Weighted && !PerChannel && computed) {
-            x = g_gainPerChannel ? gradationComputedRowAVX512<true>(lr, lg, lb, in, out, W)
-                                 : gradationComputedRowAVX512<false>(lr, lg, lb, in, out, W);
+            x = g_gainPerChannel ? gradationRowAVX512(CurveGains16<true>{}, lr, lg, lb, in, out, W)
+                                 : gradationRowAVX512(CurveGains16<false>{}, lr, lg, lb, in, out, W);
             in += 3 * x, out += 3 * x;
         } else if (!Weighted && !PerChannel && wide) {
-            x = gradationRowAVX512(T, lr, lg, lb, in, out, W);
+            x = gradationRowAVX512(TableGains16{T}, lr, lg, lb, in, out, W);
             in += 3 * x, out += 3 * x;
         } else if (!Weighted && avx2 && (PerChannel || oneFma)) {
             if (PerChannel)
