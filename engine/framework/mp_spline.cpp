@@ -140,6 +140,30 @@ float MP_cubicSplineFromCoefficients(float x, const Params* params) {
     return evalSpline6(params->a, params->b, params->c, params->d, params->xp, x);
 }
 
+int MP_splinePieceAt(const float* xp, int i) {
+    const float x = (float)i * 1.5259022e-5f;
+    for (int k = 6; k >= 2; --k)
+        if (x >= xp[k]) return k;
+    return 1;
+}
+
+int MP_splineRunStarts(const float* xp, int first, int last, int* starts) {
+    int n = 0;
+    for (int k = 2; k <= 6; ++k) {
+        int lo = first, hi = last;  // the first entry in first..last reaching knot k (last: none)
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if ((float)mid * 1.5259022e-5f >= xp[k]) hi = mid;
+            else lo = mid + 1;
+        }
+        if (lo > first && lo < last) starts[n++] = lo;
+    }
+    // At most five: an insertion sort (GCC 12 warns falsely about std::sort on so short an array).
+    for (int a = 1; a < n; ++a)
+        for (int b = a; b > 0 && starts[b - 1] > starts[b]; --b) std::swap(starts[b - 1], starts[b]);
+    return n;
+}
+
 void MP_FillSplineLUT(int first, int last, float* table, float /*x1*/, float x2, float x3,
                       float x4, float x5, float /*x6*/, float y1, float y2, float y3, float y4,
                       float y5, float y6) {
@@ -149,24 +173,10 @@ void MP_FillSplineLUT(int first, int last, float* table, float /*x1*/, float x2,
     if (first >= last) return;
     Spline6 s;
     buildSpline6(s, x2, x3, x4, x5, y1, y2, y3, y4, y5, y6);
-    // Entry i lies in the last piece k (6 down to 2) whose knot it reaches, else in piece 1. The
-    // position i x (1 / 65535) rises with i, so each knot is reached from one entry on: the range
-    // splits at those entries into runs of one piece, and each run evaluates its cubic four
-    // entries at a time (the same float operations as evalSpline6, so the same values).
-    int cut[7];
-    int cuts = 0;
-    for (int k = 2; k <= 6; ++k) {
-        int lo = first, hi = last;  // first entry in first..last reaching knot k (last: none)
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if ((float)mid * 1.5259022e-5f >= s.xp[k]) hi = mid;
-            else lo = mid + 1;
-        }
-        if (lo > first && lo < last) cut[cuts++] = lo;
-    }
-    // At most five cuts: an insertion sort (GCC 12 warns falsely about std::sort on so short an array).
-    for (int a = 1; a < cuts; ++a)
-        for (int b = a; b > 0 && cut[b - 1] > cut[b]; --b) std::swap(cut[b - 1], cut[b]);
+    // Each run of one piece evaluates its cubic four entries at a time (the same float operations
+    // as evalSpline6, so the same values).
+    int cut[6];
+    int cuts = MP_splineRunStarts(s.xp, first, last, cut);
     cut[cuts++] = last;
     const bool avx2 = MP_SimdLevelInUse() >= MP_SimdLevel::AVX2;
     const __m128 scale = _mm_set1_ps(1.5259022e-5f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
@@ -174,13 +184,7 @@ void MP_FillSplineLUT(int first, int last, float* table, float /*x1*/, float x2,
     for (int n = 0; n < cuts; ++n) {
         const int end = cut[n];
         if (end <= i) continue;
-        int idx = 1;
-        for (int k = 6; k >= 2; --k) {
-            if ((float)i * 1.5259022e-5f >= s.xp[k]) {
-                idx = k;
-                break;
-            }
-        }
+        const int idx = MP_splinePieceAt(s.xp, i);
         const float a = s.a[idx], b = s.b[idx], c = s.c[idx], d = s.d[idx], xp = s.xp[idx];
         const __m128 va = _mm_set1_ps(a), vb = _mm_set1_ps(b), vc = _mm_set1_ps(c), vd = _mm_set1_ps(d),
                      vxp = _mm_set1_ps(xp);

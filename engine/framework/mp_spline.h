@@ -33,6 +33,16 @@ void MP_cubicSplinePieces(float x1, float x2, float x3, float x4, float x5, floa
 // same evaluation as the OpenCL kernels).
 float MP_cubicSplineFromCoefficients(float x, const Params* params);
 
+// The piece of table entry i of a curve with knots xp (as MP_cubicSplinePieces gives them): the
+// last knot k (6 down to 2) that the position i x (1 / 65535) reaches, else 1.
+int MP_splinePieceAt(const float* xp, int i);
+
+// Where the entries first..last of a curve table change piece: for each knot xp[2..6], the first
+// entry i with first < i < last whose position reaches it, into starts in increasing order
+// (coincident knots give equal starts); returns how many (at most five). The position rises with
+// i, so the entries between two starts lie in one piece.
+int MP_splineRunStarts(const float* xp, int first, int last, int* starts);
+
 // table[i] = the curve at i x (1 / 65535), clamped to 0..1, for first <= i < last. The range is
 // limited to 0..65536 (the size of a curve table); nothing else is written. Reentrant: bands may
 // fill disjoint ranges of one table at the same time.

@@ -162,44 +162,23 @@ bool g_gainPerChannel = false;
 constexpr float kCurveStep = 1.5259022e-5f;  // the curve's position x = j x kCurveStep
 static_assert(MP_SAMPLE_SCALE == kCurveStep, "the curve's positions and the gains' divisors are one product");
 
-// The piece of the curve at index j: the last knot k (6 down to 2) that j x kCurveStep reaches,
-// else 1 (MP_FillSplineLUT's search).
-int curvePieceAt(const float* xp, int j) {
-    const float x = (float)j * kCurveStep;
-    for (int k = 6; k >= 2; --k)
-        if (x >= xp[k]) return k;
-    return 1;
-}
-
 // The runs of the curve with points q (the gain table's arguments): false where a bucket holds
 // two run starts.
 bool buildCurveRuns(const float* q, CurveRuns* R) {
     float a[7], b[7], c[7], d[7], xp[7];
     MP_cubicSplinePieces(q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3], q[5], q[7], q[9], q[11], a, b, c, d, xp);
-    // Where each knot is first reached (65536: never); the runs start at 0 and at those indices.
-    int start[7];
-    int runs = 0;
-    start[runs++] = 0;
-    for (int k = 2; k <= 6; ++k) {
-        int lo = 0, hi = 65536;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if ((float)mid * kCurveStep >= xp[k]) hi = mid;
-            else lo = mid + 1;
-        }
-        if (lo > 0 && lo < 65536) start[runs++] = lo;
-    }
-    // At most five starts after 0: an insertion sort (GCC 12 warns falsely about std::sort on so
-    // short an array), then equal starts (coincident knots) once.
-    for (int i = 2; i < runs; ++i)
-        for (int k = i; k > 1 && start[k - 1] > start[k]; --k) std::swap(start[k - 1], start[k]);
+    // The runs start at 0 and where each knot is first reached; equal starts (coincident knots)
+    // once.
+    int start[6];
+    start[0] = 0;
+    int runs = 1 + MP_splineRunStarts(xp, 0, 65536, start + 1);
     int distinct = 1;
     for (int i = 1; i < runs; ++i)
         if (start[i] != start[distinct - 1]) start[distinct++] = start[i];
     runs = distinct;
     *R = CurveRuns{};
     for (int r = 0; r < runs; ++r) {
-        const int k = curvePieceAt(xp, start[r]);
+        const int k = MP_splinePieceAt(xp, start[r]);
         R->a[r] = a[k], R->b[r] = b[k], R->c[r] = c[k], R->d[r] = d[k], R->xp[r] = xp[k];
     }
     for (int bucket = 0, r = 0; bucket < 32; ++bucket) {
