@@ -23,7 +23,7 @@
 #include "gui_buttons.h"
 #include "gui_helpers.h"
 #include "mainwindow/hdr_main_window.h"
-#include "mainwindow/thread_safe_pixmap.h"
+#include "gui/gui_pixmap.h"
 #include "series/series_options.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "gui_spinbox.h"
 #include "gui_widgets.h"
 #include "mainwindow/hdr_main_window.h"
-#include "mainwindow/thread_safe_pixmap.h"
+#include "gui/gui_pixmap.h"
 
 namespace {
 

@@ -34,3 +34,10 @@ QPixmap PixmapFromImage(const QImage& image) {
 QPixmap PixmapFromImage(QImage&& image) {
     return pixmapOnGuiThread([&] { return QPixmap::fromImage(std::move(image)); });
 }
+
+ThreadSafePixmap::ThreadSafePixmap(const QImage* pImage) { setImage(pImage); }
+
+void ThreadSafePixmap::setImage(const QImage* pImage) {
+    m_pImage = pImage;
+    m_Pixmap = pImage ? PixmapFromImage(*pImage) : QPixmap();
+}

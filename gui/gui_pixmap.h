@@ -13,3 +13,20 @@ QPixmap PixmapFromImage(const QImage& image);
 // The same from an image the caller gives up: the pixmap may take its pixels over (an opaque
 // 32-bit picture is relabelled in place instead of copied).
 QPixmap PixmapFromImage(QImage&& image);
+
+// A pixmap built from an image through the bridge above, kept with the image it was made of.
+class ThreadSafePixmap {
+public:
+    ThreadSafePixmap() = default;
+    // The image must stay alive until the constructor returns; the pixmap is then built.
+    explicit ThreadSafePixmap(const QImage* pImage);
+    ThreadSafePixmap(const ThreadSafePixmap&) = delete;
+    ThreadSafePixmap& operator=(const ThreadSafePixmap&) = delete;
+
+    // Takes another image and rebuilds the pixmap the same way.
+    void setImage(const QImage* pImage);
+    const QPixmap& pixmap() const { return m_Pixmap; }
+
+    const QImage* m_pImage = nullptr;
+    QPixmap m_Pixmap;
+};

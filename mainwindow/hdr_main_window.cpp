@@ -485,7 +485,7 @@ void HDRMainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-// ---- GUI::IStyleResolver and GUI::IMainWindowServices --------------------------------------
+// ---- GUI::IWindowServices and GUI::IMainWindowServices -------------------------------------
 
 QString HDRMainWindow::ResolveStyleTokens(const QString& styleSheet) const { return resolveStyleTokens(styleSheet); }
 
@@ -494,6 +494,16 @@ void HDRMainWindow::SetGreenButtonStyle(QPushButton* button) const { GUI::IStyle
 void HDRMainWindow::SetGreenButtonStyleFromMainColor(QPushButton* button) const {
     GUI::IStyleResolver::SetGreenButtonStyleFromMainColor(button);
 }
+
+void HDRMainWindow::CountUsage(const QString& counter, int amount) {
+    if (m_pHDRStatistic) m_pHDRStatistic->Count(counter, amount);
+}
+
+void HDRMainWindow::ReportUsageEvent(const QString& code) { reportUsage(code); }
+
+void HDRMainWindow::SetRedButtonStyle(QPushButton* button) const { setRedButtonStyle(button); }
+
+QString HDRMainWindow::UserSettingsPath() const { return m_sUserSettingsPath; }
 
 QWidget* HDRMainWindow::MainWindowWidget() const { return const_cast<HDRMainWindow*>(this); }
 

@@ -24,6 +24,7 @@
 #include "app/progress.h"
 #include "gui_services.h"
 #include "gui_style.h"
+#include "gui_window_services.h"
 
 class QAction;
 class QDateTime;
@@ -93,7 +94,7 @@ class ISeriesHost;
 class QDialog;
 struct SRawDevelopmentBlock;
 
-class HDRMainWindow : public QMainWindow, public GUI::IStyleResolver, public GUI::IMainWindowServices {
+class HDRMainWindow : public QMainWindow, public GUI::IWindowServices, public GUI::IMainWindowServices {
     Q_OBJECT
 
 public:
@@ -197,7 +198,7 @@ public:
     // Selects external editor `index` (0..11) in the options and sends the result to it.
     void sendResultImageToEditor(int index);
     void setGreenButtonStyle(QPushButton* button);
-    void setRedButtonStyle(QPushButton* button);
+    void setRedButtonStyle(QPushButton* button) const;
     void setColorButtonStyle(QPushButton* button, int checkedR, int checkedG, int checkedB, int hoverR, int hoverG,
                              int hoverB, int hoverCheckedR, int hoverCheckedG, int hoverCheckedB, int normalR,
                              int normalG, int normalB);
@@ -583,10 +584,14 @@ public:
     QString m_sVideoExtractorFolder;
     bool m_bVideoWarningPending = true;
 
-    // ---- GUI::IStyleResolver and GUI::IMainWindowServices ----------------------------------
+    // ---- GUI::IWindowServices and GUI::IMainWindowServices ---------------------------------
     QString ResolveStyleTokens(const QString& styleSheet) const override;
     void SetGreenButtonStyle(QPushButton* button) const override;
     void SetGreenButtonStyleFromMainColor(QPushButton* button) const override;
+    void CountUsage(const QString& counter, int amount = 1) override;
+    void ReportUsageEvent(const QString& code) override;
+    void SetRedButtonStyle(QPushButton* button) const override;
+    QString UserSettingsPath() const override;
     QWidget* MainWindowWidget() const override;
     bool IsInfoWindowActionChecked() const override;
     void SetInfoDockVisible(bool visible) override;

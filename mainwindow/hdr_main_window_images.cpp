@@ -20,22 +20,12 @@
 #include "core/mp_display.h"
 #include "core/mp_freeimage.h"
 #include "placeholders/image_dock_placeholders.h"
-#include "thread_safe_pixmap.h"
 #include "series/exposure_series.h"
 #include "postprocessing/pp_result_cache.h"
 #include "core/mp_settings.h"
 #include <QAction>
 #include <tuple>
 #include "gui_pixmap.h"
-
-// ---- ThreadSafePixmap -----------------------------------------------------------------------
-
-ThreadSafePixmap::ThreadSafePixmap(const QImage* pImage) { setImage(pImage); }
-
-void ThreadSafePixmap::setImage(const QImage* pImage) {
-    m_pImage = pImage;
-    m_Pixmap = pImage ? PixmapFromImage(*pImage) : QPixmap();
-}
 
 void HDRMainWindow::createPixmapFromRGB48(QPixmap& target, const quint16* pRGB48, int width, int height) {
     if (!pRGB48 || width < 1 || height < 1) return;

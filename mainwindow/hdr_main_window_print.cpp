@@ -18,7 +18,7 @@
 #include "gui/gui_buttons.h"
 #include "gui/gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
-#include "mainwindow/thread_safe_pixmap.h"
+#include "gui/gui_pixmap.h"
 
 QRect HDRMainWindow::printPlacement(const QRect& viewport, int width, int height) {
     if (width < 1 || height < 1) return QRect();

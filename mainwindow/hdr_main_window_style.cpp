@@ -236,7 +236,7 @@ void HDRMainWindow::updateSendToMenuStyle() {
 
 void HDRMainWindow::setGreenButtonStyle(QPushButton* button) { GUI::IStyleResolver::SetGreenButtonStyle(button); }
 
-void HDRMainWindow::setRedButtonStyle(QPushButton* button) {
+void HDRMainWindow::setRedButtonStyle(QPushButton* button) const {
     if (!button) return;
     const QString style = GUI::HighlightButtonStyle(
         GUI::VerticalGradient("#8f6f6f", "#7f5f5f"), GUI::VerticalGradient("#1f1f1f", "#3f3f3f"),

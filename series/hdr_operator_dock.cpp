@@ -19,7 +19,7 @@
 #include "gui_inputs.h"
 #include "hdrslider.h"
 #include "mainwindow/hdr_main_window.h"
-#include "mainwindow/thread_safe_pixmap.h"
+#include "gui/gui_pixmap.h"
 #include "mp_engine.h"
 #include "series/hdr_rawdev_window.h"
 

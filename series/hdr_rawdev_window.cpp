@@ -27,7 +27,7 @@
 #include "gui_services.h"
 #include "hdrslider.h"
 #include "mainwindow/hdr_main_window.h"
-#include "mainwindow/thread_safe_pixmap.h"
+#include "gui/gui_pixmap.h"
 #include "mp_engine.h"
 #include "series/hdr_operator_dock.h"
 #include "series/series_options.h"

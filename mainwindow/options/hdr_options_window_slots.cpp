@@ -24,7 +24,7 @@
 #include "gui/hdrslider.h"
 #include "hdr_options_window.h"
 #include "mainwindow/hdr_main_window.h"
-#include "mainwindow/thread_safe_pixmap.h"
+#include "gui/gui_pixmap.h"
 
 namespace {
 

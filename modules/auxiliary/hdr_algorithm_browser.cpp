@@ -23,7 +23,7 @@
 #include "gui_desktop.h"
 #include "gui_widgets.h"
 #include "mainwindow/hdr_main_window.h"
-#include "mainwindow/thread_safe_pixmap.h"
+#include "gui/gui_pixmap.h"
 #include "postprocessing/pp_blend_modes.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "gui/gui_buttons.h"
 #include "gui/gui_desktop.h"
 #include "gui/gui_style.h"
-#include "mainwindow/thread_safe_pixmap.h"
+#include "gui/gui_pixmap.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/mp_image_views.h"
 #include "gui/gui_common.h"
 #include "gui/gui_helpers.h"
-#include "mainwindow/thread_safe_pixmap.h"
+#include "gui/gui_pixmap.h"
 #include "modules/tools/geometry_painter.h"
 
 namespace {

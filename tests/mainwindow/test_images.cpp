@@ -23,7 +23,7 @@
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/hdr_statistic.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
-#include "mainwindow/thread_safe_pixmap.h"
+#include "gui/gui_pixmap.h"
 #include "mainwindow_test_env.h"
 #include "core/mp_imagefile.h"
 #include "hostile_corpus.h"
