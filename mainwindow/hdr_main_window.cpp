@@ -123,7 +123,8 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     QIcon::setThemeName("silk");
     logStep(timer, " ms - setStyleSheetFromCSS");
 
-    m_pOptionsWindow = new HDROptionsWindow(this);
+    m_pOptionsWindow = new HDROptionsWindow(this, this);
+    connect(m_pOptionsWindow, &HDROptionsWindow::editorNamesChanged, this, &HDRMainWindow::updateSendToActionTexts);
     m_pOptionsWindow->setObjectName("options_window");
     logStep(timer, " ms - createOptionsWindow");
 
@@ -335,7 +336,7 @@ void HDRMainWindow::createDocksAndWindows() {
     timer = MP_TimerNow();
     named(m_pTextureSelector = new CTextureSelector(this), "texture_selector_window");
     logStep(timer, " ms - createTextureSelector");
-    named(m_pStatisticWindow = new HDRStatisticWindow(this), "statistic_window");
+    named(m_pStatisticWindow = new HDRStatisticWindow(this, m_pHDRStatistic), "statistic_window");
     logStep(timer, " ms - createStatisticWindow");
     named(m_pBenchmarkWindow = new HDRBenchmarkWindow(this), "benchmark_window");
     logStep(timer, " ms - createBenchmarkWindow");

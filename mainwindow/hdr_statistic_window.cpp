@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 
 #include "gui_common.h"
-#include "hdr_main_window.h"
 #include "hdr_statistic.h"
 #include "core/mp_settings.h"
 #include "translated_keys.h"
 
-HDRStatisticWindow::HDRStatisticWindow(QWidget* parent) : HDRInfoDialog(parent) {
+HDRStatisticWindow::HDRStatisticWindow(QWidget* parent, HDRStatistic* statistic)
+    : HDRInfoDialog(parent), m_pStatistic(statistic) {
     setWindowTitle(TranslatedKey("HDRStatisticWindow",
                                  QT_TRANSLATE_NOOP("HDRStatisticWindow", "Statistic Window Title"), "Statistik"));
     const bool large = MP_UI_GetScreenWidth() >= 3840;
@@ -49,7 +49,6 @@ void HDRStatisticWindow::exitClicked() { close(); }
 void HDRStatisticWindow::done(int r) { QDialog::done(r); }
 
 void HDRStatisticWindow::showEvent(QShowEvent* event) {
-    if (g_pMainWindow && g_pMainWindow->m_pHDRStatistic)
-        m_pTextBrowser->setHtml(g_pMainWindow->m_pHDRStatistic->CreateReport());
+    if (m_pStatistic) m_pTextBrowser->setHtml(m_pStatistic->CreateReport());
     QDialog::showEvent(event);
 }

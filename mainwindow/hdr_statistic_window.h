@@ -3,6 +3,7 @@
 
 #include "hdrinfodialog.h"
 
+class HDRStatistic;
 class QPushButton;
 class QTextBrowser;
 
@@ -10,7 +11,8 @@ class HDRStatisticWindow : public HDRInfoDialog {
     Q_OBJECT
 
 public:
-    explicit HDRStatisticWindow(QWidget* parent);
+    // statistic: the counters whose report the window shows (none: an empty report).
+    HDRStatisticWindow(QWidget* parent, HDRStatistic* statistic);
     ~HDRStatisticWindow() override;
 
     QTextBrowser* textBrowser() const { return m_pTextBrowser; }
@@ -24,6 +26,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    HDRStatistic* m_pStatistic = nullptr;
     QTextBrowser* m_pTextBrowser;
     QPushButton* m_pExitButton;
 };

@@ -24,7 +24,6 @@
 #include "gui/gui_inputs.h"
 #include "gui/gui_spinbox.h"
 #include "gui/hdrslider.h"
-#include "mainwindow/hdr_main_window.h"
 
 HDROptionsWindow* g_pOptionsWindow = nullptr;
 
@@ -72,7 +71,7 @@ QString OptPreviewStyle() {
     const QString style = QStringLiteral(
         "border-style: inset; border-width: 2px; border-color: #STYLE_BORDERCOLOR; background: rgb(%1,%1,%1);");
     const QString filled = style.arg(46);
-    return g_pMainWindow ? g_pMainWindow->resolveStyleTokens(filled) : filled;
+    return GUI::ResolveStyleTokens(filled);
 }
 
 QLabel* OptPreviewLabel(QWidget* parent, int width, int height, const QString& tip) {
@@ -138,7 +137,8 @@ QWidget* OptPage(const char* objectName) {
 
 }  // namespace
 
-HDROptionsWindow::HDROptionsWindow(QWidget* parent) : HDRInfoDialog(parent) {
+HDROptionsWindow::HDROptionsWindow(QWidget* parent, const GUI::IWindowServices* services)
+    : HDRInfoDialog(parent), m_pWindowServices(services) {
     setWindowTitle(tr("Einstellungen"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("properties")));
 
@@ -538,7 +538,7 @@ void HDROptionsWindow::buildCalcPage() {
     auto* line = new QWidget(page);
     line->setFixedHeight(1);
     const QString lineStyle = QStringLiteral("border: 1px solid #STYLE_BORDERCOLOR+3;");
-    line->setStyleSheet(g_pMainWindow ? g_pMainWindow->resolveStyleTokens(lineStyle) : lineStyle);
+    line->setStyleSheet(GUI::ResolveStyleTokens(lineStyle));
     inner->addWidget(line);
     inner->addSpacing(5);
     row = OptRow(inner);
@@ -777,9 +777,9 @@ void HDROptionsWindow::buildButtonRow(QVBoxLayout* column) {
     m_pApplyButton->setToolTip(GUI::ToolTipText(tr("Einstellungen Übernehmen")));
     for (QPushButton* button : {m_pConfirmButton, m_pCancelButton, m_pApplyButton})
         button->setFixedSize(wide ? 126 : 76, wide ? 42 : 34);
-    if (g_pMainWindow) {
-        g_pMainWindow->setRedButtonStyle(m_pCancelButton);
-        g_pMainWindow->setGreenButtonStyle(m_pApplyButton);
+    if (m_pWindowServices) {
+        m_pWindowServices->SetRedButtonStyle(m_pCancelButton);
+        m_pWindowServices->SetGreenButtonStyle(m_pApplyButton);
     }
     row->addWidget(m_pDefaultButton);
     row->addStretch();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "gui/gui_services.h"
+#include "gui/gui_window_services.h"
 #include "gui/hdrinfodialog.h"
 
 #include <cstdint>
@@ -33,7 +34,8 @@ public:
     static constexpr int kEditorCount = 12;
     static constexpr int kSampleRateCount = 6;
 
-    explicit HDROptionsWindow(QWidget* parent = nullptr);
+    // services: the main window's look for the dialog's buttons (none: the buttons keep theirs).
+    explicit HDROptionsWindow(QWidget* parent = nullptr, const GUI::IWindowServices* services = nullptr);
     ~HDROptionsWindow() override;
 
     // ---- Options file and applying --------------------------------------------------------
@@ -216,7 +218,13 @@ public:
     // The information dock's text while the dialog is open.
     QString m_sSavedInfoText;
 
+signals:
+    // The names of the external editors in the controls changed (edited, or read back on cancel).
+    void editorNamesChanged();
+
 private:
+    const GUI::IWindowServices* m_pWindowServices = nullptr;
+
     void buildProgramPage();
     void buildExportPage();
     void buildCalcPage();

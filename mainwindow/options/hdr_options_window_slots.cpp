@@ -23,7 +23,6 @@
 #include "gui/gui_spinbox.h"
 #include "gui/hdrslider.h"
 #include "hdr_options_window.h"
-#include "mainwindow/hdr_main_window.h"
 #include "gui/gui_pixmap.h"
 
 namespace {
@@ -339,7 +338,7 @@ void HDROptionsWindow::selectRenameExternalClicked() {
     if (dialog.exec() != QDialog::Accepted) return;
     m_sExternalEditorName[k] = dialog.textValue();
     anythingChanged();
-    if (g_pMainWindow) g_pMainWindow->updateSendToActionTexts();
+    emit editorNamesChanged();
 }
 
 void HDROptionsWindow::selectExternalClicked() {

@@ -18,7 +18,6 @@
 #include "gui/hdrslider.h"
 #include "hdr_options_window.h"
 #include "docks/hdr_postprocessing_dock.h"
-#include "mainwindow/hdr_main_window.h"
 #include "series/series_options.h"
 
 namespace {
@@ -415,7 +414,7 @@ void HDROptionsWindow::confirmClicked() {
 
 void HDROptionsWindow::cancelClicked() {
     readOptions();
-    if (g_pMainWindow) g_pMainWindow->updateSendToActionTexts();
+    emit editorNamesChanged();
     close();
 }
 

@@ -190,7 +190,7 @@ TEST_F(StatisticTest, WindowShowsAFreshReportEachTimeAndScalesWithTheScreen) {
 
     for (const auto& c : {std::pair{3840, QSize(800, 800)}, std::pair{3839, QSize(600, 600)}}) {
         MP_SetFixedSettings(4, c.first, 2160);
-        HDRStatisticWindow sized(window.get());
+        HDRStatisticWindow sized(window.get(), nullptr);
         EXPECT_EQ(sized.textBrowser()->size(), c.second) << c.first;
         EXPECT_EQ(sized.exitButton()->size(), c.first >= 3840 ? QSize(106, 42) : QSize(76, 34));
     }

@@ -106,7 +106,7 @@ TEST(Translations, EveryTextTheWindowAsksForHasAFinishedTranslation) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         HDRStatistic statistic(SettingsFolder());
         statistic.CreateReport();
-        { HDRStatisticWindow statisticWindow(nullptr); }
+        { HDRStatisticWindow statisticWindow(nullptr, &statistic); }
         CloseAndDestroy(window);
     }
 
