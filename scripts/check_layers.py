@@ -25,9 +25,9 @@ PROGRAM = 'app/main.cpp'
 APPLICATION = ('gui', 'app', 'series', 'postprocessing', 'docks', 'modules', 'mainwindow', 'plugin')
 ENGINE_UPPER = ('engine/filters', 'engine/tonemap', 'engine/hdr', 'engine/services')
 
-# (folders a rule applies to, folders they must not include, the rule as reported). A file belongs to
-# the first folder of the list that contains it; a target is matched by folder, or by file for a
-# header directly in engine/ (the engine's interface, which includes every part of it).
+# (folders a rule applies to, folders they must not include, the rule as reported); the first rule
+# that an include breaks is reported. A folder stands for everything under it; 'engine/*' for the
+# headers directly in engine/ (the engine's interface, which includes every part of it).
 RULES = (
     (('engine',), APPLICATION, 'the engine never includes the application'),
     (('engine/core', 'engine/framework'), ENGINE_UPPER + ('engine/*',),
@@ -54,8 +54,9 @@ INVOKE_RE = re.compile(r'\binvokeMethod\s*(?:<[^();]*>\s*)?\(')
 STRING_TYPES = (r'(?:const\s+)?(?:char|char8_t|char16_t|wchar_t)\s*(?:const\s*)?\*|QByteArray|QString|QLatin1String|'
                 r'QLatin1StringView|QByteArrayView|QAnyStringView|QUtf8StringView|QStringView|std::string|'
                 r'std::string_view')
-STRING_CALLS = re.compile(r'\b(?:QByteArray|QString|QStringLiteral|QByteArrayLiteral|QLatin1String|QLatin1StringView|'
-                          r'qPrintable|qUtf8Printable)\b|\.\s*(?:toLatin1|toUtf8|toLocal8Bit|constData|data|c_str)\s*\(')
+STRING_CALLS = re.compile(r'\b(?:QByteArray|QString|QStringLiteral|QByteArrayLiteral|QLatin1String|'
+                          r'QLatin1StringView|qPrintable|qUtf8Printable)\b'
+                          r'|\.\s*(?:toLatin1|toUtf8|toLocal8Bit|constData|data|c_str)\s*\(')
 LITERAL_START = re.compile(r'^(?:u8|u|U|L)?R?"')
 IDENTIFIER = re.compile(r'^(?:this\s*->\s*)?([A-Za-z_]\w*)$')
 
