@@ -213,7 +213,11 @@ def check(root):
     for rel in files:
         by_name.setdefault(rel.rsplit('/', 1)[-1], []).append(rel)
     for rel in files:
-        text = read(root, rel)
+        try:
+            text = read(root, rel)
+        except OSError as error:
+            findings.append(f'{rel}:0: cannot be read: {error.strerror}')
+            continue
         bare = text
         # An include line can hide only in a block comment; a call in a literal or any comment.
         if '/*' in text or 'invokeMethod' in text:
@@ -235,7 +239,10 @@ def check(root):
         stem = os.path.splitext(rel)[0]
         for suffix in ('.h', '.hpp'):
             if stem + suffix != rel and os.path.isfile(os.path.join(root, stem + suffix)):
-                declarations.append(strip_comments(read(root, stem + suffix))[1])
+                try:
+                    declarations.append(strip_comments(read(root, stem + suffix))[1])
+                except OSError:
+                    pass  # reported as that file's own finding
         for match in calls:
             args = call_arguments(text, match.end() - 1)
             if len(args) >= 2 and names_string(args[1], declarations):

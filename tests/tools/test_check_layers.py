@@ -142,6 +142,15 @@ class LayerCheckTest(unittest.TestCase):
             rc, lines, err = run_check(root)
         self.assertEqual((rc, lines), (0, []), err)
 
+    def test_a_file_that_cannot_be_read_is_a_finding(self):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, CLEAN)
+            os.symlink(os.path.join(root, 'gone.h'), os.path.join(root, 'docks', 'dangling.h'))
+            rc, lines, _ = run_check(root)
+        self.assertEqual(rc, 1)
+        self.assertEqual(len(lines), 1)
+        self.assertTrue(lines[0].startswith('docks/dangling.h:0: cannot be read'), lines)
+
     def test_a_folder_that_is_no_source_tree_is_refused(self):
         with tempfile.TemporaryDirectory() as root:
             rc, lines, err = run_check(root)
