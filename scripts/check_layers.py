@@ -104,7 +104,6 @@ def literal_end(text, i):
 def call_arguments(text, start):
     """The top-level arguments of the call whose opening parenthesis is at text[start]."""
     args, depth, begin, i = [], 0, start + 1, start
-    closing = {')': '(', ']': '[', '}': '{'}
     while i < len(text):
         c = text[i]
         if c in '"\'':
@@ -112,7 +111,7 @@ def call_arguments(text, start):
             continue
         if c in '([{':
             depth += 1
-        elif c in closing:
+        elif c in ')]}':
             depth -= 1
             if depth == 0:
                 args.append(text[begin:i].strip())

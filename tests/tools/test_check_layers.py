@@ -84,6 +84,7 @@ CLEAN = {
         '    QMetaObject::invokeMethod(o, [o] { o->setObjectName("x"); }, Qt::QueuedConnection);\n'
         '    QMetaObject::invokeMethod(o, &QObject::deleteLater);\n'
         '    QMetaObject::invokeMethod(o, apply);\n'
+        "    QMetaObject::invokeMethod(o, qOverload<int, bool>(&Crop::apply), 1'000, 'x');\n"
         '    // QMetaObject::invokeMethod(o, "apply");\n'
         '    const char* text = "QMetaObject::invokeMethod(o, \\"apply\\")";\n'
         '}\n', []),
