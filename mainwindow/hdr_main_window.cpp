@@ -1,6 +1,7 @@
 // Construction and teardown of the main window, the services it offers the widget layer and the
 // shell, and the short window-level commands behind its menus.
 #include "hdr_main_window.h"
+#include "project_files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,6 +83,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     g_pMainWindow = this;
     installSeriesStages();
     installSeriesHost();
+    createProjectCollaborators();
 
     m_sHomePath = QDir::homePath();
     m_sUserSettingsPath = m_sHomePath + "/" + "Lumora" + " 4 Pro" + "/";

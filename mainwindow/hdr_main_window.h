@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <FreeImage.h>
 
@@ -41,6 +42,8 @@ class CShortcutTable;
 class HDRStatistic;
 class ThreadSafePixmap;
 class CExposureSeries;
+class CProjectFiles;
+class IProjectFilesHost;
 struct SExp;
 struct SCropData;
 typedef QVector<SExp> VecSExp;
@@ -339,17 +342,10 @@ public:
     // loadExposureLatitude).
     std::function<void(const QStringList&)> m_fnLoadExposureFiles;
 
-    // ---- Project files and the project reset (hdr_main_window_project.cpp) ------------------
-    // Writes the project file and data folder of m_sProjectPath. The new files are built beside
-    // the old ones and swapped in only when complete: a failed save leaves the previous project
-    // as it was. False on failure (reported in the progress window and lastProjectError()).
-    bool writeProject();
-    // Reads the project of m_sProjectPath into a new series and the participants; false when it
-    // was refused or could not be read (m_sProjectPath is then empty).
-    bool readProject();
-    QString lastProjectError() const { return m_sLastProjectError; }
-    // Why the project file cannot be opened (the reader's refusal text), empty when it can.
-    QString projectOpenProblem(const QString& path) const;
+    // ---- Project files, undo points and the recovery offer ------------------------------------
+    // The project container (project_files.h) and the window's host of it; the commands and the
+    // project reset are in hdr_main_window_project.cpp.
+    CProjectFiles& projectFiles() { return *m_pProjectFiles; }
     // 1 saved ("Ja"), 0 not saved ("Nein", or nothing to ask), -1 cancelled ("Abbrechen").
     int askSaveProject();
     // Writes the project to path when there is one to save; true then (also when it failed).
@@ -361,12 +357,18 @@ public:
     // Asks whether the left work is to be loaded and loads it on yes; then removes what was left
     // (the recovery project and the undo folders of the earlier run). True when it was loaded.
     bool offerRecovery();
-    // Test seams: a check called at the stages of writeProject ("participants", "undo",
-    // "swap-data", "swap-file") that fails the save by returning false, and the answer of the
-    // save question in place of the box.
-    std::function<bool(const QString& stage)> m_fnProjectWriteCheck;
+    // Test seam: the answer of the save question in place of the box.
     std::function<int()> m_fnSaveQuestion;
+    // The undo points a project brought along (its data folder's "timeline.ini") go back into the
+    // settings folder and the timeline.
+    void restoreUndoPointsOfProject(const QString& dataFolder);
 
+private:
+    void createProjectCollaborators();
+    std::unique_ptr<IProjectFilesHost> m_pProjectHost;
+    std::unique_ptr<CProjectFiles> m_pProjectFiles;
+
+public:
     // ---- Undo points (hdr_main_window_undo.cpp) ----------------------------------------------
     // Saves the current project as the next undo point (folder "temp<n>" of the settings folder)
     // with its preview, thumbnail and caption, and adds its timeline entry. The point is built
@@ -691,10 +693,6 @@ public slots:
     // The exposure dock's series checks.
     void analyseExposureSeries();
     void removeNonSignificantImages();
-    // Project folders (see project_folders.h).
-    bool copyDir(const QString& source, const QString& destination, bool override);
-    bool removeDir(const QString& dirName);
-    bool removeAllFilesInDir(const QString& dirName);
     // Discards the current project; false when the user cancelled the save question (or the
     // save that the user asked for failed) and the project stays open.
     bool resetProject();
@@ -787,9 +785,6 @@ public:
     quint32 m_uCloseTime = 0;
     QString m_sStartMode;
     QString m_sImportApplication;
-    QString m_sProjectPath;
-    int m_iSaveMode = 8;
-    bool m_bIsActualProjectUndo = false;
     int m_iUndoLevel = -1;
     int m_iCalcsSinceUndo = 0;
     bool m_bExampleProject = false;
@@ -1005,7 +1000,6 @@ private:
     void showFilterModeInfo(int text);
     // Settings files found damaged at start-up, replaced whole when next written.
     QSet<QString> m_DamagedIniFiles;
-    QString m_sLastProjectError;
     QString m_sLastUsageEvent;
     QString m_sLastOpenError;
     QString m_sBrowserSourceFolder;

@@ -12,6 +12,7 @@
 
 #include "gui/gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/project_files.h"
 #include "mainwindow/project_folders.h"
 #include "mp_engine.h"
 #include "series/exposure_series.h"
@@ -46,7 +47,7 @@ QString HDRMainWindow::recoveryCandidate() const {
         bool ok = false;
         const int index = match.captured(1).toInt(&ok);
         if (!ok || index <= newest) continue;
-        if (projectOpenProblem(folder.absoluteFilePath() + "/undo.lumoraProject").isEmpty()) newest = index;
+        if (CProjectFiles::openProblem(folder.absoluteFilePath() + "/undo.lumoraProject").isEmpty()) newest = index;
     }
     return newest < 0 ? QString() : m_sUserSettingsPath + QString::asprintf("temp%d/", newest) + "undo.lumoraProject";
 }
@@ -74,7 +75,7 @@ bool HDRMainWindow::offerRecovery() {
     bool loaded = false;
     if (accepted) {
         interpretCommandLine(QStringList{candidate}, true);
-        loaded = m_pExposureSeries && m_pExposureSeries->Count() > 0 && !m_sProjectPath.isEmpty();
+        loaded = m_pExposureSeries && m_pExposureSeries->Count() > 0 && !m_pProjectFiles->path().isEmpty();
         std::cout << "Recovery " << (loaded ? "loaded" : "not loaded") << std::endl;
     }
 
@@ -87,7 +88,7 @@ bool HDRMainWindow::offerRecovery() {
     for (const QFileInfo& folder : RecoveryUndoFolders(m_sUserSettingsPath))
         ProjectFolders::RemoveDir(folder.absoluteFilePath());
     if (loaded) {
-        m_sProjectPath.clear();
+        m_pProjectFiles->setPath(QString());
         enableAction(saveProjectAct, true);
     }
     updateWindowTitle();

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSettings>
 #include <QScreen>
 #include <QStorageInfo>
 #include <QTime>
@@ -26,12 +27,14 @@
 #include "core/mp_settings.h"
 #include "docks/compare_dock.h"
 #include "docks/hdr_exposure_dock.h"
+#include "docks/hdr_presets_dock.h"
 #include "docks/hdr_timeline_dock.h"
 #include "gui/gui_dialogs.h"
 #include "gui/gui_services.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/hdr_statistic.h"
 #include "mainwindow/placeholders/module_placeholders.h"
+#include "mainwindow/project_files.h"
 #include "mainwindow/project_folders.h"
 
 namespace {
@@ -115,36 +118,36 @@ double HDRMainWindow::undoMinimumFreeGB() const {
 // ---- Saving ----------------------------------------------------------------------------------
 
 bool HDRMainWindow::saveUndoPoint() {
-    const QString userPath = m_sProjectPath;
+    const QString userPath = m_pProjectFiles->path();
     const bool userModified = saveProjectAct && saveProjectAct->isEnabled();
     const int undoSave = MP_UI_GetUndoSave();
     MP_UI_SetUndoSave(0);
 
     const int n = m_iUndoLevel + 1;
     m_iCalcsSinceUndo = 2;
-    m_bIsActualProjectUndo = true;
+    m_pProjectFiles->setWritingUndoPoint(true);
     const QString stage = m_sUserSettingsPath + QString::asprintf(".temp%d.saving/", n);
     const QString target = m_sUserSettingsPath + QString::asprintf("temp%d", n);
     ProjectFolders::RemoveDir(stage);
-    m_sProjectPath = stage + "undo.lumoraProject";
+    m_pProjectFiles->setPath(stage + "undo.lumoraProject");
 
     const int compression = MP_UI_GetProjectCompression();
     const int multithreaded = MP_UI_GetMultithreadCompression();
     MP_UI_SetProjectCompression(1);
     MP_UI_SetMultithreadCompression(1);
-    bool ok = writeProject();
+    bool ok = m_pProjectFiles->write();
     MP_UI_SetProjectCompression(compression);
     MP_UI_SetMultithreadCompression(multithreaded);
 
     auto restore = [&] {
-        m_bIsActualProjectUndo = false;
+        m_pProjectFiles->setWritingUndoPoint(false);
         MP_UI_SetUndoSave(undoSave);
-        m_sProjectPath = userPath;
+        m_pProjectFiles->setPath(userPath);
         enableAction(saveProjectAct, userModified);
         updateWindowTitle();
     };
     if (!ok) {
-        const QString error = lastProjectError();
+        const QString error = m_pProjectFiles->lastError();
         ProjectFolders::RemoveDir(stage);
         restore();
         UndoWarning(this, UndoText(QT_TRANSLATE_NOOP("HDRMainWindow", "Der Undo-Punkt konnte nicht gespeichert werden.")) +
@@ -236,11 +239,11 @@ void HDRMainWindow::setUndo() {
 // ---- Loading ---------------------------------------------------------------------------------
 
 bool HDRMainWindow::loadUndoPoint(int index) {
-    const QString userPath = m_sProjectPath;
+    const QString userPath = m_pProjectFiles->path();
     const bool userModified = saveProjectAct && saveProjectAct->isEnabled();
     const QString path = m_sUserSettingsPath + QString::asprintf("temp%d/", index) + "undo.lumoraProject";
     const QString problem = index < 0 ? UndoText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektdateien unvollständig."))
-                                      : projectOpenProblem(path);
+                                      : CProjectFiles::openProblem(path);
     if (!problem.isEmpty()) {
         // The open work stays: the point is refused before anything is discarded.
         if (m_pTimelineDock) m_pTimelineDock->m_bKeepEntries = false;
@@ -273,8 +276,8 @@ bool HDRMainWindow::loadUndoPoint(int index) {
     m_sImageFolder = imageFolder;
     setImportApplication(m_sImportApplication, m_sPluginType);
 
-    m_sProjectPath = path;
-    const bool ok = readProject();
+    m_pProjectFiles->setPath(path);
+    const bool ok = m_pProjectFiles->read();
 
     if (m_pTimelineDock) m_pTimelineDock->m_iLastIndex = timelineLevel;
     m_iUndoLevel = level;
@@ -284,7 +287,7 @@ bool HDRMainWindow::loadUndoPoint(int index) {
     enableAction(getUndoAct, m_iUndoLevel >= 0);
     enableAction(saveProjectAct, userModified);
     if (m_pHDRStatistic) m_pHDRStatistic->Count("m_iUndoLoaded", 1);
-    m_sProjectPath = userPath;
+    m_pProjectFiles->setPath(userPath);
     updateWindowTitle();
     if (m_pTimelineDock) m_pTimelineDock->updateEntries();
     syncTimelineAction();
@@ -356,4 +359,41 @@ void HDRMainWindow::checkUndoSpace(bool bAsk) {
                                                  QT_TRANSLATE_NOOP("ProgressWindowTitle", "Undo-Daten bereinigen")));
     m_pTimelineDock->removeOldestEntries(maxCount, minFree, count);
     FinishProgress();
+}
+
+// ---- Undo points of a project ----------------------------------------------------------------
+
+void HDRMainWindow::restoreUndoPointsOfProject(const QString& dataFolder) {
+    if (postProcessingAct && postProcessingAct->isChecked() && m_pPresetsDockWidget)
+        m_pPresetsDockWidget->stopPreviewGeneration();
+    QSettings timeline(dataFolder + "/timeline.ini", QSettings::IniFormat);
+    int level = timeline.value("undolevel", -1).toInt();
+    // Only undo copies that are there count.
+    int present = 0;
+    while (present <= level && QFileInfo(dataFolder + "/" + QString::asprintf("temp%d", present)).isDir()) ++present;
+    level = std::min(level, present - 1);
+    m_iUndoLevel = std::max(-1, level);
+    enableAction(getUndoAct, m_iUndoLevel >= 0);
+    if (m_iUndoLevel >= 0 && timelineWindowAct && !timelineWindowAct->isChecked()) timelineWindowAct->trigger();
+    HDRProgressThread progress(1, getProgressDelay());
+    BeginProgressStep(16, false);
+    SetProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Undo recovery"));
+    for (int i = 0; i <= m_iUndoLevel; ++i) {
+        const QString source = dataFolder + "/" + QString::asprintf("temp%d", i);
+        const QString destination = m_sUserSettingsPath + QString::asprintf("temp%d", i);
+        std::cout << "copyDir: " << source.toStdString() << " -> " << destination.toStdString() << std::endl;
+        ProjectFolders::RemoveDir(destination);
+        ProjectFolders::CopyDir(source, destination, true);
+        SendProgressMessage(16, QString(), 0, 0.8f * float(i + 1) / float(m_iUndoLevel + 1));
+    }
+    // The timeline shows the restored points (thumbnail from "undo.dat", note from
+    // "datetime.ini"); a point that is not there ends the list.
+    if (m_pTimelineDock) {
+        m_pTimelineDock->m_bKeepEntries = false;
+        updateUndoLoadAction(m_pTimelineDock->loadEntriesFromFolders(m_iUndoLevel));
+        syncTimelineAction();
+    }
+    SendProgressMessage(16, QString(), 0, 1.0f);
+    FinishProgress();
+    checkUndoSpace(false);
 }

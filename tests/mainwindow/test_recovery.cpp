@@ -21,6 +21,7 @@
 #include "core/mp_settings.h"
 #include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/project_files.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure_series.h"
 
@@ -158,7 +159,7 @@ TEST_F(Recovery, KilledRunOffersItsNewestUndoPointAtTheNextStart) {
     ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
     EXPECT_EQ(m_pWindow->m_pExposureSeries->m_iWidth, kRecoveryWidth);
     EXPECT_TRUE(RecoveryStateIs(m_pWindow->m_pExposureSeries, 2000));
-    EXPECT_TRUE(m_pWindow->m_sProjectPath.isEmpty());
+    EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
     EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
     EXPECT_EQ(m_pWindow->m_iUndoLevel, -1);
     // What the killed run left is gone: the next start asks nothing.
@@ -209,7 +210,7 @@ TEST_F(Recovery, IncompletePointsAreSkippedAndTheRecoveryProjectComesFirst) {
     ASSERT_GT(m_pWindow->m_pExposureSeries->Count(), 0);
     EXPECT_TRUE(RecoveryStateIs(m_pWindow->m_pExposureSeries, 700, 20))
         << m_pWindow->m_pExposureSeries->m_vecExposures[0]->m_pImage[0];
-    EXPECT_TRUE(m_pWindow->m_sProjectPath.isEmpty());
+    EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(SettingsFolder() + "Recover.lumoraProject"));
     EXPECT_FALSE(QFileInfo::exists(SettingsFolder() + "Recover.lumoradata"));
     EXPECT_EQ(undoFoldersLeft(), QStringList());

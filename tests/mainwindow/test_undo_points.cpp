@@ -35,6 +35,7 @@
 #include "gui_dialogs.h"
 #include "gui_inputs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/project_files.h"
 #include "mainwindow/placeholders/module_placeholders.h"
 #include "mainwindow_test_env.h"
 #include "postprocessing/pp_postprocessing.h"
@@ -139,7 +140,7 @@ TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
     HDRPresetsDockWidget* presets = m_pWindow->m_pPresetsDockWidget;
     ASSERT_GE(presets->presetGroupBoxCount(), 2);
     const QString presetName = presets->presetGroupBox(1)->postProcessing()->m_sDisplayName;
-    m_pWindow->m_sProjectPath = "/somewhere/users project.lumoraProject";
+    m_pWindow->projectFiles().setPath("/somewhere/users project.lumoraProject");
     m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
 
     std::vector<std::vector<u16>> states;
@@ -153,7 +154,7 @@ TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
         EXPECT_EQ(m_pWindow->m_iUndoLevel, i);
     }
     // The user's project path and modified state are untouched by the points.
-    EXPECT_EQ(m_pWindow->m_sProjectPath, "/somewhere/users project.lumoraProject");
+    EXPECT_EQ(m_pWindow->projectFiles().path(), "/somewhere/users project.lumoraProject");
     EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
     EXPECT_TRUE(m_pWindow->getUndoAct->isEnabled());
     EXPECT_EQ(m_pWindow->m_iCalcsSinceUndo, 2);
@@ -193,7 +194,7 @@ TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
     EXPECT_TRUE(QFileInfo::exists(folder(1)));
     EXPECT_EQ(timeline()->entryCount(), 2);
     EXPECT_EQ(timeline()->m_iLastIndex, 1);
-    EXPECT_EQ(m_pWindow->m_sProjectPath, "/somewhere/users project.lumoraProject");
+    EXPECT_EQ(m_pWindow->projectFiles().path(), "/somewhere/users project.lumoraProject");
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join("\n").toStdString();
 
     // An older point from the timeline: the stack stays as it is.
@@ -293,14 +294,15 @@ TEST_F(UndoPoints, CopyToTheSourceSavesAPointFirst) {
     OpenSeries();
     const auto before = UndoExposurePixels(series(), 0);
     std::vector<u16> written;
-    m_pWindow->m_fnProjectWriteCheck = [&](const QString& stage) {
-        if (stage == "participants" && m_pWindow->m_bIsActualProjectUndo) written = UndoExposurePixels(series(), 0);
+    m_pWindow->projectFiles().setWriteCheck([&](const QString& stage) {
+        if (stage == "participants" && m_pWindow->projectFiles().isWritingUndoPoint())
+            written = UndoExposurePixels(series(), 0);
         return true;
-    };
+    });
     QPushButton* copy = m_pWindow->m_pPostProcessingDockWidget->findChild<QPushButton*>(QStringLiteral("Copy2Original"));
     ASSERT_NE(copy, nullptr);
     copy->click();
-    m_pWindow->m_fnProjectWriteCheck = nullptr;
+    m_pWindow->projectFiles().setWriteCheck(nullptr);
     EXPECT_EQ(m_pWindow->m_iUndoLevel, 0);
     EXPECT_TRUE(QFileInfo::exists(folder(0) + "/undo.lumoraProject"));
     ASSERT_FALSE(written.empty());
@@ -331,14 +333,14 @@ TEST_F(UndoPoints, AProjectWithUndoPointsFillsTheTimeline) {
     ASSERT_TRUE(m_pWindow->saveUndoPoint());
     const QString caption = HDRTimelineDockWidget::readCaption(folder(1));
     QTemporaryDir dir;
-    m_pWindow->m_sProjectPath = dir.path() + "/with points.lumoraProject";
-    ASSERT_TRUE(m_pWindow->writeProject()) << m_pWindow->lastProjectError().toStdString();
+    m_pWindow->projectFiles().setPath(dir.path() + "/with points.lumoraProject");
+    ASSERT_TRUE(m_pWindow->projectFiles().write()) << m_pWindow->projectFiles().lastError().toStdString();
     ASSERT_TRUE(m_pWindow->resetProject());
     EXPECT_EQ(timeline()->entryCount(), 0);
     for (int i = 0; i < 2; ++i) QDir(folder(i)).removeRecursively();
 
-    m_pWindow->m_sProjectPath = dir.path() + "/with points.lumoraProject";
-    ASSERT_TRUE(m_pWindow->readProject());
+    m_pWindow->projectFiles().setPath(dir.path() + "/with points.lumoraProject");
+    ASSERT_TRUE(m_pWindow->projectFiles().read());
     EXPECT_EQ(m_pWindow->m_iUndoLevel, 1);
     ASSERT_EQ(timeline()->entryCount(), 2);
     EXPECT_EQ(timeline()->note(1), caption);
