@@ -2,6 +2,8 @@
 // shell, and the short window-level commands behind its menus.
 #include "hdr_main_window.h"
 #include "project_files.h"
+#include "recovery_offer.h"
+#include "undo_points.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,7 +162,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     startDownloads(versionServerFolder());
 
     // Without a command line the work a previous run left behind is offered first.
-    if (commandLine.isEmpty() && offerRecovery()) {
+    if (commandLine.isEmpty() && m_pRecoveryOffer->offer()) {
         updateWindowTitle();
         return;
     }

@@ -27,6 +27,7 @@
 #include "docks/panorama_view.h"
 #include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/undo_points.h"
 #include "mainwindow/hdr_statistic.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
 #include "mainwindow/placeholders/module_placeholders.h"
@@ -65,7 +66,7 @@ public:
     bool projectInPostProcessing() const override {
         return !(m_Window.m_pExposureSeriesDock && m_Window.m_pExposureSeriesDock->isVisible());
     }
-    int projectUndoLevel() const override { return m_Window.m_iUndoLevel; }
+    int projectUndoLevel() const override { return m_Window.undoPoints().level(); }
     void projectVideo(bool& loaded, QString& path) const override {
         loaded = m_Window.m_bVideoIsLoaded;
         path = m_Window.m_sVideoFilePath;
@@ -100,7 +101,9 @@ public:
     }
     void startEmptyProject() override { m_Window.newProject(); }
     void showLoadedProject(bool inPostProcessing) override { m_Window.showWorkspaceAfterLoad(true, inPostProcessing); }
-    void restoreProjectUndoPoints(const QString& dataFolder) override { m_Window.restoreUndoPointsOfProject(dataFolder); }
+    void restoreProjectUndoPoints(const QString& dataFolder) override {
+        m_Window.undoPoints().restoreFromProject(dataFolder);
+    }
     void finishProjectLoad() override {
         // The presets dock restored its selection, filter and scroll positions: in post-processing
         // mode the selected preset is applied and the tile pictures start again.
@@ -119,6 +122,8 @@ private:
 void HDRMainWindow::createProjectCollaborators() {
     m_pProjectHost = std::make_unique<CWindowProjectHost>(*this);
     m_pProjectFiles = std::make_unique<CProjectFiles>(*m_pProjectHost);
+    createUndoPoints();
+    createRecoveryOffer();
 }
 
 // ---- Commands --------------------------------------------------------------------------------
@@ -321,9 +326,8 @@ bool HDRMainWindow::resetProject() {
     enableAction(saveProjectAsAct, false);
     m_pProjectFiles->setPath(QString());
     if (timelineWindowAct && m_pTimelineDock) timelineWindowAct->setChecked(m_pTimelineDock->entryCount() > 0);
-    m_iUndoLevel = -1;
+    m_pUndoPoints->resetForNewProject();
     enableAction(getUndoAct, false);
-    m_iCalcsSinceUndo = 0;
     enableAction(setUndoAct, false);
     enableAction(getUndoAct, false);
     enableAction(timelineWindowAct, false);

@@ -36,6 +36,7 @@
 #include "docks/hdr_presets_dock.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/project_files.h"
+#include "mainwindow/undo_points.h"
 #include "mainwindow/project_folders.h"
 #include "gui_bench_env.h"
 #include "mp_engine.h"
@@ -202,13 +203,13 @@ void BM_ProjectUndoPoint(benchmark::State& state) {
     env.window->resetProject();
     env.OpenSeries();
     env.window->m_pExposureSeries->CalcHDRImage(true);
-    env.window->m_fnUndoMinimumFreeGB = [] { return 0.0; };
+    env.window->undoPoints().setMinimumFreeGB([] { return 0.0; });
     for (auto _ : state) {
         FlushOutsideTiming(state);
         if (!env.window->saveUndoPoint()) state.SkipWithError("the undo point could not be written");
         state.PauseTiming();
         env.window->clearUndo();
-        env.window->m_iUndoLevel = -1;
+        env.window->undoPoints().setLevel(-1);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kProjW * kProjH * 8);

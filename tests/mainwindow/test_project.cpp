@@ -33,6 +33,7 @@
 #include "gui_buttons.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/project_files.h"
+#include "mainwindow/undo_points.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
 #include "mainwindow/placeholders/standin_reset_log.h"
@@ -437,7 +438,7 @@ TEST_F(ProjectFiles, UndoCopiesTravelWithTheProjectUpToTheFoldersPresent) {
     OpenSeries();
     for (int i = 0; i < 3; ++i)
         WriteFile(SettingsFolder() + QString::asprintf("temp%d/undo.dat", i), QByteArray(115200 + 10, char('a' + i)));
-    m_pWindow->m_iUndoLevel = 2;
+    m_pWindow->undoPoints().setLevel(2);
     ASSERT_TRUE(Save());
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(QFileInfo::exists(m_sData + QString::asprintf("/temp%d/undo.dat", i)));
     EXPECT_EQ(QSettings(m_sData + "/timeline.ini", QSettings::IniFormat).value("undolevel").toInt(), 2);
@@ -446,12 +447,12 @@ TEST_F(ProjectFiles, UndoCopiesTravelWithTheProjectUpToTheFoldersPresent) {
     QDir(m_sData + "/temp2").removeRecursively();
     for (int i = 0; i < 3; ++i) QDir(SettingsFolder() + QString::asprintf("temp%d", i)).removeRecursively();
     ASSERT_TRUE(Reopen());
-    EXPECT_EQ(m_pWindow->m_iUndoLevel, 1);
+    EXPECT_EQ(m_pWindow->undoPoints().level(), 1);
     EXPECT_EQ(ReadFile(SettingsFolder() + "temp1/undo.dat"), QByteArray(115200 + 10, 'b'));
     EXPECT_FALSE(QFileInfo::exists(SettingsFolder() + "temp2"));
 
     // Saving again with fewer undo points drops the stale copies.
-    m_pWindow->m_iUndoLevel = 0;
+    m_pWindow->undoPoints().setLevel(0);
     ASSERT_TRUE(Save());
     EXPECT_TRUE(QFileInfo::exists(m_sData + "/temp0/undo.dat"));
     EXPECT_FALSE(QFileInfo::exists(m_sData + "/temp1"));
@@ -545,7 +546,7 @@ TEST_F(ProjectFiles, LeftoversOfACutOffSaveAreNeverReadAndTheNextSaveClearsThem)
     const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
     ASSERT_EQ(after.images.size(), size_t(kProjCount));
     for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
-    EXPECT_EQ(m_pWindow->m_iUndoLevel, -1);
+    EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
 
     m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
     ASSERT_TRUE(Save());
@@ -591,7 +592,7 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     m_pWindow->m_bExampleProject = true;
     m_pWindow->m_sPluginType = "FILTER";
     m_pWindow->m_sExportPath = "/tmp/export";
-    m_pWindow->m_iUndoLevel = 3;
+    m_pWindow->undoPoints().setLevel(3);
     m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
     // The crop window holds settings of the old project.
     m_pWindow->m_pCropWindow->WorkingData().strText = "Titel";
@@ -636,7 +637,7 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     EXPECT_TRUE(m_pWindow->m_sPluginType.isEmpty());
     EXPECT_TRUE(m_pWindow->m_sExportPath.isEmpty());
     EXPECT_EQ(m_pWindow->importApplication(), QString("none"));
-    EXPECT_EQ(m_pWindow->m_iUndoLevel, -1);
+    EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
     // The EXIF dock's sections are back to their first expansion.
     for (int k = 1; k <= HDRExifDockwidget::kSections; ++k)
         EXPECT_EQ(m_pWindow->m_pExifDock->section(k)->isExpanded(), k <= 2) << k;
