@@ -4,20 +4,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
-#include <QSettings>
-#include <cstdio>
 #include <iostream>
 
 #include "app/app_state.h"
 #include "app/progress.h"
-#include "app/project.h"
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "core/mp_presmooth.h"
@@ -27,7 +22,6 @@
 #include "docks/panorama_view.h"
 #include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
-#include "mainwindow/undo_points.h"
 #include "mainwindow/hdr_statistic.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
 #include "mainwindow/placeholders/module_placeholders.h"
@@ -36,7 +30,7 @@
 #include "mainwindow/placeholders/postprocessing_placeholders.h"
 #include "mainwindow/placeholders/series_placeholders.h"
 #include "mainwindow/project_files.h"
-#include "mainwindow/project_folders.h"
+#include "mainwindow/undo_points.h"
 #include "mainwindow/web_animation_frames.h"
 #include "series/exposure_series.h"
 #include "series/series_options.h"
