@@ -308,7 +308,7 @@ bool HDRTimelineDockWidget::removeEntry(int index) {
     }
 
     removeEntryWidgets(index);
-    if (HDRMainWindow* window = mainWindow()) window->updateUndoLoadAction(window->m_iUndoLevel - 1);
+    if (HDRMainWindow* window = mainWindow()) window->updateUndoLoadAction(window->undoLevel() - 1);
     m_iLastIndex = last - 1;
     updateEntries();
     if (HDRMainWindow* window = mainWindow()) window->syncTimelineAction();
@@ -463,7 +463,7 @@ void HDRTimelineDockWidget::labelClicked() {
 
 void HDRTimelineDockWidget::loadEntry(int index, int saveThreshold) {
     HDRMainWindow* window = mainWindow();
-    if (window && window->m_iCalcsSinceUndo > saveThreshold) window->saveUndoPoint();
+    if (window && window->calculationsSinceUndo() > saveThreshold) window->saveUndoPoint();
     if (index < 0 || !window) return;
     m_bKeepEntries = true;
     window->loadUndoPoint(index);

@@ -1,6 +1,9 @@
 // Construction and teardown of the main window, the services it offers the widget layer and the
 // shell, and the short window-level commands behind its menus.
 #include "hdr_main_window.h"
+#include "project_files.h"
+#include "recovery_offer.h"
+#include "undo_points.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,6 +85,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     g_pMainWindow = this;
     installSeriesStages();
     installSeriesHost();
+    createProjectCollaborators();
 
     m_sHomePath = QDir::homePath();
     m_sUserSettingsPath = m_sHomePath + "/" + "Lumora" + " 4 Pro" + "/";
@@ -159,7 +163,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     startDownloads(versionServerFolder());
 
     // Without a command line the work a previous run left behind is offered first.
-    if (commandLine.isEmpty() && offerRecovery()) {
+    if (commandLine.isEmpty() && m_pRecoveryOffer->offer()) {
         updateWindowTitle();
         return;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <FreeImage.h>
 
@@ -41,6 +42,12 @@ class CShortcutTable;
 class HDRStatistic;
 class ThreadSafePixmap;
 class CExposureSeries;
+class CProjectFiles;
+class CRecoveryOffer;
+class CUndoPoints;
+class IProjectFilesHost;
+class IRecoveryHost;
+class IUndoPointsHost;
 struct SExp;
 struct SCropData;
 typedef QVector<SExp> VecSExp;
@@ -339,57 +346,42 @@ public:
     // loadExposureLatitude).
     std::function<void(const QStringList&)> m_fnLoadExposureFiles;
 
-    // ---- Project files and the project reset (hdr_main_window_project.cpp) ------------------
-    // Writes the project file and data folder of m_sProjectPath. The new files are built beside
-    // the old ones and swapped in only when complete: a failed save leaves the previous project
-    // as it was. False on failure (reported in the progress window and lastProjectError()).
-    bool writeProject();
-    // Reads the project of m_sProjectPath into a new series and the participants; false when it
-    // was refused or could not be read (m_sProjectPath is then empty).
-    bool readProject();
-    QString lastProjectError() const { return m_sLastProjectError; }
-    // Why the project file cannot be opened (the reader's refusal text), empty when it can.
-    QString projectOpenProblem(const QString& path) const;
+    // ---- Project files, undo points and the recovery offer ------------------------------------
+    // The collaborators the window owns: the project container (project_files.h), the undo
+    // points (undo_points.h) and the start-up recovery offer (recovery_offer.h). The window hosts
+    // them in hdr_main_window_project.cpp, _undo.cpp and _recovery.cpp; the project commands and
+    // the project reset are in hdr_main_window_project.cpp.
+    CProjectFiles& projectFiles() { return *m_pProjectFiles; }
+    CUndoPoints& undoPoints() { return *m_pUndoPoints; }
+    CRecoveryOffer& recoveryOffer() { return *m_pRecoveryOffer; }
     // 1 saved ("Ja"), 0 not saved ("Nein", or nothing to ask), -1 cancelled ("Abbrechen").
     int askSaveProject();
     // Writes the project to path when there is one to save; true then (also when it failed).
     bool saveRecoveryProject(const QString& path);
-    // The start-up offer of the work a previous run left behind (hdr_main_window_recovery.cpp):
-    // the recovery project written at a fatal error, else the newest complete undo point of a run
-    // that was ended without closing. Empty when there is nothing to offer.
-    QString recoveryCandidate() const;
-    // Asks whether the left work is to be loaded and loads it on yes; then removes what was left
-    // (the recovery project and the undo folders of the earlier run). True when it was loaded.
-    bool offerRecovery();
-    // Test seams: a check called at the stages of writeProject ("participants", "undo",
-    // "swap-data", "swap-file") that fails the save by returning false, and the answer of the
-    // save question in place of the box.
-    std::function<bool(const QString& stage)> m_fnProjectWriteCheck;
+    // Test seam: the answer of the save question in place of the box.
     std::function<int()> m_fnSaveQuestion;
-
-    // ---- Undo points (hdr_main_window_undo.cpp) ----------------------------------------------
-    // Saves the current project as the next undo point (folder "temp<n>" of the settings folder)
-    // with its preview, thumbnail and caption, and adds its timeline entry. The point is built
-    // under a temporary name and counts only when complete; false when it could not be written
-    // (reported; the undo level is then unchanged).
+    // The undo points as the docks reach them (see CUndoPoints): save and load a point, the
+    // level shown on getUndoAct and its icon, the level and the calculations since the last point.
     bool saveUndoPoint();
-    // Loads undo point index as the project (the project path stays the user's). The point is
-    // checked before the open project is discarded: false, with a message, for a damaged one.
     bool loadUndoPoint(int index);
-    // The undo-level setter: the level (negative: -1), getUndoAct and its icon.
     void updateUndoLoadAction(int level);
+    int undoLevel() const;
+    int calculationsSinceUndo() const;
     // The timeline window is open exactly when the timeline holds entries.
     void syncTimelineAction();
-    // A third of the screen width, and three quarters of that.
-    void getScreenThumbnailSize(int& width, int& height) const;
-    // Removes the oldest undo points when there are too many or the disk is getting full (with
-    // ask, after the security question when the options ask for it).
-    void checkUndoSpace(bool bAsk);
-    // The minimum free space for undo points in GB: a tenth of the settings drive's size.
-    double undoMinimumFreeGB() const;
-    // Test seam: the minimum free space in GB in place of the options' value.
-    std::function<double()> m_fnUndoMinimumFreeGB;
 
+private:
+    void createProjectCollaborators();
+    void createUndoPoints();
+    void createRecoveryOffer();
+    std::unique_ptr<IProjectFilesHost> m_pProjectHost;
+    std::unique_ptr<CProjectFiles> m_pProjectFiles;
+    std::unique_ptr<IUndoPointsHost> m_pUndoHost;
+    std::unique_ptr<CUndoPoints> m_pUndoPoints;
+    std::unique_ptr<IRecoveryHost> m_pRecoveryHost;
+    std::unique_ptr<CRecoveryOffer> m_pRecoveryOffer;
+
+public:
     // ---- Re-render and display (hdr_main_window_display.cpp) --------------------------------
     // Shows the series after a change of it: the displayed exposure again (bKeepSelected) or the
     // merged image, the exposure dock and the result actions.
@@ -691,10 +683,6 @@ public slots:
     // The exposure dock's series checks.
     void analyseExposureSeries();
     void removeNonSignificantImages();
-    // Project folders (see project_folders.h).
-    bool copyDir(const QString& source, const QString& destination, bool override);
-    bool removeDir(const QString& dirName);
-    bool removeAllFilesInDir(const QString& dirName);
     // Discards the current project; false when the user cancelled the save question (or the
     // save that the user asked for failed) and the project stays open.
     bool resetProject();
@@ -787,11 +775,6 @@ public:
     quint32 m_uCloseTime = 0;
     QString m_sStartMode;
     QString m_sImportApplication;
-    QString m_sProjectPath;
-    int m_iSaveMode = 8;
-    bool m_bIsActualProjectUndo = false;
-    int m_iUndoLevel = -1;
-    int m_iCalcsSinceUndo = 0;
     bool m_bExampleProject = false;
     bool m_bFitPreviewOnce = true;
     // Hand-over values of the plug-in files.
@@ -1005,7 +988,6 @@ private:
     void showFilterModeInfo(int text);
     // Settings files found damaged at start-up, replaced whole when next written.
     QSet<QString> m_DamagedIniFiles;
-    QString m_sLastProjectError;
     QString m_sLastUsageEvent;
     QString m_sLastOpenError;
     QString m_sBrowserSourceFolder;

@@ -18,6 +18,7 @@
 #include "gui_dialogs.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/project_files.h"
 #include "mainwindow/hdr_statistic.h"
 #include "mainwindow/placeholders/module_placeholders.h"
 #include "mp_engine.h"
@@ -221,9 +222,8 @@ void HDRMainWindow::openProjectFromAction() {
 void HDRMainWindow::openProject(QString FilePath) {
     // A given file is checked first: one that cannot be opened keeps the open work.
     if (!FilePath.isEmpty()) {
-        const QString problem = projectOpenProblem(FilePath);
+        const QString problem = m_pProjectFiles->checkBeforeOpen(FilePath);
         if (!problem.isEmpty()) {
-            m_sLastProjectError = problem;
             std::cout << "openProject: " << problem.toStdString() << " " << FilePath.toStdString() << std::endl;
             RunNotice(this, QMessageBox::Warning, tr("Warnung"), problem + "\n" + QDir::toNativeSeparators(FilePath));
             return;
@@ -241,13 +241,12 @@ void HDRMainWindow::openProject(QString FilePath) {
         if (!FilePath.isEmpty()) setLastSaveValue(FilePath, "lastDialogPath", true);
         countUsage("m_iProjectsLoaded", 1);
         if (FilePath.isEmpty()) return;
-        const QString problem = projectOpenProblem(FilePath);
+        const QString problem = m_pProjectFiles->checkBeforeOpen(FilePath);
         if (!problem.isEmpty()) {
-            m_sLastProjectError = problem;
             RunNotice(this, QMessageBox::Warning, tr("Warnung"), problem + "\n" + QDir::toNativeSeparators(FilePath));
             return;
         }
     }
-    m_sProjectPath = FilePath;
-    readProject();
+    m_pProjectFiles->setPath(FilePath);
+    m_pProjectFiles->read();
 }

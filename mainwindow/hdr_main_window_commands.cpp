@@ -27,6 +27,7 @@
 #include "gui_inputs.h"
 #include "hdrslider.h"
 #include "hdr_main_window.h"
+#include "mainwindow/undo_points.h"
 #include "hdr_statistic.h"
 #include "mainwindow/options/hdr_options_window.h"
 #include "modules/tools/crop_window.h"
@@ -386,7 +387,7 @@ void HDRMainWindow::properties() {
     m_pOptionsWindow->m_bApplied = false;
     execDialog(m_pOptionsWindow);
     if (series && m_pOptionsWindow->m_bApplied) {
-        checkUndoSpace(false);
+        m_pUndoPoints->checkSpace(false);
         {
             HDRProgressThread progress(1, getProgressDelay());
             series->HasHDRInputChanged(true);

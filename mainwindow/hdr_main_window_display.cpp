@@ -20,6 +20,7 @@
 #include "docks/hdr_preset_groupbox.h"
 #include "docks/hdr_presets_dock.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/undo_points.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
 #include "mainwindow/placeholders/module_placeholders.h"
 #include "modules/tools/geometry_painter.h"
@@ -132,7 +133,7 @@ void HDRMainWindow::updateCurrentPostProcessing() {
     }
 
     // A calculation after the newest undo point: no timeline entry shows this state any more.
-    if (++m_iCalcsSinceUndo > 2 && m_pTimelineDock) m_pTimelineDock->resetHighlights();
+    if (m_pUndoPoints->countCalculation() > 2 && m_pTimelineDock) m_pTimelineDock->resetHighlights();
     const int width = series->WorkingWidth(), height = series->WorkingHeight();
     const u16* buffer = series->WorkingImage();
     if (MP_UI_GetAnimMode() != 1 && tile) {

@@ -10,6 +10,7 @@
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/project_files.h"
 #include "mainwindow/history_store.h"
 #include "mainwindow/placeholders/module_placeholders.h"
 #include "series/exposure.h"
@@ -58,7 +59,7 @@ void HDRMainWindow::writeHistoryEntry(bool isProject) {
     if (MP_UI_GetBatchMode() || MP_UI_GetHistoryEnabled() != 1) return;
     SHistoryEntryContent content;
     content.isProject = isProject;
-    content.projectPath = m_sProjectPath;
+    content.projectPath = m_pProjectFiles->path();
     if (CExposureSeries* series = m_pExposureSeries) {
         content.hasSeries = true;
         QList<QPair<QString, bool>> exposures;

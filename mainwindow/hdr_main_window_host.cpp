@@ -11,6 +11,7 @@
 #include "gui_buttons.h"
 #include "gui_inputs.h"
 #include "hdr_main_window.h"
+#include "mainwindow/undo_points.h"
 #include "hdr_statistic.h"
 #include "mainwindow/options/hdr_options_window.h"
 #include "mp_engine.h"
@@ -30,7 +31,7 @@ public:
         ++m_pWindow->m_uMergeCount;
         // "Projekt speichern" is left to the document flow: enabled here, the merge of every
         // load would mark the fresh picture as an unsaved change and the next open would ask.
-        if (++m_pWindow->m_iCalcsSinceUndo > 2 && m_pWindow->m_pTimelineDock)
+        if (m_pWindow->undoPoints().countCalculation() > 2 && m_pWindow->m_pTimelineDock)
             m_pWindow->m_pTimelineDock->resetHighlights();
         m_pWindow->updateWindowTitle();
     }

@@ -17,6 +17,7 @@
 #include "core/mp_settings.h"
 #include "docks/compare_dock.h"
 #include "placeholders/image_dock_placeholders.h"
+#include "mainwindow/project_files.h"
 #include "placeholders/module_placeholders.h"
 #include "placeholders/postprocessing_placeholders.h"
 #include "placeholders/series_placeholders.h"
@@ -310,8 +311,8 @@ void HDRMainWindow::updateWindowTitle() {
     if (m_sStartMode == QLatin1String("FILTER")) {
     } else if (m_bVideoIsLoaded && !m_sVideoFilePath.isEmpty()) {
         document = " - " + m_sVideoFilePath;
-    } else if (!m_sProjectPath.isEmpty()) {
-        document = " - " + QString(saveProjectAct && saveProjectAct->isEnabled() ? "*" : "") + m_sProjectPath;
+    } else if (!m_pProjectFiles->path().isEmpty()) {
+        document = " - " + QString(saveProjectAct && saveProjectAct->isEnabled() ? "*" : "") + m_pProjectFiles->path();
     } else if (!m_sShownImagePath.isEmpty()) {
         // The image in the central view stands for a series of one image.
         document = " - " + m_sShownImagePath;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/undo_points.h"
 #include "mainwindow/placeholders/series_placeholders.h"
 #include "core/mp_buffers.h"
 #include "docks/hdr_image_preview.h"
@@ -36,8 +37,8 @@ bool HDRMainWindow::optionChecked(const QString& key, bool defaultValue) const {
 
 void HDRMainWindow::rawModule() {
     if (optionChecked("automatics/m_pAutoUndoRAWCheckBox", false)) {
-        saveUndoPoint();
-        checkUndoSpace(true);
+        m_pUndoPoints->save();
+        m_pUndoPoints->checkSpace(true);
     }
     if (m_pHDRStatistic) m_pHDRStatistic->Count("m_iRawWindowOpened", 1);
     MP_UI_ReleaseScratchBuffer();

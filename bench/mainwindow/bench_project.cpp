@@ -35,6 +35,8 @@
 #include "core/mp_settings.h"
 #include "docks/hdr_presets_dock.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/project_files.h"
+#include "mainwindow/undo_points.h"
 #include "mainwindow/project_folders.h"
 #include "gui_bench_env.h"
 #include "mp_engine.h"
@@ -59,7 +61,7 @@ struct ProjectBenchEnvironment {
     }
     // A fresh series of one exposure with a painted map, as after loading a photo.
     void OpenSeries() {
-        window->m_sProjectPath.clear();
+        window->projectFiles().setPath(QString());
         FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, kProjW, kProjH);
         for (int y = 0; y < kProjH; ++y) {
             auto* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bitmap, y));
@@ -96,8 +98,8 @@ void EnsureProject(int compression) {
     if (QFile::exists(ProjectPath(compression))) return;
     env.window->resetProject();
     env.OpenSeries();
-    env.window->m_sProjectPath = ProjectPath(compression);
-    env.window->writeProject();
+    env.window->projectFiles().setPath(ProjectPath(compression));
+    env.window->projectFiles().write();
 }
 
 // Dirty pages of earlier writes go to the disk outside the timing.
@@ -116,8 +118,8 @@ void BM_ProjectSave(benchmark::State& state) {
     env.OpenSeries();
     for (auto _ : state) {
         FlushOutsideTiming(state);
-        env.window->m_sProjectPath = ProjectPath(compression);
-        if (!env.window->writeProject()) state.SkipWithError("the project could not be written");
+        env.window->projectFiles().setPath(ProjectPath(compression));
+        if (!env.window->projectFiles().write()) state.SkipWithError("the project could not be written");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kProjW * kProjH * 8);
 }
@@ -130,8 +132,8 @@ void BM_ProjectLoad(benchmark::State& state) {
     for (auto _ : state) {
         FlushOutsideTiming(state);
         env.window->resetProject();
-        env.window->m_sProjectPath = ProjectPath(compression);
-        if (!env.window->readProject()) state.SkipWithError("the project could not be read");
+        env.window->projectFiles().setPath(ProjectPath(compression));
+        if (!env.window->projectFiles().read()) state.SkipWithError("the project could not be read");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kProjW * kProjH * 8);
 }
@@ -182,8 +184,8 @@ void BM_ProjectLoadPeakMemory(benchmark::State& state) {
             break;
         }
         state.ResumeTiming();
-        env.window->m_sProjectPath = ProjectPath(compression);
-        if (!env.window->readProject()) state.SkipWithError("the project could not be read");
+        env.window->projectFiles().setPath(ProjectPath(compression));
+        if (!env.window->projectFiles().read()) state.SkipWithError("the project could not be read");
         state.PauseTiming();
         held = double(ProjectStatusKB("VmRSS") - before) / 1024.0;
         peak = double(ProjectStatusKB("VmHWM") - before) / 1024.0;
@@ -201,13 +203,13 @@ void BM_ProjectUndoPoint(benchmark::State& state) {
     env.window->resetProject();
     env.OpenSeries();
     env.window->m_pExposureSeries->CalcHDRImage(true);
-    env.window->m_fnUndoMinimumFreeGB = [] { return 0.0; };
+    env.window->undoPoints().setMinimumFreeGB([] { return 0.0; });
     for (auto _ : state) {
         FlushOutsideTiming(state);
         if (!env.window->saveUndoPoint()) state.SkipWithError("the undo point could not be written");
         state.PauseTiming();
         env.window->clearUndo();
-        env.window->m_iUndoLevel = -1;
+        env.window->undoPoints().setLevel(-1);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kProjW * kProjH * 8);

@@ -18,6 +18,7 @@
 #include "gui/gui_dialogs.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/project_files.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure.h"
 #include "series/exposure_series.h"
@@ -339,15 +340,15 @@ TEST_F(CommandLineWindow, ProjectsOpenAndDamagedOnesKeepTheOpenWork) {
     Run({photo});
     ASSERT_EQ(SeriesFile(), photo);
     const QString project = m_Dir.filePath("saved project.lumoraProject");
-    m_pWindow->m_sProjectPath = project;
-    ASSERT_TRUE(m_pWindow->writeProject()) << m_pWindow->lastProjectError().toStdString();
+    m_pWindow->projectFiles().setPath(project);
+    ASSERT_TRUE(m_pWindow->projectFiles().write()) << m_pWindow->projectFiles().lastError().toStdString();
     ASSERT_TRUE(m_pWindow->newProject());
     ASSERT_EQ(m_pWindow->m_pExposureSeries, nullptr);
 
     std::string log = Run({project}, true);
     EXPECT_NE(log.find(("OpenProject: " + project).toStdString()), std::string::npos);
     EXPECT_EQ(SeriesFile(), photo);
-    EXPECT_EQ(m_pWindow->m_sProjectPath, project);
+    EXPECT_EQ(m_pWindow->projectFiles().path(), project);
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
 
     // Damaged, incomplete or newer project files are refused before the open work goes.
@@ -371,7 +372,7 @@ TEST_F(CommandLineWindow, ProjectsOpenAndDamagedOnesKeepTheOpenWork) {
         m_Messages.clear();
         Run({path});
         EXPECT_EQ(m_pWindow->m_pExposureSeries, before) << path.toStdString();
-        EXPECT_EQ(m_pWindow->m_sProjectPath, project) << path.toStdString();
+        EXPECT_EQ(m_pWindow->projectFiles().path(), project) << path.toStdString();
         EXPECT_EQ(m_Messages.size(), 1) << path.toStdString();
     }
 }

@@ -19,6 +19,7 @@
 #include "core/mp_settings.h"
 #include "gui/gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/project_files.h"
 #include "mainwindow/history_store.h"
 #include "mainwindow/placeholders/module_placeholders.h"
 #include "mainwindow_test_env.h"
@@ -130,12 +131,12 @@ TEST_F(HistoryMembers, OnlyAProjectSaveThatWorkedIsRecorded) {
     EXPECT_EQ(m_pWindow->getHistoryIndex(), 0);
 
     const QString project = m_Dir.filePath("Bridge.lumoraProject");
-    m_pWindow->m_sProjectPath = project;
-    m_pWindow->m_fnProjectWriteCheck = [](const QString&) { return false; };
+    m_pWindow->projectFiles().setPath(project);
+    m_pWindow->projectFiles().setWriteCheck([](const QString&) { return false; });
     m_pWindow->saveProject();
     EXPECT_EQ(m_pWindow->getHistoryIndex(), 0) << "a failed save is not recorded";
 
-    m_pWindow->m_fnProjectWriteCheck = nullptr;
+    m_pWindow->projectFiles().setWriteCheck(nullptr);
     m_pWindow->saveProject();
     ASSERT_TRUE(QFileInfo::exists(project));
     ASSERT_EQ(m_pWindow->getHistoryIndex(), 1);

@@ -11,6 +11,7 @@
 #include "gui_desktop.h"
 #include "helper_files.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/project_files.h"
 #include "mainwindow/hdr_statistic.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
 #include "mainwindow/placeholders/postprocessing_placeholders.h"
@@ -224,7 +225,7 @@ TEST_F(LayoutTest, WindowTitle) {
     window->m_sShownImagePath = "/photos/a.tif";
     window->updateWindowTitle();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822 - /photos/a.tif");
-    window->m_sProjectPath = "/projects/p.lumoraProject";
+    window->projectFiles().setPath("/projects/p.lumoraProject");
     window->saveProjectAct->setEnabled(true);
     window->updateWindowTitle();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822 - */projects/p.lumoraProject");

@@ -32,6 +32,8 @@
 #include "docks/hdr_presets_dock.h"
 #include "gui_buttons.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/project_files.h"
+#include "mainwindow/undo_points.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
 #include "mainwindow/placeholders/standin_reset_log.h"
@@ -171,14 +173,14 @@ protected:
         m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
     }
     bool Save() {
-        m_pWindow->m_sProjectPath = m_sPath;
-        return m_pWindow->writeProject();
+        m_pWindow->projectFiles().setPath(m_sPath);
+        return m_pWindow->projectFiles().write();
     }
     bool Reopen() {
         EXPECT_TRUE(m_pWindow->resetProject());
         EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
-        m_pWindow->m_sProjectPath = m_sPath;
-        return m_pWindow->readProject();
+        m_pWindow->projectFiles().setPath(m_sPath);
+        return m_pWindow->projectFiles().read();
     }
 
     QTemporaryDir m_Dir;
@@ -195,9 +197,9 @@ TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
     m_pWindow->m_bVideoIsLoaded = true;
     m_pWindow->m_sVideoFilePath = "/videos/clip one.mp4";
     MP_UI_SetVideoFrame(17);
-    ASSERT_TRUE(Save()) << m_pWindow->lastProjectError().toStdString();
+    ASSERT_TRUE(Save()) << m_pWindow->projectFiles().lastError().toStdString();
     EXPECT_FALSE(m_pWindow->saveProjectAct->isEnabled());
-    EXPECT_EQ(m_pWindow->m_sProjectPath, m_sPath);
+    EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
 
     {
         QSettings file(m_sPath, QSettings::IniFormat);
@@ -226,7 +228,7 @@ TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
     entries.sort();
     EXPECT_EQ(entries, QStringList({"my project.lumoraProject", "my project.lumoradata"}));
 
-    ASSERT_TRUE(Reopen()) << m_pWindow->lastProjectError().toStdString();
+    ASSERT_TRUE(Reopen()) << m_pWindow->projectFiles().lastError().toStdString();
     CExposureSeries* loaded = m_pWindow->m_pExposureSeries;
     ASSERT_NE(loaded, nullptr);
     // The series is the last participant, after every dock and module.
@@ -238,11 +240,11 @@ TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
         EXPECT_TRUE(after.images[i] == before.images[i]) << "exposure " << i;
         EXPECT_TRUE(after.maps[i] == before.maps[i]) << "map " << i;
     }
-    EXPECT_EQ(m_pWindow->m_sProjectPath, m_sPath);
+    EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
     EXPECT_TRUE(m_pWindow->m_bVideoIsLoaded);
     EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString("/videos/clip one.mp4"));
     EXPECT_EQ(MP_UI_GetVideoFrame(), 17);
-    EXPECT_EQ(m_pWindow->m_iSaveMode, 8);
+    EXPECT_EQ(m_pWindow->projectFiles().saveMode(), 8);
     EXPECT_FALSE(m_pWindow->saveProjectAct->isEnabled());
 }
 
@@ -261,11 +263,11 @@ TEST_F(ProjectFiles, PresetsDockStateTravelsWithTheProject) {
     const QString fileName = QFileInfo(changed->postProcessing()->filePath()).fileName();
     changed->postProcessing()->m_sDisplayName = "Geändert im Projekt";
     changed->setResetEnabled(true);
-    ASSERT_TRUE(Save()) << m_pWindow->lastProjectError().toStdString();
+    ASSERT_TRUE(Save()) << m_pWindow->projectFiles().lastError().toStdString();
     EXPECT_EQ(QSettings(m_sPath, QSettings::IniFormat).value("PresetsDock/Selected").toInt(), 2);
     EXPECT_TRUE(QFileInfo::exists(m_sData + "/" + fileName));
 
-    ASSERT_TRUE(Reopen()) << m_pWindow->lastProjectError().toStdString();
+    ASSERT_TRUE(Reopen()) << m_pWindow->projectFiles().lastError().toStdString();
     EXPECT_TRUE(dock->presetGroupBox(2)->m_bCalculated || dock->presetGroupBox(2)->isHighlighted());
     if (m_pWindow->isPostProcessingMode()) {
         EXPECT_EQ(dock->selectedPresetGroupBox(), dock->presetGroupBox(2));
@@ -309,15 +311,15 @@ TEST_F(ProjectFiles, SaveThatFailsHalfWayLeavesThePreviousProject) {
     for (const char* stage : {"participants", "undo", "swap-data", "swap-file"}) {
         SCOPED_TRACE(stage);
         m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
-        m_pWindow->m_fnProjectWriteCheck = [stage](const QString& s) { return s != QLatin1String(stage); };
+        m_pWindow->projectFiles().setWriteCheck([stage](const QString& s) { return s != QLatin1String(stage); });
         EXPECT_FALSE(Save());
-        EXPECT_TRUE(m_pWindow->lastProjectError().contains("Dateifehler:"));
+        EXPECT_TRUE(m_pWindow->projectFiles().lastError().contains("Dateifehler:"));
         EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
         EXPECT_EQ(ReadFile(m_sPath), oldFile);
         EXPECT_EQ(FolderContent(m_sData), oldData);
         EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
     }
-    m_pWindow->m_fnProjectWriteCheck = nullptr;
+    m_pWindow->projectFiles().setWriteCheck(nullptr);
     m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
     ASSERT_TRUE(Reopen());
     const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
@@ -341,7 +343,7 @@ TEST_F(ProjectFiles, SaveIntoReadOnlyFolderFailsAndKeepsTheProject) {
     m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
     EXPECT_FALSE(Save());
     QFile::setPermissions(m_Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_TRUE(m_pWindow->lastProjectError().contains(m_sPath)) << m_pWindow->lastProjectError().toStdString();
+    EXPECT_TRUE(m_pWindow->projectFiles().lastError().contains(m_sPath)) << m_pWindow->projectFiles().lastError().toStdString();
     EXPECT_EQ(ReadFile(m_sPath), oldFile);
     EXPECT_EQ(FolderContent(m_sData), oldData);
     EXPECT_TRUE(Reopen());
@@ -377,17 +379,17 @@ TEST_F(ProjectFiles, VersionsAboveThisProgramAreRefused) {
             }
         }
         m_pWindow->resetProject();
-        m_pWindow->m_sProjectPath = m_sPath;
+        m_pWindow->projectFiles().setPath(m_sPath);
         ProjBoxAnswerer answerer;
-        EXPECT_EQ(m_pWindow->readProject(), c.loads);
+        EXPECT_EQ(m_pWindow->projectFiles().read(), c.loads);
         if (c.loads) {
             EXPECT_TRUE(answerer.m_Texts.isEmpty());
             EXPECT_NE(m_pWindow->m_pExposureSeries, nullptr);
-            EXPECT_EQ(m_pWindow->m_sProjectPath, m_sPath);
+            EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
         } else {
             EXPECT_EQ(answerer.m_Texts, QStringList(QString::fromUtf8(c.message)));
             EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
-            EXPECT_TRUE(m_pWindow->m_sProjectPath.isEmpty());
+            EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
         }
     }
 }
@@ -421,14 +423,14 @@ TEST_F(ProjectFiles, DamagedOrIncompleteProjectsGiveAClearError) {
         c.damage();
         m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
         ASSERT_TRUE(m_pWindow->resetProject());
-        m_pWindow->m_sProjectPath = m_sPath;
+        m_pWindow->projectFiles().setPath(m_sPath);
         ProjBoxAnswerer answerer;
-        EXPECT_FALSE(m_pWindow->readProject());
+        EXPECT_FALSE(m_pWindow->projectFiles().read());
         ASSERT_EQ(answerer.m_Texts.size(), 1);
         EXPECT_TRUE(answerer.m_Texts[0].startsWith(QString::fromUtf8(c.message))) << answerer.m_Texts[0].toStdString();
         EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
-        EXPECT_TRUE(m_pWindow->m_sProjectPath.isEmpty());
-        EXPECT_FALSE(m_pWindow->lastProjectError().isEmpty());
+        EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
+        EXPECT_FALSE(m_pWindow->projectFiles().lastError().isEmpty());
     }
 }
 
@@ -436,7 +438,7 @@ TEST_F(ProjectFiles, UndoCopiesTravelWithTheProjectUpToTheFoldersPresent) {
     OpenSeries();
     for (int i = 0; i < 3; ++i)
         WriteFile(SettingsFolder() + QString::asprintf("temp%d/undo.dat", i), QByteArray(115200 + 10, char('a' + i)));
-    m_pWindow->m_iUndoLevel = 2;
+    m_pWindow->undoPoints().setLevel(2);
     ASSERT_TRUE(Save());
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(QFileInfo::exists(m_sData + QString::asprintf("/temp%d/undo.dat", i)));
     EXPECT_EQ(QSettings(m_sData + "/timeline.ini", QSettings::IniFormat).value("undolevel").toInt(), 2);
@@ -445,12 +447,12 @@ TEST_F(ProjectFiles, UndoCopiesTravelWithTheProjectUpToTheFoldersPresent) {
     QDir(m_sData + "/temp2").removeRecursively();
     for (int i = 0; i < 3; ++i) QDir(SettingsFolder() + QString::asprintf("temp%d", i)).removeRecursively();
     ASSERT_TRUE(Reopen());
-    EXPECT_EQ(m_pWindow->m_iUndoLevel, 1);
+    EXPECT_EQ(m_pWindow->undoPoints().level(), 1);
     EXPECT_EQ(ReadFile(SettingsFolder() + "temp1/undo.dat"), QByteArray(115200 + 10, 'b'));
     EXPECT_FALSE(QFileInfo::exists(SettingsFolder() + "temp2"));
 
     // Saving again with fewer undo points drops the stale copies.
-    m_pWindow->m_iUndoLevel = 0;
+    m_pWindow->undoPoints().setLevel(0);
     ASSERT_TRUE(Save());
     EXPECT_TRUE(QFileInfo::exists(m_sData + "/temp0/undo.dat"));
     EXPECT_FALSE(QFileInfo::exists(m_sData + "/temp1"));
@@ -499,7 +501,7 @@ TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtE
     // The next save of the project waits for it before it writes anything.
     open = true;
     bool checked = false;
-    m_pWindow->m_fnProjectWriteCheck = [&](const QString& stage) {
+    m_pWindow->projectFiles().setWriteCheck([&](const QString& stage) {
         if (stage == "participants") {
             checked = true;
             EXPECT_EQ(removals, 1);
@@ -507,11 +509,11 @@ TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtE
             EXPECT_FALSE(QFileInfo::exists(discarded));
         }
         return true;
-    };
+    });
     m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
     ASSERT_TRUE(Save());
     EXPECT_TRUE(checked);
-    m_pWindow->m_fnProjectWriteCheck = nullptr;
+    m_pWindow->projectFiles().setWriteCheck(nullptr);
 
     // The project reads back from its own data folder.
     ASSERT_TRUE(Reopen());
@@ -544,7 +546,7 @@ TEST_F(ProjectFiles, LeftoversOfACutOffSaveAreNeverReadAndTheNextSaveClearsThem)
     const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
     ASSERT_EQ(after.images.size(), size_t(kProjCount));
     for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
-    EXPECT_EQ(m_pWindow->m_iUndoLevel, -1);
+    EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
 
     m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
     ASSERT_TRUE(Save());
@@ -564,8 +566,8 @@ TEST_F(ProjectFiles, SaveKeepsParticipantSubfoldersAndDropsOldFiles) {
 
 TEST_F(ProjectFiles, SaveCreatesMissingFoldersAndTakesAPathWithoutExtension) {
     OpenSeries();
-    m_pWindow->m_sProjectPath = m_Dir.path() + "/new folder/below/plain";
-    ASSERT_TRUE(m_pWindow->writeProject()) << m_pWindow->lastProjectError().toStdString();
+    m_pWindow->projectFiles().setPath(m_Dir.path() + "/new folder/below/plain");
+    ASSERT_TRUE(m_pWindow->projectFiles().write()) << m_pWindow->projectFiles().lastError().toStdString();
     EXPECT_TRUE(QFileInfo(m_Dir.path() + "/new folder/below/plain").isFile());
     EXPECT_TRUE(QFileInfo(m_Dir.path() + "/new folder/below/plain.lumoradata/CMap0000.dat").isFile());
 }
@@ -573,9 +575,9 @@ TEST_F(ProjectFiles, SaveCreatesMissingFoldersAndTakesAPathWithoutExtension) {
 TEST_F(ProjectFiles, RecoveryCopyKeepsTheUsersProjectPath) {
     EXPECT_FALSE(m_pWindow->saveRecoveryProject(SettingsFolder() + "Recover.lumoraProject"));
     OpenSeries();
-    m_pWindow->m_sProjectPath = m_sPath;
+    m_pWindow->projectFiles().setPath(m_sPath);
     EXPECT_TRUE(m_pWindow->saveRecoveryProject(SettingsFolder() + "Recover.lumoraProject"));
-    EXPECT_EQ(m_pWindow->m_sProjectPath, m_sPath);
+    EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
     EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
     EXPECT_TRUE(QFileInfo(SettingsFolder() + "Recover.lumoraProject").isFile());
     EXPECT_TRUE(QFileInfo(SettingsFolder() + "Recover.lumoradata/CMap0000.dat").isFile());
@@ -586,11 +588,11 @@ TEST_F(ProjectFiles, RecoveryCopyKeepsTheUsersProjectPath) {
 
 TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     OpenSeries();
-    m_pWindow->m_sProjectPath = m_sPath;
+    m_pWindow->projectFiles().setPath(m_sPath);
     m_pWindow->m_bExampleProject = true;
     m_pWindow->m_sPluginType = "FILTER";
     m_pWindow->m_sExportPath = "/tmp/export";
-    m_pWindow->m_iUndoLevel = 3;
+    m_pWindow->undoPoints().setLevel(3);
     m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
     // The crop window holds settings of the old project.
     m_pWindow->m_pCropWindow->WorkingData().strText = "Titel";
@@ -630,12 +632,12 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
     EXPECT_TRUE(m_pWindow->m_pCropWindow->WorkingData().strText.isEmpty());
     EXPECT_EQ(m_pWindow->m_pCropWindow->WorkingData().iHelperLines, 0);
-    EXPECT_TRUE(m_pWindow->m_sProjectPath.isEmpty());
+    EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
     EXPECT_FALSE(m_pWindow->m_bExampleProject);
     EXPECT_TRUE(m_pWindow->m_sPluginType.isEmpty());
     EXPECT_TRUE(m_pWindow->m_sExportPath.isEmpty());
     EXPECT_EQ(m_pWindow->importApplication(), QString("none"));
-    EXPECT_EQ(m_pWindow->m_iUndoLevel, -1);
+    EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
     // The EXIF dock's sections are back to their first expansion.
     for (int k = 1; k <= HDRExifDockwidget::kSections; ++k)
         EXPECT_EQ(m_pWindow->m_pExifDock->section(k)->isExpanded(), k <= 2) << k;
@@ -652,12 +654,12 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
 }
 
 TEST_F(ProjectFiles, ResetWithoutSeriesOnlyClosesWindows) {
-    m_pWindow->m_sProjectPath = m_sPath;
+    m_pWindow->projectFiles().setPath(m_sPath);
     m_pWindow->enableAction(m_pWindow->saveProjectAsAct, true);
     StandInResetLog().clear();
     EXPECT_TRUE(m_pWindow->resetProject());
     EXPECT_TRUE(StandInResetLog().isEmpty());
-    EXPECT_EQ(m_pWindow->m_sProjectPath, m_sPath);
+    EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
     EXPECT_TRUE(m_pWindow->saveProjectAsAct->isEnabled());
 }
 
@@ -701,7 +703,7 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
         m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
         m_pWindow->resetProject();
         OpenSeries();
-        m_pWindow->m_sProjectPath = m_sPath;
+        m_pWindow->projectFiles().setPath(m_sPath);
         m_pWindow->m_sVideoFilePath = "/videos/a.mp4";
         m_pWindow->m_bVideoIsLoaded = true;
         int asked = 0;
@@ -709,9 +711,9 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
             ++asked;
             return c.answer;
         };
-        m_pWindow->m_fnProjectWriteCheck = [&](const QString&) { return !c.failSave; };
+        m_pWindow->projectFiles().setWriteCheck([&](const QString&) { return !c.failSave; });
         EXPECT_EQ(m_pWindow->resetProject(), c.resets);
-        m_pWindow->m_fnProjectWriteCheck = nullptr;
+        m_pWindow->projectFiles().setWriteCheck(nullptr);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(m_pWindow->m_pExposureSeries == nullptr, c.resets);
         EXPECT_EQ(QFileInfo::exists(m_sPath), c.written);
@@ -720,7 +722,7 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
         }
         if (!c.resets) {
             EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString("/videos/a.mp4"));
-            EXPECT_EQ(m_pWindow->m_sProjectPath, m_sPath);
+            EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
         }
     }
     m_pWindow->m_fnSaveQuestion = nullptr;
@@ -870,7 +872,7 @@ TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
         OpenSeries();
         CExposureSeries* work = m_pWindow->m_pExposureSeries;
         const u16 first = work->m_vecExposures[0]->m_pImage[0];
-        m_pWindow->m_sProjectPath = m_Dir.path() + "/other work.lumoraProject";
+        m_pWindow->projectFiles().setPath(m_Dir.path() + "/other work.lumoraProject");
         m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
         ProjBoxAnswerer answerer;
         m_pWindow->openProject(m_sPath);
@@ -880,7 +882,7 @@ TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
         EXPECT_EQ(m_pWindow->m_pExposureSeries, work);
         EXPECT_EQ(work->Count(), kProjCount);
         EXPECT_EQ(work->m_vecExposures[0]->m_pImage[0], first);
-        EXPECT_EQ(m_pWindow->m_sProjectPath, m_Dir.path() + "/other work.lumoraProject");
+        EXPECT_EQ(m_pWindow->projectFiles().path(), m_Dir.path() + "/other work.lumoraProject");
         EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
     }
     // The undamaged project still opens through the same path.

@@ -21,6 +21,9 @@
 #include "core/mp_settings.h"
 #include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/project_files.h"
+#include "mainwindow/recovery_offer.h"
+#include "mainwindow/undo_points.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure_series.h"
 
@@ -137,7 +140,7 @@ TEST(RecoveryChild, TwoUndoPointsThenWaitsToBeKilled) {
     MP_UI_SetUndoSave(1);
     std::unique_ptr<HDRMainWindow> window = NewMainWindow();
     window->m_bSystemTexturesLoaded = true;
-    window->m_fnUndoMinimumFreeGB = [] { return 0.0; };
+    window->undoPoints().setMinimumFreeGB([] { return 0.0; });
     window->m_pExposureSeries = RecoverySeries();
     window->m_pExposureSeries->CalcHDRImage(true);
     window->showWorkspaceAfterLoad(false, false);
@@ -158,9 +161,9 @@ TEST_F(Recovery, KilledRunOffersItsNewestUndoPointAtTheNextStart) {
     ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
     EXPECT_EQ(m_pWindow->m_pExposureSeries->m_iWidth, kRecoveryWidth);
     EXPECT_TRUE(RecoveryStateIs(m_pWindow->m_pExposureSeries, 2000));
-    EXPECT_TRUE(m_pWindow->m_sProjectPath.isEmpty());
+    EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
     EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
-    EXPECT_EQ(m_pWindow->m_iUndoLevel, -1);
+    EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
     // What the killed run left is gone: the next start asks nothing.
     EXPECT_EQ(undoFoldersLeft(), QStringList());
     CloseAndDestroy(m_pWindow);
@@ -184,7 +187,7 @@ TEST_F(Recovery, IncompletePointsAreSkippedAndTheRecoveryProjectComesFirst) {
     {
         m_pWindow = NewMainWindow();
         m_pWindow->m_bSystemTexturesLoaded = true;
-        m_pWindow->m_fnUndoMinimumFreeGB = [] { return 0.0; };
+        m_pWindow->undoPoints().setMinimumFreeGB([] { return 0.0; });
         m_pWindow->m_pExposureSeries = RecoverySeries();
         m_pWindow->m_pExposureSeries->CalcHDRImage(true);
         m_pWindow->showWorkspaceAfterLoad(false, false);
@@ -192,14 +195,14 @@ TEST_F(Recovery, IncompletePointsAreSkippedAndTheRecoveryProjectComesFirst) {
         ASSERT_TRUE(m_pWindow->saveUndoPoint());
         RecoveryMarkState(m_pWindow->m_pExposureSeries, 600);
         ASSERT_TRUE(m_pWindow->saveUndoPoint());
-        EXPECT_EQ(m_pWindow->recoveryCandidate(), SettingsFolder() + "temp1/undo.lumoraProject");
+        EXPECT_EQ(m_pWindow->recoveryOffer().candidate(), SettingsFolder() + "temp1/undo.lumoraProject");
         ASSERT_TRUE(QFile::remove(SettingsFolder() + "temp1/undo.lumoraProject"));
-        EXPECT_EQ(m_pWindow->recoveryCandidate(), SettingsFolder() + "temp0/undo.lumoraProject");
+        EXPECT_EQ(m_pWindow->recoveryOffer().candidate(), SettingsFolder() + "temp0/undo.lumoraProject");
         // The recovery project, written at a fatal error, is the newer state.
         RecoveryMarkState(m_pWindow->m_pExposureSeries, 700);
         m_pWindow->enableAction(m_pWindow->saveProjectAsAct, true);
         ASSERT_TRUE(m_pWindow->saveRecoveryProject(SettingsFolder() + "Recover.lumoraProject"));
-        EXPECT_EQ(m_pWindow->recoveryCandidate(), SettingsFolder() + "Recover.lumoraProject");
+        EXPECT_EQ(m_pWindow->recoveryOffer().candidate(), SettingsFolder() + "Recover.lumoraProject");
         // The window goes without its close handler, as a crashed run would.
         m_pWindow.reset();
     }
@@ -209,7 +212,7 @@ TEST_F(Recovery, IncompletePointsAreSkippedAndTheRecoveryProjectComesFirst) {
     ASSERT_GT(m_pWindow->m_pExposureSeries->Count(), 0);
     EXPECT_TRUE(RecoveryStateIs(m_pWindow->m_pExposureSeries, 700, 20))
         << m_pWindow->m_pExposureSeries->m_vecExposures[0]->m_pImage[0];
-    EXPECT_TRUE(m_pWindow->m_sProjectPath.isEmpty());
+    EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(SettingsFolder() + "Recover.lumoraProject"));
     EXPECT_FALSE(QFileInfo::exists(SettingsFolder() + "Recover.lumoradata"));
     EXPECT_EQ(undoFoldersLeft(), QStringList());

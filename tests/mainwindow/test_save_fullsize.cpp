@@ -25,6 +25,7 @@
 #include "gui_buttons.h"
 #include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/undo_points.h"
 #include "mainwindow_test_env.h"
 #include "postprocessing/pp_result_cache.h"
 #include "series/exposure_series.h"
@@ -170,12 +171,12 @@ TEST_F(SaveFullSize, APreviewModeSaveIsComputedAgainAtFullSize) {
 }
 
 TEST_F(SaveFullSize, TheRawModuleSavesAnUndoPointFirstWhenTheOptionsSaySo) {
-    m_pWindow->m_fnUndoMinimumFreeGB = [] { return 0.0; };
+    m_pWindow->undoPoints().setMinimumFreeGB([] { return 0.0; });
     int runs = 0;
     int levelWhenRun = -2;
     m_pWindow->m_fnRunRawModule = [&] {
         ++runs;
-        levelWhenRun = m_pWindow->m_iUndoLevel;
+        levelWhenRun = m_pWindow->undoPoints().level();
     };
     // Off by default: the module opens without a point.
     m_pWindow->rawModule();

@@ -35,6 +35,8 @@
 #include "gui_dialogs.h"
 #include "gui_inputs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/project_files.h"
+#include "mainwindow/undo_points.h"
 #include "mainwindow/placeholders/module_placeholders.h"
 #include "mainwindow_test_env.h"
 #include "postprocessing/pp_postprocessing.h"
@@ -110,7 +112,7 @@ protected:
         m_pWindow = NewMainWindow();
         m_pWindow->m_bSystemTexturesLoaded = true;
         // The clean-up by free space stays out of these tests unless a test asks for it.
-        m_pWindow->m_fnUndoMinimumFreeGB = [] { return 0.0; };
+        m_pWindow->undoPoints().setMinimumFreeGB([] { return 0.0; });
     }
     void TearDown() override {
         if (m_pWindow) CloseAndDestroy(m_pWindow);
@@ -139,7 +141,7 @@ TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
     HDRPresetsDockWidget* presets = m_pWindow->m_pPresetsDockWidget;
     ASSERT_GE(presets->presetGroupBoxCount(), 2);
     const QString presetName = presets->presetGroupBox(1)->postProcessing()->m_sDisplayName;
-    m_pWindow->m_sProjectPath = "/somewhere/users project.lumoraProject";
+    m_pWindow->projectFiles().setPath("/somewhere/users project.lumoraProject");
     m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
 
     std::vector<std::vector<u16>> states;
@@ -150,16 +152,16 @@ TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
         states.push_back(UndoExposurePixels(series(), 0));
         ASSERT_TRUE(m_pWindow->getUndoAct->isEnabled() == (i > 0));
         ASSERT_TRUE(m_pWindow->saveUndoPoint());
-        EXPECT_EQ(m_pWindow->m_iUndoLevel, i);
+        EXPECT_EQ(m_pWindow->undoPoints().level(), i);
     }
     // The user's project path and modified state are untouched by the points.
-    EXPECT_EQ(m_pWindow->m_sProjectPath, "/somewhere/users project.lumoraProject");
+    EXPECT_EQ(m_pWindow->projectFiles().path(), "/somewhere/users project.lumoraProject");
     EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
     EXPECT_TRUE(m_pWindow->getUndoAct->isEnabled());
-    EXPECT_EQ(m_pWindow->m_iCalcsSinceUndo, 2);
+    EXPECT_EQ(m_pWindow->undoPoints().calculationsSincePoint(), 2);
 
     int W = 0, H = 0;
-    m_pWindow->getScreenThumbnailSize(W, H);
+    CUndoPoints::previewSize(W, H);
     for (int i = 0; i < 3; ++i) {
         const QString dir = folder(i) + "/";
         EXPECT_TRUE(QFileInfo(dir + "undo.lumoraProject").isFile()) << i;
@@ -188,12 +190,12 @@ TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
     ASSERT_NE(series(), nullptr);
     EXPECT_TRUE(UndoSameWithinCoding(UndoExposurePixels(series(), 0), states[2]));
     EXPECT_EQ(presets->presetGroupBox(1)->postProcessing()->m_sDisplayName, "Stand 2");
-    EXPECT_EQ(m_pWindow->m_iUndoLevel, 1);
+    EXPECT_EQ(m_pWindow->undoPoints().level(), 1);
     EXPECT_FALSE(QFileInfo::exists(folder(2)));
     EXPECT_TRUE(QFileInfo::exists(folder(1)));
     EXPECT_EQ(timeline()->entryCount(), 2);
     EXPECT_EQ(timeline()->m_iLastIndex, 1);
-    EXPECT_EQ(m_pWindow->m_sProjectPath, "/somewhere/users project.lumoraProject");
+    EXPECT_EQ(m_pWindow->projectFiles().path(), "/somewhere/users project.lumoraProject");
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join("\n").toStdString();
 
     // An older point from the timeline: the stack stays as it is.
@@ -201,7 +203,7 @@ TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
     timeline()->loadButton(0)->click();
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join("\n").toStdString();
     EXPECT_TRUE(UndoSameWithinCoding(UndoExposurePixels(series(), 0), states[0]));
-    EXPECT_EQ(m_pWindow->m_iUndoLevel, 1);
+    EXPECT_EQ(m_pWindow->undoPoints().level(), 1);
     EXPECT_EQ(timeline()->entryCount(), 2);
     Q_UNUSED(presetName);
 }
@@ -214,7 +216,7 @@ TEST_F(UndoPoints, GetUndoWithoutPointsChangesNothing) {
     m_pWindow->getUndo();
     EXPECT_EQ(series(), before);
     EXPECT_TRUE(UndoExposurePixels(series(), 0) == pixels);
-    EXPECT_EQ(m_pWindow->m_iUndoLevel, -1);
+    EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
     EXPECT_TRUE(m_Messages.isEmpty());
 }
 
@@ -226,12 +228,12 @@ TEST_F(UndoPoints, TheOldestPointsGoAtTheMaximum) {
         UndoMarkState(series(), u16(100 + i));
         m_pWindow->setUndo();
         // Each point's folder is recognised later by a file of its own.
-        WriteFile(SettingsFolder() + QString::asprintf("temp%d/mark", m_pWindow->m_iUndoLevel),
+        WriteFile(SettingsFolder() + QString::asprintf("temp%d/mark", m_pWindow->undoPoints().level()),
                   QByteArray::number(i));
     }
     // The question (when the options ask it) came with the sixth point and was answered yes.
     EXPECT_LE(m_Messages.size(), 1);
-    EXPECT_EQ(m_pWindow->m_iUndoLevel, 4);
+    EXPECT_EQ(m_pWindow->undoPoints().level(), 4);
     EXPECT_EQ(timeline()->entryCount(), 5);
     EXPECT_FALSE(QFileInfo::exists(folder(5)));
     // The sixth point's mark was written after the clean-up moved the points down.
@@ -240,12 +242,12 @@ TEST_F(UndoPoints, TheOldestPointsGoAtTheMaximum) {
 
     // A single point is never removed, however little space is free.
     m_pWindow->m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(0);  // 1 point
-    m_pWindow->m_fnUndoMinimumFreeGB = [] { return 1.0e9; };
+    m_pWindow->undoPoints().setMinimumFreeGB([] { return 1.0e9; });
     timeline()->m_fnFreeSpaceGB = [] { return 0.5; };
-    m_pWindow->checkUndoSpace(false);
-    EXPECT_EQ(m_pWindow->m_iUndoLevel, 0);
+    m_pWindow->undoPoints().checkSpace(false);
+    EXPECT_EQ(m_pWindow->undoPoints().level(), 0);
     EXPECT_EQ(timeline()->entryCount(), 1);
-    m_pWindow->checkUndoSpace(false);
+    m_pWindow->undoPoints().checkSpace(false);
     EXPECT_EQ(timeline()->entryCount(), 1);
     EXPECT_TRUE(QFileInfo::exists(folder(0)));
 }
@@ -271,21 +273,21 @@ TEST_F(UndoPoints, ADamagedPointIsRefusedAndTheWorkStays) {
     };
     // Each damage on the newest point: getUndo refuses it, the work and the point stay.
     for (const SDamage& c : cases) {
-        const int level = m_pWindow->m_iUndoLevel;
+        const int level = m_pWindow->undoPoints().level();
         ASSERT_GE(level, 0);
         c.apply(folder(level));
         m_Messages.clear();
         m_pWindow->getUndo();
         EXPECT_EQ(series(), open) << c.what;
         EXPECT_TRUE(UndoExposurePixels(series(), 0) == pixels) << c.what;
-        EXPECT_EQ(m_pWindow->m_iUndoLevel, level) << c.what;
+        EXPECT_EQ(m_pWindow->undoPoints().level(), level) << c.what;
         EXPECT_TRUE(QFileInfo::exists(folder(level))) << c.what;
         EXPECT_EQ(timeline()->entryCount(), level + 1) << c.what;
         ASSERT_EQ(m_Messages.size(), 1) << c.what;
         EXPECT_TRUE(m_Messages[0].contains("Undo")) << m_Messages[0].toStdString();
         // The damaged point is deleted in the timeline; the next case damages the one before.
         EXPECT_TRUE(timeline()->removeEntry(level));
-        EXPECT_EQ(m_pWindow->m_iUndoLevel, level - 1);
+        EXPECT_EQ(m_pWindow->undoPoints().level(), level - 1);
     }
 }
 
@@ -293,15 +295,16 @@ TEST_F(UndoPoints, CopyToTheSourceSavesAPointFirst) {
     OpenSeries();
     const auto before = UndoExposurePixels(series(), 0);
     std::vector<u16> written;
-    m_pWindow->m_fnProjectWriteCheck = [&](const QString& stage) {
-        if (stage == "participants" && m_pWindow->m_bIsActualProjectUndo) written = UndoExposurePixels(series(), 0);
+    m_pWindow->projectFiles().setWriteCheck([&](const QString& stage) {
+        if (stage == "participants" && m_pWindow->projectFiles().isWritingUndoPoint())
+            written = UndoExposurePixels(series(), 0);
         return true;
-    };
+    });
     QPushButton* copy = m_pWindow->m_pPostProcessingDockWidget->findChild<QPushButton*>(QStringLiteral("Copy2Original"));
     ASSERT_NE(copy, nullptr);
     copy->click();
-    m_pWindow->m_fnProjectWriteCheck = nullptr;
-    EXPECT_EQ(m_pWindow->m_iUndoLevel, 0);
+    m_pWindow->projectFiles().setWriteCheck(nullptr);
+    EXPECT_EQ(m_pWindow->undoPoints().level(), 0);
     EXPECT_TRUE(QFileInfo::exists(folder(0) + "/undo.lumoraProject"));
     ASSERT_FALSE(written.empty());
     EXPECT_TRUE(written == before);
@@ -331,15 +334,15 @@ TEST_F(UndoPoints, AProjectWithUndoPointsFillsTheTimeline) {
     ASSERT_TRUE(m_pWindow->saveUndoPoint());
     const QString caption = HDRTimelineDockWidget::readCaption(folder(1));
     QTemporaryDir dir;
-    m_pWindow->m_sProjectPath = dir.path() + "/with points.lumoraProject";
-    ASSERT_TRUE(m_pWindow->writeProject()) << m_pWindow->lastProjectError().toStdString();
+    m_pWindow->projectFiles().setPath(dir.path() + "/with points.lumoraProject");
+    ASSERT_TRUE(m_pWindow->projectFiles().write()) << m_pWindow->projectFiles().lastError().toStdString();
     ASSERT_TRUE(m_pWindow->resetProject());
     EXPECT_EQ(timeline()->entryCount(), 0);
     for (int i = 0; i < 2; ++i) QDir(folder(i)).removeRecursively();
 
-    m_pWindow->m_sProjectPath = dir.path() + "/with points.lumoraProject";
-    ASSERT_TRUE(m_pWindow->readProject());
-    EXPECT_EQ(m_pWindow->m_iUndoLevel, 1);
+    m_pWindow->projectFiles().setPath(dir.path() + "/with points.lumoraProject");
+    ASSERT_TRUE(m_pWindow->projectFiles().read());
+    EXPECT_EQ(m_pWindow->undoPoints().level(), 1);
     ASSERT_EQ(timeline()->entryCount(), 2);
     EXPECT_EQ(timeline()->note(1), caption);
     EXPECT_TRUE(m_pWindow->getUndoAct->isEnabled());
@@ -388,7 +391,7 @@ TEST(UndoTimelineShot, Child) {
     SetProgressDisplayQuery(&UndoDisplayNever);
     auto window = NewMainWindow();
     window->m_bSystemTexturesLoaded = true;
-    window->m_fnUndoMinimumFreeGB = [] { return 0.0; };
+    window->undoPoints().setMinimumFreeGB([] { return 0.0; });
     window->m_pExposureSeries = UndoSeries(kUndoWidth, kUndoHeight);
     window->showWorkspaceAfterLoad(false, false);
     window->showMaximized();

@@ -26,6 +26,7 @@
 #include "gui/gui_inputs.h"
 #include "mainwindow/file_downloader.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/undo_points.h"
 #include "mainwindow/options/hdr_options_window.h"
 #include "mainwindow_test_env.h"
 #include "url_recorder.h"
@@ -184,7 +185,7 @@ TEST(WindowUndoAction, LevelEnablesTheAction) {
     } cases[] = {{-5, -1, false}, {0, 0, true}, {9, 9, true}, {10, 10, true}, {-1, -1, false}, {25, 25, true}};
     for (const auto& c : cases) {
         window->updateUndoLoadAction(c.level);
-        EXPECT_EQ(window->m_iUndoLevel, c.stored) << c.level;
+        EXPECT_EQ(window->undoPoints().level(), c.stored) << c.level;
         EXPECT_EQ(window->getUndoAct->isEnabled(), c.enabled) << c.level;
     }
     CloseAndDestroy(window);
