@@ -45,11 +45,20 @@ void WriteCurveText(const QString& path, const QByteArray& text) {
     file.write(text);
 }
 
+// The curve-file dialogs answer with the test's function; the clipboard lives in the home folder.
+class CCurvePickerHost : public IPositionPickerHost {
+public:
+    QString UserSettingsPath() const override { return QDir::homePath() + "/"; }
+    QString ResolveStyleTokens(const QString& styleSheet) const override { return styleSheet; }
+    QString ChooseCurveFile(bool save) override { return choose ? choose(save) : QString(); }
+    std::function<QString(bool save)> choose;
+};
+
 class CurvePresetPicker : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_Dir.isValid()); }
     void TearDown() override {
-        HDRPositionPicker::SetCurveFileChooser(nullptr);
+        HDRPositionPicker::SetHost(nullptr);
         GUI::SetMessageBoxRunner(nullptr);
     }
     QString path(const char* name) const { return m_Dir.path() + "/" + name; }
@@ -253,7 +262,13 @@ TEST_F(CurvePresetPicker, SaveAndLoadButtonsSayWhenAFileFails) {
     QStringList messages;
     GUI::SetMessageBoxRunner([&messages](QMessageBox& box) { messages << box.text(); });
     QString chosen;
-    HDRPositionPicker::SetCurveFileChooser([&chosen](bool) { return chosen; });
+    CCurvePickerHost host;
+    QList<bool> asked;  // the dialogs asked for, true for the save dialog
+    host.choose = [&chosen, &asked](bool save) {
+        asked << save;
+        return chosen;
+    };
+    HDRPositionPicker::SetHost(&host);
     HDRPositionPicker picker(3, "Kurve", nullptr, 0);
     picker.setPreset(0, 6);
     QSignalSpy updated(&picker, &HDRPositionPicker::valueUpdated);
@@ -263,6 +278,7 @@ TEST_F(CurvePresetPicker, SaveAndLoadButtonsSayWhenAFileFails) {
     picker.curveButton(5)->click();
     EXPECT_EQ(updated.count(), 0);
     EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(asked, QList<bool>({true, false}));
 
     // Saved and loaded into another picker.
     chosen = path("mine.ini");
