@@ -45,13 +45,14 @@ void WriteCurveText(const QString& path, const QByteArray& text) {
     file.write(text);
 }
 
-// The curve-file dialogs answer with the test's function; the clipboard lives in the home folder.
+// The curve-file dialogs answer with the test's function; the clipboard lives in `folder`.
 class CCurvePickerHost : public IPositionPickerHost {
 public:
-    QString UserSettingsPath() const override { return QDir::homePath() + "/"; }
+    QString UserSettingsPath() const override { return folder; }
     QString ResolveStyleTokens(const QString& styleSheet) const override { return styleSheet; }
     QString ChooseCurveFile(bool save) override { return choose ? choose(save) : QString(); }
     std::function<QString(bool save)> choose;
+    QString folder = QDir::homePath() + "/";
 };
 
 class CurvePresetPicker : public ::testing::Test {
@@ -256,6 +257,19 @@ TEST_F(CurvePresetPicker, ClipboardCarriesACurveToAnotherPicker) {
     EXPECT_EQ(to.effectComboBox()->currentIndex(), 0);
     EXPECT_EQ(updated.count(), 1 + 2);
     QFile::remove(HDRPositionPicker::curveClipboardPath());
+}
+
+// The clipboard file lives in the host's settings folder, in the home folder without a host.
+TEST_F(CurvePresetPicker, ClipboardLivesInTheHostsSettingsFolder) {
+    EXPECT_EQ(HDRPositionPicker::curveClipboardPath(), QDir::homePath() + "/spline.ini");
+    CCurvePickerHost host;
+    host.folder = m_Dir.path() + "/";
+    HDRPositionPicker::SetHost(&host);
+    EXPECT_EQ(HDRPositionPicker::curveClipboardPath(), m_Dir.path() + "/spline.ini");
+    HDRPositionPicker from(3, "A", nullptr, 0);
+    from.curveButton(0)->click();
+    EXPECT_TRUE(QFile::exists(m_Dir.path() + "/spline.ini"));
+    HDRPositionPicker::SetHost(nullptr);
 }
 
 TEST_F(CurvePresetPicker, SaveAndLoadButtonsSayWhenAFileFails) {
