@@ -55,7 +55,8 @@ HDRPresetCombineWindow::HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWi
 
     auto* page = new QWidget();
     page->setObjectName(QStringLiteral("combine_addition"));
-    page->setStyleSheet(m_rServices.ResolveStyleTokens(QStringLiteral(".QWidget { background: #STYLE_BACKGROUND+1; }")));
+    page->setStyleSheet(
+        m_rServices.ResolveStyleTokens(QStringLiteral(".QWidget { background: #STYLE_BACKGROUND+1; }")));
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -163,8 +163,8 @@ HDRPresetsDockWidget::HDRPresetsDockWidget(const QString& title, IPresetsDockHos
     contentLayout()->setContentsMargins(5, 11, 5, 11);
     m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pScrollArea->setStyleSheet(
-        m_rServices.ResolveStyleTokens("QScrollArea { background-color: transparent; border: 0px solid #STYLE_MAINCOLOR-2; }"));
+    m_pScrollArea->setStyleSheet(m_rServices.ResolveStyleTokens(
+        "QScrollArea { background-color: transparent; border: 0px solid #STYLE_MAINCOLOR-2; }"));
     setMinimumHeight(300);
 
     m_pCategoryPanel = createCategoryPanel();

@@ -95,8 +95,10 @@ void HDRPositionPicker::addCurveButtonRow(QVBoxLayout* vertical) {
          &HDRPositionPicker::horMirrorButtonClicked},
         {"Spline_MirrorVer", QT_TRANSLATE_NOOP("HDRPositionPicker", "tooltip VerMirror Button"),
          &HDRPositionPicker::verMirrorButtonClicked},
-        {"Spline_save", QT_TRANSLATE_NOOP("HDRPositionPicker", "tooltip SaveSpline"), &HDRPositionPicker::saveButtonClicked},
-        {"Spline_load", QT_TRANSLATE_NOOP("HDRPositionPicker", "tooltip LoadSpline"), &HDRPositionPicker::loadButtonClicked},
+        {"Spline_save", QT_TRANSLATE_NOOP("HDRPositionPicker", "tooltip SaveSpline"),
+         &HDRPositionPicker::saveButtonClicked},
+        {"Spline_load", QT_TRANSLATE_NOOP("HDRPositionPicker", "tooltip LoadSpline"),
+         &HDRPositionPicker::loadButtonClicked},
     };
     auto* row = new QHBoxLayout();
     const Qt::Alignment alignments[3] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,

@@ -346,7 +346,8 @@ void HDRMainWindow::createDocksAndWindows() {
     logStep(timer, " ms - createCropWindow");
     named(m_pBatchWindow = new HDRBatchWindow(this, m_pHDROperatorDock, m_pPresetsDockWidget), "batch_window");
     logStep(timer, " ms - createBatchWindow");
-    named(m_pPresetCombineWindow = new HDRPresetCombineWindow(this, m_pPresetsDockWidget, *this), "preset_combine_window");
+    named(m_pPresetCombineWindow = new HDRPresetCombineWindow(this, m_pPresetsDockWidget, *this),
+          "preset_combine_window");
     logStep(timer, " ms - createPresetCombineWindow");
 
     m_pImagePreview = new HDRImagePreview(this, m_pToolBarImage);
