@@ -22,32 +22,9 @@
 #include "core/mp_widget_render.h"
 #include "gui_buttons.h"
 #include "gui_helpers.h"
-#include "mainwindow/hdr_main_window.h"
 #include "gui/gui_pixmap.h"
-#include "series/series_options.h"
 
 namespace {
-
-std::function<SCompareSources()> g_CompareSourcesProvider;
-
-SCompareSources MainWindowSources() {
-    SCompareSources s;
-    if (!g_pMainWindow) return s;
-    s.postProcessingMode = g_pMainWindow->postProcessingAct && g_pMainWindow->postProcessingAct->isChecked();
-    s.gammaView = SeriesProgramOptions().m_bHDRGammaView;
-    SCompareImage& a = s.before;
-    SCompareImage& b = s.after;
-    if (s.postProcessingMode) {
-        a.data = g_pMainWindow->getHDRImage(a.width, a.height);
-        b.data = g_pMainWindow->getPostProcessedImage(b.width, b.height);
-    } else {
-        a.data = g_pMainWindow->getMasterImage(a.width, a.height);
-        b.data = g_pMainWindow->getHDRImage(b.width, b.height);
-    }
-    return s;
-}
-
-SCompareSources CurrentSources() { return g_CompareSourcesProvider ? g_CompareSourcesProvider() : MainWindowSources(); }
 
 QString CompareToolTip(const char* key) {
     return "<H4><p>" + QCoreApplication::translate("CCompareDockWidget", key) + "</p></H4><p></p>";
@@ -62,13 +39,9 @@ float SplitMargin(int mode) { return mode >= 3 ? 20.0f : 10.0f; }
 
 }  // namespace
 
-void SetCompareSourcesProvider(std::function<SCompareSources()> provider) {
-    g_CompareSourcesProvider = std::move(provider);
-}
-
 // ---- Split view ------------------------------------------------------------------------------
 
-CCompareLabel::CCompareLabel(QWidget* parent) : GUI::CBaseLabel(parent) {
+CCompareLabel::CCompareLabel(ICompareDockHost& host, QWidget* parent) : GUI::CBaseLabel(parent), m_rHost(host) {
     setMouseTracking(true);
     setMinimumSize(100, 100);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -175,7 +148,7 @@ QPoint CCompareLabel::SplitMidpoint() const {
 }
 
 void CCompareLabel::Render(int m, bool flip, bool grey, const CLuminanceLabel* strip) {
-    const SCompareSources sources = CurrentSources();
+    const SCompareSources sources = m_rHost.CompareSources();
     const SCompareImage& a = sources.before;
     const SCompareImage& b = sources.after;
     if (!a.data || !b.data || a.width != b.width || a.height != b.height || a.width < 1 || a.height < 1) return;
@@ -490,7 +463,8 @@ void CLuminanceLabel::leaveEvent(QEvent* event) {
 
 // ---- Dock ------------------------------------------------------------------------------------
 
-CCompareDockWidget::CCompareDockWidget(QWidget* parent, Qt::WindowFlags flags) : QDockWidget(parent, flags) {
+CCompareDockWidget::CCompareDockWidget(ICompareDockHost& host, QWidget* parent, Qt::WindowFlags flags)
+    : QDockWidget(parent, flags) {
     m_sTitle = tr("Compare Window");
     setWindowTitle(m_sTitle);
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
@@ -534,7 +508,7 @@ CCompareDockWidget::CCompareDockWidget(QWidget* parent, Qt::WindowFlags flags) :
     orientationRow->addItem(spacer());
     column->addLayout(orientationRow);
 
-    m_pCompareLabel = new CCompareLabel(inner);
+    m_pCompareLabel = new CCompareLabel(host, inner);
     connect(m_pCompareLabel, &CCompareLabel::SigUpdate, this, &CCompareDockWidget::OnUpdate);
     column->addWidget(m_pCompareLabel);
 

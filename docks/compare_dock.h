@@ -30,9 +30,16 @@ struct SCompareSources {
     SCompareImage before;             // image A
     SCompareImage after;              // image B
 };
-// The main window's images are read through this function; tests install their own. Null
-// restores the default, which asks the main window.
-void SetCompareSourcesProvider(std::function<SCompareSources()> provider);
+
+// What the compare dock asks of the program: the two images to compare. The main window
+// implements it and hands it to the dock at construction; tests hand a stub.
+class ICompareDockHost {
+public:
+    virtual ~ICompareDockHost() = default;
+    // The images and view options of the moment; a missing image has null data. Asked at every
+    // render, so the answer may change between calls; the data stays valid until the next call.
+    virtual SCompareSources CompareSources() = 0;
+};
 
 class CLuminanceLabel;
 
@@ -49,7 +56,8 @@ public:
         Helper::CBoundedRect imageRect;       // inclusive pixel coordinates of the fitted image
     };
 
-    explicit CCompareLabel(QWidget* parent);
+    // The images come from `host`, which must outlive the view.
+    CCompareLabel(ICompareDockHost& host, QWidget* parent);
 
     // Renders the comparison for luminance mode m (0..3) with the strip's thresholds.
     void Render(int m, bool flip, bool grey, const CLuminanceLabel* strip);
@@ -79,6 +87,7 @@ protected:
 private:
     void UpdateHover(const QPoint& p);
 
+    ICompareDockHost& m_rHost;
     Helper::CGrowingBuffer<quint32> m_Buffer;
     SState m_State;
 };
@@ -130,7 +139,8 @@ private:
 class CCompareDockWidget : public QDockWidget {
     Q_OBJECT
 public:
-    explicit CCompareDockWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // The images come from `host`, which must outlive the dock.
+    explicit CCompareDockWidget(ICompareDockHost& host, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
     bool Refresh();
     void SetUpdateLocked(bool locked, bool update);

@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QGroupBox>
-#include <QMetaObject>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -13,9 +12,8 @@
 #include "core/mp_settings.h"
 #include "docks/hdr_exposure_groupbox.h"
 #include "gui_inputs.h"
+#include "gui_window_services.h"
 #include "hdrslider.h"
-#include "mainwindow/hdr_main_window.h"
-#include "mainwindow/hdr_statistic.h"
 #include "series/exposure.h"
 #include "series/exposure_series.h"
 
@@ -27,17 +25,11 @@ void ExposureDockLog(const QElapsedTimer& timer, const char* step) {
     std::printf(" %lld%s\n", static_cast<long long>(timer.elapsed()), step);
 }
 
-// Connects a tile signal to the same-named slot of the receiver when the receiver has that slot.
-void ExposureDockForward(QObject* tile, QObject* receiver, const char* signature, const char* signal,
-                         const char* slot) {
-    if (!receiver || receiver->metaObject()->indexOfSlot(signature) < 0) return;
-    QObject::connect(tile, signal, receiver, slot);
-}
-
 }  // namespace
 
-HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
-    : HDRDockWidget(title, parent, flags) {
+HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, IExposureDockHost& host,
+                                             GUI::IWindowServices& services, QWidget* parent, Qt::WindowFlags flags)
+    : HDRDockWidget(title, parent, flags), m_rHost(host), m_rServices(services) {
     QElapsedTimer timer;
     timer.start();
     QVBoxLayout* layout = contentLayout();
@@ -70,21 +62,22 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
     m_pGroupBox = new HDRExposureGroupBox(content());
     m_pGroupBox->setObjectName("m_pGroupBox");
     layout->addWidget(m_pGroupBox);
-    ExposureDockForward(m_pGroupBox, parent, "activateExposure(CExposure*,bool)",
-                        SIGNAL(activateExposure(CExposure*, bool)), SLOT(activateExposure(CExposure*, bool)));
-    ExposureDockForward(m_pGroupBox, parent, "syntheticExposure(CExposure*)", SIGNAL(syntheticExposure(CExposure*)),
-                        SLOT(syntheticExposure(CExposure*)));
-    ExposureDockForward(m_pGroupBox, parent, "deleteExposure(CExposure*)", SIGNAL(deleteExposure(CExposure*)),
-                        SLOT(deleteExposure(CExposure*)));
-    ExposureDockForward(m_pGroupBox, parent, "displayExposureColour(CExposure*)",
-                        SIGNAL(displayExposureColour(CExposure*)), SLOT(displayExposureColour(CExposure*)));
-    ExposureDockForward(m_pGroupBox, parent, "displayExposureWeightmap(CExposure*)",
-                        SIGNAL(displayExposureWeightmap(CExposure*)), SLOT(displayExposureWeightmap(CExposure*)));
-    ExposureDockForward(m_pGroupBox, parent, "globalWeightChanged(CExposure*,f32)",
-                        SIGNAL(globalWeightChanged(CExposure*, f32)), SLOT(globalWeightChanged(CExposure*, f32)));
-    ExposureDockForward(m_pGroupBox, parent, "synExposureValueChanged(CExposure*,f32)",
-                        SIGNAL(synExposureValueChanged(CExposure*, f32)),
-                        SLOT(synExposureValueChanged(CExposure*, f32)));
+    // The tile's actions go to the program first, then the dock drops its highlights.
+    connect(m_pGroupBox, &HDRExposureGroupBox::activateExposure, this,
+            [this](CExposure* exposure, bool active) { m_rHost.ActivateExposure(exposure, active); });
+    connect(m_pGroupBox, &HDRExposureGroupBox::syntheticExposure, this,
+            [this](CExposure* exposure) { m_rHost.SyntheticExposure(exposure); });
+    connect(m_pGroupBox, &HDRExposureGroupBox::deleteExposure, this,
+            [this](CExposure* exposure) { m_rHost.DeleteExposure(exposure); });
+    connect(m_pGroupBox, &HDRExposureGroupBox::displayExposureColour, this,
+            [this](CExposure* exposure) { m_rHost.DisplayExposureColour(exposure); });
+    connect(m_pGroupBox, &HDRExposureGroupBox::displayExposureWeightmap, this,
+            [this](CExposure* exposure) { m_rHost.DisplayExposureWeightmap(exposure); });
+    connect(m_pGroupBox, &HDRExposureGroupBox::globalWeightChanged, this,
+            [this](CExposure* exposure, f32 weight) { m_rHost.GlobalWeightChanged(exposure, weight); });
+    connect(m_pGroupBox, &HDRExposureGroupBox::synExposureValueChanged, this,
+            [this](CExposure* exposure, f32 value) { m_rHost.SynExposureValueChanged(exposure, value); });
+    connect(m_pGroupBox, &HDRExposureGroupBox::exposuresSwapped, this, [this] { m_rHost.RecalculateHDR(); });
     connect(m_pGroupBox, &HDRExposureGroupBox::displayExposureColour, this,
             &HDRExposureDockWidget::resetLabelHighlights);
     connect(m_pGroupBox, &HDRExposureGroupBox::displayExposureWeightmap, this,
@@ -172,27 +165,17 @@ void HDRExposureDockWidget::comboBoxIndexChanged(int index) {
     updateSeries(series, false);
 }
 
-void HDRExposureDockWidget::invertOrder() { CallMainWindowSlot("reverseExposureOrder"); }
-void HDRExposureDockWidget::removeUnused() { CallMainWindowSlot("removeNonSignificantImages"); }
+void HDRExposureDockWidget::invertOrder() { m_rHost.ReverseExposureOrder(); }
+void HDRExposureDockWidget::removeUnused() { m_rHost.RemoveNonSignificantImages(); }
 void HDRExposureDockWidget::removeUnusedClear() {}
 
-namespace {
-void ExposureDockActivateEveryNth(int n) {
-    if (g_pMainWindow && g_pMainWindow->metaObject()->indexOfMethod("activateEveryNthExposure(int)") >= 0)
-        QMetaObject::invokeMethod(g_pMainWindow, "activateEveryNthExposure", Qt::DirectConnection, Q_ARG(int, n));
-}
-}  // namespace
-
-void HDRExposureDockWidget::skipImagesNone() { ExposureDockActivateEveryNth(1); }
-void HDRExposureDockWidget::skipImagesSecond() { ExposureDockActivateEveryNth(2); }
-void HDRExposureDockWidget::skipImagesThird() { ExposureDockActivateEveryNth(3); }
-void HDRExposureDockWidget::resetAnalyseExposureSeries() { CallMainWindowSlot("activateAllExposures"); }
+void HDRExposureDockWidget::skipImagesNone() { m_rHost.ActivateEveryNthExposure(1); }
+void HDRExposureDockWidget::skipImagesSecond() { m_rHost.ActivateEveryNthExposure(2); }
+void HDRExposureDockWidget::skipImagesThird() { m_rHost.ActivateEveryNthExposure(3); }
+void HDRExposureDockWidget::resetAnalyseExposureSeries() { m_rHost.ActivateAllExposures(); }
 
 void HDRExposureDockWidget::analyseExposureSeries() {
-    if (g_pMainWindow && g_pMainWindow->m_pHDRStatistic)
-        g_pMainWindow->m_pHDRStatistic->Count("m_iAnalyseExposureSeries", 1);
-    if (g_pMainWindow && g_pMainWindow->metaObject()->indexOfMethod("reportUsageEvent(QString)") >= 0)
-        QMetaObject::invokeMethod(g_pMainWindow, "reportUsageEvent", Qt::DirectConnection,
-                                  Q_ARG(QString, QStringLiteral("0325_SmartExposureAnalyse")));
-    CallMainWindowSlot("analyseExposureSeries");
+    m_rServices.CountUsage(QStringLiteral("m_iAnalyseExposureSeries"));
+    m_rServices.ReportUsageEvent(QStringLiteral("0325_SmartExposureAnalyse"));
+    m_rHost.AnalyseExposureSeries();
 }

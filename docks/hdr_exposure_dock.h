@@ -4,6 +4,7 @@
 
 #include "app/progress.h"
 #include "app/project.h"
+#include "docks/hdr_exposure_dock_host.h"
 #include "hdrinfodialog.h"
 
 class CExposureSeries;
@@ -11,12 +12,16 @@ class HDRExposureGroupBox;
 class QGroupBox;
 namespace GUI {
 class CComboBox;
-}
+class IWindowServices;
+}  // namespace GUI
 
 class HDRExposureDockWidget : public HDRDockWidget, public IProject {
     Q_OBJECT
 public:
-    HDRExposureDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // The tile's actions and the series commands go to `host`, the usage counts to `services`;
+    // both must outlive the dock.
+    HDRExposureDockWidget(const QString& title, IExposureDockHost& host, GUI::IWindowServices& services,
+                          QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~HDRExposureDockWidget() override;
 
     void updateSeries(CExposureSeries* series, bool refreshOnly);
@@ -57,5 +62,7 @@ public slots:
     void SetWeightPresetButtonByComboBoxIndex() {}
 
 private:
+    IExposureDockHost& m_rHost;
+    GUI::IWindowServices& m_rServices;
     CExposureSeries* m_pSeries = nullptr;
 };

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QMetaObject>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -17,8 +16,8 @@
 #include "docks/hdr_exposure_label.h"
 #include "gui_buttons.h"
 #include "gui_dialogs.h"
+#include "gui_style.h"
 #include "hdrslider.h"
-#include "mainwindow/hdr_main_window.h"
 #include "series/exposure.h"
 #include "series/exposure_series.h"
 
@@ -29,13 +28,6 @@ QString ExposureTileTip(const QString& text) { return "<H4><p>" + text + "</p></
 bool ExposureTileLargeScreen() { return MP_UI_GetScreenWidth() >= 3840; }
 
 }  // namespace
-
-void CallMainWindowSlot(const char* slot) {
-    if (!g_pMainWindow) return;
-    const QByteArray signature = QByteArray(slot) + "()";
-    if (g_pMainWindow->metaObject()->indexOfMethod(signature.constData()) < 0) return;
-    QMetaObject::invokeMethod(g_pMainWindow, slot, Qt::DirectConnection);
-}
 
 HDRExposureGroupBox::HDRExposureGroupBox(QWidget* parent) : QGroupBox(parent) {
     const int addition = ExposureScreenAddition();
@@ -217,11 +209,9 @@ void HDRExposureGroupBox::labelClicked() {
     // The label reports the click before it toggles its own highlight, so the new state is the
     // opposite of the one it shows now.
     if (label == m_pPictureLabel) {
-        CallMainWindowSlot("clearExposureDockFlag");
         m_bSelected = !label->m_bHighlighted;
         emit displayExposureColour(m_pExposure);
     } else if (label == m_pWeightLabel) {
-        CallMainWindowSlot("clearExposureDockFlag");
         m_bSelected = !label->m_bHighlighted;
         emit displayExposureWeightmap(m_pExposure);
     }
@@ -231,7 +221,6 @@ void HDRExposureGroupBox::syntheticClicked() { emit syntheticExposure(m_pExposur
 
 void HDRExposureGroupBox::deleteClicked() {
     if (m_pSeries && m_pSeries->CountActiveExposures() > 1) {
-        CallMainWindowSlot("clearExposureDockFlag");
         emit deleteExposure(m_pExposure);
         return;
     }
@@ -252,24 +241,26 @@ HDRExposureDockWidget* ExposureTileDock(QWidget* tile) {
     return nullptr;
 }
 
-void ExposureTileSwap(HDRExposureGroupBox* tile, CExposureSeries* series, int offset) {
+// Swaps the tile's exposure with its neighbour at `offset`; false when there is none.
+bool ExposureTileSwap(HDRExposureGroupBox* tile, CExposureSeries* series, int offset) {
     HDRExposureDockWidget* dock = ExposureTileDock(tile);
-    if (!dock || !series) return;
+    if (!dock || !series) return false;
     const int i = dock->indexOfGroupBox(tile);
     const int j = i + offset;
-    if (i < 0 || j < 0 || j >= series->m_vecExposures.size()) return;
+    if (i < 0 || j < 0 || j >= series->m_vecExposures.size()) return false;
     series->SwapExposures(i, j);
-    if (g_pMainWindow &&
-        g_pMainWindow->metaObject()->indexOfMethod("recalculateHDR(bool,bool)") >= 0)
-        QMetaObject::invokeMethod(g_pMainWindow, "recalculateHDR", Qt::DirectConnection, Q_ARG(bool, true),
-                                  Q_ARG(bool, false));
+    return true;
 }
 
 }  // namespace
 
-void HDRExposureGroupBox::upButtonClicked() { ExposureTileSwap(this, m_pSeries, -1); }
+void HDRExposureGroupBox::upButtonClicked() {
+    if (ExposureTileSwap(this, m_pSeries, -1)) emit exposuresSwapped();
+}
 
-void HDRExposureGroupBox::downButtonClicked() { ExposureTileSwap(this, m_pSeries, +1); }
+void HDRExposureGroupBox::downButtonClicked() {
+    if (ExposureTileSwap(this, m_pSeries, +1)) emit exposuresSwapped();
+}
 
 void HDRExposureGroupBox::sliderWeightValueChanged() {
     if (m_pExposure) emit globalWeightChanged(m_pExposure, m_pWeightSlider->GetRelValue());
@@ -310,7 +301,7 @@ void HDRExposureGroupBox::selectivePainterOpenTransferMask() {
 void HDRExposureGroupBox::showEvent(QShowEvent* event) {
     if (!m_bStyled) {
         const QString master = "font-weight: bold; color: #STYLE_TEXTCOLOR+2;";
-        if (g_pMainWindow) m_pMasterLabel->setStyleSheet(g_pMainWindow->resolveStyleTokens(master));
+        m_pMasterLabel->setStyleSheet(GUI::ResolveStyleTokens(master));
         m_pSpacer->setStyleSheet("QWidget { background: transparent; }");
         adjustSize();
         m_bStyled = true;

@@ -61,6 +61,8 @@ signals:
     void selectWeightColor();
     void globalWeightChanged(CExposure* pExposure, f32 fGlobalWeight);
     void synExposureValueChanged(CExposure* pExposure, f32 fExposureValue);
+    // The up or down button swapped the tile's exposure with its neighbour in the series.
+    void exposuresSwapped();
 
 public slots:
     void activateClicked(bool checked);
@@ -81,6 +83,3 @@ protected:
 private:
     CExposureSeries* m_pSeries = nullptr;
 };
-
-// Calls a no-argument slot of the main window by name when the main window has it.
-void CallMainWindowSlot(const char* slot);

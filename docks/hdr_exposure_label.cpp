@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 
 #include "core/mp_settings.h"
-#include "mainwindow/hdr_main_window.h"
+#include "gui_style.h"
 
 int ExposureScreenAddition() {
     const int width = MP_UI_GetScreenWidth();
@@ -42,8 +42,8 @@ void HDRExposureLabel::updateStyle(bool highlighted) {
                         "border-color: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 1, stop: 0 #STYLE_BORDERCOLOR+2, "
                         "stop: 1 #STYLE_BORDERCOLOR+3); background: #STYLE_BACKGROUND; }")
                     .arg(1);
-    // Without a main window the tokens cannot be resolved; the raw sheet would only warn.
-    if (g_pMainWindow) setStyleSheet(g_pMainWindow->resolveStyleTokens(style));
+    // The program's style resolver (the default style until the main window installs its own).
+    setStyleSheet(GUI::ResolveStyleTokens(style));
 }
 
 void HDRExposureLabel::mousePressEvent(QMouseEvent* event) {

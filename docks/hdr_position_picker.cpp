@@ -18,7 +18,6 @@
 #include "gui_inputs.h"
 #include "gui_spinbox.h"
 #include "gui_widgets.h"
-#include "mainwindow/hdr_main_window.h"
 #include "gui/gui_pixmap.h"
 
 namespace {
@@ -136,7 +135,7 @@ HDRPositionPicker::HDRPositionPicker(int mode, const QString& caption, QWidget* 
         m_pPipetteButton->setFixedSize(side, side);
         m_pPipetteButton->setIcon(QIcon::fromTheme("Pipette", QIcon()));
         m_pPipetteButton->setToolTip(ToolTip("Pipette"));
-        connect(m_pPipetteButton, SIGNAL(clicked()), this, SLOT(pipetteButtonClicked()));
+        connect(m_pPipetteButton, &QPushButton::clicked, this, &HDRPositionPicker::pipetteButtonClicked);
         page->addWidget(m_pPipetteButton);
         m_pPositionButton = new GUI::CPushButton(m_pFirstPage);
         m_pPositionButton->setCheckable(true);
@@ -144,7 +143,7 @@ HDRPositionPicker::HDRPositionPicker(int mode, const QString& caption, QWidget* 
         m_pPositionButton->setFixedSize(side, side);
         m_pPositionButton->setIcon(QIcon::fromTheme("PositionPicker", QIcon()));
         m_pPositionButton->setToolTip(ToolTip("tooltip Position Picker Position Pick Button"));
-        connect(m_pPositionButton, SIGNAL(clicked()), this, SLOT(OnPositionButtonClicked()));
+        connect(m_pPositionButton, &QPushButton::clicked, this, &HDRPositionPicker::OnPositionButtonClicked);
         page->addWidget(m_pPositionButton);
     }
     if (mode == 0 || mode == 4) {
@@ -158,7 +157,7 @@ HDRPositionPicker::HDRPositionPicker(int mode, const QString& caption, QWidget* 
             m_pSpinBoxes[i]->setRange(0, 255);
             m_pSpinBoxes[i]->setContextMenuPolicy(Qt::NoContextMenu);
             m_pSpinBoxes[i]->setKeyboardTracking(false);
-            connect(m_pSpinBoxes[i], SIGNAL(valueChanged(int)), this, SLOT(spinboxEditingFinished()));
+            connect(m_pSpinBoxes[i], &QSpinBox::valueChanged, this, &HDRPositionPicker::spinboxEditingFinished);
             page->addWidget(m_pLabels[i]);
             page->addWidget(m_pSpinBoxes[i]);
         }
@@ -238,9 +237,8 @@ void HDRPositionPicker::setMode(int mode) {
 }
 
 void HDRPositionPicker::showEvent(QShowEvent* event) {
-    QString style = ".QWidget { background-color: #STYLE_BOXCOLOR+1; }";
-    if (g_pMainWindow) style = g_pMainWindow->resolveStyleTokens(style);
-    if (g_pMainWindow) m_pFirstPage->setStyleSheet(style);
+    if (const IPositionPickerHost* host = Host())
+        m_pFirstPage->setStyleSheet(host->ResolveStyleTokens(".QWidget { background-color: #STYLE_BOXCOLOR+1; }"));
     if (!m_bShown) {
         m_bShown = true;
         adjustSize();

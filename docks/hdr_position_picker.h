@@ -41,6 +41,22 @@ private:
     QPointF relative(const QPointF& position) const;
 };
 
+// What the position pickers ask of the program. The pickers are built deep inside the
+// post-processing dock's panels, so the main window installs one host for all of them
+// (HDRPositionPicker::SetHost); without one a picker offers no curve-file dialogs, keeps its curve
+// clipboard in the home folder and leaves its first page unstyled.
+class IPositionPickerHost {
+public:
+    virtual ~IPositionPickerHost() = default;
+    // The per-user settings folder, ending with "/" (the curve clipboard lives there).
+    virtual QString UserSettingsPath() const = 0;
+    // The style sheet with its style tokens replaced.
+    virtual QString ResolveStyleTokens(const QString& styleSheet) const = 0;
+    // The curve-file dialog of the save (save true) or load button: the chosen file, empty when
+    // the user cancelled.
+    virtual QString ChooseCurveFile(bool save) = 0;
+};
+
 class HDRPositionPicker : public QWidget, public IGlobalStateReceiver {
     Q_OBJECT
 public:
@@ -94,10 +110,10 @@ public:
     // The curve clipboard shared by all curve pickers: "spline.ini" in the per-user settings
     // folder.
     static QString curveClipboardPath();
-    // The file dialogs of the save and load buttons (save true: the save dialog); empty: the user
-    // cancelled. Tests replace them; null restores the main window's dialogs.
-    using CurveFileChooser = std::function<QString(bool save)>;
-    static void SetCurveFileChooser(CurveFileChooser chooser);
+    // Installs what every picker asks of the program (null: none); it must outlive its
+    // installation.
+    static void SetHost(IPositionPickerHost* host);
+    static IPositionPickerHost* Host();
 
     // The point under the cursor at the last hover or press, -1 for none.
     int grabbedPoint() const { return m_iGrabbedPoint; }

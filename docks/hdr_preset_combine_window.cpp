@@ -19,8 +19,7 @@
 #include "gui_dialogs.h"
 #include "gui_inputs.h"
 #include "gui_services.h"
-#include "mainwindow/hdr_main_window.h"
-#include "mainwindow/hdr_statistic.h"
+#include "gui_window_services.h"
 #include "postprocessing/pp_postprocessing.h"
 
 namespace {
@@ -43,8 +42,9 @@ QString HDRPresetCombineWindow::tempPathB() {
     return HDRPresetsDockWidget::userSettingsPath() + QStringLiteral("_tempB.ini");
 }
 
-HDRPresetCombineWindow::HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWidget* dock)
-    : HDRInfoDialog(parent), m_pDock(dock) {
+HDRPresetCombineWindow::HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWidget* dock,
+                                               GUI::IWindowServices& services)
+    : HDRInfoDialog(parent), m_pDock(dock), m_rServices(services) {
     setWindowIcon(QIcon::fromTheme(QStringLiteral("PresetCombine")));
     setWindowTitle(tr("Voreinstellungen kombinieren"));
     const bool large = CombineLargeScreen();
@@ -55,8 +55,8 @@ HDRPresetCombineWindow::HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWi
 
     auto* page = new QWidget();
     page->setObjectName(QStringLiteral("combine_addition"));
-    if (g_pMainWindow)
-        page->setStyleSheet(g_pMainWindow->resolveStyleTokens(QStringLiteral(".QWidget { background: #STYLE_BACKGROUND+1; }")));
+    page->setStyleSheet(
+        m_rServices.ResolveStyleTokens(QStringLiteral(".QWidget { background: #STYLE_BACKGROUND+1; }")));
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -69,7 +69,7 @@ HDRPresetCombineWindow::HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWi
         return combo;
     };
     auto makeTile = [&](const char* tip) {
-        auto* tile = new HDRPresetGroupBox(page, true);
+        auto* tile = new HDRPresetGroupBox(page, true, m_rServices);
         tile->setToolTip(CombineTip(tr(tip)));
         tile->picture()->m_bHighlightEnabled = false;
         tile->hideButtons();
@@ -120,10 +120,8 @@ HDRPresetCombineWindow::HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWi
     m_pConfirmButton->setToolTip(CombineTip(tr("Kombinieren ausführen")));
     m_pCancelButton = new QPushButton(tr("Abbrechen"), this);
     m_pCancelButton->setToolTip(CombineTip(tr("Kombinieren abbrechen")));
-    if (g_pMainWindow) {
-        g_pMainWindow->setGreenButtonStyle(m_pConfirmButton);
-        g_pMainWindow->setRedButtonStyle(m_pCancelButton);
-    }
+    m_rServices.SetGreenButtonStyle(m_pConfirmButton);
+    m_rServices.SetRedButtonStyle(m_pCancelButton);
     for (QPushButton* b : {m_pConfirmButton, m_pCancelButton}) {
         b->setFixedSize(large ? 136 : 76, large ? 40 : 34);
         buttons->addWidget(b);
@@ -219,8 +217,7 @@ void HDRPresetCombineWindow::confirmClicked() {
     }
     m_bConfirmed = true;
     close();
-    if (g_pMainWindow && g_pMainWindow->m_pHDRStatistic)
-        g_pMainWindow->m_pHDRStatistic->Count(QStringLiteral("m_iPresetCreated"), 1);
+    m_rServices.CountUsage(QStringLiteral("m_iPresetCreated"));
     if (m_pDock) m_pDock->createNewPresetFromFilePath(m_sResultPath);
 }
 

@@ -13,12 +13,14 @@ class QPushButton;
 class QTabWidget;
 namespace GUI {
 class CComboBox;
-}
+class IWindowServices;
+}  // namespace GUI
 
 class HDRPresetCombineWindow : public HDRInfoDialog {
     Q_OBJECT
 public:
-    HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWidget* dock);
+    // The tiles' and the window's usage counts and style go to `services`, which must outlive it.
+    HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWidget* dock, GUI::IWindowServices& services);
 
     // The scratch copies of A and B in the user settings folder.
     static QString tempPathA();
@@ -47,6 +49,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    GUI::IWindowServices& m_rServices;
     QString m_sSavedInfoText;
     void showHelp();
 };

@@ -16,8 +16,7 @@
 #include "docks/hdr_presets_dock.h"
 #include "gui_buttons.h"
 #include "gui_dialogs.h"
-#include "mainwindow/hdr_main_window.h"
-#include "mainwindow/hdr_statistic.h"
+#include "gui_window_services.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "postprocessing/pp_result_cache.h"
 #include "series/exposure.h"
@@ -26,19 +25,11 @@ namespace {
 
 QString PresetTileTip(const QString& text) { return "<H4><p>" + text + "</p></H4><p></p>"; }
 
-void PresetTileCount(const char* key) {
-    if (g_pMainWindow && g_pMainWindow->m_pHDRStatistic) g_pMainWindow->m_pHDRStatistic->Count(key, 1);
-}
-
-void PresetTileUsage(const char* event) {
-    if (g_pMainWindow && g_pMainWindow->metaObject()->indexOfMethod("reportUsageEvent(QString)") >= 0)
-        QMetaObject::invokeMethod(g_pMainWindow, "reportUsageEvent", Qt::DirectConnection,
-                                  Q_ARG(QString, QString::fromLatin1(event)));
-}
 
 }  // namespace
 
-HDRPresetGroupBox::HDRPresetGroupBox(QWidget* parent, bool editable) : QGroupBox(parent), m_bEditable(editable) {
+HDRPresetGroupBox::HDRPresetGroupBox(QWidget* parent, bool editable, GUI::IWindowServices& services)
+    : QGroupBox(parent), m_bEditable(editable), m_rServices(services) {
     m_pPostProcessing = new CPostProcessing();
 
     const int screen = MP_UI_GetScreenWidth();
@@ -216,8 +207,8 @@ void HDRPresetGroupBox::copyClicked() {
                                            m_pPostProcessing->displayName() + " (" + tr("Kopie") + ")", tr("OK"),
                                            tr("Abbrechen"));
     if (name.isNull()) return;
-    PresetTileCount("m_iPresetCreated");
-    PresetTileUsage("0605_PresetCreated");
+    m_rServices.CountUsage(QStringLiteral("m_iPresetCreated"));
+    m_rServices.ReportUsageEvent(QStringLiteral("0605_PresetCreated"));
     emit copyPresetClicked(this, name);
 }
 
@@ -225,8 +216,8 @@ void HDRPresetGroupBox::renameClicked() {
     const QString name = GUI::GetTextInput(this, tr("Voreinstellung umbenennen"), tr("Vergeben sie einen neuen Namen:"),
                                            m_pPostProcessing->displayName(), tr("OK"), tr("Abbrechen"));
     if (name.isNull()) return;
-    PresetTileCount("m_iPresetRenamed");
-    PresetTileUsage("0607_PresetRenamed");
+    m_rServices.CountUsage(QStringLiteral("m_iPresetRenamed"));
+    m_rServices.ReportUsageEvent(QStringLiteral("0607_PresetRenamed"));
     m_pPostProcessing->setDisplayName(name);
     m_pPostProcessing->save(false);
     setTitle(m_pPostProcessing->categoryDisplayName());
@@ -255,7 +246,7 @@ void HDRPresetGroupBox::saveClicked() {
 
 void HDRPresetGroupBox::reloadButtonClicked() {
     reloadClicked(true, true);
-    PresetTileUsage("0608_PresetToDefault");
+    m_rServices.ReportUsageEvent(QStringLiteral("0608_PresetToDefault"));
 }
 
 void HDRPresetGroupBox::reloadClicked(bool bForceUpdate, bool askforreload) {
@@ -280,17 +271,17 @@ void HDRPresetGroupBox::deleteClicked() {
                             tr("Ja"), tr("Nein"), true, true))
         return;
     setFavourite(false, m_pPostProcessing->filePath());
-    PresetTileCount("m_iPresetDeleted");
-    PresetTileUsage("0606_PresetDeleted");
+    m_rServices.CountUsage(QStringLiteral("m_iPresetDeleted"));
+    m_rServices.ReportUsageEvent(QStringLiteral("0606_PresetDeleted"));
     emit deletePresetClicked(this);
 }
 
 void HDRPresetGroupBox::moveUpClicked() {
-    PresetTileCount("m_iPresetResorted");
+    m_rServices.CountUsage(QStringLiteral("m_iPresetResorted"));
     emit movePresetUpClicked(this);
 }
 
 void HDRPresetGroupBox::moveDownClicked() {
-    PresetTileCount("m_iPresetResorted");
+    m_rServices.CountUsage(QStringLiteral("m_iPresetResorted"));
     emit movePresetDownClicked(this);
 }

@@ -11,12 +11,14 @@ class CPostProcessing;
 class HDRExposureLabel;
 namespace GUI {
 class CPushButton;
-}
+class IWindowServices;
+}  // namespace GUI
 
 class HDRPresetGroupBox : public QGroupBox {
     Q_OBJECT
 public:
-    HDRPresetGroupBox(QWidget* parent, bool editable);
+    // The tile's usage counts and events go to `services`, which must outlive it.
+    HDRPresetGroupBox(QWidget* parent, bool editable, GUI::IWindowServices& services);
     ~HDRPresetGroupBox() override;
 
     // Loads the preset at `path`, shows the buttons of its kind and the favourite state, and
@@ -63,6 +65,9 @@ public:
     bool m_bShown = true;
     bool m_bEditable = false;
     bool m_bFaulty = false;
+
+private:
+    GUI::IWindowServices& m_rServices;
 
 public slots:
     void labelClicked();

@@ -24,8 +24,7 @@
 #include "docks/hdr_preset_groupbox.h"
 #include "gui_buttons.h"
 #include "gui_inputs.h"
-#include "mainwindow/hdr_main_window.h"
-#include "mainwindow/hdr_statistic.h"
+#include "gui_window_services.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "postprocessing/pp_result_cache.h"
 
@@ -34,7 +33,6 @@ HDRPresetsDockWidget* g_pPresetsDockWidget = nullptr;
 namespace {
 
 constexpr int kPresetFormatVersion = 3;
-constexpr int kAddonSlots = 128;
 constexpr int kPreviewInterval = 20;
 constexpr double kStopWaitMs = 2000.0;
 
@@ -98,8 +96,11 @@ QStringList ListPresetFolder(const QString& folder, const QString& pattern) {
     return QDir(folder).entryList(QStringList{pattern}, QDir::Files, QDir::Name);
 }
 
-QString ResolveDockStyle(const QString& style) {
-    return g_pMainWindow ? g_pMainWindow->resolveStyleTokens(style) : QString();
+// The user settings folder the window services of the last presets dock built named; empty when
+// they named none.
+QString& PresetsUserFolder() {
+    static QString folder;
+    return folder;
 }
 
 }  // namespace
@@ -107,21 +108,19 @@ QString ResolveDockStyle(const QString& style) {
 // ---- Sources ------------------------------------------------------------------------------------
 
 QString HDRPresetsDockWidget::userSettingsPath() {
-    if (g_pMainWindow) return g_pMainWindow->getUserSettingsPath();
+    if (!PresetsUserFolder().isEmpty()) return PresetsUserFolder();
     return QDir::homePath() + QStringLiteral("/Lumora 4 Pro/");
 }
 
-SPresetSources HDRPresetsDockWidget::currentSources() {
+SPresetSources HDRPresetsDockWidget::currentSources() const {
     if (SourcesProvider()) return SourcesProvider()();
     SPresetSources sources;
     sources.systemFolder = QDir::currentPath() + QStringLiteral("/settings/");
     sources.userFolder = userSettingsPath();
-    if (g_pMainWindow)
-        for (int slot = 0; slot < kAddonSlots; ++slot)
-            if (g_pMainWindow->isAddonAccepted(slot) && !g_pMainWindow->getAddonPresets(slot).isEmpty()) {
-                sources.addonPrefixes.append(g_pMainWindow->getAddonPresets(slot));
-                sources.addonNames.append(g_pMainWindow->getAddonPPXml(slot));
-            }
+    for (const SPresetAddon& addon : m_rHost.AddonPresets()) {
+        sources.addonPrefixes.append(addon.presetPrefix);
+        sources.addonNames.append(addon.ppxmlName);
+    }
     return sources;
 }
 
@@ -156,14 +155,16 @@ std::vector<SPresetFile> HDRPresetsDockWidget::discoverPresetFiles(const SPreset
 
 // ---- Construction ----------------------------------------------------------------------------
 
-HDRPresetsDockWidget::HDRPresetsDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
-    : HDRDockWidget(title, parent, flags) {
+HDRPresetsDockWidget::HDRPresetsDockWidget(const QString& title, IPresetsDockHost& host,
+                                           GUI::IWindowServices& services, QWidget* parent, Qt::WindowFlags flags)
+    : HDRDockWidget(title, parent, flags), m_rHost(host), m_rServices(services) {
+    PresetsUserFolder() = services.UserSettingsPath();
     contentLayout()->setSizeConstraint(QLayout::SetFixedSize);
     contentLayout()->setContentsMargins(5, 11, 5, 11);
     m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pScrollArea->setStyleSheet(
-        ResolveDockStyle("QScrollArea { background-color: transparent; border: 0px solid #STYLE_MAINCOLOR-2; }"));
+    m_pScrollArea->setStyleSheet(m_rServices.ResolveStyleTokens(
+        "QScrollArea { background-color: transparent; border: 0px solid #STYLE_MAINCOLOR-2; }"));
     setMinimumHeight(300);
 
     m_pCategoryPanel = createCategoryPanel();
@@ -220,18 +221,14 @@ HDRPresetsDockWidget::HDRPresetsDockWidget(const QString& title, QWidget* parent
         LogPresetStep(t, " ms - User CreatePresetGroupBoxes");
     }
 
-    // The main window applies presets and renders the selected tile; its slots are connected
-    // when it offers them.
+    // The program applies presets and renders the selected tile.
     t = MP_TimerNow();
-    if (parent) {
-        const QMetaObject* meta = parent->metaObject();
-        if (meta->indexOfSlot("updatePostProcessing(CPostProcessing*,HDRPresetGroupBox*)") >= 0)
-            connect(this, SIGNAL(updatePostProcessing(CPostProcessing*, HDRPresetGroupBox*)), parent,
-                    SLOT(updatePostProcessing(CPostProcessing*, HDRPresetGroupBox*)));
-        if (meta->indexOfSlot("updatePostProcessing(CPostProcessing*,HDRPresetGroupBox*,bool)") >= 0)
-            connect(this, SIGNAL(updatePostProcessing(CPostProcessing*, HDRPresetGroupBox*, bool)), parent,
-                    SLOT(updatePostProcessing(CPostProcessing*, HDRPresetGroupBox*, bool)));
-    }
+    connect(this, qOverload<CPostProcessing*, HDRPresetGroupBox*>(&HDRPresetsDockWidget::updatePostProcessing), this,
+            [this](CPostProcessing* pp, HDRPresetGroupBox* tile) { m_rHost.ApplyPreset(pp, tile); });
+    connect(this, qOverload<CPostProcessing*, HDRPresetGroupBox*, bool>(&HDRPresetsDockWidget::updatePostProcessing),
+            this, [this](CPostProcessing* pp, HDRPresetGroupBox* tile, bool preview) {
+                m_rHost.ApplyPreset(pp, tile, preview);
+            });
     m_PreviewTimer.setSingleShot(false);
     connect(&m_PreviewTimer, &QTimer::timeout, this, &HDRPresetsDockWidget::createOnePreview);
     LogPresetStep(t, " ms - Connect");
@@ -260,7 +257,10 @@ HDRPresetsDockWidget::~HDRPresetsDockWidget() {
     m_vPresetGroupBoxes.clear();
     freePostProcessingBuffers();
     std::cout << "~HDRPresetsDockWidget: " << (long long)MP_TimerElapsedMs(start) << " ms" << std::endl;
-    if (g_pPresetsDockWidget == this) g_pPresetsDockWidget = nullptr;
+    if (g_pPresetsDockWidget == this) {
+        g_pPresetsDockWidget = nullptr;
+        PresetsUserFolder().clear();
+    }
 }
 
 _QPushButton* HDRPresetsDockWidget::createFilterButton(QWidget* parent, const char* caption, const QString& key,
@@ -370,7 +370,7 @@ QWidget* HDRPresetsDockWidget::createCategoryPanel() {
 // ---- Tiles ---------------------------------------------------------------------------------
 
 HDRPresetGroupBox* HDRPresetsDockWidget::addPresetGroupBox(const QString& path, bool editable) {
-    auto* tile = new HDRPresetGroupBox(m_pTilesArea->widget(), editable);
+    auto* tile = new HDRPresetGroupBox(m_pTilesArea->widget(), editable, m_rServices);
     tile->setToolTip(PresetsDockTip(tr("tooltip Preset Groupbox")));
     tile->setPresetFile(path);
     connect(tile, qOverload<HDRPresetGroupBox*>(&HDRPresetGroupBox::labelClicked), this,
@@ -640,18 +640,12 @@ void HDRPresetsDockWidget::resetCalculatedStates() {
 }
 
 void HDRPresetsDockWidget::combineButtonClicked() {
-    if (g_pMainWindow && g_pMainWindow->m_pHDRStatistic)
-        g_pMainWindow->m_pHDRStatistic->Count(QStringLiteral("m_iPresetCombinerOpened"), 1);
-    if (g_pMainWindow && g_pMainWindow->metaObject()->indexOfMethod("reportUsageEvent(QString)") >= 0)
-        QMetaObject::invokeMethod(g_pMainWindow, "reportUsageEvent", Qt::DirectConnection,
-                                  Q_ARG(QString, QStringLiteral("0405_PresetCombiner")));
+    m_rServices.CountUsage(QStringLiteral("m_iPresetCombinerOpened"));
+    m_rServices.ReportUsageEvent(QStringLiteral("0405_PresetCombiner"));
     emit combineClicked();
 }
 
-void HDRPresetsDockWidget::shopButtonClicked() {
-    if (g_pMainWindow && g_pMainWindow->metaObject()->indexOfMethod("OpenHomepage()") >= 0)
-        QMetaObject::invokeMethod(g_pMainWindow, "OpenHomepage", Qt::DirectConnection);
-}
+void HDRPresetsDockWidget::shopButtonClicked() { m_rHost.OpenHomepage(); }
 
 void HDRPresetsDockWidget::favouritePresetClicked(HDRPresetGroupBox*) {
     // The favourites button's state and count follow the favourites file; with the favourites

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/project.h"
+#include "docks/hdr_presets_dock_host.h"
 #include "hdrinfodialog.h"
 
 class CPostProcessing;
@@ -23,6 +24,7 @@ namespace GUI {
 class CComboBox;
 class CLineEdit;
 class CPushButton;
+class IWindowServices;
 }  // namespace GUI
 
 // A category button: a push button that knows its category key and its caption.
@@ -50,12 +52,10 @@ struct SPresetFile {
     bool editable = false;
 };
 
-class HDRAlgorithmBrowser;
-
-// What the preset tools (import, export, browser, gallery) ask of the rest of the program: file
-// dialogs, the current and unprocessed images, the image writer, the thumbnail browser and the
-// preview's mode and view. The main window's by default; tests install their own. An empty
-// member keeps the default.
+// What the preset tools (import, export, browser, gallery) use: file dialogs, the current and
+// unprocessed images, the image writer, the thumbnail browser and the preview's mode and view.
+// By default the dock's own file dialogs, the application state's preview mode and the rest from
+// the dock's host; tests install their own. An empty member keeps the default.
 struct SPresetToolHooks {
     std::function<QStringList(const QString& caption, const QString& folder, const QString& filter)> getOpenFileNames;
     std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> getSaveFileName;
@@ -74,24 +74,30 @@ struct SPresetToolHooks {
 class HDRPresetsDockWidget : public HDRDockWidget, public IProject {
     Q_OBJECT
 public:
-    HDRPresetsDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // What the dock asks of the program goes to `host`, usage counts, style and the user
+    // settings folder to `services`; both must outlive the dock.
+    HDRPresetsDockWidget(const QString& title, IPresetsDockHost& host, GUI::IWindowServices& services,
+                         QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~HDRPresetsDockWidget() override;
 
     // The preset files of `sources` in dock order: system presets by file name, add-on presets
     // by slot and file name (a path only once), user presets by file name.
     static std::vector<SPresetFile> discoverPresetFiles(const SPresetSources& sources);
-    // The sources of the running program (the main window's folders and add-on table).
-    static SPresetSources currentSources();
-    // The user settings folder (with a trailing slash).
+    // The sources of the running program: the program's settings folder, the user settings
+    // folder and the host's add-ons.
+    SPresetSources currentSources() const;
+    // The user settings folder (with a trailing slash): the one the window services of the
+    // presets dock name while it exists, else "Lumora 4 Pro" in the home folder.
     static QString userSettingsPath();
     // Replaces where the presets come from (tests, tools); an empty function restores the default.
     static void setSourcesProvider(std::function<SPresetSources()> provider);
     // Called when no system preset is found: by default the critical message and the end of the
     // process with exit code -1. Tests install their own.
     static void setMissingPresetsHandler(std::function<void()> handler);
-    // The preset tools' services; a default-constructed set restores the main window's.
+    // The preset tools' services; a default-constructed set restores the defaults.
     static void setToolHooks(const SPresetToolHooks& hooks);
-    static const SPresetToolHooks& toolHooks();
+    // The installed services with the defaults filled in.
+    SPresetToolHooks toolHooks() const;
 
     HDRPresetGroupBox* addPresetGroupBox(const QString& path, bool editable);
     void EnableFilterButtons();
@@ -186,6 +192,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    IPresetsDockHost& m_rHost;
+    GUI::IWindowServices& m_rServices;
+
     QWidget* createCategoryPanel();
     _QPushButton* createFilterButton(QWidget* parent, const char* caption, const QString& key, int height);
     bool isButtonChecked(int index) const;

@@ -17,8 +17,7 @@
 #include "docks/hdr_presets_dock.h"
 #include "gui_dialogs.h"
 #include "gui_services.h"
-#include "mainwindow/hdr_main_window.h"
-#include "mainwindow/hdr_statistic.h"
+#include "gui_window_services.h"
 #include "modules/auxiliary/hdr_algorithm_browser.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "postprocessing/presets/pp_user_presets.h"
@@ -26,10 +25,9 @@
 
 namespace {
 
-void GalleryUsage(const char* counter, const char* code) {
-    if (!g_pMainWindow) return;
-    if (counter && g_pMainWindow->m_pHDRStatistic) g_pMainWindow->m_pHDRStatistic->Count(QString::fromLatin1(counter), 1);
-    g_pMainWindow->reportUsageEvent(QString::fromLatin1(code));
+void GalleryUsage(GUI::IWindowServices& services, const char* counter, const char* code) {
+    if (counter) services.CountUsage(QString::fromLatin1(counter));
+    services.ReportUsageEvent(QString::fromLatin1(code));
 }
 
 // A yes/no question of the tools; true for "Ja".
@@ -67,7 +65,7 @@ static std::vector<HDRPresetGroupBox*> GalleryShownTiles(const HDRPresetsDockWid
 }
 
 void HDRPresetsDockWidget::presetBrowserButtonClicked() {
-    GalleryUsage(nullptr, "0609_PresetBrowser");
+    GalleryUsage(m_rServices, nullptr, "0609_PresetBrowser");
     const SPresetToolHooks& hooks = toolHooks();
     std::vector<HDRPresetGroupBox*> shown = GalleryShownTiles(*this);
     if (shown.size() > size_t(HDRAlgorithmBrowser::kMaxVariants)) shown.resize(HDRAlgorithmBrowser::kMaxVariants);
@@ -145,7 +143,7 @@ void HDRPresetsDockWidget::presetBrowserButtonClicked() {
 }
 
 void HDRPresetsDockWidget::galleryButtonClicked() {
-    GalleryUsage("m_iPresetGalleryCreated", "0406_PresetHtmlGallery");
+    GalleryUsage(m_rServices, "m_iPresetGalleryCreated", "0406_PresetHtmlGallery");
     const SPresetToolHooks& hooks = toolHooks();
     const bool previewMode = hooks.previewMode();
     hooks.saveViewState();

@@ -1,5 +1,5 @@
 // The presets dock's tools that reach outside the dock: preset import with its report and export
-// (files chosen by the user), and the services they use, with the main window's as defaults.
+// (files chosen by the user), and the services they use, with the dock's host as default.
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -8,13 +8,11 @@
 
 #include "app/app_state.h"
 #include "core/mp_settings.h"
-#include "docks/hdr_image_preview.h"
 #include "docks/hdr_preset_groupbox.h"
 #include "docks/hdr_presets_dock.h"
 #include "gui_buttons.h"
 #include "gui_dialogs.h"
-#include "mainwindow/hdr_main_window.h"
-#include "mainwindow/hdr_statistic.h"
+#include "gui_window_services.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "postprocessing/presets/pp_user_presets.h"
 
@@ -25,82 +23,51 @@ SPresetToolHooks& PresetToolHooksSlot() {
     return hooks;
 }
 
-SPresetToolHooks DefaultPresetToolHooks() {
-    SPresetToolHooks h;
-    h.getOpenFileNames = [](const QString& caption, const QString& folder, const QString& filter) {
-        QString selected = filter;
-        return QFileDialog::getOpenFileNames(g_pPresetsDockWidget, caption, folder, filter, &selected);
-    };
-    h.getSaveFileName = [](const QString& caption, const QString& proposed, const QString& filter) {
-        QString selected = filter;
-        return QFileDialog::getSaveFileName(g_pPresetsDockWidget, caption, proposed, filter, &selected);
-    };
-    h.getExistingDirectory = [](const QString& caption, const QString& folder) {
-        return QFileDialog::getExistingDirectory(g_pPresetsDockWidget, caption, folder, QFileDialog::ShowDirsOnly);
-    };
-    h.dialogFolder = [] {
-        return g_pMainWindow ? g_pMainWindow->getLastSaveValue(QStringLiteral("lastDialogPath")) : QDir::homePath();
-    };
-    h.currentImage = [](int& width, int& height) -> quint16* {
-        width = height = 0;
-        return g_pMainWindow ? g_pMainWindow->getCurrentImage(width, height) : nullptr;
-    };
-    h.masterImage = [](int& width, int& height) -> quint16* {
-        width = height = 0;
-        return g_pMainWindow ? g_pMainWindow->getMasterImage(width, height) : nullptr;
-    };
-    h.writeImage = [](const QString& file, const quint16* pixels, int width, int height) {
-        return g_pMainWindow && g_pMainWindow->writeResultImage(file, pixels, 100, false, nullptr, width, height,
-                                                                QString(), nullptr);
-    };
-    h.browser = []() -> HDRAlgorithmBrowser* { return g_pMainWindow ? g_pMainWindow->m_pAlgorithmBrowser : nullptr; };
-    h.previewMode = [] { return AppStateSingleton() && AppStateSingleton()->m_bPreviewMode; };
-    h.togglePreviewMode = [] {
-        if (g_pMainWindow && g_pMainWindow->m_pImagePreview && g_pMainWindow->m_pImagePreview->m_pPreviewModeButton)
-            g_pMainWindow->m_pImagePreview->m_pPreviewModeButton->toggle();
-    };
-    h.saveViewState = [] {
-        if (g_pMainWindow && g_pMainWindow->m_pImagePreview) g_pMainWindow->m_pImagePreview->saveViewState();
-    };
-    h.restoreViewState = [] {
-        if (g_pMainWindow && g_pMainWindow->m_pImagePreview) g_pMainWindow->m_pImagePreview->restoreViewState();
-    };
-    return h;
-}
-
-void PresetToolsCount(const char* counter) {
-    if (g_pMainWindow && g_pMainWindow->m_pHDRStatistic) g_pMainWindow->m_pHDRStatistic->Count(QString::fromLatin1(counter), 1);
-}
-
-void PresetToolsUsage(const char* code) {
-    if (g_pMainWindow) g_pMainWindow->reportUsageEvent(QString::fromLatin1(code));
-}
-
 const QString kPresetFilter = QStringLiteral("ini (*.ini)");
 
 }  // namespace
 
-void HDRPresetsDockWidget::setToolHooks(const SPresetToolHooks& hooks) {
-    const SPresetToolHooks d = DefaultPresetToolHooks();
-    SPresetToolHooks& h = PresetToolHooksSlot();
-    h = hooks;
-    if (!h.getOpenFileNames) h.getOpenFileNames = d.getOpenFileNames;
-    if (!h.getSaveFileName) h.getSaveFileName = d.getSaveFileName;
-    if (!h.getExistingDirectory) h.getExistingDirectory = d.getExistingDirectory;
-    if (!h.dialogFolder) h.dialogFolder = d.dialogFolder;
-    if (!h.currentImage) h.currentImage = d.currentImage;
-    if (!h.masterImage) h.masterImage = d.masterImage;
-    if (!h.writeImage) h.writeImage = d.writeImage;
-    if (!h.browser) h.browser = d.browser;
-    if (!h.previewMode) h.previewMode = d.previewMode;
-    if (!h.togglePreviewMode) h.togglePreviewMode = d.togglePreviewMode;
-    if (!h.saveViewState) h.saveViewState = d.saveViewState;
-    if (!h.restoreViewState) h.restoreViewState = d.restoreViewState;
-}
+void HDRPresetsDockWidget::setToolHooks(const SPresetToolHooks& hooks) { PresetToolHooksSlot() = hooks; }
 
-const SPresetToolHooks& HDRPresetsDockWidget::toolHooks() {
-    if (!PresetToolHooksSlot().currentImage) setToolHooks({});
-    return PresetToolHooksSlot();
+SPresetToolHooks HDRPresetsDockWidget::toolHooks() const {
+    SPresetToolHooks h = PresetToolHooksSlot();
+    auto* dock = const_cast<HDRPresetsDockWidget*>(this);
+    IPresetsDockHost* host = &m_rHost;
+    if (!h.getOpenFileNames)
+        h.getOpenFileNames = [dock](const QString& caption, const QString& folder, const QString& filter) {
+            QString selected = filter;
+            return QFileDialog::getOpenFileNames(dock, caption, folder, filter, &selected);
+        };
+    if (!h.getSaveFileName)
+        h.getSaveFileName = [dock](const QString& caption, const QString& proposed, const QString& filter) {
+            QString selected = filter;
+            return QFileDialog::getSaveFileName(dock, caption, proposed, filter, &selected);
+        };
+    if (!h.getExistingDirectory)
+        h.getExistingDirectory = [dock](const QString& caption, const QString& folder) {
+            return QFileDialog::getExistingDirectory(dock, caption, folder, QFileDialog::ShowDirsOnly);
+        };
+    if (!h.dialogFolder) h.dialogFolder = [host] { return host->DialogFolder(); };
+    if (!h.currentImage)
+        h.currentImage = [host](int& width, int& height) -> quint16* {
+            width = height = 0;
+            return host->CurrentImage(width, height);
+        };
+    if (!h.masterImage)
+        h.masterImage = [host](int& width, int& height) -> quint16* {
+            width = height = 0;
+            return host->MasterImage(width, height);
+        };
+    if (!h.writeImage)
+        h.writeImage = [host](const QString& file, const quint16* pixels, int width, int height) {
+            return host->WriteImage(file, pixels, width, height);
+        };
+    if (!h.browser) h.browser = [host] { return host->AlgorithmBrowser(); };
+    if (!h.previewMode) h.previewMode = [] { return AppStateSingleton() && AppStateSingleton()->m_bPreviewMode; };
+    if (!h.togglePreviewMode) h.togglePreviewMode = [host] { host->TogglePreviewMode(); };
+    if (!h.saveViewState) h.saveViewState = [host] { host->SaveViewState(); };
+    if (!h.restoreViewState) h.restoreViewState = [host] { host->RestoreViewState(); };
+    return h;
 }
 
 // ---- Export ------------------------------------------------------------------------------------
@@ -116,8 +83,8 @@ void HDRPresetsDockWidget::exportButtonClicked() {
     const QString file = toolHooks().getSaveFileName(tr("Preset exportieren"),
                                                      toolHooks().dialogFolder() + QLatin1Char('/') + name, kPresetFilter);
     if (file.isEmpty()) return;
-    PresetToolsCount("m_iPresetsExported");
-    PresetToolsUsage("0604_PresetExport");
+    m_rServices.CountUsage(QStringLiteral("m_iPresetsExported"));
+    m_rServices.ReportUsageEvent(QStringLiteral("0604_PresetExport"));
     // A system or add-on preset leaves as a user preset with the export's time stamp; the
     // tile's own preset and file stay as they are.
     const int stamp = pp->m_iTimeStamp;
@@ -154,8 +121,8 @@ void HDRPresetsDockWidget::importButtonClicked() {
             report.addFailed(name);
             continue;
         }
-        PresetToolsCount("m_iPresetsImported");
-        PresetToolsUsage("0603_PresetImport");
+        m_rServices.CountUsage(QStringLiteral("m_iPresetsImported"));
+        m_rServices.ReportUsageEvent(QStringLiteral("0603_PresetImport"));
         showNewUserPreset(target);
         report.addClass(cls, name);
     }

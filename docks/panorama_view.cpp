@@ -25,20 +25,11 @@
 #include "core/mp_panorama_view.h"
 #include "core/mp_settings.h"
 #include "gui_buttons.h"
+#include "gui_style.h"
 #include "gui_widgets.h"
-#include "mainwindow/hdr_main_window.h"
 #include "gui/gui_pixmap.h"
 
 namespace {
-
-PanoramaImageProvider g_PanoramaImageProvider;
-
-const quint16* PanoramaImage(int& width, int& height) {
-    width = height = 0;
-    if (g_PanoramaImageProvider) return g_PanoramaImageProvider(width, height);
-    if (!g_pMainWindow) return nullptr;
-    return g_pMainWindow->getCurrentImage(width, height);
-}
 
 QString PanoramaTip(const char* key) {
     return "<H4><p>" + QCoreApplication::translate("HDRPanoramaView", key) + "</p></H4><p></p>";
@@ -51,8 +42,6 @@ bool ReadFlag(const QSettings& settings, const char* key) {
 }
 
 }  // namespace
-
-void SetPanoramaImageProvider(PanoramaImageProvider provider) { g_PanoramaImageProvider = std::move(provider); }
 
 // ---- Mouse area and label ----------------------------------------------------------------------
 
@@ -107,7 +96,16 @@ QSize HDRPanoramaView::ViewSizeForScreen(const QSize& screen) {
 
 QString HDRPanoramaView::SettingsPath() { return GetUserSettingsFolder() + QStringLiteral("panorama.ini"); }
 
-HDRPanoramaView::HDRPanoramaView(QWidget* parent, QSize viewSize) : HDRInfoDialog(parent) {
+const quint16* HDRPanoramaView::currentImage(int& width, int& height) {
+    width = height = 0;
+    const quint16* image = m_rHost.PanoramaImage(width, height);
+    if (!image) width = height = 0;
+    return image;
+}
+
+HDRPanoramaView::HDRPanoramaView(IPanoramaViewHost& host, const GUI::IStyleResolver& style, QWidget* parent,
+                                 QSize viewSize)
+    : HDRInfoDialog(parent), m_rHost(host) {
     m_fFrameInterval = 1.0f;
     m_bMouseVertikalInvert = m_bMouseHorizontalInvert = false;
     if (viewSize.isEmpty()) {
@@ -186,7 +184,7 @@ HDRPanoramaView::HDRPanoramaView(QWidget* parent, QSize viewSize) : HDRInfoDialo
     m_pExitButton->setObjectName(QStringLiteral("panoramaExit"));
     m_pExitButton->setFixedSize(large ? 120 : 90, h);
     m_pExitButton->setToolTip(PanoramaTip(QT_TR_NOOP("tooltip Panoramaview verlassen")));
-    if (g_pMainWindow) g_pMainWindow->setGreenButtonStyle(m_pExitButton);
+    style.SetGreenButtonStyle(m_pExitButton);
     connect(m_pExitButton, &QPushButton::clicked, this, &HDRPanoramaView::exitClicked);
     buttons->addWidget(m_pExitButton, 0, Qt::AlignRight | Qt::AlignBottom);
     column->addLayout(buttons);
@@ -246,7 +244,7 @@ void HDRPanoramaView::calcView() {
     m_fZoom += (m_fTargetZoom - m_fZoom) * 0.1f * k / 30.0f;
 
     int width = 0, height = 0;
-    const quint16* image = PanoramaImage(width, height);
+    const quint16* image = currentImage(width, height);
     const size_t bytes = size_t(m_iViewWidth) * size_t(m_iViewHeight) * 4;
     void* scratch = (image && width > 0 && height > 0) ? MP_GetScratchBuffer(bytes) : nullptr;
     if (scratch) {

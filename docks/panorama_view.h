@@ -13,7 +13,8 @@ class QPushButton;
 class QTimer;
 namespace GUI {
 class CPushButton;
-}
+class IStyleResolver;
+}  // namespace GUI
 
 class panoviewQScrollArea : public QScrollArea {
     Q_OBJECT
@@ -47,8 +48,15 @@ protected:
 
 // The image the viewer shows (RGB48 and its size; null when there is none). Tests install their
 // own; null restores the default, which asks the main window for its current image each tick.
-using PanoramaImageProvider = std::function<const quint16*(int& width, int& height)>;
-void SetPanoramaImageProvider(PanoramaImageProvider provider);
+// What the panorama viewer asks of the program: the picture to look around in. The main window
+// implements it and hands it to the viewer at construction; tests hand a stub.
+class IPanoramaViewHost {
+public:
+    virtual ~IPanoramaViewHost() = default;
+    // The current image (RGB48, an equirectangular panorama), width and height set; null (the
+    // size then 0 x 0) when there is none. The viewer keeps no copy: it asks at every frame.
+    virtual const quint16* PanoramaImage(int& width, int& height) = 0;
+};
 
 class HDRPanoramaView : public HDRInfoDialog {
     Q_OBJECT
@@ -58,7 +66,10 @@ public:
     static constexpr float kMaxZoom = 5.0f;
 
     // viewSize empty: the size follows the primary screen.
-    explicit HDRPanoramaView(QWidget* parent = nullptr, QSize viewSize = QSize());
+    // The picture comes from `host`, the exit button's style from `style`; both must outlive the
+    // viewer.
+    HDRPanoramaView(IPanoramaViewHost& host, const GUI::IStyleResolver& style, QWidget* parent = nullptr,
+                    QSize viewSize = QSize());
 
     // The view size for a screen: 0.9 of its width (half of that high), multiples of 32, lowered
     // in steps of 0.05 while the height does not fit.
@@ -110,6 +121,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The host's image with the size reset first: 0 x 0 unless the host names one.
+    const quint16* currentImage(int& width, int& height);
+
+    IPanoramaViewHost& m_rHost;
     int m_iViewWidth = 0;
     int m_iViewHeight = 0;
     float m_fYaw = 0, m_fPitch = 0;

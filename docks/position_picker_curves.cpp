@@ -18,13 +18,12 @@
 #include "gui_buttons.h"
 #include "gui_dialogs.h"
 #include "gui_inputs.h"
-#include "mainwindow/hdr_main_window.h"
 
 namespace {
 
-HDRPositionPicker::CurveFileChooser& CurveChooserHook() {
-    static HDRPositionPicker::CurveFileChooser chooser;
-    return chooser;
+IPositionPickerHost*& PickerHostSlot() {
+    static IPositionPickerHost* host = nullptr;
+    return host;
 }
 
 QString CurveTr(const char* text) { return QCoreApplication::translate("HDRPositionPicker", text); }
@@ -33,15 +32,14 @@ QString CurveToolTip(const char* key) { return "<H4><p>" + CurveTr(key) + "</p><
 
 // The per-user settings folder, ending with "/".
 QString CurveSettingsFolder() {
-    if (g_pMainWindow) return g_pMainWindow->getUserSettingsPath();
+    if (const IPositionPickerHost* host = HDRPositionPicker::Host()) return host->UserSettingsPath();
     return QDir::homePath() + "/";
 }
 
-// The main window's curve-file dialogs; without a main window there is nothing to ask.
+// The host's curve-file dialogs; without a host there is nothing to ask.
 QString ChooseCurveFile(bool save) {
-    if (CurveChooserHook()) return CurveChooserHook()(save);
-    if (!g_pMainWindow) return QString();
-    return save ? g_pMainWindow->selectCurveFileToSave() : g_pMainWindow->selectCurveFileToOpen();
+    IPositionPickerHost* host = HDRPositionPicker::Host();
+    return host ? host->ChooseCurveFile(save) : QString();
 }
 
 void CurveFileMessage(QWidget* parent, const char* title, const QString& text) {
@@ -60,7 +58,9 @@ bool CurveValue(const QVariant& value, float* out) {
 
 }  // namespace
 
-void HDRPositionPicker::SetCurveFileChooser(CurveFileChooser chooser) { CurveChooserHook() = std::move(chooser); }
+void HDRPositionPicker::SetHost(IPositionPickerHost* host) { PickerHostSlot() = host; }
+
+IPositionPickerHost* HDRPositionPicker::Host() { return PickerHostSlot(); }
 
 QString HDRPositionPicker::curveClipboardPath() { return CurveSettingsFolder() + "spline.ini"; }
 
@@ -75,7 +75,7 @@ void HDRPositionPicker::buildCurveControls(QVBoxLayout*) {
     combo->setMaxVisibleItems(12);
     if (MP_UI_GetScreenWidth() >= 3840) combo->setFixedHeight(32);
     m_pStack->addWidget(combo);
-    connect(combo, SIGNAL(currentIndexChanged(int)), this, SLOT(comboBoxIndexChanged(int)));
+    connect(combo, &QComboBox::currentIndexChanged, this, &HDRPositionPicker::comboBoxIndexChanged);
     (m_iPresetKind == 0 ? m_pGradationComboBox : m_pEffectComboBox) = combo;
 }
 
@@ -84,19 +84,21 @@ void HDRPositionPicker::addCurveButtonRow(QVBoxLayout* vertical) {
     struct SCurveButton {
         const char* icon;
         const char* toolTip;
-        const char* slot;
+        void (HDRPositionPicker::*slot)();
     };
     const SCurveButton buttons[6] = {
         {"Spline_toClipboard", QT_TRANSLATE_NOOP("HDRPositionPicker", "tooltip SplineToClipboard"),
-         SLOT(toClipboardButtonClicked())},
+         &HDRPositionPicker::toClipboardButtonClicked},
         {"Spline_fromClipboard", QT_TRANSLATE_NOOP("HDRPositionPicker", "tooltip SplineFromClipboard"),
-         SLOT(fromClipboardButtonClicked())},
+         &HDRPositionPicker::fromClipboardButtonClicked},
         {"Spline_MirrorHir", QT_TRANSLATE_NOOP("HDRPositionPicker", "tooltip HorMirror Button"),
-         SLOT(horMirrorButtonClicked())},
+         &HDRPositionPicker::horMirrorButtonClicked},
         {"Spline_MirrorVer", QT_TRANSLATE_NOOP("HDRPositionPicker", "tooltip VerMirror Button"),
-         SLOT(verMirrorButtonClicked())},
-        {"Spline_save", QT_TRANSLATE_NOOP("HDRPositionPicker", "tooltip SaveSpline"), SLOT(saveButtonClicked())},
-        {"Spline_load", QT_TRANSLATE_NOOP("HDRPositionPicker", "tooltip LoadSpline"), SLOT(loadButtonClicked())},
+         &HDRPositionPicker::verMirrorButtonClicked},
+        {"Spline_save", QT_TRANSLATE_NOOP("HDRPositionPicker", "tooltip SaveSpline"),
+         &HDRPositionPicker::saveButtonClicked},
+        {"Spline_load", QT_TRANSLATE_NOOP("HDRPositionPicker", "tooltip LoadSpline"),
+         &HDRPositionPicker::loadButtonClicked},
     };
     auto* row = new QHBoxLayout();
     const Qt::Alignment alignments[3] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
@@ -112,7 +114,7 @@ void HDRPositionPicker::addCurveButtonRow(QVBoxLayout* vertical) {
             button->setToolTip(CurveToolTip(buttons[i].toolTip));
             if (!fourK) button->setFixedSize(30, 24);
             else button->setFixedSize(40, i < 4 ? 34 : 32);
-            connect(button, SIGNAL(clicked()), this, buttons[i].slot);
+            connect(button, &QPushButton::clicked, this, buttons[i].slot);
             group->addWidget(button);
             m_pCurveButtons[i] = button;
         }

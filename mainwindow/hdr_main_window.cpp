@@ -33,6 +33,7 @@
 #include "docks/compare_dock.h"
 #include "docks/compare_window.h"
 #include "docks/panorama_view.h"
+#include "mainwindow/dock_hosts_presets.h"
 #include "postprocessing/panels/pp_magnifier_panel.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "placeholders/module_placeholders.h"
@@ -182,8 +183,10 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
 
 void HDRMainWindow::createDocksAndWindows() {
     double timer = MP_TimerNow();
+    m_pPresetsDockHosts = new CPresetsDockHosts(*this);
+    HDRPositionPicker::SetHost(m_pPresetsDockHosts);
 
-    m_pExposureSeriesDock = new HDRExposureDockWidget(tr("Belichtungsreihe"), this);
+    m_pExposureSeriesDock = new HDRExposureDockWidget(tr("Belichtungsreihe"), *m_pPresetsDockHosts, *this, this);
     m_pExposureSeriesDock->setObjectName("m_pExposureSeriesDock");
     m_pExposureSeriesDock->hide();
     connect(m_pExposureSeriesDock, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
@@ -220,7 +223,7 @@ void HDRMainWindow::createDocksAndWindows() {
     m_pPostProcessingDockWidget->loadCollapsibleStates();
     logStep(timer, " ms - createPostProcessingDock");
 
-    m_pPresetsDockWidget = new HDRPresetsDockWidget(tr("Voreinstellungen"), this);
+    m_pPresetsDockWidget = new HDRPresetsDockWidget(tr("Voreinstellungen"), *m_pPresetsDockHosts, *this, this);
     m_pPresetsDockWidget->setObjectName("m_pPresetsDockWidget");
     m_pPresetsDockWidget->hide();
     connect(m_pPresetsDockWidget, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
@@ -273,7 +276,7 @@ void HDRMainWindow::createDocksAndWindows() {
     logStep(timer, " ms - createGradientWindow");
     named(m_pStyleSelectWindow = new HDRStyleSelectWindow(this), "styleseelect_window");
     logStep(timer, " ms - createStyleSelectWindow");
-    named(m_pPanoramaView = new HDRPanoramaView(this), "panorama_window");
+    named(m_pPanoramaView = new HDRPanoramaView(*m_pPresetsDockHosts, *this, this), "panorama_window");
     logStep(timer, " ms - createPanoramaWindow");
     named(m_pHistoryView = new HDRHistoryView(this), "history_window");
     logStep(timer, " ms - createHistoryWindow");
@@ -296,7 +299,7 @@ void HDRMainWindow::createDocksAndWindows() {
     named(m_pSequencePlayer = new CSequencePlayer(this), "sequence_player_window");
     logStep(timer, " ms - createSequencePlayerWindow");
 
-    m_pCompareDock = new CCompareDockWidget(this);
+    m_pCompareDock = new CCompareDockWidget(*m_pPresetsDockHosts, this);
     m_pCompareDock->setObjectName("compare_window");
     m_pCompareDock->hide();
     connect(m_pCompareDock, &CCompareDockWidget::SigClosed, this, &HDRMainWindow::OnCompareWindowClosed);
@@ -348,7 +351,8 @@ void HDRMainWindow::createDocksAndWindows() {
     logStep(timer, " ms - createCropWindow");
     named(m_pBatchWindow = new HDRBatchWindow(this, m_pHDROperatorDock, m_pPresetsDockWidget), "batch_window");
     logStep(timer, " ms - createBatchWindow");
-    named(m_pPresetCombineWindow = new HDRPresetCombineWindow(this, m_pPresetsDockWidget), "preset_combine_window");
+    named(m_pPresetCombineWindow = new HDRPresetCombineWindow(this, m_pPresetsDockWidget, *this),
+          "preset_combine_window");
     logStep(timer, " ms - createPresetCombineWindow");
 
     m_pImagePreview = new HDRImagePreview(this, m_pToolBarImage);
@@ -460,6 +464,8 @@ HDRMainWindow::~HDRMainWindow() {
     m_pHDRStatistic = nullptr;
     if (g_pInfoDockWidget == m_pInfoDockWidget) g_pInfoDockWidget = nullptr;
     if (g_pMainWindow == this) g_pMainWindow = nullptr;
+    if (HDRPositionPicker::Host() == m_pPresetsDockHosts) HDRPositionPicker::SetHost(nullptr);
+    delete m_pPresetsDockHosts;
 }
 
 void HDRMainWindow::closeEvent(QCloseEvent* event) {

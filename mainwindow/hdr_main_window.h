@@ -98,11 +98,14 @@ class CPostProcessing;
 class CExposure;
 class IExposure;
 class ISeriesHost;
+class CPresetsDockHosts;
 class QDialog;
 struct SRawDevelopmentBlock;
 
 class HDRMainWindow : public QMainWindow, public GUI::IWindowServices, public GUI::IMainWindowServices {
     Q_OBJECT
+    // The presets, exposure, compare and picker docks reach the window through it.
+    friend class CPresetsDockHosts;
 
 public:
     // openCLFailed: the OpenCL set-up at start-up failed; commandLine: the program's arguments
@@ -1019,6 +1022,8 @@ private:
     void afterExposureListChange();
     void transformSeries(int kind);
     ISeriesHost* m_pSeriesHost = nullptr;
+    // What the presets, exposure, compare and picker docks ask of the window (owned).
+    CPresetsDockHosts* m_pPresetsDockHosts = nullptr;
     struct SResultStamp {
         const CPostProcessing* postProcessing = nullptr;
         const CExposureSeries* series = nullptr;

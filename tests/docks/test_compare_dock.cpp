@@ -31,6 +31,17 @@ std::vector<quint16> CompareFill(int w, int h, quint16 r, quint16 g, quint16 b) 
     return v;
 }
 
+// Hands the dock whatever the test's function returns; no function: no images.
+class CCompareTestHost : public ICompareDockHost {
+public:
+    SCompareSources CompareSources() override {
+        ++calls;
+        return sources ? sources() : SCompareSources();
+    }
+    std::function<SCompareSources()> sources;
+    int calls = 0;
+};
+
 class CompareDock : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,9 +49,9 @@ protected:
         m_B = CompareFill(40, 30, 65535, 65535, 65535);
         Install(40, 30);
     }
-    void TearDown() override { SetCompareSourcesProvider(nullptr); }
+    void SetSources(std::function<SCompareSources()> sources) { m_Host.sources = std::move(sources); }
     void Install(int w, int h) {
-        SetCompareSourcesProvider([this, w, h] {
+        SetSources([this, w, h] {
             SCompareSources s;
             s.before = {m_A.data(), w, h};
             s.after = {m_B.data(), w, h};
@@ -53,7 +64,7 @@ protected:
     }
     // A shown split view of 400 x 300 pixels with a rendered comparison.
     std::unique_ptr<CCompareLabel> NewView(int w = 400, int h = 300) {
-        auto view = std::make_unique<CCompareLabel>(nullptr);
+        auto view = std::make_unique<CCompareLabel>(m_Host, nullptr);
         view->resize(w, h);
         view->show();
         view->State().compareMode = 1;
@@ -63,6 +74,7 @@ protected:
     }
     static QRgb At(const CCompareLabel& view, int x, int y) { return view.pixmap().toImage().pixel(x, y); }
 
+    CCompareTestHost m_Host;
     std::vector<quint16> m_A, m_B;
 };
 
@@ -153,7 +165,7 @@ TEST_F(CompareDock, TinyFitLeavesNoUsableRectangleAndMissingImagesKeepThePixmap)
     const QRect before = QRect(QPoint(view->State().imageRect.X1(), view->State().imageRect.Y1()),
                                QPoint(view->State().imageRect.X2(), view->State().imageRect.Y2()));
     // Different sizes: nothing is rendered, pixmap and rectangle stay.
-    SetCompareSourcesProvider([this] {
+    SetSources([this] {
         SCompareSources s;
         s.before = {m_A.data(), 40, 30};
         s.after = {m_B.data(), 30, 40};
@@ -351,7 +363,7 @@ TEST_F(CompareDock, StripHandlesDragAndDoubleClick) {
 }
 
 TEST_F(CompareDock, ButtonsCycleOrientationFlipAndModes) {
-    CCompareDockWidget dock;
+    CCompareDockWidget dock(m_Host);
     dock.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
     CCompareLabel* view = dock.CompareView();
@@ -405,8 +417,8 @@ TEST_F(CompareDock, ButtonsCycleOrientationFlipAndModes) {
 }
 
 TEST_F(CompareDock, WithoutImagesTheOrientationButtonsAreDisabled) {
-    SetCompareSourcesProvider([] { return SCompareSources(); });
-    CCompareDockWidget dock;
+    SetSources([] { return SCompareSources(); });
+    CCompareDockWidget dock(m_Host);
     dock.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
     EXPECT_TRUE(dock.CompareView()->pixmap().isNull());
@@ -419,7 +431,7 @@ TEST_F(CompareDock, WithoutImagesTheOrientationButtonsAreDisabled) {
 }
 
 TEST_F(CompareDock, LockRefreshAndSizeRule) {
-    CCompareDockWidget dock;
+    CCompareDockWidget dock(m_Host);
     EXPECT_EQ(dock.windowTitle(), "Compare Window");
     // Hidden: refresh renders nothing.
     const int renders = dock.RenderCount();
@@ -460,7 +472,7 @@ TEST_F(CompareDock, LockRefreshAndSizeRule) {
 TEST_F(CompareDock, DockedAndFloatingSizes) {
     // The test engine runs on a 1920-pixel screen: docked 342 x 342, floating at least that.
     QMainWindow window;
-    auto* dock = new CCompareDockWidget(&window);
+    auto* dock = new CCompareDockWidget(m_Host, &window);
     window.addDockWidget(Qt::LeftDockWidgetArea, dock);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -482,7 +494,7 @@ TEST_F(CompareDock, ShowsTheBeforeAndAfterOfASmallPair) {
     m_A = CompareFill(64, 48, 30000, 0, 0);
     m_B = CompareFill(64, 48, 0, 20000, 65535);
     Install(64, 48);
-    CCompareDockWidget dock;
+    CCompareDockWidget dock(m_Host);
     dock.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
     CCompareLabel* view = dock.CompareView();
@@ -551,7 +563,7 @@ TEST_F(CompareDock, ScreenshotOfAPhotograph) {
     m_A = CompareLandscape(1200, 800, false);
     m_B = CompareLandscape(1200, 800, true);
     Install(1200, 800);
-    CCompareDockWidget dock;
+    CCompareDockWidget dock(m_Host);
     dock.resize(560, 600);
     dock.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));

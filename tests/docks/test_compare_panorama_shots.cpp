@@ -23,7 +23,9 @@
 #include "docks/compare_window.h"
 #include "docks/panorama_view.h"
 #include "gui_buttons.h"
+#include "gui_style.h"
 #include "lumora_build_paths.h"
+#include "panorama_test_host.h"
 
 namespace {
 
@@ -171,11 +173,13 @@ TEST(CompareAndPanoramaShots, Child) {
     {
         const int w = 4096, h = 2048;
         const std::vector<quint16> scene = ShotPanorama(w, h);
-        SetPanoramaImageProvider([&](int& iw, int& ih) -> const quint16* {
+        DockTest::CPanoramaTestHost host;
+        host.image = [&](int& iw, int& ih) -> const quint16* {
             iw = w, ih = h;
             return scene.data();
-        });
-        HDRPanoramaView viewer;
+        };
+        const GUI::CDefaultStyleResolver style;
+        HDRPanoramaView viewer(host, style);
         viewer.setViewState(1.6f, 0.12f, 1.0f, 0.0f, 0.0f, 0.9f);
         bool saved = false;
         QTimer::singleShot(1500, &viewer, [&] {
@@ -184,6 +188,5 @@ TEST(CompareAndPanoramaShots, Child) {
         });
         viewer.exec();
         EXPECT_TRUE(saved);
-        SetPanoramaImageProvider(nullptr);
     }
 }

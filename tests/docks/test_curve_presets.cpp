@@ -45,11 +45,21 @@ void WriteCurveText(const QString& path, const QByteArray& text) {
     file.write(text);
 }
 
+// The curve-file dialogs answer with the test's function; the clipboard lives in `folder`.
+class CCurvePickerHost : public IPositionPickerHost {
+public:
+    QString UserSettingsPath() const override { return folder; }
+    QString ResolveStyleTokens(const QString& styleSheet) const override { return styleSheet; }
+    QString ChooseCurveFile(bool save) override { return choose ? choose(save) : QString(); }
+    std::function<QString(bool save)> choose;
+    QString folder = QDir::homePath() + "/";
+};
+
 class CurvePresetPicker : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_Dir.isValid()); }
     void TearDown() override {
-        HDRPositionPicker::SetCurveFileChooser(nullptr);
+        HDRPositionPicker::SetHost(nullptr);
         GUI::SetMessageBoxRunner(nullptr);
     }
     QString path(const char* name) const { return m_Dir.path() + "/" + name; }
@@ -249,11 +259,30 @@ TEST_F(CurvePresetPicker, ClipboardCarriesACurveToAnotherPicker) {
     QFile::remove(HDRPositionPicker::curveClipboardPath());
 }
 
+// The clipboard file lives in the host's settings folder, in the home folder without a host.
+TEST_F(CurvePresetPicker, ClipboardLivesInTheHostsSettingsFolder) {
+    EXPECT_EQ(HDRPositionPicker::curveClipboardPath(), QDir::homePath() + "/spline.ini");
+    CCurvePickerHost host;
+    host.folder = m_Dir.path() + "/";
+    HDRPositionPicker::SetHost(&host);
+    EXPECT_EQ(HDRPositionPicker::curveClipboardPath(), m_Dir.path() + "/spline.ini");
+    HDRPositionPicker from(3, "A", nullptr, 0);
+    from.curveButton(0)->click();
+    EXPECT_TRUE(QFile::exists(m_Dir.path() + "/spline.ini"));
+    HDRPositionPicker::SetHost(nullptr);
+}
+
 TEST_F(CurvePresetPicker, SaveAndLoadButtonsSayWhenAFileFails) {
     QStringList messages;
     GUI::SetMessageBoxRunner([&messages](QMessageBox& box) { messages << box.text(); });
     QString chosen;
-    HDRPositionPicker::SetCurveFileChooser([&chosen](bool) { return chosen; });
+    CCurvePickerHost host;
+    QList<bool> asked;  // the dialogs asked for, true for the save dialog
+    host.choose = [&chosen, &asked](bool save) {
+        asked << save;
+        return chosen;
+    };
+    HDRPositionPicker::SetHost(&host);
     HDRPositionPicker picker(3, "Kurve", nullptr, 0);
     picker.setPreset(0, 6);
     QSignalSpy updated(&picker, &HDRPositionPicker::valueUpdated);
@@ -263,6 +292,7 @@ TEST_F(CurvePresetPicker, SaveAndLoadButtonsSayWhenAFileFails) {
     picker.curveButton(5)->click();
     EXPECT_EQ(updated.count(), 0);
     EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(asked, QList<bool>({true, false}));
 
     // Saved and loaded into another picker.
     chosen = path("mine.ini");

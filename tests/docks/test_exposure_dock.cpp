@@ -19,6 +19,7 @@
 #include "gui_buttons.h"
 #include "gui_inputs.h"
 #include "hdrslider.h"
+#include "recording_window_services.h"
 #include "core/mp_buffers.h"
 #include "core/mp_settings.h"
 #include "series/exposure.h"
@@ -64,6 +65,32 @@ void CloseNextExposureMessageBox(QString* text) {
         }
     });
 }
+
+// Records what the dock asks of the program, in order.
+class CExposureDockHostLog : public IExposureDockHost {
+public:
+    void ActivateExposure(CExposure* e, bool active) override { add("activate", e, active ? "1" : "0"); }
+    void SyntheticExposure(CExposure* e) override { add("synthetic", e); }
+    void DeleteExposure(CExposure* e) override { add("delete", e); }
+    void DisplayExposureColour(CExposure* e) override { add("colour", e); }
+    void DisplayExposureWeightmap(CExposure* e) override { add("weightmap", e); }
+    void GlobalWeightChanged(CExposure* e, f32 w) override { add("weight", e, QString::number(w)); }
+    void SynExposureValueChanged(CExposure* e, f32 v) override { add("value", e, QString::number(v)); }
+    void RecalculateHDR() override { calls.append("recalculate"); }
+    void ReverseExposureOrder() override { calls.append("reverse"); }
+    void RemoveNonSignificantImages() override { calls.append("remove"); }
+    void ActivateEveryNthExposure(int n) override { calls.append(QString("every %1").arg(n)); }
+    void ActivateAllExposures() override { calls.append("all"); }
+    void AnalyseExposureSeries() override { calls.append("analyse"); }
+    QStringList calls;
+
+private:
+    void add(const char* what, CExposure* e, const QString& value = QString()) {
+        QString line = QString::fromLatin1(what) + " " + (e ? e->m_strFileName : QString("-"));
+        if (!value.isEmpty()) line += " " + value;
+        calls.append(line);
+    }
+};
 
 struct SLabelClickCase {
     bool keep, ignore, enabled;
@@ -291,7 +318,9 @@ TEST(ExposureTile, SlidersReportTheirExposureAndRelativeValue) {
 
 TEST(ExposureDock, ClickOnATileLabelSelectsItOnceEvenOnDoubleClick) {
     auto series = MakeDockSeries(3, 3, 0);
-    HDRExposureDockWidget dock("Belichtungsreihe");
+    CExposureDockHostLog host;
+    DockTest::CRecordingWindowServices services;
+    HDRExposureDockWidget dock("Belichtungsreihe", host, services);
     dock.updateSeries(series.get(), false);
     HDRExposureGroupBox* tile = dock.m_pGroupBox;
     QSignalSpy colour(tile, &HDRExposureGroupBox::displayExposureColour);
@@ -324,7 +353,9 @@ TEST(ExposureDock, ClickOnATileLabelSelectsItOnceEvenOnDoubleClick) {
 }
 
 TEST(ExposureDock, UpdateSeriesShowsTheFirstExposureAndNamesTheCount) {
-    HDRExposureDockWidget dock("Belichtungsreihe");
+    CExposureDockHostLog host;
+    DockTest::CRecordingWindowServices services;
+    HDRExposureDockWidget dock("Belichtungsreihe", host, services);
     EXPECT_EQ(dock.m_pWeightPresetComboBox->currentIndex(), 1);
     EXPECT_EQ(dock.m_pWeightPresetComboBox->count(), 5);
     EXPECT_FALSE(dock.m_pWeightPresetGroupBox->isVisibleTo(&dock));
@@ -364,7 +395,9 @@ TEST(ExposureDock, UpdateSeriesShowsTheFirstExposureAndNamesTheCount) {
 
 TEST(ExposureDock, WeightPresetRewritesTheFirstWeightThroughTheTile) {
     auto series = MakeDockSeries(3, 3, 0);
-    HDRExposureDockWidget dock("Belichtungsreihe");
+    CExposureDockHostLog host;
+    DockTest::CRecordingWindowServices services;
+    HDRExposureDockWidget dock("Belichtungsreihe", host, services);
     dock.updateSeries(series.get(), false);
     QSignalSpy weight(dock.m_pGroupBox, &HDRExposureGroupBox::globalWeightChanged);
 
@@ -397,7 +430,9 @@ TEST(ExposureDock, WeightPresetRewritesTheFirstWeightThroughTheTile) {
 TEST(ExposureDock, ProjectKeepsThePresetAndMissingKeyMeansCustom) {
     QTemporaryDir folder;
     const QString path = folder.filePath("project.ini");
-    HDRExposureDockWidget dock("Belichtungsreihe");
+    CExposureDockHostLog host;
+    DockTest::CRecordingWindowServices services;
+    HDRExposureDockWidget dock("Belichtungsreihe", host, services);
     {
         QSettings settings(path, QSettings::IniFormat);
         dock.LoadProject(settings, folder.path());
@@ -409,7 +444,7 @@ TEST(ExposureDock, ProjectKeepsThePresetAndMissingKeyMeansCustom) {
         QSettings settings(path, QSettings::IniFormat);
         dock.SaveProject(settings, folder.path());
     }
-    HDRExposureDockWidget other("Belichtungsreihe");
+    HDRExposureDockWidget other("Belichtungsreihe", host, services);
     auto series = MakeDockSeries(2, 2, 0);
     other.updateSeries(series.get(), false);
     QSignalSpy weight(other.m_pGroupBox, &HDRExposureGroupBox::globalWeightChanged);
@@ -422,7 +457,9 @@ TEST(ExposureDock, ProjectKeepsThePresetAndMissingKeyMeansCustom) {
 }
 
 TEST(ExposureDock, AnalyseThresholdsWriteOnlyGivenPointers) {
-    HDRExposureDockWidget dock("Belichtungsreihe");
+    CExposureDockHostLog host;
+    DockTest::CRecordingWindowServices services;
+    HDRExposureDockWidget dock("Belichtungsreihe", host, services);
     f32 sharpness = 7.0f, shadow = 7.0f, light = 7.0f;
     dock.GetAnalyseExposureValues(nullptr, &shadow, nullptr);
     EXPECT_FLOAT_EQ(shadow, 0.02f);
@@ -431,4 +468,51 @@ TEST(ExposureDock, AnalyseThresholdsWriteOnlyGivenPointers) {
     EXPECT_FLOAT_EQ(sharpness, 0.25f);
     EXPECT_FLOAT_EQ(light, 0.9f);
     EXPECT_EQ(HDRExposureDockWidget::masterSelectionMode(), 2);
+}
+
+// The tile's actions and the dock's commands reach the program through the host, with the
+// tile's exposure; a swap that does not happen asks for no new merge.
+TEST(ExposureDock, TileActionsAndCommandsGoToTheHost) {
+    auto series = MakeDockSeries(3, 3, -1);
+    CExposureDockHostLog host;
+    DockTest::CRecordingWindowServices services;
+    HDRExposureDockWidget dock("Belichtungsreihe", host, services);
+    dock.updateSeries(series.get(), false);
+    HDRExposureGroupBox* tile = dock.m_pGroupBox;
+
+    tile->activateClicked(false);
+    QTest::mouseClick(tile->m_pPictureLabel, Qt::LeftButton);
+    QTest::mouseClick(tile->m_pWeightLabel, Qt::LeftButton);
+    tile->syntheticClicked();
+    tile->deleteClicked();
+    EXPECT_EQ(host.calls, QStringList({"activate img_0.tif 0", "colour img_0.tif", "weightmap img_0.tif",
+                                       "synthetic img_0.tif", "delete img_0.tif"}));
+    EXPECT_TRUE(tile->m_pWeightLabel->m_bHighlighted);
+    EXPECT_FALSE(tile->m_pPictureLabel->m_bHighlighted);
+
+    host.calls.clear();
+    dock.m_pWeightPresetComboBox->setCurrentIndex(0);
+    ASSERT_EQ(host.calls.size(), 1);
+    EXPECT_TRUE(host.calls[0].startsWith("weight img_0.tif ")) << host.calls[0].toStdString();
+
+    // Up from the first exposure swaps nothing; down swaps it with the second and merges again.
+    host.calls.clear();
+    tile->upButtonClicked();
+    EXPECT_TRUE(host.calls.isEmpty());
+    tile->downButtonClicked();
+    EXPECT_EQ(host.calls, QStringList({"recalculate"}));
+    EXPECT_EQ(series->m_vecExposures[1]->m_strFileName, "img_0.tif");
+
+    host.calls.clear();
+    dock.invertOrder();
+    dock.removeUnused();
+    dock.skipImagesNone();
+    dock.skipImagesSecond();
+    dock.skipImagesThird();
+    dock.resetAnalyseExposureSeries();
+    EXPECT_TRUE(services.calls.isEmpty());
+    dock.analyseExposureSeries();
+    EXPECT_EQ(host.calls, QStringList({"reverse", "remove", "every 1", "every 2", "every 3", "all", "analyse"}));
+    EXPECT_EQ(services.calls,
+              QStringList({"count m_iAnalyseExposureSeries 1", "event 0325_SmartExposureAnalyse"}));
 }

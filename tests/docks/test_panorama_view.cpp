@@ -19,6 +19,8 @@
 #include "app/ini_files.h"
 #include "docks/panorama_view.h"
 #include "gui_buttons.h"
+#include "gui_style.h"
+#include "panorama_test_host.h"
 #include "mp_engine.h"
 #include "test_threads.h"
 
@@ -43,16 +45,15 @@ protected:
     void SetUp() override {
         QFile::remove(HDRPanoramaView::SettingsPath());
         m_Image = PvPanorama(1024, 512, 0xFFFF);
-        SetPanoramaImageProvider([this](int& w, int& h) -> const quint16* {
+        m_Host.image = [this](int& w, int& h) -> const quint16* {
             if (m_Image.empty()) return nullptr;
             w = m_iWidth, h = m_iHeight;
             return m_Image.data();
-        });
-        m_View = new HDRPanoramaView(nullptr, QSize(640, 320));
+        };
+        m_View = new HDRPanoramaView(m_Host, m_Style, nullptr, QSize(640, 320));
     }
     void TearDown() override {
         delete m_View;
-        SetPanoramaImageProvider(nullptr);
         QFile::remove(HDRPanoramaView::SettingsPath());
     }
     void Ticks(int n) {
@@ -69,6 +70,8 @@ protected:
         SendToArea(&e);
     }
 
+    DockTest::CPanoramaTestHost m_Host;
+    GUI::CDefaultStyleResolver m_Style;
     std::vector<quint16> m_Image;
     int m_iWidth = 1024, m_iHeight = 512;
     HDRPanoramaView* m_View = nullptr;
@@ -263,7 +266,7 @@ TEST_F(PanoramaView, SettingsRoundTripAndDamagedFile) {
     EXPECT_TRUE(m_View->horizontalInvert());
     ASSERT_TRUE(QFile::exists(HDRPanoramaView::SettingsPath()));
     {
-        HDRPanoramaView other(nullptr, QSize(64, 32));
+        HDRPanoramaView other(m_Host, m_Style, nullptr, QSize(64, 32));
         other.loadSettings();
         EXPECT_TRUE(other.horizontalInvert());
         EXPECT_FALSE(other.verticalInvert());
@@ -288,7 +291,7 @@ TEST_F(PanoramaView, SettingsRoundTripAndDamagedFile) {
         ASSERT_EQ(file.write(f.text), f.text.size());
         file.close();
         ASSERT_TRUE(IniReplaceFile(temp, HDRPanoramaView::SettingsPath()));
-        HDRPanoramaView other(nullptr, QSize(64, 32));
+        HDRPanoramaView other(m_Host, m_Style, nullptr, QSize(64, 32));
         other.horizontalInvertButton()->setChecked(true);
         other.loadSettings();
         EXPECT_EQ(other.verticalInvert(), f.vertical) << f.text.toStdString();
@@ -296,7 +299,7 @@ TEST_F(PanoramaView, SettingsRoundTripAndDamagedFile) {
         EXPECT_EQ(other.verticalInvertButton()->isChecked(), f.vertical);
     }
     QFile::remove(HDRPanoramaView::SettingsPath());
-    HDRPanoramaView other(nullptr, QSize(64, 32));
+    HDRPanoramaView other(m_Host, m_Style, nullptr, QSize(64, 32));
     other.horizontalInvertButton()->click();  // writes the file
     QFile::remove(HDRPanoramaView::SettingsPath());
     other.loadSettings();
@@ -326,7 +329,7 @@ TEST_F(PanoramaView, ShowStartsAndCloseEndsTheTimer) {
 TEST_F(PanoramaView, FrameTimeIsLogged) {
     m_iWidth = 6928, m_iHeight = 3464;
     m_Image = PvPanorama(m_iWidth, m_iHeight, 0xFFFF);
-    HDRPanoramaView view(nullptr, QSize(1600, 800));
+    HDRPanoramaView view(m_Host, m_Style, nullptr, QSize(1600, 800));
     view.setFrameInterval(30.0f);
     cpu_set_t set;
     CPU_ZERO(&set);

@@ -18,6 +18,8 @@
 #include "gui_inputs.h"
 #include "postprocessing/pp_hooks.h"
 #include "postprocessing/pp_postprocessing.h"
+#include "presets_test_host.h"
+#include "recording_window_services.h"
 
 namespace {
 
@@ -77,8 +79,8 @@ protected:
         CombinerWrite(m_System + "lumorapp_v3_b.ini", QByteArray("\0\1binary", 8));  // faulty: not offered
         CombinerWrite(m_System + "lumorapp_v3_c.ini", CombinerPreset("vintage", "Braun", {"MP_calcC1", "MP_calcC2"}));
         CombinerWrite(m_User + "lumorapp_vu_000004.ini", CombinerPreset("user", "Meins", {"MP_calcU1"}));
-        m_pDock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen");
-        m_pWindow = std::make_unique<HDRPresetCombineWindow>(nullptr, m_pDock.get());
+        m_pDock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen", m_Host, m_Services);
+        m_pWindow = std::make_unique<HDRPresetCombineWindow>(nullptr, m_pDock.get(), m_Services);
     }
     void TearDown() override {
         m_pWindow.reset();
@@ -91,6 +93,8 @@ protected:
 
     QTemporaryDir m_Root;
     QString m_System, m_User;
+    DockTest::CPresetsTestHost m_Host;
+    DockTest::CRecordingWindowServices m_Services;
     std::unique_ptr<HDRPresetsDockWidget> m_pDock;
     std::unique_ptr<HDRPresetCombineWindow> m_pWindow;
 };

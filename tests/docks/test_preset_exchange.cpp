@@ -16,6 +16,8 @@
 #include "postprocessing/pp_hooks.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "postprocessing/presets/pp_user_presets.h"
+#include "presets_test_host.h"
+#include "recording_window_services.h"
 
 namespace {
 
@@ -83,7 +85,7 @@ protected:
         QDir(m_User).removeRecursively();
     }
     void Build() {
-        m_pDock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen");
+        m_pDock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen", m_Host, m_Services);
         m_pDock->resize(m_pDock->width(), 900);
         QObject::connect(m_pDock.get(),
                          qOverload<CPostProcessing*, HDRPresetGroupBox*>(&HDRPresetsDockWidget::updatePostProcessing),
@@ -100,6 +102,8 @@ protected:
     QTemporaryDir m_Root;
     QString m_System, m_User, m_Offer;
     SPresetSources m_Sources;
+    DockTest::CPresetsTestHost m_Host;
+    DockTest::CRecordingWindowServices m_Services;
     std::unique_ptr<HDRPresetsDockWidget> m_pDock;
     std::vector<HDRPresetGroupBox*> m_Applied;
     QStringList m_Titles, m_Messages, m_Chosen;

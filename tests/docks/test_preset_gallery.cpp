@@ -27,6 +27,8 @@
 #include "postprocessing/pp_hooks.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "postprocessing/presets/pp_user_presets.h"
+#include "presets_test_host.h"
+#include "recording_window_services.h"
 
 namespace {
 
@@ -107,7 +109,7 @@ protected:
         };
         HDRPresetsDockWidget::setToolHooks(hooks);
 
-        m_pDock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen");
+        m_pDock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen", m_Host, m_Services);
         m_pDock->resize(m_pDock->width(), 900);
         // As the main window: the applied preset's picture becomes the current image.
         QObject::connect(m_pDock.get(),
@@ -153,6 +155,8 @@ protected:
     int m_iW = 40, m_iH = 30;
     QTemporaryDir m_Root;
     QString m_System, m_User, m_Out, m_Chosen;
+    DockTest::CPresetsTestHost m_Host;
+    DockTest::CRecordingWindowServices m_Services;
     std::unique_ptr<HDRPresetsDockWidget> m_pDock;
     HDRAlgorithmBrowser m_Browser;
     std::vector<quint16> m_Master, m_Current;

@@ -35,6 +35,8 @@
 #include "series/exposure.h"
 #include "mp_engine.h"
 #include "lumora_build_paths.h"
+#include "presets_test_host.h"
+#include "recording_window_services.h"
 
 namespace {
 
@@ -114,7 +116,7 @@ protected:
 
     HDRPresetsDockWidget* Build() {
         CPresetsCoutCapture capture;
-        m_pDock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen");
+        m_pDock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen", m_Host, m_Services);
         m_sLog = capture.text();
         m_pDock->resize(m_pDock->width(), 900);
         connect2();
@@ -167,6 +169,8 @@ protected:
     QString m_System, m_User;
     SPresetSources m_Sources;
     int m_iMissingCalls = 0;
+    DockTest::CPresetsTestHost m_Host;
+    DockTest::CRecordingWindowServices m_Services;
     std::unique_ptr<HDRPresetsDockWidget> m_pDock;
     std::string m_sLog;
     std::vector<SPresetsSignal> m_Signals;
@@ -365,6 +369,51 @@ TEST_F(PresetsDockTest, PictureClickAppliesThePresetAndLeavesOnlyThatTileHighlig
     QTest::mouseClick(user->picture(), Qt::LeftButton);
     EXPECT_EQ(m_Signals.size(), 2u);
     EXPECT_TRUE(user->isHighlighted());
+}
+
+// The dock's requests reach its host: the applied preset, the shop page; the combiner button
+// counts and reports before the dock asks for the combiner; the sources name the host's add-ons.
+TEST_F(PresetsDockTest, HostReceivesAppliedPresetsShopAndAddons) {
+    WriteStandardSet();
+    Build();
+    m_pDock->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDock.get()));
+    HDRPresetGroupBox* user = Tile("lumorapp_vu_000002.ini");
+    m_Host.applied.clear();
+    QTest::mouseClick(user->picture(), Qt::LeftButton);
+    ASSERT_EQ(m_Host.applied.size(), 1u);
+    EXPECT_EQ(m_Host.applied[0].tile, user);
+    EXPECT_EQ(m_Host.applied[0].preview, -1);
+
+    m_pDock->shopButtonClicked();
+    EXPECT_EQ(m_Host.homepageOpened, 1);
+    m_Services.calls.clear();
+    QSignalSpy combine(m_pDock.get(), &HDRPresetsDockWidget::combineClicked);
+    m_pDock->combineButtonClicked();
+    EXPECT_EQ(combine.count(), 1);
+    EXPECT_EQ(m_Services.calls, QStringList({"count m_iPresetCombinerOpened 1", "event 0405_PresetCombiner"}));
+
+    HDRPresetsDockWidget::setSourcesProvider({});
+    m_Host.addons = {{"shopA_", "shopA.ppxml"}, {"shopB_", "shopB.ppxml"}};
+    const SPresetSources sources = m_pDock->currentSources();
+    EXPECT_EQ(sources.addonPrefixes, QStringList({"shopA_", "shopB_"}));
+    EXPECT_EQ(sources.addonNames, QStringList({"shopA.ppxml", "shopB.ppxml"}));
+    EXPECT_EQ(sources.userFolder, HDRPresetsDockWidget::userSettingsPath());
+    EXPECT_EQ(sources.systemFolder, QDir::currentPath() + "/settings/");
+}
+
+// The user folder (favourites, new user presets) is the window services' while the dock lives.
+TEST_F(PresetsDockTest, UserFolderFollowsTheWindowServicesWhileTheDockLives) {
+    WriteStandardSet();
+    const QString folder = m_Root.path() + "/named/";
+    {
+        DockTest::CRecordingWindowServices named(folder);
+        CPresetsCoutCapture capture;
+        HDRPresetsDockWidget dock("Voreinstellungen", m_Host, named);
+        EXPECT_EQ(HDRPresetsDockWidget::userSettingsPath(), folder);
+        EXPECT_EQ(HDRPresetGroupBox::favouritesFilePath(), folder + "favourites.ini");
+    }
+    EXPECT_EQ(HDRPresetsDockWidget::userSettingsPath(), m_User);
 }
 
 TEST_F(PresetsDockTest, SearchTextTagComboAndTheAllButton) {
@@ -834,6 +883,11 @@ TEST_F(PresetsDockTest, TileDialogsCopyRenameTagResetAndDelete) {
     user->deleteClicked();
     EXPECT_EQ(deletes.count(), 1);
     EXPECT_FALSE(HDRPresetGroupBox::isFavourite(user->postProcessing()->filePath()));
+    // Each tile action counts and reports its use once; the tag counts nothing.
+    EXPECT_EQ(m_Services.calls, QStringList({"count m_iPresetCreated 1", "event 0605_PresetCreated",
+                                             "count m_iPresetRenamed 1", "event 0607_PresetRenamed",
+                                             "event 0608_PresetToDefault", "count m_iPresetDeleted 1",
+                                             "event 0606_PresetDeleted"}));
 }
 
 // ---- Project state ---------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include "postprocessing/pp_hooks.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "postprocessing/presets/pp_user_presets.h"
+#include "presets_test_host.h"
+#include "recording_window_services.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ protected:
     }
 
     HDRPresetsDockWidget* Build() {
-        m_pDock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen");
+        m_pDock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen", m_Host, m_Services);
         m_pDock->resize(m_pDock->width(), 900);
         QObject::connect(m_pDock.get(),
                          qOverload<CPostProcessing*, HDRPresetGroupBox*>(&HDRPresetsDockWidget::updatePostProcessing),
@@ -99,6 +101,8 @@ protected:
     QTemporaryDir m_Root;
     QString m_System, m_User;
     SPresetSources m_Sources;
+    DockTest::CPresetsTestHost m_Host;
+    DockTest::CRecordingWindowServices m_Services;
     std::unique_ptr<HDRPresetsDockWidget> m_pDock;
     std::vector<HDRPresetGroupBox*> m_Applied;
     QStringList m_Messages;
