@@ -30,6 +30,7 @@
 #include "docks/compare_dock.h"
 #include "docks/compare_window.h"
 #include "docks/panorama_view.h"
+#include "finishing_dock_hosts.h"
 #include "postprocessing/panels/pp_magnifier_panel.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "placeholders/module_placeholders.h"
@@ -177,6 +178,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
 
 void HDRMainWindow::createDocksAndWindows() {
     double timer = MP_TimerNow();
+    m_pFinishingDockHosts = std::make_unique<CFinishingDockHosts>(*this);
 
     m_pExposureSeriesDock = new HDRExposureDockWidget(tr("Belichtungsreihe"), this);
     m_pExposureSeriesDock->setObjectName("m_pExposureSeriesDock");
@@ -297,7 +299,7 @@ void HDRMainWindow::createDocksAndWindows() {
     connect(m_pCompareDock, &CCompareDockWidget::SigClosed, this, &HDRMainWindow::OnCompareWindowClosed);
     logStep(timer, " ms - createCompareDock");
 
-    m_pTimelineDock = new HDRTimelineDockWidget(tr("Timeline Window"), this);
+    m_pTimelineDock = new HDRTimelineDockWidget(tr("Timeline Window"), *m_pFinishingDockHosts, this);
     m_pTimelineDock->setObjectName("timeline_window");
     m_pTimelineDock->hide();
     connect(m_pTimelineDock, &HDRTimelineDockWidget::SigClosed, this, &HDRMainWindow::OnTimelineWindowClosed);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <FreeImage.h>
 
@@ -93,6 +94,7 @@ class IExposure;
 class ISeriesHost;
 class QDialog;
 struct SRawDevelopmentBlock;
+class CFinishingDockHosts;
 
 class HDRMainWindow : public QMainWindow, public GUI::IWindowServices, public GUI::IMainWindowServices {
     Q_OBJECT
@@ -984,6 +986,10 @@ public:
     QString m_sShownImagePath;
 
 private:
+    // What the post-processing dock, the image preview and the timeline ask of the window
+    // (mainwindow/finishing_dock_hosts.h); built before the docks.
+    std::unique_ptr<CFinishingDockHosts> m_pFinishingDockHosts;
+
     void logStep(double& timer, const char* text);
     void applyLogoButtonSize();
     void createDocksAndWindows();
