@@ -348,7 +348,7 @@ void HDRMainWindow::createDocksAndWindows() {
     named(m_pPresetCombineWindow = new HDRPresetCombineWindow(this, m_pPresetsDockWidget), "preset_combine_window");
     logStep(timer, " ms - createPresetCombineWindow");
 
-    m_pImagePreview = new HDRImagePreview(this, m_pToolBarImage);
+    m_pImagePreview = new HDRImagePreview(this, m_pToolBarImage, *m_pFinishingDockHosts, *this);
     setCentralWidget(m_pImagePreview);
     m_pImagePreview->hide();
     m_pToolBarImage->hide();
