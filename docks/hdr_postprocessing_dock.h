@@ -20,6 +20,7 @@
 
 #include "app/project.h"
 #include "docks/hdr_postprocessing_dock_host.h"
+#include "docks/pp_operator_controls.h"
 #include "hdrinfodialog.h"
 #include "postprocessing/pp_catalogue.h"
 
@@ -73,7 +74,7 @@ extern HDRPostProcessingDockWidget* g_pPostProcessingDock;
 // Builds the section of one construction step; the dock adds it to its content layout.
 using PPDockPanelFactory = std::function<QWidget*(HDRPostProcessingDockWidget* dock)>;
 
-class HDRPostProcessingDockWidget : public HDRDockWidget, public IProject {
+class HDRPostProcessingDockWidget : public HDRDockWidget, public IProject, public IPPControlReceiver {
     Q_OBJECT
 public:
     // Without a host and window services (tests) the dock works alone: no add-ons, no kept
@@ -297,10 +298,10 @@ public slots:
     void selectOperator(int row);
     void operatorOrderChanged();
     void choosenFilterButtonClicked();
-    void parameterValueChanged();
-    void opactiySpinBoxValueChanged();
-    void textureButtonPressed();
-    void geometryButtonPressed();
+    void parameterValueChanged() override;
+    void opactiySpinBoxValueChanged() override;
+    void textureButtonPressed() override;
+    void geometryButtonPressed() override;
     void modeButtonClicked();
     void PPIntensityChanged();
     void listItemEntered(QListWidgetItem* item);
@@ -308,9 +309,9 @@ public slots:
     void updateFilterList();
     void OnRadarLock();
     // Real-time playback of the slider whose "Play" button sent the click.
-    void sliderButtonPressed();
+    void sliderButtonPressed() override;
     // The layer-mode browser over the current row's first blend-mode combo.
-    void layermodeTypBrowserButtonClicked();
+    void layermodeTypBrowserButtonClicked() override;
     // The exports of the web-animation panel: the web page and the video, with the panel's JPEG
     // quality, author and title. Nothing without the panel; no control is connected to them.
     void webAnimSaveButtonClicked();
@@ -321,6 +322,7 @@ public slots:
     bool saveOptimizerTrends();
 
 protected:
+    QObject* controlReceiver() override { return this; }
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
