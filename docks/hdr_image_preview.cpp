@@ -601,8 +601,10 @@ void HDRImagePreview::buildToolBar(QToolBar* toolBar) {
             if (w != m_pScrollArea) w->hide();  // the controls live in the tool bar only
 
     // The host's commands run before the preview's own (connected first).
-    connect(m_pPreviewModeButton, &QAbstractButton::toggled, this, [this](bool on) { m_Host.PreviewModeToggled(on); });
-    connect(m_pRealTimeModeButton, &QAbstractButton::toggled, this, [this](bool on) { m_Host.RealTimeModeToggled(on); });
+    connect(m_pPreviewModeButton, &QAbstractButton::toggled, this,
+            [this](bool on) { m_Host.PreviewModeToggled(on); });
+    connect(m_pRealTimeModeButton, &QAbstractButton::toggled, this,
+            [this](bool on) { m_Host.RealTimeModeToggled(on); });
     connect(m_pRefreshButton, &QAbstractButton::clicked, this, [this] { m_Host.RefreshClicked(); });
     connect(crop, &QAbstractButton::clicked, this, [this] { m_Host.CropClicked(); });
     connect(m_pPreviewModeButton, &QAbstractButton::toggled, this, &HDRImagePreview::previewModeToggled);

@@ -39,7 +39,8 @@ namespace {
 // from; a name without one gets the ending of the chosen dialog filter.
 bool LutHasWriterEnding(const QString& file) {
     const QString lower = file.toLower();
-    for (const char* ending : {".tif", ".pn8", ".jpg", ".tiff", ".png", ".jp2", ".ppm", ".hdr", ".exr", ".tif32", ".pfm"})
+    for (const char* ending :
+         {".tif", ".pn8", ".jpg", ".tiff", ".png", ".jp2", ".ppm", ".hdr", ".exr", ".tif32", ".pfm"})
         if (lower.endsWith(QLatin1String(ending))) return true;
     return false;
 }

@@ -295,7 +295,9 @@ std::vector<DockPanelFactoryEntry> finishingPanelFactories() {
              if (h && s) {
                  p->userSettingsPath = s->UserSettingsPath();
                  p->loadImageToRGB48 = [h](const QString& file, int width, int height, u16* destination, int* fw,
-                                           int* fh) { return h->LoadImageToRGB48(file, width, height, destination, fw, fh); };
+                                           int* fh) {
+                     return h->LoadImageToRGB48(file, width, height, destination, fw, fh);
+                 };
                  p->writeImage = [h](const QString& file, const u16* pixels, int width, int height) {
                      return h->WriteImage(file, pixels, width, height);
                  };
@@ -303,7 +305,9 @@ std::vector<DockPanelFactoryEntry> finishingPanelFactories() {
                  p->greenButtonStyle = [s](QPushButton* b) { s->SetGreenButtonStyle(b); };
                  p->redButtonStyle = [s](QPushButton* b) { s->SetRedButtonStyle(b); };
                  p->getLastSaveValue = [h](const QString& key) { return h->LastSaveValue(key); };
-                 p->setLastSaveValue = [h](const QString& key, const QString& value) { h->SetLastSaveValue(key, value); };
+                 p->setLastSaveValue = [h](const QString& key, const QString& value) {
+                     h->SetLastSaveValue(key, value);
+                 };
                  p->reportUsage = [s](const char* code) { s->ReportUsageEvent(QString::fromLatin1(code)); };
                  p->selectImageFile = [h] { return h->SelectImageFileToOpen(); };
              }

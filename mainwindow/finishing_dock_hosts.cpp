@@ -50,7 +50,9 @@ void CFinishingDockHosts::TagTextureSliderSlots() { ::TagTextureSliderSlots(); }
 const u16* CFinishingDockHosts::PostProcessedImage(int& width, int& height) {
     return m_Window.getPostProcessedImage(width, height);
 }
-const u16* CFinishingDockHosts::CurrentImage(int& width, int& height) { return m_Window.getCurrentImage(width, height); }
+const u16* CFinishingDockHosts::CurrentImage(int& width, int& height) {
+    return m_Window.getCurrentImage(width, height);
+}
 const u16* CFinishingDockHosts::HDRImage(int& width, int& height) { return m_Window.getHDRImage(width, height); }
 
 CExposureSeries* CFinishingDockHosts::ExposureSeries() {

@@ -210,7 +210,8 @@ void HDRMainWindow::createDocksAndWindows() {
     logStep(timer, " ms - createHistogramDock");
 
     HDRPostProcessingDockWidget::plugFinishingPanels();
-    m_pPostProcessingDockWidget = new HDRPostProcessingDockWidget(tr("Expertenmodus"), m_pFinishingDockHosts.get(), this, this);
+    m_pPostProcessingDockWidget =
+        new HDRPostProcessingDockWidget(tr("Expertenmodus"), m_pFinishingDockHosts.get(), this, this);
     m_pPostProcessingDockWidget->setObjectName("m_pPostProcessingDockWidget");
     m_pPostProcessingDockWidget->hide();
     m_pPostProcessingDockWidget->setUserSettingsPath(m_sUserSettingsPath);

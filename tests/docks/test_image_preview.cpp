@@ -58,7 +58,9 @@ public:
 
 class RecordingPreviewServices final : public GUI::CDefaultWindowServices {
 public:
-    void CountUsage(const QString& counter, int amount) override { m_Calls << QString("%1 +%2").arg(counter).arg(amount); }
+    void CountUsage(const QString& counter, int amount) override {
+        m_Calls << QString("%1 +%2").arg(counter).arg(amount);
+    }
     void ReportUsageEvent(const QString& code) override { m_Calls << code; }
     QStringList m_Calls;
 };

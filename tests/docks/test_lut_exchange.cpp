@@ -108,7 +108,8 @@ protected:
         QDir().mkpath(area->userSettingsPath);
         area->reportUsage = [this](const char* code) { usage << code; };
         area->writeImage = [](const QString& file, const quint16* pixels, int width, int height) {
-            return CResultWriter().writeResultImage(file, pixels, 100, false, nullptr, width, height, QString(), nullptr);
+            return CResultWriter().writeResultImage(file, pixels, 100, false, nullptr, width, height, QString(),
+                                                    nullptr);
         };
         area->showMessage = [this](const QString& title, const QString& text) { messages << title + "|" + text; };
         area->getSaveFileName = [this](const QString&, const QString& proposed, const QString&) {

@@ -29,7 +29,9 @@ public:
     QObject* controlReceiver() override { return this; }
 
 public slots:
-    void layermodeTypBrowserButtonClicked() override { calls.emplace_back("layermodeTypBrowserButtonClicked", sender()); }
+    void layermodeTypBrowserButtonClicked() override {
+        calls.emplace_back("layermodeTypBrowserButtonClicked", sender());
+    }
     void parameterValueChanged() override { calls.emplace_back("parameterValueChanged", sender()); }
     void opactiySpinBoxValueChanged() override { calls.emplace_back("opactiySpinBoxValueChanged", sender()); }
     void geometryButtonPressed() override { calls.emplace_back("geometryButtonPressed", sender()); }
