@@ -895,7 +895,7 @@ void HDRImagePreview::saveResultImage() { m_Host.SaveResultImage(); }
 void HDRImagePreview::updateStatusBar(QPoint pos, QRgb) { moveRadarTo(pos); }
 
 void HDRImagePreview::moveRadarTo(const QPoint& pos) {
-    // The source image is the main window's current series; without one there is no readout.
+    // The source image is the host's current series; without one there is no readout.
     const IExposure* source = m_Host.SourceSeries();
     if (!source || !g_pPostProcessingDock) return;
     const bool preview = AppStateSingleton()->m_bPreviewMode;
