@@ -5,7 +5,6 @@
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -30,10 +29,8 @@
 #include "gui_services.h"
 #include "gui_style.h"
 #include "gui_widgets.h"
+#include "gui_window_services.h"
 #include "hdrslider.h"
-#include "mainwindow/hdr_main_window.h"
-#include "mainwindow/placeholders/postprocessing_placeholders.h"
-#include "mainwindow/hdr_statistic.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "series/exposure_series.h"
 #include "series/bitmap_conversion.h"
@@ -45,14 +42,6 @@ namespace {
 bool isLargeScreen() { return MP_UI_GetScreenWidth() >= 3840; }
 
 QString previewToolTip(const QString& text) { return "<H4><p>" + text + "</p></H4><p></p>"; }
-
-// Connects sender's signal to a slot of the receiver only when the receiver has that slot.
-void connectIfSlot(QObject* sender, const char* signal, QObject* receiver, const char* slotSignature) {
-    if (!receiver || receiver->metaObject()->indexOfSlot(slotSignature) < 0) return;
-    const QByteArray signalCode = QByteArray("2") + signal;  // what SIGNAL() produces
-    const QByteArray slotCode = QByteArray("1") + slotSignature;
-    QObject::connect(sender, signalCode.constData(), receiver, slotCode.constData());
-}
 
 // A shadowed text: black one pixel row and column down-right by two, then the colour.
 void drawShadowed(QPainter& painter, const QRect& rect, const QString& text, const QColor& colour) {
@@ -162,10 +151,11 @@ void _QScrollArea::resizeEvent(QResizeEvent* event) {
 
 // ---- Image label --------------------------------------------------------------------------------
 
-_QPreviewLabel::_QPreviewLabel(QScrollArea* parent)
+_QPreviewLabel::_QPreviewLabel(QScrollArea* parent, const IImagePreviewHost& host)
     : QLabel(parent),
       m_pScrollArea(parent),
-      m_pLoupe(new QLabel(nullptr, Qt::SplashScreen | Qt::WindowStaysOnTopHint)) {
+      m_pLoupe(new QLabel(nullptr, Qt::SplashScreen | Qt::WindowStaysOnTopHint)),
+      m_Host(host) {
     GUI::InitWidgetResources();
     m_FilmStrip = QImage(QStringLiteral(":/images/Filmstreifen.png"));
     m_pLoupe->setFixedSize(105, 105);
@@ -279,8 +269,7 @@ void _QPreviewLabel::paintEvent(QPaintEvent* event) {
 void _QPreviewLabel::paintRadiusMarker(QPainter& painter, const QSize& S, const QSize& P) {
     const float m = MP_UI_GetSliderMarkerPos();
     if (MP_UI_GetRadiusDisplay() == 0 || !(m >= 1.0f) || width() <= 0) return;
-    auto* window = qobject_cast<HDRMainWindow*>(g_pMainWindow);
-    if (!window || !window->m_pPostProcessingDockWidget || !window->m_pPostProcessingDockWidget->isVisible()) return;
+    if (!m_Host.IsPostProcessingDockVisible()) return;
     const QPoint c = mapFromParent(QPoint(S.width() / 2, S.height() / 2));
     float d = m / (float(P.width()) / float(width()));
     if (g_pImagePreview && g_pImagePreview->m_pPreviewModeButton && g_pImagePreview->m_pPreviewModeButton->isChecked())
@@ -457,7 +446,9 @@ void _QPreviewLabel::paintBrowserProgress(QPainter& painter, const QSize& S) {
 
 // ---- Central preview ------------------------------------------------------------------------------
 
-HDRImagePreview::HDRImagePreview(QWidget* parent, QToolBar* toolBar) : QWidget(parent), m_pMainWindow(parent) {
+HDRImagePreview::HDRImagePreview(QWidget* parent, QToolBar* toolBar, IImagePreviewHost& host,
+                                 GUI::IWindowServices& services)
+    : QWidget(parent), m_Host(host), m_Services(services) {
     setObjectName("imagePreview");
     g_pImagePreview = this;
     buildToolBar(toolBar);
@@ -472,7 +463,7 @@ HDRImagePreview::HDRImagePreview(QWidget* parent, QToolBar* toolBar) : QWidget(p
     m_pScrollArea->setCursor(GUI::g_CursorOpenHand);
     m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pLabel = new _QPreviewLabel(m_pScrollArea);
+    m_pLabel = new _QPreviewLabel(m_pScrollArea, m_Host);
     m_pLabel->setScaledContents(true);
     m_pScrollArea->setWidget(m_pLabel);
     g_pPreviewLabel = m_pLabel;
@@ -485,8 +476,10 @@ HDRImagePreview::HDRImagePreview(QWidget* parent, QToolBar* toolBar) : QWidget(p
     m_pSaveButton->setObjectName("previewSaveButton");
     m_pSaveButton->setFixedSize(250, 40);
     m_pSaveButton->setCheckable(false);
-    HDRMainWindow::setWidgetPointSize(m_pSaveButton, 15);
-    if (auto* window = qobject_cast<HDRMainWindow*>(parent)) window->setGreenButtonStyle(m_pSaveButton);
+    QFont saveFont = m_pSaveButton->font();
+    saveFont.setPointSize(15);
+    m_pSaveButton->setFont(saveFont);
+    m_Services.SetGreenButtonStyle(m_pSaveButton);
     saveRow->addStretch();
     saveRow->addWidget(m_pSaveButton);
     saveRow->addStretch();
@@ -607,11 +600,13 @@ void HDRImagePreview::buildToolBar(QToolBar* toolBar) {
         for (QWidget* w : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (w != m_pScrollArea) w->hide();  // the controls live in the tool bar only
 
-    // The main window's slots run before the preview's own (connected first).
-    connectIfSlot(m_pPreviewModeButton, "toggled(bool)", m_pMainWindow, "previewModeToggled(bool)");
-    connectIfSlot(m_pRealTimeModeButton, "toggled(bool)", m_pMainWindow, "realTimeModeToggled(bool)");
-    connectIfSlot(m_pRefreshButton, "clicked()", m_pMainWindow, "refreshClicked()");
-    connectIfSlot(crop, "clicked()", m_pMainWindow, "OnImageCrop()");
+    // The host's commands run before the preview's own (connected first).
+    connect(m_pPreviewModeButton, &QAbstractButton::toggled, this,
+            [this](bool on) { m_Host.PreviewModeToggled(on); });
+    connect(m_pRealTimeModeButton, &QAbstractButton::toggled, this,
+            [this](bool on) { m_Host.RealTimeModeToggled(on); });
+    connect(m_pRefreshButton, &QAbstractButton::clicked, this, [this] { m_Host.RefreshClicked(); });
+    connect(crop, &QAbstractButton::clicked, this, [this] { m_Host.CropClicked(); });
     connect(m_pPreviewModeButton, &QAbstractButton::toggled, this, &HDRImagePreview::previewModeToggled);
     connect(m_pRealTimeModeButton, &QAbstractButton::toggled, this, &HDRImagePreview::realTimeModeToggled);
     connect(m_pDisplayQualityButton, &QAbstractButton::clicked, this, &HDRImagePreview::updateDisplayQuality);
@@ -632,11 +627,6 @@ void HDRImagePreview::updateModeIcons() {
         QIcon::fromTheme(m_pPreviewModeButton->isChecked() ? "PreviewMode" : "PreviewMode_off"));
     m_pRealTimeModeButton->setIcon(
         QIcon::fromTheme(m_pRealTimeModeButton->isChecked() ? "RealtimeMode" : "RealtimeMode_off"));
-}
-
-bool HDRImagePreview::callMainWindow(const char* signature, const char* name) {
-    if (!m_pMainWindow || m_pMainWindow->metaObject()->indexOfMethod(signature) < 0) return false;
-    return QMetaObject::invokeMethod(m_pMainWindow, name);
 }
 
 // ---- View state -------------------------------------------------------------------------------------
@@ -697,7 +687,7 @@ void HDRImagePreview::restoreViewState() {
 
 void HDRImagePreview::setRefreshEnabled(bool bEnabled) {
     if (bEnabled) {
-        if (auto* window = qobject_cast<HDRMainWindow*>(m_pMainWindow)) window->updateWindowTitle();
+        m_Host.UpdateWindowTitle();
     }
     if (!m_bKeepRefreshState) m_pRefreshButton->setEnabled(bEnabled);
     m_bKeepRefreshState = false;
@@ -776,10 +766,8 @@ void HDRImagePreview::updateShowLimits() {
     const bool checked = m_pBorderPixelButton->isChecked();
     MP_UI_SetShowLimits(checked ? 1 : 0);
     if (checked) {
-        if (auto* window = qobject_cast<HDRMainWindow*>(m_pMainWindow); window && window->m_pHDRStatistic)
-            window->m_pHDRStatistic->Count("m_iBorderPixelViewed", 1);
-        if (m_pMainWindow && m_pMainWindow->metaObject()->indexOfMethod("reportUsageEvent(QString)") >= 0)
-            QMetaObject::invokeMethod(m_pMainWindow, "reportUsageEvent", Q_ARG(QString, "0303_BorderPixel"));
+        m_Services.CountUsage(QStringLiteral("m_iBorderPixelViewed"), 1);
+        m_Services.ReportUsageEvent(QStringLiteral("0303_BorderPixel"));
     }
     emit showLimitsClicked();
 }
@@ -883,7 +871,7 @@ void HDRImagePreview::updateFrameColor(bool bAmbient) {
                     .arg(m_aucAmbientColor[2]);
     else
         style = "QScrollArea { border: 2px inset #STYLE_BORDERCOLOR; background-color: #STYLE_BACKGROUND; }";
-    if (auto* window = qobject_cast<HDRMainWindow*>(m_pMainWindow)) style = window->resolveStyleTokens(style);
+    style = m_Services.ResolveStyleTokens(style);
     m_pScrollArea->setStyleSheet(style);
     m_bAmbientFrame = bAmbient;
 }
@@ -892,29 +880,23 @@ void HDRImagePreview::additionalButtonToggled(bool bChecked) {
     if (m_pAdditionalPlaceholderAction) m_pAdditionalPlaceholderAction->setVisible(!bChecked);
 }
 
-void HDRImagePreview::updateMirror() { callMainWindow("Mirror()", "Mirror"); }
-void HDRImagePreview::updateFlip() { callMainWindow("Flip()", "Flip"); }
-void HDRImagePreview::updateRotateLeft() { callMainWindow("RotateLeft()", "RotateLeft"); }
-void HDRImagePreview::updateRotateRight() { callMainWindow("RotateRight()", "RotateRight"); }
+void HDRImagePreview::updateMirror() { m_Host.Mirror(); }
+void HDRImagePreview::updateFlip() { m_Host.Flip(); }
+void HDRImagePreview::updateRotateLeft() { m_Host.RotateLeft(); }
+void HDRImagePreview::updateRotateRight() { m_Host.RotateRight(); }
 
 void HDRImagePreview::OnSwapImage(bool bSource) {
-    auto* window = qobject_cast<HDRMainWindow*>(m_pMainWindow);
-    if (!window) return;
-    const QPixmap pm = bSource ? window->getSourceImagePixmap() : window->getResultImagePixmap();
+    const QPixmap pm = bSource ? m_Host.SourceImagePixmap() : m_Host.ResultImagePixmap();
     if (!pm.isNull()) setPixmap(pm);
 }
 
-void HDRImagePreview::saveResultImage() {
-    if (m_pMainWindow && m_pMainWindow->metaObject()->indexOfMethod("saveResultImage(QString,bool)") >= 0)
-        QMetaObject::invokeMethod(m_pMainWindow, "saveResultImage", Q_ARG(QString, QString()), Q_ARG(bool, false));
-}
+void HDRImagePreview::saveResultImage() { m_Host.SaveResultImage(); }
 
 void HDRImagePreview::updateStatusBar(QPoint pos, QRgb) { moveRadarTo(pos); }
 
 void HDRImagePreview::moveRadarTo(const QPoint& pos) {
-    // The source image is the main window's current series; without one there is no readout.
-    auto* window = qobject_cast<HDRMainWindow*>(m_pMainWindow);
-    const IExposure* source = window ? static_cast<const IExposure*>(window->m_pExposureSeries) : nullptr;
+    // The source image is the host's current series; without one there is no readout.
+    const IExposure* source = m_Host.SourceSeries();
     if (!source || !g_pPostProcessingDock) return;
     const bool preview = AppStateSingleton()->m_bPreviewMode;
     const int w = preview ? source->m_iPreviewWidth : source->m_iWidth;

@@ -14,12 +14,62 @@
 #include <QWidget>
 
 class HDRSlider;
+class IExposure;
 class QAction;
 class QPushButton;
 class QToolBar;
 namespace GUI {
 class CPushButton;
+class IWindowServices;
 }
+
+// What the central preview asks of the program: the commands behind its tool-bar buttons, the
+// images it swaps in while the right button is held, and the series it reads positions against.
+class IImagePreviewHost {
+public:
+    virtual ~IImagePreviewHost() = default;
+    // The preview-mode and real-time buttons were toggled and the refresh and crop buttons
+    // clicked; each is called before the preview's own handling.
+    virtual void PreviewModeToggled(bool enabled) = 0;
+    virtual void RealTimeModeToggled(bool enabled) = 0;
+    virtual void RefreshClicked() = 0;
+    virtual void CropClicked() = 0;
+    // The geometry buttons: mirror, flip and the quarter turns of the series.
+    virtual void Mirror() = 0;
+    virtual void Flip() = 0;
+    virtual void RotateLeft() = 0;
+    virtual void RotateRight() = 0;
+    // The save button: saves the result as the program's save command does.
+    virtual void SaveResultImage() = 0;
+    // Refreshing became possible again: the window title follows the project's state.
+    virtual void UpdateWindowTitle() = 0;
+    // The display pixmaps of the source and of the result; null pixmaps when there are none.
+    virtual QPixmap SourceImagePixmap() = 0;
+    virtual QPixmap ResultImagePixmap() = 0;
+    // The current series, whose sizes map a preview position to the magnifier; null without one.
+    virtual const IExposure* SourceSeries() const = 0;
+    // Whether the post-processing dock is shown: the radius marker is drawn only then.
+    virtual bool IsPostProcessingDockVisible() const = 0;
+};
+
+// Does nothing and answers neutrally: a preview without a program around it (tests, benchmarks).
+class CNullImagePreviewHost : public IImagePreviewHost {
+public:
+    void PreviewModeToggled(bool) override {}
+    void RealTimeModeToggled(bool) override {}
+    void RefreshClicked() override {}
+    void CropClicked() override {}
+    void Mirror() override {}
+    void Flip() override {}
+    void RotateLeft() override {}
+    void RotateRight() override {}
+    void SaveResultImage() override {}
+    void UpdateWindowTitle() override {}
+    QPixmap SourceImagePixmap() override { return QPixmap(); }
+    QPixmap ResultImagePixmap() override { return QPixmap(); }
+    const IExposure* SourceSeries() const override { return nullptr; }
+    bool IsPostProcessingDockVisible() const override { return false; }
+};
 
 // The scroll area of the preview: dragging pans (reported as cursorDrag), the right button
 // shows the source image while held, a left double click toggles fit and 1:1.
@@ -58,7 +108,7 @@ protected:
 class _QPreviewLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit _QPreviewLabel(QScrollArea* parent);
+    _QPreviewLabel(QScrollArea* parent, const IImagePreviewHost& host);
     ~_QPreviewLabel() override;
 
     // The pixmap pixel under a label position: both coordinates scaled by the width ratio.
@@ -88,6 +138,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const IImagePreviewHost& m_Host;
     bool loupeWanted() const;
     void updateLoupe(const QPoint& pixel, const QPoint& globalPos);
     void paintRadiusMarker(class QPainter& painter, const QSize& S, const QSize& P);
@@ -106,7 +157,7 @@ SBrowserProgressTexts BrowserProgressTexts(int mode, float p, float t);
 class HDRImagePreview : public QWidget {
     Q_OBJECT
 public:
-    HDRImagePreview(QWidget* parent, QToolBar* toolBar);
+    HDRImagePreview(QWidget* parent, QToolBar* toolBar, IImagePreviewHost& host, GUI::IWindowServices& services);
     ~HDRImagePreview() override;
 
     void setPixmap(const QPixmap& pixmap);
@@ -219,10 +270,9 @@ private:
     void updateModeIcons();
     void setZoomPercent(int z);
     void moveRadarTo(const QPoint& pos);
-    // Calls a slot of the main window (the parent) when it has one of that signature.
-    bool callMainWindow(const char* signature, const char* name);
 
-    QWidget* m_pMainWindow = nullptr;
+    IImagePreviewHost& m_Host;
+    GUI::IWindowServices& m_Services;
 };
 
 extern HDRImagePreview* g_pImagePreview;

@@ -76,7 +76,8 @@ public:
         loadImageToRGB48;
     // An image file as RGB48 at its own size (the Hald import); false when it cannot be read.
     std::function<bool(const QString& file, std::vector<u16>* pixels, int* width, int* height)> loadImage;
-    // The central image writer (depth and format by the extension); true when written.
+    // The central image writer (depth and format by the extension); true when written. Absent:
+    // the Hald export and the LUT from the current image write nothing.
     std::function<bool(const QString& file, const u16* pixels, int width, int height)> writeImage;
     // The main window's style tokens and button styles; absent: left as they are.
     std::function<QString(const QString& styleSheet)> resolveStyleTokens;

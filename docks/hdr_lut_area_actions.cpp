@@ -27,7 +27,6 @@
 #include "gui_inputs.h"
 #include "gui_services.h"
 #include "hdrslider.h"
-#include "mainwindow/resultwriter.h"
 #include "postprocessing/lut/pp_lut_database.h"
 #include "postprocessing/panels/pp_panel_host.h"
 #include "postprocessing/pp_blend_modes.h"
@@ -35,6 +34,16 @@
 #include "services/mp_lut_derive.h"
 
 namespace {
+
+// Whether the file name ends with one of the endings the program's image writer takes its format
+// from; a name without one gets the ending of the chosen dialog filter.
+bool LutHasWriterEnding(const QString& file) {
+    const QString lower = file.toLower();
+    for (const char* ending :
+         {".tif", ".pn8", ".jpg", ".tiff", ".png", ".jp2", ".ppm", ".hdr", ".exr", ".tif32", ".pfm"})
+        if (lower.endsWith(QLatin1String(ending))) return true;
+    return false;
+}
 
 QString LutActText(const char* key) { return QCoreApplication::translate("HDRPostProcessingDockWidget", key); }
 QString LutSeriesText(const char* key) { return QCoreApplication::translate("CExposureSeries", key); }
@@ -171,7 +180,7 @@ void HDRLutArea::lutSaveHaldButtonClicked() {
     } else {
         QString selected = QStringLiteral("TIF 8-Bit (*.tif)");
         path = QFileDialog::getSaveFileName(this, caption, proposed, filter, &selected);
-        if (!path.isEmpty() && ResultFormatOf(path).id == EResultFormat::None)
+        if (!path.isEmpty() && !LutHasWriterEnding(path))
             path += selected.startsWith(QLatin1String("PNG")) ? QStringLiteral(".png") : QStringLiteral(".tif");
     }
     if (path.isEmpty()) return;
@@ -181,10 +190,7 @@ void HDRLutArea::lutSaveHaldButtonClicked() {
     if (MP_FillHaldIdentity(level, image.get()) != MP_SUCCESS) return;
     MP_calcLUTtoLUTCalcWith(m_iLUTSize, m_fLUT.data(), m_fLUTCalc.data(), lutSettings());
     MP_calcLUTtoImage(side, side, m_iLUTSize, m_fLUTCalc.data(), lutLayerBlendMode(), image.get());
-    if (writeImage)
-        writeImage(path, image.get(), side, side);
-    else
-        CResultWriter().writeResultImage(path, image.get(), 100, false, nullptr, side, side, QString(), nullptr);
+    if (writeImage) writeImage(path, image.get(), side, side);
 }
 
 void HDRLutArea::lutLoadFromHaldImageButtonClicked() {
@@ -460,10 +466,7 @@ void HDRLutArea::lutLoadFromActualImageButtonClicked() {
     QString folder = userSettingsPath;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     const QString file = folder + QStringLiteral("tempResultImage.jpg");
-    const bool written = writeImage ? writeImage(file, image, width, height)
-                                    : CResultWriter().writeResultImage(file, image, 100, false, nullptr, width, height,
-                                                                       QString(), nullptr);
-    if (!written) return;
+    if (!writeImage || !writeImage(file, image, width, height)) return;
     createLUTFromImageFile(file, true);
 }
 

@@ -11,13 +11,14 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QImage>
 #include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -32,10 +33,9 @@
 #include "docks/pp_operator_controls.h"
 #include "gui/gui_dialogs.h"
 #include "gui/gui_services.h"
+#include "gui/gui_window_services.h"
 #include "gui/hdrcollapsible.h"
 #include "gui/hdrslider.h"
-#include "mainwindow/hdr_main_window.h"
-#include "mainwindow/texture_library.h"
 #include "postprocessing/panels/pp_info_assistant.h"
 #include "postprocessing/panels/pp_optimizer_panel.h"
 #include "postprocessing/panels/pp_panel_host.h"
@@ -125,8 +125,10 @@ void HDRPostProcessingDockWidget::log(const QString& line) const {
 
 // ---- Construction ---------------------------------------------------------------------------
 
-HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
-    : HDRDockWidget(title, parent, flags), IProject(), m_pMainWindow(parent) {
+HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, IPostProcessingDockHost* host,
+                                                         GUI::IWindowServices* services, QWidget* parent,
+                                                         Qt::WindowFlags flags)
+    : HDRDockWidget(title, parent, flags), IProject(), m_pHost(host), m_pServices(services) {
     m_catalogue.log = [this](const QString& line) { log(line); };
     double timer = MP_TimerNow();
     const auto step = [&](const char* name) {
@@ -147,7 +149,7 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     step("InitializeRadarLabel");
     InitializeExpertInfoArea();
     step("InitializeExpertInfoArea");
-    InitializeTonemappingPostprocessList(parent);
+    InitializeTonemappingPostprocessList();
     step("InitializeTonemappingPostprocessList");
     for (const char* name : {"InitializeGreyConversion", "InitializeFilmtypes", "InitializeMultipleTonemapping",
                              "InitializeStructureDetection", "InitializeHSLBlendArea", "InitializeOptimizerArea",
@@ -157,11 +159,11 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
         InitializePanel(QLatin1String(name));
         step(name);
     }
-    InitializeFilterStack(parent);
+    InitializeFilterStack();
     step("InitializeFilterStack");
     AddEffectsToStackedWidget();
     step("AddEffectsToStackedWidget");
-    AddonsAddEffectsToStackedWidget(parent);
+    AddonsAddEffectsToStackedWidget();
     step("Addons AddEffectsToStackedWidget");
     AddEffectsToListWidgets();
     step("AddEffectsToListWidgets");
@@ -173,7 +175,7 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     step("updateListHeader");
     updateFilterTMList();
     timer = MP_TimerNow();
-    if (qobject_cast<HDRMainWindow*>(m_pMainWindow)) updateExportButtonStyles();
+    if (m_pServices) updateExportButtonStyles();
     step("SetDynamicStyleSheets");
     clickAllFiltersButton();
     step("ResetAllFilterButtons");
@@ -189,15 +191,16 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
         connect(opt, &PPOptimizerPanel::changed, this, &HDRPostProcessingDockWidget::panelChanged);
         connectOptimizerBrowser(opt);
         // Every fresh estimate of the optimiser moves its entry's slider; a run on another thread
-        // hands it over through the panel's event queue and does not wait for it.
+        // hands it over through the application's event queue and does not wait for it.
         QPointer<PPOptimizerPanel> target(opt);
         PPGetHooks().optimizerEstimate = [target](int entry, float estimate) {
-            QMetaObject::invokeMethod(
-                qApp,
-                [target, entry, estimate] {
-                    if (target) target->applyEstimate(entry, estimate);
-                },
-                Qt::AutoConnection);
+            const auto apply = [target, entry, estimate] {
+                if (target) target->applyEstimate(entry, estimate);
+            };
+            if (QThread::currentThread() == qApp->thread())
+                apply();
+            else
+                QTimer::singleShot(0, qApp, apply);
         };
     }
     publishPanelSnapshot();
@@ -227,13 +230,12 @@ void HDRPostProcessingDockWidget::ClearData() {
     for (float& t : m_afOptimizerTrend) t = 0.5f;
     // The catalogue's texture sliders tag their slots when their pages are built; the fixed
     // ranges stay tagged even when the catalogue cannot be read.
-    TagTextureSliderSlots();
+    if (m_pHost) m_pHost->TagTextureSliderSlots();
 }
 
 void HDRPostProcessingDockWidget::SetupOptimizerTrends() {
-    const auto* window = qobject_cast<HDRMainWindow*>(m_pMainWindow);
-    if (!window) return;
-    const PPOptimizerTrendFile file(window->getUserSettingsPath() + QStringLiteral("optimizer.ini"));
+    if (!m_pServices) return;
+    const PPOptimizerTrendFile file(m_pServices->UserSettingsPath() + QStringLiteral("optimizer.ini"));
     for (int i = 0; i < 5; ++i) {
         m_afOptimizerTrend[i] = file.loadTrend(PPOptimizerTrendFile::entryName(i));
         m_afOptimizerValue[i] = m_afOptimizerTrend[i];
@@ -252,8 +254,8 @@ void HDRPostProcessingDockWidget::InitializePanel(const QString& step) {
     const PPDockPanelFactory factory = panelFactories().value(step);
     QWidget* section = factory ? factory(this) : nullptr;
     if (!section && step == QLatin1String("InitializeOptimizerArea")) {
-        if (const auto* window = qobject_cast<HDRMainWindow*>(m_pMainWindow))
-            section = new PPOptimizerPanel(window->getUserSettingsPath() + QStringLiteral("optimizer.ini"),
+        if (m_pServices)
+            section = new PPOptimizerPanel(m_pServices->UserSettingsPath() + QStringLiteral("optimizer.ini"),
                                            MP_UI_GetScreenWidth(), this);
     }
     if (!section) {
@@ -286,7 +288,12 @@ void HDRPostProcessingDockWidget::InitializeRadarLabel() {
     m_panels.insert(QStringLiteral("InitializeRadarLabel"), m_pRadarSection);
 }
 
-void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* mainWindow) {
+template <typename Sender, typename Signal>
+void HDRPostProcessingDockWidget::connectHighlight(Sender* sender, Signal signal) {
+    if (m_pHost) connect(sender, signal, this, [this] { m_pHost->HighlightDock(); });
+}
+
+void HDRPostProcessingDockWidget::InitializeFilterStack() {
     const int e = dockScreenExtra();
     const bool large = MP_UI_GetScreenWidth() >= 3840;
     m_pStackGroupBox = new QGroupBox(tr("gewählte Filter"), this);
@@ -313,9 +320,8 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* mainWindow) {
         b->setCheckable(false);
         b->setToolTip(dockTip(tr(tips[i])));
         buttons->addWidget(b);
-        connect(b, SIGNAL(clicked()), this, SLOT(choosenFilterButtonClicked()));
-        if (mainWindow && mainWindow->metaObject()->indexOfSlot("highlightPostProcessingDockWidget()") >= 0)
-            connect(b, SIGNAL(clicked()), mainWindow, SLOT(highlightPostProcessingDockWidget()));
+        connect(b, &QAbstractButton::clicked, this, &HDRPostProcessingDockWidget::choosenFilterButtonClicked);
+        connectHighlight(b, &QAbstractButton::clicked);
         m_apActivationButtons[i] = b;
     }
     buttons->addStretch(1);
@@ -359,8 +365,7 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* mainWindow) {
             &QAbstractButton::click);
     for (QListWidget* list : {static_cast<QListWidget*>(m_pTonemappingList), static_cast<QListWidget*>(m_pEffectList),
                               static_cast<QListWidget*>(m_pStackList)}) {
-        if (mainWindow && mainWindow->metaObject()->indexOfSlot("highlightPostProcessingDockWidget()") >= 0)
-            connect(list, SIGNAL(itemClicked(QListWidgetItem*)), mainWindow, SLOT(highlightPostProcessingDockWidget()));
+        connectHighlight(list, &QListWidget::itemClicked);
         list->setAttribute(Qt::WA_MouseTracking);
         list->setMouseTracking(true);
         connect(list, &QListWidget::itemEntered, this, &HDRPostProcessingDockWidget::listItemEntered);
@@ -374,7 +379,7 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* mainWindow) {
     m_pIntensitySlider->SetDefaultRel(0.5f);
     m_pIntensitySlider->SetRelValueNoSignal(0.5f);
     layout->addWidget(m_pIntensitySlider);
-    connect(m_pIntensitySlider, SIGNAL(valueUpdated()), this, SLOT(PPIntensityChanged()));
+    connect(m_pIntensitySlider, &HDRSlider::valueUpdated, this, &HDRPostProcessingDockWidget::PPIntensityChanged);
 
     InitializeStackCommands(layout);
     layout->addSpacing(4);
@@ -424,14 +429,10 @@ void HDRPostProcessingDockWidget::AddEffectsToStackedWidget() {
     loadOperatorCatalogue(document);
 }
 
-void HDRPostProcessingDockWidget::AddonsAddEffectsToStackedWidget(QWidget* mainWindow) {
-    const auto* window = qobject_cast<HDRMainWindow*>(mainWindow);
-    if (!window) return;
-    for (int slot = 0; slot < kAddonSlotCount && slot < 128; ++slot) {
-        const QString name = window->getAddonPPXml(slot);
-        if (name.isEmpty() || !window->isAddonAccepted(slot)) continue;
-        loadAddonCatalogue(window->getUserSettingsPath(), name);
-    }
+void HDRPostProcessingDockWidget::AddonsAddEffectsToStackedWidget() {
+    if (!m_pHost || !m_pServices) return;
+    for (const QString& name : m_pHost->AcceptedAddonCatalogues())
+        loadAddonCatalogue(m_pServices->UserSettingsPath(), name);
 }
 
 int HDRPostProcessingDockWidget::loadAddonCatalogue(const QString& userSettingsPath, const QString& name) {
@@ -619,20 +620,18 @@ const char* const kCollapsibleKeys[5] = {"PostProcessingDock/PostProcess", "Post
 }
 
 void HDRPostProcessingDockWidget::saveCollapsibleStates() {
-    auto* window = qobject_cast<HDRMainWindow*>(m_pMainWindow);
-    if (!window) return;
+    if (!m_pHost) return;
     for (const char* key : kCollapsibleKeys)
         if (const auto* section = findChild<HDRCollapsible*>(QLatin1String(key)))
-            window->saveCollapsibleState(QLatin1String(key), section->isExpanded());
+            m_pHost->SaveCollapsibleState(QLatin1String(key), section->isExpanded());
 }
 
 void HDRPostProcessingDockWidget::loadCollapsibleStates() {
-    auto* window = qobject_cast<HDRMainWindow*>(m_pMainWindow);
-    if (!window) return;
+    if (!m_pHost) return;
     for (const char* key : kCollapsibleKeys)
         if (auto* section = findChild<HDRCollapsible*>(QLatin1String(key)))
-            if (window->hasCollapsibleState(QLatin1String(key)))
-                section->setExpanded(window->loadCollapsibleState(QLatin1String(key)));
+            if (const std::optional<bool> expanded = m_pHost->CollapsibleState(QLatin1String(key)))
+                section->setExpanded(*expanded);
 }
 
 void HDRPostProcessingDockWidget::clearRadar() {
@@ -673,12 +672,11 @@ void HDRPostProcessingDockWidget::setDynamicStyleSheets() {
 }
 
 void HDRPostProcessingDockWidget::updateExportButtonStyles() {
-    auto* window = qobject_cast<HDRMainWindow*>(m_pMainWindow);
-    if (!window) return;
+    if (!m_pServices) return;
     setDynamicStyleSheets();
     for (const char* name : {"ExportLightroom", "ExportPhotoshop", "ExportPhotoshopElements"})
-        if (auto* b = findChild<QPushButton*>(QLatin1String(name))) window->setGreenButtonStyle(b);
-    if (auto* b = findChild<QPushButton*>(QStringLiteral("ExportCancel"))) window->setRedButtonStyle(b);
+        if (auto* b = findChild<QPushButton*>(QLatin1String(name))) m_pServices->SetGreenButtonStyle(b);
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("ExportCancel"))) m_pServices->SetRedButtonStyle(b);
 }
 
 void HDRPostProcessingDockWidget::clickAllFiltersButton() {
@@ -851,9 +849,7 @@ void HDRPostProcessingDockWidget::usage(const char* code) {
         reportUsage(code);
         return;
     }
-    if (m_pMainWindow && m_pMainWindow->metaObject()->indexOfMethod("reportUsageEvent(QString)") >= 0)
-        QMetaObject::invokeMethod(m_pMainWindow, "reportUsageEvent", Qt::DirectConnection,
-                                  Q_ARG(QString, QLatin1String(code)));
+    if (m_pServices) m_pServices->ReportUsageEvent(QLatin1String(code));
 }
 
 void HDRPostProcessingDockWidget::markModifiedAndUpdate() {
@@ -868,8 +864,7 @@ void HDRPostProcessingDockWidget::requestRecompute() {
         requestUpdate();
         return;
     }
-    if (m_pMainWindow && m_pMainWindow->metaObject()->indexOfMethod("updateCurrentPostProcessing()") >= 0)
-        QMetaObject::invokeMethod(m_pMainWindow, "updateCurrentPostProcessing", Qt::DirectConnection);
+    if (m_pHost) m_pHost->RecomputeCurrentPostProcessing();
 }
 
 void HDRPostProcessingDockWidget::rebuildStackActive() {
@@ -1097,11 +1092,11 @@ void HDRPostProcessingDockWidget::parameterValueChanged() {
     if (changed && checked) pp->m_bModified = true;
     if (op.params[(size_t)slot].eType == eCOMBO) refreshLayerIcons();
     if (!checked) return;
-    // The main window recomputes only when the flag is set, and refreshes the display otherwise.
+    // The host recomputes only when the flag is set, and refreshes the display otherwise.
     if (requestUpdate)
         requestUpdate();
-    else if (m_pMainWindow && m_pMainWindow->metaObject()->indexOfMethod("updateCurrentPostProcessing()") >= 0)
-        QMetaObject::invokeMethod(m_pMainWindow, "updateCurrentPostProcessing", Qt::DirectConnection);
+    else if (m_pHost)
+        m_pHost->RecomputeCurrentPostProcessing();
 }
 
 void HDRPostProcessingDockWidget::opactiySpinBoxValueChanged() {

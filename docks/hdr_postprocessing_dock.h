@@ -1,7 +1,8 @@
 // The post-processing dock: the operator lists of the catalogue, the stack of applied operators
 // with their parameter pages, the two editing modes and the fixed panels. The main window builds
 // exactly one, in 32 timed steps, and keeps it for the program's life; other modules read its
-// panels through g_pPostProcessingDock.
+// panels through g_pPostProcessingDock. What the dock asks of the program goes through the
+// IPostProcessingDockHost and GUI::IWindowServices handed over at construction.
 //
 // Fixed panels are plugged in per construction step (setPanelFactory). A step without a factory
 // gets an empty stand-in section. The accessors read a panel's controls by object name: controls
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "app/project.h"
+#include "docks/hdr_postprocessing_dock_host.h"
+#include "docks/pp_operator_controls.h"
 #include "hdrinfodialog.h"
 #include "postprocessing/pp_catalogue.h"
 
@@ -31,7 +34,10 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class CPostProcessing;
-class CStencilPainter;
+class IPPStencilStore;
+namespace GUI {
+class IWindowServices;
+}
 class HDRCollapsible;
 class HDRSlider;
 class HDRPositionPicker;
@@ -68,10 +74,15 @@ extern HDRPostProcessingDockWidget* g_pPostProcessingDock;
 // Builds the section of one construction step; the dock adds it to its content layout.
 using PPDockPanelFactory = std::function<QWidget*(HDRPostProcessingDockWidget* dock)>;
 
-class HDRPostProcessingDockWidget : public HDRDockWidget, public IProject {
+class HDRPostProcessingDockWidget : public HDRDockWidget, public IProject, public IPPControlReceiver {
     Q_OBJECT
 public:
-    HDRPostProcessingDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // Without a host and window services (tests) the dock works alone: no add-ons, no kept
+    // section states or optimiser trends, the optimiser panel only from its factory, and no
+    // calls out of the dock but through the seams below.
+    HDRPostProcessingDockWidget(const QString& title, IPostProcessingDockHost* host = nullptr,
+                                GUI::IWindowServices* services = nullptr, QWidget* parent = nullptr,
+                                Qt::WindowFlags flags = {});
     ~HDRPostProcessingDockWidget() override;
 
     // ---- Seams (set before construction where they concern it) -------------------------------
@@ -90,8 +101,11 @@ public:
     static void unplugFinishingPanels();
     // The film-type list the plugged film-type panel reads; empty: the one beside the program.
     static QString& filmTypeFile();
-    // What the plugged panels see of the dock, the main window and the presets dock.
+    // What the plugged panels see of the dock, the program and the presets dock.
     PPPanelHost* panelHost();
+    // The host and the window services given at construction; null for a dock built alone.
+    IPostProcessingDockHost* host() const { return m_pHost; }
+    GUI::IWindowServices* windowServices() const { return m_pServices; }
     PPPanelLinks panelLinks();
     // The recompute request and the log as the plugged panels reach them.
     void panelRecompute();
@@ -99,19 +113,18 @@ public:
     // The confirmation box: (title, text) -> yes. Asked only while the options want security
     // queries; the default runs the modal box.
     std::function<bool(const QString& title, const QString& text)> confirm;
-    // Recompute request: the default calls the main window's updateCurrentPostProcessing().
+    // Recompute request: the default asks the host to recompute.
     std::function<void()> requestUpdate;
     // The one-time notice about a changed preset opacity: (title, text); the default runs the box.
     std::function<void(const QString& title, const QString& text)> inform;
-    // Usage event codes ("0702_AddNewEffect"): the default hands them to the main window.
+    // Usage event codes ("0702_AddNewEffect"): the default hands them to the window services.
     std::function<void(const char* code)> reportUsage;
     // The two animation exports with the web-animation panel's quality and texts (quality,
-    // author, title); the defaults call the main window's createWebAnimation and
-    // createAnimationVideo.
+    // author, title); the defaults ask the host.
     std::function<void(int, const QString&, const QString&)> createWebAnimation;
     std::function<void(int, const QString&, const QString&)> createAnimationVideo;
     // What real-time playback and the layer-mode browser need of the image preview and the main
-    // window. An empty hook takes the default: the application's preview flag, the preview's
+    // program. An empty hook takes the default: the application's preview flag, the preview's
     // "PreviewMode" button, its hint text and refresh state, QCoreApplication::processEvents;
     // without countAnimMode nothing is counted, without chooseLayerMode the browser keeps the
     // mode set before (the main window sets it to its variant browser).
@@ -124,20 +137,20 @@ public:
         std::function<void()> processEvents;
         std::function<void()> saveViewState;
         std::function<void()> restoreViewState;
-        std::function<const u16*(int* width, int* height)> currentImage;  // default: the main window's
+        std::function<const u16*(int* width, int* height)> currentImage;  // default: the host's
         std::function<int(const std::vector<PPLayerModeVariant>& variants, const QStringList& names, int current)>
             chooseLayerMode;
     };
     ViewHooks viewHooks;
     // The choices behind the texture and geometry buttons of the operator pages; the defaults
-    // run the main window's texture selector, geometry painter and gradient preset picker where
-    // these offer it. A texture value or a gradient preset index below 0 means no choice; the
+    // run the host's texture selector, geometry painter and gradient preset picker where it
+    // has them. A texture value or a gradient preset index below 0 means no choice; the
     // painter answers false when it was closed under program control.
     std::function<int(HDRSlider* slider)> chooseTexture;
     std::function<bool(HDRPositionPicker* picker, const QString& caption)> editGeometry;
     std::function<int()> chooseGradient;
-    // The stencil painter whose stencils the project carries; the default is the main window's.
-    std::function<CStencilPainter*()> stencilPainter;
+    // The stencil painter whose stencils the project carries; the default is the host's.
+    std::function<IPPStencilStore*()> stencilPainter;
 
     // Loads the add-on catalogue `name` of the folder "Addons/xml/" below `userSettingsPath` (as
     // construction does for every accepted add-on). A name with "/", "\\" or ".." is refused; a
@@ -285,10 +298,10 @@ public slots:
     void selectOperator(int row);
     void operatorOrderChanged();
     void choosenFilterButtonClicked();
-    void parameterValueChanged();
-    void opactiySpinBoxValueChanged();
-    void textureButtonPressed();
-    void geometryButtonPressed();
+    void parameterValueChanged() override;
+    void opactiySpinBoxValueChanged() override;
+    void textureButtonPressed() override;
+    void geometryButtonPressed() override;
     void modeButtonClicked();
     void PPIntensityChanged();
     void listItemEntered(QListWidgetItem* item);
@@ -296,9 +309,9 @@ public slots:
     void updateFilterList();
     void OnRadarLock();
     // Real-time playback of the slider whose "Play" button sent the click.
-    void sliderButtonPressed();
+    void sliderButtonPressed() override;
     // The layer-mode browser over the current row's first blend-mode combo.
-    void layermodeTypBrowserButtonClicked();
+    void layermodeTypBrowserButtonClicked() override;
     // The exports of the web-animation panel: the web page and the video, with the panel's JPEG
     // quality, author and title. Nothing without the panel; no control is connected to them.
     void webAnimSaveButtonClicked();
@@ -309,6 +322,7 @@ public slots:
     bool saveOptimizerTrends();
 
 protected:
+    QObject* controlReceiver() override { return this; }
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -322,10 +336,10 @@ private:
     void InitializePanel(const QString& step);
     void InitializeRadarLabel();
     void InitializeExpertInfoArea();
-    void InitializeTonemappingPostprocessList(QWidget* mainWindow);
-    void InitializeFilterStack(QWidget* mainWindow);
+    void InitializeTonemappingPostprocessList();
+    void InitializeFilterStack();
     void AddEffectsToStackedWidget();
-    void AddonsAddEffectsToStackedWidget(QWidget* mainWindow);
+    void AddonsAddEffectsToStackedWidget();
     void loadOperatorCatalogue(const QDomDocument& document);
     void AddEffectsToListWidgets();
     // Asks only while the options want security queries, unless `always`.
@@ -345,14 +359,17 @@ private:
     void connectPluggedPanels();
     void rebuildStackActive();
     void showParameterAreaForRows();
-    QWidget* mainWindow() const { return m_pMainWindow; }
     void fillGeometryClipboard(HDRPositionPicker* picker);
     void enableGeometryPasteButtons(int index);
-    CStencilPainter* currentStencilPainter() const;
+    IPPStencilStore* currentStencilPainter() const;
+    // Connects a click of the user to the host's highlight of the dock.
+    template <typename Sender, typename Signal>
+    void connectHighlight(Sender* sender, Signal signal);
 
     QString m_sInfoText;
     QString m_sUserSettingsPath;
-    QWidget* m_pMainWindow = nullptr;
+    IPostProcessingDockHost* m_pHost = nullptr;
+    GUI::IWindowServices* m_pServices = nullptr;
     PPOperatorCatalogue m_catalogue;
     HDRTonemappingListWidget* m_pTonemappingList = nullptr;
     HDRPostProcessListWidget* m_pEffectList = nullptr;

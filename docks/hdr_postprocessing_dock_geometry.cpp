@@ -2,9 +2,7 @@
 // region editing, the region clipboard and the 56 gradient presets) and its LUT slider getters.
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDialog>
 #include <QListWidget>
-#include <QMetaObject>
 #include <cstring>
 #include <iostream>
 
@@ -37,12 +35,6 @@ bool geoHasRegions(const HDRPositionPicker* picker) {
         if (v[0] != 0.0f) return true;
     }
     return false;
-}
-
-// The main window's module window of the given object name, when it offers `signature`.
-QObject* geoModuleWindow(QWidget* mainWindow, const char* name, const char* signature) {
-    QObject* window = mainWindow ? mainWindow->findChild<QObject*>(QLatin1String(name)) : nullptr;
-    return window && window->metaObject()->indexOfMethod(signature) >= 0 ? window : nullptr;
 }
 
 // Index of `sender` in one of the button lists, or -1.
@@ -82,10 +74,8 @@ void HDRPostProcessingDockWidget::textureButtonPressed() {
     int value = -1;
     if (chooseTexture) {
         value = chooseTexture(slider);
-    } else if (QObject* selector = geoModuleWindow(m_pMainWindow, "texture_selector_window",
-                                                   "SelectFromSlider(HDRSlider*)")) {
-        QMetaObject::invokeMethod(selector, "SelectFromSlider", Qt::DirectConnection, Q_RETURN_ARG(int, value),
-                                  Q_ARG(HDRSlider*, slider));
+    } else if (IPPTextureChooser* selector = m_pHost ? m_pHost->TextureChooser() : nullptr) {
+        value = selector->SelectFromSlider(slider);
     }
     if (value < 0) return;
     slider->SetValue(value);
@@ -131,10 +121,8 @@ void HDRPostProcessingDockWidget::geometryButtonPressed() {
             bool shown = false;
             if (editGeometry) {
                 shown = editGeometry(picker, caption);
-            } else if (QObject* painter = geoModuleWindow(m_pMainWindow, "geometry_painter_window",
-                                                          "Show(HDRPositionPicker*,QString)")) {
-                QMetaObject::invokeMethod(painter, "Show", Qt::DirectConnection, Q_RETURN_ARG(bool, shown),
-                                          Q_ARG(HDRPositionPicker*, picker), Q_ARG(QString, caption));
+            } else if (IPPGeometryEditor* painter = m_pHost ? m_pHost->GeometryEditor() : nullptr) {
+                shown = painter->Show(picker, caption);
             }
             if (shown) {
                 if (preview() != before) toggle();
@@ -165,9 +153,8 @@ void HDRPostProcessingDockWidget::geometryButtonPressed() {
             int chosen = -1;
             if (chooseGradient) {
                 chosen = chooseGradient();
-            } else if (QObject* window = geoModuleWindow(m_pMainWindow, "gradient_window", "chosenIndex()")) {
-                if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->exec();
-                QMetaObject::invokeMethod(window, "chosenIndex", Qt::DirectConnection, Q_RETURN_ARG(int, chosen));
+            } else if (IPPGradientChooser* gradients = m_pHost ? m_pHost->GradientChooser() : nullptr) {
+                chosen = gradients->ChooseGradientPreset();
             }
             if (const float* preset = gradientPreset(chosen)) {
                 picker->setPositions(true);

@@ -94,7 +94,7 @@ QLabel* HDRPostProcessingDockWidget::noSpecialFunctionsLabel() const {
     return a ? a->m_pInfoAreaNoneLabel : nullptr;
 }
 
-void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget*) {
+void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList() {
     const QString step = QStringLiteral("InitializeTonemappingPostprocessList");
     m_pListsPanel = new PPOperatorListsPanel(MP_UI_GetScreenWidth(), this, [this](QWidget* parent, bool effects) {
         QListWidget* list = effects ? static_cast<QListWidget*>(new HDRPostProcessListWidget(this))
@@ -158,8 +158,7 @@ void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget*)
         {&List::contextFilterPanorama, c[PPOperatorListsPanel::ePANORAMA]},
         {&List::contextFilterNone, m_pListsPanel->m_pNoFiltersButton}};
     for (const auto& [signal, button] : actions) connect(m_pEffectList, signal, button, &QAbstractButton::click);
-    if (m_pMainWindow && m_pMainWindow->metaObject()->indexOfSlot("highlightPostProcessingDockWidget()") >= 0)
-        connect(m_pListsPanel, SIGNAL(highlightRequested()), m_pMainWindow, SLOT(highlightPostProcessingDockWidget()));
+    connectHighlight(m_pListsPanel, &PPOperatorListsPanel::highlightRequested);
     m_pContentLayout->addWidget(m_pListsPanel);
     m_panels.insert(step, m_pListsPanel);
 }

@@ -1,5 +1,5 @@
 // The finishing panels of the post-processing dock: the factories of their construction steps,
-// the host the panels call back through (the dock, the main window, the presets dock), the names
+// the host the panels call back through (the dock, the program, the presets dock), the names
 // the dock's accessors look the panels' controls up by, and the wiring of the panels' signals.
 #include <QAbstractButton>
 #include <QComboBox>
@@ -12,12 +12,10 @@
 #include "docks/hdr_image_preview.h"
 #include "docks/hdr_lut_area.h"
 #include "docks/hdr_postprocessing_dock.h"
-#include "docks/hdr_preset_groupbox.h"
-#include "docks/hdr_presets_dock.h"
 #include "gui/gui_buttons.h"
 #include "gui/gui_services.h"
+#include "gui/gui_window_services.h"
 #include "gui/hdrslider.h"
-#include "mainwindow/hdr_main_window.h"
 #include "postprocessing/panels/pp_ambient_light.h"
 #include "postprocessing/panels/pp_colortones_panel.h"
 #include "postprocessing/panels/pp_export_area.h"
@@ -44,50 +42,40 @@
 namespace {
 
 // The panels' view of the dock: the dock's current recipe and recomputation, the presets dock's
-// tile renders and the main window's images; neutral answers where a part is missing.
+// tile renders and the program's images; neutral answers where a part is missing.
 class DockPanelHost final : public PPPanelHost {
 public:
     explicit DockPanelHost(HDRPostProcessingDockWidget* dock) : m_pDock(dock) {}
 
-    HDRMainWindow* window() const { return qobject_cast<HDRMainWindow*>(m_pDock->parentWidget()); }
-    HDRPresetsDockWidget* presets() const {
-        HDRMainWindow* w = window();
-        return w ? w->findChild<HDRPresetsDockWidget*>() : nullptr;
-    }
+    IPostProcessingDockHost* host() const { return m_pDock->host(); }
 
-    bool presetsDockVisible() const override {
-        const HDRPresetsDockWidget* p = presets();
-        return p && p->isVisible();
-    }
+    bool presetsDockVisible() const override { return host() && host()->PresetsDockVisible(); }
     void stopPreviewGeneration() override {
-        if (HDRPresetsDockWidget* p = presets()) p->stopPreviewGeneration();
+        if (host()) host()->StopPresetPreviews();
     }
     void invalidatePreviews(bool) override {
-        if (HDRPresetsDockWidget* p = presets()) p->invalidatePreviews();
+        if (host()) host()->InvalidatePresetPreviews();
     }
     CPostProcessing* currentPostProcessing() override { return m_pDock->currentPostProcessing(); }
     void updateCurrentPostProcessing() override { m_pDock->panelRecompute(); }
     const u16* getPostProcessedImage(int* width, int* height) override {
         *width = *height = 0;
-        HDRMainWindow* w = window();
-        return w ? w->getPostProcessedImage(*width, *height) : nullptr;
+        return host() ? host()->PostProcessedImage(*width, *height) : nullptr;
     }
     void saveFocusPeakingMask(int width, int height, const u16* mask) override {
-        if (HDRMainWindow* w = window()) w->saveFocusPeakingMask(width, height, mask);
+        if (host()) host()->SaveFocusPeakingMask(width, height, mask);
     }
     const u16* getCurrentImage(int* width, int* height) override {
         *width = *height = 0;
-        HDRMainWindow* w = window();
-        return w ? w->getCurrentImage(*width, *height) : nullptr;
+        return host() ? host()->CurrentImage(*width, *height) : nullptr;
     }
     const u16* getHDRImage(int* width, int* height) override {
         *width = *height = 0;
-        HDRMainWindow* w = window();
-        return w ? w->getHDRImage(*width, *height) : nullptr;
+        return host() ? host()->HDRImage(*width, *height) : nullptr;
     }
     void log(const QString& line) override { m_pDock->panelLog(line); }
     void setUndo() override {
-        if (HDRMainWindow* w = window()) w->setUndo();
+        if (host()) host()->SetUndo();
     }
 
     // The central preview's switches and view.
@@ -110,11 +98,8 @@ public:
         if (g_pImagePreview) g_pImagePreview->restoreViewState();
     }
 
-    // The main window's exposure series, for the copy of the result to the sources.
-    CExposureSeries* series() const {
-        HDRMainWindow* w = window();
-        return w && w->m_pExposureSeries && w->m_pExposureSeries->Count() > 0 ? w->m_pExposureSeries : nullptr;
-    }
+    // The program's exposure series, for the copy of the result to the sources.
+    CExposureSeries* series() const { return host() ? host()->ExposureSeries() : nullptr; }
     bool hasExposureSeries() const override { return series() != nullptr; }
     std::vector<PPSourceExposure> sourceExposures() override {
         std::vector<PPSourceExposure> list;
@@ -305,20 +290,26 @@ std::vector<DockPanelFactoryEntry> finishingPanelFactories() {
          [](Dock* d) -> QWidget* {
              auto* p = new HDRLutArea(screen(), d);
              p->host = d->panelHost();
-             if (auto* w = qobject_cast<HDRMainWindow*>(d->parentWidget())) {
-                 p->userSettingsPath = w->getUserSettingsPath();
-                 p->loadImageToRGB48 = [w](const QString& file, int width, int height, u16* destination, int* fw,
-                                           int* fh) { return w->loadImageToRGB48(file, width, height, destination, fw, fh, true); };
-                 p->writeImage = [w](const QString& file, const u16* pixels, int width, int height) {
-                     return w->writeResultImage(file, pixels, 100, false, nullptr, width, height, QString(), nullptr);
+             IPostProcessingDockHost* h = d->host();
+             GUI::IWindowServices* s = d->windowServices();
+             if (h && s) {
+                 p->userSettingsPath = s->UserSettingsPath();
+                 p->loadImageToRGB48 = [h](const QString& file, int width, int height, u16* destination, int* fw,
+                                           int* fh) {
+                     return h->LoadImageToRGB48(file, width, height, destination, fw, fh);
                  };
-                 p->resolveStyleTokens = [w](const QString& sheet) { return w->resolveStyleTokens(sheet); };
-                 p->greenButtonStyle = [w](QPushButton* b) { w->setGreenButtonStyle(b); };
-                 p->redButtonStyle = [w](QPushButton* b) { w->setRedButtonStyle(b); };
-                 p->getLastSaveValue = [w](const QString& key) { return w->getLastSaveValue(key); };
-                 p->setLastSaveValue = [w](const QString& key, const QString& value) { w->setLastSaveValue(value, key, true); };
-                 p->reportUsage = [w](const char* code) { w->reportUsageEvent(QString::fromLatin1(code)); };
-                 p->selectImageFile = [w] { return w->selectImageFileToOpen(); };
+                 p->writeImage = [h](const QString& file, const u16* pixels, int width, int height) {
+                     return h->WriteImage(file, pixels, width, height);
+                 };
+                 p->resolveStyleTokens = [s](const QString& sheet) { return s->ResolveStyleTokens(sheet); };
+                 p->greenButtonStyle = [s](QPushButton* b) { s->SetGreenButtonStyle(b); };
+                 p->redButtonStyle = [s](QPushButton* b) { s->SetRedButtonStyle(b); };
+                 p->getLastSaveValue = [h](const QString& key) { return h->LastSaveValue(key); };
+                 p->setLastSaveValue = [h](const QString& key, const QString& value) {
+                     h->SetLastSaveValue(key, value);
+                 };
+                 p->reportUsage = [s](const char* code) { s->ReportUsageEvent(QString::fromLatin1(code)); };
+                 p->selectImageFile = [h] { return h->SelectImageFileToOpen(); };
              }
              // The thumbnails go to the window's variant browser, looked up at each run.
              p->chooseVariant = [d](const std::vector<PPLayerModeVariant>& variants, const QStringList& names, int current) {
@@ -379,14 +370,7 @@ PPPanelHost* HDRPostProcessingDockWidget::panelHost() {
 PPPanelLinks HDRPostProcessingDockWidget::panelLinks() {
     PPPanelLinks links;
     links.currentPostProcessing = [this] { return m_pCurrentPostProcessing; };
-    links.presetTiles = [this] {
-        std::vector<CPostProcessing*> tiles;
-        auto* host = static_cast<DockPanelHost*>(panelHost());
-        if (const HDRPresetsDockWidget* p = host->presets())
-            for (int i = 0; i < p->presetGroupBoxCount(); ++i)
-                if (CPostProcessing* pp = p->presetGroupBox(i)->postProcessing()) tiles.push_back(pp);
-        return tiles;
-    };
+    links.presetTiles = [this] { return m_pHost ? m_pHost->PresetTiles() : std::vector<CPostProcessing*>(); };
     links.stopPreviewGeneration = [this] { panelHost()->stopPreviewGeneration(); };
     links.invalidatePreviews = [this](bool all) { panelHost()->invalidatePreviews(all); };
     links.updateCurrentPostProcessing = [this] { panelRecompute(); };
@@ -415,12 +399,11 @@ void HDRPostProcessingDockWidget::webAnimExport(bool video) {
         hook(quality, author, title);
         return;
     }
-    auto* w = qobject_cast<HDRMainWindow*>(m_pMainWindow);
-    if (!w) return;
+    if (!m_pHost) return;
     if (video)
-        w->createAnimationVideo(quality, author, title);
+        m_pHost->CreateAnimationVideo(quality, author, title);
     else
-        w->createWebAnimation(quality, author, title);
+        m_pHost->CreateWebAnimation(quality, author, title);
 }
 
 void HDRPostProcessingDockWidget::connectPluggedPanels() {

@@ -14,12 +14,11 @@
 #include "docks/hdr_lut_area.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/hdr_postprocessing_dock_state.h"
-#include "docks/hdr_presets_dock.h"
 #include "gui/gui_buttons.h"
 #include "gui/hdrcollapsible.h"
 #include "gui/hdrslider.h"
 #include "gui_inputs.h"
-#include "mainwindow/placeholders/module_placeholders.h"
+#include "docks/pp_stencil_store.h"
 #include "postprocessing/panels/pp_ambient_light.h"
 #include "postprocessing/panels/pp_colortones_panel.h"
 #include "postprocessing/panels/pp_filmtype_panel.h"
@@ -78,7 +77,7 @@ void readMember(const QSettings& s, const char* name, float& member) {
 const char* const kCategoryFilters[6] = {"EnhanceButton", "GeometryButton", "ExposureButton",
                                          "ColorizeButton", "SmoothButton",   "ArtisticButton"};
 const char* const kOptimizerEntries[5] = {"DeNoise", "Gamma", "Contrast", "Color", "Sharpen"};
-constexpr int kStencilKeepLimit = CStencilPainter::kMaxStencils;
+constexpr int kStencilKeepLimit = IPPStencilStore::kMaxStencils;
 
 }  // namespace
 
@@ -126,7 +125,7 @@ void HDRPostProcessingDockWidget::SaveProject(QSettings& settings, const QString
         tones->saveProjectState(s);
 
     // Stencils by slot index, not by the slots in use.
-    if (const CStencilPainter* painter = currentStencilPainter()) {
+    if (const IPPStencilStore* painter = currentStencilPainter()) {
         const int n = painter->GetStencilCount();
         s.setValue(stateKey("StencilAmount"), (uint)n);
         for (int i = 0; i < n; ++i) {
@@ -186,7 +185,6 @@ void HDRPostProcessingDockWidget::SaveProject(QSettings& settings, const QString
 void HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString& projectFolder) {
     const QSettings& s = settings;
     const auto button = [this](const char* name) { return findChild<QAbstractButton*>(QLatin1String(name)); };
-    auto* presets = m_pMainWindow ? m_pMainWindow->findChild<HDRPresetsDockWidget*>() : nullptr;
 
     // 1. Sections: missing reads as closed.
     if (m_pTonemappingSection) m_pTonemappingSection->setExpanded(s.value(stateKey("ToneMapping")).toBool());
@@ -223,7 +221,7 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString
     // 6. and 8. Film type (the stored row only below the item count) and its position.
     if (auto* film = qobject_cast<PPFilmTypePanel*>(panel(QStringLiteral("InitializeFilmtypes")))) {
         film->loadProjectState(s);
-        if (presets) presets->setFilmTypeForAll(film->currentFilmType());
+        if (m_pHost) m_pHost->SetPresetsFilmType(film->currentFilmType());
     } else {
         MP_UI_SetFilmTypePrePost(s.contains(stateKey("FilmTypPrePost")) ? s.value(stateKey("FilmTypPrePost")).toInt() : 1);
     }
@@ -270,8 +268,8 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString
     if (auto* tones = qobject_cast<PPColorTonesPanel*>(panel(QStringLiteral("InitializeColorTones"))))
         tones->loadProjectState(s);
     // 15. Stencils: the painter emptied, then the stored slots; positions come back as floats.
-    if (CStencilPainter* painter = currentStencilPainter()) {
-        painter->Reset();
+    if (IPPStencilStore* painter = currentStencilPainter()) {
+        painter->ResetStencils();
         const int count = s.value(stateKey("StencilAmount"), 0).toInt();
         for (int i = 0; i < count && i < kStencilKeepLimit; ++i) {
             SStencil st;
@@ -345,7 +343,7 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString
     publishPanelSnapshot();
 }
 
-CStencilPainter* HDRPostProcessingDockWidget::currentStencilPainter() const {
+IPPStencilStore* HDRPostProcessingDockWidget::currentStencilPainter() const {
     if (stencilPainter) return stencilPainter();
-    return m_pMainWindow ? m_pMainWindow->findChild<CStencilPainter*>(QStringLiteral("stencil_painter_window")) : nullptr;
+    return m_pHost ? m_pHost->StencilStore() : nullptr;
 }

@@ -31,8 +31,6 @@
 #include "gui/gui_buttons.h"
 #include "gui/gui_dialogs.h"
 #include "gui/gui_services.h"
-#include "mainwindow/hdr_main_window.h"
-#include "mainwindow/project_folders.h"
 
 namespace {
 
@@ -44,8 +42,9 @@ constexpr double kTimelineBytesPerGiB = 1024.0 * 1048576.0;
 
 }  // namespace
 
-HDRTimelineDockWidget::HDRTimelineDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
-    : QDockWidget(title, parent, flags) {
+HDRTimelineDockWidget::HDRTimelineDockWidget(const QString& title, ITimelineDockHost& host, QWidget* parent,
+                                             Qt::WindowFlags flags)
+    : QDockWidget(title, parent, flags), m_Host(host) {
     for (auto* v : {&m_vecNotes, &m_vecToolTips}) v->reserve(100);
     m_vecLabels.reserve(100);
     m_vecLoadButtons.reserve(100);
@@ -80,12 +79,9 @@ HDRTimelineDockWidget::~HDRTimelineDockWidget() = default;
 
 // ---- Helpers ----------------------------------------------------------------------------------
 
-HDRMainWindow* HDRTimelineDockWidget::mainWindow() const { return qobject_cast<HDRMainWindow*>(parentWidget()); }
-
 QString HDRTimelineDockWidget::settingsFolder() const {
     if (!m_sSettingsFolder.isEmpty()) return m_sSettingsFolder;
-    const HDRMainWindow* window = mainWindow();
-    return window ? window->getUserSettingsPath() : QString();
+    return m_Host.SettingsFolder();
 }
 
 QString HDRTimelineDockWidget::undoFolder(int index) const {
@@ -134,7 +130,7 @@ bool HDRTimelineDockWidget::renameFolder(const QString& from, const QString& to)
 
 bool HDRTimelineDockWidget::removeFolder(const QString& folder) {
     if (m_fnRemoveFolder) return m_fnRemoveFolder(folder);
-    return ProjectFolders::RemoveDir(folder);
+    return m_Host.RemoveFolderTree(folder);
 }
 
 void HDRTimelineDockWidget::reportFailure(const QString& text) {
@@ -296,8 +292,8 @@ bool HDRTimelineDockWidget::removeEntry(int index) {
             // The folders could not all be put back: the strip shows what is on disk now.
             std::cout << "HDRTimelineDockWidget: renaming back failed, entries rebuilt from the folders" << std::endl;
             const int rebuilt = loadEntriesFromFolders(last);
-            if (HDRMainWindow* window = mainWindow()) window->updateUndoLoadAction(rebuilt);
-            if (HDRMainWindow* window = mainWindow()) window->syncTimelineAction();
+            m_Host.SetUndoLevel(rebuilt);
+            m_Host.EntryCountChanged();
         }
         return false;
     }
@@ -308,10 +304,10 @@ bool HDRTimelineDockWidget::removeEntry(int index) {
     }
 
     removeEntryWidgets(index);
-    if (HDRMainWindow* window = mainWindow()) window->updateUndoLoadAction(window->undoLevel() - 1);
+    m_Host.SetUndoLevel(m_Host.UndoLevel() - 1);
     m_iLastIndex = last - 1;
     updateEntries();
-    if (HDRMainWindow* window = mainWindow()) window->syncTimelineAction();
+    m_Host.EntryCountChanged();
     updateToolTips();
     return ok;
 }
@@ -444,7 +440,8 @@ int HDRTimelineDockWidget::loadEntriesFromFolders(int lastIndex) {
 void HDRTimelineDockWidget::labelEntered() {
     const int index = indexOfSender(m_vecLabels, sender());
     if (index < 0) return;
-    QWidget* window = mainWindow() ? static_cast<QWidget*>(mainWindow()) : this->window();
+    // Centred on the window the dock belongs to, also while it floats.
+    QWidget* window = parentWidget() ? parentWidget()->window() : this->window();
     const QRect g = window->geometry();
     const int cx = g.left() + (g.right() - g.left() + 1) / 2;
     const int cy = g.top() + (g.bottom() - g.top() + 1) / 2;
@@ -462,11 +459,10 @@ void HDRTimelineDockWidget::labelClicked() {
 }
 
 void HDRTimelineDockWidget::loadEntry(int index, int saveThreshold) {
-    HDRMainWindow* window = mainWindow();
-    if (window && window->calculationsSinceUndo() > saveThreshold) window->saveUndoPoint();
-    if (index < 0 || !window) return;
+    if (m_Host.CalculationsSinceUndoPoint() > saveThreshold) m_Host.SaveUndoPoint();
+    if (index < 0) return;
     m_bKeepEntries = true;
-    window->loadUndoPoint(index);
+    m_Host.LoadUndoPoint(index);
     m_bKeepEntries = false;
     for (int i = 0; i < m_vecLabels.size(); ++i) m_vecLabels[i]->setHighlighted(i == index);
 }

@@ -15,15 +15,40 @@ class QGroupBox;
 class QHBoxLayout;
 class QScrollArea;
 class HDRExposureLabel;
-class HDRMainWindow;
 namespace GUI {
 class CPushButton;
 }
 
+// What the undo timeline asks of the program: where the undo points live, the undo level and
+// the undo points themselves, which the program saves and loads.
+class ITimelineDockHost {
+public:
+    virtual ~ITimelineDockHost() = default;
+    // The user settings folder (ending with "/") that holds the undo folders "temp<i>/".
+    virtual QString SettingsFolder() const = 0;
+    // The highest undo point that can be loaded, -1 when there is none.
+    virtual int UndoLevel() const = 0;
+    // The highest loadable undo point changed to `level` (-1: none): the program's undo command
+    // follows it.
+    virtual void SetUndoLevel(int level) = 0;
+    // The number of entries changed: the program's timeline switch follows whether there are any.
+    virtual void EntryCountChanged() = 0;
+    // How many recomputations ran since the last undo point was saved.
+    virtual int CalculationsSinceUndoPoint() const = 0;
+    // Saves the current state as a new undo point (its entry is appended through addEntry).
+    virtual void SaveUndoPoint() = 0;
+    // Loads undo point `index` into the program.
+    virtual void LoadUndoPoint(int index) = 0;
+    // Removes the folder and everything below it without following symbolic links; true when
+    // it does not exist. Stops at the first entry that cannot be removed and answers false.
+    virtual bool RemoveFolderTree(const QString& folder) = 0;
+};
+
 class HDRTimelineDockWidget : public QDockWidget {
     Q_OBJECT
 public:
-    HDRTimelineDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    HDRTimelineDockWidget(const QString& title, ITimelineDockHost& host, QWidget* parent = nullptr,
+                          Qt::WindowFlags flags = {});
     ~HDRTimelineDockWidget() override;
 
     // Size of an undo point's raw thumbnail (160 x 120 RGB48).
@@ -84,7 +109,7 @@ public:
 
     int m_iLastIndex = -1;
     bool m_bKeepEntries = false;
-    // The user settings folder (with "/"); the main window's unless set.
+    // The user settings folder (with "/"); the host's unless set.
     QString m_sSettingsFolder;
     // Seams: the free space in GiB, folder renames and removals, the report of a failure and
     // the note dialog (true with the entered text when accepted).
@@ -110,7 +135,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    HDRMainWindow* mainWindow() const;
     QString settingsFolder() const;
     bool renameFolder(const QString& from, const QString& to);
     bool removeFolder(const QString& folder);
@@ -122,6 +146,7 @@ private:
     template <typename T>
     static int indexOfSender(const QVector<T*>& list, QObject* sender);
 
+    ITimelineDockHost& m_Host;
     QString m_sName;
     bool m_bBulkLoad = false;
     QScrollArea* m_pScrollArea = nullptr;

@@ -24,7 +24,7 @@ QAction* listAction(QObject* owner, const QString& text, const char* icon) {
 HDRTonemappingListWidget::HDRTonemappingListWidget(QWidget* parent) : QListWidget(parent) {
     m_pAddAct = listAction(this, tr("hinzufügen"), "KontextMenuTMadd");
     // contextClick tells the actions apart by their sender.
-    connect(m_pAddAct, SIGNAL(triggered()), this, SLOT(contextClick()));
+    connect(m_pAddAct, &QAction::triggered, this, &HDRTonemappingListWidget::contextClick);
 }
 
 void HDRTonemappingListWidget::fillContextMenu(QMenu* menu, QListWidgetItem* item) {
@@ -56,7 +56,7 @@ HDRPostProcessListWidget::HDRPostProcessListWidget(QWidget* dock) : HDRTonemappi
         m_apFilterActs[i] = listAction(this, tr(keys[i]), i == 0 ? "FilterListAllActive"
                                                           : i == 9 ? "FilterListAllInActive"
                                                                    : "");
-        connect(m_apFilterActs[i], SIGNAL(triggered()), this, SLOT(contextClick()));
+        connect(m_apFilterActs[i], &QAction::triggered, this, &HDRPostProcessListWidget::contextClick);
     }
 }
 
@@ -131,7 +131,7 @@ _QListWidget::_QListWidget(QWidget* parent) : QListWidget(parent) {
                                  {QT_TR_NOOP("alle entfernen"), "KontextMenuDeleteAll"}};
     for (int i = 0; i < eActCount; ++i) {
         m_apActs[i] = listAction(this, tr(defs[i].text), defs[i].icon);
-        connect(m_apActs[i], SIGNAL(triggered()), this, SLOT(contextClick()));
+        connect(m_apActs[i], &QAction::triggered, this, &_QListWidget::contextClick);
     }
 }
 

@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QMetaObject>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -40,13 +41,14 @@ QString ctlTipText(const QString& text) { return QStringLiteral("<H4><p>") + tex
 QString ctlTipKey(const char* key) { return ctlTipText(QCoreApplication::translate(kCtlDockContext, key)); }
 QIcon ctlIcon(const char* name) { return QIcon::fromTheme(QLatin1String(name), QIcon()); }
 
-// Connects `signal` of `sender` to the receiver's slot of that signature when it has one.
-void ctlConnect(QObject* sender, const char* signal, QObject* receiver, const char* slot) {
+using CtlSlot = void (IPPControlReceiver::*)();
+
+// Connects `signal` of `sender` to the receiver's slot; the slot runs as a slot of the receiver's
+// object, so that it sees the control as its sender.
+template <typename Sender, typename Signal>
+void ctlConnect(Sender* sender, Signal signal, IPPControlReceiver* receiver, CtlSlot slot) {
     if (!sender || !receiver) return;
-    if (receiver->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot).constData()) < 0) return;
-    const QByteArray signalCode = QByteArray("2") + signal;  // what SIGNAL() and SLOT() produce
-    const QByteArray slotCode = QByteArray("1") + slot;
-    QObject::connect(sender, signalCode.constData(), receiver, slotCode.constData());
+    QObject::connect(sender, signal, receiver->controlReceiver(), [receiver, slot] { (receiver->*slot)(); });
 }
 
 QHBoxLayout* ctlAppendRow(QVBoxLayout* layout) {
@@ -56,7 +58,7 @@ QHBoxLayout* ctlAppendRow(QVBoxLayout* layout) {
 }
 
 void ctlBlendRow(const PPCatalogueElement& el, QWidget* page, QVBoxLayout* layout, PPOperatorControls* c,
-                 QObject* receiver, const PPControlSizes& sz) {
+                 IPPControlReceiver* receiver, const PPControlSizes& sz) {
     QHBoxLayout* row = ctlAppendRow(layout);
     if (el.visible) {
         auto* browser = new GUI::CPushButton(page);
@@ -66,7 +68,7 @@ void ctlBlendRow(const PPCatalogueElement& el, QWidget* page, QVBoxLayout* layou
         browser->setFixedSize(sz.browserButtonWidth, sz.browserButtonHeight);
         browser->setFlat(true);
         browser->setCheckable(false);
-        ctlConnect(browser, "clicked()", receiver, "layermodeTypBrowserButtonClicked()");
+        ctlConnect(browser, &QAbstractButton::clicked, receiver, &IPPControlReceiver::layermodeTypBrowserButtonClicked);
     }
     auto* combo = new GUI::CComboBox(page, false);
     row->addWidget(combo);
@@ -95,25 +97,25 @@ void ctlBlendRow(const PPCatalogueElement& el, QWidget* page, QVBoxLayout* layou
         // opacity: the spin box's own range would cut 100 to 99.99.
         opacity->setRange(0.0, 100.0);
     }
-    ctlConnect(combo, "currentIndexChanged(int)", receiver, "parameterValueChanged()");
-    ctlConnect(opacity, "valueChanged(double)", receiver, "opactiySpinBoxValueChanged()");
+    ctlConnect(combo, &QComboBox::currentIndexChanged, receiver, &IPPControlReceiver::parameterValueChanged);
+    ctlConnect(opacity, &QDoubleSpinBox::valueChanged, receiver, &IPPControlReceiver::opactiySpinBoxValueChanged);
     c->apComboBox.append(combo);
     c->apOpacitySpinBox.append(opacity);
 }
 
 GUI::CPushButton* ctlGeometryButton(QWidget* page, QHBoxLayout* row, const char* tip, const char* icon, int width,
-                                    int height, Qt::Alignment alignment, QObject* receiver) {
+                                    int height, Qt::Alignment alignment, IPPControlReceiver* receiver) {
     auto* button = new GUI::CPushButton(page);
     button->setToolTip(ctlTipKey(tip));
     button->setIcon(ctlIcon(icon));
     button->setFixedSize(width, height);
     row->addWidget(button, 0, alignment);
-    ctlConnect(button, "clicked()", receiver, "geometryButtonPressed()");
+    ctlConnect(button, &QAbstractButton::clicked, receiver, &IPPControlReceiver::geometryButtonPressed);
     return button;
 }
 
 void ctlGeometry(const PPCatalogueElement& el, QWidget* page, QVBoxLayout* layout, PPOperatorControls* c,
-                 QObject* receiver, const PPControlSizes& sz) {
+                 IPPControlReceiver* receiver, const PPControlSizes& sz) {
     auto* picker = new HDRPositionPicker(5, el.name, page);
     picker->setFixedWidth(sz.pickerWidth);
     layout->addWidget(picker);
@@ -122,7 +124,7 @@ void ctlGeometry(const PPCatalogueElement& el, QWidget* page, QVBoxLayout* layou
     picker->setEnabled(el.visible);
     for (int i = 0; i < HDRPositionPicker::kPointCount; ++i) picker->setDefaultPosition(0.0f, 0.0f, i);
     picker->setPositions(false);
-    ctlConnect(picker, "valueUpdated()", receiver, "parameterValueChanged()");
+    ctlConnect(picker, &HDRPositionPicker::valueUpdated, receiver, &IPPControlReceiver::parameterValueChanged);
     c->apGeometryPicker.append(picker);
 
     QAbstractButton* buttons[5] = {};
@@ -149,7 +151,7 @@ void ctlGeometry(const PPCatalogueElement& el, QWidget* page, QVBoxLayout* layou
 }
 
 void ctlSlider(const PPCatalogueElement& el, QWidget* page, QVBoxLayout* layout, PPOperatorControls* c,
-               QObject* receiver, const PPControlSizes& sz, int screenWidth) {
+               IPPControlReceiver* receiver, const PPControlSizes& sz, int screenWidth) {
     QHBoxLayout* row = ctlAppendRow(layout);
     auto* button = new GUI::CPushButton(page);
     if (el.hasTexture) {
@@ -160,12 +162,12 @@ void ctlSlider(const PPCatalogueElement& el, QWidget* page, QVBoxLayout* layout,
                                 : screenWidth < 2560 ? "TextureSelect_050"
                                                      : "TextureSelect_100"));
         button->setFixedHeight(sz.textureButtonHeight);
-        ctlConnect(button, "clicked()", receiver, "textureButtonPressed()");
+        ctlConnect(button, &QAbstractButton::clicked, receiver, &IPPControlReceiver::textureButtonPressed);
     } else {
         button->setToolTip(ctlTipKey(kCtlTipPlay));
         button->setIcon(ctlIcon("Play"));
         button->setFixedSize(sz.playWidth, sz.playHeight);
-        ctlConnect(button, "clicked()", receiver, "sliderButtonPressed()");
+        ctlConnect(button, &QAbstractButton::clicked, receiver, &IPPControlReceiver::sliderButtonPressed);
     }
     button->setVisible(el.visible);
     row->addWidget(button);
@@ -180,13 +182,13 @@ void ctlSlider(const PPCatalogueElement& el, QWidget* page, QVBoxLayout* layout,
     slider->setVisible(el.visible && !el.hasTexture);  // a texture slider shows only its button
     slider->SetRelValue(el.defaultValue);
     slider->SetDefaultRel(el.defaultValue);
-    ctlConnect(slider, "valueUpdated()", receiver, "parameterValueChanged()");
+    ctlConnect(slider, &HDRSlider::valueUpdated, receiver, &IPPControlReceiver::parameterValueChanged);
     c->apSlider.append(slider);
     slider->SetKernelRadius(el.isRadius);
 }
 
 HDRPositionPicker* ctlPicker(int mode, const PPCatalogueElement& el, QWidget* page, QVBoxLayout* layout,
-                             QObject* receiver, const PPControlSizes& sz) {
+                             IPPControlReceiver* receiver, const PPControlSizes& sz) {
     auto* picker = new HDRPositionPicker(mode, el.name, page, mode == 3 ? (int)el.category : 0);
     picker->setFixedWidth(sz.pickerWidth);
     layout->addWidget(picker);
@@ -213,7 +215,7 @@ HDRPositionPicker* ctlPicker(int mode, const PPCatalogueElement& el, QWidget* pa
         default: break;
     }
     picker->setPositions(false);
-    ctlConnect(picker, "valueUpdated()", receiver, "parameterValueChanged()");
+    ctlConnect(picker, &HDRPositionPicker::valueUpdated, receiver, &IPPControlReceiver::parameterValueChanged);
     return picker;
 }
 
@@ -318,7 +320,7 @@ PPControlSizes PPControlSizesFor(int screenWidth) {
 }
 
 void PPBuildOperatorControls(const QVector<PPCatalogueElement>& elements, QWidget* page, QVBoxLayout* layout,
-                             PPOperatorControls* controls, QObject* receiver, int screenWidth) {
+                             PPOperatorControls* controls, IPPControlReceiver* receiver, int screenWidth) {
     if (!page || !layout || !controls) return;
     const PPControlSizes sz = PPControlSizesFor(screenWidth);
     for (const PPCatalogueElement& el : elements) {

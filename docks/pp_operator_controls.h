@@ -12,6 +12,26 @@ class QObject;
 class QVBoxLayout;
 class QWidget;
 
+// What the controls of an operator page call: the post-processing dock's slots. Each slot finds
+// the control that fired through QObject::sender() of controlReceiver(), the object the
+// connections belong to (and whose life ends them).
+class IPPControlReceiver {
+public:
+    virtual ~IPPControlReceiver() = default;
+    virtual QObject* controlReceiver() = 0;
+    // The browser button of a blend row.
+    virtual void layermodeTypBrowserButtonClicked() = 0;
+    // A blend combo box, a slider or a picker changed.
+    virtual void parameterValueChanged() = 0;
+    // A blend row's opacity changed.
+    virtual void opactiySpinBoxValueChanged() = 0;
+    // One of the geometry buttons (edit, copy, paste, delete, preset) was pressed.
+    virtual void geometryButtonPressed() = 0;
+    // A texture slider's selection button and a slider's play button were pressed.
+    virtual void textureButtonPressed() = 0;
+    virtual void sliderButtonPressed() = 0;
+};
+
 // Fixed widget sizes of the parameter pages for one screen width.
 struct PPControlSizes {
     int base = 60;        // 60 below 2560 pixels, 140 up to 3839, 250 from 3840
@@ -29,13 +49,10 @@ PPControlSizes PPControlSizesFor(int screenWidth);
 
 // Builds the controls of `elements` (in the catalogue's element order: blend, geometry, slider,
 // line, position, spline, colour) onto `page` through its vertical `layout` and records them in
-// `controls`. The controls' signals go to the slots of `receiver` that it has of these:
-// layermodeTypBrowserButtonClicked(), parameterValueChanged(), opactiySpinBoxValueChanged(),
-// geometryButtonPressed(), textureButtonPressed(), sliderButtonPressed(); the receiver finds the
-// control that fired through its sender. A null receiver connects nothing. Texture sliders tag
-// their texture slots in the engine.
+// `controls`. The controls' signals go to the receiver's slots; a null receiver connects nothing.
+// Texture sliders tag their texture slots in the engine.
 void PPBuildOperatorControls(const QVector<PPCatalogueElement>& elements, QWidget* page, QVBoxLayout* layout,
-                             PPOperatorControls* controls, QObject* receiver, int screenWidth);
+                             PPOperatorControls* controls, IPPControlReceiver* receiver, int screenWidth);
 
 // The parameter slot (slot order: sliders, positions, lines, splines, colours, blend, geometry)
 // of the control `sender`, or -1 when it is none of them. A geometry, slider or texture button

@@ -34,6 +34,7 @@
 #include "docks/compare_window.h"
 #include "docks/panorama_view.h"
 #include "mainwindow/dock_hosts_presets.h"
+#include "mainwindow/finishing_dock_hosts.h"
 #include "postprocessing/panels/pp_magnifier_panel.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "placeholders/module_placeholders.h"
@@ -185,6 +186,7 @@ void HDRMainWindow::createDocksAndWindows() {
     double timer = MP_TimerNow();
     m_pPresetsDockHosts = new CPresetsDockHosts(*this);
     HDRPositionPicker::SetHost(m_pPresetsDockHosts);
+    m_pFinishingDockHosts = std::make_unique<CFinishingDockHosts>(*this);
 
     m_pExposureSeriesDock = new HDRExposureDockWidget(tr("Belichtungsreihe"), *m_pPresetsDockHosts, *this, this);
     m_pExposureSeriesDock->setObjectName("m_pExposureSeriesDock");
@@ -216,7 +218,8 @@ void HDRMainWindow::createDocksAndWindows() {
     logStep(timer, " ms - createHistogramDock");
 
     HDRPostProcessingDockWidget::plugFinishingPanels();
-    m_pPostProcessingDockWidget = new HDRPostProcessingDockWidget(tr("Expertenmodus"), this);
+    m_pPostProcessingDockWidget =
+        new HDRPostProcessingDockWidget(tr("Expertenmodus"), m_pFinishingDockHosts.get(), this, this);
     m_pPostProcessingDockWidget->setObjectName("m_pPostProcessingDockWidget");
     m_pPostProcessingDockWidget->hide();
     m_pPostProcessingDockWidget->setUserSettingsPath(m_sUserSettingsPath);
@@ -305,7 +308,7 @@ void HDRMainWindow::createDocksAndWindows() {
     connect(m_pCompareDock, &CCompareDockWidget::SigClosed, this, &HDRMainWindow::OnCompareWindowClosed);
     logStep(timer, " ms - createCompareDock");
 
-    m_pTimelineDock = new HDRTimelineDockWidget(tr("Timeline Window"), this);
+    m_pTimelineDock = new HDRTimelineDockWidget(tr("Timeline Window"), *m_pFinishingDockHosts, this);
     m_pTimelineDock->setObjectName("timeline_window");
     m_pTimelineDock->hide();
     connect(m_pTimelineDock, &HDRTimelineDockWidget::SigClosed, this, &HDRMainWindow::OnTimelineWindowClosed);
@@ -355,7 +358,7 @@ void HDRMainWindow::createDocksAndWindows() {
           "preset_combine_window");
     logStep(timer, " ms - createPresetCombineWindow");
 
-    m_pImagePreview = new HDRImagePreview(this, m_pToolBarImage);
+    m_pImagePreview = new HDRImagePreview(this, m_pToolBarImage, *m_pFinishingDockHosts, *this);
     setCentralWidget(m_pImagePreview);
     m_pImagePreview->hide();
     m_pToolBarImage->hide();

@@ -101,6 +101,7 @@ class ISeriesHost;
 class CPresetsDockHosts;
 class QDialog;
 struct SRawDevelopmentBlock;
+class CFinishingDockHosts;
 
 class HDRMainWindow : public QMainWindow, public GUI::IWindowServices, public GUI::IMainWindowServices {
     Q_OBJECT
@@ -970,6 +971,10 @@ public:
     QString m_sShownImagePath;
 
 private:
+    // What the post-processing dock, the image preview and the timeline ask of the window
+    // (mainwindow/finishing_dock_hosts.h); built before the docks.
+    std::unique_ptr<CFinishingDockHosts> m_pFinishingDockHosts;
+
     void logStep(double& timer, const char* text);
     void applyLogoButtonSize();
     void createDocksAndWindows();

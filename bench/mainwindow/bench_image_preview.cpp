@@ -13,6 +13,7 @@
 
 #include "core/mp_settings.h"
 #include "docks/hdr_image_preview.h"
+#include "gui_window_services.h"
 #include "gui_widgets.h"
 #include "hdrslider.h"
 #include "mp_engine.h"
@@ -46,7 +47,7 @@ struct PreviewBenchEnvironment {
         window = std::make_unique<QMainWindow>();
         auto* toolBar = new QToolBar(window.get());
         window->addToolBar(toolBar);
-        preview = new HDRImagePreview(window.get(), toolBar);
+        preview = new HDRImagePreview(window.get(), toolBar, host, services);
         window->setCentralWidget(preview);
         preview->m_pScrollArea->setFixedSize(1604, 1004);  // 2-pixel frame around 1600 x 1000
         window->resize(1900, 1300);
@@ -57,6 +58,8 @@ struct PreviewBenchEnvironment {
     }
     QTemporaryDir home;
     std::unique_ptr<QApplication> application;
+    CNullImagePreviewHost host;
+    GUI::CDefaultWindowServices services;
     std::unique_ptr<QMainWindow> window;
     HDRImagePreview* preview = nullptr;
     QImage target{1600, 1000, QImage::Format_ARGB32_Premultiplied};

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPointF>
 
+#include "docks/pp_stencil_store.h"
 #include "modules/auxiliary/hdr_algorithm_browser.h"
 #include "modules/auxiliary/preset_pickers.h"
 #include "mainwindow/options/hdr_options_window.h"
@@ -49,33 +50,20 @@ public:
     void RotateRight() { RecordStandInReset("CSelectivePainter::RotateRight"); }
 };
 
-// One stencil correction: source and destination point and radius relative to the image size,
-// opacity, and whether the painter looks for the best-matching source near the given one.
-struct SStencil {
-    QPointF fPntSrcPosRel{0.0, 0.0};
-    float fRadiusRel = 0.0f;
-    float fOpacity = 1.0f;
-    QPointF fPntDstPosRel{0.0, 0.0};
-    bool bFindBestMatch = false;
-};
-
 // The stand-in keeps the painter's stencil slots (indices 0..499) so that projects carry them.
-class CStencilPainter : public QDialog {
+class CStencilPainter : public QDialog, public IPPStencilStore {
     Q_OBJECT
 public:
-    static constexpr int kMaxStencils = 500;
     explicit CStencilPainter(QWidget* parent = nullptr) : QDialog(parent) {}
     void SetUpShortcuts(CShortcutTable*) {}
     void Reset() {
         RecordStandInReset("CStencilPainter::Reset");
         m_stencils.clear();
     }
-    // The number of slots in use.
-    int GetStencilCount() const { return (int)m_stencils.size(); }
-    // The record of slot `index`; the default record for a slot not in use.
-    SStencil GetStencil(int index) const { return m_stencils.value(index); }
-    // Indices outside 0..499 are ignored.
-    void SetStencil(int index, const SStencil& stencil) {
+    void ResetStencils() override { Reset(); }
+    int GetStencilCount() const override { return (int)m_stencils.size(); }
+    SStencil GetStencil(int index) const override { return m_stencils.value(index); }
+    void SetStencil(int index, const SStencil& stencil) override {
         if (index >= 0 && index < kMaxStencils) m_stencils.insert(index, stencil);
     }
 

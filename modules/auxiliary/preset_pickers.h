@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include "docks/hdr_postprocessing_dock_host.h"
 #include "gui/hdrinfodialog.h"
 
 class QLabel;
@@ -22,7 +23,7 @@ public:
 
     // The position of the pressed button (0 for the first), -1 when the dialog was closed
     // otherwise since it was last shown.
-    Q_INVOKABLE int chosenIndex() const { return m_iSelected; }
+    int chosenIndex() const { return m_iSelected; }
     int presetCount() const { return int(m_lButtons.size()); }
     GUI::CPushButton* presetButton(int index) const { return m_lButtons.value(index); }
     // The question above the buttons and the name label of preset `index` (null for the
@@ -68,11 +69,16 @@ protected:
 
 // The 56 gradient presets of the post-processing dock's geometry editing, 8 in a row, with a
 // close button.
-class HDRGradientWindow : public CPresetPickerDialog {
+class HDRGradientWindow : public CPresetPickerDialog, public IPPGradientChooser {
     Q_OBJECT
 public:
     explicit HDRGradientWindow(QWidget* parent = nullptr);
     ~HDRGradientWindow() override;
+    // Runs the picker modally and answers chosenIndex().
+    int ChooseGradientPreset() override {
+        exec();
+        return chosenIndex();
+    }
     GUI::CPushButton* closeButton() const { return m_pCloseButton; }
 
 public slots:

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "docks/hdr_postprocessing_dock_host.h"
 #include "gui/helper_buffers.h"
 #include "gui/hdrslider.h"
 
@@ -24,7 +25,7 @@ struct STextureSelectorLayout {
     int iMargin = 0;
 };
 
-class CTextureSelector : public QDialog {
+class CTextureSelector : public QDialog, public IPPTextureChooser {
     Q_OBJECT
 public:
     static constexpr int kLayoutCount = 17;
@@ -38,7 +39,7 @@ public:
     // chosen slot; the slider's own value when the dialog is closed without a choice, and that
     // value without showing anything when the range or the value is negative or the range empty.
     // The caller sets a result of 0 or more on the slider.
-    Q_INVOKABLE int SelectFromSlider(HDRSlider* slider);
+    int SelectFromSlider(HDRSlider* slider) override;
 
     // The layout table for an area of areaWidth x areaHeight pixels, in table order (3 x 1 up to
     // 10 x 5).

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "docks/hdr_position_picker.h"
+#include "docks/hdr_postprocessing_dock_host.h"
 #include "gui/gui_dialogs.h"
 #include "gui/gui_widgets.h"
 #include "gui/helper_buffers.h"
@@ -257,7 +258,7 @@ private:
     QShortcut* m_apShortcuts[6] = {};  // delete, previous, next, none, selected, all
 };
 
-class CGeometryPainter : public GUI::CDialog {
+class CGeometryPainter : public GUI::CDialog, public IPPGeometryEditor {
     Q_OBJECT
 public:
     // The current image (RGB48) and its size; the main window's by default.
@@ -272,7 +273,7 @@ public:
     static const quint16* CurrentImage(int& width, int& height);
 
     void SetUpShortcuts(CShortcutTable* table);
-    Q_INVOKABLE bool Show(HDRPositionPicker* picker, const QString& caption);
+    bool Show(HDRPositionPicker* picker, const QString& caption) override;
     bool UpdateIfVisible();
 
     bool IsMouseInside() const { return m_bMouseInside; }

@@ -19,27 +19,34 @@
 
 // The main window's texture selector, geometry painter and gradient preset picker as the dock
 // reaches them by default: children of its main window, by object name and signature.
-class GeoModuleWindows : public QObject {
-    Q_OBJECT
+class GeoModuleWindows : public IPPTextureChooser, public IPPGeometryEditor, public IPPGradientChooser {
 public:
     int texture = -1, gradient = -1;
     QStringList calls;
 
-public slots:
-    int SelectFromSlider(HDRSlider* slider) {
+    int SelectFromSlider(HDRSlider* slider) override {
         calls << QStringLiteral("texture %1..%2").arg(slider->minimum()).arg(slider->maximum());
         return texture;
     }
-    bool Show(HDRPositionPicker* picker, const QString& caption) {
+    bool Show(HDRPositionPicker* picker, const QString& caption) override {
         calls << "painter " + caption;
         picker->setGeometry(2, 0.5f, 0.5f, 0.1f, 0.5f, 1, 0.5f, 0.5f, 1);
         picker->emitValueUpdated();
         return true;
     }
-    int chosenIndex() {
+    int ChooseGradientPreset() override {
         calls << "gradient";
         return gradient;
     }
+};
+
+// Hands out one module window stand-in for each of the three choices.
+class GeoModuleHost final : public CNullPostProcessingDockHost {
+public:
+    GeoModuleWindows modules[3];
+    IPPTextureChooser* TextureChooser() override { return &modules[0]; }
+    IPPGeometryEditor* GeometryEditor() override { return &modules[1]; }
+    IPPGradientChooser* GradientChooser() override { return &modules[2]; }
 };
 
 namespace {
@@ -335,19 +342,14 @@ TEST(DockGeometry, TextureChoiceSetsTheSliderAndNoChoiceKeepsIt) {
     EXPECT_EQ(f.calls, QStringList({"texture selector", "texture selector"}));
 }
 
-TEST(DockGeometry, DefaultChoicesComeFromTheMainWindowsModuleWindows) {
+TEST(DockGeometry, DefaultChoicesComeFromTheHostsModuleWindows) {
     GeoQuerySettings settings;
     GUI::SetSettingsProvider(&settings);
     settings.ask = false;
-    QWidget window;
-    GeoModuleWindows modules[3];
-    const char* const names[3] = {"texture_selector_window", "geometry_painter_window", "gradient_window"};
-    for (int i = 0; i < 3; ++i) {
-        modules[i].setParent(&window);
-        modules[i].setObjectName(QLatin1String(names[i]));
-    }
+    GeoModuleHost host;
+    GeoModuleWindows* modules = host.modules;
     HDRPostProcessingDockWidget::logSink() = [](const QString&) {};
-    auto* dock = new HDRPostProcessingDockWidget(QStringLiteral("Expertenmodus"), &window);
+    auto* dock = new HDRPostProcessingDockWidget(QStringLiteral("Expertenmodus"), &host);
     HDRPostProcessingDockWidget::logSink() = nullptr;
     CPostProcessing pp;
     dock->requestUpdate = [] {};
@@ -429,5 +431,3 @@ TEST(DockLutGetters, FiftyFiveGettersAnswerTheirSlidersOrTheirDefaults) {
     }
     HDRPostProcessingDockWidget::setPanelFactory(QStringLiteral("InitializeLUTArea"), nullptr);
 }
-
-#include "test_dock_geometry.moc"

@@ -1,6 +1,7 @@
 // The central preview: zoom steps, wheel and fit, keeping or recentring the view, panning, the
 // mapping of pointer positions to pixmap pixels, the right button's source view, the image
-// label's painting at high zoom and its overlays, and the browser progress texts.
+// label's painting at high zoom and its overlays, the browser progress texts, and what the
+// preview asks of its host and of the window services.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include "docks/hdr_image_preview.h"
 #include "docks/picker_globals.h"
 #include "gui_buttons.h"
+#include "gui_window_services.h"
 #include "hdrslider.h"
 #include "lumora_build_paths.h"
 
@@ -37,6 +39,32 @@ void PreviewMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton butto
     QApplication::sendEvent(w, &e);
 }
 
+// Records the preview's commands; hands out a source pixmap of 200 x 100 when one is set.
+class RecordingPreviewHost final : public CNullImagePreviewHost {
+public:
+    void PreviewModeToggled(bool on) override { m_Calls << QString("PreviewModeToggled %1").arg(on); }
+    void RealTimeModeToggled(bool on) override { m_Calls << QString("RealTimeModeToggled %1").arg(on); }
+    void RefreshClicked() override { m_Calls << "RefreshClicked"; }
+    void CropClicked() override { m_Calls << "CropClicked"; }
+    void Mirror() override { m_Calls << "Mirror"; }
+    void Flip() override { m_Calls << "Flip"; }
+    void RotateLeft() override { m_Calls << "RotateLeft"; }
+    void RotateRight() override { m_Calls << "RotateRight"; }
+    void SaveResultImage() override { m_Calls << "SaveResultImage"; }
+    QPixmap SourceImagePixmap() override { return m_Source; }
+    QStringList m_Calls;
+    QPixmap m_Source;
+};
+
+class RecordingPreviewServices final : public GUI::CDefaultWindowServices {
+public:
+    void CountUsage(const QString& counter, int amount) override {
+        m_Calls << QString("%1 +%2").arg(counter).arg(amount);
+    }
+    void ReportUsageEvent(const QString& code) override { m_Calls << code; }
+    QStringList m_Calls;
+};
+
 class ImagePreview : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,7 +73,7 @@ protected:
         m_window = std::make_unique<QMainWindow>();
         m_toolBar = new QToolBar(m_window.get());
         m_window->addToolBar(m_toolBar);
-        m_preview = new HDRImagePreview(m_window.get(), m_toolBar);
+        m_preview = new HDRImagePreview(m_window.get(), m_toolBar, m_host, m_services);
         m_window->setCentralWidget(m_preview);
         SetArea(1000, 500);
         m_window->show();
@@ -69,6 +97,8 @@ protected:
         m_preview->sliderValueUpdated();
     }
 
+    RecordingPreviewHost m_host;
+    RecordingPreviewServices m_services;
     std::unique_ptr<QMainWindow> m_window;
     QToolBar* m_toolBar = nullptr;
     HDRImagePreview* m_preview = nullptr;
@@ -327,6 +357,48 @@ TEST_F(ImagePreview, RightButtonAsksForTheSourceWhileHeldAndDoubleClickToggles) 
     PreviewMouse(viewport, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(m_preview->isFitToScreen());
     EXPECT_EQ(m_preview->zoomPercent(), int(99.0f * 500.0f / 300.0f));
+}
+
+TEST_F(ImagePreview, ToolBarButtonsCallTheHostAndTheRightButtonShowsItsSource) {
+    auto* crop = m_window->findChild<QAbstractButton*>("ImageCrop");
+    ASSERT_NE(crop, nullptr);
+    const struct {
+        QAbstractButton* button;
+        const char* call;
+    } cases[] = {{m_preview->m_pMirrorButton, "Mirror"},
+                 {m_preview->m_pFlipButton, "Flip"},
+                 {m_preview->m_pRotateLeftButton, "RotateLeft"},
+                 {m_preview->m_pRotateRightButton, "RotateRight"},
+                 {m_preview->m_pRefreshButton, "RefreshClicked"},
+                 {crop, "CropClicked"},
+                 {m_preview->m_pSaveButton, "SaveResultImage"},
+                 {m_preview->m_pPreviewModeButton, "PreviewModeToggled"},
+                 {m_preview->m_pRealTimeModeButton, "RealTimeModeToggled"}};
+    for (const auto& c : cases) {
+        m_host.m_Calls.clear();
+        c.button->setEnabled(true);
+        // A switch reports the state it goes to.
+        const QString call = c.button->isCheckable() ? QString("%1 %2").arg(c.call).arg(!c.button->isChecked())
+                                                     : QString(c.call);
+        c.button->click();
+        EXPECT_EQ(m_host.m_Calls, QStringList({call})) << c.call;
+    }
+    // Switching the border pixels on counts and reports it; switching off does neither.
+    m_preview->showBorderPixelButton();
+    m_preview->m_pBorderPixelButton->click();
+    EXPECT_EQ(m_services.m_Calls, QStringList({"m_iBorderPixelViewed +1", "0303_BorderPixel"}));
+    m_preview->m_pBorderPixelButton->click();
+    EXPECT_EQ(m_services.m_Calls.size(), 2);
+
+    // The right button shows the host's source while held; without a result pixmap the shown
+    // image stays at release.
+    m_preview->setPixmap(PreviewPositionPixmap(400, 300));
+    m_host.m_Source = PreviewPositionPixmap(200, 100);
+    QWidget* viewport = m_preview->m_pScrollArea->viewport();
+    PreviewMouse(viewport, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(m_preview->pixmap().size(), QSize(200, 100));
+    PreviewMouse(viewport, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(m_preview->pixmap().size(), QSize(200, 100));
 }
 
 TEST_F(ImagePreview, PaintsTheExposedPartOfAHighZoomExactly) {

@@ -25,6 +25,7 @@
 #include "gui_dialogs.h"
 #include "gui_inputs.h"
 #include "gui_services.h"
+#include "mainwindow/resultwriter.h"
 #include "modules/auxiliary/hdr_algorithm_browser.h"
 #include "postprocessing/lut/pp_lut_database.h"
 #include "postprocessing/panels/pp_panel_host.h"
@@ -106,6 +107,10 @@ protected:
         area->userSettingsPath = dir.filePath("settings") + "/";
         QDir().mkpath(area->userSettingsPath);
         area->reportUsage = [this](const char* code) { usage << code; };
+        area->writeImage = [](const QString& file, const quint16* pixels, int width, int height) {
+            return CResultWriter().writeResultImage(file, pixels, 100, false, nullptr, width, height, QString(),
+                                                    nullptr);
+        };
         area->showMessage = [this](const QString& title, const QString& text) { messages << title + "|" + text; };
         area->getSaveFileName = [this](const QString&, const QString& proposed, const QString&) {
             proposals << proposed;

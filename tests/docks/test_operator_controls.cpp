@@ -22,18 +22,21 @@
 #include "postprocessing/pp_catalogue.h"
 
 // Stands in for the dock: records which of its slots ran and the control that fired.
-class CtlTestReceiver : public QObject {
+class CtlTestReceiver : public QObject, public IPPControlReceiver {
     Q_OBJECT
 public:
     std::vector<std::pair<std::string, const QObject*>> calls;
+    QObject* controlReceiver() override { return this; }
 
 public slots:
-    void layermodeTypBrowserButtonClicked() { calls.emplace_back("layermodeTypBrowserButtonClicked", sender()); }
-    void parameterValueChanged() { calls.emplace_back("parameterValueChanged", sender()); }
-    void opactiySpinBoxValueChanged() { calls.emplace_back("opactiySpinBoxValueChanged", sender()); }
-    void geometryButtonPressed() { calls.emplace_back("geometryButtonPressed", sender()); }
-    void textureButtonPressed() { calls.emplace_back("textureButtonPressed", sender()); }
-    void sliderButtonPressed() { calls.emplace_back("sliderButtonPressed", sender()); }
+    void layermodeTypBrowserButtonClicked() override {
+        calls.emplace_back("layermodeTypBrowserButtonClicked", sender());
+    }
+    void parameterValueChanged() override { calls.emplace_back("parameterValueChanged", sender()); }
+    void opactiySpinBoxValueChanged() override { calls.emplace_back("opactiySpinBoxValueChanged", sender()); }
+    void geometryButtonPressed() override { calls.emplace_back("geometryButtonPressed", sender()); }
+    void textureButtonPressed() override { calls.emplace_back("textureButtonPressed", sender()); }
+    void sliderButtonPressed() override { calls.emplace_back("sliderButtonPressed", sender()); }
 };
 
 namespace {

@@ -1,6 +1,7 @@
-// The undo timeline dock on its own (a temporary settings folder, no main window): the title,
-// the frame titles, the clean-up answers, removal and renumbering of the folders (also when a
-// rename or deletion fails), reading the entries back from the folders, and the note.
+// The undo timeline dock on its own (a temporary settings folder, a recording host instead of the
+// main window): the title, the frame titles, the clean-up answers, removal and renumbering of the
+// folders (also when a rename or deletion fails), reading the entries back from the folders, the
+// note, and what the dock asks of its host when an entry is loaded or removed.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -16,15 +17,38 @@
 #include "docks/hdr_exposure_label.h"
 #include "docks/hdr_timeline_dock.h"
 #include "gui_buttons.h"
+#include "mainwindow/project_folders.h"
 
 namespace {
+
+// Records the calls of the dock; removes folders as the program does.
+class RecordingTimelineHost final : public ITimelineDockHost {
+public:
+    QString SettingsFolder() const override { return m_sFolder; }
+    int UndoLevel() const override { return m_iUndoLevel; }
+    void SetUndoLevel(int level) override {
+        m_iUndoLevel = level;
+        m_Calls << QString("SetUndoLevel %1").arg(level);
+    }
+    void EntryCountChanged() override { m_Calls << "EntryCountChanged"; }
+    int CalculationsSinceUndoPoint() const override { return m_iCalcs; }
+    void SaveUndoPoint() override { m_Calls << "SaveUndoPoint"; }
+    void LoadUndoPoint(int index) override { m_Calls << QString("LoadUndoPoint %1").arg(index); }
+    bool RemoveFolderTree(const QString& folder) override { return ProjectFolders::RemoveDir(folder); }
+
+    QString m_sFolder;
+    int m_iUndoLevel = -1;
+    int m_iCalcs = 0;
+    QStringList m_Calls;
+};
 
 class TimelineDock : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_Dir.isValid());
         m_sFolder = m_Dir.path() + "/";
-        m_pDock = std::make_unique<HDRTimelineDockWidget>("Timeline Window");
+        m_Host.m_sFolder = m_sFolder;
+        m_pDock = std::make_unique<HDRTimelineDockWidget>("Timeline Window", m_Host);
         m_pDock->m_sSettingsFolder = m_sFolder;
         m_pDock->m_fnFreeSpaceGB = [this] { return m_dFree; };
         m_pDock->m_fnReportFailure = [this](const QString& text) { m_Reports << text; };
@@ -63,6 +87,7 @@ protected:
 
     QTemporaryDir m_Dir;
     QString m_sFolder;
+    RecordingTimelineHost m_Host;
     std::unique_ptr<HDRTimelineDockWidget> m_pDock;
     double m_dFree = 100.0;
     QStringList m_Reports;
@@ -138,6 +163,33 @@ TEST_F(TimelineDock, RemovingAnEntryRenumbersFoldersEntriesAndToolTips) {
     EXPECT_TRUE(m_pDock->toolTipText(2).contains(folder(2) + "/undo.png")) << m_pDock->toolTipText(2).toStdString();
     EXPECT_TRUE(m_pDock->toolTipText(3).contains(folder(3) + "/undo.jpg"));
     EXPECT_TRUE(m_Reports.isEmpty());
+}
+
+TEST_F(TimelineDock, TheHostFollowsRemovalsAndLoadsSavingFirstAfterEnoughRecomputations) {
+    for (int i = 0; i < 3; ++i) AddPoint(i, QString("note %1").arg(i));
+    // A removal lowers the loadable level by one and then reports the new count.
+    m_Host.m_iUndoLevel = 2;
+    EXPECT_TRUE(m_pDock->removeEntry(1));
+    EXPECT_EQ(m_Host.m_Calls, QStringList({"SetUndoLevel 1", "EntryCountChanged"}));
+    // Loading saves the current state first only past the threshold: 3 recomputations for the
+    // load button, 2 for a double click on the picture.
+    const struct {
+        int calcs;
+        bool doubleClick;
+        bool saves;
+    } cases[] = {{3, false, false}, {4, false, true}, {2, true, false}, {3, true, true}};
+    for (const auto& c : cases) {
+        m_Host.m_Calls.clear();
+        m_Host.m_iCalcs = c.calcs;
+        if (c.doubleClick)
+            emit m_pDock->label(1)->doubleClicked();
+        else
+            m_pDock->loadButton(1)->click();
+        QStringList expected;
+        if (c.saves) expected << "SaveUndoPoint";
+        expected << "LoadUndoPoint 1";
+        EXPECT_EQ(m_Host.m_Calls, expected) << c.calcs << " " << c.doubleClick;
+    }
 }
 
 TEST_F(TimelineDock, AFailedRenameStopsIsReportedAndChangesNothing) {

@@ -1,5 +1,5 @@
 // The texture selector and the gradient preset picker as the post-processing dock reaches them:
-// children of its main window, found by name. A chosen texture becomes the texture slider's value,
+// handed over by its host. A chosen texture becomes the texture slider's value,
 // a chosen gradient preset the operator's region 0; closing either changes nothing.
 #include <gtest/gtest.h>
 
@@ -27,11 +27,21 @@ public:
     bool AlwaysShowSecurityQueries() const override { return false; }
 };
 
+// Hands the dock the real selector and picker.
+class WireModuleHost final : public CNullPostProcessingDockHost {
+public:
+    IPPTextureChooser* TextureChooser() override { return selector; }
+    IPPGradientChooser* GradientChooser() override { return gradient; }
+    IPPTextureChooser* selector = nullptr;
+    IPPGradientChooser* gradient = nullptr;
+};
+
 // A main window stand-in with the real selector and picker, a dock below it with an analog grain
 // operator (texture slider 900..917) on its stack, and textures in those slots.
 struct WireFixture {
     WireNoQuestions settings;
     QWidget window;
+    WireModuleHost host;
     CTextureSelector* selector = nullptr;
     HDRGradientWindow* gradient = nullptr;
     HDRPostProcessingDockWidget* dock = nullptr;
@@ -51,7 +61,9 @@ struct WireFixture {
             std::fill(pixels, pixels + 8 * 8 * 3, u16((slot - 890) * 2000));
         }
         HDRPostProcessingDockWidget::logSink() = [](const QString&) {};
-        dock = new HDRPostProcessingDockWidget(QStringLiteral("Expertenmodus"), &window);
+        host.selector = selector;
+        host.gradient = gradient;
+        dock = new HDRPostProcessingDockWidget(QStringLiteral("Expertenmodus"), &host, nullptr, &window);
         HDRPostProcessingDockWidget::logSink() = nullptr;
         dock->requestUpdate = [] {};
         dock->reportUsage = [](const char*) {};

@@ -675,15 +675,20 @@ TEST_F(GeometryPainterTest, Screenshot) {
     });
 }
 
-// The way in from the post-processing dock: the dock finds the painter among the main window's
-// children, the painter edits the operator's regions and the record of the current row follows.
+// The way in from the post-processing dock: the dock's host hands it the painter, the painter
+// edits the operator's regions and the record of the current row follows.
 TEST_F(GeometryPainterTest, TheDockOpensThePainterAndTheRegionsReachItsRecord) {
     QWidget window;
     m_pPainter.reset();
     auto* painter = new CGeometryPainter(&window);
     painter->setObjectName(QStringLiteral("geometry_painter_window"));
+    struct PainterHost final : CNullPostProcessingDockHost {
+        IPPGeometryEditor* painter = nullptr;
+        IPPGeometryEditor* GeometryEditor() override { return painter; }
+    } host;
+    host.painter = painter;
     HDRPostProcessingDockWidget::logSink() = [](const QString&) {};
-    auto* dock = new HDRPostProcessingDockWidget(QStringLiteral("Expertenmodus"), &window);
+    auto* dock = new HDRPostProcessingDockWidget(QStringLiteral("Expertenmodus"), &host, nullptr, &window);
     HDRPostProcessingDockWidget::logSink() = nullptr;
     CPostProcessing pp;
     int updates = 0;
