@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -118,10 +119,17 @@ TEST_F(ProjectFilesContract, ReaderRefusalsShowTheirBoxClearThePathAndKeepTheWor
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteFile(m_sPath, saved);
+        // The key is raised in the text: a QSettings on the same path may answer from the cache of
+        // the previous case's file when the rewrite keeps its size and time.
+        QString text = QString::fromUtf8(saved);
+        if (c.key) {
+            const QRegularExpression line(QStringLiteral("(?m)^%1=.*$").arg(QLatin1String(c.key)));
+            ASSERT_TRUE(text.contains(line));
+            text.replace(line, QStringLiteral("%1=999").arg(QLatin1String(c.key)));
+        }
+        WriteFile(m_sPath, text.toUtf8());
         QDir().mkpath(m_sData);
-        if (c.key) QSettings(m_sPath, QSettings::IniFormat).setValue(c.key, 999);
-        else QDir(m_sData).removeRecursively();
+        if (!c.key) QDir(m_sData).removeRecursively();
         m_Host.m_Log.clear();
         m_Files.setPath(m_sPath);
         EXPECT_FALSE(m_Files.read());
