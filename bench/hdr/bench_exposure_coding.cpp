@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/mp_datafile.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "hdr/mp_exposure_coding.h"
 #include "hdr_bench_exposure.h"
 #include "mp_engine.h"

@@ -1,6 +1,6 @@
 #include "core/mp_buffers.h"
 #include "core/mp_tasks.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/masks/mp_regionmasks.h"
 #include "filters/relief/mp_microstructure.h"
 #include "filters/structure/mp_structuredust.h"

@@ -18,7 +18,7 @@
 #include "core/mp_image.h"
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 float MP_FloatTable[65536];
 

@@ -3,7 +3,7 @@
 // pixels): the counter "cand" gives the candidates per pixel of each run.
 #include "../filter_bench.h"
 #include "filters/denoise/mp_denoise.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 namespace {
 

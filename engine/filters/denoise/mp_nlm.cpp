@@ -12,7 +12,7 @@
 
 #include "core/mp_simd_level.h"
 #include "filters/denoise/mp_denoise.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 bool MP_NLMAllowAVX512 = true;
 

@@ -24,7 +24,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/masks/mp_mask_pow.h"
 #include "filters/masks/mp_masks.h"
 #include "filters/masks/mp_median_lanes.h"
@@ -622,8 +622,8 @@ ColourConstants colourConstants(float t) {
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
 namespace regionlanes {
-#include "filters/frame/mp_lanes_avx512.h"
-#include "filters/frame/mp_lanes_undef.h"
+#include "framework/mp_lanes_avx512.h"
+#include "framework/mp_lanes_undef.h"
 }  // namespace regionlanes
 #pragma GCC pop_options
 

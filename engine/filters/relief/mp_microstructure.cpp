@@ -22,9 +22,9 @@
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
-#include "filters/frame/mp_frame_tables.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
+#include "framework/mp_frame_tables.h"
 #include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 

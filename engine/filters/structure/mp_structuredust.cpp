@@ -19,8 +19,8 @@
 #include "core/mp_sampler.h"
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_tables.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_tables.h"
 #include "filters/styles/mp_styles.h"
 #include "framework/mp_drivers.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/mp_datafile_range.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "image_test_util.h"
 #include "test_threads.h"
 

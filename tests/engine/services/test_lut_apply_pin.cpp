@@ -12,7 +12,7 @@
 #include "../filters/pin_test_util.h"
 #include "../image_test_util.h"
 #include "core/mp_blend.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "services/mp_lut.h"
 #include "test_threads.h"
 

@@ -15,7 +15,7 @@
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
 #include "filters/enhance/mp_point_raw.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "../pin_runner.h"
 #include "../pin_test_util.h"
 #include "filters/denoise/mp_denoise.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "test_simd_levels.h"
 #include "test_threads.h"
 

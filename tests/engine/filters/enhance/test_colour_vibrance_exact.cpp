@@ -8,7 +8,7 @@
 
 #include "../filter_test_util.h"
 #include "filters/enhance/mp_enhance.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_spline.h"
 #include "test_simd_levels.h"
 #include "test_threads.h"

@@ -10,7 +10,7 @@
 
 #include "../filter_test_util.h"
 #include "test_simd_levels.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/masks/mp_masks.h"
 
 namespace {

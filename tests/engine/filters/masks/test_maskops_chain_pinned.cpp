@@ -11,7 +11,7 @@
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
 #include "mask_pin_util.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/masks/mp_regionmasks.h"
 #include "framework/mp_drivers.h"
 

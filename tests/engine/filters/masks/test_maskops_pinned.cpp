@@ -14,7 +14,7 @@
 #include "../pin_test_util.h"
 #include "mask_pin_util.h"
 #include "core/mp_buffers.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/masks/mp_masks.h"
 #include "framework/mp_drivers.h"
 

@@ -11,7 +11,7 @@
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,8 +14,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "core/mp_tables.h"
-#include "filters/frame/mp_frame_avx2.h"
-#include "tonemap/mp_tonemap.h"
+#include "framework/mp_frame_avx2.h"
 
 MP_FilterJobContext MP_JobContext;
 float MP_ValueTable[131072];

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 #define MP_LANES_CALL(prefix, fn, job)                                                              \
     do {                                                                                            \

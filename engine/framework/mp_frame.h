@@ -412,4 +412,4 @@ struct MP_LiftedSource {
 extern float MP_ValueTable[131072];
 extern float MP_ShapeTable[65536];
 
-#include "filters/frame/mp_frame_tables.h"
+#include "framework/mp_frame_tables.h"
