@@ -148,7 +148,8 @@ struct MP_IterativeTMSteps {
     MP_TMStepDriver balance;           // MP_calcPixelBalanceShadowLight
     MP_TMStepAura aura;                // MP_GaussAuraWithBuffers (V blurred, W temporary)
 };
-// The table the driver calls (the soft steps are the soft family's routines of filters/soft).
+// The table the driver calls, filled with the families' routines (framework/mp_buffered_drivers.h
+// and the kernel drivers of framework/mp_drivers.h).
 extern MP_IterativeTMSteps MP_IterativeTMStepTable;
 
 // ---------------------------------------------------------------------------------------------
