@@ -26,7 +26,7 @@ bool MP_ResampleAllowAVX512 = true;
 bool MP_ResampleAllowSplitRows = true;
 
 bool MP_ResampleUseAVX512() {
-    return MP_CpuHasAVX512() && MP_ResampleAllowAVX512;
+    return MP_ResampleAllowAVX512 && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
 }
 
 namespace {

@@ -403,7 +403,9 @@ __attribute__((target("fma"))) void centreFillLog2(double* table) {
 
 const double* centreLog2Table() {
     static const bool filled =
-        (MP_CpuHasAVX512() ? light_lanes_avx512::lnFillCentreLog2(g_centreLog2) : centreFillLog2(g_centreLog2), true);
+        (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 ? light_lanes_avx512::lnFillCentreLog2(g_centreLog2)
+                                                     : centreFillLog2(g_centreLog2),
+         true);
     (void)filled;
     return g_centreLog2;
 }
