@@ -8,7 +8,7 @@
 #include "core/mp_buffers.h"
 #include "filters/colour/mp_colorspace.h"
 #include "filters/enhance/mp_enhance.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/masks/mp_masks.h"
 #include "filters/smooth/mp_smooth.h"
 #include "core/mp_compare_views.h"

@@ -18,7 +18,7 @@
 
 #include "../filters/filter_bench.h"
 #include "core/mp_bands.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "mp_engine.h"
 
 namespace {

@@ -58,7 +58,7 @@
 #include <vector>
 
 #include "../filters/filter_bench.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame_avx2.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "filter_bench.h"
 #include "filters/enhance/mp_point_wide.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "mp_engine.h"
 
 namespace {

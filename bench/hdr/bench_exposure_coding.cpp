@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "core/mp_datafile.h"
-#include "filters/frame/mp_frame.h"
+#include "core/mp_simd_level.h"
+#include "framework/mp_frame.h"
 #include "hdr/mp_exposure_coding.h"
 #include "hdr_bench_exposure.h"
 #include "mp_engine.h"
@@ -34,13 +35,13 @@ void BM_CopyRGB48(benchmark::State& state) {
 }
 
 void BM_EncodeExposureCopy(benchmark::State& state) {
-    MP_FrameSetVectorPaths(state.range(0) != 0);
+    MP_SimdLevelLimit = (state.range(0) != 0) ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
     const std::vector<u16>& image = CodingImage();
     std::vector<u16> coded(image.size(), 1);
     for (auto _ : state)
         if (MP_EncodeExposureCopy(image.data(), coded.data(), kCodingW, kCodingH, MP_SAVEMODE_WRITTEN) != 0)
             state.SkipWithError("coding failed");
-    MP_FrameSetVectorPaths(true);
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
 
 void BM_DecodeExposureCopy(benchmark::State& state) {
@@ -48,23 +49,23 @@ void BM_DecodeExposureCopy(benchmark::State& state) {
     std::vector<u16> coded(image.size(), 1), decoded(image.size(), 1);
     if (MP_EncodeExposureCopy(image.data(), coded.data(), kCodingW, kCodingH, MP_SAVEMODE_WRITTEN) != 0)
         state.SkipWithError("coding failed");
-    MP_FrameSetVectorPaths(state.range(0) != 0);
+    MP_SimdLevelLimit = (state.range(0) != 0) ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
     for (auto _ : state)
         if (MP_DecodeExposureCopy(coded.data(), decoded.data(), kCodingW, kCodingH, MP_SAVEMODE_WRITTEN) != 0)
             state.SkipWithError("decoding failed");
-    MP_FrameSetVectorPaths(true);
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
 
 // One thread, as each part's writer sums its own part.
 void BM_Adler32(benchmark::State& state) {
-    MP_FrameSetVectorPaths(state.range(0) != 0);
+    MP_SimdLevelLimit = (state.range(0) != 0) ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
     const std::vector<u16>& image = CodingImage();
     u32 sum = 0;
     for (auto _ : state) {
         sum = MP_Adler32(1, image.data(), image.size() * 2);
         benchmark::DoNotOptimize(sum);
     }
-    MP_FrameSetVectorPaths(true);
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
 
 }  // namespace

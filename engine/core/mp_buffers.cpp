@@ -1,9 +1,6 @@
 #include "core/mp_buffers.h"
 #include "core/mp_tasks.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/masks/mp_regionmasks.h"
-#include "filters/relief/mp_microstructure.h"
-#include "filters/structure/mp_structuredust.h"
+#include "framework/mp_frame_scratch.h"
 
 #include <sys/mman.h>
 #include <sys/statvfs.h>
@@ -87,11 +84,9 @@ void MP_UI_ReleaseScratchBuffer() {
     std::free(g_scratch);
     g_scratch = nullptr;
     g_scratchSize = 0;
-    // The filter frame's output blocks are scratch memory of the same kind.
-    MP_FrameReleaseBuffers();
-    MP_StructureDustReleaseTables();
-    MP_MicroStructureReleaseTables();
-    MP_RegionMasksReleaseTables();
+    // The filter frame's output blocks and what the filters keep between runs are scratch
+    // memory of the same kind.
+    MP_FrameReleaseScratch();
 }
 u64 MP_GetScratchBufferSize() {
     MP_EngineGuard guard;

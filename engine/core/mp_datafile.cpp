@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
+#include "core/mp_simd_level.h"
+#include "framework/mp_frame.h"
 
 #include <immintrin.h>
 #include <zlib.h>
@@ -67,7 +68,10 @@ MP_CRC_FOLD u32 foldCrc32(u32 state, const unsigned char* p, u64 bytes) {
 
 bool useFoldedCrc() {
     static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-    return has;
+    // The carry-less folding is a vector path: at the Scalar level the table form runs.
+    if (!has || MP_SimdLevelLimit == MP_SimdLevel::Scalar) return false;
+    MP_NoteVectorPath();
+    return true;
 }
 
 // Adler-32 over 32-byte blocks: per block, s1 grows by the byte sum and s2 by 32 times s1 before

@@ -9,7 +9,7 @@
 #include "core/mp_bands.h"
 #include "core/mp_settings.h"
 #include "core/mp_tasks.h"
-#include "filters/frame/mp_frame_tables.h"
+#include "framework/mp_frame_tables.h"
 
 int MP_ZoomTable[256];
 i16 MP_HDRResponseTable[65536];

@@ -18,7 +18,7 @@
 #include "core/mp_image.h"
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 float MP_FloatTable[65536];
 
@@ -26,7 +26,7 @@ bool MP_ResampleAllowAVX512 = true;
 bool MP_ResampleAllowSplitRows = true;
 
 bool MP_ResampleUseAVX512() {
-    return MP_CpuHasAVX512() && MP_ResampleAllowAVX512;
+    return MP_ResampleAllowAVX512 && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
 }
 
 namespace {

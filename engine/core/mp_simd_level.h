@@ -11,4 +11,13 @@ extern MP_SimdLevel MP_SimdLevelLimit;
 bool MP_CpuHasAVX512();
 
 // min(what the processor supports, MP_SimdLevelLimit). AVX-512 means F, BW, VL and DQ.
+// A result above Scalar raises the vector-path flag below.
 MP_SimdLevel MP_SimdLevelInUse();
+
+// The vector-path flag: raised by every choice of a vector path (a level above Scalar from
+// MP_SimdLevelInUse, the frame's AVX2 row selection, the baseline lane loops, the lane-call
+// dispatch), once per band or row call and never per pixel; after the first raise it is only
+// read. Tests clear it, run at the Scalar level and check that no vector path was chosen.
+void MP_NoteVectorPath();
+bool MP_VectorPathTaken();
+void MP_ClearVectorPathTaken();

@@ -3,7 +3,7 @@
 #include "core/mp_bands.h"
 #include "core/mp_large_pages.h"
 #include "core/mp_datafile.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -10,8 +10,8 @@
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
 #include "core/mp_tasks.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
 
 namespace {
 

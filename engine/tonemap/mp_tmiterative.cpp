@@ -17,10 +17,9 @@
 #include "core/mp_progress.h"
 #include "core/mp_regions.h"
 #include "core/mp_settings.h"
+#include "framework/mp_buffered_drivers.h"
+#include "framework/mp_drivers.h"
 #include "framework/mp_spline.h"
-#include "filters/enhance/mp_enhance.h"
-#include "filters/smooth/mp_smooth.h"
-#include "filters/soft/mp_soft.h"
 #include "tonemap/mp_tonemap_internal.h"
 
 namespace {

@@ -30,6 +30,7 @@
 #include "core/mp_progress.h"
 #include "core/mp_regions.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "tonemap/mp_tonemap_internal.h"
 
 namespace {
@@ -603,7 +604,7 @@ void neighbourhoodRowWorker(TaskFuncParams job) {
     int hwMax = 0;
     for (int dy = -c.radius; dy <= c.radius; ++dy) hwMax = std::max(hwMax, hwOf(lx, dy));
 #if MP_TM_HAVE_X86
-    const bool vector = !g_TMPortableOnly && cpuHasAvx2();
+    const bool vector = !g_TMPortableOnly && cpuHasAvx2() && MP_SimdLevelInUse() >= MP_SimdLevel::AVX2;
 #else
     const bool vector = false;
 #endif

@@ -11,7 +11,6 @@
 #include "tonemap/mp_tonemap_internal.h"
 
 float MP_SharedFloatTable[MP_TM_TABLESIZE];
-float g_KernelWeightTable[1001 * 1001];
 float g_TMRangeWeightTable[MP_TM_TABLESIZE];
 float g_TMCurveTable[MP_TM_TABLESIZE];
 float g_TMToneCompressionTable[MP_TM_TABLESIZE];

@@ -19,6 +19,7 @@
 #include "core/mp_tables.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
+#include "framework/mp_frame_tables.h"
 
 #define MP_MAX_TM_KERNELSIZE 500
 #define MP_TM_DAMPBRIGHTNESS 0.7f
@@ -31,7 +32,6 @@
 inline float* const g_ExpTable = MP_ExpTable;    // exp(-i / 65535)
 inline float* const g_Log2Table = MP_Log2Table;  // log2(1 + i / 65535), entry 0 = 0.001
 extern float MP_SharedFloatTable[MP_TM_TABLESIZE];  // per-pass table of the running filter
-extern float g_KernelWeightTable[1001 * 1001];      // spatial weights K[dy][dx], centre 500/500
 extern float g_TMRangeWeightTable[MP_TM_TABLESIZE];     // 1 / (i / 65535 + 0.001)
 extern float g_TMCurveTable[MP_TM_TABLESIZE];           // masking curve, 0..1
 extern float g_TMToneCompressionTable[MP_TM_TABLESIZE]; // (i / 65535)^q
@@ -41,14 +41,14 @@ extern float g_TMMeanGradPowerTable[MP_TM_TABLESIZE];   // (i / 65535)^(1 - 0.5 
 extern float g_TMIterGainTable[MP_TM_TABLESIZE];        // gain of the iterative base step
 extern float g_TMSignedRangeWeightTable[2 * 65535 + 1]; // R[|d|] at 65535 + d
 
-// Spatial kernel weights: K[dy][dx] = g_ExpTable[min(trunc((dx^2 + dy^2) * f), 65535)] for
+// Spatial kernel weights (g_KernelWeightTable of framework/mp_frame_tables.h):
+// K[dy][dx] = g_ExpTable[min(trunc((dx^2 + dy^2) * f), 65535)] for
 // |dy| <= r and |dx| <= the column radius (r, or more when the row half-widths lx of the record
 // reach beyond r; never above 500). Rows are filled by MP_KernelWeightTableWorker in bands.
 // Returns MP_SUCCESS or MP_ABORTED.
 [[nodiscard]] int MP_TMCalcKernelWeights(int r, float f, int columnRadius = -1);
 // Band worker: rows ystart..yend of K, both included (ystart may be negative).
 void MP_KernelWeightTableWorker(TaskFuncParams job);
-inline float MP_TMKernelWeight(int dy, int dx) { return g_KernelWeightTable[(500 + dy) * 1001 + 500 + dx]; }
 
 // Tone compression table G and edge-protection table P, each behind a one-entry cache.
 [[nodiscard]] int MP_TMCalcToneCompressionTable(float licomp);
@@ -148,7 +148,8 @@ struct MP_IterativeTMSteps {
     MP_TMStepDriver balance;           // MP_calcPixelBalanceShadowLight
     MP_TMStepAura aura;                // MP_GaussAuraWithBuffers (V blurred, W temporary)
 };
-// The table the driver calls (the soft steps are the soft family's routines of filters/soft).
+// The table the driver calls, filled with the families' routines (framework/mp_buffered_drivers.h
+// and the kernel drivers of framework/mp_drivers.h).
 extern MP_IterativeTMSteps MP_IterativeTMStepTable;
 
 // ---------------------------------------------------------------------------------------------

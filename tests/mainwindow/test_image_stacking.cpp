@@ -21,7 +21,7 @@
 
 #include "app/progress.h"
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "gui_dialogs.h"
 #include "mainwindow/image_stacking.h"
 #include "services/mp_stack_match.h"

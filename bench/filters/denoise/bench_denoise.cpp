@@ -2,8 +2,9 @@
 // The cost grows with the search diamond (2L^2 + 2L + 1 candidates) times the patch (5 or 13
 // pixels): the counter "cand" gives the candidates per pixel of each run.
 #include "../filter_bench.h"
+#include "core/mp_simd_level.h"
 #include "filters/denoise/mp_denoise.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 namespace {
 
@@ -66,11 +67,11 @@ BENCHMARK(BM_DeNoiseLumHDLevels)->ArgsProduct({{1}, {0}, {0, 2, 5, 9}})->Unit(be
 // all threads.
 void BM_NLMRowPaths(benchmark::State& state) {
     const int path = (int)state.range(2);
-    MP_FrameSetVectorPaths(path > 0);
+    MP_SimdLevelLimit = (path > 0) ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
     MP_NLMAllowAVX512 = path > 1;
     if (state.range(3) == 0) run(state, MP_calcPixelDeNoiseLumHD, nlm(0.3f, 0.223f));
     else run(state, MP_calcPixelHDSharpen, nlm(0.5f, 0.223f));
-    MP_FrameSetVectorPaths(true);
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     MP_NLMAllowAVX512 = true;
 }
 BENCHMARK(BM_NLMRowPaths)->ArgsProduct({{1}, {1, 0}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();

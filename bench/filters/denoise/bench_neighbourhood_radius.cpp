@@ -10,7 +10,7 @@
 //
 // Arguments of each run: image (0 = 24 MP, 1 = 2 MP), threads (1 or all).
 #include "../filter_bench.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/smooth/mp_smooth.h"
 
 namespace {

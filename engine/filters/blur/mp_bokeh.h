@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/mp_types.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 // Turns the kernel image (texW x texH RGB48) into `copy`: every pixel takes the bilinear sample
 // of the kernel at its position turned about the centre by (angle - 0.75) x 2 pi and twisted by

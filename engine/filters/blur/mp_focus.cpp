@@ -13,9 +13,9 @@
 
 #include "core/mp_helpers.h"
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
-#include "filters/frame/mp_frame_disc.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
+#include "framework/mp_frame_disc.h"
 #include "framework/mp_drivers.h"
 #include "tonemap/mp_tonemap.h"
 

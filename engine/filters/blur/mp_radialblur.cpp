@@ -23,8 +23,8 @@
 #include "core/mp_progress.h"
 #include "core/mp_simd_level.h"
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_tables.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_tables.h"
 #include "framework/mp_drivers.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
 
 namespace {
 

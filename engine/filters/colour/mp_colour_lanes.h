@@ -5,9 +5,9 @@
 // their order (no fused multiply-add), so all builds give the same bits.
 // No include guard; the one include is the shared lane helpers. The including file defines the
 // LN_ macros and the names the rows call before each inclusion, and includes
-// filters/frame/mp_hsv_sector_terms.h outside its lane namespaces.
+// framework/mp_hsv_sector_terms.h outside its lane namespaces.
 
-#include "filters/frame/mp_lanes_helpers.h"
+#include "framework/mp_lanes_helpers.h"
 
 // Lane masks of the rows below: in the AVX-512 build a mask register (compares, selects, masked
 // moves and sums without a vector of all-one lanes), in the narrower builds a compare vector with

@@ -15,10 +15,10 @@
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/enhance/mp_point_wide.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
-#include "filters/frame/mp_hsv_sector_terms.h"
-#include "filters/frame/mp_lanes_call.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
+#include "framework/mp_hsv_sector_terms.h"
+#include "framework/mp_lanes_call.h"
 #include "framework/mp_drivers.h"
 
 i32 MP_IntLevelTables[3 * 65536];
@@ -987,7 +987,7 @@ struct ChromaticZoom : MP_PointFilterDefaults {
 // The lane code three times: baseline, AVX2 and AVX-512.
 #define MP_LANES_PREFIX colour_lanes
 #define MP_LANES_BODY "filters/colour/mp_colour_lanes.h"
-#include "filters/frame/mp_lanes_builds.h"
+#include "framework/mp_lanes_builds.h"
 
 
 void hslRows(TaskFuncParams job) { MP_LANES_CALL(colour_lanes, lnHslRows, job); }

@@ -15,7 +15,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_tables.h"
 #include "filters/colour/mp_colour.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 
 i32 MP_IntWorkTable[65536];

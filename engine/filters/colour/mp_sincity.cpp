@@ -7,7 +7,7 @@
 #include "core/mp_helpers.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 
 // Tables of both looks over the job's entries: the grey tone curve of slot 0 into

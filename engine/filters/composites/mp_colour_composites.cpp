@@ -11,7 +11,7 @@
 #include "core/mp_settings.h"
 #include "filters/composites/mp_composite_mix.h"
 #include "filters/enhance/mp_enhance.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_dispatch.h"
 #include "framework/mp_drivers.h"
 

@@ -12,7 +12,7 @@
 #include "core/mp_settings.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 
 namespace {

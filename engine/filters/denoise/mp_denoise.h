@@ -36,7 +36,7 @@ void MP_HDLumFloatPlaneWorker(TaskFuncParams job);
 
 // The rows of the passes run 16 pixels at a time with AVX-512 where the processor has it (and this
 // switch allows it), else 8 with AVX2 (rows whose patch is whole in strips of rows, one candidate
-// offset at a time), else one by one; MP_FrameSetVectorPaths(false) leaves only the plain loop.
+// offset at a time), else one by one; the Scalar level of MP_SimdLevelLimit leaves only the plain loop.
 // Every path gives the same samples. For tests and benchmarks.
 extern bool MP_NLMAllowAVX512;
 

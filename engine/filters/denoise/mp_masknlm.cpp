@@ -12,7 +12,7 @@
 #include "core/mp_presmooth.h"
 #include "core/mp_settings.h"
 #include "filters/denoise/mp_denoise.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/masks/mp_masks.h"
 
 void MP_MaskMixWorker(TaskFuncParams job) {

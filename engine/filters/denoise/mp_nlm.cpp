@@ -12,7 +12,7 @@
 
 #include "core/mp_simd_level.h"
 #include "filters/denoise/mp_denoise.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 bool MP_NLMAllowAVX512 = true;
 
@@ -209,7 +209,7 @@ namespace {
 // Lanes of the vector rows: 16 (AVX-512), 8 (AVX2) or 0 (the plain loop only).
 int vectorLanes() {
     if (!MP_FrameUseAVX2()) return 0;
-    return MP_CpuHasAVX512() && MP_NLMAllowAVX512 ? 16 : 8;
+    return MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_NLMAllowAVX512 ? 16 : 8;
 }
 
 // The per-pixel end of the workers: the estimate from the sums A and B, masking curve, sharpen,

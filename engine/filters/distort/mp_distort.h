@@ -11,7 +11,7 @@
 #include "core/mp_sampler.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 // ---------------------------------------------------------------------------------------------
 // Sine table: the first 65536 entries of the engine's shared float table MP_ValueTable,

@@ -13,7 +13,7 @@
 
 #include "core/mp_types.h"
 #include "filters/distort/mp_distort.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame_avx2.h"
 
 #define MP_DISTORT_AVX2 __attribute__((target("avx2")))
 

@@ -28,7 +28,8 @@ enum { ANGLE, TWIST, SIZE, IZOOM, CX, CY };
 enum { ATAN_LANES, ATAN_LANES8 };
 
 void readAtanLanes(MP_FilterJobContext& c) {
-    c.i[ATAN_LANES] = MP_Atan2LanesMatchLibrary() ? 1 : 0;
+    // The library check runs sixteen-lane code once: only where that level is allowed.
+    c.i[ATAN_LANES] = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_Atan2LanesMatchLibrary() ? 1 : 0;
     c.i[ATAN_LANES8] = MP_SimdLevelInUse() == MP_SimdLevel::AVX2 && MP_Atan2Lanes8MatchLibrary() ? 1 : 0;
 }
 

@@ -8,7 +8,7 @@
 #include "filters/distort/mp_distort.h"
 #include "filters/distort/mp_distort_lanes.h"
 #include "filters/distort/mp_distort_rows.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame_avx2.h"
 #include "framework/mp_drivers.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "core/mp_resample.h"
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
 #include "framework/mp_drivers.h"
 
 namespace {

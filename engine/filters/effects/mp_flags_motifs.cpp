@@ -5,7 +5,7 @@
 // The effect is built in the frame's output block and copied to the destination only when every
 // pass ran, so an abort or a missing picture leaves the destination as it was.
 #include "core/mp_sampler.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "core/mp_progress.h"
 #include "core/mp_tables.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 
 namespace {

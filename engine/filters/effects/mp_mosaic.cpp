@@ -16,7 +16,7 @@
 #include "core/mp_progress.h"
 #include "core/mp_resample.h"
 #include "filters/effects/mp_effects.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "core/mp_resample.h"
 #include "core/mp_settings.h"
 #include "filters/effects/mp_effects.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_tables.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_tables.h"
 #include "framework/mp_drivers.h"
 
 namespace {

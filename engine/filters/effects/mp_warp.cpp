@@ -12,7 +12,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_tasks.h"
 #include "filters/effects/mp_effects.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 #include "framework/mp_spline.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 
 namespace {

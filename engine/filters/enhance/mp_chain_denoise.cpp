@@ -8,7 +8,7 @@
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
 #include "filters/enhance/mp_enhance.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 namespace {
 

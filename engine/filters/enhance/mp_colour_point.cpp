@@ -14,7 +14,7 @@
 #include "filters/enhance/mp_grey_weight.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/enhance/mp_point_wide.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/smooth/mp_smooth.h"
 
 namespace {

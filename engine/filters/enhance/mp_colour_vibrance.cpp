@@ -11,8 +11,8 @@
 #include "core/mp_math_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/enhance/mp_enhance.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
 
 bool MP_ColourBoostAVX512 = true;
 
@@ -638,7 +638,7 @@ MP_SAMPLER_AVX512 void boostRowsAvx512(const MP_FilterJobContext& c, u32 y0, u32
 }
 
 bool useAvx512() {
-    return MP_CpuHasAVX512() && MP_ColourBoostAVX512 && MP_FrameVectorPathsEnabled();
+    return MP_ColourBoostAVX512 && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
 }
 
 template <class Filter, int Kind, int Entries>

@@ -7,8 +7,8 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/enhance/mp_enhance.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
 
 void MP_DeNoiseAverageTableWorker(TaskFuncParams job) {
     const float a = static_cast<const MP_FilterJobContext*>(job.context)->f[0];

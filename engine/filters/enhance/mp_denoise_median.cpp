@@ -4,7 +4,7 @@
 #include "core/mp_settings.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_median9.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
 #include "tonemap/mp_tonemap.h"
 
 #define MP_EDGE_AVX2 __attribute__((target("avx2"), always_inline)) inline

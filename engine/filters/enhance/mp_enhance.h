@@ -6,6 +6,7 @@
 #include "core/mp_params.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
+#include "framework/mp_buffered_drivers.h"
 #include "framework/mp_drivers.h"
 
 // Black and white point stretch at half strength: every sample becomes the mean of its
@@ -33,11 +34,8 @@ void MP_ColorIntensityTableWorker(TaskFuncParams job);
 // AVX-512 (else eight with AVX2); tests switch it off to compare the eight-pixel loop too.
 extern bool MP_ColourBoostAVX512;
 
-// Highlight and shadow adjustment without the clipping step, on the caller's buffers (the
-// iterative tone mapping): aux is not otherwise used, presmooth (width x height x 3) receives the
-// pre-smoothing weights when the supersampling setting is on. MP_OUTOFMEMORY for a null buffer.
-int MP_LightShadowWithBuffers(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
-                              int dstBytesPerPixel, Params* params, u16* aux, u16* presmooth);
+// Highlight and shadow adjustment on the caller's buffers: MP_LightShadowWithBuffers
+// (framework/mp_buffered_drivers.h).
 void MP_LightShadowTableWorker(TaskFuncParams job);
 void MP_LightShadowScaledTableWorker(TaskFuncParams job);
 void MP_LightShadowBlendWorker(TaskFuncParams job);

@@ -18,7 +18,7 @@
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/enhance/mp_point_wide.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 namespace {
 

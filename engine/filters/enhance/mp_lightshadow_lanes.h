@@ -7,7 +7,7 @@
 
 #include <immintrin.h>
 
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 // The scaled entry i (0..65535) of a curve of exponent 1, as the table worker makes it.
 inline float MP_ShadowUnitEntry(int i, bool shadow) {

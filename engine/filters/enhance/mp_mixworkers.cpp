@@ -1,7 +1,7 @@
 // Prepared-image mix workers: a driver computes its effect into a full-size image first and
 // mixes it over the source with its regions, blend mode and opacity.
 #include "filters/enhance/mp_enhance.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 namespace {
 

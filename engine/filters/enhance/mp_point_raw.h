@@ -7,7 +7,7 @@
 // are those of the per-pixel definition, so the samples are the same bits.
 #pragma once
 
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 template <class Filter>
 void MP_PointRawWorker(TaskFuncParams job) {

@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "filters/enhance/mp_point_raw.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
 
 namespace {
 

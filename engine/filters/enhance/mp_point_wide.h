@@ -21,7 +21,7 @@
 #include <cstring>
 
 #include "filters/enhance/mp_point_raw.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame_avx2.h"
 
 typedef float MP_WideF __attribute__((vector_size(64)));
 typedef int MP_WideI __attribute__((vector_size(64)));

@@ -14,7 +14,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/distort/mp_distort_avx2.h"
 #include "filters/enhance/mp_enhance.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 namespace {
 

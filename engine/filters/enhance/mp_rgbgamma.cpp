@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "filters/enhance/mp_enhance.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_spline.h"
 
 float MP_LevelTable[65536];

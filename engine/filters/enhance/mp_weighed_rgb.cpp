@@ -13,7 +13,7 @@
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_lanes.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 
 void MP_WeighedRGBChannelWorker(TaskFuncParams job) {

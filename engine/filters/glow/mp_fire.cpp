@@ -22,7 +22,7 @@
 #include "core/mp_regions.h"
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/glow/mp_glowbuffers.h"
 #include "filters/glow/mp_glowfield.h"
 #include "filters/glow/mp_glowlanes.h"

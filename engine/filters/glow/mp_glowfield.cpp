@@ -9,8 +9,8 @@
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
 
 float MP_GradientSignedWeights[1001];
 float MP_GradientAbsWeights[1001];

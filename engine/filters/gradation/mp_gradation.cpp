@@ -19,8 +19,8 @@
 
 #include "core/mp_settings.h"
 #include "filters/enhance/mp_point_lanes.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
 #include "filters/gradation/mp_gradation.h"
 #include "framework/mp_drivers.h"
 #include "framework/mp_spline.h"

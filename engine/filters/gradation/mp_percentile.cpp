@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 
 namespace {

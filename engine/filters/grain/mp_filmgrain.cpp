@@ -15,7 +15,7 @@
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "core/mp_simd_level.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_lanes_call.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_lanes_call.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -368,7 +368,7 @@ struct TiltGamma : MP_PointFilterDefaults {
 // The lane code three times: baseline, AVX2 and AVX-512.
 #define MP_LANES_PREFIX light_lanes
 #define MP_LANES_BODY "filters/light/mp_light_lanes.h"
-#include "filters/frame/mp_lanes_builds.h"
+#include "framework/mp_lanes_builds.h"
 
 
 void vignetteRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnVignetteRows, job); }
@@ -403,7 +403,9 @@ __attribute__((target("fma"))) void centreFillLog2(double* table) {
 
 const double* centreLog2Table() {
     static const bool filled =
-        (MP_CpuHasAVX512() ? light_lanes_avx512::lnFillCentreLog2(g_centreLog2) : centreFillLog2(g_centreLog2), true);
+        (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 ? light_lanes_avx512::lnFillCentreLog2(g_centreLog2)
+                                                     : centreFillLog2(g_centreLog2),
+         true);
     (void)filled;
     return g_centreLog2;
 }

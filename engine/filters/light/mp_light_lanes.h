@@ -3,9 +3,9 @@
 // AVX2 build (LN_W = 8) and in an AVX-512 build (LN_W = 16). Every lane performs the operations of
 // the one-pixel form in their order (no fused multiply-add), so all builds give the same bits. No include guard; the one include
 // is the shared lane helpers. The including file defines the LN_ macros
-// (filters/frame/mp_lanes_*.h) and the names the rows call before each inclusion.
+// (framework/mp_lanes_*.h) and the names the rows call before each inclusion.
 
-#include "filters/frame/mp_lanes_helpers.h"
+#include "framework/mp_lanes_helpers.h"
 
 #if LN_W == 8
 // Byte shuffles between eight RGB48 pixels (three parts of eight samples in memory order) and

@@ -9,7 +9,7 @@
 #include "core/mp_buffers.h"
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/masks/mp_masks.h"
 #include "filters/masks/mp_median_lanes.h"
 #include "filters/masks/mp_regionmasks.h"

@@ -8,7 +8,7 @@
 #include <immintrin.h>
 
 #include "core/mp_types.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame_avx2.h"
 
 struct MP_MaskLumLanes {
     __m256i spread, weights, offset;

@@ -24,7 +24,8 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_scratch.h"
 #include "filters/masks/mp_mask_pow.h"
 #include "filters/masks/mp_masks.h"
 #include "filters/masks/mp_median_lanes.h"
@@ -622,8 +623,8 @@ ColourConstants colourConstants(float t) {
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
 namespace regionlanes {
-#include "filters/frame/mp_lanes_avx512.h"
-#include "filters/frame/mp_lanes_undef.h"
+#include "framework/mp_lanes_avx512.h"
+#include "framework/mp_lanes_undef.h"
 }  // namespace regionlanes
 #pragma GCC pop_options
 
@@ -1721,6 +1722,9 @@ struct RegionOperator {
 int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* dst, Params* params) {
     const int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
+    // The column tables and rings kept between runs are scratch memory: the engine's scratch
+    // release frees them.
+    (void)MP_FrameRegisterScratchRelease(MP_RegionMasksReleaseTables);
     u16 *current, *work;
     if (!fetchMasks(width, height, &current, &work)) return MP_ZEROPOINTER;
     g_region.width = width;

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 // Row passes of T x 16 rows each (the frame's row passes with finer bands).
 template <class OnPass>

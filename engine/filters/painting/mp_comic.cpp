@@ -15,8 +15,8 @@
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
 #include "filters/painting/mp_painting.h"
 #include "framework/mp_drivers.h"
 

@@ -9,7 +9,7 @@
 #include "core/mp_blur.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 
 namespace {

@@ -22,9 +22,10 @@
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
-#include "filters/frame/mp_frame_tables.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_scratch.h"
+#include "framework/mp_frame_avx2.h"
+#include "framework/mp_frame_tables.h"
 #include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
@@ -997,6 +998,8 @@ void MP_MicroStructureReleaseTables() {
 int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
+    // The kept tables are scratch memory: the engine's scratch release frees them.
+    (void)MP_FrameRegisterScratchRelease(MP_MicroStructureReleaseTables);
     const int b = MP_FrameTypSlot(params, 1000, 55.0f);
     // Every slot of the set must hold an 8-bit RGB texture of the first slot's size; a slot that
     // does not counts as empty (the workers read all seven with one size).

@@ -10,7 +10,7 @@
 #include "core/mp_image.h"
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 #include "framework/mp_spline.h"
 

@@ -9,7 +9,7 @@
 #include "core/mp_math_lanes.h"
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 
 namespace {

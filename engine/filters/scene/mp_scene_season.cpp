@@ -5,7 +5,7 @@
 // once more.
 #include <cstring>
 
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/styles/mp_styles.h"
 #include "framework/mp_drivers.h"
 

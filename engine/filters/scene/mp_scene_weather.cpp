@@ -21,7 +21,7 @@
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/styles/mp_styles.h"
 #include "framework/mp_drivers.h"
 

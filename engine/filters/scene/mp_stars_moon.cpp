@@ -11,7 +11,7 @@
 #include "core/mp_helpers.h"
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 
 namespace {

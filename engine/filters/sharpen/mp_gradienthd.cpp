@@ -8,7 +8,7 @@
 #include "core/mp_helpers.h"
 #include "core/mp_resample.h"
 #include "core/mp_progress.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
 #include "filters/distort/mp_distort_avx2.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
 #include "filters/sharpen/mp_kernelsharpen.h"
 #include "framework/mp_drivers.h"
 

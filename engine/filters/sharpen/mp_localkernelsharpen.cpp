@@ -17,7 +17,7 @@
 #include "core/mp_regions.h"
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/masks/mp_masks.h"
 #include "filters/sharpen/mp_kernelsharpen.h"
 #include "framework/mp_drivers.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "filters/enhance/mp_point_wide.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/smooth/mp_smooth.h"
 
 // GCC 12 reports its own 512-bit widening intrinsics (an undefined upper half by design) as

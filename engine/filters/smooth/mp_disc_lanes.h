@@ -17,8 +17,8 @@
 #include <cstring>
 
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_disc.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_disc.h"
 #include "tonemap/mp_tonemap.h"
 
 // Four 16-bit samples at p as 32-bit integer lanes.

@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame_avx2.h"
-#include "filters/frame/mp_frame_disc.h"
+#include "framework/mp_frame_avx2.h"
+#include "framework/mp_frame_disc.h"
 #include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_disc.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_disc.h"
 #include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"

@@ -7,7 +7,7 @@
 #include "core/mp_blur.h"
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/smooth/mp_smooth.h"
 
 void MP_NeonLightTableWorker(TaskFuncParams job) {

@@ -6,6 +6,7 @@
 #include "core/mp_params.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
+#include "framework/mp_buffered_drivers.h"
 #include "framework/mp_drivers.h"
 
 // Gaussian smoothing workers (MP_JobContext.aux: the blurred image). The copy worker writes
@@ -20,22 +21,13 @@ void MP_GaussSaturationSmoothFastWorker(TaskFuncParams job);
 // MP_OUTOFMEMORY when a buffer cannot be had or the blur fails; the destination is then untouched.
 int MP_calcPixelGaussAura(int passes, int width, int height, u16* src, u16* dst,
                           int srcBytesPerPixel, int dstBytesPerPixel, Params* params);
-// The same on the caller's buffers: blurred (width x height x 6 bytes, required) and temp (the
-// blur's temporary image of the same size, or null).
-int MP_GaussAuraWithBuffers(int passes, int width, int height, u16* src, u16* dst,
-                            int srcBytesPerPixel, int dstBytesPerPixel, Params* params,
-                            u16* blurred, u16* temp);
+// The same on the caller's buffers: MP_GaussAuraWithBuffers (framework/mp_buffered_drivers.h).
 void MP_GaussAuraBlendWorker(TaskFuncParams job);
 void MP_GaussAuraFastWorker(TaskFuncParams job);
 // MP_ValueTable[i] = (i / 65535)^MP_JobContext.f[0] over the job's entries.
 void MP_GammaTableWorker(TaskFuncParams job);
 
-// Local contrast on the caller's buffers (the iterative tone mapping): mask (width x height),
-// presmooth (width x height x 3, or null) and denoised (width x height x 3). No progress
-// reports. MP_OUTOFMEMORY when mask or denoised is null or the inner de-noise fails.
-int MP_LocalContrastWithBuffers(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
-                                int dstBytesPerPixel, Params* params, u16* mask, u16* presmooth,
-                                u16* denoised);
+// Local contrast on the caller's buffers: MP_LocalContrastWithBuffers (mp_buffered_drivers.h).
 void MP_LocalContrastTableWorker(TaskFuncParams job);
 // Inner-zone discs of local contrast four pixels at a time (true) or each on its own (false,
 // the reference the tests compare with); both give the same samples.

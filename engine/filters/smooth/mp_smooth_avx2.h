@@ -5,7 +5,7 @@
 #include <immintrin.h>
 
 #include "core/mp_types.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame_avx2.h"
 
 // The source samples of pixels x .. x+7 (24 at in) as floats.
 MP_AVX2 void MP_SmoothPixels8(const u16* in, __m256 v[3]) {

@@ -12,7 +12,7 @@
 #include "core/mp_image.h"
 #include "core/mp_progress.h"
 #include "filters/enhance/mp_point_raw.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/smooth/mp_smooth.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // about the centre by the size), laid on sharp and then blurred as an aura.
 #include <algorithm>
 
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/structure/mp_lightoverlay.h"
 #include "framework/mp_drivers.h"
 

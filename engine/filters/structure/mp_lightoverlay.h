@@ -10,7 +10,7 @@
 #include "core/mp_params.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 // A turned light texture (RGB48), shared between a run and the cache of the last turns.
 using MP_LightTexture = std::shared_ptr<const u16>;

@@ -8,7 +8,7 @@
 #include "core/mp_buffers.h"
 #include "core/mp_progress.h"
 #include "core/mp_rotate.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/structure/mp_lightoverlay.h"
 #include "framework/mp_drivers.h"
 

@@ -19,8 +19,9 @@
 #include "core/mp_sampler.h"
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_tables.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_scratch.h"
+#include "framework/mp_frame_tables.h"
 #include "filters/styles/mp_styles.h"
 #include "framework/mp_drivers.h"
 
@@ -509,6 +510,8 @@ void MP_StructureDustWorker(TaskFuncParams job) {
 int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
+    // The kept stamps are scratch memory: the engine's scratch release frees them.
+    (void)MP_FrameRegisterScratchRelease(MP_StructureDustReleaseTables);
     const int n = std::clamp((int)(params->p[1][0] * 127.0f + 1.0f), 1, kMaxParticles);
     const float sf = (float)std::max(width, height) * params->p[2][0] / 640.0f;
     const float D = std::clamp(2.0f * params->p[3][0] - 1.0f, -1.0f, 1.0f);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/structure/mp_lightoverlay.h"
 #include "framework/mp_drivers.h"
 

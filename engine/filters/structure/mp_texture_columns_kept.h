@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "filters/frame/mp_frame_tables.h"
+#include "framework/mp_frame_tables.h"
 #include "filters/structure/mp_texture_lines.h"
 
 // One driver's table; only that driver uses it (runs are kept apart by the engine guard).

@@ -8,7 +8,7 @@
 #include "core/mp_params.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_dispatch.h"
 
 // The blend-back worker reads the filter job context: `source` (the picture before the chain),

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
 #include "filters/smooth/mp_smooth.h"
 #include "framework/mp_drivers.h"
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "core/mp_datafile_range.h"
-#include "filters/frame/mp_frame.h"
+#include "core/mp_simd_level.h"
+#include "framework/mp_frame.h"
 #include "image_test_util.h"
 #include "test_threads.h"
 
@@ -176,7 +177,7 @@ TEST(DataFile, Adler32IsZlibsSum) {
     for (unsigned char& b : noise) b = (unsigned char)((state = state * 1103515245u + 12345u) >> 23);
     const std::vector<unsigned char> full(size_t(3) << 17, 255);
     for (bool vector : {false, true}) {
-        MP_FrameSetVectorPaths(vector);
+        MP_SimdLevelLimit = vector ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
         for (u32 start : {1u, 0xFFF0FFF0u, 0x12345678u % 65521u})
             for (size_t offset = 0; offset < 17; ++offset)
                 for (size_t length = 0; length < 300; length += (length < 140 ? 1 : 7))
@@ -197,7 +198,7 @@ TEST(DataFile, Adler32IsZlibsSum) {
         EXPECT_EQ(pieces, PlainAdler32(1, noise.data(), noise.size())) << vector;
         EXPECT_EQ(MP_Adler32(1, "Wikipedia", 9), 0x11E60398u);
     }
-    MP_FrameSetVectorPaths(true);
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
 
 // A stored part is the payload (the buffer, or qCompress's form of it at the level) followed by
@@ -237,7 +238,7 @@ TEST(DataFile, CompressedPayloadIsQCompressAtEveryLevelClassAndLength) {
         bool vector;
     } cases[] = {{1, false}, {1, true}, {4, true}, {6, true}, {8, true}};
     for (const auto& c : cases) {
-        MP_FrameSetVectorPaths(c.vector);
+        MP_SimdLevelLimit = c.vector ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
         for (qsizetype length : {qsizetype(1), qsizetype(33), window - 1, window + 1, all.size()}) {
             const QByteArray raw = all.left(length);
             const QString name = dir.filePath(QString("q%1_%2.dat").arg(c.level).arg(length));
@@ -246,7 +247,7 @@ TEST(DataFile, CompressedPayloadIsQCompressAtEveryLevelClassAndLength) {
             EXPECT_TRUE(ReadBytes(name).left(payload.size()) == payload) << c.vector << " " << c.level << " " << length;
         }
     }
-    MP_FrameSetVectorPaths(true);
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
 
 TEST(DataFile, PartsWithoutTheCheckBlockStillLoad) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filter_test_util.h"
 #include "pin_test_util.h"
 #include "test_simd_levels.h"

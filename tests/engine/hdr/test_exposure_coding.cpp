@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "align_scene.h"
+#include "core/mp_simd_level.h"
 #include "mp_engine.h"
 #include "test_threads.h"
 
@@ -451,7 +452,7 @@ TEST_F(CodingTest, BlockTransformsMatchTheirFormulasBitForBit) {
         for (int bx = 0; bx + 8 <= w; bx += 8)
             codingRefForwardBlock(plane.data() + size_t(by) * w + bx, coefficients.data() + size_t(by) * w + bx, w);
     for (bool vectors : {false, true}) {
-        MP_FrameSetVectorPaths(vectors);
+        MP_SimdLevelLimit = vectors ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
         for (const std::vector<u16>* source : {&plane, &coefficients}) {
             std::vector<u16> forward(plane.size(), 7), inverse(plane.size(), 7);
             std::vector<u16> wantForward(plane.size(), 7), wantInverse(plane.size(), 7);
@@ -467,7 +468,7 @@ TEST_F(CodingTest, BlockTransformsMatchTheirFormulasBitForBit) {
             EXPECT_EQ(inverse, wantInverse) << "vectors " << vectors;
         }
     }
-    MP_FrameSetVectorPaths(true);
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
 
 // The coder and decoder give the same bits as the plain whole-plane definition for every mode,
@@ -491,7 +492,7 @@ TEST_F(CodingTest, CodingMatchesThePlainDefinitionAtAnyThreadCount) {
             cases.push_back(std::move(c));
         }
     for (bool vectors : {false, true}) {
-        MP_FrameSetVectorPaths(vectors);
+        MP_SimdLevelLimit = vectors ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
         for (int threads : TestThreadCounts({1, 3, 8})) {
             MP_SetFixedSettings(threads, 1920, 1080);
             for (const Case& c : cases) {
@@ -518,6 +519,6 @@ TEST_F(CodingTest, CodingMatchesThePlainDefinitionAtAnyThreadCount) {
             }
         }
     }
-    MP_FrameSetVectorPaths(true);
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     MP_SetFixedSettings(1, 1920, 1080);
 }

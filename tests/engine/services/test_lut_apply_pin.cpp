@@ -12,7 +12,8 @@
 #include "../filters/pin_test_util.h"
 #include "../image_test_util.h"
 #include "core/mp_blend.h"
-#include "filters/frame/mp_frame.h"
+#include "core/mp_simd_level.h"
+#include "framework/mp_frame.h"
 #include "services/mp_lut.h"
 #include "test_threads.h"
 
@@ -94,7 +95,7 @@ class LutApplyPin : public ::testing::Test {
 protected:
     void SetUp() override { StartEngine(8); }
     void TearDown() override {
-        MP_FrameSetVectorPaths(true);
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         StartEngine(8);
     }
 };
@@ -130,7 +131,7 @@ TEST_F(LutApplyPin, EqualsThePlainDefinitionBitForBit) {
     for (int threads : TestThreadCounts({1, 8})) {
         StartEngine(threads);
         for (const bool vectors : {true, false}) {
-            MP_FrameSetVectorPaths(vectors);
+            MP_SimdLevelLimit = vectors ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
             for (const Case& c : cases) {
                 std::vector<u16> img = c.src;
                 MP_calcLUTtoImage(c.w, c.h, c.n, tables[c.table].data(), c.mode, img.data());
@@ -139,7 +140,7 @@ TEST_F(LutApplyPin, EqualsThePlainDefinitionBitForBit) {
                     << " threads " << threads << (vectors ? " vector" : " plain");
             }
         }
-        MP_FrameSetVectorPaths(true);
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
+#include "core/mp_simd_level.h"
 #include "filters/blur/mp_bokeh.h"
 
 namespace {
@@ -129,9 +130,9 @@ TEST_F(Bokeh, PixelGroupsGiveTheSamplesOfSinglePixels) {
             MP_BokehSetAVX2Groups(false);
             const std::vector<u16> baseline = RunDriver(d, w, h, src, p);
             MP_BokehSetAVX2Groups(true);
-            MP_FrameSetVectorPaths(false);
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
             const std::vector<u16> single = RunDriver(d, w, h, src, p);
-            MP_FrameSetVectorPaths(true);
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             EXPECT_EQ(grouped, single);
             EXPECT_EQ(baseline, single) << "groups without AVX2";
         }

@@ -9,7 +9,7 @@
 
 #include "../filter_test_util.h"
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "test_simd_levels.h"
 
 namespace {

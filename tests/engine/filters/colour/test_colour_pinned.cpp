@@ -524,9 +524,9 @@ TEST_F(ColourPinned, LaneRowsEqualOnEveryVectorBuild) {
                  {"highlight protection", MP_calcPixelHighlightProtect, protect}};
     for (const std::vector<u16>& src : PinnedImages(w, h))
         for (const auto& c : cases) {
-            MP_FrameSetVectorPaths(false);
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
             const std::vector<u16> baseline = RunDriver(c.d, w, h, src, c.p);
-            MP_FrameSetVectorPaths(true);
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             for (MP_SimdLevel level : {MP_SimdLevel::AVX2, MP_SimdLevel::AVX512})
                 for (int threads : TestThreadCounts({1, 8})) {
                     MP_SimdLevelLimit = level;

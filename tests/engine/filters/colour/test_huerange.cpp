@@ -7,6 +7,7 @@
 
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
+#include "core/mp_simd_level.h"
 
 namespace {
 
@@ -162,9 +163,9 @@ TEST_F(HueRange, KeyLookChunksEqualThePlainWorker) {
     for (int i = 0; i < 30; ++i) src[i] = 0;  // black pixels (no boost)
     for (const Params& p : {SinCityParams(0.43f, 0.2f, 0.2f), SinCityParams(0.0f, 0.0f, 0.0f)}) {
         for (FilterDriver d : {MP_calcPixelSinCity, MP_calcPixelInvSinCity}) {
-            MP_FrameSetVectorPaths(false);
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
             const std::vector<u16> plain = RunDriver(d, w, h, src, p);
-            MP_FrameSetVectorPaths(true);
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             EXPECT_EQ(RunDriver(d, w, h, src, p), plain);
         }
     }

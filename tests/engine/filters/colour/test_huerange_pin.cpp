@@ -15,7 +15,7 @@
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
 #include "filters/enhance/mp_point_raw.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 namespace {
 
@@ -139,7 +139,6 @@ class HueRangePin : public ::testing::Test {
 protected:
     void TearDown() override {
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-        MP_FrameSetVectorPaths(true);
         StartEngine(8);
     }
 };
@@ -157,10 +156,8 @@ TEST_F(HueRangePin, DriversGiveThePinnedSamplesOnOneAndEightThreads) {
         const std::vector<u16> eight = HuePinRun(c);
         EXPECT_EQ(eight, one[i]) << c.name << ": 1 thread must equal 8 threads";
         MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-        MP_FrameSetVectorPaths(false);
         EXPECT_EQ(HuePinRun(c), eight) << c.name << ": plain loops";
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-        MP_FrameSetVectorPaths(true);
         EXPECT_EQ(HuePinRun(c, true), eight) << c.name << ": in place";
         const uint64_t h = PinSampleHash(eight);
         const auto it = kHuePinned.find(c.name);

@@ -6,7 +6,7 @@
 
 #include "../filter_test_util.h"
 #include "filters/denoise/mp_denoise.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include "../filter_test_util.h"
 #include "../pin_runner.h"
 #include "../pin_test_util.h"
+#include "core/mp_simd_level.h"
 #include "filters/denoise/mp_denoise.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "test_simd_levels.h"
 #include "test_threads.h"
 
@@ -20,7 +21,7 @@ class NLMLanes : public ::testing::Test {
 protected:
     void SetUp() override { StartEngine(8); }
     void TearDown() override {
-        MP_FrameSetVectorPaths(true);
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         MP_NLMAllowAVX512 = true;
     }
 };
@@ -116,7 +117,7 @@ TEST_F(NLMLanes, EveryPathGivesThePinnedSamples) {
         for (const Path& path : paths) {
             if (!TestSimdLevelRuns(path.level)) continue;
             SCOPED_TRACE(path.name);
-            MP_FrameSetVectorPaths(path.vectors);
+            MP_SimdLevelLimit = path.level;
             MP_NLMAllowAVX512 = path.avx512;
             SetThreads(8);
             int rc = 1;
@@ -142,9 +143,9 @@ TEST_F(NLMLanes, NarrowAndShortPicturesMatchThePlainLoop) {
             for (const LanesCase& k : {kLanesCases[5], kLanesCases[14], kLanesCases[8]}) {
                 SCOPED_TRACE(std::string(k.name) + " " + std::to_string(w) + "x" + std::to_string(h));
                 const Params p = LanesParams(k);
-                MP_FrameSetVectorPaths(false);
+                MP_SimdLevelLimit = MP_SimdLevel::Scalar;
                 const std::vector<u16> plain = RunDriver(k.driver, w, h, src, p);
-                MP_FrameSetVectorPaths(true);
+                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
                 for (bool avx512 : {false, true}) {
                     MP_NLMAllowAVX512 = avx512;
                     EXPECT_EQ(RunDriver(k.driver, w, h, src, p), plain) << avx512;
@@ -175,7 +176,7 @@ TEST_F(NLMLanes, WideRowsGiveThePinnedSamples) {
             if (lv[1] && !TestSimdLevelRuns(MP_SimdLevel::AVX512)) continue;
             if (lv[0] && !TestSimdLevelRuns(MP_SimdLevel::AVX2)) continue;
             SCOPED_TRACE(lv[0] ? (lv[1] ? "AVX-512" : "AVX2") : "plain");
-            MP_FrameSetVectorPaths(lv[0]);
+            MP_SimdLevelLimit = lv[0] ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
             MP_NLMAllowAVX512 = lv[1];
             SetThreads(8);
             const std::vector<u16> out = RunDriver(wc.k.driver, w, h, src, p);
@@ -264,7 +265,7 @@ class NLMWideDiamondPins : public PinFixture {
 protected:
     void TearDown() override {
         PinFixture::TearDown();
-        MP_FrameSetVectorPaths(true);
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         MP_NLMAllowAVX512 = true;
     }
 };
@@ -275,7 +276,6 @@ TEST_F(NLMWideDiamondPins, EveryPathGivesThePinnedSamples) {
     PinHashTable table(kWideDiamondHashes, std::size(kWideDiamondCases));
     // The rows follow the level's limit through their own switches.
     const auto followLevel = [] {
-        MP_FrameSetVectorPaths(MP_SimdLevelLimit >= MP_SimdLevel::AVX2);
         MP_NLMAllowAVX512 = MP_SimdLevelLimit >= MP_SimdLevel::AVX512;
     };
     for (size_t k = 0; k < std::size(kWideDiamondCases); ++k) {

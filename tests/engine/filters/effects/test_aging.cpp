@@ -8,7 +8,7 @@
 
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 namespace {
 

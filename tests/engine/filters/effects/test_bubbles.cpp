@@ -5,7 +5,7 @@
 
 #include "../filter_byname.h"
 #include "../texture_contract.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "test_threads.h"
 
 namespace {

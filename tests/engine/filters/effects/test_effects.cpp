@@ -13,8 +13,8 @@
 #include "test_simd_levels.h"
 #include "filters/effects/mp_effects.h"
 #include "filters/effects/mp_posterize_lanes.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
 #include "test_threads.h"
 
 namespace {

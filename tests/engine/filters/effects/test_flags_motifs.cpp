@@ -8,7 +8,7 @@
 #include "../filter_byname.h"
 #include "../texture_contract.h"
 #include "effect_textures.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
-#include "filters/frame/mp_frame.h"
+#include "core/mp_simd_level.h"
+#include "framework/mp_frame.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(WaxPaint, EqualsTheReference) {
     for (const WaxCase& k : kWaxCases) {
         SCOPED_TRACE(k.label);
         SCOPED_TRACE(vectors ? "AVX2 where the processor has it" : "SSE2");
-        MP_FrameSetVectorPaths(vectors);
+        MP_SimdLevelLimit = vectors ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
         MP_UI_SetPanoramaMode(k.pano ? 1 : 0);
         const Params p = WaxParams(k.radius, k.sharp, k.lx, k.ly);
         const std::vector<u16> src = NoiseImage<u16>((size_t)k.w * k.h * 3, 21);
@@ -118,7 +119,7 @@ TEST_F(WaxPaint, EqualsTheReference) {
         const std::vector<u16> layer = RunDriver(MP_calcPixelWaxPaint, k.w, k.h, src, q);
         EXPECT_EQ(layer[0], RoundTrip(src)[0]);
     }
-    MP_FrameSetVectorPaths(true);
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
 
 TEST_F(WaxPaint, FlatImages) {

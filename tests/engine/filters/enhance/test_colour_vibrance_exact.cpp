@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "core/mp_simd_level.h"
 #include "filters/enhance/mp_enhance.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "framework/mp_spline.h"
 #include "test_simd_levels.h"
 #include "test_threads.h"
@@ -116,7 +117,7 @@ class ColourVibranceExact : public ::testing::Test {
 protected:
     void SetUp() override { StartEngine(8); }
     void TearDown() override {
-        MP_FrameSetVectorPaths(true);
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         MP_ColourBoostAVX512 = true;
     }
 };
@@ -158,7 +159,7 @@ TEST_F(ColourVibranceExact, EqualsThePlainDefinitionSampleForSample) {
     for (int mode : {0, 1, 2}) {
         if (!TestSimdLevelRuns(levels[mode])) continue;
         const bool vector = mode < 2;
-        MP_FrameSetVectorPaths(vector);
+        MP_SimdLevelLimit = vector ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
         MP_ColourBoostAVX512 = mode == 0;
         size_t n = 0;
         for (const auto& d : drivers) {
@@ -211,7 +212,7 @@ TEST_F(ColourVibranceExact, KeptFlatCurveFollowsEveryCurvePoint) {
     for (int k = 0; k < 6; ++k) flat.p[1][2 * k] = 0.2f * (float)k, flat.p[1][2 * k + 1] = 1.0f;
     flat.p[2][1] = 100.0f;
     for (bool vector : {true, false}) {
-        MP_FrameSetVectorPaths(vector);
+        MP_SimdLevelLimit = vector ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
         for (FilterDriver d : {MP_calcPixelColorIntensity, MP_calcPixelColorVibrance}) {
             const VibKind kind = d == MP_calcPixelColorIntensity ? VibKind::Intensity : VibKind::Vibrance;
             const std::vector<u16> flatOut = VibReference(kind, flat).run(src, flat);
@@ -251,7 +252,7 @@ TEST_F(ColourVibranceExact, RowsOfManyBlocksEqualThePlainDefinition) {
                     const std::vector<u16> expect = VibReference(kinds[d], p).run(src, p);
                     for (int mode : {0, 1, 2}) {
                         if (!TestSimdLevelRuns(levels[mode])) continue;
-                        MP_FrameSetVectorPaths(mode < 2);
+                        MP_SimdLevelLimit = (mode < 2) ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
                         MP_ColourBoostAVX512 = mode == 0;
                         const std::string what = "width " + std::to_string(w) + " slider " + std::to_string(slider) +
                                                  " curve " + std::to_string(bend) + " driver " + std::to_string(d) +

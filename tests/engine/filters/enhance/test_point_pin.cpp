@@ -17,7 +17,7 @@
 #include "../pin_test_util.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/smooth/mp_smooth.h"
 #include "test_threads.h"
 #include "test_simd_levels.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../filter_byname.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/glow/mp_glowbuffers.h"
 #include "framework/mp_drivers.h"
 

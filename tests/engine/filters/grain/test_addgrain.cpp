@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../filter_byname.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 namespace {
 

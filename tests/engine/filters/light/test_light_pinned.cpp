@@ -132,8 +132,7 @@ Params LightPinnedLine(float a, float b, float x1, float y1, float x2, float y2,
 
 // The lane build of the row loops: 0 the baseline, 1 at most AVX2, 2 the widest the processor has.
 void LightPinnedLaneBuild(int build) {
-    MP_FrameSetVectorPaths(build > 0);
-    MP_SimdLevelLimit = build == 1 ? MP_SimdLevel::AVX2 : MP_SimdLevel::AVX512;
+    MP_SimdLevelLimit = build == 0 ? MP_SimdLevel::Scalar : build == 1 ? MP_SimdLevel::AVX2 : MP_SimdLevel::AVX512;
 }
 
 // A driver's output on 1 and 8 threads and in place against the definition's.

@@ -7,6 +7,7 @@
 
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
+#include "core/mp_simd_level.h"
 
 namespace {
 
@@ -154,9 +155,9 @@ TEST_F(Relight, EightPixelWalkEqualsThePlainWalk) {
                                                                                                 : ReflectorParams();
             for (int blend = 0; blend < 2; ++blend) {
                 if (blend) CentreRegion(&p, d == MP_calcPixelLightTuner ? 4 : d == MP_calcPixelSoftRelief ? 7 : 3);
-                MP_FrameSetVectorPaths(false);
+                MP_SimdLevelLimit = MP_SimdLevel::Scalar;
                 const std::vector<u16> plain = RunDriver(d, w, h, src, p);
-                MP_FrameSetVectorPaths(true);
+                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
                 EXPECT_EQ(RunDriver(d, w, h, src, p), plain) << pano << " " << blend;
             }
         }

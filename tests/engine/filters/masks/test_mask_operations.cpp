@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "core/mp_simd_level.h"
 #include "test_simd_levels.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/masks/mp_masks.h"
 
 namespace {
@@ -22,7 +23,7 @@ protected:
         MP_UI_SetAbort(0);
         MP_UI_SetPanoramaMode(0);
         MP_UI_SetSupersampling(0);
-        MP_FrameSetVectorPaths(true);
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         MP_MaskAllowAVX512 = true;
         StartEngine(8);
     }
@@ -454,7 +455,7 @@ enum class MopLoops { Wide, Avx2, Plain };
 constexpr MopLoops kMopLoops[] = {MopLoops::Wide, MopLoops::Avx2, MopLoops::Plain};
 
 void MopSelectLoops(MopLoops loops) {
-    MP_FrameSetVectorPaths(loops != MopLoops::Plain);
+    MP_SimdLevelLimit = (loops != MopLoops::Plain) ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
     MP_MaskAllowAVX512 = loops == MopLoops::Wide;
 }
 
@@ -501,17 +502,14 @@ TEST_F(MaskOperations, NormaliseMapsEveryValueOfItsRange) {
     for (int d : {16382, 16383, 16384, 32767, 32768, 40000, 65534}) widths.push_back(d);
     for (int d : widths)
         for (MP_SimdLevel level : TestSimdLevels()) {
-            // The plain loop with the vector paths off, the vector loops up to the level.
-            const bool vectors = level != MP_SimdLevel::Scalar;
+            // The plain loop at the Scalar level, the vector loops up to the level.
             const int mn = (d * 7919) % (65536 - d), n = d + 1;
             std::vector<u16> m((size_t)n);
             for (int j = 0; j < n; ++j) m[(size_t)j] = (u16)(mn + (int)(((i64)j * 65537) % n));
             std::vector<u16> expected = m;
             for (u16& v : expected) v = (u16)((v - mn) * 16383 / d * 4);
             MP_SimdLevelLimit = level;
-            MP_FrameSetVectorPaths(vectors);
             const int rc = MP_MT_NormalizeMask(m.data(), n, 1, nullptr);
-            MP_FrameSetVectorPaths(true);
             MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             ASSERT_EQ(rc, MP_SUCCESS);
             EXPECT_EQ(m, expected) << "range " << d << " level " << (int)level;

@@ -10,8 +10,9 @@
 
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
+#include "core/mp_simd_level.h"
 #include "mask_pin_util.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/masks/mp_regionmasks.h"
 #include "framework/mp_drivers.h"
 
@@ -169,7 +170,7 @@ const uint64_t kChainPinHashes[][2] = {
 class MaskChainPinned : public MaskPinFixture {
 protected:
     void TearDown() override {
-        MP_FrameSetVectorPaths(true);
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         MP_UI_SetSupersampling(0);
         MaskPinFixture::TearDown();
     }
@@ -196,9 +197,9 @@ TEST_F(MaskChainPinned, OperatorsEqualTheRecordedOutputsOnEveryPath) {
         hashes.Check(k, pc.name, first, firstInPlace);
         // The plain loops of the mask passes (the vector paths off) give the same outputs.
         std::vector<u16> plain, plainInPlace;
-        MP_FrameSetVectorPaths(false);
+        MP_SimdLevelLimit = MP_SimdLevel::Scalar;
         MaskPinEveryPath(pc.name, pc.driver, pc.w, pc.h, src, ChainPinParams(pc), &plain, &plainInPlace);
-        MP_FrameSetVectorPaths(true);
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         EXPECT_EQ(plain, first) << pc.name << " with the vector paths off";
         EXPECT_EQ(plainInPlace, firstInPlace) << pc.name << " in place with the vector paths off";
     }
@@ -226,9 +227,8 @@ TEST_F(MaskChainPinned, TonalTablesEqualThePlainLoopsAtEveryLuminance) {
                 p.lumr = 1.0f;
                 p.lumg = p.lumb = 0.0f;
                 MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-                MP_FrameSetVectorPaths(false);
                 const std::vector<u16> plain = MaskPinRun(driver, w, h, src, p, false);
-                MP_FrameSetVectorPaths(true);
+                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
                 for (MP_SimdLevel l : TestSimdLevels()) {
                     MP_SimdLevelLimit = l;
                     EXPECT_EQ(MaskPinRun(driver, w, h, src, p, false), plain)
@@ -265,10 +265,9 @@ TEST_F(MaskChainPinned, LuminanceOfEveryWeightEqualsThePlainLoops) {
                 Params p = ChainPinParams(pc);
                 p.lumr = k[0], p.lumg = k[1], p.lumb = k[2];
                 MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-                MP_FrameSetVectorPaths(false);
                 const std::vector<u16> plain = MaskPinRun(driver, w, h, src, p, false);
                 const std::vector<u16> plainInPlace = MaskPinRun(driver, w, h, src, p, true);
-                MP_FrameSetVectorPaths(true);
+                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
                 // The mask pass also with its writes streamed past the caches.
                 const size_t streamBytes = MP_MaskStreamBytes;
                 for (size_t from : {streamBytes, (size_t)0}) {
@@ -302,13 +301,13 @@ TEST_F(MaskChainPinned, KeptTablesFollowEveryChangeOfSettings) {
                  {MP_calcPixelMaskMinMax, kMinMaxSlots, 0.0f, 0.6f},    {MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 0.5f}};
     const ChainPinCase flush{"Flush", MP_calcPixelMaskGradation, kGradationSlots, 0.0f, 0.0f, 0.3f, false, false, false, w, h};
     std::vector<std::vector<u16>> plain;
-    MP_FrameSetVectorPaths(false);
+    MP_SimdLevelLimit = MP_SimdLevel::Scalar;
     for (const auto& s : steps) {
         (void)MaskPinRun(flush.driver, w, h, src, ChainPinParams(flush), false);
         const ChainPinCase pc{"Step", s.driver, s.controls, s.level, 0.5f, s.amount, false, false, false, w, h};
         plain.push_back(MaskPinRun(s.driver, w, h, src, ChainPinParams(pc), false));
     }
-    MP_FrameSetVectorPaths(true);
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     for (MP_SimdLevel l : TestSimdLevels()) {
         MP_SimdLevelLimit = l;
         for (size_t k = 0; k < sizeof steps / sizeof steps[0]; ++k) {

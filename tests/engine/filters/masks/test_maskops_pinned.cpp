@@ -12,9 +12,10 @@
 
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
+#include "core/mp_simd_level.h"
 #include "mask_pin_util.h"
 #include "core/mp_buffers.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/masks/mp_masks.h"
 #include "framework/mp_drivers.h"
 
@@ -103,10 +104,9 @@ TEST_F(MaskOperatorsPinned, SaturationAtTheMiddleEqualsThePlainLoops) {
         p.p[2][0] = amount;
         p.p[4][0] = 0.7f;
         MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-        MP_FrameSetVectorPaths(false);
         const std::vector<u16> plain = MaskPinRun(MP_calcPixelMaskSaturation, w, h, src, p, false);
         const std::vector<u16> plainInPlace = MaskPinRun(MP_calcPixelMaskSaturation, w, h, src, p, true);
-        MP_FrameSetVectorPaths(true);
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         for (bool unitPower : {true, false}) {
             MP_MaskAllowUnitPower = unitPower;
             std::vector<u16> first, firstInPlace;
@@ -170,10 +170,9 @@ TEST_F(MaskOperatorsPinned, SaturationRunsOfEveryLengthEqualThePlainLoops) {
             p.p[2][0] = 0.8f;
             p.p[4][0] = 0.7f;
             MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-            MP_FrameSetVectorPaths(false);
             const std::vector<u16> plain = MaskPinRun(MP_calcPixelMaskSaturation, c.w, c.h, src, p, false);
             const std::vector<u16> plainInPlace = MaskPinRun(MP_calcPixelMaskSaturation, c.w, c.h, src, p, true);
-            MP_FrameSetVectorPaths(true);
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             // With the library's powf(b, 1) taken as b and with the pixels beside a step set aside.
             for (bool unitPower : {true, false}) {
                 MP_MaskAllowUnitPower = unitPower;

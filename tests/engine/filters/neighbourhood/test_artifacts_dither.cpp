@@ -11,7 +11,8 @@
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
-#include "filters/frame/mp_frame.h"
+#include "core/mp_simd_level.h"
+#include "framework/mp_frame.h"
 
 namespace {
 
@@ -195,10 +196,10 @@ TEST_F(NeighbourhoodDither, ArtefactReductionPinnedBitForBit) {
         for (bool lanes : {true, false})
             for (int threads : {1, 8}) {
                 SetThreads(threads);
-                MP_FrameSetVectorPaths(lanes);
+                MP_SimdLevelLimit = lanes ? MP_SimdLevel::AVX512 : MP_SimdLevel::Scalar;
                 int rc = 1;
                 const std::vector<u16> out = InPlace(MP_calcPixelRemoveArtifacts, k.w, k.h, src, p, &rc);
-                MP_FrameSetVectorPaths(true);
+                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
                 ASSERT_EQ(rc, MP_SUCCESS);
                 EXPECT_EQ(PinSampleHash(out), k.hash) << k.w << "x" << k.h << " spread " << k.spread << " correction "
                                                       << k.correction << " dither " << k.dither << " threads "

@@ -12,7 +12,7 @@
 #include "core/mp_simd_level.h"
 #include "../filter_test_util.h"
 #include "filters/enhance/mp_point_raw.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "test_threads.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <limits>
 #include <vector>
 
-#include "../filter_test_util.h"
+#include "../filters/filter_test_util.h"
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
-#include "filters/frame/mp_frame_avx2.h"
+#include "framework/mp_frame.h"
+#include "framework/mp_frame_avx2.h"
 #include "framework/mp_spline.h"
 #include "test_simd_levels.h"
 

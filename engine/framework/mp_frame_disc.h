@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "filters/frame/mp_frame.h"
-#include "tonemap/mp_tonemap.h"
+#include "framework/mp_frame.h"
 
 // Visits the disc of radius k around (x, y) in steps of `step`: rows from -k (in panorama mode
 // from -y at the top edge, else the first row inside the image on the step grid) to

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "../filter_test_util.h"
+#include "../filters/filter_test_util.h"
 #include "filters/enhance/mp_enhance.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap_internal.h"
 #include "tonemap/tonemap_fixture.h"

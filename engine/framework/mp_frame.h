@@ -158,14 +158,14 @@ int MP_FramePointBands(int height, int bandsPerThread = 4);
 [[nodiscard]] int MP_FrameCompletePasses(MP_TaskFunc worker, Params* params, int height, bool onePass,
                             int progressEvery, int bandsPerThread = 4);
 
-// Vector row loops: a filter may run its rows with AVX2 where the processor has it; the plain
-// loop gives the same samples. Tests switch the vector loops off to compare both.
+// Vector row loops: a filter may run its rows with AVX2 where the processor has it and
+// MP_SimdLevelLimit allows it (MP_SimdLevelInUse at least AVX2); the plain loop gives the same
+// samples. Tests lower the limit to Scalar to compare both.
 bool MP_FrameUseAVX2();
 // Whether the processor has fused multiply-adds (rows that take them beside AVX2 check this too).
 bool MP_FrameHasFMA();
-void MP_FrameSetVectorPaths(bool enabled);
-// Whether the vector loops are on (whatever the processor): for the loops that group pixels
-// into lanes with the baseline instructions.
+// Whether the loops that group pixels into lanes with the baseline instructions run: always,
+// unless MP_SimdLevelLimit is Scalar (then their drivers run the one-pixel loops instead).
 bool MP_FrameVectorPathsEnabled();
 
 // Final progress report of a driver (offset + scale of the kernel progress window).
@@ -412,4 +412,4 @@ struct MP_LiftedSource {
 extern float MP_ValueTable[131072];
 extern float MP_ShapeTable[65536];
 
-#include "filters/frame/mp_frame_tables.h"
+#include "framework/mp_frame_tables.h"

@@ -7,17 +7,17 @@
 #define MP_LANES_NS_JOIN(a, b) MP_LANES_NS_JOIN_(a, b)
 
 namespace MP_LANES_NS_JOIN(MP_LANES_PREFIX, sse) {
-#include "filters/frame/mp_lanes_sse.h"
+#include "framework/mp_lanes_sse.h"
 #include MP_LANES_BODY
-#include "filters/frame/mp_lanes_undef.h"
+#include "framework/mp_lanes_undef.h"
 }  // namespace <prefix>_sse
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace MP_LANES_NS_JOIN(MP_LANES_PREFIX, avx2) {
-#include "filters/frame/mp_lanes_avx2.h"
+#include "framework/mp_lanes_avx2.h"
 #include MP_LANES_BODY
-#include "filters/frame/mp_lanes_undef.h"
+#include "framework/mp_lanes_undef.h"
 }  // namespace <prefix>_avx2
 #pragma GCC pop_options
 
@@ -29,9 +29,9 @@ namespace MP_LANES_NS_JOIN(MP_LANES_PREFIX, avx2) {
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
 namespace MP_LANES_NS_JOIN(MP_LANES_PREFIX, avx512) {
-#include "filters/frame/mp_lanes_avx512.h"
+#include "framework/mp_lanes_avx512.h"
 #include MP_LANES_BODY
-#include "filters/frame/mp_lanes_undef.h"
+#include "framework/mp_lanes_undef.h"
 }  // namespace <prefix>_avx512
 #pragma GCC pop_options
 #pragma GCC diagnostic pop

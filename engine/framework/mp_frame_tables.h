@@ -12,6 +12,12 @@
 
 struct MP_FilterJobContext;
 
+// Spatial weights of the disc kernels, K[dy][dx] for |dy|, |dx| <= 500 with the centre at row and
+// column 500; MP_TMCalcKernelWeights fills the rows a run needs. The tone-mapping operators and
+// the neighbourhood filters read it while their bands run.
+extern float g_KernelWeightTable[1001 * 1001];
+inline float MP_TMKernelWeight(int dy, int dx) { return g_KernelWeightTable[(500 + dy) * 1001 + 500 + dx]; }
+
 // Float luminance plane rows of MP_JobContext.source into MP_JobContext.fplane:
 // float((R trunc(lumr 16384) + G trunc(lumg 16384) + B trunc(lumb 16384)) >> 14) x (1/65535),
 // the same integer luminance as MP_LuminanceBandWorker.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/mp_simd_level.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 // Rows(context, first row, end row) when AVX-512 is in use (processor and MP_SimdLevelLimit),
 // else the plain worker; both give the same samples.

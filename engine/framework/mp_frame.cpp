@@ -1,4 +1,4 @@
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,8 +14,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "core/mp_tables.h"
-#include "filters/frame/mp_frame_avx2.h"
-#include "tonemap/mp_tonemap.h"
+#include "framework/mp_frame_avx2.h"
 
 MP_FilterJobContext MP_JobContext;
 float MP_ValueTable[131072];
@@ -152,13 +151,9 @@ int MP_FrameCompletePasses(MP_TaskFunc worker, Params* params, int height, bool 
     return MP_SUCCESS;
 }
 
-namespace {
-std::atomic<bool> g_vectorPaths{true};
-}
-
 bool MP_FrameUseAVX2() {
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
-    return has && g_vectorPaths.load(std::memory_order_relaxed);
+    // MP_SimdLevelInUse raises the vector-path flag when it allows AVX2.
+    return MP_SimdLevelInUse() >= MP_SimdLevel::AVX2;
 }
 
 bool MP_FrameHasFMA() {
@@ -166,8 +161,11 @@ bool MP_FrameHasFMA() {
     return has;
 }
 
-void MP_FrameSetVectorPaths(bool enabled) { g_vectorPaths.store(enabled, std::memory_order_relaxed); }
-bool MP_FrameVectorPathsEnabled() { return g_vectorPaths.load(std::memory_order_relaxed); }
+bool MP_FrameVectorPathsEnabled() {
+    if (MP_SimdLevelLimit == MP_SimdLevel::Scalar) return false;
+    MP_NoteVectorPath();
+    return true;
+}
 
 void MP_FrameReportDone() {
     ReportProgress(MP_KernelProgressId, MP_KernelProgressOffset + MP_KernelProgressScale);

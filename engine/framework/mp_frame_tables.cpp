@@ -1,4 +1,4 @@
-#include "filters/frame/mp_frame_tables.h"
+#include "framework/mp_frame_tables.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,7 +6,9 @@
 #include "core/mp_presmooth.h"
 #include "core/mp_resample.h"
 #include "core/mp_settings.h"
-#include "filters/frame/mp_frame.h"
+#include "framework/mp_frame.h"
+
+float g_KernelWeightTable[1001 * 1001];
 
 void MP_LuminanceFloatPlaneWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
