@@ -288,11 +288,6 @@ void HDRPostProcessingDockWidget::InitializeRadarLabel() {
     m_panels.insert(QStringLiteral("InitializeRadarLabel"), m_pRadarSection);
 }
 
-template <typename Sender, typename Signal>
-void HDRPostProcessingDockWidget::connectHighlight(Sender* sender, Signal signal) {
-    if (m_pHost) connect(sender, signal, this, [this] { m_pHost->HighlightDock(); });
-}
-
 void HDRPostProcessingDockWidget::InitializeFilterStack() {
     const int e = dockScreenExtra();
     const bool large = MP_UI_GetScreenWidth() >= 3840;

@@ -364,7 +364,9 @@ private:
     IPPStencilStore* currentStencilPainter() const;
     // Connects a click of the user to the host's highlight of the dock.
     template <typename Sender, typename Signal>
-    void connectHighlight(Sender* sender, Signal signal);
+    void connectHighlight(Sender* sender, Signal signal) {
+        if (m_pHost) connect(sender, signal, this, [this] { m_pHost->HighlightDock(); });
+    }
 
     QString m_sInfoText;
     QString m_sUserSettingsPath;
