@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <FreeImage.h>
 
@@ -93,6 +94,7 @@ class IExposure;
 class ISeriesHost;
 class QDialog;
 struct SRawDevelopmentBlock;
+class CModuleHosts;
 
 class HDRMainWindow : public QMainWindow, public GUI::IWindowServices, public GUI::IMainWindowServices {
     Q_OBJECT
@@ -984,6 +986,9 @@ public:
     QString m_sShownImagePath;
 
 private:
+    // What the docks and module windows ask of the window, handed to them where they are built.
+    std::unique_ptr<CModuleHosts> m_pModuleHosts;
+
     void logStep(double& timer, const char* text);
     void applyLogoButtonSize();
     void createDocksAndWindows();

@@ -21,16 +21,10 @@
 #include "gui/gui_desktop.h"
 #include "gui/gui_helpers.h"
 #include "gui/gui_slider.h"
-#include "mainwindow/hdr_main_window.h"
 
 namespace {
 
 CGeometryPainter* g_pGeometryPainter = nullptr;
-
-CGeometryPainter::ImageSource& GeoImageSource() {
-    static CGeometryPainter::ImageSource source;
-    return source;
-}
 
 QString GeoToolTip(const QString& text) { return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>"); }
 
@@ -306,7 +300,8 @@ void CGePaBottomControls::OnContextmenu(int iId, QPoint rPos) {
 
 // ---- the dialog -----------------------------------------------------------------------------
 
-CGeometryPainter::CGeometryPainter(QWidget* parent) : GUI::CDialog(parent) {
+CGeometryPainter::CGeometryPainter(IGeometryPainterHost& host, QWidget* parent)
+    : GUI::CDialog(parent), m_Host(host) {
     g_pGeometryPainter = this;
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                    Qt::WindowCloseButtonHint);
@@ -358,12 +353,9 @@ CGeometryPainter::~CGeometryPainter() {
 
 CGeometryPainter* CGeometryPainter::Instance() { return g_pGeometryPainter; }
 
-void CGeometryPainter::SetImageSource(ImageSource source) { GeoImageSource() = std::move(source); }
-
-const quint16* CGeometryPainter::CurrentImage(int& width, int& height) {
+const quint16* CGeometryPainter::CurrentImage(int& width, int& height) const {
     width = height = 0;
-    if (GeoImageSource()) return GeoImageSource()(width, height);
-    return g_pMainWindow ? g_pMainWindow->getCurrentImage(width, height) : nullptr;
+    return m_Host.GeometryImage(width, height);
 }
 
 int CGeometryPainter::DisplayMode() const { return m_pBottomControls->DisplayMode(); }
