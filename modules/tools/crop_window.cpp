@@ -518,7 +518,9 @@ const quint16* CCropWindow::CurrentImage(int& width, int& height) const {
 
 CCropSelection* CCropWindow::Model() const { return m_pView->Model(); }
 
-QString CCropWindow::ResolvedStatusStyle() const { return m_Services.ResolveStyleTokens(QLatin1String(kCropStatusStyle)); }
+QString CCropWindow::ResolvedStatusStyle() const {
+    return m_Services.ResolveStyleTokens(QLatin1String(kCropStatusStyle));
+}
 QString CCropWindow::ResolvedLineStyle() const { return m_Services.ResolveStyleTokens(QLatin1String(kCropLineStyle)); }
 
 SCropData CCropWindow::ResultCopy(const SCropData& data, int mode) {
