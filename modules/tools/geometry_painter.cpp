@@ -334,10 +334,10 @@ CGeometryPainter::CGeometryPainter(IGeometryPainterHost& host, QWidget* parent)
     layout->addLayout(viewRow, 1);
     layout->addWidget(m_pBottomControls);
     connect(m_pView, &CGeometryLabel::SigUpdate, this, &CGeometryPainter::OnUpdate);
-    for (QObject* panel : {static_cast<QObject*>(m_pTopControls), static_cast<QObject*>(m_pBottomControls)}) {
-        connect(panel, SIGNAL(SigUpdate()), this, SLOT(OnUpdate()));
-        connect(panel, SIGNAL(SigUpdateGeometry()), this, SLOT(OnUpdateGeometry()));
-    }
+    connect(m_pTopControls, &CGePaTopControls::SigUpdate, this, &CGeometryPainter::OnUpdate);
+    connect(m_pTopControls, &CGePaTopControls::SigUpdateGeometry, this, &CGeometryPainter::OnUpdateGeometry);
+    connect(m_pBottomControls, &CGePaBottomControls::SigUpdate, this, &CGeometryPainter::OnUpdate);
+    connect(m_pBottomControls, &CGePaBottomControls::SigUpdateGeometry, this, &CGeometryPainter::OnUpdateGeometry);
 
     m_pTimer = new QTimer(this);
     connect(m_pTimer, &QTimer::timeout, this, &CGeometryPainter::OnTimer);
