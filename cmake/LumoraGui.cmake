@@ -65,14 +65,7 @@ endfunction()
 
 lumora_app_library(lumora_appcore FOLDERS app EXCLUDE "/app/main\\.cpp$" "/app/tools/"
   LINK lumora_gui Qt6::Xml Qt6::Network Qt6::Concurrent)
-# The series' windows (HDR operator dock, load options dialog, RAW cameras window) use the main
-# window's styles and series: they are built with the main window.
-set(LUMORA_SERIES_WINDOWS
-  ${CMAKE_SOURCE_DIR}/series/hdr_operator_dock.cpp ${CMAKE_SOURCE_DIR}/series/hdr_operator_dock.h
-  ${CMAKE_SOURCE_DIR}/series/hdr_rawdev_window.cpp ${CMAKE_SOURCE_DIR}/series/hdr_rawdev_window.h
-  ${CMAKE_SOURCE_DIR}/series/hdr_rawformat_window.cpp ${CMAKE_SOURCE_DIR}/series/hdr_rawformat_window.h)
-lumora_app_library(lumora_series FOLDERS series EXCLUDE "/series/hdr_(operator_dock|rawdev_window|rawformat_window)\\."
-  LINK lumora_appcore)
+lumora_app_library(lumora_series FOLDERS series LINK lumora_appcore)
 if(NOT LUMORA_SCOPE STREQUAL "all")
   return()
 endif()
@@ -81,11 +74,11 @@ endif()
 lumora_app_library(lumora_postprocessing FOLDERS postprocessing LINK lumora_series)
 lumora_app_library(lumora_mainwindow FOLDERS mainwindow docks modules
   LINK lumora_postprocessing lumora_series lumora_appcore Qt6::PrintSupport)
-lumora_unity(lumora_mainwindow ${CMAKE_SOURCE_DIR}/mainwindow/hdr_main_window_stores.cpp)
-target_sources(lumora_mainwindow PRIVATE ${LUMORA_SERIES_WINDOWS})
-# File-local helpers of the same names, and the RAW library's integer types beside FreeImage's.
-set_source_files_properties(${LUMORA_SERIES_WINDOWS} TARGET_DIRECTORY lumora_mainwindow
-  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The HDR operator dock and the RAW windows have file-local helpers of the names other files use,
+# and the RAW library's integer types clash with FreeImage's.
+lumora_unity(lumora_mainwindow ${CMAKE_SOURCE_DIR}/mainwindow/hdr_main_window_stores.cpp
+  ${CMAKE_SOURCE_DIR}/docks/hdr_operator_dock.cpp ${CMAKE_SOURCE_DIR}/modules/raw/hdr_rawdev_window.cpp
+  ${CMAKE_SOURCE_DIR}/modules/raw/hdr_rawformat_window.cpp)
 # The RAW library's camera list (the supported RAW cameras window).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw)

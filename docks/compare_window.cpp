@@ -27,7 +27,6 @@
 #include "gui_helpers.h"
 #include "gui_inputs.h"
 #include "helper_math.h"
-#include "series/hdr_rawdev_window.h"
 
 namespace {
 

@@ -424,3 +424,13 @@ void CColorElement::OnComponentChanged() {
 }
 
 }  // namespace GUI
+
+int FindComboBoxIndexByData(QComboBox* comboBox, int value) {
+    if (!comboBox) return -1;
+    for (int i = 0; i < comboBox->count(); ++i) {
+        bool ok = false;
+        const int data = comboBox->itemData(i).toInt(&ok);
+        if (ok && data == value) return i;
+    }
+    return -1;
+}

@@ -179,3 +179,7 @@ private:
 };
 
 }  // namespace GUI
+
+// The index of the first item whose data converts to an int equal to value; -1 when there is
+// none (or no box).
+int FindComboBoxIndexByData(QComboBox* comboBox, int value);

@@ -40,6 +40,7 @@
 #include "placeholders/module_placeholders.h"
 #include "modules/tools/crop_window.h"
 #include "modules/tools/geometry_painter.h"
+#include "mainwindow/module_hosts.h"
 #include "placeholders/postprocessing_placeholders.h"
 #include "placeholders/series_placeholders.h"
 #include "project_folders.h"
@@ -142,6 +143,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
 
     setContextMenuPolicy(Qt::NoContextMenu);
 
+    m_pModuleHosts = std::make_unique<CModuleHosts>(*this);
     createDocksAndWindows();
 
     buildFileFilters();
@@ -194,8 +196,11 @@ void HDRMainWindow::createDocksAndWindows() {
     connect(m_pExposureSeriesDock, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
     logStep(timer, " ms - createExposureDock");
 
-    m_pHDROperatorDock = new HDROperatorDockWidget(tr("HDR Algorithmen"), this);
+    m_pHDROperatorDock = new HDROperatorDockWidget(tr("HDR Algorithmen"), *m_pModuleHosts, *this, this);
     m_pHDROperatorDock->setObjectName("m_pHDROperatorDock");
+    connect(m_pHDROperatorDock, &HDROperatorDockWidget::operatorUpdated, this, &HDRMainWindow::operatorUpdated);
+    connect(m_pHDROperatorDock, &HDROperatorDockWidget::operatorUpdatedForced, this,
+            &HDRMainWindow::operatorUpdatedForced);
     m_pHDROperatorDock->hide();
     connect(m_pHDROperatorDock, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
     logStep(timer, " ms - createHDROperatorDock");
@@ -261,7 +266,7 @@ void HDRMainWindow::createDocksAndWindows() {
     m_pInfoDockWidgetStart->setDockedSizeConstraint(false);
     logStep(timer, " ms - createInfoDockStart");
 
-    m_pRAWDevelopmentWindow = new HDRRAWDevelopmentWindow(this);
+    m_pRAWDevelopmentWindow = new HDRRAWDevelopmentWindow(*m_pModuleHosts, *this, this);
     logStep(timer, " ms - createRAWDevelopmentWindow");
 
     auto named = [](QWidget* window, const char* objectName) { window->setObjectName(objectName); };
@@ -269,7 +274,7 @@ void HDRMainWindow::createDocksAndWindows() {
     logStep(timer, " ms - createAboutWindow");
     named(m_pShortcutWindow = new HDRShortcutWindow(this), "shortcut_window");
     logStep(timer, " ms - createShortcutWindow");
-    named(m_pRawformatWindow = new HDRRawformatWindow(this), "Rawformat window");
+    named(m_pRawformatWindow = new HDRRawformatWindow(*this, this), "Rawformat window");
     logStep(timer, " ms - createRawformatWindow");
     named(m_pTMStyleWindow = new HDRTMStyleWindow(this), "tmstyle_window");
     logStep(timer, " ms - createTMStyleWindow");
@@ -283,7 +288,7 @@ void HDRMainWindow::createDocksAndWindows() {
     logStep(timer, " ms - createPanoramaWindow");
     named(m_pHistoryView = new HDRHistoryView(this), "history_window");
     logStep(timer, " ms - createHistoryWindow");
-    named(m_pAlgorithmBrowser = new HDRAlgorithmBrowser(this), "HDRalgorithmbrowser");
+    named(m_pAlgorithmBrowser = new HDRAlgorithmBrowser(this, this), "HDRalgorithmbrowser");
     logStep(timer, " ms - createAlgorithmBrowserWindow");
     // The dock's layer-mode browser shows its variants in this window; its real-time playback
     // counts in the usage statistics.
@@ -295,7 +300,7 @@ void HDRMainWindow::createDocksAndWindows() {
             if (m_pHDRStatistic) m_pHDRStatistic->Count(QStringLiteral("m_iAnimModeUsed"), 1);
         };
     }
-    named(m_pGeometryPainter = new CGeometryPainter(this), "geometry_painter_window");
+    named(m_pGeometryPainter = new CGeometryPainter(*m_pModuleHosts, this), "geometry_painter_window");
     logStep(timer, " ms - createGeometyPainterWindow");
     named(m_pStencilPainter = new CStencilPainter(this), "stencil_painter_window");
     logStep(timer, " ms - createStencilPainterWindow");
@@ -350,7 +355,7 @@ void HDRMainWindow::createDocksAndWindows() {
     logStep(timer, " ms - createStatisticWindow");
     named(m_pBenchmarkWindow = new HDRBenchmarkWindow(this), "benchmark_window");
     logStep(timer, " ms - createBenchmarkWindow");
-    named(m_pCropWindow = new CCropWindow(this), "crop_window");
+    named(m_pCropWindow = new CCropWindow(*m_pModuleHosts, *this, this), "crop_window");
     logStep(timer, " ms - createCropWindow");
     named(m_pBatchWindow = new HDRBatchWindow(this, m_pHDROperatorDock, m_pPresetsDockWidget), "batch_window");
     logStep(timer, " ms - createBatchWindow");

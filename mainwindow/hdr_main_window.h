@@ -102,6 +102,7 @@ class CPresetsDockHosts;
 class QDialog;
 struct SRawDevelopmentBlock;
 class CFinishingDockHosts;
+class CModuleHosts;
 
 class HDRMainWindow : public QMainWindow, public GUI::IWindowServices, public GUI::IMainWindowServices {
     Q_OBJECT
@@ -974,6 +975,8 @@ private:
     // What the post-processing dock, the image preview and the timeline ask of the window
     // (mainwindow/finishing_dock_hosts.h); built before the docks.
     std::unique_ptr<CFinishingDockHosts> m_pFinishingDockHosts;
+    // What the docks and module windows ask of the window, handed to them where they are built.
+    std::unique_ptr<CModuleHosts> m_pModuleHosts;
 
     void logStep(double& timer, const char* text);
     void applyLogoButtonSize();

@@ -5,7 +5,7 @@
 #include "hdr_main_window.h"
 #include "image_stacking.h"
 #include "options/hdr_options_window.h"
-#include "series/hdr_rawdev_window.h"
+#include "modules/raw/hdr_rawdev_window.h"
 #include "gui/gui_inputs.h"
 #include "gui/hdrslider.h"
 #include "helper_files.h"

@@ -19,7 +19,7 @@
 #include "core/mp_buffers.h"
 #include "core/mp_resample.h"
 #include "core/mp_settings.h"
-#include "mainwindow/cropdata.h"
+#include "app/cropdata.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/hdr_statistic.h"
 #include "mainwindow/options/hdr_options_window.h"

@@ -1,11 +1,12 @@
-// Crop rectangle from crop data, the crop window's subtitle painting, and the crop copy with
-// the subtitle burnt in that the result writer runs before it encodes an image.
+// Crop rectangle from crop data, and the crop copy with the subtitle (app/crop_subtitle.h) burnt
+// in that the result writer runs before it encodes an image.
 #pragma once
 
 #include <QString>
 #include <memory>
 
-#include "cropdata.h"
+#include "app/crop_subtitle.h"
+#include "app/cropdata.h"
 #include "core/mp_types.h"
 
 class QPainter;
@@ -29,15 +30,6 @@ constexpr int kSeriesCropNoData = -2;
 // may be null. A series smaller than 500 pixels in a direction is widened to its full size.
 int CalcSeriesCropRect(const SCropData* crop, bool hasSeries, int seriesWidth, int seriesHeight, qint32* x1,
                        qint32* x2, qint32* y1, qint32* y2);
-
-// The crop window's subtitle painting onto the painter's whole device: white text, no
-// background box. Nothing is drawn for an empty text or a size step other than 0, 1, 2.
-void DrawCropSubtitle(QPainter& painter, const SCropData& crop);
-// The same painting into the rectangle r (left, top, width, height) of the device: the font
-// size is min(width, height) / 40, 30 or 20 points, the text keeps a margin of a twentieth of
-// the height from the top and the bottom; with background (the crop view's preview) the text's
-// bounds, widened a little, are first filled with translucent dark grey when the data asks.
-void PaintCropSubtitle(QPainter& painter, const QRect& r, const SCropData& crop, bool background);
 
 // Size of the image the subtitle is rendered into for a crop of cw x ch: both sides halved until
 // each is at most 32767 and the width squared at most 536870911, then at least 1. Returns the

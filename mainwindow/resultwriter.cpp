@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "cropdata.h"
+#include "app/cropdata.h"
 #include "core/mp_buffers.h"
 #include "hdr/mp_float_image.h"
 #include "core/mp_freeimage.h"

@@ -10,11 +10,11 @@ lumora_test_folder(app lumora_appcore Qt6::Test)
 lumora_unity(app_tests ${CMAKE_CURRENT_SOURCE_DIR}/app/test_desktop_registration.cpp)
 lumora_test_folder(mainwindow lumora_mainwindow Qt6::Test)
 lumora_test_folder(postprocessing lumora_postprocessing Qt6::Test)
-# The RAW library's integer types clash with FreeImage's.
-lumora_unity(mainwindow_tests ${CMAKE_CURRENT_SOURCE_DIR}/mainwindow/series_windows/test_rawformat_window.cpp)
 foreach(folder docks modules)
   lumora_test_folder(${folder} lumora_mainwindow Qt6::Test)
 endforeach()
+# The RAW library's integer types clash with FreeImage's.
+lumora_unity(modules_tests ${CMAKE_CURRENT_SOURCE_DIR}/modules/raw/test_rawformat_window.cpp)
 if(TARGET docks_tests)
   # The shipped program files (system presets) of this checkout. The paths of the checkout and the
 # build reach the tests through lumora_build_path (cmake/LumoraBuildPaths.cmake), not as compile

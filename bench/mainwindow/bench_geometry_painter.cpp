@@ -31,15 +31,24 @@ struct GeoBenchPicture {
     }
 };
 
+// The painter's image: the benchmark's picture of the moment.
+class GeoBenchHost : public IGeometryPainterHost {
+public:
+    explicit GeoBenchHost(const std::unique_ptr<GeoBenchPicture>& picture) : m_Picture(picture) {}
+    const quint16* GeometryImage(int& w, int& h) override {
+        w = m_Picture->width;
+        h = m_Picture->height;
+        return m_Picture->pixels.data();
+    }
+
+private:
+    const std::unique_ptr<GeoBenchPicture>& m_Picture;
+};
+
 struct GeoBenchEnvironment {
     GeoBenchEnvironment() : app("bench_geometry_painter") {
         GUI::InitCursors();
-        CGeometryPainter::SetImageSource([this](int& w, int& h) -> const quint16* {
-            w = picture->width;
-            h = picture->height;
-            return picture->pixels.data();
-        });
-        painter = std::make_unique<CGeometryPainter>();
+        painter = std::make_unique<CGeometryPainter>(host);
         painter->setFixedSize(1536, 864);
         picker = std::make_unique<HDRPositionPicker>(5, QStringLiteral("Geometrie"));
         picker->setGeometry(1, 0.3f, 0.25f, 0.5f, 0.5f, 1, 0.35f, 0.45f, 0);
@@ -60,6 +69,7 @@ struct GeoBenchEnvironment {
     }
     GuiBench::SApplication app;
     std::unique_ptr<GeoBenchPicture> picture;
+    GeoBenchHost host{picture};
     std::unique_ptr<CGeometryPainter> painter;
     std::unique_ptr<HDRPositionPicker> picker;
     QImage target;

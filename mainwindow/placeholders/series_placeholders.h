@@ -6,6 +6,6 @@
 
 #include "docks/hdr_exposure_dock.h"
 #include "hdrinfodialog.h"
-#include "series/hdr_operator_dock.h"
-#include "series/hdr_rawdev_window.h"
-#include "series/hdr_rawformat_window.h"
+#include "docks/hdr_operator_dock.h"
+#include "modules/raw/hdr_rawdev_window.h"
+#include "modules/raw/hdr_rawformat_window.h"

@@ -22,7 +22,6 @@
 #include "gui_common.h"
 #include "gui_desktop.h"
 #include "gui_widgets.h"
-#include "mainwindow/hdr_main_window.h"
 #include "gui/gui_pixmap.h"
 #include "postprocessing/pp_blend_modes.h"
 
@@ -53,15 +52,6 @@ const SBrowserGridRow kBrowserPortraitGrid[] = {
 };
 
 QString browserToolTip(const QString& text) { return GUI::ToolTipText(text); }
-
-// A style value of the main window's interface style as a hexadecimal RGB number.
-bool browserStyleColour(const char* token, unsigned* rgb) {
-    if (!g_pMainWindow) return false;
-    bool ok = false;
-    const unsigned value = g_pMainWindow->resolveStyleTokens(QLatin1String(token)).trimmed().toUInt(&ok, 16);
-    if (ok) *rgb = value;
-    return ok;
-}
 
 }  // namespace
 
@@ -153,7 +143,8 @@ QSize HDRAlgorithmBrowser::viewSizeFor(int screenWidth, int screenHeight) {
     return QSize(width, height);
 }
 
-HDRAlgorithmBrowser::HDRAlgorithmBrowser(QWidget* parent) : HDRInfoDialog(parent) {
+HDRAlgorithmBrowser::HDRAlgorithmBrowser(QWidget* parent, const GUI::IStyleResolver* style)
+    : HDRInfoDialog(parent), m_pStyle(style) {
     const QRect screen = GUI::GetScreenGeometry();
     const QSize view = viewSizeFor(screen.width(), screen.height());
     m_iViewWidth = std::max(1, view.width());
@@ -461,10 +452,18 @@ void HDRAlgorithmBrowser::calcView() {
     m_pCompressButton->setEnabled(marked);
 }
 
+bool HDRAlgorithmBrowser::styleColour(const char* token, unsigned* rgb) const {
+    if (!m_pStyle) return false;
+    bool ok = false;
+    const unsigned value = m_pStyle->ResolveStyleTokens(QLatin1String(token)).trimmed().toUInt(&ok, 16);
+    if (ok) *rgb = value;
+    return ok;
+}
+
 void HDRAlgorithmBrowser::drawFrame(QImage& image) {
     unsigned background = 0;
-    const bool hasBackground = browserStyleColour("STYLE_BACKGROUND+1", &background);
-    const bool hasBorder = browserStyleColour("STYLE_BORDERCOLOR", &m_uBorderColor);
+    const bool hasBackground = styleColour("STYLE_BACKGROUND+1", &background);
+    const bool hasBorder = styleColour("STYLE_BORDERCOLOR", &m_uBorderColor);
     if (!hasBorder) m_uBorderColor = 0;
     image.fill(hasBorder ? QColor((background >> 16) & 255, (background >> 8) & 255, background & 255)
                          : QColor(46, 46, 46));

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "gui/gui_style.h"
 #include "hdrinfodialog.h"
 
 class CShortcutTable;
@@ -86,7 +87,10 @@ public:
     static constexpr float kStateMarkedFloor = 25.0f;
     static constexpr float kStateEmpty = 0.5f;
 
-    explicit HDRAlgorithmBrowser(QWidget* parent = nullptr);
+    // The browser asks the program only for its interface style: the frame takes the style's
+    // background and border colours; without a style (null) it keeps a dark grey of its own. The
+    // style must outlive the browser.
+    explicit HDRAlgorithmBrowser(QWidget* parent = nullptr, const GUI::IStyleResolver* style = nullptr);
     ~HDRAlgorithmBrowser() override;
 
     // Creates the twelve shortcuts of the group "HDRAlgorithmBrowser"; null does nothing.
@@ -168,12 +172,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A colour token of the interface style as a hexadecimal RGB number; false without a style.
+    bool styleColour(const char* token, unsigned* rgb) const;
     void drawFrame(QImage& image);
     void drawEntry(QPainter& painter, int i, int left, int top, int w, int h, float centreX, float centreY,
                    bool hoveredNow);
     bool hasPicture(int i) const;
     void zoomBy(float sign);
 
+    const GUI::IStyleResolver* m_pStyle;
     algorithmviewQScrollArea* m_pView = nullptr;
     algorithmviewQLabel* m_pViewLabel = nullptr;
     QPushButton* m_pCompressButton = nullptr;

@@ -10,7 +10,7 @@
 #include "app/shortcut_table.h"
 #include "core/mp_settings.h"
 #include "gui/gui_helpers.h"
-#include "mainwindow/resultcrop.h"
+#include "app/crop_subtitle.h"
 #include "modules/tools/crop_window.h"
 
 namespace {

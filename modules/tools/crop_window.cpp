@@ -22,20 +22,9 @@
 #include "gui/gui_inputs.h"
 #include "gui/gui_slider.h"
 #include "gui/gui_spinbox.h"
-#include "mainwindow/hdr_main_window.h"
-#include "mainwindow/resultcrop.h"
+#include "app/crop_subtitle.h"
 
 namespace {
-
-CCropWindow::ImageSource& CropImageSource() {
-    static CCropWindow::ImageSource source;
-    return source;
-}
-
-CCropWindow::CropSizeSource& CropSizeSourceHook() {
-    static CCropWindow::CropSizeSource source;
-    return source;
-}
 
 QString CropToolTip(const QString& text) { return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>"); }
 
@@ -43,10 +32,6 @@ const char* const kCropStatusStyle =
     "#StatusLabel { background-color: #STYLE_BACKGROUND+1; border: 1px solid; padding: 2px; border-color: "
     "#STYLE_BORDERCOLOR; }";
 const char* const kCropLineStyle = "background-color: #STYLE_BORDERCOLOR;";
-
-QString CropResolve(const char* style) {
-    return g_pMainWindow ? g_pMainWindow->resolveStyleTokens(QLatin1String(style)) : QLatin1String(style);
-}
 
 GUI::CPushButton* CropIconButton(QWidget* parent, const char* icon, const QString& tip, int w, int h, bool checkable) {
     auto* b = new GUI::CPushButton(parent);
@@ -57,13 +42,6 @@ GUI::CPushButton* CropIconButton(QWidget* parent, const char* icon, const QStrin
     b->setFixedSize(w, h);
     b->setCheckable(checkable);
     return b;
-}
-
-void CropGreen(QPushButton* b) {
-    if (g_pMainWindow) g_pMainWindow->setGreenButtonStyle(b);
-}
-void CropRed(QPushButton* b) {
-    if (g_pMainWindow) g_pMainWindow->setRedButtonStyle(b);
 }
 
 // The translation keys of the aspect presets' labels (translated part by part when listed).
@@ -336,7 +314,7 @@ CCropBottomControls::CCropBottomControls(CCropWindow* window) : GUI::CGlobalSect
     m_pScale = new QPushButton(tr("Skalieren und Speichern"), this);
     m_pScale->setFixedSize(size);
     m_pScale->setToolTip(CropToolTip(tr("tooltip Crop Window Skalieren und Speichern")));
-    CropGreen(m_pScale);
+    window->Services().SetGreenButtonStyle(m_pScale);
     m_pScale->hide();
     connect(m_pScale, &QPushButton::clicked, window, &CCropWindow::OnScaleAndSave);
     layout->addWidget(m_pScale);
@@ -355,11 +333,11 @@ CCropBottomControls::CCropBottomControls(CCropWindow* window) : GUI::CGlobalSect
     m_pCancel1->setToolTip(CropToolTip(tr("tooltip Crop Window Exposure Series Abbrechen")));
     for (QPushButton* b : {m_pAccept0, m_pAccept1, m_pCancel0, m_pCancel1}) b->setFixedSize(size);
     for (QPushButton* b : {m_pAccept0, m_pAccept1}) {
-        CropGreen(b);
+        window->Services().SetGreenButtonStyle(b);
         connect(b, &QPushButton::clicked, window, &CCropWindow::OnAccept);
     }
     for (QPushButton* b : {m_pCancel0, m_pCancel1}) {
-        CropRed(b);
+        window->Services().SetRedButtonStyle(b);
         connect(b, &QPushButton::clicked, window, &CCropWindow::OnReject);
     }
     m_aiAcceptPages[0] = m_pAcceptCapsule->AddObject(m_pAccept0);
@@ -474,7 +452,8 @@ void CCropSubtitleControls::SetCropData(const SCropData& data) {
 
 // ---- the window -----------------------------------------------------------------------------
 
-CCropWindow::CCropWindow(QWidget* parent) : GUI::CDialog(parent) {
+CCropWindow::CCropWindow(ICropWindowHost& host, GUI::IWindowServices& services, QWidget* parent)
+    : GUI::CDialog(parent), m_Host(host), m_Services(services) {
     const QRect screen = GUI::GetScreenGeometry();
     setFixedSize(int(0.8 * screen.width()), int(0.8 * screen.height()));
     m_iLw = std::max(3, Helper::RoundToInt(float(screen.width()) / 1440.0f * 3.0f));
@@ -532,23 +511,17 @@ CCropWindow::~CCropWindow() {
     m_Preview.Destroy();
 }
 
-void CCropWindow::SetImageSource(ImageSource source) { CropImageSource() = std::move(source); }
-void CCropWindow::SetCropSizeSource(CropSizeSource source) { CropSizeSourceHook() = std::move(source); }
-
-const quint16* CCropWindow::CurrentImage(int& width, int& height) {
+const quint16* CCropWindow::CurrentImage(int& width, int& height) const {
     width = height = 0;
-    if (CropImageSource()) return CropImageSource()(width, height);
-    if (!g_pMainWindow) return nullptr;
-    // The image shown now; while the post-processing result is not computed yet, the series'
-    // image of the same size.
-    const quint16* image = g_pMainWindow->getCurrentImage(width, height);
-    return image ? image : g_pMainWindow->getHDRImage(width, height);
+    return m_Host.CropImage(width, height);
 }
 
 CCropSelection* CCropWindow::Model() const { return m_pView->Model(); }
 
-QString CCropWindow::ResolvedStatusStyle() const { return CropResolve(kCropStatusStyle); }
-QString CCropWindow::ResolvedLineStyle() const { return CropResolve(kCropLineStyle); }
+QString CCropWindow::ResolvedStatusStyle() const {
+    return m_Services.ResolveStyleTokens(QLatin1String(kCropStatusStyle));
+}
+QString CCropWindow::ResolvedLineStyle() const { return m_Services.ResolveStyleTokens(QLatin1String(kCropLineStyle)); }
 
 SCropData CCropWindow::ResultCopy(const SCropData& data, int mode) {
     SCropData r;
@@ -748,10 +721,7 @@ void CCropWindow::UpdateStatus() {
     d.bCrop = true;
     d.rectCrop = model->GetRelativeRect();
     int w = 0, h = 0;
-    if (CropSizeSourceHook())
-        CropSizeSourceHook()(d, &w, &h);
-    else if (g_pMainWindow)
-        g_pMainWindow->getCropSize(&d, &w, &h);
+    m_Host.CropSize(d, &w, &h);
     const double pixels = double(w) * double(h) / 1000000.0;
     double mp = 0.0;
     for (int decimals = 2; decimals <= 4; ++decimals) {

@@ -17,8 +17,9 @@
 #include "gui/gui_dialogs.h"
 #include "gui/gui_widgets.h"
 #include "gui/helper_buffers.h"
+#include "gui/gui_window_services.h"
 #include "gui/helper_math.h"
-#include "mainwindow/cropdata.h"
+#include "app/cropdata.h"
 
 class CShortcutTable;
 class QButtonGroup;
@@ -316,6 +317,7 @@ public:
     GUI::CSpinBox* WidthField() const { return m_pWidth; }
     GUI::CSpinBox* HeightField() const { return m_pHeight; }
     CNestedBottomControls* BottomControls() const { return m_pBottom; }
+    CCropWindow* CropWindow() const { return m_pCropWindow; }
     // The translation key of a preset value; empty outside the table.
     static QString PresetKey(int value);
 
@@ -352,20 +354,29 @@ private:
 };
 Q_DECLARE_METATYPE(CScaleAndSaveWindow::EScalePreset)
 
+// What the crop window asks of the rest of the program, on the GUI thread.
+class ICropWindowHost {
+public:
+    virtual ~ICropWindowHost() = default;
+    // The image to crop (RGB48, rows without padding) and its size: the one shown now, or while
+    // the post-processing result is not computed yet the series' image of the same size. Null
+    // and 0 x 0 without an image. The pixels stay valid until the program's image changes.
+    virtual const quint16* CropImage(int& width, int& height) = 0;
+    // The size in pixels that the crop of the record gives on the full-size image; 0 x 0
+    // without a series. Either output may be null.
+    virtual void CropSize(const SCropData& data, int* width, int* height) = 0;
+};
+
 class CCropWindow : public GUI::CDialog, public IProject {
     Q_OBJECT
 public:
-    // The current image (RGB48) and its size; the main window's by default.
-    using ImageSource = std::function<const quint16*(int& width, int& height)>;
-    // The crop size of a record for the full-size image; the main window's getCropSize by default.
-    using CropSizeSource = std::function<void(const SCropData& data, int* width, int* height)>;
-
-    explicit CCropWindow(QWidget* parent = nullptr);
+    // The host and the services must outlive the window.
+    CCropWindow(ICropWindowHost& host, GUI::IWindowServices& services, QWidget* parent = nullptr);
     ~CCropWindow() override;
 
-    static void SetImageSource(ImageSource source);
-    static void SetCropSizeSource(CropSizeSource source);
-    static const quint16* CurrentImage(int& width, int& height);
+    // The host's image (null and 0 x 0 without one).
+    const quint16* CurrentImage(int& width, int& height) const;
+    GUI::IWindowServices& Services() const { return m_Services; }
 
     SCropResult Show(int mode);
     void Reset(bool resetData, bool creation);
@@ -413,6 +424,8 @@ private:
     QString ResolvedStatusStyle() const;
     QString ResolvedLineStyle() const;
 
+    ICropWindowHost& m_Host;
+    GUI::IWindowServices& m_Services;
     SCropData m_WorkingData;
     SCropData m_AcceptedData;
     int m_iMode = 0;

@@ -21,16 +21,10 @@
 #include "gui/gui_desktop.h"
 #include "gui/gui_helpers.h"
 #include "gui/gui_slider.h"
-#include "mainwindow/hdr_main_window.h"
 
 namespace {
 
 CGeometryPainter* g_pGeometryPainter = nullptr;
-
-CGeometryPainter::ImageSource& GeoImageSource() {
-    static CGeometryPainter::ImageSource source;
-    return source;
-}
 
 QString GeoToolTip(const QString& text) { return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>"); }
 
@@ -306,7 +300,8 @@ void CGePaBottomControls::OnContextmenu(int iId, QPoint rPos) {
 
 // ---- the dialog -----------------------------------------------------------------------------
 
-CGeometryPainter::CGeometryPainter(QWidget* parent) : GUI::CDialog(parent) {
+CGeometryPainter::CGeometryPainter(IGeometryPainterHost& host, QWidget* parent)
+    : GUI::CDialog(parent), m_Host(host) {
     g_pGeometryPainter = this;
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                    Qt::WindowCloseButtonHint);
@@ -339,10 +334,10 @@ CGeometryPainter::CGeometryPainter(QWidget* parent) : GUI::CDialog(parent) {
     layout->addLayout(viewRow, 1);
     layout->addWidget(m_pBottomControls);
     connect(m_pView, &CGeometryLabel::SigUpdate, this, &CGeometryPainter::OnUpdate);
-    for (QObject* panel : {static_cast<QObject*>(m_pTopControls), static_cast<QObject*>(m_pBottomControls)}) {
-        connect(panel, SIGNAL(SigUpdate()), this, SLOT(OnUpdate()));
-        connect(panel, SIGNAL(SigUpdateGeometry()), this, SLOT(OnUpdateGeometry()));
-    }
+    connect(m_pTopControls, &CGePaTopControls::SigUpdate, this, &CGeometryPainter::OnUpdate);
+    connect(m_pTopControls, &CGePaTopControls::SigUpdateGeometry, this, &CGeometryPainter::OnUpdateGeometry);
+    connect(m_pBottomControls, &CGePaBottomControls::SigUpdate, this, &CGeometryPainter::OnUpdate);
+    connect(m_pBottomControls, &CGePaBottomControls::SigUpdateGeometry, this, &CGeometryPainter::OnUpdateGeometry);
 
     m_pTimer = new QTimer(this);
     connect(m_pTimer, &QTimer::timeout, this, &CGeometryPainter::OnTimer);
@@ -358,12 +353,9 @@ CGeometryPainter::~CGeometryPainter() {
 
 CGeometryPainter* CGeometryPainter::Instance() { return g_pGeometryPainter; }
 
-void CGeometryPainter::SetImageSource(ImageSource source) { GeoImageSource() = std::move(source); }
-
-const quint16* CGeometryPainter::CurrentImage(int& width, int& height) {
+const quint16* CGeometryPainter::CurrentImage(int& width, int& height) const {
     width = height = 0;
-    if (GeoImageSource()) return GeoImageSource()(width, height);
-    return g_pMainWindow ? g_pMainWindow->getCurrentImage(width, height) : nullptr;
+    return m_Host.GeometryImage(width, height);
 }
 
 int CGeometryPainter::DisplayMode() const { return m_pBottomControls->DisplayMode(); }

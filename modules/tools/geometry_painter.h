@@ -258,19 +258,26 @@ private:
     QShortcut* m_apShortcuts[6] = {};  // delete, previous, next, none, selected, all
 };
 
+// What the geometry painter asks of the rest of the program, on the GUI thread.
+class IGeometryPainterHost {
+public:
+    virtual ~IGeometryPainterHost() = default;
+    // The image shown now (RGB48, rows without padding) and its size; null and 0 x 0 without
+    // one. The pixels stay valid until the program's image changes.
+    virtual const quint16* GeometryImage(int& width, int& height) = 0;
+};
+
 class CGeometryPainter : public GUI::CDialog, public IPPGeometryEditor {
     Q_OBJECT
 public:
-    // The current image (RGB48) and its size; the main window's by default.
-    using ImageSource = std::function<const quint16*(int& width, int& height)>;
-
-    explicit CGeometryPainter(QWidget* parent = nullptr);
+    // The host must outlive the painter.
+    explicit CGeometryPainter(IGeometryPainterHost& host, QWidget* parent = nullptr);
     ~CGeometryPainter() override;
 
     // The program's geometry painter (the last constructed one still alive), or null.
     static CGeometryPainter* Instance();
-    static void SetImageSource(ImageSource source);
-    static const quint16* CurrentImage(int& width, int& height);
+    // The host's image (null and 0 x 0 without one).
+    const quint16* CurrentImage(int& width, int& height) const;
 
     void SetUpShortcuts(CShortcutTable* table);
     bool Show(HDRPositionPicker* picker, const QString& caption) override;
@@ -305,6 +312,7 @@ protected:
 private:
     void SetShortcutsBlocked(bool blocked);
 
+    IGeometryPainterHost& m_Host;
     QSize m_FixedSize;
     double m_dTimerStamp = 0.0;
     bool m_bShortcutsCreated = false;

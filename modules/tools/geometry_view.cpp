@@ -450,7 +450,7 @@ void CGeometryLabel::AdvancePhase(float ms) {
 
 void CGeometryLabel::UpdateImage() {
     int width = 0, height = 0;
-    const quint16* image = CGeometryPainter::CurrentImage(width, height);
+    const quint16* image = m_pPainter->CurrentImage(width, height);
     if (m_iImageWidth < 1 || m_iImageHeight < 1 || !image || width != m_iImageWidth || height != m_iImageHeight)
         return;
     const QRect contents = contentsRect();

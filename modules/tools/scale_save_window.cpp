@@ -12,7 +12,6 @@
 #include "gui/gui_helpers.h"
 #include "gui/gui_inputs.h"
 #include "gui/gui_spinbox.h"
-#include "mainwindow/hdr_main_window.h"
 #include "modules/tools/crop_window.h"
 
 namespace {
@@ -100,12 +99,12 @@ CScaleAndSaveWindow::CNestedBottomControls::CNestedBottomControls(CScaleAndSaveW
     m_pSave = new QPushButton(QCoreApplication::translate("CScaleAndSaveWindow", "Speichern"), this);
     m_pSave->setFixedSize(size);
     m_pSave->setToolTip(ScaleToolTip(QCoreApplication::translate("CScaleAndSaveWindow", "tooltip Crop Window Scale Speichern")));
-    if (g_pMainWindow) g_pMainWindow->setGreenButtonStyle(m_pSave);
+    window->CropWindow()->Services().SetGreenButtonStyle(m_pSave);
     connect(m_pSave, &QPushButton::clicked, window, &CScaleAndSaveWindow::OnSave);
     m_pBack = new QPushButton(QCoreApplication::translate("CScaleAndSaveWindow", "Zurück"), this);
     m_pBack->setFixedSize(size);
     m_pBack->setToolTip(ScaleToolTip(QCoreApplication::translate("CScaleAndSaveWindow", "tooltip Crop Window Scale Abbrechen")));
-    if (g_pMainWindow) g_pMainWindow->setRedButtonStyle(m_pBack);
+    window->CropWindow()->Services().SetRedButtonStyle(m_pBack);
     connect(m_pBack, &QPushButton::clicked, window, &CScaleAndSaveWindow::OnBack);
     layout->addWidget(m_pSave);
     layout->addWidget(m_pBack);
@@ -433,8 +432,8 @@ void CScaleAndSaveWindow::FocusSave() {
 
 void CScaleAndSaveWindow::showEvent(QShowEvent* event) {
     std::cout << "CScaleAndSaveWindow::QShowEvent()" << std::endl;
-    m_pLine->setStyleSheet(g_pMainWindow ? g_pMainWindow->resolveStyleTokens(QStringLiteral("background-color: #STYLE_BORDERCOLOR;"))
-                                         : QStringLiteral("background-color: #808080;"));
+    m_pLine->setStyleSheet(
+        m_pCropWindow->Services().ResolveStyleTokens(QStringLiteral("background-color: #STYLE_BORDERCOLOR;")));
     UpdateControls();
     FocusSave();
     GUI::CDialog::showEvent(event);

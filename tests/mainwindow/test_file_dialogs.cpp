@@ -28,7 +28,7 @@
 #include "core/mp_settings.h"
 #include "postprocessing/panels/pp_web_anim_panel.h"
 #include "series/exposure_series.h"
-#include "series/hdr_operator_dock.h"
+#include "docks/hdr_operator_dock.h"
 
 using namespace MainWindowTest;
 

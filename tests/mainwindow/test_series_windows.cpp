@@ -121,3 +121,23 @@ TEST(SeriesWindows, ImportApplicationShowsTheDockButtonsAndCancelEndsWithoutQues
     MP_UI_SetSaveQuery(1);
     window.reset();
 }
+
+// The main window hands the de-ghosting values between the operator dock and the load options
+// dialog, both ways.
+TEST(SeriesWindows, OperatorDockAndLoadOptionsDialogShareTheDeGhostingValues) {
+    ClearSettingsFolder();
+    auto window = NewMainWindow();
+    HDROperatorDockWidget* dock = window->m_pHDROperatorDock;
+    HDRRAWDevelopmentWindow* dialog = window->m_pRAWDevelopmentWindow;
+    ASSERT_NE(dock, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    dialog->m_pDeGhostLocalComboBox->setCurrentIndex(3);
+    dialog->m_pDeGhostSlider->SetRelValue(0.75f);
+    dock->SetDeGhostValuesFromRAWDevelopment();
+    EXPECT_EQ(dock->m_pDeGhostLocalComboBox->currentIndex(), 3);
+    EXPECT_EQ(dock->m_pDeGhostSlider->GetRelValue(), dialog->m_pDeGhostSlider->GetRelValue());
+    dock->m_pDeGhostLocalComboBox->setCurrentIndex(1);
+    dialog->setDeGhostValues();
+    EXPECT_EQ(dialog->m_pDeGhostLocalComboBox->currentIndex(), 1);
+    CloseAndDestroy(window);
+}

@@ -19,7 +19,7 @@
 
 #include "app/app_state.h"
 #include "app/progress.h"
-#include "mainwindow/cropdata.h"
+#include "app/cropdata.h"
 #include "core/mp_progress.h"
 #include "core/mp_resample.h"
 #include "core/mp_settings.h"

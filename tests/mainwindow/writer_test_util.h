@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/cropdata.h"
+#include "app/cropdata.h"
 #include "mainwindow/resultwriter.h"
 #include "mp_engine.h"
 

@@ -32,6 +32,7 @@
 #include "gui/gui_spinbox.h"
 #include "mainwindow/resultcrop.h"
 #include "modules/tools/crop_window.h"
+#include "module_host_stubs.h"
 #include "lumora_build_paths.h"
 #include "virtual_x_rerun.h"
 
@@ -234,23 +235,19 @@ struct CropPicture {
 class CropWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { Use(3000, 2000); }
-    void TearDown() override {
-        m_pWindow.reset();
-        CCropWindow::SetImageSource(nullptr);
-        CCropWindow::SetCropSizeSource(nullptr);
-    }
+    void TearDown() override { m_pWindow.reset(); }
     void Use(int w, int h) {
         m_pWindow.reset();
         m_pPicture = std::make_unique<CropPicture>(w, h);
-        CCropWindow::SetImageSource([this](int& width, int& height) -> const quint16* {
+        m_Host.image = [this](int& width, int& height) -> const quint16* {
             width = m_pPicture->width;
             height = m_pPicture->height;
             return m_pPicture->pixels.data();
-        });
-        CCropWindow::SetCropSizeSource([this](const SCropData& d, int* cw, int* ch) {
+        };
+        m_Host.cropSize = [this](const SCropData& d, int* cw, int* ch) {
             CalcCropRect(&d, m_pPicture->width, m_pPicture->height, nullptr, nullptr, nullptr, nullptr, cw, ch);
-        });
-        m_pWindow = std::make_unique<CCropWindow>();
+        };
+        m_pWindow = std::make_unique<CCropWindow>(m_Host, m_Services);
     }
     // Runs Show(mode) with body while it is up; body ends it (or the window is cancelled).
     SCropResult Run(int mode, const std::function<void()>& body) {
@@ -274,6 +271,8 @@ protected:
     }
 
     std::unique_ptr<CropPicture> m_pPicture;
+    CStubImageHost m_Host;
+    GUI::CDefaultWindowServices m_Services;
     std::unique_ptr<CCropWindow> m_pWindow;
 };
 
@@ -488,10 +487,10 @@ TEST_F(CropWindowTest, DataResetRestoresTheDefaultsAndKeepsTheImageRatio) {
         EXPECT_FLOAT_EQ(d.aspect.fImageA, 1.5f);
     });
     // Without a picture the window renders nothing and does not fail.
-    CCropWindow::SetImageSource([](int& w, int& h) -> const quint16* {
+    m_Host.image = [](int& w, int& h) -> const quint16* {
         w = h = 0;
         return nullptr;
-    });
+    };
     SCropResult r = Run(0, [&] {
         EXPECT_FALSE(m_pWindow->View()->HasPreview());
         m_pWindow->BottomControls()->AcceptButton(0)->click();
@@ -675,17 +674,19 @@ double CropRedrawMedian(CCropWindow* window, int count) {
 
 void RunCropWindowOnX() {
     auto picture = std::make_unique<CropPicture>(3000, 2000);
-    CCropWindow::SetImageSource([&picture](int& w, int& h) -> const quint16* {
+    CStubImageHost host;
+    GUI::CDefaultWindowServices services;
+    host.image = [&picture](int& w, int& h) -> const quint16* {
         w = picture->width;
         h = picture->height;
         return picture->pixels.data();
-    });
-    CCropWindow::SetCropSizeSource([&picture](const SCropData& d, int* cw, int* ch) {
+    };
+    host.cropSize = [&picture](const SCropData& d, int* cw, int* ch) {
         CalcCropRect(&d, picture->width, picture->height, nullptr, nullptr, nullptr, nullptr, cw, ch);
-    });
+    };
     QStringList log;
     {
-        CCropWindow window;
+        CCropWindow window(host, services);
         window.move(0, 0);
         QTimer::singleShot(300, &window, [&] {
             CCropTopControls* top = window.TopControls();
@@ -725,7 +726,7 @@ void RunCropWindowOnX() {
     // The redraw of the view on a mouse move over a 24 MP and a 2 MP picture.
     for (const auto& size : {std::pair{6000, 4000}, std::pair{1732, 1155}}) {
         picture = std::make_unique<CropPicture>(size.first, size.second);
-        CCropWindow window;
+        CCropWindow window(host, services);
         double median = 0.0, render = 0.0;
         QTimer::singleShot(200, &window, [&] {
             window.TopControls()->AspectList()->setCurrentIndex(window.TopControls()->ItemOfValue(0));
@@ -745,8 +746,6 @@ void RunCropWindowOnX() {
     const QString out = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QString(LUMORA_TEST_OUTPUT_DIR));
     QFile timing(out + "/crop_window_redraw_timing.log");
     if (timing.open(QIODevice::WriteOnly | QIODevice::Truncate)) timing.write((log.join('\n') + '\n').toUtf8());
-    CCropWindow::SetImageSource(nullptr);
-    CCropWindow::SetCropSizeSource(nullptr);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "gui/gui_slider.h"
 #include "gui/gui_widgets.h"
 #include "modules/tools/geometry_painter.h"
+#include "module_host_stubs.h"
 #include "postprocessing/pp_postprocessing.h"
 
 namespace {
@@ -69,20 +70,19 @@ class GeometryPainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GUI::SetSettingsProvider(&m_Settings);
-        CGeometryPainter::SetImageSource([this](int& w, int& h) -> const quint16* {
+        m_Host.image = [this](int& w, int& h) -> const quint16* {
             if (!m_bHaveImage) return nullptr;
             w = m_Image.width;
             h = m_Image.height;
             return m_Image.pixels.data();
-        });
-        m_pPainter = std::make_unique<CGeometryPainter>();
+        };
+        m_pPainter = std::make_unique<CGeometryPainter>(m_Host);
         m_pPicker = std::make_unique<HDRPositionPicker>(5, QStringLiteral("Geometrie"));
         QObject::connect(m_pPicker.get(), &HDRPositionPicker::valueUpdated, [this] { ++m_iWrites; });
     }
     void TearDown() override {
         m_pPainter.reset();
         m_pPicker.reset();
-        CGeometryPainter::SetImageSource(nullptr);
         CGePaBottomControls::MenuRunner() = nullptr;
         GUI::SetSettingsProvider(nullptr);
     }
@@ -121,6 +121,7 @@ protected:
     GeoQuerySettings m_Settings;
     GeoImage m_Image;
     bool m_bHaveImage = true;
+    CStubImageHost m_Host;
     std::unique_ptr<CGeometryPainter> m_pPainter;
     std::unique_ptr<HDRPositionPicker> m_pPicker;
     int m_iWrites = 0;
@@ -680,7 +681,7 @@ TEST_F(GeometryPainterTest, Screenshot) {
 TEST_F(GeometryPainterTest, TheDockOpensThePainterAndTheRegionsReachItsRecord) {
     QWidget window;
     m_pPainter.reset();
-    auto* painter = new CGeometryPainter(&window);
+    auto* painter = new CGeometryPainter(m_Host, &window);
     painter->setObjectName(QStringLiteral("geometry_painter_window"));
     struct PainterHost final : CNullPostProcessingDockHost {
         IPPGeometryEditor* painter = nullptr;

@@ -493,3 +493,32 @@ TEST(AlgorithmBrowser, PictureOfTheWindowWithItsVariants) {
     const QString path = QString(LUMORA_TEST_OUTPUT_DIR) + "/algorithm_browser.png";
     EXPECT_TRUE(shot.save(path));
 }
+
+namespace {
+// An interface style of fixed colours for the frame's two tokens.
+class CBrowserTestStyle : public GUI::IStyleResolver {
+public:
+    QString ResolveStyleTokens(const QString& styleSheet) const override {
+        if (styleSheet == QLatin1String("STYLE_BACKGROUND+1")) return QStringLiteral("123456");
+        if (styleSheet == QLatin1String("STYLE_BORDERCOLOR")) return QStringLiteral("abcdef");
+        return styleSheet;
+    }
+};
+}  // namespace
+
+// The frame takes the background of the interface style the browser was given; without one it
+// keeps its own dark grey.
+TEST(AlgorithmBrowser, FrameBackgroundFollowsTheGivenStyle) {
+    CBrowserTestStyle style;
+    const BrowserTestPictures pictures(2, 64, 32);
+    // One browser at a time: the frames are painted into the engine's one scratch block.
+    const auto corner = [&pictures](const GUI::IStyleResolver* withStyle) {
+        HDRAlgorithmBrowser b(nullptr, withStyle);
+        b.setSyncInterval(16.66f);
+        pictures.load(b);
+        browserTestFrames(b, 5);
+        return browserTestPixel(b, QPoint(1, 1));
+    };
+    EXPECT_EQ(corner(&style), 0x123456u);
+    EXPECT_EQ(corner(nullptr), 0x2e2e2eu);
+}

@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QUrl>
 
 #include "app/app_identity.h"
 #include "gui_inputs.h"
-#include "series/hdr_rawformat_window.h"
+#include "gui/gui_window_services.h"
+#include "modules/raw/hdr_rawformat_window.h"
 
 namespace {
 
@@ -58,7 +60,8 @@ TEST(RawformatWindow, BrowserSizeFollowsTheScreen) {
 }
 
 TEST(RawformatWindow, OneBlockPerMakerInListOrderUnderTheCount) {
-    HDRRawformatWindow w(nullptr);
+    GUI::CDefaultWindowServices services;
+    HDRRawformatWindow w(services);
     const QStringList list = LibraryList();
     ASSERT_GT(list.size(), 500);
     EXPECT_EQ(w.m_CameraTable, list);
@@ -88,7 +91,8 @@ TEST(RawformatWindow, OneBlockPerMakerInListOrderUnderTheCount) {
 }
 
 TEST(RawformatWindow, FilterShowsOneMakerAndBack) {
-    HDRRawformatWindow w(nullptr);
+    GUI::CDefaultWindowServices services;
+    HDRRawformatWindow w(services);
     const int canon = w.m_Producers.indexOf("Canon");
     ASSERT_GE(canon, 0);
     w.m_pProducerComboBox->setCurrentIndex(canon + 2);
@@ -102,20 +106,27 @@ TEST(RawformatWindow, FilterShowsOneMakerAndBack) {
     EXPECT_EQ(int(Blocks(w.m_sText).size()), w.m_Producers.size());
 }
 
+// The file goes to the program's settings folder, or without one to the desktop's per-user folder.
 TEST(RawformatWindow, BrowserFileHoldsTheShownTextAndIsOpened) {
-    QDir().mkpath(GetUserSettingsFolder());
-    const QString path = GetUserSettingsFolder() + "rawformat.html";
-    QFile::remove(path);
-    HDRRawformatWindow w(nullptr);
-    w.m_pProducerComboBox->setCurrentIndex(2);
-    UrlCatcher catcher;
-    w.m_pBrowserButton->click();
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()), "<font face=Arial,Verdana>" + w.m_sText + "\n");
-    ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(path));
-    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+    QTemporaryDir programFolder;
+    for (const QString& folder : {QString(), programFolder.path() + "/"}) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString expectedFolder = folder.isEmpty() ? GetUserSettingsFolder() : folder;
+        QDir().mkpath(expectedFolder);
+        const QString path = expectedFolder + "rawformat.html";
+        QFile::remove(path);
+        GUI::CDefaultWindowServices services(folder);
+        HDRRawformatWindow w(services);
+        w.m_pProducerComboBox->setCurrentIndex(2);
+        UrlCatcher catcher;
+        w.m_pBrowserButton->click();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), "<font face=Arial,Verdana>" + w.m_sText + "\n");
+        ASSERT_EQ(catcher.urls.size(), 1);
+        EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(path));
+        EXPECT_FALSE(QFile::exists(path + ".tmp"));
+    }
 }
 
 TEST(RawformatWindow, UnwritableFileIsReportedAndNotOpened) {
@@ -123,7 +134,8 @@ TEST(RawformatWindow, UnwritableFileIsReportedAndNotOpened) {
     const QString path = GetUserSettingsFolder() + "rawformat.html";
     QFile::remove(path);
     QDir().mkpath(path + ".tmp");  // a folder where the temporary file should go
-    HDRRawformatWindow w(nullptr);
+    GUI::CDefaultWindowServices services;
+    HDRRawformatWindow w(services);
     UrlCatcher catcher;
     testing::internal::CaptureStdout();
     w.m_pBrowserButton->click();

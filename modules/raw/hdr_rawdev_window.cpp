@@ -1,4 +1,4 @@
-#include "series/hdr_rawdev_window.h"
+#include "modules/raw/hdr_rawdev_window.h"
 #include "app/ini_files.h"
 
 #include <QCheckBox>
@@ -26,10 +26,8 @@
 #include "gui_inputs.h"
 #include "gui_services.h"
 #include "hdrslider.h"
-#include "mainwindow/hdr_main_window.h"
 #include "gui/gui_pixmap.h"
 #include "mp_engine.h"
-#include "series/hdr_operator_dock.h"
 #include "series/series_options.h"
 
 HDRRAWDevelopmentWindow* g_pRAWDevelopmentWindow = nullptr;
@@ -38,7 +36,6 @@ namespace {
 
 bool Wide() { return MP_UI_GetScreenWidth() >= 3840; }
 QString tooltipOf(const QString& text) { return "<H4><p>" + text + "</p></H4><p></p>"; }
-QString resolved(const QString& sheet) { return g_pMainWindow ? g_pMainWindow->resolveStyleTokens(sheet) : sheet; }
 
 const char* const kSpinBoxAutomatic =
     "QSpinBox { color: transparent; } QSpinBox::up-button { width: 0px; height: 0px; } QSpinBox::down-button { "
@@ -82,7 +79,9 @@ void HDRWhiteBalanceSpinBox::focusInEvent(QFocusEvent* event) {
 
 // ---- Construction --------------------------------------------------------------------------
 
-HDRRAWDevelopmentWindow::HDRRAWDevelopmentWindow(QWidget* parent) : HDRInfoDialog(parent) {
+HDRRAWDevelopmentWindow::HDRRAWDevelopmentWindow(IRawDevelopmentHost& host, GUI::IWindowServices& services,
+                                                 QWidget* parent)
+    : HDRInfoDialog(parent), m_Host(host), m_Services(services) {
     m_fWhiteBalanceTemperature = -1.0f;
     setWindowIcon(QIcon::fromTheme("rawdevelopment"));
     setWindowTitle(tr("RAW-Entwicklung lumora"));
@@ -520,7 +519,7 @@ void HDRRAWDevelopmentWindow::buildBottomRow(QVBoxLayout* rows) {
     m_pConfirmButton->setObjectName("m_pConfirmButton");
     m_pConfirmButton->setFixedSize(side, side);
     m_pConfirmButton->setToolTip(tooltipOf(tr("RAW Bestätigen")));
-    if (g_pMainWindow) g_pMainWindow->setGreenButtonStyle(m_pConfirmButton);
+    m_Services.SetGreenButtonStyle(m_pConfirmButton);
     connect(m_pConfirmButton, &QPushButton::clicked, this, &HDRRAWDevelopmentWindow::confirmClicked);
     row->addWidget(m_pDefaultButton, 0, Qt::AlignLeft);
     row->addStretch();
@@ -671,26 +670,39 @@ void HDRRAWDevelopmentWindow::updateLocalComboState() {
 
 void HDRRAWDevelopmentWindow::deGhostLocalClicked() { updateLocalComboState(); }
 
+SDeGhostValues HDRRAWDevelopmentWindow::deGhostValues() const {
+    SDeGhostValues v;
+    v.bEnabled = m_pDeGhostGroupBox->isChecked();
+    v.bLocal = m_pDeGhostLocalCheckBox->isChecked();
+    v.iLocalMode = m_pDeGhostLocalComboBox->currentIndex();
+    v.fBlend = m_pDeGhostBlendSlider->GetRelValue();
+    v.fStrength = m_pDeGhostSlider->GetRelValue();
+    v.bPanorama = m_pDeGhostPanoramaCheckBox->isChecked();
+    v.fGradient = m_pDeGhostGradientSlider->GetRelValue();
+    v.fGradientMinimum = m_pDeGhostGradientMinimumSlider->GetRelValue();
+    return v;
+}
+
 void HDRRAWDevelopmentWindow::setDeGhostValues() {
-    const HDROperatorDockWidget* dock = g_pHDROperatorDock;
-    if (!dock) return;
-    m_pDeGhostGroupBox->setChecked(dock->m_pDeGhostGroupBox->isChecked());
-    m_pDeGhostLocalCheckBox->setChecked(dock->m_pDeGhostLocalCheckBox->isChecked());
-    m_pDeGhostLocalComboBox->setCurrentIndex(dock->m_pDeGhostLocalComboBox->currentIndex());
+    SDeGhostValues dock;
+    if (!m_Host.OperatorDockDeGhostValues(dock)) return;
+    m_pDeGhostGroupBox->setChecked(dock.bEnabled);
+    m_pDeGhostLocalCheckBox->setChecked(dock.bLocal);
+    m_pDeGhostLocalComboBox->setCurrentIndex(dock.iLocalMode);
     updateLocalComboState();
-    m_pDeGhostBlendSlider->SetRelValue(dock->m_pDeGhostBlendSlider->GetRelValue());
-    m_pDeGhostSlider->SetRelValue(dock->m_pDeGhostSlider->GetRelValue());
-    m_pDeGhostPanoramaCheckBox->setChecked(dock->m_pDeGhostPanoramaCheckBox->isChecked());
+    m_pDeGhostBlendSlider->SetRelValue(dock.fBlend);
+    m_pDeGhostSlider->SetRelValue(dock.fStrength);
+    m_pDeGhostPanoramaCheckBox->setChecked(dock.bPanorama);
     for (GUI::CPushButton* b : m_pDeGhostGradientButton) b->setChecked(false);
-    m_pDeGhostGradientSlider->SetRelValue(dock->m_pDeGhostGradientSlider->GetRelValue());
-    m_pDeGhostGradientMinimumSlider->SetRelValue(dock->m_pDeGhostGradientMinimumSlider->GetRelValue());
+    m_pDeGhostGradientSlider->SetRelValue(dock.fGradient);
+    m_pDeGhostGradientMinimumSlider->SetRelValue(dock.fGradientMinimum);
     publishLoadOptions();
 }
 
 void HDRRAWDevelopmentWindow::confirmClicked() {
     MP_UI_SetDeGhostPanorama(m_pDeGhostPanoramaCheckBox->isChecked() ? 1 : 0);
     m_bConfirmed = true;
-    if (g_pHDROperatorDock) g_pHDROperatorDock->SetDeGhostValuesFromRAWDevelopment();
+    m_Host.CopyDeGhostValuesToOperatorDock();
     close();
 }
 
@@ -710,7 +722,7 @@ void HDRRAWDevelopmentWindow::done(int r) {
     if (GUI::IMainWindowServices* services = GUI::MainWindowServices()) services->SetInfoDockText(m_sSavedInfoText);
     HDRInfoDialog::done(r);
     saveSettings("rawdev");
-    if (g_pHDROperatorDock) g_pHDROperatorDock->SetDeGhostValuesFromRAWDevelopment();
+    m_Host.CopyDeGhostValuesToOperatorDock();
     publishLoadOptions();
     emit closed();
 }
@@ -749,8 +761,10 @@ void HDRRAWDevelopmentWindow::whiteBalanceSpinboxChanged() { m_pWhiteBalanceSpin
 
 // ---- Load options store ---------------------------------------------------------------------
 
-QString HDRRAWDevelopmentWindow::settingsFolder() {
-    return g_pMainWindow ? g_pMainWindow->getUserSettingsPath() : GetUserSettingsFolder();
+// Without a folder of the program's (a dialog of its own) the per-user folder of the desktop.
+QString HDRRAWDevelopmentWindow::settingsFolder() const {
+    const QString folder = m_Services.UserSettingsPath();
+    return folder.isEmpty() ? GetUserSettingsFolder() : folder;
 }
 
 void HDRRAWDevelopmentWindow::applyMTBSize() {
@@ -950,15 +964,5 @@ void HDRRAWDevelopmentWindow::defaultClicked() {
 void HDRRAWDevelopmentWindow::resetToDefaults() {
     defaultClicked();
     saveSettings("rawdev");
-    if (g_pHDROperatorDock) g_pHDROperatorDock->SetDeGhostValuesFromRAWDevelopment();
-}
-
-int FindComboBoxIndexByData(QComboBox* comboBox, int value) {
-    if (!comboBox) return -1;
-    for (int i = 0; i < comboBox->count(); ++i) {
-        bool ok = false;
-        const int data = comboBox->itemData(i).toInt(&ok);
-        if (ok && data == value) return i;
-    }
-    return -1;
+    m_Host.CopyDeGhostValuesToOperatorDock();
 }

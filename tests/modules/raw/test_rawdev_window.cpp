@@ -23,7 +23,8 @@
 #include "gui_inputs.h"
 #include "hdrslider.h"
 #include "mp_engine.h"
-#include "series/hdr_rawdev_window.h"
+#include "modules/raw/hdr_rawdev_window.h"
+#include "series_window_stubs.h"
 #include "series/series_options.h"
 
 namespace {
@@ -80,9 +81,11 @@ private:
 };
 
 struct Dialog {
-    Dialog() : window(new HDRRAWDevelopmentWindow(nullptr)) {}
+    Dialog() : window(new HDRRAWDevelopmentWindow(host, services, nullptr)) {}
     ~Dialog() { delete window; }
     HDRRAWDevelopmentWindow* operator->() const { return window; }
+    CStubSeriesWindowsHost host;
+    GUI::CDefaultWindowServices services;
     HDRRAWDevelopmentWindow* window;
 };
 
@@ -161,6 +164,8 @@ TEST(RawDevWindow, EveryWayOfClosingWritesTheStore) {
         EXPECT_EQ(closed, 1);
         EXPECT_EQ(d->m_bConfirmed, way == Confirm);
         EXPECT_EQ(MP_UI_GetDeGhostPanorama(), way == Confirm ? 1 : 0);
+        // The operator dock takes the de-ghosting values on closing, once more on confirming.
+        EXPECT_EQ(d.host.copiesToDock, way == Confirm ? 2 : 1);
         const QStringList keys = StoredKeys();
         EXPECT_EQ(keys.size(), 62);
         EXPECT_FALSE(keys.contains("m_pAlignmentPrecisionSlider"));

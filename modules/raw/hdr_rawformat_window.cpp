@@ -1,4 +1,4 @@
-#include "series/hdr_rawformat_window.h"
+#include "modules/raw/hdr_rawformat_window.h"
 
 #include <libraw/libraw.h>
 
@@ -18,7 +18,6 @@
 #include "app/app_identity.h"
 #include "gui_desktop.h"
 #include "gui_inputs.h"
-#include "mainwindow/hdr_main_window.h"
 #include "mp_engine.h"
 
 namespace {
@@ -40,7 +39,8 @@ QSize HDRRawformatWindow::browserSize(int W, int H) {
     return QSize(width, height);
 }
 
-HDRRawformatWindow::HDRRawformatWindow(QWidget* parent) : HDRInfoDialog(parent) {
+HDRRawformatWindow::HDRRawformatWindow(GUI::IWindowServices& services, QWidget* parent)
+    : HDRInfoDialog(parent), m_Services(services) {
     setWindowTitle(tr("Rawformat Window Title"));
     const QRect screen = GUI::GetScreenGeometry();
     const QSize size = browserSize(screen.width(), screen.height());
@@ -144,7 +144,9 @@ void HDRRawformatWindow::updateText() {
 
 // Written through a temporary file; the browser is asked only for a file that was written.
 void HDRRawformatWindow::browserClicked() {
-    const QString folder = g_pMainWindow ? g_pMainWindow->getUserSettingsPath() : GetUserSettingsFolder();
+    // Without a folder of the program's (a window of its own) the per-user folder of the desktop.
+    const QString programFolder = m_Services.UserSettingsPath();
+    const QString folder = programFolder.isEmpty() ? GetUserSettingsFolder() : programFolder;
     const QString path = folder + "rawformat.html";
     const QString temporary = path + ".tmp";
     QFile::remove(temporary);

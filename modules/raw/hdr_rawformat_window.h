@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "gui/gui_window_services.h"
 #include "hdrinfodialog.h"
 
 class QLabel;
@@ -18,7 +19,9 @@ class CComboBox;
 class HDRRawformatWindow : public HDRInfoDialog {
     Q_OBJECT
 public:
-    explicit HDRRawformatWindow(QWidget* parent = nullptr);
+    // The window asks the program only for the per-user settings folder (the services must
+    // outlive the window).
+    explicit HDRRawformatWindow(GUI::IWindowServices& services, QWidget* parent = nullptr);
 
     void fillCameraTable();
     void updateText();
@@ -44,4 +47,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    GUI::IWindowServices& m_Services;
 };

@@ -1,4 +1,4 @@
-#include "series/hdr_operator_dock.h"
+#include "docks/hdr_operator_dock.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QMetaObject>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -18,10 +17,8 @@
 #include "gui_buttons.h"
 #include "gui_inputs.h"
 #include "hdrslider.h"
-#include "mainwindow/hdr_main_window.h"
 #include "gui/gui_pixmap.h"
 #include "mp_engine.h"
-#include "series/hdr_rawdev_window.h"
 
 static void InitOperatorCatalogResource() { Q_INIT_RESOURCE(HDROperators); }
 
@@ -150,10 +147,6 @@ QVector<QDomElement> elementsBelow(const QDomElement& parent, const char* tag) {
     return out;
 }
 
-void setStyleResolved(QWidget* widget, const QString& sheet) {
-    widget->setStyleSheet(g_pMainWindow ? g_pMainWindow->resolveStyleTokens(sheet) : sheet);
-}
-
 // Blocks the signals of a set of objects for its lifetime, restoring each one's former state.
 class SignalBlocker {
 public:
@@ -175,13 +168,18 @@ private:
 
 void HDROperatorDockWidget::setCatalogPath(const QString& path) { g_sCatalogPath = path; }
 
+void HDROperatorDockWidget::setStyleResolved(QWidget* widget, const QString& sheet) const {
+    widget->setStyleSheet(m_Services.ResolveStyleTokens(sheet));
+}
+
 int HDROperatorDockWidget::screenStep() const {
     const int sw = MP_UI_GetScreenWidth();
     return sw >= 3840 ? 250 : (sw >= 2560 ? 140 : 60);
 }
 
-HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
-    : HDRDockWidget(title, parent, flags) {
+HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, IOperatorDockHost& host,
+                                             GUI::IWindowServices& services, QWidget* parent, Qt::WindowFlags flags)
+    : HDRDockWidget(title, parent, flags), m_Host(host), m_Services(services) {
     InitOperatorCatalogResource();
     const int sw = MP_UI_GetScreenWidth();
 
@@ -248,14 +246,6 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
     buildDeGhostGroup();
     buildDepthAndDynamicGroups();
 
-    // The main window's slots of the same names, where it has them.
-    if (parent) {
-        const QMetaObject* meta = parent->metaObject();
-        if (meta->indexOfSlot("operatorUpdated()") >= 0)
-            connect(this, SIGNAL(operatorUpdated()), parent, SLOT(operatorUpdated()));
-        if (meta->indexOfSlot("operatorUpdatedForced()") >= 0)
-            connect(this, SIGNAL(operatorUpdatedForced()), parent, SLOT(operatorUpdatedForced()));
-    }
     m_pPresetComboBox->setFixedWidth(dockWidth - 40);
     m_pOperatorList->hide();
     m_pParameterGroupBox->hide();
@@ -492,23 +482,36 @@ void HDROperatorDockWidget::updateDeGhostLocalComboState() {
     m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostGroupBox->isChecked() && m_pDeGhostLocalCheckBox->isChecked());
 }
 
+SDeGhostValues HDROperatorDockWidget::deGhostValues() const {
+    SDeGhostValues v;
+    v.bEnabled = m_pDeGhostGroupBox->isChecked();
+    v.bLocal = m_pDeGhostLocalCheckBox->isChecked();
+    v.iLocalMode = m_pDeGhostLocalComboBox->currentIndex();
+    v.fBlend = m_pDeGhostBlendSlider->GetRelValue();
+    v.fStrength = m_pDeGhostSlider->GetRelValue();
+    v.bPanorama = m_pDeGhostPanoramaCheckBox->isChecked();
+    v.fGradient = m_pDeGhostGradientSlider->GetRelValue();
+    v.fGradientMinimum = m_pDeGhostGradientMinimumSlider->GetRelValue();
+    return v;
+}
+
 void HDROperatorDockWidget::SetDeGhostValuesFromRAWDevelopment() {
-    const HDRRAWDevelopmentWindow* dlg = g_pRAWDevelopmentWindow;
-    if (!dlg) return;
+    SDeGhostValues dlg;
+    if (!m_Host.LoadOptionsDeGhostValues(dlg)) return;
     SignalBlocker block({m_pDeGhostGroupBox, m_pDeGhostLocalCheckBox, m_pDeGhostLocalComboBox, m_pDeGhostBlendSlider,
                          m_pDeGhostSlider, m_pDeGhostPanoramaCheckBox, m_pDeGhostGradientSlider,
                          m_pDeGhostGradientMinimumSlider});
     for (auto* b : m_pDeGhostGradientButton) block.add(b);
-    m_pDeGhostGroupBox->setChecked(dlg->m_pDeGhostGroupBox->isChecked());
-    m_pDeGhostLocalCheckBox->setChecked(dlg->m_pDeGhostLocalCheckBox->isChecked());
-    m_pDeGhostLocalComboBox->setCurrentIndex(dlg->m_pDeGhostLocalComboBox->currentIndex());
+    m_pDeGhostGroupBox->setChecked(dlg.bEnabled);
+    m_pDeGhostLocalCheckBox->setChecked(dlg.bLocal);
+    m_pDeGhostLocalComboBox->setCurrentIndex(dlg.iLocalMode);
     updateDeGhostLocalComboState();
-    m_pDeGhostBlendSlider->SetRelValue(dlg->m_pDeGhostBlendSlider->GetRelValue());
-    m_pDeGhostSlider->SetRelValue(dlg->m_pDeGhostSlider->GetRelValue());
-    m_pDeGhostPanoramaCheckBox->setChecked(dlg->m_pDeGhostPanoramaCheckBox->isChecked());
+    m_pDeGhostBlendSlider->SetRelValue(dlg.fBlend);
+    m_pDeGhostSlider->SetRelValue(dlg.fStrength);
+    m_pDeGhostPanoramaCheckBox->setChecked(dlg.bPanorama);
     for (auto* b : m_pDeGhostGradientButton) b->setChecked(false);
-    m_pDeGhostGradientSlider->SetRelValue(dlg->m_pDeGhostGradientSlider->GetRelValue());
-    m_pDeGhostGradientMinimumSlider->SetRelValue(dlg->m_pDeGhostGradientMinimumSlider->GetRelValue());
+    m_pDeGhostGradientSlider->SetRelValue(dlg.fGradient);
+    m_pDeGhostGradientMinimumSlider->SetRelValue(dlg.fGradientMinimum);
 }
 
 // ---- Compression, depth map, dynamic range -----------------------------------------------
@@ -580,7 +583,7 @@ QString HDROperatorDockWidget::dynamicRangeText(float ratio) {
 
 void HDROperatorDockWidget::updateDynamicRangeLabel() {
     // The series keeps no dynamic-range ratio of its own yet: a constructed series holds 1.
-    if (!g_pMainWindow || !g_pMainWindow->m_pExposureSeries) return;
+    if (!m_Host.HasExposureSeries()) return;
     m_pDynamicRangeLabel->setText(dynamicRangeText(1.0f));
 }
 
@@ -626,37 +629,27 @@ void HDROperatorDockWidget::setExportButtons(const QString& application, const Q
 }
 
 void HDROperatorDockWidget::updateExportButtonStyles() {
-    if (!g_pMainWindow) return;
     for (QPushButton* b : {m_pExportLRButton, m_pExportPSButton, m_pExportPSEButton})
-        if (b) g_pMainWindow->setGreenButtonStyle(b);
-    if (m_pExportCancelButton) g_pMainWindow->setRedButtonStyle(m_pExportCancelButton);
+        if (b) m_Services.SetGreenButtonStyle(b);
+    if (m_pExportCancelButton) m_Services.SetRedButtonStyle(m_pExportCancelButton);
 }
 
 void HDROperatorDockWidget::applyTransparentBackground() {
     if (m_pParameterStack) setStyleResolved(m_pParameterStack, "QWidget { background-color: transparent; }");
 }
 
-// The main window sends to the host it stored, whichever button was pressed.
-void HDROperatorDockWidget::exportToHost() {
-    QObject* target = parent();
-    if (target && target->metaObject()->indexOfMethod("exportToHostApplication()") >= 0)
-        QMetaObject::invokeMethod(target, "exportToHostApplication");
-}
+// The program sends to the host application it was started from, whichever button was pressed.
+void HDROperatorDockWidget::exportToHost() { m_Host.ExportToHostApplication(); }
 void HDROperatorDockWidget::exportLRButtonClicked() { exportToHost(); }
 void HDROperatorDockWidget::exportPSButtonClicked() { exportToHost(); }
 void HDROperatorDockWidget::exportPSEButtonClicked() { exportToHost(); }
 
-void HDROperatorDockWidget::depthmapSaveButtonClicked() {
-    QObject* target = parent();
-    if (target && target->metaObject()->indexOfMethod("saveDepthMap()") >= 0)
-        QMetaObject::invokeMethod(target, "saveDepthMap");
-}
+void HDROperatorDockWidget::depthmapSaveButtonClicked() { m_Host.SaveDepthMap(); }
 
 // Ends the program without the question about saving the project.
 void HDROperatorDockWidget::exportCancelButtonClicked() {
     MP_UI_SetSaveQuery(0);
-    QObject* target = parent();
-    if (target && target->metaObject()->indexOfMethod("exit()") >= 0) QMetaObject::invokeMethod(target, "exit");
+    m_Host.ExitProgram();
 }
 
 // ---- Project state ------------------------------------------------------------------------
@@ -749,7 +742,7 @@ void HDROperatorDockWidget::LoadProject(QSettings& settings, const QString& /*pr
         setRel(m_pDeGhostGradientSlider, "OperatorDock/m_pDeGhostGradientSlider");
         setRel(m_pDeGhostGradientMinimumSlider, "OperatorDock/m_pDeGhostGradientMinimumSlider");
 
-        if (g_pRAWDevelopmentWindow) g_pRAWDevelopmentWindow->setDeGhostValues();
+        m_Host.CopyDeGhostValuesToLoadOptions();
         updateDeGhostLocalComboState();
     }
     refreshSnapshot();

@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include "app/project.h"
+#include "gui/gui_window_services.h"
 #include "hdrinfodialog.h"
 
 class HDRSlider;
@@ -37,10 +38,45 @@ extern const SHDRPreset g_HDRPresets[HDR_PRESET_ROWS];
 constexpr int HDR_PARAMETER_ROWS = 11;
 constexpr int HDR_PARAMETER_COLUMNS = 256;
 
+// The de-ghosting settings that the dock and the series load options dialog keep in step: the
+// group's and the check boxes' states, the local mode's combo index and the sliders' relative
+// values.
+struct SDeGhostValues {
+    bool bEnabled = false;
+    bool bLocal = true;
+    int iLocalMode = 2;
+    float fBlend = 0.0f;
+    float fStrength = 0.0f;
+    bool bPanorama = false;
+    float fGradient = 0.0f;
+    float fGradientMinimum = 0.0f;
+};
+
+// What the HDR operator dock asks of the rest of the program. Every call comes on the GUI thread.
+class IOperatorDockHost {
+public:
+    virtual ~IOperatorDockHost() = default;
+    // Whether an exposure series is loaded.
+    virtual bool HasExposureSeries() const = 0;
+    // Sends the result to the host application the program was started from (an export button).
+    virtual void ExportToHostApplication() = 0;
+    // Saves the current series' depth map.
+    virtual void SaveDepthMap() = 0;
+    // Ends the program; the dock has switched the question about saving the project off before.
+    virtual void ExitProgram() = 0;
+    // The de-ghosting values of the series load options dialog; false, and values untouched,
+    // while there is no such dialog.
+    virtual bool LoadOptionsDeGhostValues(SDeGhostValues& values) const = 0;
+    // Lets the series load options dialog take the dock's de-ghosting values (deGhostValues()).
+    virtual void CopyDeGhostValuesToLoadOptions() = 0;
+};
+
 class HDROperatorDockWidget : public HDRDockWidget, public IProject {
     Q_OBJECT
 public:
-    HDROperatorDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // The host and the services must outlive the dock.
+    HDROperatorDockWidget(const QString& title, IOperatorDockHost& host, GUI::IWindowServices& services,
+                          QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~HDROperatorDockWidget() override;
 
     // The catalogue the next dock reads (tests); empty restores the embedded resource.
@@ -62,8 +98,10 @@ public:
     void ResetPreset();
     bool isPresetModified() const;
 
-    // De-ghosting copy.
+    // De-ghosting copy: takes the load options dialog's values (through the host), without
+    // signals; and the dock's own values.
     void SetDeGhostValuesFromRAWDevelopment();
+    SDeGhostValues deGhostValues() const;
     void updateDeGhostLocalComboState();
 
     // Compression, curve and dynamic range. The compression's relative value (0.5: none) is what
@@ -127,7 +165,7 @@ public slots:
     void exportPSButtonClicked();
     void exportPSEButtonClicked();
     void exportCancelButtonClicked();
-    // Saves the current series' depth map through the main window. No control of the dock is
+    // Saves the current series' depth map through the host. No control of the dock is
     // connected to it: the depth-map group stays hidden.
     void depthmapSaveButtonClicked();
 
@@ -141,7 +179,10 @@ private:
     // Copies name and parameter table for readers on other threads (GUI thread only).
     void refreshSnapshot();
     int screenStep() const;
+    void setStyleResolved(QWidget* widget, const QString& sheet) const;
 
+    IOperatorDockHost& m_Host;
+    GUI::IWindowServices& m_Services;
     mutable QMutex m_SnapshotMutex;
     QString m_sSnapshotName;
     QVector<float> m_SnapshotTable;

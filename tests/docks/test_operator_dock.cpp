@@ -16,8 +16,9 @@
 #include "gui_inputs.h"
 #include "hdrslider.h"
 #include "mp_engine.h"
-#include "series/hdr_operator_dock.h"
-#include "series/hdr_rawdev_window.h"
+#include "docks/hdr_operator_dock.h"
+#include "modules/raw/hdr_rawdev_window.h"
+#include "series_window_stubs.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ QByteArray Parameter(const char* name, int order, int visible = 1) {
 }  // namespace
 
 TEST(OperatorDock, PresetComboHoldsTheFivePresetsOfTheCatalogue) {
-    HDROperatorDockWidget dock("HDR Algorithmen", nullptr);
+    HDROperatorDockWidget dock("HDR Algorithmen", IdleSeriesHost(), IdleWindowServices());
     QStringList entries;
     for (int i = 0; i < dock.m_pPresetComboBox->count(); ++i) entries << dock.m_pPresetComboBox->itemText(i);
     EXPECT_EQ(entries, QStringList({"HDR Preset Durchschintt", "HDR Preset Entropie scharf",
@@ -105,7 +106,7 @@ TEST(OperatorDock, EachPresetGivesItsKernelAndParameterTable) {
         {3, "MP_calcPixelFastHDRentropy", {0, 0, 0, 0.5f, 0.2f}},
         {4, "MP_calcPixelFastHDRentropy", {0, 0, 0.1f, 0.5f, 0.5f}},
     };
-    HDROperatorDockWidget dock("HDR Algorithmen", nullptr);
+    HDROperatorDockWidget dock("HDR Algorithmen", IdleSeriesHost(), IdleWindowServices());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         Pick(dock, c.entry);
@@ -135,7 +136,7 @@ TEST(OperatorDock, PresetTableRows) {
 }
 
 TEST(OperatorDock, StartStateAfterConstructionAndAfterTheMainWindowsReset) {
-    HDROperatorDockWidget dock("HDR Algorithmen", nullptr);
+    HDROperatorDockWidget dock("HDR Algorithmen", IdleSeriesHost(), IdleWindowServices());
     // Construction: the reset selects row 1, the modified preset falls back to entry 0.
     EXPECT_EQ(dock.m_pOperatorList->currentRow(), 0);
     EXPECT_EQ(dock.m_pPresetComboBox->currentIndex(), 0);
@@ -181,7 +182,7 @@ TEST(OperatorDock, StartStateAfterConstructionAndAfterTheMainWindowsReset) {
 }
 
 TEST(OperatorDock, ChoosingAPresetSignalsOnceOrTwiceWhenTheOperatorChanges) {
-    HDROperatorDockWidget dock("HDR Algorithmen", nullptr);
+    HDROperatorDockWidget dock("HDR Algorithmen", IdleSeriesHost(), IdleWindowServices());
     QSignalSpy updated(&dock, &HDROperatorDockWidget::operatorUpdated);
     dock.m_pPresetComboBox->setCurrentIndex(2);  // operator row 0 -> 1
     EXPECT_EQ(updated.count(), 2);
@@ -192,7 +193,7 @@ TEST(OperatorDock, ChoosingAPresetSignalsOnceOrTwiceWhenTheOperatorChanges) {
 }
 
 TEST(OperatorDock, WorkerThreadsReadTheSnapshot) {
-    HDROperatorDockWidget dock("HDR Algorithmen", nullptr);
+    HDROperatorDockWidget dock("HDR Algorithmen", IdleSeriesHost(), IdleWindowServices());
     QString name;
     Table t;
     float compression = -1.0f;
@@ -235,7 +236,7 @@ TEST(OperatorDock, TestCatalogueSkipsVersionAndInvisibleOperatorsAndOrdersSlider
                            "<operator visible=\"1\" version=\"abc\" name=\"Zwei\" kernel=\"K2\" whiteopacity=\"0\">" +
                            Parameter("p", 0) + "</operator></operators>";
     HDROperatorDockWidget::setCatalogPath(WriteCatalog(dir, xml));
-    HDROperatorDockWidget dock("HDR Algorithmen", nullptr);
+    HDROperatorDockWidget dock("HDR Algorithmen", IdleSeriesHost(), IdleWindowServices());
     HDROperatorDockWidget::setCatalogPath(QString());
 
     ASSERT_EQ(dock.m_iOperatorCount, 2u);
@@ -265,7 +266,7 @@ TEST(OperatorDock, BrokenCatalogueReportsTheParserErrorAndLeavesTheComboEmpty) {
     std::string log;
     {
         CoutCapture capture;
-        HDROperatorDockWidget dock("HDR Algorithmen", nullptr);
+        HDROperatorDockWidget dock("HDR Algorithmen", IdleSeriesHost(), IdleWindowServices());
         log = capture.Text();
         EXPECT_EQ(dock.m_iOperatorCount, 0u);
         EXPECT_EQ(dock.m_pPresetComboBox->count(), 0);
@@ -281,8 +282,12 @@ TEST(OperatorDock, BrokenCatalogueReportsTheParserErrorAndLeavesTheComboEmpty) {
 }
 
 TEST(OperatorDock, DeGhostValuesCopyBothWaysWithoutSignals) {
-    HDROperatorDockWidget dock("HDR Algorithmen", nullptr);
-    HDRRAWDevelopmentWindow dialog(nullptr);
+    CStubSeriesWindowsHost host;
+    GUI::CDefaultWindowServices services;
+    HDROperatorDockWidget dock("HDR Algorithmen", host, services);
+    HDRRAWDevelopmentWindow dialog(host, services, nullptr);
+    host.dock = &dock;
+    host.dialog = &dialog;
     dialog.m_pDeGhostGroupBox->setChecked(true);
     dialog.m_pDeGhostLocalCheckBox->setChecked(false);
     dialog.m_pDeGhostLocalComboBox->setCurrentIndex(3);
@@ -325,7 +330,7 @@ TEST(OperatorDock, DeGhostValuesCopyBothWaysWithoutSignals) {
 }
 
 TEST(OperatorDock, LocalComboEnabledOnlyWithGroupAndLocalBox) {
-    HDROperatorDockWidget dock("HDR Algorithmen", nullptr);
+    HDROperatorDockWidget dock("HDR Algorithmen", IdleSeriesHost(), IdleWindowServices());
     for (int group = 0; group < 2; ++group) {
         for (int local = 0; local < 2; ++local) {
             dock.m_pDeGhostGroupBox->setChecked(group);
@@ -347,7 +352,7 @@ TEST(OperatorDock, ExportButtonsFollowApplicationAndMode) {
         {"Lightroom", "", true, false, false, false},        {"Photoshop Elements", "", false, false, true, false},
         {"none", "", false, false, false, false},            {"none", "FILTER", false, false, false, true},
     };
-    HDROperatorDockWidget dock("HDR Algorithmen", nullptr);
+    HDROperatorDockWidget dock("HDR Algorithmen", IdleSeriesHost(), IdleWindowServices());
     EXPECT_TRUE(dock.m_pExportLRButton->isHidden());
     EXPECT_TRUE(dock.m_pExportCancelButton->isHidden());
     EXPECT_EQ(dock.m_pExportPSButton->text(), "  Export -> Photoshop");
@@ -361,22 +366,11 @@ TEST(OperatorDock, ExportButtonsFollowApplicationAndMode) {
     }
 }
 
-namespace {
-// Stands in for the main window: counts the export and the exit.
-class FakeHost : public QWidget {
-    Q_OBJECT
-public:
-    int exports = 0;
-    int exits = 0;
-public slots:
-    void exportToHostApplication() { ++exports; }
-    void exit() { ++exits; }
-};
-}  // namespace
-
 TEST(OperatorDock, ExportButtonsSendToTheHostAndCancelEndsWithoutSaveQuestion) {
-    FakeHost host;
-    auto* dock = new HDROperatorDockWidget("HDR Algorithmen", &host);
+    CStubSeriesWindowsHost host;
+    GUI::CDefaultWindowServices services;
+    QWidget window;
+    auto* dock = new HDROperatorDockWidget("HDR Algorithmen", host, services, &window);
     MP_UI_SetSaveQuery(1);
     dock->m_pExportLRButton->click();
     dock->m_pExportPSButton->click();
@@ -388,12 +382,16 @@ TEST(OperatorDock, ExportButtonsSendToTheHostAndCancelEndsWithoutSaveQuestion) {
     EXPECT_EQ(host.exits, 1);
     EXPECT_EQ(MP_UI_GetSaveQuery(), 0);
     MP_UI_SetSaveQuery(1);
+    EXPECT_EQ(host.depthMaps, 0);
+    dock->depthmapSaveButtonClicked();
+    EXPECT_EQ(host.depthMaps, 1);
+    EXPECT_EQ(host.exports, 3);
 }
 
 TEST(OperatorDock, ProjectRestoresEveryKey) {
     QTemporaryDir dir;
     const QString path = dir.filePath("project.ini");
-    HDROperatorDockWidget dock("HDR Algorithmen", nullptr);
+    HDROperatorDockWidget dock("HDR Algorithmen", IdleSeriesHost(), IdleWindowServices());
     Pick(dock, 4);
     dock.m_pParameterSliders[0][2]->SetRelValue(0.3f);
     dock.m_pSigmoidSlider->SetRelValue(0.8f);
@@ -419,13 +417,16 @@ TEST(OperatorDock, ProjectRestoresEveryKey) {
     EXPECT_TRUE(keys.contains("OperatorDock/Operator0001/Parameter0004"));
     EXPECT_TRUE(keys.contains("OperatorDock/Operator0000/Parameter0002"));
 
-    HDROperatorDockWidget other("HDR Algorithmen", nullptr);
+    CStubSeriesWindowsHost host;
+    HDROperatorDockWidget other("HDR Algorithmen", host, IdleWindowServices());
     QSignalSpy updated(&other, &HDROperatorDockWidget::operatorUpdated);
     {
         QSettings settings(path, QSettings::IniFormat);
         other.LoadProject(settings, dir.path());
     }
     EXPECT_EQ(updated.count(), 0);
+    // The load options dialog follows the loaded de-ghosting values.
+    EXPECT_EQ(host.copiesToLoadOptions, 1);
     EXPECT_EQ(other.m_pPresetComboBox->currentIndex(), 4);
     EXPECT_EQ(other.m_pOperatorList->currentRow(), 1);
     EXPECT_EQ(other.m_pParameterSliders[0][2]->GetRelValue(), 0.3f);
@@ -450,7 +451,7 @@ TEST(OperatorDock, ProjectRestoresEveryKey) {
 
 TEST(OperatorDock, ProjectWithoutKeysGivesTheLoadDefaults) {
     QTemporaryDir dir;
-    HDROperatorDockWidget dock("HDR Algorithmen", nullptr);
+    HDROperatorDockWidget dock("HDR Algorithmen", IdleSeriesHost(), IdleWindowServices());
     Pick(dock, 2);
     dock.m_pSigmoidSlider->SetRelValue(0.9f);
     dock.m_pDepthmapInvertButton->setChecked(true);
@@ -482,10 +483,15 @@ TEST(OperatorDock, ProjectWithoutKeysGivesTheLoadDefaults) {
 TEST(OperatorDock, DynamicRangeTextAndDepthMapReset) {
     EXPECT_EQ(HDROperatorDockWidget::dynamicRangeText(1.0f), "Dynamik: 1:1 ( 1.00 EV)");
     EXPECT_EQ(HDROperatorDockWidget::dynamicRangeText(1023.0f), "Dynamik: 1023:1 (10.00 EV)");
-    HDROperatorDockWidget dock("HDR Algorithmen", nullptr);
+    CStubSeriesWindowsHost host;
+    HDROperatorDockWidget dock("HDR Algorithmen", host, IdleWindowServices());
     dock.m_pDynamicRangeLabel->setText("x");
     dock.updateDynamicRangeLabel();  // no series: unchanged
     EXPECT_EQ(dock.m_pDynamicRangeLabel->text(), "x");
+    host.hasSeries = true;
+    dock.updateDynamicRangeLabel();
+    EXPECT_EQ(dock.m_pDynamicRangeLabel->text(), "Dynamik: 1:1 ( 1.00 EV)");
+    dock.m_pDynamicRangeLabel->setText("x");
     dock.m_pDepthmapSmoothSlider->SetValue(10);
     dock.m_pDepthmapErodeSlider->SetValue(30);
     dock.m_pDepthmapInvertButton->setChecked(true);
@@ -497,4 +503,3 @@ TEST(OperatorDock, DynamicRangeTextAndDepthMapReset) {
     EXPECT_EQ(dock.m_pSigmoidCurveLabel->pixmap().size(), QSize(296, 195));
 }
 
-#include "test_operator_dock.moc"

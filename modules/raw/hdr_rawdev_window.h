@@ -9,6 +9,8 @@
 #include <QString>
 
 #include "core/mp_types.h"
+#include "docks/hdr_operator_dock.h"
+#include "gui/gui_window_services.h"
 #include "gui_spinbox.h"
 #include "hdrinfodialog.h"
 
@@ -55,10 +57,22 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
+// What the series load options dialog asks of the rest of the program, on the GUI thread.
+class IRawDevelopmentHost {
+public:
+    virtual ~IRawDevelopmentHost() = default;
+    // The HDR operator dock's de-ghosting values; false, and values untouched, while there is
+    // no dock.
+    virtual bool OperatorDockDeGhostValues(SDeGhostValues& values) const = 0;
+    // Lets the HDR operator dock take the dialog's de-ghosting values (deGhostValues()).
+    virtual void CopyDeGhostValuesToOperatorDock() = 0;
+};
+
 class HDRRAWDevelopmentWindow : public HDRInfoDialog {
     Q_OBJECT
 public:
-    explicit HDRRAWDevelopmentWindow(QWidget* parent = nullptr);
+    // The host and the services must outlive the dialog.
+    HDRRAWDevelopmentWindow(IRawDevelopmentHost& host, GUI::IWindowServices& services, QWidget* parent = nullptr);
     ~HDRRAWDevelopmentWindow() override;
 
     int selectedImageType() const;
@@ -67,7 +81,9 @@ public:
     void saveGroupBoxStates();
     void restoreGroupBoxStates();
     void uncheckAllGroupBoxes();
+    // Takes the operator dock's de-ghosting values (through the host) and publishes them.
     void setDeGhostValues();
+    SDeGhostValues deGhostValues() const;
     void resetToDefaults();
     void saveSettings(const QString& name);
     void loadSettings(const QString& name);
@@ -173,7 +189,11 @@ private:
     void buildBottomRow(QVBoxLayout* rows);
     void updateLocalComboState();
     void applyMTBSize();
-    static QString settingsFolder();
+    QString settingsFolder() const;
+    QString resolved(const QString& sheet) const { return m_Services.ResolveStyleTokens(sheet); }
+
+    IRawDevelopmentHost& m_Host;
+    GUI::IWindowServices& m_Services;
 
     QString m_sSavedInfoText;
     bool m_bGroupStates[7] = {};
@@ -181,8 +201,3 @@ private:
 };
 
 extern HDRRAWDevelopmentWindow* g_pRAWDevelopmentWindow;
-
-class QComboBox;
-// The index of the first item whose data converts to an int equal to value; -1 when there is
-// none (or no box).
-int FindComboBoxIndexByData(QComboBox* comboBox, int value);
