@@ -64,7 +64,7 @@ struct SPresetToolHooks {
     std::function<quint16*(int& width, int& height)> currentImage;
     std::function<quint16*(int& width, int& height)> masterImage;
     std::function<bool(const QString& file, const quint16* pixels, int width, int height)> writeImage;
-    std::function<HDRAlgorithmBrowser*()> browser;
+    std::function<IVariantBrowser*()> browser;
     std::function<bool()> previewMode;
     std::function<void()> togglePreviewMode;
     std::function<void()> saveViewState;

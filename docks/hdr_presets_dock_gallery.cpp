@@ -18,7 +18,6 @@
 #include "gui_dialogs.h"
 #include "gui_services.h"
 #include "gui_window_services.h"
-#include "modules/auxiliary/hdr_algorithm_browser.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "postprocessing/presets/pp_user_presets.h"
 #include "series/exposure.h"
@@ -68,7 +67,7 @@ void HDRPresetsDockWidget::presetBrowserButtonClicked() {
     GalleryUsage(m_rServices, nullptr, "0609_PresetBrowser");
     const SPresetToolHooks& hooks = toolHooks();
     std::vector<HDRPresetGroupBox*> shown = GalleryShownTiles(*this);
-    if (shown.size() > size_t(HDRAlgorithmBrowser::kMaxVariants)) shown.resize(HDRAlgorithmBrowser::kMaxVariants);
+    if (shown.size() > size_t(IVariantBrowser::kMaxVariants)) shown.resize(IVariantBrowser::kMaxVariants);
     if (shown.empty()) {
         HDRMessageBox box(this, QMessageBox::Information, tr("Leere Auswahl"),
                           tr("Aktuell sind keine Voreinstellungen ausgewählt"), QString(), tr("Ok"));
@@ -77,7 +76,7 @@ void HDRPresetsDockWidget::presetBrowserButtonClicked() {
         GUI::ExecMessageBox(box);
         return;
     }
-    HDRAlgorithmBrowser* browser = hooks.browser();
+    IVariantBrowser* browser = hooks.browser();
     if (!browser) return;
     if (shown.size() > 100 && GUI::SettingsProvider().AlwaysShowSecurityQueries() &&
         !GalleryAsk(this, tr("Viele Bilder zur Berechnung"),
@@ -123,8 +122,7 @@ void HDRPresetsDockWidget::presetBrowserButtonClicked() {
     browser->setVariantCount(n);
     browser->setCaption(captions);
     if (start >= 0) browser->setSelected(start);
-    browser->exec();
-    const int result = browser->result();
+    const int result = browser->chooseShownVariant();
     // The thumbnails go with this call; the browser keeps no entry that points at them.
     browser->setVariantCount(0);
     thumbnails.clear();

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class CPostProcessing;
-class HDRAlgorithmBrowser;
 class HDRPresetGroupBox;
 
 // An accepted add-on that brings presets: the file-name prefix of its presets in the user
@@ -15,6 +15,25 @@ class HDRPresetGroupBox;
 struct SPresetAddon {
     QString presetPrefix;
     QString ppxmlName;
+};
+
+// The browser that shows up to kMaxVariants pictures side by side and lets the user choose one
+// (a module window): the preset browser fills it with the shown tiles' previews.
+class IVariantBrowser {
+public:
+    static constexpr int kMaxVariants = 512;
+
+    virtual ~IVariantBrowser() = default;
+    // Stores the packed 8-bit RGB picture (rows of width x 3 bytes, not owned) of entry `index`
+    // (0..kMaxVariants - 1); a null picture or another index is ignored.
+    virtual void setVariantImage(const unsigned char* pixels, int index, int width, int height) = 0;
+    // Entries below min(kMaxVariants, count) are shown, all others become empty slots.
+    virtual void setVariantCount(int count) = 0;
+    virtual void setCaption(const QStringList& captions) = 0;
+    // The reference entry (the caller's current variant).
+    virtual void setSelected(int index) = 0;
+    // Runs the browser modally: the chosen entry (>= 0), -1 closed without a choice, -2 cancelled.
+    virtual int chooseShownVariant() = 0;
 };
 
 class IPresetsDockHost {
@@ -42,7 +61,7 @@ public:
     // could not be written.
     virtual bool WriteImage(const QString& file, const quint16* pixels, int width, int height) = 0;
     // The thumbnail browser the preset browser shows its results in; null when none.
-    virtual HDRAlgorithmBrowser* AlgorithmBrowser() = 0;
+    virtual IVariantBrowser* AlgorithmBrowser() = 0;
     // Switches the central preview's preview mode (its button) over.
     virtual void TogglePreviewMode() = 0;
     // Keeps and restores the central preview's zoom and scroll position around a tool's run.

@@ -25,7 +25,7 @@
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
 #include "core/mp_image_views.h"
-#include "core/mp_init.h"
+#include "mp_init.h"
 #include "framework/mp_kernel_props.h"
 #include "services/mp_module_services.h"
 #include "services/mp_estimators.h"

@@ -5,6 +5,7 @@
 #include "docks/hdr_image_preview.h"
 #include "gui_buttons.h"
 #include "mainwindow/hdr_main_window.h"
+#include "modules/auxiliary/hdr_algorithm_browser.h"
 #include "series/series_options.h"
 
 // ---- Presets dock -------------------------------------------------------------------------------
@@ -41,7 +42,7 @@ bool CPresetsDockHosts::WriteImage(const QString& file, const quint16* pixels, i
     return m_rWindow.writeResultImage(file, pixels, 100, false, nullptr, width, height, QString(), nullptr);
 }
 
-HDRAlgorithmBrowser* CPresetsDockHosts::AlgorithmBrowser() { return m_rWindow.m_pAlgorithmBrowser; }
+IVariantBrowser* CPresetsDockHosts::AlgorithmBrowser() { return m_rWindow.m_pAlgorithmBrowser; }
 
 void CPresetsDockHosts::TogglePreviewMode() {
     if (m_rWindow.m_pImagePreview && m_rWindow.m_pImagePreview->m_pPreviewModeButton)

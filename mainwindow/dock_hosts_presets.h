@@ -25,7 +25,7 @@ public:
     quint16* CurrentImage(int& width, int& height) override;
     quint16* MasterImage(int& width, int& height) override;
     bool WriteImage(const QString& file, const quint16* pixels, int width, int height) override;
-    HDRAlgorithmBrowser* AlgorithmBrowser() override;
+    IVariantBrowser* AlgorithmBrowser() override;
     void TogglePreviewMode() override;
     void SaveViewState() override;
     void RestoreViewState() override;

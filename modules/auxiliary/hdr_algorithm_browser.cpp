@@ -256,6 +256,11 @@ void HDRAlgorithmBrowser::setVariantCount(int count) {
 
 void HDRAlgorithmBrowser::setCaption(const QStringList& captions) { m_Captions = captions; }
 
+int HDRAlgorithmBrowser::chooseShownVariant() {
+    exec();
+    return m_iResult;
+}
+
 void HDRAlgorithmBrowser::cancel() {
     m_iResult = -2;
     reject();

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "docks/hdr_presets_dock_host.h"
 #include "gui/gui_style.h"
 #include "hdrinfodialog.h"
 
@@ -67,10 +68,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-class HDRAlgorithmBrowser : public HDRInfoDialog {
+class HDRAlgorithmBrowser : public HDRInfoDialog, public IVariantBrowser {
     Q_OBJECT
 public:
-    static constexpr int kMaxVariants = 512;
 
     // One entry: the caller's picture (packed 8-bit RGB, rows of width x 3 bytes, not owned),
     // its state (opacity x 100; see stateShown ff.) and its grow-in factor.
@@ -97,16 +97,18 @@ public:
     void setUpShortcuts(CShortcutTable* table);
 
     // Stores the picture of entry `index` (0..511); a null picture or another index is ignored.
-    void setVariantImage(const unsigned char* pixels, int index, int width, int height);
+    void setVariantImage(const unsigned char* pixels, int index, int width, int height) override;
     // Entries below min(512, count) are shown, all others become empty slots; a negative count
     // counts as 0.
-    void setVariantCount(int count);
-    void setCaption(const QStringList& captions);
+    void setVariantCount(int count) override;
+    void setCaption(const QStringList& captions) override;
     // The reference entry (the caller's current variant); kept between openings.
-    void setSelected(int index) { m_iSelected = index; }
+    void setSelected(int index) override { m_iSelected = index; }
     int selected() const { return m_iSelected; }
     // The chosen entry after exec(): >= 0 chosen, -1 closed without a choice, -2 cancelled.
     int result() const { return m_iResult; }
+    // exec(), then result().
+    int chooseShownVariant() override;
     // Result -2, then rejects the dialog.
     void cancel();
     // Entries below the variant count whose state is above 0.5.

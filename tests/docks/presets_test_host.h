@@ -28,7 +28,7 @@ public:
     quint16* CurrentImage(int& width, int& height) override { return width = height = 0, nullptr; }
     quint16* MasterImage(int& width, int& height) override { return width = height = 0, nullptr; }
     bool WriteImage(const QString&, const quint16*, int, int) override { return false; }
-    HDRAlgorithmBrowser* AlgorithmBrowser() override { return nullptr; }
+    IVariantBrowser* AlgorithmBrowser() override { return nullptr; }
     void TogglePreviewMode() override {}
     void SaveViewState() override {}
     void RestoreViewState() override {}

@@ -22,7 +22,7 @@
 #include <memory>
 #include <sstream>
 
-#include "core/mp_init.h"
+#include "mp_init.h"
 #include "core/mp_settings.h"
 #include "docks/hdr_exposure_label.h"
 #include "docks/hdr_preset_groupbox.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/shortcut_table.h"
-#include "core/mp_init.h"
+#include "mp_init.h"
 #include "docks/hdr_position_picker.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/pp_list_widgets.h"

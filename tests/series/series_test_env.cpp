@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "app/progress.h"
-#include "core/mp_init.h"
+#include "mp_init.h"
 #include "core/mp_settings.h"
 #include "private_home.h"
 

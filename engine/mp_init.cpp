@@ -1,4 +1,4 @@
-#include "core/mp_init.h"
+#include "mp_init.h"
 #include "core/mp_tasks.h"
 
 #include <cstdio>
