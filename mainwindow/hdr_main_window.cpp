@@ -48,7 +48,9 @@
 #include "series/exposure_series.h"
 #include "translated_keys.h"
 
-HDRMainWindow* g_pMainWindow = nullptr;
+// The window whose process-wide hooks are installed (the recovery saver, the run's usage
+// counter): the last one built, until it is destroyed.
+static HDRMainWindow* s_pHookedWindow = nullptr;
 HDRInfoDockWidget* g_pInfoDockWidget = nullptr;
 
 // Writers and readers of data-buffer lists in one parallel call (image file helpers).
@@ -85,7 +87,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     m_uStartTime = Helper::GetCurrentUtcTime();
     m_bSystemTexturesLoaded = false;
     const double constructionStart = MP_TimerNow();
-    g_pMainWindow = this;
+    s_pHookedWindow = this;
     installSeriesStages();
     installSeriesHost();
     createProjectCollaborators();
@@ -443,7 +445,7 @@ void HDRMainWindow::installSeriesStages() {
         SendProgressMessage(stepId, text, 0, progress);
     };
     PPGetHooks().countStatistic = [](const char* key, int value) {
-        if (g_pMainWindow && g_pMainWindow->m_pHDRStatistic) g_pMainWindow->m_pHDRStatistic->Count(QLatin1String(key), value);
+        if (s_pHookedWindow) s_pHookedWindow->CountUsage(QLatin1String(key), value);
     };
     PPGetHooks().calcProtectMask = [](void*, u16* image, int width, int height, int fullWidth, int fullHeight,
                                       int type) {
@@ -463,7 +465,7 @@ HDRMainWindow::~HDRMainWindow() {
     m_pExposureSeries = nullptr;
     removeSeriesHost();
     if (GUI::MainWindowServices() == this) GUI::SetMainWindowServices(nullptr);
-    if (g_pMainWindow == this) SetRecoverySaver({});
+    if (s_pHookedWindow == this) SetRecoverySaver({});
     if (&GUI::StyleResolver() == this) GUI::SetStyleResolver(nullptr);
     Helper::SetDataBufferFunctions(nullptr, nullptr);
     if (m_pSelectedQuorvaneComboBox && !m_pSelectedQuorvaneComboBox->parent()) delete m_pSelectedQuorvaneComboBox;
@@ -471,7 +473,7 @@ HDRMainWindow::~HDRMainWindow() {
     delete m_pHDRStatistic;
     m_pHDRStatistic = nullptr;
     if (g_pInfoDockWidget == m_pInfoDockWidget) g_pInfoDockWidget = nullptr;
-    if (g_pMainWindow == this) g_pMainWindow = nullptr;
+    if (s_pHookedWindow == this) s_pHookedWindow = nullptr;
     if (HDRPositionPicker::Host() == m_pPresetsDockHosts) HDRPositionPicker::SetHost(nullptr);
     delete m_pPresetsDockHosts;
 }

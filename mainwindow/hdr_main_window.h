@@ -1041,7 +1041,5 @@ private:
     } m_ResultStamp;
 };
 
-// The program-wide main window; null until its constructor has run.
-extern HDRMainWindow* g_pMainWindow;
 // The information dock, for modules that show information texts; null until it exists.
 extern HDRInfoDockWidget* g_pInfoDockWidget;

@@ -133,7 +133,7 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
     EXPECT_EQ(m_pWindow->m_pInfoDockWidget->windowTitle(), "Informationen");
     EXPECT_TRUE(m_pWindow->m_pExifDock->isFloating());
     EXPECT_TRUE(m_pWindow->m_pCompareDock->isFloating());
-    EXPECT_EQ(g_pMainWindow, m_pWindow.get());
+    EXPECT_EQ(GUI::MainWindowServices(), m_pWindow.get());
     EXPECT_EQ(g_pInfoDockWidget, m_pWindow->m_pInfoDockWidget);
 
     const struct {
