@@ -17,6 +17,7 @@
 #include "app/hdr_application.h"
 #include "app/ini_files.h"
 #include "app/progress.h"
+#include "gui/gui_buttons.h"
 #include "gui_dialogs.h"
 #include "gui_inputs.h"
 #include "gui_widgets.h"
@@ -30,6 +31,7 @@
 #include "docks/compare_dock.h"
 #include "docks/compare_window.h"
 #include "docks/panorama_view.h"
+#include "downloads.h"
 #include "postprocessing/panels/pp_magnifier_panel.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "placeholders/module_placeholders.h"
@@ -86,6 +88,9 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     m_sHomePath = QDir::homePath();
     m_sUserSettingsPath = m_sHomePath + "/" + "Lumora" + " 4 Pro" + "/";
     QDir().mkpath(m_sUserSettingsPath);
+    m_pDownloads = std::make_unique<CDownloads>(m_sUserSettingsPath, this, [this](bool hasNews) {
+        if (m_pLogoButton) m_pLogoButton->setIcon(QIcon::fromTheme(hasNews ? "NeutralLogoNews" : "NeutralLogo", QIcon()));
+    });
     m_sStartMode.clear();
     m_sStyleFontFamily.clear();
 
@@ -154,8 +159,8 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     if (m_pInfoDockWidget) m_pInfoDockWidget->setInfoText(m_sStartText);
     if (m_pInfoDockWidgetStart) m_pInfoDockWidgetStart->setInfoText(m_sStartText);
     std::cout << int(MP_TimerElapsedMs(constructionStart)) << " ms - MainWindow Init" << std::endl;
-    m_dMainWindowInitTime = MP_TimerNow();
-    startDownloads(versionServerFolder());
+    m_pDownloads->setStartTime(MP_TimerNow());
+    m_pDownloads->startDownloads(CDownloads::versionServerFolder());
 
     // Without a command line the work a previous run left behind is offered first.
     if (commandLine.isEmpty() && offerRecovery()) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <FreeImage.h>
 
@@ -70,7 +71,7 @@ class HDRGradientWindow;
 class HDRStyleSelectWindow;
 class HDRPanoramaView;
 class HDRHistoryView;
-class FileDownloader;
+class CDownloads;
 class HDRAlgorithmBrowser;
 class CGeometryPainter;
 class CStencilPainter;
@@ -123,20 +124,9 @@ public:
     QString getHistoryEntryProjectPath(const QString& entryFile) const;
     void removeDuplicateHistoryEntries(int n) const;
 
-    // Downloads of the version list and the statistics text from the server folder of the
-    // setting "versionserver" (settings/link_lumora.ini); empty (the default): nothing is fetched.
-    QString versionServerFolder() const;
-    void startDownloads(const QString& serverFolder);
-    // The key prefix of this program in the version list, and a version as one number.
-    static QString versionKeyPrefix();
-    static qint64 versionNumber(qint64 major, qint64 minor, qint64 build);
-    static constexpr qint64 kRunningVersion = 403303822;  // 4.33.3822
-    int m_iDownloadTimeoutMs = 10000;
-    FileDownloader* m_pVersionDownloader = nullptr;
-    FileDownloader* m_pStatTextDownloader = nullptr;
-    FileDownloader* m_pWelcomeTextDownloader = nullptr;  // no download feeds it
-    QString m_sVersionText;
-    QString m_sUpdateText;
+    // ---- Collaborators ----------------------------------------------------------------------
+    // The downloads of the version list and the statistics text (downloads.h).
+    CDownloads& downloads() const { return *m_pDownloads; }
 
     // The user's textures (slots 800..863, files "textures/lum_sp_%03d.dat") and the texture
     // database file that bundles them.
@@ -643,11 +633,7 @@ public slots:
     void mervaleLogo();
     // The path of the manual for the current language.
     QString helpFilePath() const;
-    void getDownloadedVersionText();
-    void getDownloadedStatText();
-    void getDownloadedWelcomeText();
-    void getDownloadedText();
-    void showUpdateInformation(bool bShowAlways);
+    // The update notice, also when the running version is current.
     void updateCheckOnMenu();
     void sendResultImageToNo1Action();
     void sendResultImageToNo2Action();
@@ -779,7 +765,6 @@ public:
     // ---- Members other parts of the program rely on ----------------------------------------
     bool m_bOpenCLFailed = false;
     QString m_sUserSettingsPath;
-    QString m_sNewsText;  // the downloaded news text; empty when there is none
     QString m_sHomePath;
     QString m_sOperatingSystem;
     QString m_sOpenCLVersion;
@@ -960,7 +945,6 @@ public:
     QString m_sHomepageURL;
     QString m_sCaptionText;
     bool m_bSystemTexturesLoaded = false;
-    double m_dMainWindowInitTime = 0.0;
 
     // Style settings, mirrored in "stylecode.ini".
     int m_iStyleCode = 99;
@@ -1044,6 +1028,9 @@ private:
         int width = 0, height = 0;
         bool valid = false;
     } m_ResultStamp;
+
+    // Collaborators, built in the constructor.
+    std::unique_ptr<CDownloads> m_pDownloads;
 };
 
 // The program-wide main window; null until its constructor has run.
