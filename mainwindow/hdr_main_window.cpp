@@ -40,6 +40,7 @@
 #include "placeholders/postprocessing_placeholders.h"
 #include "placeholders/series_placeholders.h"
 #include "project_folders.h"
+#include "result_printer.h"
 #include "postprocessing/pp_hooks.h"
 #include "series/exposure_series.h"
 #include "translated_keys.h"
@@ -91,6 +92,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     m_pDownloads = std::make_unique<CDownloads>(m_sUserSettingsPath, this, [this](bool hasNews) {
         if (m_pLogoButton) m_pLogoButton->setIcon(QIcon::fromTheme(hasNews ? "NeutralLogoNews" : "NeutralLogo", QIcon()));
     });
+    createPrinter();
     m_sStartMode.clear();
     m_sStyleFontFamily.clear();
 

@@ -34,7 +34,6 @@ class QDropEvent;
 class QImage;
 class QMenu;
 class QPixmap;
-class QPrinter;
 class QPushButton;
 class QShortcut;
 class QToolBar;
@@ -72,6 +71,7 @@ class HDRStyleSelectWindow;
 class HDRPanoramaView;
 class HDRHistoryView;
 class CDownloads;
+class CResultPrinter;
 class HDRAlgorithmBrowser;
 class CGeometryPainter;
 class CStencilPainter;
@@ -127,6 +127,8 @@ public:
     // ---- Collaborators ----------------------------------------------------------------------
     // The downloads of the version list and the statistics text (downloads.h).
     CDownloads& downloads() const { return *m_pDownloads; }
+    // Printing of the image shown now (result_printer.h).
+    CResultPrinter& printer() const { return *m_pPrinter; }
 
     // The user's textures (slots 800..863, files "textures/lum_sp_%03d.dat") and the texture
     // database file that bundles them.
@@ -501,15 +503,8 @@ public:
                             QString* selectedFilter);
     std::function<QString(const QString&, const QString&, const QString&, QString*)> m_fnAskSaveFileName;
 
-    // ---- Printing (hdr_main_window_print.cpp) -----------------------------------------------
-    // Prints the image shown now, at full size, on one page.
+    // Prints the image shown now, at full size, on one page (result_printer.h).
     void printResultImage();
-    // Where the picture (width x height) lands in a painter viewport: fitted with its aspect,
-    // centred, 90 % of the fitted size.
-    static QRect printPlacement(const QRect& viewport, int width, int height);
-    // The print dialog on the printer; a test seam answers in its place when set.
-    bool runPrintDialog(QPrinter& printer);
-    std::function<bool(QPrinter&)> m_fnRunPrintDialog;
 
     // ---- Animation video (hdr_main_window_video.cpp) ---------------------------------------
     // Writes the before-and-after wipe of the current picture as a QuickTime movie of 14
@@ -1031,6 +1026,8 @@ private:
 
     // Collaborators, built in the constructor.
     std::unique_ptr<CDownloads> m_pDownloads;
+    std::unique_ptr<CResultPrinter> m_pPrinter;
+    void createPrinter();  // hdr_main_window_print.cpp
 };
 
 // The program-wide main window; null until its constructor has run.
