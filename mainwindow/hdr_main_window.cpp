@@ -41,6 +41,7 @@
 #include "placeholders/series_placeholders.h"
 #include "project_folders.h"
 #include "result_printer.h"
+#include "texture_library.h"
 #include "postprocessing/pp_hooks.h"
 #include "series/exposure_series.h"
 #include "translated_keys.h"
@@ -80,7 +81,6 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     m_sOperatingSystem = operatingSystem;
     m_sOpenCLVersion = openCLFailed ? QString() : OpenCLManager::instance()->deviceVersion();
     m_uStartTime = Helper::GetCurrentUtcTime();
-    m_bSystemTexturesLoaded = false;
     const double constructionStart = MP_TimerNow();
     g_pMainWindow = this;
     installSeriesStages();
@@ -93,6 +93,9 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
         if (m_pLogoButton) m_pLogoButton->setIcon(QIcon::fromTheme(hasNews ? "NeutralLogoNews" : "NeutralLogo", QIcon()));
     });
     createPrinter();
+    m_pTextures = std::make_unique<CTextureLibrary>(CTextureLibrary::SHost{
+        m_sUserSettingsPath, m_AddonInformation, kAddonSlotCount, [this] { return getProgressDelay(); }});
+    createAnimationExport();
     m_sStartMode.clear();
     m_sStyleFontFamily.clear();
 

@@ -72,6 +72,8 @@ class HDRPanoramaView;
 class HDRHistoryView;
 class CDownloads;
 class CResultPrinter;
+class CTextureLibrary;
+class CAnimationExport;
 class HDRAlgorithmBrowser;
 class CGeometryPainter;
 class CStencilPainter;
@@ -129,18 +131,10 @@ public:
     CDownloads& downloads() const { return *m_pDownloads; }
     // Printing of the image shown now (result_printer.h).
     CResultPrinter& printer() const { return *m_pPrinter; }
-
-    // The user's textures (slots 800..863, files "textures/lum_sp_%03d.dat") and the texture
-    // database file that bundles them.
-    static constexpr int kTextureDatabaseError = -1;  // the database file could not be written
-    QString userTextureFile(int slot) const;
-    bool userTextureExists(int slot) const;
-    // 0 after deleting the slot's file (also when there was none); -10 for another slot.
-    int removeUserTexture(int slot) const;
-    void removeAllUserTextures() const;
-    // 0 when written, -8 for an empty path, kTextureDatabaseError when the file cannot be
-    // written (an existing file then stays as it was).
-    int writeTextureDatabase(const QString& path) const;
+    // The texture slots, user textures and texture database (texture_library.h).
+    CTextureLibrary& textures() const { return *m_pTextures; }
+    // The web animation and the animation video (animation_export.h).
+    CAnimationExport& animationExport() const { return *m_pAnimationExport; }
 
     // ---- File dialogs of the texture library, the image and curve choosers -----------------
     // (hdr_main_window_dialogs.cpp) Each returns the chosen file, empty when cancelled. They
@@ -284,18 +278,7 @@ public:
     void updateWindowTitle();
     void showWorkspaceAfterLoad(bool fromProject, bool projectInPostProcessing);
 
-    // ---- Texture library (hdr_main_window_textures.cpp) -------------------------------------
-    // Fills a tagged slot from the texture file or its ".tif" / ".jpg" stand-in, searched in the
-    // add-on, user and program texture folders; a slot no file fills holds neutral content.
-    void loadTextureFile(const QString& fileName, int slot, int width, int height, int bytesPerPixel,
-                         int displayKind, bool reduceTo8Bit);
-    void loadUserTexture(int slot);
-    void reloadUserTextures();
-    // The system texture list and the user slots, behind the progress window; every call loads.
-    void loadSystemTextures();
-    void ensureSystemTexturesLoaded();
-    // An image file at exactly width x height (Catmull-Rom) as RGB48: 0, -2 without a
-    // destination, -7 for a size below 1, -8 without a file name, -1 when it cannot be loaded.
+    // An image file at exactly width x height as RGB48 (CTextureLibrary::loadImageToRGB48).
     int loadImageToRGB48(const QString& file, int width, int height, quint16* destination, int* widthOut,
                          int* heightOut, bool showProgress);
 
@@ -506,13 +489,8 @@ public:
     // Prints the image shown now, at full size, on one page (result_printer.h).
     void printResultImage();
 
-    // ---- Animation video (hdr_main_window_video.cpp) ---------------------------------------
-    // Writes the before-and-after wipe of the current picture as a QuickTime movie of 14
-    // captioned frames of 800 x 600 (JPEG quality 1..100) and opens it; nothing without a series.
+    // The before-and-after wipe of the current picture as a QuickTime movie (animation_export.h).
     void createAnimationVideo(int quality, const QString& author, const QString& title);
-    // Opens a written movie in the desktop's default application; a test seam takes it when set.
-    void openMovieFile(const QString& path);
-    std::function<void(const QString&)> m_fnOpenMovieFile;
     // ---- Drops, history entries, derived exports, video frames ------------------------------
     // Opens a history entry ("hist_%09d.ini"): its project, or its images as a series. No new
     // history entry is written meanwhile.
@@ -542,20 +520,8 @@ public:
     // The files of the last derived export and why it stopped (empty when it did not).
     QStringList lastExportedFiles() const { return m_lLastExportedFiles; }
     QString lastExportError() const { return m_sLastExportError; }
-    // The web animation of the result and the image before post-processing
-    // (hdr_main_window_webanim.cpp).
+    // The web animation of the result and the image before post-processing (animation_export.h).
     void createWebAnimation(int quality, QString author, QString title);
-    // The frame size for an image of width x height (at most 1280 wide, 1024 high for portrait
-    // images), the split column of frame k and which image lies left of it, and the page's lines.
-    static void WebAnimationSize(int width, int height, int* outWidth, int* outHeight);
-    static int WebAnimationSplit(int frame, int width, bool* resultLeft);
-    static QStringList WebAnimationPage(const QString& title, const QString& author, const QString& homepage,
-                                        const QDateTime& now);
-    // Test seams: the folder chosen for the web animation (empty for cancel) and the crop window
-    // (false for cancel; fills the crop record).
-    std::function<QString()> m_fnWebAnimationFolder;
-    std::function<bool(SCropData*)> m_fnWebAnimationCrop;
-    QString lastWebAnimationPage() const { return m_sLastWebAnimationPage; }
     // The frame extractor ("<program folder>/ffmpeg/ffmpeg") and its time-out; test seams for
     // the video file and the program folder.
     QString videoFrameExtractor() const;
@@ -939,7 +905,6 @@ public:
     QString m_sWelcomeText;
     QString m_sHomepageURL;
     QString m_sCaptionText;
-    bool m_bSystemTexturesLoaded = false;
 
     // Style settings, mirrored in "stylecode.ini".
     int m_iStyleCode = 99;
@@ -990,7 +955,6 @@ private:
     QString m_sBrowserSourceFolder;
     QStringList m_lLastExportedFiles;
     QString m_sLastExportError;
-    QString m_sLastWebAnimationPage;
     QString m_sLastVideoError;
     QString exposureSeriesPath(const QString& caption, const QString& filters);
     void openExposureFilesInEditor(const QStringList& files);
@@ -1027,6 +991,9 @@ private:
     // Collaborators, built in the constructor.
     std::unique_ptr<CDownloads> m_pDownloads;
     std::unique_ptr<CResultPrinter> m_pPrinter;
+    std::unique_ptr<CTextureLibrary> m_pTextures;
+    std::unique_ptr<CAnimationExport> m_pAnimationExport;
+    void createAnimationExport();  // hdr_main_window_animation.cpp
     void createPrinter();  // hdr_main_window_print.cpp
 };
 

@@ -73,8 +73,10 @@ void CResultPrinter::print() {
                     SetStepProgress(31, 0.95f);
                     painter.end();
                 } else {
-                    PostProgressMessage(
-                        31, QCoreApplication::translate("HDRMainWindow", "Der Drucker konnte nicht geöffnet werden."), 2);
+                    PostProgressMessage(31,
+                                        QCoreApplication::translate("HDRMainWindow",
+                                                                    "Der Drucker konnte nicht geöffnet werden."),
+                                        2);
                 }
                 SetStepProgress(31, 1.0f);
             }

@@ -35,6 +35,7 @@
 #include "core/mp_settings.h"
 #include "docks/hdr_presets_dock.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/project_folders.h"
 #include "gui_bench_env.h"
 #include "mp_engine.h"
@@ -52,7 +53,7 @@ struct ProjectBenchEnvironment {
         // Started outside the build folder the presets are missing: no modal message that waits for ever.
         HDRPresetsDockWidget::setMissingPresetsHandler([] {});
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
-        window->m_bSystemTexturesLoaded = true;
+        window->textures().setSystemTexturesLoaded();
         window->m_fnSaveQuestion = [] { return 0; };
         MP_UI_SetDebugOutput(0);
         MP_UI_SetUndoSave(0);

@@ -19,6 +19,7 @@
 #include "gui/gui_dialogs.h"
 #include "gui/gui_inputs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/options/hdr_options_window.h"
 #include "mainwindow_test_env.h"
 #include "test_threads.h"
@@ -102,7 +103,7 @@ protected:
             return QString();
         });
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         m_sPhoto = Photo("Sonne am See.jpg", 0);
         m_pWindow->loadImage(m_sPhoto);
         ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);

@@ -19,6 +19,7 @@
 #include "core/mp_settings.h"
 #include "gui/gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/history_store.h"
 #include "mainwindow/placeholders/module_placeholders.h"
 #include "mainwindow_test_env.h"
@@ -41,7 +42,7 @@ protected:
         MP_UI_SetBatchMode(0);
         MP_UI_SetHistoryEnabled(1);
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
     }
     void TearDown() override {
         m_pWindow.reset();

@@ -21,6 +21,7 @@
 #include "gui/gui_buttons.h"
 #include "gui/gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/result_printer.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure_series.h"
@@ -48,7 +49,7 @@ protected:
         s_boxes = &m_Boxes;
         GUI::SetMessageBoxRunner([](QMessageBox& box) { s_boxes->append(box.windowTitle() + "|" + box.text()); });
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         m_pWindow->printer().setPrintDialog([this](QPrinter& printer) {
             SPrintCall call;
             call.orientation = printer.pageLayout().orientation();

@@ -22,6 +22,7 @@
 #include "gui/gui_inputs.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "postprocessing/panels/pp_optimizer_panel.h"
 #include "postprocessing/panels/pp_optimizer_trends.h"
 #include "mainwindow/options/hdr_options_window.h"
@@ -71,7 +72,7 @@ protected:
         s_messages = &m_Messages;
         GUI::SetMessageBoxRunner([](QMessageBox& box) { s_messages->append(box.text()); });
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         m_pWindow->m_fnCloseAfterHandBack = [this] { ++m_iClosed; };
         // A photograph of 640 x 520 opened as a user would.
         m_sPhoto = m_Dir.filePath("photos/Sunset at the lake.jpg");

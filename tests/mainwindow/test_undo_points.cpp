@@ -35,6 +35,7 @@
 #include "gui_dialogs.h"
 #include "gui_inputs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/placeholders/module_placeholders.h"
 #include "mainwindow_test_env.h"
 #include "postprocessing/pp_postprocessing.h"
@@ -108,7 +109,7 @@ protected:
         });
         MP_UI_SetUndoSave(1);
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         // The clean-up by free space stays out of these tests unless a test asks for it.
         m_pWindow->m_fnUndoMinimumFreeGB = [] { return 0.0; };
     }
@@ -387,7 +388,7 @@ TEST(UndoTimelineShot, Child) {
     ClearSettingsFolder();
     SetProgressDisplayQuery(&UndoDisplayNever);
     auto window = NewMainWindow();
-    window->m_bSystemTexturesLoaded = true;
+    window->textures().setSystemTexturesLoaded();
     window->m_fnUndoMinimumFreeGB = [] { return 0.0; };
     window->m_pExposureSeries = UndoSeries(kUndoWidth, kUndoHeight);
     window->showWorkspaceAfterLoad(false, false);

@@ -14,6 +14,7 @@
 #include "app/progress.h"
 #include "gui/gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure_series.h"
 
@@ -43,7 +44,7 @@ protected:
                 if (button->text() == answer) button->click();
         });
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         m_pWindow->m_fnOpenDocument = [this](const QString& operation, const QStringList& files) {
             m_Loads.push_back({operation, files});
         };

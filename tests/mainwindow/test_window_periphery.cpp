@@ -24,6 +24,7 @@
 #include "gui/gui_inputs.h"
 #include "mainwindow/downloads.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/options/hdr_options_window.h"
 #include "mainwindow_test_env.h"
 #include "url_recorder.h"
@@ -130,7 +131,7 @@ TEST(WindowSendTo, EachMenuEntrySendsToItsEditor) {
     SetProgressDisplayQuery([]() { return 0; });
     SPeripheryMessages messages;
     auto window = NewMainWindow();
-    window->m_bSystemTexturesLoaded = true;
+    window->textures().setSystemTexturesLoaded();
     const QString photo = dir.path() + "/photos/Harbour.jpg";
     QDir().mkpath(dir.path() + "/photos");
     QImage picture(320, 240, QImage::Format_RGB32);
@@ -168,12 +169,12 @@ TEST(WindowTextures, UserTextureFilesAndTheDatabase) {
     const QString folder = window->getUserSettingsPath() + "textures/";
     QDir().mkpath(folder);
     for (int n : {0, 5, 63}) WriteFile(folder + QString::asprintf("lum_sp_%03d.dat", n), "t");
-    EXPECT_EQ(window->userTextureFile(805), folder + "lum_sp_005.dat");
+    EXPECT_EQ(window->textures().userTextureFile(805), folder + "lum_sp_005.dat");
     const struct {
         int slot;
         bool exists;
     } textureSlots[] = {{799, false}, {800, true}, {801, false}, {805, true}, {863, true}, {864, false}};
-    for (const auto& s : textureSlots) EXPECT_EQ(window->userTextureExists(s.slot), s.exists) << s.slot;
+    for (const auto& s : textureSlots) EXPECT_EQ(window->textures().userTextureExists(s.slot), s.exists) << s.slot;
 
     // Slot 800 has its file and pixels, 805 only its file, 810 only pixels: only 800 is written.
     const size_t block = 3145728;
@@ -184,7 +185,7 @@ TEST(WindowTextures, UserTextureFilesAndTheDatabase) {
         MP_SetTexture(slot, 1024, 1024, pixels, 3);
     }
     const QString tdb = folder + "all.tdb";
-    EXPECT_EQ(window->writeTextureDatabase(tdb), 0);
+    EXPECT_EQ(window->textures().writeTextureDatabase(tdb), 0);
     const QByteArray bytes = ReadFile(tdb);
     ASSERT_EQ(bytes.size(), qsizetype(68 + block));
     EXPECT_EQ(bytes.left(4), QByteArray("\x40\0\0\0", 4));
@@ -194,21 +195,21 @@ TEST(WindowTextures, UserTextureFilesAndTheDatabase) {
     // No texture present: exactly the 68 header bytes.
     MP_FreeTexture(800);
     MP_FreeTexture(810);
-    EXPECT_EQ(window->writeTextureDatabase(tdb), 0);
+    EXPECT_EQ(window->textures().writeTextureDatabase(tdb), 0);
     EXPECT_EQ(ReadFile(tdb), QByteArray("\x40\0\0\0", 4) + QByteArray(64, '\0'));
 
     // Failures: an empty path, a path that cannot be written (the old file stays).
-    EXPECT_EQ(window->writeTextureDatabase(QString()), -8);
-    EXPECT_EQ(window->writeTextureDatabase(folder + "missing/x.tdb"), HDRMainWindow::kTextureDatabaseError);
-    EXPECT_EQ(window->writeTextureDatabase(folder), HDRMainWindow::kTextureDatabaseError);
+    EXPECT_EQ(window->textures().writeTextureDatabase(QString()), -8);
+    EXPECT_EQ(window->textures().writeTextureDatabase(folder + "missing/x.tdb"), CTextureLibrary::kDatabaseError);
+    EXPECT_EQ(window->textures().writeTextureDatabase(folder), CTextureLibrary::kDatabaseError);
     EXPECT_FALSE(QFileInfo::exists(folder + "missing"));
 
-    EXPECT_EQ(window->removeUserTexture(799), -10);
-    EXPECT_EQ(window->removeUserTexture(864), -10);
-    EXPECT_EQ(window->removeUserTexture(805), 0);
+    EXPECT_EQ(window->textures().removeUserTexture(799), -10);
+    EXPECT_EQ(window->textures().removeUserTexture(864), -10);
+    EXPECT_EQ(window->textures().removeUserTexture(805), 0);
     EXPECT_FALSE(QFileInfo::exists(folder + "lum_sp_005.dat"));
-    EXPECT_EQ(window->removeUserTexture(805), 0);  // already gone
-    window->removeAllUserTextures();
+    EXPECT_EQ(window->textures().removeUserTexture(805), 0);  // already gone
+    window->textures().removeAllUserTextures();
     EXPECT_FALSE(QFileInfo::exists(folder + "lum_sp_000.dat"));
     EXPECT_FALSE(QFileInfo::exists(folder + "lum_sp_063.dat"));
     EXPECT_TRUE(QFileInfo::exists(tdb));
