@@ -16,6 +16,7 @@
 
 #include "app/hdr_application.h"
 #include "app/ini_files.h"
+#include "animation_export.h"
 #include "app/progress.h"
 #include "gui/gui_buttons.h"
 #include "gui_dialogs.h"
@@ -42,6 +43,7 @@
 #include "project_folders.h"
 #include "result_printer.h"
 #include "texture_library.h"
+#include "video_frames.h"
 #include "postprocessing/pp_hooks.h"
 #include "series/exposure_series.h"
 #include "translated_keys.h"
@@ -96,6 +98,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     m_pTextures = std::make_unique<CTextureLibrary>(CTextureLibrary::SHost{
         m_sUserSettingsPath, m_AddonInformation, kAddonSlotCount, [this] { return getProgressDelay(); }});
     createAnimationExport();
+    createVideoFrames();
     m_sStartMode.clear();
     m_sStyleFontFamily.clear();
 

@@ -74,6 +74,7 @@ class CDownloads;
 class CResultPrinter;
 class CTextureLibrary;
 class CAnimationExport;
+class CVideoFrames;
 class HDRAlgorithmBrowser;
 class CGeometryPainter;
 class CStencilPainter;
@@ -135,6 +136,8 @@ public:
     CTextureLibrary& textures() const { return *m_pTextures; }
     // The web animation and the animation video (animation_export.h).
     CAnimationExport& animationExport() const { return *m_pAnimationExport; }
+    // A video opened as an image sequence (video_frames.h).
+    CVideoFrames& videoFrames() const { return *m_pVideoFrames; }
 
     // ---- File dialogs of the texture library, the image and curve choosers -----------------
     // (hdr_main_window_dialogs.cpp) Each returns the chosen file, empty when cancelled. They
@@ -522,18 +525,6 @@ public:
     QString lastExportError() const { return m_sLastExportError; }
     // The web animation of the result and the image before post-processing (animation_export.h).
     void createWebAnimation(int quality, QString author, QString title);
-    // The frame extractor ("<program folder>/ffmpeg/ffmpeg") and its time-out; test seams for
-    // the video file and the program folder.
-    QString videoFrameExtractor() const;
-    // The frame folder of a video ("/" separators) for a format ("JPG", "BMP", "PNG"), with a
-    // final "/"; the frames of a step from a folder's sorted frame names, last frame first.
-    static QString VideoFrameFolder(const QString& videoPath, const QString& format);
-    static QStringList VideoFramesToLoad(const QString& frameFolder, const QStringList& frames, int step);
-    QString lastVideoError() const { return m_sLastVideoError; }
-    int m_iVideoExtractorTimeoutMs = 30 * 60 * 1000;
-    std::function<QString()> m_fnVideoFileDialog;
-    QString m_sVideoExtractorFolder;
-    bool m_bVideoWarningPending = true;
 
     // ---- GUI::IWindowServices and GUI::IMainWindowServices ---------------------------------
     QString ResolveStyleTokens(const QString& styleSheet) const override;
@@ -714,9 +705,6 @@ public slots:
     void exportExposureSeries(QString FilePath = QString());
     void createExposureSeriesFromAction();
     void exportExposureSeriesFromAction();
-    // Converts a chosen video into a folder of frames and opens frames of it as a series
-    // (hdr_main_window_video.cpp).
-    void loadVideoExposureLatitudeFromAction(bool bForceNewProject = true);
 
 protected:
     void recalcSeriesAfterCheck();
@@ -955,7 +943,6 @@ private:
     QString m_sBrowserSourceFolder;
     QStringList m_lLastExportedFiles;
     QString m_sLastExportError;
-    QString m_sLastVideoError;
     QString exposureSeriesPath(const QString& caption, const QString& filters);
     void openExposureFilesInEditor(const QStringList& files);
     void countUsage(const QString& counter, int amount);
@@ -993,7 +980,9 @@ private:
     std::unique_ptr<CResultPrinter> m_pPrinter;
     std::unique_ptr<CTextureLibrary> m_pTextures;
     std::unique_ptr<CAnimationExport> m_pAnimationExport;
+    std::unique_ptr<CVideoFrames> m_pVideoFrames;
     void createAnimationExport();  // hdr_main_window_animation.cpp
+    void createVideoFrames();      // hdr_main_window_animation.cpp
     void createPrinter();  // hdr_main_window_print.cpp
 };
 

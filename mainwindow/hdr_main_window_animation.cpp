@@ -1,5 +1,8 @@
 // The window's side of the before-and-after exports (animation_export.h): which pictures they
-// wipe between, the crop window, the dialogs and the result writer.
+// wipe between, the crop window, the dialogs and the result writer; and of the video opened as
+// an image sequence (video_frames.h): its dialogs and the opening of the frames.
+#include <QFileDialog>
+
 #include "animation_export.h"
 #include "docks/hdr_exposure_dock.h"
 #include "mainwindow/hdr_main_window.h"
@@ -7,6 +10,7 @@
 #include "modules/tools/crop_window.h"
 #include "postprocessing/pp_result_cache.h"
 #include "series/exposure_series.h"
+#include "video_frames.h"
 
 void HDRMainWindow::createAnimationExport() {
     CAnimationExport::SHost host;
@@ -77,4 +81,27 @@ void HDRMainWindow::createWebAnimation(int quality, QString author, QString titl
 
 void HDRMainWindow::createAnimationVideo(int quality, const QString& author, const QString& title) {
     m_pAnimationExport->createAnimationVideo(quality, author, title);
+}
+
+void HDRMainWindow::createVideoFrames() {
+    CVideoFrames::SHost host;
+    host.dialogParent = this;
+    host.services = this;
+    host.lastDialogFolder = [this] { return getLastSaveValue("lastDialogPath"); };
+    host.setLastDialogFolder = [this](const QString& file) { setLastSaveValue(file, "lastDialogPath", true); };
+    host.singleImageFolder = [this] { return optionsSingleImagePath(); };
+    host.askVideoFile = [this](const QString& caption, const QString& folder) {
+        QString filter = getLastVideoFileFilter();
+        const QString video = QFileDialog::getOpenFileName(this, caption, folder, m_sVideoFileFilter, &filter);
+        setLastVideoFileFilter(filter);
+        return video;
+    };
+    host.showLoadOptions = [this] { rawDevelopment(); };
+    host.openFrames = [this](const QStringList& files, bool forceNewProject) {
+        if (m_fnOpenDocument)
+            m_fnOpenDocument("loadExposureLatitude", files);
+        else
+            loadExposureLatitude(files, forceNewProject);
+    };
+    m_pVideoFrames = std::make_unique<CVideoFrames>(std::move(host));
 }
