@@ -32,6 +32,7 @@
 #include "docks/compare_dock.h"
 #include "docks/compare_window.h"
 #include "docks/panorama_view.h"
+#include "exposure_exports.h"
 #include "downloads.h"
 #include "postprocessing/panels/pp_magnifier_panel.h"
 #include "placeholders/image_dock_placeholders.h"
@@ -99,6 +100,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
         m_sUserSettingsPath, m_AddonInformation, kAddonSlotCount, [this] { return getProgressDelay(); }});
     createAnimationExport();
     createVideoFrames();
+    createExposureExports();
     m_sStartMode.clear();
     m_sStyleFontFamily.clear();
 

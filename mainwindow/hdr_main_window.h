@@ -75,6 +75,7 @@ class CResultPrinter;
 class CTextureLibrary;
 class CAnimationExport;
 class CVideoFrames;
+class CExposureExports;
 class HDRAlgorithmBrowser;
 class CGeometryPainter;
 class CStencilPainter;
@@ -138,6 +139,8 @@ public:
     CAnimationExport& animationExport() const { return *m_pAnimationExport; }
     // A video opened as an image sequence (video_frames.h).
     CVideoFrames& videoFrames() const { return *m_pVideoFrames; }
+    // The graded series and the layer files derived from the series (exposure_exports.h).
+    CExposureExports& exposureExports() const { return *m_pExposureExports; }
 
     // ---- File dialogs of the texture library, the image and curve choosers -----------------
     // (hdr_main_window_dialogs.cpp) Each returns the chosen file, empty when cancelled. They
@@ -510,19 +513,6 @@ public:
     std::function<void(const QString&, const QStringList&)> m_fnOpenDocument;
     std::function<QString()> m_fnRunImageStacking;
     QString browserSourceFolder() const { return m_sBrowserSourceFolder; }
-    // The graded values of a series of count files: kernel exposure values 0.5 + EV / 20 with EV
-    // from -range to +range, or gammas from gammaFirst to gammaLast with square-root weighting.
-    static void ExposureSeriesValues(int count, int range, float gammaFirst, float gammaLast, bool gammaMethod,
-                                     QVector<float>* values);
-    // The 16-bit level table of one gamma: trunc((x / 65535)^gamma x 65535), single precision.
-    static void ExposureSeriesGammaTable(float gamma, qint32* table);
-    // One layer file: RGB48 pixels with alpha from map + paintedMap (opaque for index 0), with
-    // the master file's metadata; ".tif" 8-bit, ".tiff" 16-bit, nothing for other endings.
-    bool writeExposureLayerTiff(const QString& file, const quint16* pixels, const quint16* map,
-                                const qint16* paintedMap, int width, int height, int index, const QString& masterFile);
-    // The files of the last derived export and why it stopped (empty when it did not).
-    QStringList lastExportedFiles() const { return m_lLastExportedFiles; }
-    QString lastExportError() const { return m_sLastExportError; }
     // The web animation of the result and the image before post-processing (animation_export.h).
     void createWebAnimation(int quality, QString author, QString title);
 
@@ -700,9 +690,7 @@ public slots:
     // Runs the image-stacking dialog and offers to open its result (hdr_main_window_drop.cpp).
     void loadAndStackImages();
     // A bracketed series of graded copies of the current image, and the layer files of the
-    // series' exposures (hdr_main_window_exposure_export.cpp). An empty path asks for one.
-    void createExposureSeries(QString FilePath = QString());
-    void exportExposureSeries(QString FilePath = QString());
+    // series' exposures (exposure_exports.h).
     void createExposureSeriesFromAction();
     void exportExposureSeriesFromAction();
 
@@ -941,10 +929,6 @@ private:
     QString m_sLastUsageEvent;
     QString m_sLastOpenError;
     QString m_sBrowserSourceFolder;
-    QStringList m_lLastExportedFiles;
-    QString m_sLastExportError;
-    QString exposureSeriesPath(const QString& caption, const QString& filters);
-    void openExposureFilesInEditor(const QStringList& files);
     void countUsage(const QString& counter, int amount);
     QString askGreySaveFileName(const QString& caption, const QString& defaultName, const QString& preselected,
                                 bool fromSourcePath);
@@ -981,8 +965,10 @@ private:
     std::unique_ptr<CTextureLibrary> m_pTextures;
     std::unique_ptr<CAnimationExport> m_pAnimationExport;
     std::unique_ptr<CVideoFrames> m_pVideoFrames;
+    std::unique_ptr<CExposureExports> m_pExposureExports;
     void createAnimationExport();  // hdr_main_window_animation.cpp
     void createVideoFrames();      // hdr_main_window_animation.cpp
+    void createExposureExports();  // hdr_main_window_exports.cpp
     void createPrinter();  // hdr_main_window_print.cpp
 };
 

@@ -25,6 +25,7 @@
 #include "gui_bench_env.h"
 #include "gui_dialogs.h"
 #include "mainwindow/animation_export.h"
+#include "mainwindow/exposure_exports.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/texture_library.h"
 #include "mainwindow/web_animation_frames.h"
@@ -112,8 +113,9 @@ void BM_ExposureSeriesExport(benchmark::State& state) {
     const bool gamma = state.range(0) == 1;
     for (auto _ : state) {
         g_DerivedAnswers = {"Drei", "(-2 .. 0 EV .. +2)", gamma ? "Gamma Korrektur" : "Belichtung (EV)", "Nein"};
-        env.window->createExposureSeries(env.files.filePath("series.tiff"));
-        if (env.window->lastExportedFiles().size() != 3) state.SkipWithError("the series was not written");
+        env.window->exposureExports().createExposureSeries(env.files.filePath("series.tiff"));
+        if (env.window->exposureExports().lastExportedFiles().size() != 3)
+            state.SkipWithError("the series was not written");
     }
 }
 
