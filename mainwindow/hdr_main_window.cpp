@@ -43,6 +43,7 @@
 #include "placeholders/series_placeholders.h"
 #include "project_folders.h"
 #include "result_printer.h"
+#include "result_saver.h"
 #include "texture_library.h"
 #include "video_frames.h"
 #include "postprocessing/pp_hooks.h"
@@ -101,6 +102,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     createAnimationExport();
     createVideoFrames();
     createExposureExports();
+    createResultSaver();
     m_sStartMode.clear();
     m_sStyleFontFamily.clear();
 

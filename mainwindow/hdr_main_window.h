@@ -76,6 +76,7 @@ class CTextureLibrary;
 class CAnimationExport;
 class CVideoFrames;
 class CExposureExports;
+class CResultSaver;
 class HDRAlgorithmBrowser;
 class CGeometryPainter;
 class CStencilPainter;
@@ -141,6 +142,8 @@ public:
     CVideoFrames& videoFrames() const { return *m_pVideoFrames; }
     // The graded series and the layer files derived from the series (exposure_exports.h).
     CExposureExports& exposureExports() const { return *m_pExposureExports; }
+    // Saving the result and sending it to other programs (result_saver.h).
+    CResultSaver& resultSaver() const { return *m_pResultSaver; }
 
     // ---- File dialogs of the texture library, the image and curve choosers -----------------
     // (hdr_main_window_dialogs.cpp) Each returns the chosen file, empty when cancelled. They
@@ -428,9 +431,6 @@ public:
     // (hdr_main_window_cmdline.cpp): a project, a hand-over file of a host or image files.
     void interpretCommandLine(const QStringList& arguments, bool bStartup);
     QStringList lastCommandLine() const { return m_lLastCommandLine; }
-    // Starts a program detached with an argument list (never through a shell); false, with a
-    // message, when the program is missing, not executable or cannot be started.
-    bool startExternalProgram(const QString& program, const QStringList& arguments);
     // Writes the result image through the result writer; true when the file was written.
     bool writeResultImage(const QString& file, const quint16* pixels, int quality, bool fromSeries,
                           const float* prepared32, int width, int height, const QString& metaSourceFile,
@@ -450,8 +450,7 @@ public:
     // window after a hand-back to the filter host.
     std::function<QString()> m_fnSaveDialog;
     std::function<void()> m_fnCloseAfterHandBack;
-    // The save-format index of a path's ending (-1 for none) and the default result name.
-    static int saveFormatIndex(const QString& path);
+    // The default result name.
     QString resultFileName() const;
     // Switches the preview mode for a save through the central preview's button (directly
     // without the preview); the image is computed again at the new size.
@@ -461,8 +460,6 @@ public:
     bool optionChecked(const QString& key, bool defaultValue) const;
     // Test seam: runs the RAW development module in place of its modal window.
     std::function<void()> m_fnRunRawModule;
-    // The temporary export folder (with "/"), private to the user; empty when it cannot be used.
-    QString exportFolder() const;
     // The host application of the hand-over ("Lightroom", "Photoshop", "Photoshop Elements",
     // "none"); shows the matching export buttons of the docks.
     void setImportApplication(const QString& application, const QString& mode);
@@ -561,8 +558,6 @@ public slots:
     // save on the way to another program. True when a file was written.
     bool saveResultImage(QString FilePath = QString(), bool bSendTo = false);
     void saveResultImageFromAction();
-    // Writes the result for another program and hands it over (see hdr_main_window_save.cpp).
-    bool saveResultImageAndSendTo(QString ExternalEditor, bool useOriginalPath, QString format);
     // Sends the result to the options' current editor in the options' format and place; asks for
     // the program first when the editor has none.
     void sendResultImageTo();
@@ -966,10 +961,12 @@ private:
     std::unique_ptr<CAnimationExport> m_pAnimationExport;
     std::unique_ptr<CVideoFrames> m_pVideoFrames;
     std::unique_ptr<CExposureExports> m_pExposureExports;
+    std::unique_ptr<CResultSaver> m_pResultSaver;
+    void createPrinter();          // hdr_main_window_print.cpp
     void createAnimationExport();  // hdr_main_window_animation.cpp
     void createVideoFrames();      // hdr_main_window_animation.cpp
     void createExposureExports();  // hdr_main_window_exports.cpp
-    void createPrinter();  // hdr_main_window_print.cpp
+    void createResultSaver();      // hdr_main_window_save.cpp
 };
 
 // The program-wide main window; null until its constructor has run.

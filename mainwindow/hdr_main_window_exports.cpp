@@ -11,6 +11,7 @@
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/options/hdr_options_window.h"
 #include "postprocessing/pp_result_cache.h"
+#include "result_saver.h"
 #include "series/exposure.h"
 #include "series/exposure_series.h"
 
@@ -91,7 +92,7 @@ void HDRMainWindow::createExposureExports() {
             if (program.isEmpty()) return;
         }
         countUsage("m_iExposureSeriesExported", 1);
-        startExternalProgram(QDir::toNativeSeparators(program), files);
+        m_pResultSaver->startExternalProgram(QDir::toNativeSeparators(program), files);
     };
     m_pExposureExports = std::make_unique<CExposureExports>(std::move(host));
 }
