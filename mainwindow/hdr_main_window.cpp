@@ -19,7 +19,9 @@
 
 #include "app/hdr_application.h"
 #include "app/ini_files.h"
+#include "animation_export.h"
 #include "app/progress.h"
+#include "gui/gui_buttons.h"
 #include "gui_dialogs.h"
 #include "gui_inputs.h"
 #include "gui_widgets.h"
@@ -35,6 +37,8 @@
 #include "docks/panorama_view.h"
 #include "mainwindow/dock_hosts_presets.h"
 #include "mainwindow/finishing_dock_hosts.h"
+#include "exposure_exports.h"
+#include "downloads.h"
 #include "postprocessing/panels/pp_magnifier_panel.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "placeholders/module_placeholders.h"
@@ -44,6 +48,10 @@
 #include "placeholders/postprocessing_placeholders.h"
 #include "placeholders/series_placeholders.h"
 #include "project_folders.h"
+#include "result_printer.h"
+#include "result_saver.h"
+#include "texture_library.h"
+#include "video_frames.h"
 #include "postprocessing/pp_hooks.h"
 #include "series/exposure_series.h"
 #include "translated_keys.h"
@@ -85,7 +93,6 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     m_sOperatingSystem = operatingSystem;
     m_sOpenCLVersion = openCLFailed ? QString() : OpenCLManager::instance()->deviceVersion();
     m_uStartTime = Helper::GetCurrentUtcTime();
-    m_bSystemTexturesLoaded = false;
     const double constructionStart = MP_TimerNow();
     s_pHookedWindow = this;
     installSeriesStages();
@@ -95,6 +102,16 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     m_sHomePath = QDir::homePath();
     m_sUserSettingsPath = m_sHomePath + "/" + "Lumora" + " 4 Pro" + "/";
     QDir().mkpath(m_sUserSettingsPath);
+    m_pDownloads = std::make_unique<CDownloads>(m_sUserSettingsPath, this, [this](bool hasNews) {
+        if (m_pLogoButton) m_pLogoButton->setIcon(QIcon::fromTheme(hasNews ? "NeutralLogoNews" : "NeutralLogo", QIcon()));
+    });
+    createPrinter();
+    m_pTextures = std::make_unique<CTextureLibrary>(CTextureLibrary::SHost{
+        m_sUserSettingsPath, m_AddonInformation, kAddonSlotCount, [this] { return getProgressDelay(); }});
+    createAnimationExport();
+    createVideoFrames();
+    createExposureExports();
+    createResultSaver();
     m_sStartMode.clear();
     m_sStyleFontFamily.clear();
 
@@ -165,8 +182,8 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     if (m_pInfoDockWidget) m_pInfoDockWidget->setInfoText(m_sStartText);
     if (m_pInfoDockWidgetStart) m_pInfoDockWidgetStart->setInfoText(m_sStartText);
     std::cout << int(MP_TimerElapsedMs(constructionStart)) << " ms - MainWindow Init" << std::endl;
-    m_dMainWindowInitTime = MP_TimerNow();
-    startDownloads(versionServerFolder());
+    m_pDownloads->setStartTime(MP_TimerNow());
+    m_pDownloads->startDownloads(CDownloads::versionServerFolder());
 
     // Without a command line the work a previous run left behind is offered first.
     if (commandLine.isEmpty() && m_pRecoveryOffer->offer()) {

@@ -34,7 +34,6 @@ class QDropEvent;
 class QImage;
 class QMenu;
 class QPixmap;
-class QPrinter;
 class QPushButton;
 class QShortcut;
 class QToolBar;
@@ -77,7 +76,13 @@ class HDRGradientWindow;
 class HDRStyleSelectWindow;
 class HDRPanoramaView;
 class HDRHistoryView;
-class FileDownloader;
+class CDownloads;
+class CResultPrinter;
+class CTextureLibrary;
+class CAnimationExport;
+class CVideoFrames;
+class CExposureExports;
+class CResultSaver;
 class HDRAlgorithmBrowser;
 class CGeometryPainter;
 class CStencilPainter;
@@ -135,32 +140,21 @@ public:
     QString getHistoryEntryProjectPath(const QString& entryFile) const;
     void removeDuplicateHistoryEntries(int n) const;
 
-    // Downloads of the version list and the statistics text from the server folder of the
-    // setting "versionserver" (settings/link_lumora.ini); empty (the default): nothing is fetched.
-    QString versionServerFolder() const;
-    void startDownloads(const QString& serverFolder);
-    // The key prefix of this program in the version list, and a version as one number.
-    static QString versionKeyPrefix();
-    static qint64 versionNumber(qint64 major, qint64 minor, qint64 build);
-    static constexpr qint64 kRunningVersion = 403303822;  // 4.33.3822
-    int m_iDownloadTimeoutMs = 10000;
-    FileDownloader* m_pVersionDownloader = nullptr;
-    FileDownloader* m_pStatTextDownloader = nullptr;
-    FileDownloader* m_pWelcomeTextDownloader = nullptr;  // no download feeds it
-    QString m_sVersionText;
-    QString m_sUpdateText;
-
-    // The user's textures (slots 800..863, files "textures/lum_sp_%03d.dat") and the texture
-    // database file that bundles them.
-    static constexpr int kTextureDatabaseError = -1;  // the database file could not be written
-    QString userTextureFile(int slot) const;
-    bool userTextureExists(int slot) const;
-    // 0 after deleting the slot's file (also when there was none); -10 for another slot.
-    int removeUserTexture(int slot) const;
-    void removeAllUserTextures() const;
-    // 0 when written, -8 for an empty path, kTextureDatabaseError when the file cannot be
-    // written (an existing file then stays as it was).
-    int writeTextureDatabase(const QString& path) const;
+    // ---- Collaborators ----------------------------------------------------------------------
+    // The downloads of the version list and the statistics text (downloads.h).
+    CDownloads& downloads() const { return *m_pDownloads; }
+    // Printing of the image shown now (result_printer.h).
+    CResultPrinter& printer() const { return *m_pPrinter; }
+    // The texture slots, user textures and texture database (texture_library.h).
+    CTextureLibrary& textures() const { return *m_pTextures; }
+    // The web animation and the animation video (animation_export.h).
+    CAnimationExport& animationExport() const { return *m_pAnimationExport; }
+    // A video opened as an image sequence (video_frames.h).
+    CVideoFrames& videoFrames() const { return *m_pVideoFrames; }
+    // The graded series and the layer files derived from the series (exposure_exports.h).
+    CExposureExports& exposureExports() const { return *m_pExposureExports; }
+    // Saving the result and sending it to other programs (result_saver.h).
+    CResultSaver& resultSaver() const { return *m_pResultSaver; }
 
     // ---- File dialogs of the texture library, the image and curve choosers -----------------
     // (hdr_main_window_dialogs.cpp) Each returns the chosen file, empty when cancelled. They
@@ -304,18 +298,7 @@ public:
     void updateWindowTitle();
     void showWorkspaceAfterLoad(bool fromProject, bool projectInPostProcessing);
 
-    // ---- Texture library (hdr_main_window_textures.cpp) -------------------------------------
-    // Fills a tagged slot from the texture file or its ".tif" / ".jpg" stand-in, searched in the
-    // add-on, user and program texture folders; a slot no file fills holds neutral content.
-    void loadTextureFile(const QString& fileName, int slot, int width, int height, int bytesPerPixel,
-                         int displayKind, bool reduceTo8Bit);
-    void loadUserTexture(int slot);
-    void reloadUserTextures();
-    // The system texture list and the user slots, behind the progress window; every call loads.
-    void loadSystemTextures();
-    void ensureSystemTexturesLoaded();
-    // An image file at exactly width x height (Catmull-Rom) as RGB48: 0, -2 without a
-    // destination, -7 for a size below 1, -8 without a file name, -1 when it cannot be loaded.
+    // An image file at exactly width x height as RGB48 (CTextureLibrary::loadImageToRGB48).
     int loadImageToRGB48(const QString& file, int width, int height, quint16* destination, int* widthOut,
                          int* heightOut, bool showProgress);
 
@@ -444,9 +427,6 @@ public:
     // (hdr_main_window_cmdline.cpp): a project, a hand-over file of a host or image files.
     void interpretCommandLine(const QStringList& arguments, bool bStartup);
     QStringList lastCommandLine() const { return m_lLastCommandLine; }
-    // Starts a program detached with an argument list (never through a shell); false, with a
-    // message, when the program is missing, not executable or cannot be started.
-    bool startExternalProgram(const QString& program, const QStringList& arguments);
     // Writes the result image through the result writer; true when the file was written.
     bool writeResultImage(const QString& file, const quint16* pixels, int quality, bool fromSeries,
                           const float* prepared32, int width, int height, const QString& metaSourceFile,
@@ -466,8 +446,7 @@ public:
     // window after a hand-back to the filter host.
     std::function<QString()> m_fnSaveDialog;
     std::function<void()> m_fnCloseAfterHandBack;
-    // The save-format index of a path's ending (-1 for none) and the default result name.
-    static int saveFormatIndex(const QString& path);
+    // The default result name.
     QString resultFileName() const;
     // Switches the preview mode for a save through the central preview's button (directly
     // without the preview); the image is computed again at the new size.
@@ -477,8 +456,6 @@ public:
     bool optionChecked(const QString& key, bool defaultValue) const;
     // Test seam: runs the RAW development module in place of its modal window.
     std::function<void()> m_fnRunRawModule;
-    // The temporary export folder (with "/"), private to the user; empty when it cannot be used.
-    QString exportFolder() const;
     // The host application of the hand-over ("Lightroom", "Photoshop", "Photoshop Elements",
     // "none"); shows the matching export buttons of the docks.
     void setImportApplication(const QString& application, const QString& mode);
@@ -508,23 +485,11 @@ public:
                             QString* selectedFilter);
     std::function<QString(const QString&, const QString&, const QString&, QString*)> m_fnAskSaveFileName;
 
-    // ---- Printing (hdr_main_window_print.cpp) -----------------------------------------------
-    // Prints the image shown now, at full size, on one page.
+    // Prints the image shown now, at full size, on one page (result_printer.h).
     void printResultImage();
-    // Where the picture (width x height) lands in a painter viewport: fitted with its aspect,
-    // centred, 90 % of the fitted size.
-    static QRect printPlacement(const QRect& viewport, int width, int height);
-    // The print dialog on the printer; a test seam answers in its place when set.
-    bool runPrintDialog(QPrinter& printer);
-    std::function<bool(QPrinter&)> m_fnRunPrintDialog;
 
-    // ---- Animation video (hdr_main_window_video.cpp) ---------------------------------------
-    // Writes the before-and-after wipe of the current picture as a QuickTime movie of 14
-    // captioned frames of 800 x 600 (JPEG quality 1..100) and opens it; nothing without a series.
+    // The before-and-after wipe of the current picture as a QuickTime movie (animation_export.h).
     void createAnimationVideo(int quality, const QString& author, const QString& title);
-    // Opens a written movie in the desktop's default application; a test seam takes it when set.
-    void openMovieFile(const QString& path);
-    std::function<void(const QString&)> m_fnOpenMovieFile;
     // ---- Drops, history entries, derived exports, video frames ------------------------------
     // Opens a history entry ("hist_%09d.ini"): its project, or its images as a series. No new
     // history entry is written meanwhile.
@@ -541,45 +506,8 @@ public:
     std::function<void(const QString&, const QStringList&)> m_fnOpenDocument;
     std::function<QString()> m_fnRunImageStacking;
     QString browserSourceFolder() const { return m_sBrowserSourceFolder; }
-    // The graded values of a series of count files: kernel exposure values 0.5 + EV / 20 with EV
-    // from -range to +range, or gammas from gammaFirst to gammaLast with square-root weighting.
-    static void ExposureSeriesValues(int count, int range, float gammaFirst, float gammaLast, bool gammaMethod,
-                                     QVector<float>* values);
-    // The 16-bit level table of one gamma: trunc((x / 65535)^gamma x 65535), single precision.
-    static void ExposureSeriesGammaTable(float gamma, qint32* table);
-    // One layer file: RGB48 pixels with alpha from map + paintedMap (opaque for index 0), with
-    // the master file's metadata; ".tif" 8-bit, ".tiff" 16-bit, nothing for other endings.
-    bool writeExposureLayerTiff(const QString& file, const quint16* pixels, const quint16* map,
-                                const qint16* paintedMap, int width, int height, int index, const QString& masterFile);
-    // The files of the last derived export and why it stopped (empty when it did not).
-    QStringList lastExportedFiles() const { return m_lLastExportedFiles; }
-    QString lastExportError() const { return m_sLastExportError; }
-    // The web animation of the result and the image before post-processing
-    // (hdr_main_window_webanim.cpp).
+    // The web animation of the result and the image before post-processing (animation_export.h).
     void createWebAnimation(int quality, QString author, QString title);
-    // The frame size for an image of width x height (at most 1280 wide, 1024 high for portrait
-    // images), the split column of frame k and which image lies left of it, and the page's lines.
-    static void WebAnimationSize(int width, int height, int* outWidth, int* outHeight);
-    static int WebAnimationSplit(int frame, int width, bool* resultLeft);
-    static QStringList WebAnimationPage(const QString& title, const QString& author, const QString& homepage,
-                                        const QDateTime& now);
-    // Test seams: the folder chosen for the web animation (empty for cancel) and the crop window
-    // (false for cancel; fills the crop record).
-    std::function<QString()> m_fnWebAnimationFolder;
-    std::function<bool(SCropData*)> m_fnWebAnimationCrop;
-    QString lastWebAnimationPage() const { return m_sLastWebAnimationPage; }
-    // The frame extractor ("<program folder>/ffmpeg/ffmpeg") and its time-out; test seams for
-    // the video file and the program folder.
-    QString videoFrameExtractor() const;
-    // The frame folder of a video ("/" separators) for a format ("JPG", "BMP", "PNG"), with a
-    // final "/"; the frames of a step from a folder's sorted frame names, last frame first.
-    static QString VideoFrameFolder(const QString& videoPath, const QString& format);
-    static QStringList VideoFramesToLoad(const QString& frameFolder, const QStringList& frames, int step);
-    QString lastVideoError() const { return m_sLastVideoError; }
-    int m_iVideoExtractorTimeoutMs = 30 * 60 * 1000;
-    std::function<QString()> m_fnVideoFileDialog;
-    QString m_sVideoExtractorFolder;
-    bool m_bVideoWarningPending = true;
 
     // ---- GUI::IWindowServices and GUI::IMainWindowServices ---------------------------------
     QString ResolveStyleTokens(const QString& styleSheet) const override;
@@ -626,8 +554,6 @@ public slots:
     // save on the way to another program. True when a file was written.
     bool saveResultImage(QString FilePath = QString(), bool bSendTo = false);
     void saveResultImageFromAction();
-    // Writes the result for another program and hands it over (see hdr_main_window_save.cpp).
-    bool saveResultImageAndSendTo(QString ExternalEditor, bool useOriginalPath, QString format);
     // Sends the result to the options' current editor in the options' format and place; asks for
     // the program first when the editor has none.
     void sendResultImageTo();
@@ -640,11 +566,7 @@ public slots:
     void mervaleLogo();
     // The path of the manual for the current language.
     QString helpFilePath() const;
-    void getDownloadedVersionText();
-    void getDownloadedStatText();
-    void getDownloadedWelcomeText();
-    void getDownloadedText();
-    void showUpdateInformation(bool bShowAlways);
+    // The update notice, also when the running version is current.
     void updateCheckOnMenu();
     void sendResultImageToNo1Action();
     void sendResultImageToNo2Action();
@@ -755,14 +677,9 @@ public slots:
     // Runs the image-stacking dialog and offers to open its result (hdr_main_window_drop.cpp).
     void loadAndStackImages();
     // A bracketed series of graded copies of the current image, and the layer files of the
-    // series' exposures (hdr_main_window_exposure_export.cpp). An empty path asks for one.
-    void createExposureSeries(QString FilePath = QString());
-    void exportExposureSeries(QString FilePath = QString());
+    // series' exposures (exposure_exports.h).
     void createExposureSeriesFromAction();
     void exportExposureSeriesFromAction();
-    // Converts a chosen video into a folder of frames and opens frames of it as a series
-    // (hdr_main_window_video.cpp).
-    void loadVideoExposureLatitudeFromAction(bool bForceNewProject = true);
 
 protected:
     void recalcSeriesAfterCheck();
@@ -772,7 +689,6 @@ public:
     // ---- Members other parts of the program rely on ----------------------------------------
     bool m_bOpenCLFailed = false;
     QString m_sUserSettingsPath;
-    QString m_sNewsText;  // the downloaded news text; empty when there is none
     QString m_sHomePath;
     QString m_sOperatingSystem;
     QString m_sOpenCLVersion;
@@ -947,8 +863,6 @@ public:
     QString m_sWelcomeText;
     QString m_sHomepageURL;
     QString m_sCaptionText;
-    bool m_bSystemTexturesLoaded = false;
-    double m_dMainWindowInitTime = 0.0;
 
     // Style settings, mirrored in "stylecode.ini".
     int m_iStyleCode = 99;
@@ -1002,12 +916,6 @@ private:
     QString m_sLastUsageEvent;
     QString m_sLastOpenError;
     QString m_sBrowserSourceFolder;
-    QStringList m_lLastExportedFiles;
-    QString m_sLastExportError;
-    QString m_sLastWebAnimationPage;
-    QString m_sLastVideoError;
-    QString exposureSeriesPath(const QString& caption, const QString& filters);
-    void openExposureFilesInEditor(const QStringList& files);
     void countUsage(const QString& counter, int amount);
     QString askGreySaveFileName(const QString& caption, const QString& defaultName, const QString& preselected,
                                 bool fromSourcePath);
@@ -1039,6 +947,20 @@ private:
         int width = 0, height = 0;
         bool valid = false;
     } m_ResultStamp;
+
+    // Collaborators, built in the constructor.
+    std::unique_ptr<CDownloads> m_pDownloads;
+    std::unique_ptr<CResultPrinter> m_pPrinter;
+    std::unique_ptr<CTextureLibrary> m_pTextures;
+    std::unique_ptr<CAnimationExport> m_pAnimationExport;
+    std::unique_ptr<CVideoFrames> m_pVideoFrames;
+    std::unique_ptr<CExposureExports> m_pExposureExports;
+    std::unique_ptr<CResultSaver> m_pResultSaver;
+    void createPrinter();          // hdr_main_window_print.cpp
+    void createAnimationExport();  // hdr_main_window_animation.cpp
+    void createVideoFrames();      // hdr_main_window_animation.cpp
+    void createExposureExports();  // hdr_main_window_exports.cpp
+    void createResultSaver();      // hdr_main_window_save.cpp
 };
 
 // The information dock, for modules that show information texts; null until it exists.

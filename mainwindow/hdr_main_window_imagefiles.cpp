@@ -26,6 +26,7 @@
 #include "series/bitmap_conversion.h"
 #include "series/series_engine.h"
 #include "series/series_options.h"
+#include "texture_library.h"
 
 namespace {
 
@@ -284,4 +285,9 @@ void HDRMainWindow::createGradientFromPreset(int preset, quint16* destination, i
         else if (mode == 1) destination[i] = std::max(destination[i], g);
         else destination[i] = std::min(destination[i], g);
     }
+}
+
+int HDRMainWindow::loadImageToRGB48(const QString& file, int width, int height, quint16* destination, int* widthOut,
+                                    int* heightOut, bool /*showProgress*/) {
+    return CTextureLibrary::loadImageToRGB48(file, width, height, destination, widthOut, heightOut);
 }

@@ -23,6 +23,7 @@
 #include "placeholders/series_placeholders.h"
 #include "translated_keys.h"
 #include "series/exposure_series.h"
+#include "texture_library.h"
 
 // ---- Work modes -----------------------------------------------------------------------------
 
@@ -349,5 +350,5 @@ void HDRMainWindow::showWorkspaceAfterLoad(bool fromProject, bool projectInPostP
     setDockMode(seriesMode ? 1 : 3);
     m_pCompareDock->setVisible(compareWindowAct->isChecked());
     m_pTimelineDock->setVisible(timelineWindowAct->isChecked());
-    if (!m_bSystemTexturesLoaded) loadSystemTextures();
+    m_pTextures->ensureSystemTexturesLoaded();
 }

@@ -1,4 +1,5 @@
-// The window's links to the outside: the manual, the home page and the logo button's news.
+// The window's links to the outside: the manual, the home page, the logo button's news and the
+// update check of the menu.
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
@@ -7,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "core/mp_settings.h"
+#include "downloads.h"
 #include "gui/gui_dialogs.h"
 #include "hdr_main_window.h"
 #include "hdr_statistic.h"
@@ -40,12 +42,14 @@ void HDRMainWindow::homepage() {
 
 void HDRMainWindow::OpenHomepage() { homepage(); }
 
+void HDRMainWindow::updateCheckOnMenu() { m_pDownloads->showUpdateInformation(true); }
+
 void HDRMainWindow::mervaleLogo() {
-    if (m_sNewsText.isEmpty()) {
+    if (m_pDownloads->newsText().isEmpty()) {
         QDesktopServices::openUrl(QUrl(m_sHomepageURL));
         return;
     }
-    HDRMessageBox box(this, QMessageBox::Information, tr("Neuigkeiten"), m_sNewsText.toHtmlEscaped(), QString(),
+    HDRMessageBox box(this, QMessageBox::Information, tr("Neuigkeiten"), m_pDownloads->newsText().toHtmlEscaped(), QString(),
                       tr("Ok"));
     box.setStyleSheet(LinksWideScreen()
                           ? "QMessageBox { background-color: #5f5f5f; } QPushButton {min-width:80px; min-height: 30px}"

@@ -7,7 +7,7 @@
 
 #include "core/mp_resample.h"
 #include "core/mp_settings.h"
-#include "mainwindow/hdr_main_window.h"
+#include "mainwindow/animation_export.h"
 #include "mainwindow/large_page_mapping.h"
 
 namespace {
@@ -123,7 +123,7 @@ bool CWebAnimationFrames::Allocate(int width, int height, int outWidth, int outH
     for (int k = 0; k < kFrames; ++k) {
         bool resultLeft = false;
         int from = 0, to = 0;
-        if (AcrossColumns(HDRMainWindow::WebAnimationSplit(k, width, &resultLeft), &from, &to))
+        if (AcrossColumns(CAnimationExport::WebAnimationSplit(k, width, &resultLeft), &from, &to))
             m_iCompositeWidth = std::max(m_iCompositeWidth, to + 1 - from);
     }
     if (m_iCompositeWidth > 0) {
@@ -155,14 +155,14 @@ const u16* CWebAnimationFrames::Frame(int k) { return MakeFrame(k, 0, 0); }
 bool CWebAnimationFrames::UsesSlot(int k) const {
     if (m_pResult == m_pBefore) return false;
     bool resultLeft = false;
-    const int s = HDRMainWindow::WebAnimationSplit(k, m_iWidth, &resultLeft);
+    const int s = CAnimationExport::WebAnimationSplit(k, m_iWidth, &resultLeft);
     return s > 0 && s < m_iWidth;
 }
 
 int CWebAnimationFrames::ResultColumnsOf(int k) const {
     if (m_pResult == m_pBefore) return m_iOutWidth;
     bool resultLeft = false;
-    const int s = HDRMainWindow::WebAnimationSplit(k, m_iWidth, &resultLeft);
+    const int s = CAnimationExport::WebAnimationSplit(k, m_iWidth, &resultLeft);
     if (s <= 0) return resultLeft ? 0 : m_iOutWidth;
     if (s >= m_iWidth || !resultLeft) return m_iOutWidth;
     // The result on the left: the columns left of the split.
@@ -177,7 +177,7 @@ const u16* CWebAnimationFrames::MakeFrame(int k, int slot, int bands) {
     if (!out || !m_pResult || !m_pBefore) return nullptr;
     if (m_pResult == m_pBefore) return m_pResultSmall;
     bool resultLeft = false;
-    const int s = HDRMainWindow::WebAnimationSplit(k, m_iWidth, &resultLeft);
+    const int s = CAnimationExport::WebAnimationSplit(k, m_iWidth, &resultLeft);
     const u16* left = resultLeft ? m_pResult : m_pBefore;
     const u16* right = resultLeft ? m_pBefore : m_pResult;
     const u16* leftSmall = resultLeft ? m_pResultSmall : m_pBeforeSmall;

@@ -24,7 +24,10 @@
 #include "docks/hdr_presets_dock.h"
 #include "gui_bench_env.h"
 #include "gui_dialogs.h"
+#include "mainwindow/animation_export.h"
+#include "mainwindow/exposure_exports.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/web_animation_frames.h"
 #include "mp_engine.h"
 #include "postprocessing/pp_result_cache.h"
@@ -53,10 +56,10 @@ struct DerivedBenchEnvironment {
                 if (button->text() == answer) button->click();
         });
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
-        window->m_bSystemTexturesLoaded = true;
+        window->textures().setSystemTexturesLoaded();
         window->m_fnSaveQuestion = [] { return 0; };
-        window->m_fnWebAnimationFolder = [this] { return files.filePath("web"); };
-        window->m_fnWebAnimationCrop = [](SCropData*) { return true; };
+        window->animationExport().setWebAnimationFolderDialog([this] { return files.filePath("web"); });
+        window->animationExport().setWebAnimationCropDialog([](SCropData*) { return true; });
         QDir().mkpath(files.filePath("web"));
         MP_UI_SetDebugOutput(0);
     }
@@ -110,8 +113,9 @@ void BM_ExposureSeriesExport(benchmark::State& state) {
     const bool gamma = state.range(0) == 1;
     for (auto _ : state) {
         g_DerivedAnswers = {"Drei", "(-2 .. 0 EV .. +2)", gamma ? "Gamma Korrektur" : "Belichtung (EV)", "Nein"};
-        env.window->createExposureSeries(env.files.filePath("series.tiff"));
-        if (env.window->lastExportedFiles().size() != 3) state.SkipWithError("the series was not written");
+        env.window->exposureExports().createExposureSeries(env.files.filePath("series.tiff"));
+        if (env.window->exposureExports().lastExportedFiles().size() != 3)
+            state.SkipWithError("the series was not written");
     }
 }
 
@@ -139,7 +143,8 @@ void BM_WebAnimationExport(benchmark::State& state) {
     MP_ResampleAllowSplitRows = state.range(1) != 0;
     for (auto _ : state) {
         env.window->createWebAnimation(90, "Bench", "Web");
-        if (env.window->lastWebAnimationPage().isEmpty()) state.SkipWithError("the page was not written");
+        if (env.window->animationExport().lastWebAnimationPage().isEmpty())
+            state.SkipWithError("the page was not written");
     }
     MP_ResampleAllowSplitRows = true;
     freePostProcessingBuffers();
@@ -153,7 +158,7 @@ void BM_WebAnimationWriterAlone(benchmark::State& state) {
         return;
     }
     int w = 0, h = 0;
-    HDRMainWindow::WebAnimationSize(env.width, env.height, &w, &h);
+    CAnimationExport::WebAnimationSize(env.width, env.height, &w, &h);
     CWebAnimationFrames frames;
     if (!frames.Allocate(env.width, env.height, w, h)) {
         state.SkipWithError("no memory for the frames");

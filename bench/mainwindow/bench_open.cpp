@@ -15,6 +15,7 @@
 #include "app/progress.h"
 #include "core/mp_settings.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "gui_bench_env.h"
 #include "mp_engine.h"
 #include "series/exposure_series.h"
@@ -29,7 +30,7 @@ struct OpenBenchEnvironment {
     OpenBenchEnvironment() {
         SetProgressDisplayQuery(&OpenBenchNoProgress);
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
-        window->m_bSystemTexturesLoaded = true;
+        window->textures().setSystemTexturesLoaded();
         window->m_fnSaveQuestion = [] { return 0; };
         MP_UI_SetDebugOutput(0);
     }

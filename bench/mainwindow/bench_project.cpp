@@ -37,6 +37,7 @@
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/project_files.h"
 #include "mainwindow/undo_points.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/project_folders.h"
 #include "gui_bench_env.h"
 #include "mp_engine.h"
@@ -54,7 +55,7 @@ struct ProjectBenchEnvironment {
         // Started outside the build folder the presets are missing: no modal message that waits for ever.
         HDRPresetsDockWidget::setMissingPresetsHandler([] {});
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
-        window->m_bSystemTexturesLoaded = true;
+        window->textures().setSystemTexturesLoaded();
         window->m_fnSaveQuestion = [] { return 0; };
         MP_UI_SetDebugOutput(0);
         MP_UI_SetUndoSave(0);

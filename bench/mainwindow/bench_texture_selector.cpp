@@ -50,7 +50,7 @@ struct SelectorEnvironment {
         MP_UI_SetDebugOutput(0);
         QDir::setCurrent(QFileInfo(QString(LUMORA_TEXTURE_DIR)).absolutePath());
         TagTextureSliderSlots();
-        window->loadSystemTextures();
+        window->textures().loadSystemTextures();
         selector = window->findChild<CTextureSelector*>(QStringLiteral("texture_selector_window"));
     }
     QTemporaryDir home;

@@ -45,7 +45,7 @@ Environment& Env() {
 
 void BM_LoadSystemTextures(benchmark::State& state) {
     HDRMainWindow* window = Env().window.get();
-    for (auto _ : state) window->loadSystemTextures();
+    for (auto _ : state) window->textures().loadSystemTextures();
     state.counters["MB"] = MP_GetTextureMemorySize() / 1048576.0;
 }
 BENCHMARK(BM_LoadSystemTextures)->Unit(benchmark::kMillisecond)->Iterations(3);

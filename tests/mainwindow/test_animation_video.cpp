@@ -19,7 +19,9 @@
 
 #include "app/progress.h"
 #include "gui/gui_dialogs.h"
+#include "mainwindow/animation_export.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/quicktime_movie.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure_series.h"
@@ -140,13 +142,13 @@ protected:
         SetProgressDisplayQuery(&VideoDisplayNever);
         GUI::SetMessageBoxRunner([](QMessageBox&) {});
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         m_pWindow->m_fnAskSaveFileName = [this](const QString& caption, const QString& path, const QString& filter,
                                                 QString*) {
             m_Dialogs.append(caption + "|" + filter + "|" + path);
             return m_sAnswer;
         };
-        m_pWindow->m_fnOpenMovieFile = [this](const QString& path) { m_Opened.append(path); };
+        m_pWindow->animationExport().setMovieOpener([this](const QString& path) { m_Opened.append(path); });
     }
     void TearDown() override {
         m_pWindow.reset();

@@ -19,6 +19,7 @@
 #include "mainwindow/command_line.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/project_files.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure.h"
 #include "series/exposure_series.h"
@@ -244,7 +245,7 @@ protected:
         GUI::SetMessageBoxRunner([](QMessageBox& box) { s_messages->append(box.text()); });
         MP_UI_SetProjectCompression(0);
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
     }
     void TearDown() override {
         m_pWindow.reset();

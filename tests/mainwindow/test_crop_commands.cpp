@@ -18,6 +18,7 @@
 #include "docks/hdr_postprocessing_dock.h"
 #include "gui/gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/resultcrop.h"
 #include "mainwindow_test_env.h"
 #include "modules/tools/crop_window.h"
@@ -74,7 +75,7 @@ protected:
         s_messages = &m_Messages;
         GUI::SetMessageBoxRunner([](QMessageBox& box) { s_messages->append(box.text()); });
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         m_pWindow->loadImage(CropCommandsTiff(m_Dir.filePath("bracket 1.tif"), kW, kH, 0));
         ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
         ASSERT_EQ(m_pWindow->m_pExposureSeries->m_iWidth, kW);

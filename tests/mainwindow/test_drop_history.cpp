@@ -22,6 +22,7 @@
 #include "gui/gui_dialogs.h"
 #include "hdr/mp_align.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure.h"
 #include "series/exposure_series.h"
@@ -52,7 +53,7 @@ protected:
                 if (button->text() == s_test->m_sAnswer) button->click();
         });
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         m_pWindow->m_fnOpenDocument = [this](const QString& operation, const QStringList& arguments) {
             m_Calls.push_back({operation, arguments, MP_UI_GetHistoryEnabled()});
         };

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QThread>
@@ -18,7 +19,9 @@
 #include "core/mp_settings.h"
 #include "gui/gui_dialogs.h"
 #include "gui/gui_inputs.h"
+#include "mainwindow/exposure_exports.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/options/hdr_options_window.h"
 #include "mainwindow_test_env.h"
 #include "test_threads.h"
@@ -102,7 +105,7 @@ protected:
             return QString();
         });
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         m_sPhoto = Photo("Sonne am See.jpg", 0);
         m_pWindow->loadImage(m_sPhoto);
         ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
@@ -163,17 +166,17 @@ TEST_F(ExposureExports, GradedValuesOfTheChoices) {
     };
     for (const auto& c : cases) {
         QVector<float> values;
-        HDRMainWindow::ExposureSeriesValues(c.count, c.range, c.first, c.last, c.gamma, &values);
+        CExposureExports::ExposureSeriesValues(c.count, c.range, c.first, c.last, c.gamma, &values);
         ASSERT_EQ(values.size(), int(c.expected.size()));
         for (int i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], c.expected[i], 1e-4f) << c.count << " " << i;
     }
     static qint32 table[65536];
     for (const float gamma : {2.0f, 0.12f, 6.0f}) {
-        HDRMainWindow::ExposureSeriesGammaTable(gamma, table);
+        CExposureExports::ExposureSeriesGammaTable(gamma, table);
         EXPECT_EQ(table[0], 0);
         EXPECT_EQ(table[65535], 65535);
     }
-    HDRMainWindow::ExposureSeriesGammaTable(2.0f, table);
+    CExposureExports::ExposureSeriesGammaTable(2.0f, table);
     EXPECT_EQ(table[32768], 16384);
 }
 
@@ -181,11 +184,11 @@ TEST_F(ExposureExports, ExposureValueSeriesOfAPhoto) {
     m_Answers = {"Fünf", "(-4 .. 0 EV .. +4)", "Belichtung (EV)", "Nein"};
     QDir().mkpath(m_Dir.filePath("out"));
     CCoutCapture capture;
-    m_pWindow->createExposureSeries(m_Dir.filePath("out/Sonne.tiff"));
-    EXPECT_EQ(m_pWindow->lastExportError(), "");
+    m_pWindow->exposureExports().createExposureSeries(m_Dir.filePath("out/Sonne.tiff"));
+    EXPECT_EQ(m_pWindow->exposureExports().lastExportError(), "");
     QStringList expected;
     for (int i = 1; i <= 5; ++i) expected << QDir::toNativeSeparators(m_Dir.filePath(QString("out/Sonne_%1.tiff").arg(i, 2, 10, QChar('0'))));
-    EXPECT_EQ(m_pWindow->lastExportedFiles(), expected);
+    EXPECT_EQ(m_pWindow->exposureExports().lastExportedFiles(), expected);
     EXPECT_NE(capture.Text().find("Creating EV: -4.000000 -> param: 0.300000"), std::string::npos) << capture.Text();
     EXPECT_NE(capture.Text().find("Creating EV: 4.000000 -> param: 0.700000"), std::string::npos);
     int w = 0, h = 0;
@@ -224,10 +227,10 @@ TEST_F(ExposureExports, SeriesFilesKeepTheirSamples) {
         MP_SetFixedSettings(threads, 1920, 1080);
         for (const auto& c : cases) {
             m_Answers = {"Drei", "(-2 .. 0 EV .. +2)", c.method, "Nein"};
-            m_pWindow->createExposureSeries(m_Dir.filePath("Pin.tiff"));
-            ASSERT_EQ(m_pWindow->lastExportedFiles().size(), 3) << c.method;
+            m_pWindow->exposureExports().createExposureSeries(m_Dir.filePath("Pin.tiff"));
+            ASSERT_EQ(m_pWindow->exposureExports().lastExportedFiles().size(), 3) << c.method;
             for (int i = 0; i < 3; ++i) {
-                const SExportImage image = ExportRead(m_pWindow->lastExportedFiles()[i]);
+                const SExportImage image = ExportRead(m_pWindow->exposureExports().lastExportedFiles()[i]);
                 ASSERT_EQ(image.type, FIT_RGB16) << i;
                 quint64 hash = 1469598103934665603ull;
                 for (const int v : image.samples) hash = (hash ^ quint64(v)) * 1099511628211ull;
@@ -241,19 +244,20 @@ TEST_F(ExposureExports, SeriesFilesKeepTheirSamples) {
 TEST_F(ExposureExports, GammaSeriesFollowsTheLevelTable) {
     m_Answers = {"Drei", "(-2 .. 0 EV .. +2)", "Gamma Korrektur", "Nein"};
     // A name without an ending gets the default one.
-    m_pWindow->createExposureSeries(m_Dir.filePath("Gamma"));
-    ASSERT_EQ(m_pWindow->lastExportedFiles().size(), 3);
-    EXPECT_EQ(m_pWindow->lastExportedFiles()[0], QDir::toNativeSeparators(m_Dir.filePath("Gamma_01.tiff")));
+    m_pWindow->exposureExports().createExposureSeries(m_Dir.filePath("Gamma"));
+    ASSERT_EQ(m_pWindow->exposureExports().lastExportedFiles().size(), 3);
+    EXPECT_EQ(m_pWindow->exposureExports().lastExportedFiles()[0],
+              QDir::toNativeSeparators(m_Dir.filePath("Gamma_01.tiff")));
     int w = 0, h = 0;
     const u16* source = Source(&w, &h);
     QVector<float> gammas;
-    HDRMainWindow::ExposureSeriesValues(3, 2, 3.0f, 0.35f, true, &gammas);
+    CExposureExports::ExposureSeriesValues(3, 2, 3.0f, 0.35f, true, &gammas);
     static qint32 table[65536];
     double previous = -1.0;
     for (int i = 0; i < 3; ++i) {
-        const SExportImage image = ExportRead(m_pWindow->lastExportedFiles()[i]);
+        const SExportImage image = ExportRead(m_pWindow->exposureExports().lastExportedFiles()[i]);
         ASSERT_EQ(image.samples.size(), size_t(w) * h * 3);
-        HDRMainWindow::ExposureSeriesGammaTable(gammas[i], table);
+        CExposureExports::ExposureSeriesGammaTable(gammas[i], table);
         size_t wrong = 0;
         for (size_t s = 0; s < image.samples.size(); ++s) wrong += image.samples[s] != table[source[s]];
         EXPECT_EQ(wrong, 0u) << "file " << i;
@@ -265,17 +269,17 @@ TEST_F(ExposureExports, GammaSeriesFollowsTheLevelTable) {
 TEST_F(ExposureExports, AFailedKernelRunStopsTheSeries) {
     m_Answers = {"Drei", "(-1 .. 0 EV .. +1)", "Belichtung (EV)", "Ja"};
     MP_UI_SetAbort(1);
-    m_pWindow->createExposureSeries(m_Dir.filePath("Fail.jpg"));
+    m_pWindow->exposureExports().createExposureSeries(m_Dir.filePath("Fail.jpg"));
     MP_UI_SetAbort(0);
-    EXPECT_NE(m_pWindow->lastExportError(), "");
-    EXPECT_TRUE(m_pWindow->lastExportedFiles().isEmpty());
+    EXPECT_NE(m_pWindow->exposureExports().lastExportError(), "");
+    EXPECT_TRUE(m_pWindow->exposureExports().lastExportedFiles().isEmpty());
     EXPECT_TRUE(QDir(m_Dir.path()).entryList({"Fail*"}).isEmpty());
     EXPECT_EQ(m_Boxes.size(), 3);  // no question about the editor
 
     // Cancelling any box ends the command without files.
     m_Boxes.clear();
     m_Answers = {"Fünf", "Abbrechen"};
-    m_pWindow->createExposureSeries(m_Dir.filePath("Cancel.jpg"));
+    m_pWindow->exposureExports().createExposureSeries(m_Dir.filePath("Cancel.jpg"));
     EXPECT_EQ(m_Boxes.size(), 2);
     EXPECT_TRUE(QDir(m_Dir.path()).entryList({"Cancel*"}).isEmpty());
 }
@@ -308,8 +312,8 @@ TEST_F(ExposureExports, LayerFilesCarryTheWeightsAsAlpha) {
     for (const char* ending : {".tiff", ".TIF"}) {
         const bool sixteen = QString(ending) == ".tiff";
         const QString layer = m_Dir.filePath(QString("Ebene_02") + ending);
-        ASSERT_TRUE(m_pWindow->writeExposureLayerTiff(layer, firstPixels, weightMap.data(), paintedMap.data(), w, h, 1,
-                                                      m_sPhoto));
+        ASSERT_TRUE(CExposureExports::writeExposureLayerTiff(layer, firstPixels, weightMap.data(), paintedMap.data(), w,
+                                                             h, 1, m_sPhoto));
         const SExportImage image = ExportRead(layer);
         ASSERT_EQ(image.channels, 4);
         EXPECT_GT(image.dpm, 0u) << "a resolution is always stated";
@@ -335,8 +339,8 @@ TEST_F(ExposureExports, LayerFilesCarryTheWeightsAsAlpha) {
 
     for (const char* ending : {".tiff", ".TIF"}) {
         const bool sixteen = QString(ending) == ".tiff";
-        m_pWindow->exportExposureSeries(m_Dir.filePath(QString("Reihe") + ending));
-        const QStringList files = m_pWindow->lastExportedFiles();
+        m_pWindow->exposureExports().exportExposureSeries(m_Dir.filePath(QString("Reihe") + ending));
+        const QStringList files = m_pWindow->exposureExports().lastExportedFiles();
         ASSERT_EQ(files.size(), series->Count()) << ending;
         EXPECT_EQ(files[0], QDir::toNativeSeparators(m_Dir.filePath(QString("Reihe_01") + ending)));
         for (int k = 0; k < int(files.size()); ++k) {
@@ -371,10 +375,54 @@ TEST_F(ExposureExports, LayerFilesCarryTheWeightsAsAlpha) {
 
     // Any other ending is refused before anything is written.
     m_Boxes.clear();
-    m_pWindow->exportExposureSeries(m_Dir.filePath("Reihe.png"));
-    EXPECT_NE(m_pWindow->lastExportError(), "");
+    m_pWindow->exposureExports().exportExposureSeries(m_Dir.filePath("Reihe.png"));
+    EXPECT_NE(m_pWindow->exposureExports().lastExportError(), "");
     EXPECT_EQ(m_Boxes.size(), 1);
     EXPECT_TRUE(QDir(m_Dir.path()).entryList({"Reihe*.png"}).isEmpty());
+}
+
+// The exports with a stub window: the view goes to full size before the picture is read and back
+// after the files, the files go through the host's writer and, when the user says yes, to the
+// host's editor; the layer files are refused in filter mode without a question.
+TEST_F(ExposureExports, AStubHostGivesThePictureAndTakesTheFiles) {
+    std::vector<quint16> picture(size_t(6) * 4 * 3, 30000);
+    QStringList calls, opened;
+    CExposureExports::SHost host;
+    host.hasSeriesImage = [] { return true; };
+    host.showFullSize = [&calls]() -> std::function<void()> {
+        calls << "full size";
+        return [&calls] { calls << "back"; };
+    };
+    host.source = [&] {
+        calls << "source";
+        return CExposureExports::SSource{picture.data(), 6, 4, 6};
+    };
+    host.writeImage = [&](const QString& file, const quint16* pixels, int width, int height) {
+        EXPECT_NE(pixels, nullptr);
+        EXPECT_EQ(width, 6);
+        EXPECT_EQ(height, 4);
+        calls << QFileInfo(file).fileName();
+        return true;
+    };
+    host.openInEditor = [&](const QStringList& files) { opened = files; };
+    host.filterMode = [] { return true; };
+    host.askSavePath = [&](const QString&, const QString&) {
+        calls << "asked";
+        return QString();
+    };
+    CExposureExports exports(host);
+    m_Answers = {"Drei", "(-1 .. 0 EV .. +1)", "Gamma Korrektur", "Ja"};
+    exports.createExposureSeries(m_Dir.filePath("Stub.tif"));
+    EXPECT_EQ(exports.lastExportError(), "");
+    EXPECT_EQ(calls, (QStringList{"full size", "source", "Stub_01.tif", "Stub_02.tif", "Stub_03.tif", "back"}));
+    EXPECT_EQ(opened, exports.lastExportedFiles());
+    EXPECT_EQ(opened.size(), 3);
+
+    calls.clear();
+    m_Boxes.clear();
+    exports.exportExposureSeries();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(m_Boxes.size(), 1);
 }
 
 }  // namespace

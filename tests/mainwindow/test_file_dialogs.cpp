@@ -23,6 +23,7 @@
 #include "gui/hdrslider.h"
 #include "helper_files.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/options/hdr_options_window.h"
 #include "mainwindow_test_env.h"
 #include "core/mp_settings.h"
@@ -76,7 +77,7 @@ protected:
         SetProgressDisplayQuery(&FileDialogDisplayNever);
         GUI::SetMessageBoxRunner([](QMessageBox&) {});
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         m_pWindow->m_fnAskSaveFileName = [this](const QString& caption, const QString& path, const QString& filter,
                                                 QString*) {
             m_Calls.push_back({true, caption, path, filter});

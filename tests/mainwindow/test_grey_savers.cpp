@@ -17,6 +17,7 @@
 #include "gui/gui_dialogs.h"
 #include "gui/gui_inputs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/options/hdr_options_window.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure_series.h"
@@ -67,7 +68,7 @@ protected:
         SetProgressDisplayQuery(&GreyDisplayNever);
         GUI::SetMessageBoxRunner([](QMessageBox&) {});
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         m_pWindow->m_fnAskSaveFileName = [this](const QString& caption, const QString& path, const QString& filter,
                                                 QString* selected) {
             m_Calls.push_back({caption, path, filter, selected ? *selected : QString()});

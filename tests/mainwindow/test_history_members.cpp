@@ -20,6 +20,7 @@
 #include "gui/gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/project_files.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/history_store.h"
 #include "mainwindow/placeholders/module_placeholders.h"
 #include "mainwindow_test_env.h"
@@ -42,7 +43,7 @@ protected:
         MP_UI_SetBatchMode(0);
         MP_UI_SetHistoryEnabled(1);
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
     }
     void TearDown() override {
         m_pWindow.reset();

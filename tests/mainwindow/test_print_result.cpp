@@ -21,6 +21,8 @@
 #include "gui/gui_buttons.h"
 #include "gui/gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
+#include "mainwindow/result_printer.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure_series.h"
 
@@ -47,8 +49,8 @@ protected:
         s_boxes = &m_Boxes;
         GUI::SetMessageBoxRunner([](QMessageBox& box) { s_boxes->append(box.windowTitle() + "|" + box.text()); });
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
-        m_pWindow->m_fnRunPrintDialog = [this](QPrinter& printer) {
+        m_pWindow->textures().setSystemTexturesLoaded();
+        m_pWindow->printer().setPrintDialog([this](QPrinter& printer) {
             SPrintCall call;
             call.orientation = printer.pageLayout().orientation();
             call.resolution = printer.resolution();
@@ -59,7 +61,7 @@ protected:
             printer.setOutputFileName(m_sPdf);
             printer.setFullPage(true);
             return m_bAccept;
-        };
+        });
         m_sPdf = m_Dir.filePath("print.pdf");
     }
     void TearDown() override {
@@ -111,7 +113,7 @@ TEST_F(PrintResult, PlacementFitsCentresAndLeavesFivePercent) {
         {QRect(0, 0, 1000, 1400), 0, 1000, QRect()},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HDRMainWindow::printPlacement(c.viewport, c.w, c.h), c.expected)
+        EXPECT_EQ(CResultPrinter::placement(c.viewport, c.w, c.h), c.expected)
             << c.w << "x" << c.h << " in " << c.viewport.width() << "x" << c.viewport.height();
 }
 
@@ -178,7 +180,7 @@ TEST_F(PrintResult, PrintsTheFullSizePictureWhereThePlacementPutsIt) {
     // The page in printer units (A4 or Letter at 2 dpi, rounded) and the rule's rectangle, in
     // pixels.
     const QRect viewport(0, 0, qRound(page.width() / 10.0), qRound(page.height() / 10.0));
-    const QRect placed = HDRMainWindow::printPlacement(viewport, 1200, 800);
+    const QRect placed = CResultPrinter::placement(viewport, 1200, 800);
     EXPECT_NEAR(left, placed.left() * 10, 10);
     EXPECT_NEAR(top, placed.top() * 10, 10);
     EXPECT_NEAR(right + 1, (placed.left() + placed.width()) * 10, 10);
@@ -199,6 +201,54 @@ TEST_F(PrintResult, WithoutAnImageTheAcceptedDialogShowsTheWarning) {
     m_bAccept = false;
     m_pWindow->printResultImage();
     EXPECT_TRUE(m_Boxes.isEmpty()) << "a cancelled dialog says nothing";
+}
+
+// The printer with a stub window: the view goes to full size before the image is asked for and
+// comes back after the dialog, whatever the dialog answered; the image's shape sets the page.
+TEST(ResultPrinter, AsksTheHostInOrderAndRestoresTheView) {
+    QStringList calls, boxes;
+    static QStringList* s_boxes = nullptr;
+    s_boxes = &boxes;
+    GUI::SetMessageBoxRunner([](QMessageBox& box) { s_boxes->append(box.text()); });
+    std::vector<quint16> pixels(size_t(40) * 20 * 3, 30000);
+    int width = 40, height = 20;
+    bool withImage = true;
+    CResultPrinter::SHost host;
+    host.showFullSize = [&calls]() -> std::function<void()> {
+        calls << "full size";
+        return [&calls] { calls << "restore"; };
+    };
+    host.shownImage = [&](int& w, int& h) -> const quint16* {
+        calls << "image";
+        w = width;
+        h = height;
+        return withImage ? pixels.data() : nullptr;
+    };
+    CResultPrinter printer(host);
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    bool accept = false;
+    printer.setPrintDialog([&](QPrinter& p) {
+        calls << "dialog";
+        orientation = p.pageLayout().orientation();
+        return accept;
+    });
+
+    printer.print();
+    EXPECT_EQ(calls, (QStringList{"full size", "image", "dialog", "restore"}));
+    EXPECT_EQ(orientation, QPageLayout::Landscape);
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // No image, taller than wide, the dialog accepted: portrait and the warning, the view back.
+    calls.clear();
+    withImage = false;
+    width = 20;
+    height = 40;
+    accept = true;
+    printer.print();
+    EXPECT_EQ(calls, (QStringList{"full size", "image", "dialog", "restore"}));
+    EXPECT_EQ(orientation, QPageLayout::Portrait);
+    EXPECT_EQ(boxes, QStringList{"Nicht genug Arbeitsspeicher vorhanden."});
+    GUI::SetMessageBoxRunner(nullptr);
 }
 
 }  // namespace

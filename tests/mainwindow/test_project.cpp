@@ -34,6 +34,7 @@
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/project_files.h"
 #include "mainwindow/undo_points.h"
+#include "mainwindow/texture_library.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
 #include "mainwindow/placeholders/standin_reset_log.h"
@@ -154,7 +155,7 @@ protected:
         ASSERT_TRUE(m_Dir.isValid());
         m_pWindow = NewMainWindow();
         // The workspace would load the texture library: not needed here.
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         m_sPath = m_Dir.path() + "/my project.lumoraProject";
         m_sData = m_Dir.path() + "/my project.lumoradata";
     }

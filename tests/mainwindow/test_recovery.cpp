@@ -24,6 +24,7 @@
 #include "mainwindow/project_files.h"
 #include "mainwindow/recovery_offer.h"
 #include "mainwindow/undo_points.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure_series.h"
 
@@ -139,7 +140,7 @@ TEST(RecoveryChild, TwoUndoPointsThenWaitsToBeKilled) {
     SetProgressDisplayQuery(&RecoveryDisplayNever);
     MP_UI_SetUndoSave(1);
     std::unique_ptr<HDRMainWindow> window = NewMainWindow();
-    window->m_bSystemTexturesLoaded = true;
+    window->textures().setSystemTexturesLoaded();
     window->undoPoints().setMinimumFreeGB([] { return 0.0; });
     window->m_pExposureSeries = RecoverySeries();
     window->m_pExposureSeries->CalcHDRImage(true);
@@ -186,7 +187,7 @@ TEST_F(Recovery, IncompletePointsAreSkippedAndTheRecoveryProjectComesFirst) {
     // A point without its project file (cut off) is not offered; the one before it is.
     {
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         m_pWindow->undoPoints().setMinimumFreeGB([] { return 0.0; });
         m_pWindow->m_pExposureSeries = RecoverySeries();
         m_pWindow->m_pExposureSeries->CalcHDRImage(true);

@@ -26,6 +26,7 @@
 #include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/undo_points.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow_test_env.h"
 #include "postprocessing/pp_result_cache.h"
 #include "series/exposure_series.h"
@@ -74,7 +75,7 @@ protected:
             else if (h && h->noButton()) h->noButton()->click();
         });
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         // A picture large enough for a preview smaller than the image: 1.5 megapixels over the
         // default preview size of 1 (the tests below assert that the preview is smaller).
         const QString photo = m_Dir.filePath("large photo.tif");
@@ -206,7 +207,7 @@ TEST(SaveAfterLoad, TheFirstSaveWritesTheDisplayedResult) {
     GUI::SetMessageBoxRunner([](QMessageBox& box) { s_fullSizeMessages->append(box.text()); });
     {
         auto window = NewMainWindow();
-        window->m_bSystemTexturesLoaded = true;
+        window->textures().setSystemTexturesLoaded();
         int width = 61, height = 37;  // odd sizes: no even-size shortcut hides a fault
         const QString photo = dir.filePath("small photo.tif");
         FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, width, height);

@@ -10,18 +10,23 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "app/app_state.h"
 #include "app/progress.h"
 #include "core/mp_settings.h"
 #include "gui/gui_dialogs.h"
 #include "gui/gui_inputs.h"
 #include "docks/hdr_postprocessing_dock.h"
+#include "app/cropdata.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/result_saver.h"
+#include "mainwindow/texture_library.h"
 #include "postprocessing/panels/pp_optimizer_panel.h"
 #include "postprocessing/panels/pp_optimizer_trends.h"
 #include "mainwindow/options/hdr_options_window.h"
@@ -71,7 +76,7 @@ protected:
         s_messages = &m_Messages;
         GUI::SetMessageBoxRunner([](QMessageBox& box) { s_messages->append(box.text()); });
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         m_pWindow->m_fnCloseAfterHandBack = [this] { ++m_iClosed; };
         // A photograph of 640 x 520 opened as a user would.
         m_sPhoto = m_Dir.filePath("photos/Sunset at the lake.jpg");
@@ -162,9 +167,9 @@ TEST_F(SaveResult, FormatsAreWrittenAndRemembered) {
     EXPECT_EQ(LastFormat(), "6");
     EXPECT_TRUE(m_pWindow->saveResultImage(m_Dir.filePath("results/sent.tiff"), true));
     EXPECT_EQ(LastFormat(), "6");
-    EXPECT_EQ(HDRMainWindow::saveFormatIndex("a.tif32"), 5);
-    EXPECT_EQ(HDRMainWindow::saveFormatIndex("a.TIF"), 0);
-    EXPECT_EQ(HDRMainWindow::saveFormatIndex("a.jp2"), 8);
+    EXPECT_EQ(CResultSaver::saveFormatIndex("a.tif32"), 5);
+    EXPECT_EQ(CResultSaver::saveFormatIndex("a.TIF"), 0);
+    EXPECT_EQ(CResultSaver::saveFormatIndex("a.jp2"), 8);
 }
 
 TEST_F(SaveResult, TheDialogPathIsRememberedAndACancelWritesNothing) {
@@ -214,11 +219,11 @@ TEST_F(SaveResult, ASaveIntoAReadOnlyFolderKeepsTheOldFile) {
 TEST_F(SaveResult, AnEditorReceivesExactlyTheWrittenFile) {
     const QString record = m_Dir.filePath("record.txt");
     const QString editor = RecordingEditor(record);
-    const QString folder = m_pWindow->exportFolder();
+    const QString folder = CResultSaver::exportFolder();
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
 
-    ASSERT_TRUE(m_pWindow->saveResultImageAndSendTo(editor, false, ".tiff"));
+    ASSERT_TRUE(m_pWindow->resultSaver().saveResultImageAndSendTo(editor, false, ".tiff"));
     const QString expected = folder + "Sunset at the lake.tiff";
     EXPECT_EQ(WaitForFile(record), (expected + "\n").toUtf8());
     EXPECT_EQ(SaveReadBack(expected).type, FIT_RGB16);
@@ -227,7 +232,7 @@ TEST_F(SaveResult, AnEditorReceivesExactlyTheWrittenFile) {
     // plain name again.
     QFile::remove(record);
     QFile(folder + "older.jpg").open(QIODevice::WriteOnly);
-    ASSERT_TRUE(m_pWindow->saveResultImageAndSendTo(editor, false, ".tiff"));
+    ASSERT_TRUE(m_pWindow->resultSaver().saveResultImageAndSendTo(editor, false, ".tiff"));
     EXPECT_EQ(WaitForFile(record), (expected + "\n").toUtf8());
     EXPECT_FALSE(QFileInfo::exists(folder + "older.jpg"));
 
@@ -236,11 +241,11 @@ TEST_F(SaveResult, AnEditorReceivesExactlyTheWrittenFile) {
     m_pWindow->m_pOptionsWindow->m_pExportSuffixLineEdit->clear();
     const QByteArray photoBefore = SaveFileBytes(m_sPhoto);
     QFile::remove(record);
-    ASSERT_TRUE(m_pWindow->saveResultImageAndSendTo(editor, true, ".tiff"));
+    ASSERT_TRUE(m_pWindow->resultSaver().saveResultImageAndSendTo(editor, true, ".tiff"));
     EXPECT_EQ(WaitForFile(record), (m_Dir.filePath("photos/Sunset at the lake.tiff") + "\n").toUtf8());
     for (const char* format : {".tiff", ".jpg"}) {
         QFile::remove(record);
-        ASSERT_TRUE(m_pWindow->saveResultImageAndSendTo(editor, true, format));
+        ASSERT_TRUE(m_pWindow->resultSaver().saveResultImageAndSendTo(editor, true, format));
         const QString stamped = QString::fromUtf8(WaitForFile(record)).chopped(1);
         const QRegularExpression pattern(QString("/photos/Sunset at the lake_\\d{8}_\\d{6}\\") + format + "$");
         EXPECT_TRUE(pattern.match(stamped).hasMatch()) << stamped.toStdString();
@@ -251,10 +256,10 @@ TEST_F(SaveResult, AnEditorReceivesExactlyTheWrittenFile) {
 }
 
 TEST_F(SaveResult, AMissingEditorGivesAMessageAndWritesNothing) {
-    const QString folder = m_pWindow->exportFolder();
+    const QString folder = CResultSaver::exportFolder();
     for (const QString& program : {QString(), m_Dir.filePath("bin/none"), m_Dir.filePath("photos")}) {
         m_Messages.clear();
-        EXPECT_FALSE(m_pWindow->saveResultImageAndSendTo(program, false, ".tiff"));
+        EXPECT_FALSE(m_pWindow->resultSaver().saveResultImageAndSendTo(program, false, ".tiff"));
         ASSERT_EQ(m_Messages.size(), 1) << program.toStdString();
         EXPECT_TRUE(m_Messages[0].contains("Das Programm wurde nicht gefunden")) << m_Messages[0].toStdString();
     }
@@ -265,7 +270,7 @@ TEST_F(SaveResult, AMissingEditorGivesAMessageAndWritesNothing) {
     QFile(text).open(QIODevice::WriteOnly);
     QFile::setPermissions(text, QFile::ReadOwner | QFile::WriteOwner);
     m_Messages.clear();
-    EXPECT_FALSE(m_pWindow->startExternalProgram(text, {"x"}));
+    EXPECT_FALSE(m_pWindow->resultSaver().startExternalProgram(text, {"x"}));
     EXPECT_EQ(m_Messages.size(), 1);
 }
 
@@ -333,4 +338,77 @@ TEST_F(SaveResult, OnlyAWrittenResultAddsOptimizerTrendSamples) {
                   .toInt(),
               0)
         << "an entry that is off adds nothing";
+}
+
+// The saver with a stub window: the remembered format preselects the dialog, the chosen folder and
+// format are remembered, the host's picture goes to the host's writer without a crop record, the
+// previews rest meanwhile; a cancelled crop writes nothing; a hand-back without its folder fails
+// with a message.
+TEST(ResultSaverHost, ThePictureGoesThroughTheHostsWriter) {
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    const QString folder = settings.path() + "/";
+    QSettings(folder + "lastsaveformat.ini", QSettings::IniFormat).setValue("lastSavedFormat", 2);
+    QStringList messages;
+    static QStringList* s_messages = nullptr;
+    s_messages = &messages;
+    GUI::SetMessageBoxRunner([](QMessageBox& box) { s_messages->append(box.text()); });
+    SetProgressDisplayQuery(&SaveDisplayNever);
+    const bool preview = AppStateSingleton()->m_bPreviewMode;
+    AppStateSingleton()->m_bPreviewMode = false;
+
+    std::vector<quint16> pixels(size_t(4) * 3 * 3, 1000);
+    QStringList calls;
+    bool cancelCrop = false;
+    CResultSaver::SHost host;
+    host.settingsFolder = folder;
+    host.pausePreviews = [&calls]() -> std::function<void()> {
+        calls << "pause";
+        return [&calls] { calls << "restart"; };
+    };
+    host.askCrop = [&](SCropData*) { return !cancelCrop; };
+    host.lastDialogFolder = [] { return QString("/last"); };
+    host.resultFileName = [] { return QString("Name"); };
+    host.askSaveFile = [&](const QString& initial, QString* selected) {
+        calls << "dialog " + initial + " " + *selected;
+        return settings.filePath("out.jpg");
+    };
+    host.setLastSaveValue = [&](const QString& value, const QString& key, bool folderOnly) {
+        calls << key + "=" + QFileInfo(value).fileName() + (folderOnly ? " folder" : "");
+    };
+    host.hasSeriesImage = [] { return true; };
+    host.picture = [&] { return CResultSaver::SPicture{pixels.data(), false, 4, 3}; };
+    host.writeImage = [&](const QString& file, const quint16* p, bool fromSeries, int w, int h, const QString&,
+                          const SCropData* crop) {
+        EXPECT_EQ(p, pixels.data());
+        EXPECT_FALSE(fromSeries);
+        EXPECT_EQ(w, 4);
+        EXPECT_EQ(h, 3);
+        EXPECT_EQ(crop, nullptr);
+        calls << "write " + QFileInfo(file).fileName();
+        return true;
+    };
+    host.afterSave = [&] {
+        calls << "after";
+        return true;
+    };
+    CResultSaver saver(host);
+    EXPECT_TRUE(saver.saveResultImage());
+    EXPECT_EQ(calls, (QStringList{"pause", "dialog /last/Name TIFF 16-Bit (*.tiff)", "lastDialogPath=out.jpg folder",
+                                  "lastSavedFormat=1", "write out.jpg", "after", "restart"}));
+
+    calls.clear();
+    cancelCrop = true;
+    EXPECT_FALSE(saver.saveResultImage());
+    EXPECT_EQ(calls, (QStringList{"pause", "restart"}));
+
+    host.filterPlugin = [] { return true; };
+    CResultSaver handBack(host);
+    EXPECT_FALSE(handBack.saveResultImageAndSendTo(QString(), false, ".tiff"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("Filter-Plugin"));
+
+    AppStateSingleton()->m_bPreviewMode = preview;
+    SetProgressDisplayQuery(nullptr);
+    GUI::SetMessageBoxRunner(nullptr);
 }

@@ -112,7 +112,7 @@ TEST_F(TextureSelectorWindowTest, MissingDamagedAndShortFilesAreOfferedEmptySlot
         SelWindowFolder here(m_Program.path());
         for (int i = 0; i < 4; ++i) {
             MP_SetTextureTag(200 + i, 1);
-            m_pWindow->loadTextureFile(QString::asprintf("lum_stone%02d.dat", i + 1), 200 + i, 16, 16, 6, 0, false);
+            m_pWindow->textures().loadTextureFile(QString::asprintf("lum_stone%02d.dat", i + 1), 200 + i, 16, 16, 6, 0, false);
         }
     }
     for (int i = 0; i < 4; ++i) ASSERT_NE(MP_GetTexturePixels(200 + i), nullptr) << i;
@@ -132,7 +132,7 @@ TEST_F(TextureSelectorWindowTest, OpeningWithTheWholeSystemLibraryIsTimed) {
     {
         SelWindowFolder here(QFileInfo(QString(LUMORA_TEXTURE_DIR)).absolutePath());
         TagTextureSliderSlots();
-        m_pWindow->loadSystemTextures();
+        m_pWindow->textures().loadSystemTextures();
     }
     // The operators' widest texture ranges: the tones (32 of 128 x 128), the film frames (30 of
     // 1024 x 1024) and the grain (18 of 64 x 64).

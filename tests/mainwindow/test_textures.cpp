@@ -103,6 +103,14 @@ private:
 };
 
 class TexturesTest : public ::testing::Test {
+public:
+    static void ClearSlots() {
+        for (int slot = 0; slot < MP_MAX_TEXTURESLOTS; ++slot) {
+            MP_FreeTexture(slot);
+            MP_SetTextureTag(slot, 0);
+        }
+    }
+
 protected:
     void SetUp() override {
         ClearSettingsFolder();
@@ -116,17 +124,11 @@ protected:
         ClearSlots();
         ClearSettingsFolder();
     }
-    static void ClearSlots() {
-        for (int slot = 0; slot < MP_MAX_TEXTURESLOTS; ++slot) {
-            MP_FreeTexture(slot);
-            MP_SetTextureTag(slot, 0);
-        }
-    }
     QString ProgramTextures() const { return m_Program.path() + "/textures/"; }
     void Load(const QString& name, int slot, int width, int height, int kind = 0, bool reduce = false) {
         CCurrentFolder here(m_Program.path());
         MP_SetTextureTag(slot, 1);
-        m_pWindow->loadTextureFile(name, slot, width, height, 6, kind, reduce);
+        m_pWindow->textures().loadTextureFile(name, slot, width, height, 6, kind, reduce);
     }
 
     std::unique_ptr<HDRMainWindow> m_pWindow;
@@ -139,19 +141,19 @@ TEST_F(TexturesTest, ASlotWithoutTagIsLeftAlone) {
     WriteRaw(UserFolder() + "x.dat", std::vector<quint16>(4 * 4 * 3, 0x4000));
     WriteRaw(ProgramTextures() + "x.dat", std::vector<quint16>(4 * 4 * 3, 0x4000));
     CCurrentFolder here(m_Program.path());
-    m_pWindow->loadTextureFile("x.dat", 1100, 4, 4, 6, 0, false);
+    m_pWindow->textures().loadTextureFile("x.dat", 1100, 4, 4, 6, 0, false);
     EXPECT_EQ(MP_GetTexturePixels(1100), nullptr);
     // A block that is already there stays, untouched.
     MP_LoadTexture(1101, 2, 2, 6, 3);
     void* before = MP_GetTexturePixels(1101);
     std::memset(before, 0x11, 24);
-    m_pWindow->loadTextureFile("x.dat", 1101, 4, 4, 6, 0, false);
+    m_pWindow->textures().loadTextureFile("x.dat", 1101, 4, 4, 6, 0, false);
     EXPECT_EQ(MP_GetTexturePixels(1101), before);
     EXPECT_EQ(MP_GetTextureWidth(1101), 2);
     EXPECT_EQ(Pixels8(1101)[23], 0x11);
     // Slots outside the table have no tag either.
-    m_pWindow->loadTextureFile("x.dat", 1280, 4, 4, 6, 0, false);
-    m_pWindow->loadTextureFile("x.dat", -1, 4, 4, 6, 0, false);
+    m_pWindow->textures().loadTextureFile("x.dat", 1280, 4, 4, 6, 0, false);
+    m_pWindow->textures().loadTextureFile("x.dat", -1, 4, 4, 6, 0, false);
 }
 
 // Which folder and which file fill the slot; a raw file holds the sample 0x1000 x n, an image
@@ -196,9 +198,9 @@ TEST_F(TexturesTest, AnAddonUserTextureWinsOverTheUsersOwn) {
     WriteRaw(AddonFolder() + "lum_sp_005.dat", std::vector<quint16>(samples, 0xA1B2));
     WriteRaw(UserFolder() + "lum_sp_005.dat", std::vector<quint16>(samples, 0x3344));
     WriteRaw(UserFolder() + "lum_sp_006.dat", std::vector<quint16>(samples, 0x3344));
-    m_pWindow->loadUserTexture(805);
-    m_pWindow->loadUserTexture(806);
-    m_pWindow->loadUserTexture(864);  // not a user slot
+    m_pWindow->textures().loadUserTexture(805);
+    m_pWindow->textures().loadUserTexture(806);
+    m_pWindow->textures().loadUserTexture(864);  // not a user slot
     EXPECT_EQ(MP_GetTextureTag(805), 1u);
     EXPECT_EQ(MP_GetTextureBytesPerPixel(805), 3);
     EXPECT_EQ(MP_GetTextureKind(805), 1);
@@ -290,7 +292,7 @@ TEST_F(TexturesTest, AFileThatFailsIsNamedOnceAndTheOthersStillLoad) {
 TEST_F(TexturesTest, UserSlotsWithoutFilesAreAllocatedReducedAndNeutral) {
     CCurrentFolder here(m_Program.path());
     CLogCapture log;
-    m_pWindow->reloadUserTextures();
+    m_pWindow->textures().reloadUserTextures();
     for (int slot = 800; slot < 864; ++slot) {
         ASSERT_NE(MP_GetTexturePixels(slot), nullptr) << slot;
         EXPECT_EQ(MP_GetTextureWidth(slot), 1024);
@@ -347,7 +349,7 @@ protected:
         CCurrentFolder here(QFileInfo(QString(LUMORA_TEXTURE_DIR)).absolutePath());
         TagTextureSliderSlots();
         (void)log;
-        m_pWindow->loadSystemTextures();
+        m_pWindow->textures().loadSystemTextures();
     }
     static bool RowLoaded(const ST::SRow& row) {
         for (int i = 0; i < row.count; ++i) {
@@ -410,7 +412,7 @@ TEST_F(SystemTexturesTest, WithoutAddonsEveryAlwaysRowLoadsAndTheAddonRowsStayEm
     EXPECT_TRUE(line.contains(QString("%1 list entries and 64 user slots, %1 from files, 64 neutral").arg(Entries(ST::eAlways))))
         << line.toStdString();
     EXPECT_EQ(log.count("not found"), 0);
-    EXPECT_TRUE(m_pWindow->m_bSystemTexturesLoaded);
+    EXPECT_TRUE(m_pWindow->textures().systemTexturesLoaded());
 }
 
 // Add-on rows load only when an accepted add-on declares their flag; the later row of a shared
@@ -455,20 +457,57 @@ TEST_F(SystemTexturesTest, AddonRowsFollowTheAcceptedAddonsFlags) {
 }
 
 TEST_F(SystemTexturesTest, TheLibraryLoadsOnceAfterTheFirstImageIsShown) {
-    EXPECT_FALSE(m_pWindow->m_bSystemTexturesLoaded);
+    EXPECT_FALSE(m_pWindow->textures().systemTexturesLoaded());
     {
         CCurrentFolder here(QFileInfo(QString(LUMORA_TEXTURE_DIR)).absolutePath());
         TagTextureSliderSlots();
         m_pWindow->showWorkspaceAfterLoad(false, false);
     }
-    EXPECT_TRUE(m_pWindow->m_bSystemTexturesLoaded);
+    EXPECT_TRUE(m_pWindow->textures().systemTexturesLoaded());
     void* frame = MP_GetTexturePixels(300);
     void* user = MP_GetTexturePixels(800);
     ASSERT_NE(frame, nullptr);
-    m_pWindow->ensureSystemTexturesLoaded();
+    m_pWindow->textures().ensureSystemTexturesLoaded();
     m_pWindow->showWorkspaceAfterLoad(false, false);
     EXPECT_EQ(MP_GetTexturePixels(300), frame);
     EXPECT_EQ(MP_GetTexturePixels(800), user);
+}
+
+// The library on its own: the host's settings folder holds the user textures, the host's add-ons
+// choose the rows, the host's progress delay is asked once per load, and a second ensure loads
+// nothing.
+TEST(TextureLibrary, ReadsWhatItsHostHandsIt) {
+    TexturesTest::ClearSlots();
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    const QString folder = settings.path() + "/";
+    WriteRaw(folder + "textures/lum_sp_005.dat", std::vector<quint16>(size_t(1024) * 1024 * 3, 0x7F00));
+    SAddonInformation addons[2];
+    addons[1].accepted = true;
+    addons[1].textures_nat = true;
+    int delays = 0;
+    CTextureLibrary library({folder, addons, 2, [&delays] {
+                                 ++delays;
+                                 return 0;
+                             }});
+    EXPECT_EQ(library.userTextureFile(805), folder + "textures/lum_sp_005.dat");
+    EXPECT_TRUE(library.userTextureExists(805));
+    EXPECT_FALSE(library.userTextureExists(806));
+    EXPECT_FALSE(library.systemTexturesLoaded());
+    {
+        CCurrentFolder here(QFileInfo(QString(LUMORA_TEXTURE_DIR)).absolutePath());
+        TagTextureSliderSlots();
+        library.ensureSystemTexturesLoaded();
+        library.ensureSystemTexturesLoaded();
+    }
+    EXPECT_TRUE(library.systemTexturesLoaded());
+    EXPECT_EQ(delays, 1);
+    ASSERT_NE(Pixels8(805), nullptr);
+    EXPECT_EQ(MP_GetTextureBytesPerPixel(805), 3);
+    EXPECT_EQ(Pixels8(805)[0], 0x7F);
+    EXPECT_NE(MP_GetTexturePixels(520), nullptr) << "the nature add-on's fog";
+    EXPECT_EQ(MP_GetTexturePixels(600), nullptr) << "no light add-on";
+    TexturesTest::ClearSlots();
 }
 
 // ---- The drawn texture set -------------------------------------------------------------------

@@ -37,6 +37,7 @@
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/project_files.h"
 #include "mainwindow/undo_points.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/placeholders/module_placeholders.h"
 #include "mainwindow_test_env.h"
 #include "postprocessing/pp_postprocessing.h"
@@ -110,7 +111,7 @@ protected:
         });
         MP_UI_SetUndoSave(1);
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         // The clean-up by free space stays out of these tests unless a test asks for it.
         m_pWindow->undoPoints().setMinimumFreeGB([] { return 0.0; });
     }
@@ -390,7 +391,7 @@ TEST(UndoTimelineShot, Child) {
     ClearSettingsFolder();
     SetProgressDisplayQuery(&UndoDisplayNever);
     auto window = NewMainWindow();
-    window->m_bSystemTexturesLoaded = true;
+    window->textures().setSystemTexturesLoaded();
     window->undoPoints().setMinimumFreeGB([] { return 0.0; });
     window->m_pExposureSeries = UndoSeries(kUndoWidth, kUndoHeight);
     window->showWorkspaceAfterLoad(false, false);

@@ -13,7 +13,10 @@
 
 #include "app/progress.h"
 #include "gui/gui_dialogs.h"
+#include "gui/gui_window_services.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
+#include "mainwindow/video_frames.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure_series.h"
 
@@ -43,11 +46,11 @@ protected:
                 if (button->text() == answer) button->click();
         });
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->textures().setSystemTexturesLoaded();
         m_pWindow->m_fnOpenDocument = [this](const QString& operation, const QStringList& files) {
             m_Loads.push_back({operation, files});
         };
-        m_pWindow->m_sVideoExtractorFolder = m_Dir.filePath("program");
+        m_pWindow->videoFrames().setProgramFolder(m_Dir.filePath("program"));
         QDir().mkpath(m_Dir.filePath("program/ffmpeg"));
     }
     void TearDown() override {
@@ -64,9 +67,9 @@ protected:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     void Convert(const QString& video, const QStringList& answers) {
-        m_pWindow->m_fnVideoFileDialog = [video] { return video; };
+        m_pWindow->videoFrames().setVideoFileDialog([video] { return video; });
         m_Answers = answers;
-        m_pWindow->loadVideoExposureLatitudeFromAction();
+        m_pWindow->videoFrames().loadVideo();
     }
 
     QTemporaryDir m_Dir;
@@ -77,15 +80,15 @@ protected:
 };
 
 TEST_F(VideoFrames, FolderNamesAndLoadOrder) {
-    EXPECT_EQ(HDRMainWindow::VideoFrameFolder("C:/v/clip.mp4", "JPG"), "C:/v/clip_mp4_jpg/");
-    EXPECT_EQ(HDRMainWindow::VideoFrameFolder("C:/v/clip.mp4", "PNG"), "C:/v/clip_mp4_png/");
-    EXPECT_EQ(HDRMainWindow::VideoFrameFolder("/home/u/my.clip.avi", "BMP"), "/home/u/my_clip_avi_bmp/");
+    EXPECT_EQ(CVideoFrames::VideoFrameFolder("C:/v/clip.mp4", "JPG"), "C:/v/clip_mp4_jpg/");
+    EXPECT_EQ(CVideoFrames::VideoFrameFolder("C:/v/clip.mp4", "PNG"), "C:/v/clip_mp4_png/");
+    EXPECT_EQ(CVideoFrames::VideoFrameFolder("/home/u/my.clip.avi", "BMP"), "/home/u/my_clip_avi_bmp/");
     QStringList twelve;
     for (int i = 1; i <= 12; ++i) twelve << QString::asprintf("frame_%05d.png", i);
-    EXPECT_EQ(HDRMainWindow::VideoFramesToLoad("/f/", twelve, 5),
+    EXPECT_EQ(CVideoFrames::VideoFramesToLoad("/f/", twelve, 5),
               QStringList({"/f/frame_00011.png", "/f/frame_00006.png", "/f/frame_00001.png"}));
-    EXPECT_EQ(HDRMainWindow::VideoFramesToLoad("/f/", twelve, 50), QStringList({"/f/frame_00001.png"}));
-    EXPECT_EQ(HDRMainWindow::VideoFramesToLoad("/f/", {}, 1), QStringList());
+    EXPECT_EQ(CVideoFrames::VideoFramesToLoad("/f/", twelve, 50), QStringList({"/f/frame_00001.png"}));
+    EXPECT_EQ(CVideoFrames::VideoFramesToLoad("/f/", {}, 1), QStringList());
 }
 
 TEST_F(VideoFrames, TheExtractorReceivesExactlyFiveArguments) {
@@ -99,7 +102,7 @@ TEST_F(VideoFrames, TheExtractorReceivesExactlyFiveArguments) {
     QDir().mkpath(m_Dir.filePath("videos"));
     QFile(video).open(QIODevice::WriteOnly);
     Convert(video, {"Akzeptieren", "ohne Bildvorbereitung", "PNG", "Jedes 2-te Bild"});
-    EXPECT_EQ(m_pWindow->lastVideoError(), "");
+    EXPECT_EQ(m_pWindow->videoFrames().lastError(), "");
     const QString folder = m_Dir.filePath("videos/Fahrt am Meer_mov_png/");
     QFile in(record);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -119,23 +122,23 @@ TEST_F(VideoFrames, AMissingOrFailingExtractorIsReportedByName) {
     const QString video = m_Dir.filePath("clip.mp4");
     QFile(video).open(QIODevice::WriteOnly);
     Convert(video, {"Akzeptieren", "ohne Bildvorbereitung", "JPG", "Jedes Bild"});
-    EXPECT_TRUE(m_pWindow->lastVideoError().contains(m_Dir.filePath("program/ffmpeg/ffmpeg")))
-        << m_pWindow->lastVideoError().toStdString();
+    EXPECT_TRUE(m_pWindow->videoFrames().lastError().contains(m_Dir.filePath("program/ffmpeg/ffmpeg")))
+        << m_pWindow->videoFrames().lastError().toStdString();
     EXPECT_TRUE(m_Loads.empty());
     EXPECT_FALSE(m_Boxes.contains("Bildsequenz aus Video direkt einladen?"));
 
     Extractor("#!/bin/sh\necho broken >&2\nexit 3\n");
     m_Boxes.clear();
     Convert(video, {"ohne Bildvorbereitung", "JPG", "Jedes Bild"});
-    EXPECT_TRUE(m_pWindow->lastVideoError().contains("ffmpeg/ffmpeg"));
-    EXPECT_TRUE(m_pWindow->lastVideoError().contains("exit 3"));
+    EXPECT_TRUE(m_pWindow->videoFrames().lastError().contains("ffmpeg/ffmpeg"));
+    EXPECT_TRUE(m_pWindow->videoFrames().lastError().contains("exit 3"));
     EXPECT_TRUE(m_Loads.empty());
 
     // One that does not end is stopped at the time-out.
     Extractor("#!/bin/sh\nexec sleep 30\n");
-    m_pWindow->m_iVideoExtractorTimeoutMs = 300;
+    m_pWindow->videoFrames().setExtractorTimeout(300);
     Convert(video, {"ohne Bildvorbereitung", "JPG", "Jedes Bild"});
-    EXPECT_TRUE(m_pWindow->lastVideoError().contains("ffmpeg/ffmpeg"));
+    EXPECT_TRUE(m_pWindow->videoFrames().lastError().contains("ffmpeg/ffmpeg"));
     EXPECT_TRUE(m_Loads.empty());
 }
 
@@ -153,7 +156,7 @@ TEST_F(VideoFrames, AClipConvertsAndEveryFifthFrameLoads) {
     ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
 
     Convert(video, {"Akzeptieren", "ohne Bildvorbereitung", "JPG", "Jedes 5-te Bild"});
-    EXPECT_EQ(m_pWindow->lastVideoError(), "");
+    EXPECT_EQ(m_pWindow->videoFrames().lastError(), "");
     const QString folder = m_Dir.filePath("Testbild_mp4_jpg/");
     const QStringList frames = QDir(folder).entryList({"*.jpg"}, QDir::Files, QDir::Name);
     EXPECT_EQ(frames.size(), 20);
@@ -162,6 +165,49 @@ TEST_F(VideoFrames, AClipConvertsAndEveryFifthFrameLoads) {
                                              folder + "frame_00006.jpg", folder + "frame_00001.jpg"}));
 
     for (const QString& file : m_Loads[0].files) EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+}
+
+// The command with a stub window: the video dialog starts in the host's last folder, the chosen
+// video becomes the last folder, the load options are shown when asked for, the frames go to the
+// host with the project flag; the warning comes once per command object.
+TEST_F(VideoFrames, AStubHostIsAskedForFolderFileAndOpening) {
+    Extractor("#!/bin/sh\nfor i in 1 2 3; do f=$(printf \"$5\" $i); echo x > \"$f\"; done\n");
+    const QString video = m_Dir.filePath("clips/Wind.mov");
+    WriteFile(video, "not a video");
+    GUI::CDefaultWindowServices services;
+    QStringList calls;
+    QStringList opened;
+    bool forced = true;
+    CVideoFrames::SHost host;
+    host.services = &services;
+    host.lastDialogFolder = [] { return QString("/last"); };
+    host.singleImageFolder = [] { return QString(); };
+    host.setLastDialogFolder = [&](const QString& file) { calls << "last " + file; };
+    host.askVideoFile = [&](const QString&, const QString& folder) {
+        calls << "ask " + folder;
+        return video;
+    };
+    host.showLoadOptions = [&] { calls << "options"; };
+    host.openFrames = [&](const QStringList& files, bool forceNewProject) {
+        opened = files;
+        forced = forceNewProject;
+    };
+    CVideoFrames frames(host);
+    frames.setProgramFolder(m_Dir.filePath("program"));
+    m_Answers = QStringList{"Akzeptieren", "mit Bildvorbereitung", "PNG", "Jedes Bild"};
+    frames.loadVideo(false);
+    EXPECT_EQ(frames.lastError(), "");
+    EXPECT_EQ(calls, (QStringList{"ask /last", "last " + video, "options"}));
+    EXPECT_EQ(opened.size(), 3);
+    EXPECT_FALSE(forced);
+
+    // No warning the second time: the first answer goes to the load options question.
+    calls.clear();
+    opened.clear();
+    m_Answers = QStringList{"ohne Bildvorbereitung", "Abbrechen"};
+    frames.loadVideo();
+    EXPECT_EQ(calls, (QStringList{"ask /last", "last " + video}));
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 }  // namespace

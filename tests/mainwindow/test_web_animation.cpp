@@ -23,7 +23,9 @@
 #include "core/mp_progress.h"
 #include "core/mp_resample.h"
 #include "core/mp_settings.h"
+#include "mainwindow/animation_export.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/web_animation_frames.h"
 #include "mainwindow_test_env.h"
 #include "mp_engine.h"
@@ -72,7 +74,7 @@ SWebFrame WebAnimRead(const QString& path) {
 // whole frame.
 std::vector<u16> WebAnimReference(int k, const u16* result, const u16* before, int w, int h, int outW, int outH) {
     bool resultLeft = false;
-    const int s = HDRMainWindow::WebAnimationSplit(k, w, &resultLeft);
+    const int s = CAnimationExport::WebAnimationSplit(k, w, &resultLeft);
     const u16* left = resultLeft ? result : before;
     const u16* right = resultLeft ? before : result;
     std::vector<u16> composite(size_t(w) * h * 3);
@@ -144,9 +146,9 @@ protected:
         ASSERT_TRUE(m_Dir.isValid());
         SetProgressDisplayQuery(&WebAnimDisplayNever);
         m_pWindow = NewMainWindow();
-        m_pWindow->m_bSystemTexturesLoaded = true;
-        m_pWindow->m_fnWebAnimationFolder = [this] { return m_Dir.filePath("web"); };
-        m_pWindow->m_fnWebAnimationCrop = [](SCropData*) { return true; };
+        m_pWindow->textures().setSystemTexturesLoaded();
+        m_pWindow->animationExport().setWebAnimationFolderDialog([this] { return m_Dir.filePath("web"); });
+        m_pWindow->animationExport().setWebAnimationCropDialog([](SCropData*) { return true; });
         QDir().mkpath(m_Dir.filePath("web"));
     }
     void TearDown() override {
@@ -206,7 +208,7 @@ TEST_F(WebAnimation, FrameSizesAndSplits) {
                  {6000, 1001, 1280, 213}};
     for (const auto& s : sizes) {
         int w = 0, h = 0;
-        HDRMainWindow::WebAnimationSize(s.w, s.h, &w, &h);
+        CAnimationExport::WebAnimationSize(s.w, s.h, &w, &h);
         EXPECT_EQ(w, s.outW) << s.w << "x" << s.h;
         EXPECT_EQ(h, s.outH) << s.w << "x" << s.h;
     }
@@ -214,7 +216,7 @@ TEST_F(WebAnimation, FrameSizesAndSplits) {
     const int splits[14] = {0, 1, 2, 4, 5, 0, 0, 0, 0, 0, 1, 2, 4, 5};
     for (int k = 0; k < 14; ++k) {
         bool resultLeft = false;
-        EXPECT_EQ(HDRMainWindow::WebAnimationSplit(k, 7, &resultLeft), splits[k]) << k;
+        EXPECT_EQ(CAnimationExport::WebAnimationSplit(k, 7, &resultLeft), splits[k]) << k;
         EXPECT_EQ(resultLeft, k < 5) << k;
     }
 }
@@ -291,7 +293,7 @@ TEST_F(WebAnimation, NarrowCompositeAtTheEdges) {
 TEST_F(WebAnimation, PageLines) {
     const QDateTime now(QDate(2026, 3, 7), QTime(9, 5, 2));
     const QStringList lines =
-        HDRMainWindow::WebAnimationPage("Sommer <am> \"See\" & Wald", "Jörg", "www.example.org", now);
+        CAnimationExport::WebAnimationPage("Sommer <am> \"See\" & Wald", "Jörg", "www.example.org", now);
     const QString t = "Lumora Pro - V4.33.03822";
     EXPECT_EQ(lines[0],
               "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
@@ -318,20 +320,20 @@ TEST_F(WebAnimation, PageLines) {
             if (line.startsWith(" <font size=\"6\"")) return line;
         return QString();
     };
-    EXPECT_EQ(heading(HDRMainWindow::WebAnimationPage("", "", "h", now)), "");
-    EXPECT_EQ(heading(HDRMainWindow::WebAnimationPage("Titel", "", "h", now)),
+    EXPECT_EQ(heading(CAnimationExport::WebAnimationPage("", "", "h", now)), "");
+    EXPECT_EQ(heading(CAnimationExport::WebAnimationPage("Titel", "", "h", now)),
               " <font size=\"6\" color=\"#cfcfcf\"> Titel</br>");
-    EXPECT_EQ(heading(HDRMainWindow::WebAnimationPage("", "Autor", "h", now)),
+    EXPECT_EQ(heading(CAnimationExport::WebAnimationPage("", "Autor", "h", now)),
               " <font size=\"6\" color=\"#cfcfcf\"> Autor</br>");
 }
 
 TEST_F(WebAnimation, NothingWithoutASeries) {
     WebAnimUrlCatcher catcher;
     bool asked = false;
-    m_pWindow->m_fnWebAnimationFolder = [&] {
+    m_pWindow->animationExport().setWebAnimationFolderDialog([&] {
         asked = true;
         return m_Dir.filePath("web");
-    };
+    });
     m_pWindow->createWebAnimation(80, "a", "t");
     EXPECT_FALSE(asked);
     EXPECT_TRUE(QDir(m_Dir.filePath("web")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
@@ -342,7 +344,7 @@ TEST_F(WebAnimation, FramesAndPageOfAPhoto) {
     LoadPhoto();
     WebAnimUrlCatcher catcher;
     m_pWindow->createWebAnimation(90, "Anna & Ben", "Strand <2026>");
-    const QString page = m_pWindow->lastWebAnimationPage();
+    const QString page = m_pWindow->animationExport().lastWebAnimationPage();
     ASSERT_FALSE(page.isEmpty());
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(page));
@@ -381,11 +383,11 @@ TEST_F(WebAnimation, TheResultWipesInAndOut) {
     const u16* before = series->WorkingImage();
     WebAnimUrlCatcher catcher;
     m_pWindow->createWebAnimation(90, "", "");
-    const QString page = m_pWindow->lastWebAnimationPage();
+    const QString page = m_pWindow->animationExport().lastWebAnimationPage();
     ASSERT_FALSE(page.isEmpty());
     const QDir frames(QFileInfo(page).dir().filePath("ImageSequence"));
     int outW = 0, outH = 0;
-    HDRMainWindow::WebAnimationSize(w, h, &outW, &outH);
+    CAnimationExport::WebAnimationSize(w, h, &outW, &outH);
     EXPECT_LT(outW, w / 2) << "the frames are area averages of the image: " << w << "x" << h;
     std::vector<QByteArray> written;
     for (int k = 0; k < CWebAnimationFrames::kFrames; ++k) {
@@ -467,7 +469,7 @@ TEST_F(WebAnimation, FramesMadeBesideTheWriter) {
 TEST_F(WebAnimation, AFailedFrameOrAnAbortEndsTheExport) {
     ASSERT_FALSE(LoadPhotoWithResult(2600, 560).empty());
     int outW = 0, outH = 0;
-    HDRMainWindow::WebAnimationSize(m_pWindow->m_pExposureSeries->WorkingWidth(),
+    CAnimationExport::WebAnimationSize(m_pWindow->m_pExposureSeries->WorkingWidth(),
                                     m_pWindow->m_pExposureSeries->WorkingHeight(), &outW, &outH);
     const QString web = m_Dir.filePath("web");
     for (const int threads : {1, 2}) {
@@ -485,7 +487,7 @@ TEST_F(WebAnimation, AFailedFrameOrAnAbortEndsTheExport) {
             const std::string what = std::to_string(threads) + (abort ? " threads, abort" : " threads, failed frame");
             EXPECT_TRUE(g_WebAnimInterrupt.done) << what;
             EXPECT_EQ(aborted, abort) << what;
-            EXPECT_TRUE(m_pWindow->lastWebAnimationPage().isEmpty()) << what;
+            EXPECT_TRUE(m_pWindow->animationExport().lastWebAnimationPage().isEmpty()) << what;
             EXPECT_TRUE(catcher.urls.isEmpty()) << what;
             const QStringList made = QDir(web).entryList({"Lumora_html_*"}, QDir::Dirs);
             ASSERT_EQ(made.size(), 1) << what;
@@ -514,13 +516,13 @@ TEST_F(WebAnimation, WorkingMemoryKeptUntilTheProjectIsReset) {
     ASSERT_EQ(CWebAnimationFrames::KeptMemoryBytes(), 0u);
     WebAnimUrlCatcher catcher;
     m_pWindow->createWebAnimation(90, "", "");
-    ASSERT_FALSE(m_pWindow->lastWebAnimationPage().isEmpty());
+    ASSERT_FALSE(m_pWindow->animationExport().lastWebAnimationPage().isEmpty());
     const size_t kept = CWebAnimationFrames::KeptMemoryBytes();
     EXPECT_GT(kept, 0u);
     QDir(m_Dir.filePath("web")).removeRecursively();
     QDir().mkpath(m_Dir.filePath("web"));
     m_pWindow->createWebAnimation(90, "", "");
-    EXPECT_FALSE(m_pWindow->lastWebAnimationPage().isEmpty());
+    EXPECT_FALSE(m_pWindow->animationExport().lastWebAnimationPage().isEmpty());
     EXPECT_EQ(CWebAnimationFrames::KeptMemoryBytes(), kept);
     m_pWindow->resetProject();
     EXPECT_EQ(CWebAnimationFrames::KeptMemoryBytes(), 0u);
@@ -532,7 +534,7 @@ TEST_F(WebAnimation, ThePageInAHeadlessBrowser) {
     LoadPhoto();
     WebAnimUrlCatcher catcher;
     m_pWindow->createWebAnimation(90, "Anna", "Strand");
-    const QString page = m_pWindow->lastWebAnimationPage();
+    const QString page = m_pWindow->animationExport().lastWebAnimationPage();
     ASSERT_FALSE(page.isEmpty());
     const QString profile = m_Dir.filePath("browser-profile");
     QDir().mkpath(profile);
@@ -571,6 +573,67 @@ TEST_F(WebAnimation, ThePageInAHeadlessBrowser) {
     EXPECT_GT(picture, 200 * 150) << "the frame is shown";
 }
 
+// The exports with a stub window: the frames go to the host's writer in their order, the page
+// comes last and only after every frame; the result picture defaults to the picture before.
+TEST(AnimationExportHost, FramesThroughTheHostsWriterThenThePage) {
+    SetProgressDisplayQuery([]() { return 0; });
+    WebAnimUrlCatcher catcher;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<quint16> before(size_t(16) * 12 * 3, 20000);
+    QStringList written, counted;
+    int failAt = -1;
+    CAnimationExport::SHost host;
+    host.settingsFolder = dir.path() + "/";
+    host.webAnimationPictures = [&] { return CAnimationExport::SWipe{before.data(), nullptr, 16, 12}; };
+    host.homepage = [] { return QString("www.example.org"); };
+    host.writeImage = [&](const QString& file, const quint16* pixels, int quality, int width, int height,
+                          const SCropData* crop) {
+        EXPECT_NE(pixels, nullptr);
+        EXPECT_EQ(quality, 70);
+        EXPECT_EQ(width, 16);
+        EXPECT_EQ(height, 12);
+        EXPECT_EQ(crop, nullptr);
+        if (written.size() == failAt) return false;
+        written << QFileInfo(file).fileName();
+        return true;
+    };
+    host.countUsage = [&](const QString& counter) { counted << counter; };
+    CAnimationExport exports(host);
+    exports.setWebAnimationFolderDialog([&] { return dir.path(); });
+    exports.setWebAnimationCropDialog([](SCropData*) { return true; });
+
+    exports.createWebAnimation(70, "Ann", "See");
+    ASSERT_EQ(written.size(), CWebAnimationFrames::kFrames);
+    EXPECT_EQ(written.first(), "0000.jpg");
+    EXPECT_EQ(written.last(), "0013.jpg");
+    EXPECT_EQ(counted, QStringList{"m_iWebAnimCreated"});
+    const QString page = exports.lastWebAnimationPage();
+    ASSERT_TRUE(QFileInfo::exists(page));
+    EXPECT_TRUE(ReadFile(page).contains("www.example.org"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(page));
+
+    // A frame the writer refuses ends the export: no page, nothing opened.
+    written.clear();
+    failAt = 3;
+    exports.createWebAnimation(70, "", "");
+    EXPECT_EQ(written.size(), 3);
+    EXPECT_TRUE(exports.lastWebAnimationPage().isEmpty());
+    EXPECT_EQ(catcher.urls.size(), 1);
+
+    // The video without a series asks for nothing.
+    bool asked = false;
+    host.hasSeries = [] { return false; };
+    host.askSaveFileName = [&](const QString&, const QString&, const QString&) {
+        asked = true;
+        return QString();
+    };
+    CAnimationExport video(host);
+    video.createAnimationVideo(80, "", "");
+    EXPECT_FALSE(asked);
+    SetProgressDisplayQuery(nullptr);
+}
 }  // namespace
 
 #include "test_web_animation.moc"

@@ -36,6 +36,7 @@
 #include "gui/gui_spinbox.h"
 #include "gui/hdrslider.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/texture_library.h"
 #include "mainwindow/options/hdr_options_window.h"
 #include "series/series_options.h"
 #include "mainwindow/resultwriterhost.h"
@@ -742,7 +743,7 @@ TEST(OptionsSendResult, PrefixSuffixStampAndTheEditorsArgument) {
     SetProgressDisplayQuery([]() { return 0; });
     SOptMessages messages;
     auto window = NewMainWindow();
-    window->m_bSystemTexturesLoaded = true;
+    window->textures().setSystemTexturesLoaded();
     const QString photo = dir.path() + "/photos/Beach day.jpg";
     QDir().mkpath(dir.path() + "/photos");
     QImage picture(320, 240, QImage::Format_RGB32);

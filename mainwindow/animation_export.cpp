@@ -1,13 +1,17 @@
-// The web animation: 14 JPEG frames that wipe between the image before post-processing and the
-// result, and one page whose script shows them one a second, forever. The page is opened with
-// the desktop's URL handler when it is written.
+// The before-and-after exports (see animation_export.h): the web animation and the animation
+// video.
+#include "animation_export.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTime>
 #include <QUrl>
@@ -17,20 +21,15 @@
 #include <memory>
 #include <new>
 
-#include "app/app_state.h"
 #include "app/progress.h"
 #include "core/mp_buffers.h"
 #include "core/mp_progress.h"
 #include "core/mp_resample.h"
 #include "core/mp_settings.h"
-#include "docks/hdr_exposure_dock.h"
-#include "mainwindow/hdr_main_window.h"
-#include "mainwindow/options/hdr_options_window.h"
+#include "app/cropdata.h"
+#include "mainwindow/quicktime_movie.h"
 #include "mainwindow/translated_keys.h"
 #include "mainwindow/web_animation_frames.h"
-#include "modules/tools/crop_window.h"
-#include "postprocessing/pp_result_cache.h"
-#include "series/exposure_series.h"
 
 namespace {
 
@@ -51,9 +50,15 @@ QString WebPageText(const QString& text) {
     return out;
 }
 
+// The progress message of a file or folder that could not be made.
+QString NotCreatedText(const QString& path) {
+    return QCoreApplication::translate("HDRMainWindow", "Dateifehler:") + " " + path + " " +
+           QCoreApplication::translate("HDRMainWindow", "konnte nicht erstellt werden");
+}
+
 }  // namespace
 
-void HDRMainWindow::WebAnimationSize(int width, int height, int* outWidth, int* outHeight) {
+void CAnimationExport::WebAnimationSize(int width, int height, int* outWidth, int* outHeight) {
     if (height > width && height > 1024) {
         *outHeight = 1024;
         *outWidth = int(double(width) * 1024.0 / double(height));
@@ -66,7 +71,7 @@ void HDRMainWindow::WebAnimationSize(int width, int height, int* outWidth, int* 
     }
 }
 
-int HDRMainWindow::WebAnimationSplit(int frame, int width, bool* resultLeft) {
+int CAnimationExport::WebAnimationSplit(int frame, int width, bool* resultLeft) {
     // Frames 0..4 show the result left of the split, 5..13 the image before it.
     *resultLeft = frame < 5;
     if (frame == 0 || (frame >= 5 && frame <= 9)) return 0;
@@ -74,8 +79,8 @@ int HDRMainWindow::WebAnimationSplit(int frame, int width, bool* resultLeft) {
     return int((long long)j * width / 5);
 }
 
-QStringList HDRMainWindow::WebAnimationPage(const QString& title, const QString& author, const QString& homepage,
-                                            const QDateTime& now) {
+QStringList CAnimationExport::WebAnimationPage(const QString& title, const QString& author, const QString& homepage,
+                                               const QDateTime& now) {
     const QString t = ProgramTexts::DisplayName() + " " + ProgramTexts::EditionName() + " - " +
                       ProgramTexts::VersionText();
     QStringList l;
@@ -138,45 +143,39 @@ QStringList HDRMainWindow::WebAnimationPage(const QString& title, const QString&
     return l;
 }
 
-void HDRMainWindow::createWebAnimation(int quality, QString author, QString title) {
+void CAnimationExport::createWebAnimation(int quality, const QString& author, const QString& title) {
     m_sLastWebAnimationPage.clear();
     MP_UI_ReleaseScratchBuffer();
     // Without a series there is nothing to animate.
-    if (!m_pExposureSeries || !m_pExposureSeries->WorkingImage()) return;
-    const int w = m_pExposureSeries->WorkingWidth();
-    const int h = m_pExposureSeries->WorkingHeight();
+    const SWipe pictures = m_Host.webAnimationPictures ? m_Host.webAnimationPictures() : SWipe();
+    if (!pictures.before) return;
+    const int w = pictures.width;
+    const int h = pictures.height;
     if (w < 1 || h < 1) return;
-    const u16* before = m_pExposureSeries->WorkingImage();
-    const u16* result = before;
-    if (m_pExposureSeriesDock && !m_pExposureSeriesDock->isVisible()) {
-        const auto [rw, rh] = postProcessingBufferSize();
-        if (postProcessingResultBuffer() && rw == w && rh == h) result = postProcessingResultBuffer();
-    }
+    const u16* before = pictures.before;
+    const u16* result = pictures.result ? pictures.result : before;
     int outW = 0, outH = 0;
     WebAnimationSize(w, h, &outW, &outH);
     CWebAnimationFrames animationFrames;
     if (!animationFrames.Allocate(w, h, outW, outH)) return;
 
-    const QString results = m_pOptionsWindow ? m_pOptionsWindow->resultsPath() : QString();
-    const QString start = results.isEmpty() ? getLastSaveValue("lastDialogPath") : results;
-    const QString folder = m_fnWebAnimationFolder
-                               ? m_fnWebAnimationFolder()
-                               : QFileDialog::getExistingDirectory(this, tr("Speicherpfad auswählen"), start,
-                                                                   QFileDialog::ShowDirsOnly);
+    const QString start = m_Host.startFolder ? m_Host.startFolder() : QString();
+    const QString caption = QCoreApplication::translate("HDRMainWindow", "Speicherpfad auswählen");
+    const QString folder = m_fnFolderDialog ? m_fnFolderDialog()
+                                            : QFileDialog::getExistingDirectory(m_Host.dialogParent, caption, start,
+                                                                                QFileDialog::ShowDirsOnly);
     if (folder.isEmpty()) return;
-    SCropResult crop;
-    crop.bCancelled = false;
-    if (m_fnWebAnimationCrop) {
-        if (!m_fnWebAnimationCrop(&crop.data)) return;
-    } else if (m_pCropWindow) {
-        crop = m_pCropWindow->Show(0);
-        if (crop.bCancelled) return;
+    SCropData crop;
+    if (m_fnCropDialog) {
+        if (!m_fnCropDialog(&crop)) return;
+    } else if (m_Host.askCrop) {
+        if (!m_Host.askCrop(&crop)) return;
     }
-    const bool useCrop = crop.data.bCrop || !crop.data.strText.isEmpty();
+    const bool useCrop = crop.bCrop || !crop.strText.isEmpty();
 
     // The frames are made on a thread of their own while the writer codes earlier ones.
     animationFrames.Start(result, before);
-    countUsage("m_iWebAnimCreated", 1);
+    if (m_Host.countUsage) m_Host.countUsage("m_iWebAnimCreated");
     HDRProgressThread progress(1, 0);
     BeginProgressStep(14, false);
     SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Web-Animation"));
@@ -200,8 +199,8 @@ void HDRMainWindow::createWebAnimation(int quality, QString author, QString titl
             break;
         }
         const QString file = frames + QString::asprintf("/%04d.jpg", k);
-        const bool written = writeResultImage(file, frame, quality, false, nullptr, outW, outH, QString(),
-                                              useCrop ? &crop.data : nullptr);
+        const bool written =
+            m_Host.writeImage && m_Host.writeImage(file, frame, quality, outW, outH, useCrop ? &crop : nullptr);
         animationFrames.Release(k);
         if (!written) {
             std::cout << "createWebAnimation: frame not written: " << file.toStdString() << std::endl;
@@ -221,7 +220,8 @@ void HDRMainWindow::createWebAnimation(int quality, QString author, QString titl
     bool pageWritten = false;
     if (file.open(QIODevice::WriteOnly)) {
         QTextStream out(&file);
-        for (const QString& line : WebAnimationPage(title, author, getHomepageURL(), now)) out << line << "\n";
+        const QString homepage = m_Host.homepage ? m_Host.homepage() : QString();
+        for (const QString& line : WebAnimationPage(title, author, homepage, now)) out << line << "\n";
         out.flush();
         pageWritten = file.commit();
     }
@@ -231,5 +231,94 @@ void HDRMainWindow::createWebAnimation(int quality, QString author, QString titl
         m_sLastWebAnimationPage = page;
         QDesktopServices::openUrl(QUrl::fromLocalFile(page));
     }
+    FinishProgress();
+}
+
+// ---- The animation video --------------------------------------------------------------------
+
+void CAnimationExport::openMovieFile(const QString& path) {
+    if (m_fnOpenMovie) {
+        m_fnOpenMovie(path);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void CAnimationExport::createAnimationVideo(int quality, const QString& author, const QString& title) {
+    if (!m_Host.hasSeries || !m_Host.hasSeries()) return;
+    MP_UI_ReleaseScratchBuffer();
+    // Picture b is the series' own image; picture a the image shown now.
+    const SWipe pictures = m_Host.videoPictures ? m_Host.videoPictures() : SWipe();
+    const int w = pictures.width, h = pictures.height;
+    const u16* b = pictures.before;
+    if (!b || w < 1 || h < 1) return;
+    const u16* a = pictures.result ? pictures.result : b;
+    int sw = 0, sh = 0;
+    QuickTimeMovie::ScaledSize(w, h, &sw, &sh);
+    std::unique_ptr<u16[]> frame(new (std::nothrow) u16[size_t(w) * size_t(h) * 3]);
+    std::unique_ptr<u16[]> scaled(new (std::nothrow) u16[size_t(sw) * size_t(sh) * 3]);
+    std::unique_ptr<u16[]> canvas(new (std::nothrow) u16[size_t(QuickTimeMovie::kWidth) * QuickTimeMovie::kHeight * 3]);
+    if (!frame || !scaled || !canvas) return;
+
+    const QString folder = m_Host.startFolder ? m_Host.startFolder() : QString();
+    const QDate date = QDate::currentDate();
+    const QString name = QCoreApplication::translate("Program", "VERSION_NAME_NEUTRAL LUMORA") + "_" +
+                         QString::asprintf("%04d%02d%02d", date.year(), date.month(), date.day()) + "_" +
+                         QTime::currentTime().toString().remove(':');
+    QString moviePath =
+        m_Host.askSaveFileName ? m_Host.askSaveFileName(QCoreApplication::translate("HDRMainWindow", "Video speichern"),
+                                                        folder + "/" + name, ";;Quicktime (*.mov)")
+                               : QString();
+    if (moviePath.isEmpty()) return;
+    if (m_Host.countUsage) m_Host.countUsage("m_iVideoCreated");
+
+    SCropData caption;
+    if (author.isEmpty())
+        caption.strText = title;
+    else if (title.isEmpty())
+        caption.strText = author;
+    else
+        caption.strText = title + " - " + author;
+    caption.bTextBackground = true;
+    caption.iTextSize = 0;
+
+    HDRProgressThread progress(1, 0);
+    BeginProgressStep(14, false);
+    SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Video"));
+    // The frames go to a folder of their own inside the settings folder, readable only by the
+    // user, and are removed with it.
+    QDir().mkpath(m_Host.settingsFolder);
+    QTemporaryDir frameFolder(m_Host.settingsFolder + "videoframes-XXXXXX");
+    QStringList frameFiles;
+    if (!frameFolder.isValid()) {
+        PostProgressMessage(14, NotCreatedText(frameFolder.path()), 2);
+    } else {
+        for (int k = 0; k < QuickTimeMovie::kFrames; ++k) {
+            QuickTimeMovie::ComposeWipeFrame(k, w, h, a, b, frame.get());
+            MP_MT_ResampleRGB48(float(sw), float(sh), float(sw), float(w), float(h), 0.03f * float(w), 0.03f * float(h),
+                                0.97f * float(w), 0.97f * float(h), frame.get(), scaled.get());
+            QuickTimeMovie::PlaceOnCanvas(scaled.get(), sw, sh, canvas.get());
+            const QString file = frameFolder.filePath(QString::asprintf("%04d.jpg", k));
+            if (m_Host.writeImage)
+                m_Host.writeImage(file, canvas.get(), quality, QuickTimeMovie::kWidth, QuickTimeMovie::kHeight,
+                                  &caption);
+            frameFiles.append(file);
+            SetStepProgress(14, float(k + 1) / 14.0f * 0.995f);
+        }
+    }
+
+    if (!moviePath.endsWith(".mov", Qt::CaseInsensitive)) moviePath += ".mov";
+    const bool written = frameFolder.isValid() && QuickTimeMovie::Write(moviePath, frameFiles);
+    if (!written)
+        PostProgressMessage(14, NotCreatedText(moviePath), 2);
+
+    for (const QString& file : frameFiles) {
+        if (!QFileInfo::exists(file)) continue;
+        const bool removed = QFile::remove(file);
+        std::cout << "Removed: " << (removed ? 1 : 0) << " - " << file.toLocal8Bit().constData() << std::endl;
+    }
+    frameFolder.remove();
+    SetStepProgress(14, 1.0f);
+    if (written) openMovieFile(moviePath);
     FinishProgress();
 }

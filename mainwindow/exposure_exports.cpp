@@ -1,7 +1,6 @@
-// Files derived from the loaded series: a bracketed series of graded copies of the current image
-// (exposure value through the engine's exposure kernel, or a gamma curve), and the layer files
-// of the series' exposures with their blending weights as alpha. Neither changes the series,
-// the project or the current result; the images exist only as files.
+// Files derived from the loaded series (see exposure_exports.h).
+#include "exposure_exports.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -24,18 +23,13 @@
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
 #include "core/mp_tasks.h"
-#include "docks/hdr_exposure_dock.h"
-#include "docks/hdr_image_preview.h"
+#include "framework/mp_opencl.h"
 #include "mp_engine.h"
 #include "gui_buttons.h"
 #include "gui_dialogs.h"
-#include "mainwindow/hdr_main_window.h"
+#include "gui_window_services.h"
 #include "mainwindow/large_page_mapping.h"
-#include "mainwindow/options/hdr_options_window.h"
 #include "mainwindow/resultwriter.h"
-#include "postprocessing/pp_result_cache.h"
-#include "series/exposure.h"
-#include "series/exposure_series.h"
 
 namespace {
 
@@ -69,25 +63,14 @@ const SExportRangeChoice kExportRangeChoices[] = {
 };
 
 QString ExportSeriesText(const char* text) { return QCoreApplication::translate("CExposureSeries", text); }
+QString WindowText(const char* text) { return QCoreApplication::translate("HDRMainWindow", text); }
 
-// Runs one of the three question boxes: index of the clicked choice, -1 for "Abbrechen" or a
-// box closed otherwise.
-int AskExportChoice(HDRMainWindow* window, const QString& informative, const QStringList& choices, int minWidth,
-              int offsetX) {
-    QMessageBox box;
-    box.setIcon(QMessageBox::Question);
-    box.setText(ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihe erzeugen")));
-    box.setInformativeText(informative);
-    QList<QAbstractButton*> buttons;
-    for (const QString& choice : choices) buttons << box.addButton(choice, QMessageBox::ActionRole);
-    QPushButton* cancel =
-        box.addButton(ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen")), QMessageBox::RejectRole);
-    window->setRedButtonStyle(cancel);
-    box.setStyleSheet(window->resolveStyleTokens(QString::fromLatin1(kQuestionBoxStyle).arg(minWidth)));
-    const QRect g = window->geometry();
-    box.move(g.left() + g.width() / 2 - offsetX, g.top() + g.height() / 2 - 50);
-    GUI::ExecMessageBox(box);
-    return int(buttons.indexOf(box.clickedButton()));
+// The file of an export, asked for with the caption of both exports.
+QString AskSavePath(const CExposureExports::SHost& host, const QString& filters) {
+    return host.askSavePath
+               ? host.askSavePath(WindowText(QT_TRANSLATE_NOOP("HDRMainWindow", "Belichtungsreihe exportieren")),
+                                  filters)
+               : QString();
 }
 
 // Splits a path pattern into base and extension; a name without "." takes defaultEnding.
@@ -109,12 +92,34 @@ QString NumberedExportName(const QString& base, int index, const QString& ending
 
 }  // namespace
 
-void HDRMainWindow::ExposureSeriesGammaTable(float gamma, qint32* table) {
+// Runs one of the three question boxes: index of the clicked choice, -1 for "Abbrechen" or a
+// box closed otherwise.
+int CExposureExports::askChoice(const QString& informative, const QStringList& choices, int minWidth, int offsetX) {
+    QMessageBox box;
+    box.setIcon(QMessageBox::Question);
+    box.setText(ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihe erzeugen")));
+    box.setInformativeText(informative);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices) buttons << box.addButton(choice, QMessageBox::ActionRole);
+    QPushButton* cancel =
+        box.addButton(ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen")), QMessageBox::RejectRole);
+    if (m_Host.services) m_Host.services->SetRedButtonStyle(cancel);
+    const QString style = QString::fromLatin1(kQuestionBoxStyle).arg(minWidth);
+    box.setStyleSheet(m_Host.services ? m_Host.services->ResolveStyleTokens(style) : style);
+    if (m_Host.dialogParent) {
+        const QRect g = m_Host.dialogParent->geometry();
+        box.move(g.left() + g.width() / 2 - offsetX, g.top() + g.height() / 2 - 50);
+    }
+    GUI::ExecMessageBox(box);
+    return int(buttons.indexOf(box.clickedButton()));
+}
+
+void CExposureExports::ExposureSeriesGammaTable(float gamma, qint32* table) {
     for (int x = 0; x < 65536; ++x) table[x] = qint32(std::pow(float(x) * (1.0f / 65535.0f), gamma) * 65535.0f);
 }
 
-void HDRMainWindow::ExposureSeriesValues(int count, int range, float gammaFirst, float gammaLast, bool gammaMethod,
-                                         QVector<float>* values) {
+void CExposureExports::ExposureSeriesValues(int count, int range, float gammaFirst, float gammaLast, bool gammaMethod,
+                                            QVector<float>* values) {
     values->clear();
     for (int i = 0; i < count; ++i) {
         const float f = count > 1 ? float(i) / float(count - 1) : 0.0f;
@@ -128,35 +133,11 @@ void HDRMainWindow::ExposureSeriesValues(int count, int range, float gammaFirst,
     }
 }
 
-QString HDRMainWindow::exposureSeriesPath(const QString& caption, const QString& filters) {
-    const QString results = m_pOptionsWindow ? m_pOptionsWindow->resultsPath() : QString();
-    const QString folder = results.isEmpty() ? getLastSaveValue("lastDialogPath") : results;
-    QString selected = "TIFF 16-Bit (*.tiff)";
-    const QString path = m_fnSaveDialog ? m_fnSaveDialog()
-                                        : QFileDialog::getSaveFileName(this, caption, folder + "/" + resultFileName(),
-                                                                       filters, &selected);
-    if (!path.isEmpty() && results.isEmpty()) setLastSaveValue(path, "lastDialogPath", true);
-    return path;
-}
-
-void HDRMainWindow::openExposureFilesInEditor(const QStringList& files) {
-    if (!m_pOptionsWindow) return;
-    QString program = m_pOptionsWindow->currentExternalEditorPath();
-    if (program.isEmpty()) {
-        m_pOptionsWindow->selectExternalClicked();
-        m_pOptionsWindow->applyClicked();
-        program = m_pOptionsWindow->currentExternalEditorPath();
-        if (program.isEmpty()) return;
-    }
-    countUsage("m_iExposureSeriesExported", 1);
-    startExternalProgram(QDir::toNativeSeparators(program), files);
-}
-
-void HDRMainWindow::createExposureSeries(QString FilePath) {
+void CExposureExports::createExposureSeries(QString FilePath) {
     m_sLastExportError.clear();
     static const int kCounts[] = {3, 5, 7, 9, 11};
     const int countIndex =
-        AskExportChoice(this,
+        askChoice(
                   ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries",
                                                "Wie viele Belichtungen soll die Belichtungsreihe beinhalten?")),
                   {ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Drei")),
@@ -168,14 +149,13 @@ void HDRMainWindow::createExposureSeries(QString FilePath) {
     if (countIndex < 0) return;
     QStringList ranges;
     for (const SExportRangeChoice& r : kExportRangeChoices) ranges << ExportSeriesText(r.text);
-    const int rangeIndex = AskExportChoice(
-        this,
+    const int rangeIndex = askChoice(
         ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries",
                                      "Welchen Belichtungsumfang soll die erzeugte Belichtungsreihe haben?")),
         ranges, 160, 425);
     if (rangeIndex < 0) return;
     const int method =
-        AskExportChoice(this, ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Welches Verfahren soll verwendet werden?")),
+        askChoice(ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Welches Verfahren soll verwendet werden?")),
                   {ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtung (EV)")),
                    ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Gamma Korrektur"))},
                   160, 255);
@@ -185,25 +165,18 @@ void HDRMainWindow::createExposureSeries(QString FilePath) {
     const bool gammaMethod = method == 1;
 
     if (FilePath.isEmpty())
-        FilePath = exposureSeriesPath(tr("Belichtungsreihe exportieren"),
-                                      "Jpeg 8-Bit (*.jpg);;TIF 8-Bit (*.tif);;TIFF 16-Bit (*.tiff)");
+        FilePath = AskSavePath(m_Host, "Jpeg 8-Bit (*.jpg);;TIF 8-Bit (*.tif);;TIFF 16-Bit (*.tiff)");
     if (FilePath.isEmpty()) return;
     QString base, ending;
     SplitExportPattern(FilePath, "tiff", &base, &ending);
-    if (!m_pExposureSeries || !m_pExposureSeries->WorkingImage()) return;
+    if (!m_Host.hasSeriesImage || !m_Host.hasSeriesImage()) return;
 
-    if (m_pImagePreview) m_pImagePreview->saveViewState();
-    const bool toggled = AppStateSingleton()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f;
-    if (toggled) setPreviewModeForSave(false);
-
-    const int width = m_pExposureSeries->WorkingWidth();
-    const int height = m_pExposureSeries->WorkingHeight();
-    const u16* source = m_pExposureSeries->WorkingImage();
-    if (m_pExposureSeriesDock && !m_pExposureSeriesDock->isVisible()) {
-        const auto [w, h] = postProcessingBufferSize();
-        if (postProcessingResultBuffer() && w == width && h == height) source = postProcessingResultBuffer();
-    }
-    const int fullSize = std::max(1, std::max(m_pExposureSeries->m_iWidth, m_pExposureSeries->m_iHeight));
+    const std::function<void()> restore = m_Host.showFullSize ? m_Host.showFullSize() : std::function<void()>();
+    const SSource picture = m_Host.source ? m_Host.source() : SSource();
+    const int width = picture.width;
+    const int height = picture.height;
+    const u16* source = picture.pixels;
+    const int fullSize = std::max(1, picture.fullSide);
 
     QVector<float> values;
     ExposureSeriesValues(n, range.range, range.gammaFirst, range.gammaLast, gammaMethod, &values);
@@ -212,7 +185,8 @@ void HDRMainWindow::createExposureSeries(QString FilePath) {
         HDRProgressThread progress(1, 0);
         BeginProgressStep(18, true);
         SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Belichtungsreihe erzeugen"));
-        SendProgressMessage(18, tr("Belichtungsreihe wird erzeugt."), 0, 0.0f);
+        SendProgressMessage(18, WindowText(QT_TRANSLATE_NOOP("HDRMainWindow", "Belichtungsreihe wird erzeugt.")), 0,
+                            0.0f);
         const size_t samples = size_t(width) * size_t(height) * 3;
         // The graded image in a mapping of its own: the first image touches it with one page
         // fault per 2 MB, and the writer's heap stays as it was.
@@ -220,7 +194,8 @@ void HDRMainWindow::createExposureSeries(QString FilePath) {
         u16* const graded = static_cast<u16*>(mapping.data());
         if (!graded) {
             // No copies of the source under graded names.
-            m_sLastExportError = tr("Nicht genug Arbeitsspeicher zum Erzeugen der Belichtungsreihe.");
+            m_sLastExportError = WindowText(
+                QT_TRANSLATE_NOOP("HDRMainWindow", "Nicht genug Arbeitsspeicher zum Erzeugen der Belichtungsreihe."));
             PostProgressMessage(18, m_sLastExportError, 2);
         }
         for (int i = 0; graded && i < n; ++i) {
@@ -252,14 +227,15 @@ void HDRMainWindow::createExposureSeries(QString FilePath) {
                                                                         params.get(), -1, 0.0f, 0.0f, 1, 1);
                 if (rc != 0) {
                     // The output holds no valid image: the series stops here.
-                    m_sLastExportError = tr("Die Belichtungsreihe konnte nicht berechnet werden.") +
+                    m_sLastExportError = WindowText(QT_TRANSLATE_NOOP(
+                                             "HDRMainWindow", "Die Belichtungsreihe konnte nicht berechnet werden.")) +
                                          QString(" (MP_calcPixelExposureValue: %1)").arg(rc);
                     std::cout << m_sLastExportError.toStdString() << std::endl;
                     PostProgressMessage(18, m_sLastExportError, 2);
                     break;
                 }
             }
-            writeResultImage(name, graded, 100, false, nullptr, width, height, QString(), nullptr);
+            if (m_Host.writeImage) m_Host.writeImage(name, graded, width, height);
             std::cout << "Exportiere " << name.toStdString() << std::endl;
             SetStepProgress(18, float(i + 1) / float(n));
             written << QDir::toNativeSeparators(name);
@@ -267,83 +243,76 @@ void HDRMainWindow::createExposureSeries(QString FilePath) {
         SetStepProgress(18, 1.0f);
         FinishProgress();
     }
-    if (toggled) setPreviewModeForSave(true);
-    if (m_pImagePreview) m_pImagePreview->restoreViewState();
+    if (restore) restore();
     m_lLastExportedFiles = written;
     if (!m_sLastExportError.isEmpty()) return;
 
-    HDRMessageBox box(this, QMessageBox::Question, tr("Automatisch öffnen"),
-                      tr("Soll die erzeugte Belichtungsreihe in Ihrem externen Editor geöffnet werden?"), tr("Ja"),
-                      tr("Nein"));
+    HDRMessageBox box(
+        m_Host.dialogParent, QMessageBox::Question,
+        WindowText(QT_TRANSLATE_NOOP("HDRMainWindow", "Automatisch öffnen")),
+        WindowText(QT_TRANSLATE_NOOP("HDRMainWindow",
+                                     "Soll die erzeugte Belichtungsreihe in Ihrem externen Editor geöffnet werden?")),
+        WindowText(QT_TRANSLATE_NOOP("HDRMainWindow", "Ja")), WindowText(QT_TRANSLATE_NOOP("HDRMainWindow", "Nein")));
     box.setStyleSheet(MP_UI_GetScreenWidth() >= 3840 ? "QPushButton{min-width:110px; min-height: 30px}"
-                                                      : "QPushButton{min-width:80px; min-height: 20px}");
+                                                     : "QPushButton{min-width:80px; min-height: 20px}");
     GUI::ExecMessageBox(box);
     if (!box.isYesClicked()) return;
-    openExposureFilesInEditor(written);
+    if (m_Host.openInEditor) m_Host.openInEditor(written);
 }
 
-bool HDRMainWindow::writeExposureLayerTiff(const QString& file, const quint16* pixels, const quint16* map,
-                                           const qint16* paintedMap, int width, int height, int index,
-                                           const QString& masterFile) {
+bool CExposureExports::writeExposureLayerTiff(const QString& file, const quint16* pixels, const quint16* map,
+                                              const qint16* paintedMap, int width, int height, int index,
+                                              const QString& masterFile) {
     return CResultWriter().saveTiffWithAlpha(file, pixels, map, paintedMap, unsigned(std::max(0, width)),
                                              unsigned(std::max(0, height)), index != 0, masterFile);
 }
 
-void HDRMainWindow::createExposureSeriesFromAction() { createExposureSeries(); }
-void HDRMainWindow::exportExposureSeriesFromAction() { exportExposureSeries(); }
-
-void HDRMainWindow::exportExposureSeries(QString FilePath) {
+void CExposureExports::exportExposureSeries(QString FilePath) {
     m_sLastExportError.clear();
-    if (m_sStartMode == QLatin1String("FILTER")) {
-        HDRMessageBox box(this, QMessageBox::Information, tr("Info"),
-                          tr("Während des Filter-Plugin-Modus können Bilddaten nur exklusiv an das Filter-Plugin "
-                             "versandt werden."),
-                          QString(), tr("Ok"));
+    if (m_Host.filterMode && m_Host.filterMode()) {
+        HDRMessageBox box(m_Host.dialogParent, QMessageBox::Information,
+                          WindowText(QT_TRANSLATE_NOOP("HDRMainWindow", "Info")),
+                          QCoreApplication::translate("HDRMainWindow",
+                                                      "Während des Filter-Plugin-Modus können Bilddaten nur "
+                                                      "exklusiv an das Filter-Plugin versandt werden."),
+                          QString(), WindowText(QT_TRANSLATE_NOOP("HDRMainWindow", "Ok")));
         GUI::ExecMessageBox(box);
         return;
     }
-    if (FilePath.isEmpty())
-        FilePath = exposureSeriesPath(tr("Belichtungsreihe exportieren"), "TIF 8-Bit (*.tif);;TIFF 16-Bit (*.tiff)");
+    if (FilePath.isEmpty()) FilePath = AskSavePath(m_Host, "TIF 8-Bit (*.tif);;TIFF 16-Bit (*.tiff)");
     if (FilePath.isEmpty()) return;
     QString base, ending;
     SplitExportPattern(FilePath, "tiff", &base, &ending);
     // Layer files are TIFF only: any other ending is refused before anything is written.
     if (ending.toLower() != QLatin1String("tif") && ending.toLower() != QLatin1String("tiff")) {
-        m_sLastExportError = tr("Ebenen können nur als TIF (8 Bit) oder TIFF (16 Bit) exportiert werden.");
-        HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"),
-                          m_sLastExportError + "\n" + QDir::toNativeSeparators(FilePath), QString(), tr("Ok"));
+        m_sLastExportError = WindowText(QT_TRANSLATE_NOOP(
+            "HDRMainWindow", "Ebenen können nur als TIF (8 Bit) oder TIFF (16 Bit) exportiert werden."));
+        HDRMessageBox box(m_Host.dialogParent, QMessageBox::Warning,
+                          WindowText(QT_TRANSLATE_NOOP("HDRMainWindow", "Warnung")),
+                          m_sLastExportError + "\n" + QDir::toNativeSeparators(FilePath), QString(),
+                          WindowText(QT_TRANSLATE_NOOP("HDRMainWindow", "Ok")));
         box.setStyleSheet(MP_UI_GetScreenWidth() < 3840 ? "QPushButton{min-width:50px; min-height: 20px}"
-                                                         : "QPushButton{min-width:80px; min-height: 30px}");
+                                                        : "QPushButton{min-width:80px; min-height: 30px}");
         GUI::ExecMessageBox(box);
         return;
     }
-    if (!m_pExposureSeries || m_pExposureSeries->Count() < 1) return;
+    if (!m_Host.exposureCount || m_Host.exposureCount() < 1) return;
 
-    if (m_pImagePreview) m_pImagePreview->saveViewState();
-    const bool toggled = AppStateSingleton()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f;
-    if (toggled) setPreviewModeForSave(false);
-
+    const std::function<void()> restore = m_Host.showFullSize ? m_Host.showFullSize() : std::function<void()>();
     QStringList written;
     {
         HDRProgressThread progress(1, 0);
         BeginProgressStep(4, false);
-        PostProgressMessage(4, tr("Belichtungsreihe wird exportiert."), 0);
+        PostProgressMessage(4, WindowText(QT_TRANSLATE_NOOP("HDRMainWindow", "Belichtungsreihe wird exportiert.")), 0);
         SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Belichtungsreihe exportieren"));
         SetStepProgress(4, 0.0f);
-        const int count = m_pExposureSeries->Count();
+        const int count = m_Host.exposureCount();
         const bool full = MP_UI_GetPreviewScalingFactor() < 1.0f;
-        const CExposure* master = m_pExposureSeries->m_pMasterExposure;
         for (int i = 0; i < count; ++i) {
-            const CExposure* e = m_pExposureSeries->m_vecExposures[i];
+            const SLayer e = m_Host.layer ? m_Host.layer(i, full) : SLayer();
             const QString name = NumberedExportName(base, i, ending);
-            const QString masterPath = master ? master->GetFilePath() : QString();
-            if (full)
-                writeExposureLayerTiff(name, e->m_pImage, e->m_pWeightMap, e->m_pMWMap, m_pExposureSeries->m_iWidth,
-                                       m_pExposureSeries->m_iHeight, i, masterPath);
-            else
-                writeExposureLayerTiff(name, e->m_pPreviewImage, e->m_pPreviewWeightMap, e->m_pPreviewMWMap,
-                                       m_pExposureSeries->m_iPreviewWidth, m_pExposureSeries->m_iPreviewHeight, i,
-                                       masterPath);
+            const QString masterPath = m_Host.masterFile ? m_Host.masterFile() : QString();
+            writeExposureLayerTiff(name, e.pixels, e.map, e.paintedMap, e.width, e.height, i, masterPath);
             std::cout << "Exportiere " << name.toStdString() << std::endl;
             SetStepProgress(4, float(i + 1) / float(count));
             written << QDir::toNativeSeparators(name);
@@ -351,8 +320,7 @@ void HDRMainWindow::exportExposureSeries(QString FilePath) {
         SetStepProgress(4, 1.0f);
         FinishProgress();
     }
-    if (toggled) setPreviewModeForSave(true);
-    if (m_pImagePreview) m_pImagePreview->restoreViewState();
+    if (restore) restore();
     m_lLastExportedFiles = written;
-    openExposureFilesInEditor(written);
+    if (m_Host.openInEditor) m_Host.openInEditor(written);
 }

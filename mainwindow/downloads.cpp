@@ -1,6 +1,7 @@
-// The texts fetched from the maker's server: the version list (update notice and news) and the
-// statistics text. Nothing is fetched unless a server folder is configured.
-#include <QCryptographicHash>
+// The version list and the statistics text from the maker's server (see downloads.h).
+#include "downloads.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -13,7 +14,6 @@
 #include "core/mp_settings.h"
 #include "file_downloader.h"
 #include "gui/gui_dialogs.h"
-#include "hdr_main_window.h"
 #include "translated_keys.h"
 
 namespace {
@@ -31,53 +31,61 @@ bool IsWebLink(const QString& link) {
 
 }  // namespace
 
-QString HDRMainWindow::versionServerFolder() const {
+CDownloads::CDownloads(const QString& settingsFolder, QWidget* dialogParent, NewsChanged newsChanged, int timeoutMs)
+    : m_sSettingsFolder(settingsFolder),
+      m_pDialogParent(dialogParent),
+      m_fnNewsChanged(std::move(newsChanged)),
+      m_iTimeoutMs(timeoutMs) {}
+
+CDownloads::~CDownloads() = default;
+
+QString CDownloads::versionServerFolder() {
     const QString path = QDir::currentPath() + "/settings/" + "link_lumora.ini";
     if (!QFile::exists(path)) return QString();
     return QSettings(path, QSettings::IniFormat).value("versionserver").toString().trimmed();
 }
 
-QString HDRMainWindow::versionKeyPrefix() {
+QString CDownloads::versionKeyPrefix() {
     QString prefix = ProgramTexts::DisplayName() + " " + ProgramTexts::EditionName();
     return prefix.remove('#');
 }
 
-qint64 HDRMainWindow::versionNumber(qint64 major, qint64 minor, qint64 build) {
+qint64 CDownloads::versionNumber(qint64 major, qint64 minor, qint64 build) {
     return (major * 1000 + minor) * 100000 + build;
 }
 
-void HDRMainWindow::startDownloads(const QString& serverFolder) {
+void CDownloads::startDownloads(const QString& serverFolder) {
     if (serverFolder.isEmpty()) return;
     QString versionAddress = serverFolder + "versions" + ".ini";
     versionAddress.remove('#');
     delete m_pVersionDownloader;
-    m_pVersionDownloader = new FileDownloader(QUrl(versionAddress), this, m_iDownloadTimeoutMs);
+    m_pVersionDownloader = new FileDownloader(QUrl(versionAddress), this, m_iTimeoutMs);
     std::cout << "Starting Download: " << versionAddress.toStdString() << std::endl;
-    connect(m_pVersionDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedVersionText);
+    connect(m_pVersionDownloader, &FileDownloader::downloaded, this, &CDownloads::versionTextDownloaded);
 
     QString statAddress = serverFolder + QString("%1 %2").arg(ProgramTexts::DisplayName(), ProgramTexts::EditionName());
     statAddress.remove('#');
     statAddress += QStringLiteral("_Windows") + " 64-Bit" + ".txt";
     statAddress.remove('#').remove("& ");
     delete m_pStatTextDownloader;
-    m_pStatTextDownloader = new FileDownloader(QUrl(statAddress), this, m_iDownloadTimeoutMs);
+    m_pStatTextDownloader = new FileDownloader(QUrl(statAddress), this, m_iTimeoutMs);
     std::cout << "Starting Download (stat): " << statAddress.toStdString() << std::endl;
-    connect(m_pStatTextDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedStatText);
+    connect(m_pStatTextDownloader, &FileDownloader::downloaded, this, &CDownloads::statTextDownloaded);
 }
 
-void HDRMainWindow::getDownloadedVersionText() {
+void CDownloads::versionTextDownloaded() {
     const QString prefix = versionKeyPrefix();
-    const QString path = m_sUserSettingsPath + "versiondownload.ini";
-    if (MP_TimerElapsedMs(m_dMainWindowInitTime) > kDownloadWindowMs) {
+    const QString path = m_sSettingsFolder + "versiondownload.ini";
+    if (MP_TimerElapsedMs(m_dStartTime) > kDownloadWindowMs) {
         std::cout << "VersionText skipped (2000ms elapsed)" << std::endl;
     } else if (m_pVersionDownloader && m_pVersionDownloader->succeeded() &&
                !m_pVersionDownloader->receivedData().isEmpty()) {
         // The stored list is replaced only by a complete, non-empty download.
-        m_sVersionText = QString::fromLatin1(m_pVersionDownloader->receivedData());
+        const QString versionText = QString::fromLatin1(m_pVersionDownloader->receivedData());
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
             if (MP_UI_GetDebugOutput()) std::cout << "Writing File: " << path.toStdString() << std::endl;
-            file.write(m_sVersionText.toLatin1());
+            file.write(versionText.toLatin1());
             file.write("\n");
             if (!file.commit()) std::cout << "Writing File failed: " << path.toStdString() << std::endl;
         }
@@ -102,79 +110,52 @@ void HDRMainWindow::getDownloadedVersionText() {
     const qint64 downloaded = versionNumber(major, minor, build);
     std::cout << "|" << prefix.toStdString() << "| act: " << kRunningVersion << " - dwn: " << downloaded << std::endl;
     if (downloaded > kRunningVersion) {
-        QString text = "<center><p><font size=\"5\" color=\"#001f00\"><b>" + tr("Eine neue Version ist verfügbar") +
-                       "</b><br/>" + prefix.toHtmlEscaped() +
-                       QString::asprintf(" V%lld.%02lld.%05lld", major, minor, build) + "<br/><br/>";
+        QString text = "<center><p><font size=\"5\" color=\"#001f00\"><b>" +
+                       QCoreApplication::translate("HDRMainWindow", "Eine neue Version ist verfügbar") + "</b><br/>" +
+                       prefix.toHtmlEscaped() + QString::asprintf(" V%lld.%02lld.%05lld", major, minor, build) +
+                       "<br/><br/>";
         if (IsWebLink(link)) {
             const QString escaped = link.toHtmlEscaped();
-            text += tr("Zum Download bitte den Link anklicken") + "</font><br/>" +
-                    "<font size=\"5\" color=\"#1f0000\"><a href=\"" + escaped + "\">" + escaped + "</a></font><br/>";
+            text += QCoreApplication::translate("HDRMainWindow", "Zum Download bitte den Link anklicken") +
+                    "</font><br/>" + "<font size=\"5\" color=\"#1f0000\"><a href=\"" + escaped + "\">" + escaped +
+                    "</a></font><br/>";
         } else {
             text += "</font><br/>";
         }
         m_sUpdateText = text + "</p></center>";
     }
     showUpdateInformation(false);
-    if (m_pLogoButton) {
-        const char* icon = m_sNewsText.isEmpty() ? "NeutralLogo" : "NeutralLogoNews";
-        m_pLogoButton->setIcon(QIcon::fromTheme(icon, QIcon()));
-    }
+    if (m_fnNewsChanged) m_fnNewsChanged(!m_sNewsText.isEmpty());
 }
 
-void HDRMainWindow::showUpdateInformation(bool bShowAlways) {
+void CDownloads::showUpdateInformation(bool bShowAlways) {
     if (m_sUpdateText.isEmpty() && !bShowAlways) return;
     const bool wide = DownloadsWideScreen();
     QString text = m_sUpdateText;
     QString style;
     if (text.isEmpty()) {
-        text = "<center><p><font size=\"5\" color=\"#001f00\">" + tr("Sie benutze die aktuelle Version") +
-               "</font></center>";
+        text = "<center><p><font size=\"5\" color=\"#001f00\">" +
+               QCoreApplication::translate("HDRMainWindow", "Sie benutze die aktuelle Version") + "</font></center>";
         style = wide ? "QMessageBox { background-color: #5f5f5f; } QPushButton {min-width:110px; min-height: 30px}"
                      : "QMessageBox { background-color: #5f5f5f; } QPushButton {min-width:80px; min-height: 20px}";
     } else {
         style = wide ? "QMessageBox { background-color: #5f5f5f; } QPushButton {min-width:80px; min-height: 30px}"
                      : "QMessageBox { background-color: #5f5f5f; } QPushButton {min-width:50px; min-height: 20px}";
     }
-    HDRMessageBox box(this, QMessageBox::Information, tr("Update-Information"), text, QString(), tr("Ok"));
+    HDRMessageBox box(m_pDialogParent, QMessageBox::Information,
+                      QCoreApplication::translate("HDRMainWindow", "Update-Information"), text, QString(),
+                      QCoreApplication::translate("HDRMainWindow", "Ok"));
     box.setTextFormat(Qt::RichText);
     box.setStyleSheet(style);
     GUI::ExecMessageBox(box);
 }
 
-void HDRMainWindow::updateCheckOnMenu() { showUpdateInformation(true); }
-
-void HDRMainWindow::getDownloadedStatText() {
-    if (MP_TimerElapsedMs(m_dMainWindowInitTime) > kDownloadWindowMs) {
+void CDownloads::statTextDownloaded() {
+    if (MP_TimerElapsedMs(m_dStartTime) > kDownloadWindowMs) {
         std::cout << "StatText skipped (2000ms elapsed)" << std::endl;
         return;
     }
     std::cout << "---------- downloaded stat/*.txt ------------" << std::endl;
     if (m_pStatTextDownloader) std::cout << QString::fromLatin1(m_pStatTextDownloader->receivedData()).toStdString() << std::endl;
     std::cout << "------ end downloaded stat/*.txt ------------" << std::endl;
-}
-
-void HDRMainWindow::getDownloadedText() {
-    if (MP_TimerElapsedMs(m_dMainWindowInitTime) > kDownloadWindowMs)
-        std::cout << "StatText skipped (2000ms elapsed)" << std::endl;
-    else
-        std::cout << "---------- downloaded stat/*.txt ------------" << std::endl;
-}
-
-void HDRMainWindow::getDownloadedWelcomeText() {
-    // No download feeds the welcome text; without its downloader there is nothing to check.
-    if (!m_pWelcomeTextDownloader) return;
-    const QString path = m_sUserSettingsPath + "welcome.ini";
-    QSettings ini(path, QSettings::IniFormat);
-    const bool showAlways = ini.value("ShowAlways", false).toBool();
-    if (!showAlways && MP_TimerElapsedMs(m_dMainWindowInitTime) > kDownloadWindowMs) {
-        std::cout << "Welcome Window skipped (2000ms elapsed)" << std::endl;
-        return;
-    }
-    const QByteArray text = QString::fromLatin1(m_pWelcomeTextDownloader->receivedData()).toUtf8();
-    const QString hash = QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex());
-    if (!showAlways && ini.value("Hash").toString() == hash) {
-        std::cout << "Welcome Window skipped (hash identical)" << std::endl;
-        return;
-    }
-    ini.setValue("Hash", hash);
 }

@@ -1,8 +1,6 @@
-// A video opened as an image sequence: the external frame extractor writes every frame into a
-// new folder beside the video, and every frame or every n-th frame is loaded as an exposure
-// series. The application itself reads no video format. The extractor is started with an
-// argument list (never through a shell), without standard input, and can be cancelled; it is
-// stopped after a time-out.
+// A video opened as an image sequence (see video_frames.h).
+#include "video_frames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,52 +17,52 @@
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
 #include "gui_dialogs.h"
+#include "gui_window_services.h"
 #include "helper_files.h"
-#include "mainwindow/hdr_main_window.h"
-#include "mainwindow/options/hdr_options_window.h"
 
 namespace {
 
 QString VideoText(const char* text) { return QCoreApplication::translate("CExposureSeries", text); }
 
+}  // namespace
+
 // A question box of this command: the index of the clicked choice, -1 for "Abbrechen" or a box
-// closed otherwise. With acceptRejectRole the choices are in the reject role as well.
-int AskVideoQuestion(HDRMainWindow* window, QMessageBox::Icon icon, const QString& text, const QString& informative,
-                     const QStringList& choices, int minWidth, bool choicesRejectRole = false) {
+// closed otherwise. With choicesRejectRole the choices are in the reject role as well.
+int CVideoFrames::askQuestion(int icon, const QString& text, const QString& informative, const QStringList& choices,
+                              int minWidth, bool choicesRejectRole) {
     QMessageBox box;
-    box.setIcon(icon);
+    box.setIcon(QMessageBox::Icon(icon));
     box.setText(text);
     box.setInformativeText(informative);
     QList<QAbstractButton*> buttons;
     for (const QString& choice : choices) {
         QPushButton* button =
             box.addButton(choice, choicesRejectRole ? QMessageBox::RejectRole : QMessageBox::ActionRole);
-        if (buttons.isEmpty()) window->setGreenButtonStyle(button);
+        if (buttons.isEmpty() && m_Host.services) m_Host.services->SetGreenButtonStyle(button);
         buttons << button;
     }
     QPushButton* cancel = box.addButton(VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen")),
                                         QMessageBox::RejectRole);
-    window->setRedButtonStyle(cancel);
+    if (m_Host.services) m_Host.services->SetRedButtonStyle(cancel);
     if (!choicesRejectRole) box.setEscapeButton(cancel);
-    box.setStyleSheet(window->resolveStyleTokens(QString::fromLatin1(kQuestionBoxStyle).arg(minWidth)));
+    const QString style = QString::fromLatin1(kQuestionBoxStyle).arg(minWidth);
+    box.setStyleSheet(m_Host.services ? m_Host.services->ResolveStyleTokens(style) : style);
     GUI::ExecMessageBox(box);
     return int(buttons.indexOf(box.clickedButton()));
 }
 
-}  // namespace
-
-QString HDRMainWindow::videoFrameExtractor() const {
-    const QString folder = m_sVideoExtractorFolder.isEmpty() ? QDir::currentPath() : m_sVideoExtractorFolder;
+QString CVideoFrames::frameExtractor() const {
+    const QString folder = m_sProgramFolder.isEmpty() ? QDir::currentPath() : m_sProgramFolder;
     return folder + "/ffmpeg/" + "ffmpeg";
 }
 
-QString HDRMainWindow::VideoFrameFolder(const QString& videoPath, const QString& format) {
+QString CVideoFrames::VideoFrameFolder(const QString& videoPath, const QString& format) {
     const QString name = videoPath.mid(videoPath.lastIndexOf('/') + 1);
     const QString folder = videoPath.left(videoPath.lastIndexOf('/'));
     return folder + "/" + QString(name).replace('.', '_') + "_" + format.toLower() + "/";
 }
 
-QStringList HDRMainWindow::VideoFramesToLoad(const QString& frameFolder, const QStringList& frames, int step) {
+QStringList CVideoFrames::VideoFramesToLoad(const QString& frameFolder, const QStringList& frames, int step) {
     QStringList chosen;
     for (int i = 0; i < frames.size(); i += std::max(1, step)) chosen << frameFolder + frames[i];
     std::sort(chosen.begin(), chosen.end(),
@@ -72,46 +70,43 @@ QStringList HDRMainWindow::VideoFramesToLoad(const QString& frameFolder, const Q
     return chosen;
 }
 
-void HDRMainWindow::loadVideoExposureLatitudeFromAction(bool bForceNewProject) {
-    m_sLastVideoError.clear();
-    const QString title = tr("Video in Bildsequenz umwandeln");
-    if (m_bVideoWarningPending) {
-        const int answer = AskVideoQuestion(
-            this, QMessageBox::Warning, VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "Video in Bildsequenz umwandeln")),
+void CVideoFrames::loadVideo(bool forceNewProject) {
+    m_sLastError.clear();
+    const QString title = QCoreApplication::translate("HDRMainWindow", "Video in Bildsequenz umwandeln");
+    if (m_bWarningPending) {
+        const int answer = askQuestion(
+            QMessageBox::Warning, VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "Video in Bildsequenz umwandeln")),
             VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "Video als Sequenz einladen Warnungen")),
             {VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "Akzeptieren"))}, 220, true);
         if (answer != 0) return;
-        m_bVideoWarningPending = false;
+        m_bWarningPending = false;
     }
 
     // The video file.
-    QString folder = getLastSaveValue("lastDialogPath");
-    const QString single = optionsSingleImagePath();
+    QString folder = m_Host.lastDialogFolder ? m_Host.lastDialogFolder() : QString();
+    const QString single = m_Host.singleImageFolder ? m_Host.singleImageFolder() : QString();
     if (!single.isEmpty()) folder = single;
     if (folder.isEmpty()) folder = Helper::GetMoviesLocation();
     QString video;
-    if (m_fnVideoFileDialog) {
+    if (m_fnVideoFileDialog)
         video = m_fnVideoFileDialog();
-    } else {
-        QString filter = getLastVideoFileFilter();
-        video = QFileDialog::getOpenFileName(this, title, folder, m_sVideoFileFilter, &filter);
-        setLastVideoFileFilter(filter);
-    }
-    if (!video.isEmpty() && single.isEmpty()) setLastSaveValue(video, "lastDialogPath", true);
+    else if (m_Host.askVideoFile)
+        video = m_Host.askVideoFile(title, folder);
+    if (!video.isEmpty() && single.isEmpty() && m_Host.setLastDialogFolder) m_Host.setLastDialogFolder(video);
     if (video.isEmpty()) return;
 
-    const int preparation = AskVideoQuestion(
-        this, QMessageBox::Question, VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "Bildvorbereitung anzeigen")),
+    const int preparation = askQuestion(
+        QMessageBox::Question, VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "Bildvorbereitung anzeigen")),
         VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "Wollen Sie die Bildvorbeitung öffnen?")),
         {VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "ohne Bildvorbereitung")),
          VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "mit Bildvorbereitung"))},
         220);
     if (preparation < 0) return;
-    if (preparation == 1) rawDevelopment();
+    if (preparation == 1 && m_Host.showLoadOptions) m_Host.showLoadOptions();
 
     static const char* const kFormats[] = {"JPG", "BMP", "PNG"};
-    const int format = AskVideoQuestion(
-        this, QMessageBox::Question, VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "Bildformat wählen")),
+    const int format = askQuestion(
+        QMessageBox::Question, VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "Bildformat wählen")),
         VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "In welchem Bildformat möchten Sie die Bildsequenz erzeugen?")),
         {"JPG", "BMP", "PNG"}, 220);
     if (format < 0) return;
@@ -128,12 +123,13 @@ void HDRMainWindow::loadVideoExposureLatitudeFromAction(bool bForceNewProject) {
         if (!QFileInfo(frameFolder).isDir()) QDir().mkdir(frameFolder);
         SetStepProgress(1, 0.02f);
 
-        const QString program = videoFrameExtractor();
+        const QString program = frameExtractor();
         const QStringList arguments{"-i", video, "-q:v", "2", pattern};
         const QFileInfo info(program);
         if (!info.exists() || !info.isExecutable()) {
-            m_sLastVideoError = tr("Das Programm zur Umwandlung von Videos wurde nicht gefunden:") + "\n" +
-                                QDir::toNativeSeparators(program);
+            m_sLastError = QCoreApplication::translate(
+                               "HDRMainWindow", "Das Programm zur Umwandlung von Videos wurde nicht gefunden:") +
+                           "\n" + QDir::toNativeSeparators(program);
         } else {
             QProcess process;
             process.setProgram(program);
@@ -154,11 +150,11 @@ void HDRMainWindow::loadVideoExposureLatitudeFromAction(bool bForceNewProject) {
                 while (process.state() != QProcess::NotRunning && !process.waitForFinished(100)) {
                     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                     if (MP_UI_GetAbort() || MP_UI_GetStopRequest()) {
-                        failure = tr("abgebrochen");
+                        failure = QCoreApplication::translate("HDRMainWindow", "abgebrochen");
                         break;
                     }
-                    if (timer.elapsed() > m_iVideoExtractorTimeoutMs) {
-                        failure = tr("Zeitüberschreitung");
+                    if (timer.elapsed() > m_iTimeoutMs) {
+                        failure = QCoreApplication::translate("HDRMainWindow", "Zeitüberschreitung");
                         break;
                     }
                 }
@@ -170,18 +166,20 @@ void HDRMainWindow::loadVideoExposureLatitudeFromAction(bool bForceNewProject) {
                 }
             }
             if (!failure.isEmpty())
-                m_sLastVideoError = tr("Das Programm zur Umwandlung von Videos ist fehlgeschlagen:") + "\n" +
-                                    QDir::toNativeSeparators(program) + " (" + failure + ")";
+                m_sLastError = QCoreApplication::translate(
+                                   "HDRMainWindow", "Das Programm zur Umwandlung von Videos ist fehlgeschlagen:") +
+                               "\n" + QDir::toNativeSeparators(program) + " (" + failure + ")";
         }
         SetStepProgress(1, 0.9f);
-        if (m_sLastVideoError.isEmpty())
+        if (m_sLastError.isEmpty())
             frames = QDir(frameFolder).entryList({"*" + ending}, QDir::Files, QDir::Name);
         SetStepProgress(1, 1.0f);
         FinishProgress();
     }
-    if (!m_sLastVideoError.isEmpty()) {
-        std::cout << m_sLastVideoError.toStdString() << std::endl;
-        HDRMessageBox box(this, QMessageBox::Warning, title, m_sLastVideoError, QString(), tr("Ok"));
+    if (!m_sLastError.isEmpty()) {
+        std::cout << m_sLastError.toStdString() << std::endl;
+        HDRMessageBox box(m_Host.dialogParent, QMessageBox::Warning, title, m_sLastError, QString(),
+                          QCoreApplication::translate("HDRMainWindow", "Ok"));
         box.setStyleSheet(MP_UI_GetScreenWidth() < 3840 ? "QPushButton{min-width:50px; min-height: 20px}"
                                                          : "QPushButton{min-width:80px; min-height: 30px}");
         GUI::ExecMessageBox(box);
@@ -193,8 +191,8 @@ void HDRMainWindow::loadVideoExposureLatitudeFromAction(bool bForceNewProject) {
     QString question = VideoText(
         QT_TRANSLATE_NOOP("CExposureSeries", "Möchten Sie die aus dem Video erzeugte Bildsequenz direkt einladen?"));
     if (question.contains("%1")) question = question.arg(int(frames.size()), 0, 10, QChar(' '));
-    const int stepIndex = AskVideoQuestion(
-        this, QMessageBox::Question,
+    const int stepIndex = askQuestion(
+        QMessageBox::Question,
         VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "Bildsequenz aus Video direkt einladen?")),
         question,
         {VideoText(QT_TRANSLATE_NOOP("CExposureSeries", "Jedes Bild")),
@@ -206,8 +204,5 @@ void HDRMainWindow::loadVideoExposureLatitudeFromAction(bool bForceNewProject) {
         120);
     if (stepIndex < 0) return;
     const QStringList chosen = VideoFramesToLoad(frameFolder, frames, kSteps[stepIndex]);
-    if (m_fnOpenDocument)
-        m_fnOpenDocument("loadExposureLatitude", chosen);
-    else
-        loadExposureLatitude(chosen, bForceNewProject);
+    if (m_Host.openFrames) m_Host.openFrames(chosen, forceNewProject);
 }

@@ -1,6 +1,8 @@
-// The texture library of the main window: one texture file into one engine slot, the 64 user
-// texture slots, and the system texture list loaded once, on first use, behind the progress
-// window.
+// The texture library (see texture_library.h): one texture file into one engine slot, the 64 user
+// texture slots, the system texture list behind the progress window, the user texture files and
+// the texture database.
+#include "texture_library.h"
+
 #include "core/mp_imagefile.h"
 #include <FreeImage.h>
 
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 #include <QtEndian>
 #include <algorithm>
@@ -16,20 +19,13 @@
 #include <cstring>
 #include <iostream>
 
+#include "addon_information.h"
 #include "app/progress.h"
-#include "hdr_main_window.h"
+#include "core/mp_buffers.h"
 #include "mp_engine.h"
 #include "system_texture_list.h"
-#include "texture_library.h"
 
 namespace {
-
-// What the loader did since the last reset; read for the library's log line.
-struct SLoadCounts {
-    int fromFiles = 0;
-    int neutral = 0;
-};
-SLoadCounts g_LoadCounts;
 
 // Files already named in the log as missing or damaged: each is named once per run.
 QSet<QString>& ReportedFiles() {
@@ -126,8 +122,8 @@ void TagTextureSliderSlots() {
 
 // ---- One texture file into one slot --------------------------------------------------------
 
-void HDRMainWindow::loadTextureFile(const QString& fileName, int slot, int width, int height, int bytesPerPixel,
-                                    int displayKind, bool reduceTo8Bit) {
+void CTextureLibrary::loadTextureFile(const QString& fileName, int slot, int width, int height, int bytesPerPixel,
+                                      int displayKind, bool reduceTo8Bit) {
     if (MP_GetTextureTag(slot) == 0) return;
     MP_LoadTexture(slot, width, height, bytesPerPixel, displayKind);
     void* block = MP_GetTexturePixels(slot);
@@ -135,7 +131,7 @@ void HDRMainWindow::loadTextureFile(const QString& fileName, int slot, int width
 
     QString base = fileName;
     base.remove(QLatin1String(".dat"));
-    const QString folders[3] = {getUserSettingsPath() + "Addons/" + "textures/", getUserSettingsPath() + "textures/",
+    const QString folders[3] = {m_Host.settingsFolder + "Addons/" + "textures/", m_Host.settingsFolder + "textures/",
                                 QDir::currentPath() + "/textures/"};
     QString folder = folders[2];
     for (int i = 0; i < 2; ++i) {
@@ -157,7 +153,7 @@ void HDRMainWindow::loadTextureFile(const QString& fileName, int slot, int width
     }
     if (!chosen.isEmpty()) {
         if (block && bytesPerPixel == 6) {
-            if (loadImageToRGB48(chosen, width, height, static_cast<quint16*>(block), nullptr, nullptr, false) == 0)
+            if (loadImageToRGB48(chosen, width, height, static_cast<quint16*>(block), nullptr, nullptr) == 0)
                 filled = blockBytes;
             else
                 ReportOnce(chosen, "cannot be decoded; the slot holds neutral content");
@@ -181,8 +177,8 @@ void HDRMainWindow::loadTextureFile(const QString& fileName, int slot, int width
         ReportOnce(fileName, "not found; the slot holds neutral content");
     }
     if (block) {
-        if (filled == blockBytes) ++g_LoadCounts.fromFiles;
-        else ++g_LoadCounts.neutral;
+        if (filled == blockBytes) ++m_iLoadedFromFiles;
+        else ++m_iLoadedNeutral;
     }
     if (block && filled == 0 && reduceTo8Bit && bytesPerPixel == 6) {
         // Nothing reached the block: its 8-bit reduction is the neutral content in 8 bits, laid
@@ -212,7 +208,7 @@ void HDRMainWindow::loadTextureFile(const QString& fileName, int slot, int width
 
 // ---- User texture slots ----------------------------------------------------------------------
 
-void HDRMainWindow::loadUserTexture(int slot) {
+void CTextureLibrary::loadUserTexture(int slot) {
     using namespace SystemTextures;
     if (slot < kFirstUserSlot || slot >= kFirstUserSlot + kUserSlotCount) return;
     MP_SetTextureTag(slot, 1);
@@ -220,7 +216,7 @@ void HDRMainWindow::loadUserTexture(int slot) {
                     kUserTextureSize, 6, 1, true);
 }
 
-void HDRMainWindow::reloadUserTextures() {
+void CTextureLibrary::reloadUserTextures() {
     using namespace SystemTextures;
     for (int slot = kFirstUserSlot; slot < kFirstUserSlot + kUserSlotCount; ++slot) MP_FreeTexture(slot);
     for (int slot = kFirstUserSlot; slot < kFirstUserSlot + kUserSlotCount; ++slot) loadUserTexture(slot);
@@ -228,19 +224,21 @@ void HDRMainWindow::reloadUserTextures() {
 
 // ---- The system texture list -----------------------------------------------------------------
 
-void HDRMainWindow::loadSystemTextures() {
+void CTextureLibrary::loadSystemTextures() {
     using namespace SystemTextures;
     QCoreApplication::processEvents();
-    HDRProgressThread progress(1, getProgressDelay());
+    HDRProgressThread progress(1, m_Host.progressDelay ? m_Host.progressDelay() : 0);
     BeginProgressStep(1, false);
     SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Systemtexturen werden geladen..."));
     SetStepProgress(1, 0.0f);
     const double start = MP_TimerNow();
-    g_LoadCounts = SLoadCounts();
+    m_iLoadedFromFiles = 0;
+    m_iLoadedNeutral = 0;
 
     bool flags[eAddonLi + 1] = {};
     flags[eAlways] = true;
-    for (const SAddonInformation& addon : m_AddonInformation) {
+    for (int i = 0; m_Host.addons && i < m_Host.addonCount; ++i) {
+        const SAddonInformation& addon = m_Host.addons[i];
         if (!addon.accepted) continue;
         flags[eAddon2d] = flags[eAddon2d] || addon.textures_2d;
         flags[eAddonCd0] = flags[eAddonCd0] || addon.textures_cd0;
@@ -272,17 +270,17 @@ void HDRMainWindow::loadSystemTextures() {
                                  "%5 slots held, %6 MB, %7 ms")
                              .arg(entries)
                              .arg(kUserSlotCount)
-                             .arg(g_LoadCounts.fromFiles)
-                             .arg(g_LoadCounts.neutral)
+                             .arg(m_iLoadedFromFiles)
+                             .arg(m_iLoadedNeutral)
                              .arg(held)
                              .arg(megabytes, 0, 'f', 1)
                              .arg(int(elapsed));
-    m_bSystemTexturesLoaded = true;
+    m_bSystemLoaded = true;
     SetStepProgress(1, 1.0f);
 }
 
-void HDRMainWindow::ensureSystemTexturesLoaded() {
-    if (!m_bSystemTexturesLoaded) loadSystemTextures();
+void CTextureLibrary::ensureSystemTexturesLoaded() {
+    if (!m_bSystemLoaded) loadSystemTextures();
 }
 
 // ---- Images as RGB48 -------------------------------------------------------------------------
@@ -291,8 +289,8 @@ namespace {
 constexpr int kCannotLoad = -1;  // the file cannot be read, decoded, converted or rescaled
 }
 
-int HDRMainWindow::loadImageToRGB48(const QString& file, int width, int height, quint16* destination, int* widthOut,
-                                    int* heightOut, bool /*showProgress*/) {
+int CTextureLibrary::loadImageToRGB48(const QString& file, int width, int height, quint16* destination, int* widthOut,
+                                      int* heightOut) {
     if (file.isEmpty()) return MP_NOPATH;
     if (!destination) return MP_ZEROPOINTER;
     if (width < 1 || height < 1) return MP_NORESOLUTION;
@@ -353,4 +351,74 @@ int HDRMainWindow::loadImageToRGB48(const QString& file, int width, int height, 
     else rc = MP_MT_ConvertFloatBitmapToRGB48(width, height, converted, pitch, destination);
     FreeImage_Unload(converted);
     return rc == MP_SUCCESS ? MP_SUCCESS : kCannotLoad;
+}
+
+// ---- User texture files and the texture database -------------------------------------------
+
+namespace {
+
+constexpr int kFirstUserTexture = 800;
+constexpr int kUserTextureCount = 64;
+constexpr qint64 kTextureBlockBytes = 3145728;
+
+bool IsUserTextureSlot(int slot) { return slot >= kFirstUserTexture && slot < kFirstUserTexture + kUserTextureCount; }
+
+// The engine's pixels of a slot when they form one database block; null otherwise.
+const char* TextureBlock(int slot) {
+    const void* pixels = MP_GetTexturePixels(slot);
+    if (!pixels) return nullptr;
+    const qint64 bytes =
+        qint64(MP_GetTextureWidth(slot)) * MP_GetTextureHeight(slot) * MP_GetTextureBytesPerPixel(slot);
+    return bytes == kTextureBlockBytes ? static_cast<const char*>(pixels) : nullptr;
+}
+
+}  // namespace
+
+QString CTextureLibrary::userTextureFile(int slot) const {
+    return m_Host.settingsFolder + "textures/" + QString::asprintf("lum_sp_%03d.dat", slot - kFirstUserTexture);
+}
+
+bool CTextureLibrary::userTextureExists(int slot) const {
+    return IsUserTextureSlot(slot) && QFile::exists(userTextureFile(slot));
+}
+
+int CTextureLibrary::removeUserTexture(int slot) const {
+    if (!IsUserTextureSlot(slot)) return -10;
+    QFile::remove(userTextureFile(slot));
+    return 0;
+}
+
+void CTextureLibrary::removeAllUserTextures() const {
+    for (int slot = kFirstUserTexture; slot < kFirstUserTexture + kUserTextureCount; ++slot) removeUserTexture(slot);
+}
+
+int CTextureLibrary::writeTextureDatabase(const QString& path) const {
+    if (path.isEmpty()) return -8;
+    HDRProgressThread progress(1, 0);
+    BeginProgressStep(29, false);
+    SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Texturdatenbank speichern"));
+    // Written beside the target and renamed over it only when complete.
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        char header[4 + kUserTextureCount];
+        const qint32 count = kUserTextureCount;
+        for (int i = 0; i < 4; ++i) header[i] = char((count >> (8 * i)) & 0xFF);
+        const char* blocks[kUserTextureCount];
+        for (int i = 0; i < kUserTextureCount; ++i) {
+            const int slot = kFirstUserTexture + i;
+            blocks[i] = userTextureExists(slot) ? TextureBlock(slot) : nullptr;
+            header[4 + i] = blocks[i] ? 1 : 0;
+        }
+        ok = file.write(header, sizeof header) == qint64(sizeof header);
+        for (int i = 0; i < kUserTextureCount && ok; ++i) {
+            if (blocks[i]) ok = file.write(blocks[i], kTextureBlockBytes) == kTextureBlockBytes;
+            SendProgressMessage(29, QString(), 0, float(i + 1) / float(kUserTextureCount));
+        }
+        ok = ok && file.commit();
+        if (!ok) file.cancelWriting();
+    }
+    SendProgressMessage(29, QString(), 0, 1.0f);
+    FinishProgress();
+    return ok ? 0 : kDatabaseError;
 }
