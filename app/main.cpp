@@ -185,8 +185,14 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &HDRApplication::messageAvailable, mainWindow, &HDRMainWindow::receiveMessage,
                      Qt::QueuedConnection);
 
+    // Until the main window shows, the splash and the progress window of a file given on the
+    // command line are the only windows: the last of them closing must not end the program.
+    app.setQuitOnLastWindowClosed(false);
     QTimer::singleShot(2500, splash, &QWidget::close);
-    QTimer::singleShot(2500, mainWindow, &QWidget::show);
+    QTimer::singleShot(2500, mainWindow, [&app, mainWindow] {
+        mainWindow->show();
+        app.setQuitOnLastWindowClosed(true);
+    });
 
     std::cout << kSeparator << std::endl;
     std::cout << "Starting..." << std::endl;

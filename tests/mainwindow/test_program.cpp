@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -17,13 +19,13 @@ namespace {
 #ifdef LUMORA_PROGRAM
 // Runs the program until its start is complete, then ends it as the system would at logout;
 // returns its start-up log.
-QByteArray StartAndEnd(const QString& home) {
+QByteArray StartAndEnd(const QString& home, const QStringList& arguments = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(environment);
-    process.start(LUMORA_PROGRAM, {});
+    process.start(LUMORA_PROGRAM, arguments);
     EXPECT_TRUE(process.waitForStarted(10000));
     QByteArray output;
     QElapsedTimer timer;
@@ -34,7 +36,7 @@ QByteArray StartAndEnd(const QString& home) {
     }
     EXPECT_TRUE(output.contains("Startup-Time: ")) << output.toStdString();
     // The window appears 2.5 s after the start; ending the program then closes it like the user.
-    process.waitForFinished(3500);
+    EXPECT_FALSE(process.waitForFinished(3500)) << "the program ended by itself";
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(20000));
     EXPECT_EQ(process.exitCode(), 0);
@@ -63,5 +65,21 @@ TEST(Program, StartsLogsItsStepsKeepsItsLayoutAndCountsItsStarts) {
     StartAndEnd(home.path());
     EXPECT_EQ(QSettings(settings + "statistic.ini", QSettings::IniFormat).value("m_iProgramStarted").toInt(), 2);
     EXPECT_TRUE(QSettings(settings + "window.ini", QSettings::IniFormat).contains("window/state"));
+#endif
+}
+
+// A photo given on the command line opens behind the progress window before the main window
+// shows; the progress window closing must not end the program.
+TEST(Program, StaysOpenWithAPhotoGivenOnTheCommandLine) {
+#ifndef LUMORA_PROGRAM
+    GTEST_SKIP() << "the program is not part of this build";
+#else
+    QTemporaryDir home;
+    QImage photo(320, 200, QImage::Format_RGB32);
+    photo.fill(QColor(180, 120, 60));
+    const QString path = home.path() + "/photo.jpg";
+    ASSERT_TRUE(photo.save(path));
+    const QByteArray log = StartAndEnd(home.path(), {path});
+    EXPECT_FALSE(log.isEmpty());
 #endif
 }
