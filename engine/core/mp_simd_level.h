@@ -21,3 +21,10 @@ MP_SimdLevel MP_SimdLevelInUse();
 void MP_NoteVectorPath();
 bool MP_VectorPathTaken();
 void MP_ClearVectorPathTaken();
+
+// The one-lane flag: raised by every run of the one-lane build of a lane header (the lane code at
+// the Scalar level, mp_lanes_builds.h), once per band call. Tests clear it and check that a
+// Scalar run reached the lane rows through that build.
+void MP_NoteOneLaneBuild();
+bool MP_OneLaneBuildTaken();
+void MP_ClearOneLaneBuildTaken();

@@ -70,14 +70,18 @@ protected:
     }
 };
 
+// The lane rows (mp_lanes_call.h) run their one-lane build there: a vector build chosen at the
+// Scalar level raises the flag, and the one-lane flag shows that the runs reached the lane rows.
 TEST_F(VectorPaths, ScalarLevelChoosesNoneOnAnyThreadCount) {
     for (int threads : {1, 8}) {
         MP_SimdLevelLimit = MP_SimdLevel::Scalar;
         MP_ClearVectorPathTaken();
+        MP_ClearOneLaneBuildTaken();
         const std::vector<std::string> raised = RunsRaisingTheFlag(threads);
         std::string names;
         for (const std::string& n : raised) names += n + " ";
         EXPECT_TRUE(raised.empty()) << threads << " threads: " << names;
+        EXPECT_TRUE(MP_OneLaneBuildTaken()) << threads << " threads";
     }
 }
 
@@ -87,7 +91,9 @@ TEST_F(VectorPaths, WidestLevelRaisesTheFlag) {
     if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no vector level above the baseline";
     for (int threads : {1, 8}) {
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        MP_ClearOneLaneBuildTaken();
         const std::vector<std::string> raised = RunsRaisingTheFlag(threads);
+        EXPECT_FALSE(MP_OneLaneBuildTaken()) << threads << " threads: a lane row ran its one-lane build";
         EXPECT_GT(raised.size(), (size_t)MP_KERNEL_TABLE_SIZE / 4) << threads << " threads";
         for (const char* name : {"mask normalisation", "exposure coding", "data file checksum"})
             EXPECT_NE(std::find(raised.begin(), raised.end(), name), raised.end()) << name;
