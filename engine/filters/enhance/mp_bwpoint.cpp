@@ -36,7 +36,9 @@ inline void fillStretch(u16* table, u32 first, u32 end, float lo, float hi, bool
         return _mm_sub_epi32(_mm_cvttps_epi32(_mm_mul_ps(c, full)), bias);
     };
     u32 i = first;
-    for (; i + 8 <= end; i += 8) {
+    // The SSE2 entries are a vector path: at the Scalar level the plain loop fills the table.
+    const bool sse = MP_FrameVectorPathsEnabled();
+    for (; sse && i + 8 <= end; i += 8) {
         const __m128i packed = _mm_xor_si128(_mm_packs_epi32(entries4(i), entries4(i + 4)), flip);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(table + i), packed);
     }
