@@ -9,6 +9,7 @@
 #include "core/mp_blend.h"
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
 #include "framework/mp_frame.h"
 #include "framework/mp_frame_avx2.h"
@@ -55,6 +56,7 @@ inline void applyPixels(const ApplyJob& a, u16* px, size_t count) {
     const size_t strideG = (size_t)N * 3, strideB = (size_t)N * N * 3;
     const __m128 scale = _mm_set1_ps(kScale), top = _mm_set1_ps((float)(N - 1));
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(65535.0f);
+    MP_NoteVectorPath();
     for (size_t x = 0; x < count; ++x, px += 3) {
         const __m128 v = _mm_mul_ps(_mm_cvtepi32_ps(_mm_setr_epi32(px[0], px[1], px[2], 0)), scale);
         const __m128 u = _mm_mul_ps(v, top);

@@ -15,6 +15,7 @@
 
 #include "core/mp_progress.h"
 #include "core/mp_resample.h"
+#include "core/mp_simd_level.h"
 #include "filters/effects/mp_effects.h"
 #include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
@@ -87,6 +88,7 @@ inline u32 mosaicRowDifference(const u16* s, const u16* t, int n, bool sse) {
     u32 sum = 0;
     int i = 0;
     if (sse) {
+        MP_NoteVectorPath();
         const __m128i zero = _mm_setzero_si128();
         __m128i acc = zero;
         for (; i + 8 <= n; i += 8) {

@@ -13,6 +13,7 @@
 #include "core/mp_helpers.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "framework/mp_frame.h"
 #include "filters/styles/mp_styles.h"
 #include "framework/mp_drivers.h"
@@ -113,6 +114,7 @@ inline void hatchWeights(const float* xs, int n, int p0, float inv, float a, int
     __m128i place = _mm_add_epi32(_mm_set1_epi32(p0), _mm_setr_epi32(0, 1, 2, 3));
     const __m128i four = _mm_set1_epi32(4);
     int i = 0;
+    if (sse) MP_NoteVectorPath();
     for (; sse && i + 4 <= n; i += 4) {
         const __m128 xv = _mm_loadu_ps(xs + i);
         const __m128 p = _mm_mul_ps(_mm_cvtepi32_ps(place), vInv);

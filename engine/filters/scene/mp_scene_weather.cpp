@@ -21,6 +21,7 @@
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "framework/mp_frame.h"
 #include "filters/styles/mp_styles.h"
 #include "framework/mp_drivers.h"
@@ -188,6 +189,7 @@ void snowFindSpans(const u16* sheet, int tw) {
 // saturating 16-bit add of the SSE2 rows (`sse`, a vector path) is the same.
 inline void snowAddSaturated(u16* px, const u16* v, int n, bool sse) {
     int i = 0;
+    if (sse) MP_NoteVectorPath();
     if (sse)
         for (; i + 8 <= n; i += 8) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));

@@ -66,6 +66,7 @@ inline __m128 MP_LanesGather(const float* const T[4], const u16* plane, const La
 template <class Sample>
 inline void MP_VisitDiscLanes(const MP_FilterJobContext& c, int x, int y, int k, int step, bool pano, bool inner,
                               float scale, Sample&& sample) {
+    MP_NoteVectorPath();
     const int W = (int)c.width, H = (int)c.height;
     const Params* p = c.params;
     int y1 = -k;
