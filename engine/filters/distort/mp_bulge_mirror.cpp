@@ -344,7 +344,7 @@ void roundTripSamples(const u16* in, u16* out, int n) {
     }
     int i = level == MP_SimdLevel::AVX2 ? roundTripSamples8(in, out, n) : 0;
     // The SSE2 rows are a vector path: at the Scalar level the plain loop does every sample.
-    const bool sse = level == MP_SimdLevel::AVX2 || MP_FrameVectorPathsEnabled();
+    const bool sse = MP_FrameVectorPathsEnabled();
     if (sse) MP_NoteVectorPath();
     const __m128 c = _mm_set1_ps(MP_SAMPLE_SCALE), k = _mm_set1_ps(65535.0f);
     const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16((short)0x8000);

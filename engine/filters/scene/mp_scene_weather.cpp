@@ -189,13 +189,14 @@ void snowFindSpans(const u16* sheet, int tw) {
 // saturating 16-bit add of the SSE2 rows (`sse`, a vector path) is the same.
 inline void snowAddSaturated(u16* px, const u16* v, int n, bool sse) {
     int i = 0;
-    if (sse) MP_NoteVectorPath();
-    if (sse)
+    if (sse) {
+        MP_NoteVectorPath();
         for (; i + 8 <= n; i += 8) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), _mm_adds_epu16(a, b));
         }
+    }
     for (; i < n; ++i) px[i] = (u16)std::min((int)px[i] + (int)v[i], 65535);
 }
 
