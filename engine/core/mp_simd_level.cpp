@@ -17,7 +17,8 @@ bool MP_VectorPathTaken() { return g_vectorPathTaken.load(std::memory_order_rela
 void MP_ClearVectorPathTaken() { g_vectorPathTaken.store(false, std::memory_order_relaxed); }
 
 void MP_NoteOneLaneBuild() {
-    if (!g_oneLaneBuildTaken.load(std::memory_order_relaxed)) g_oneLaneBuildTaken.store(true, std::memory_order_relaxed);
+    if (!g_oneLaneBuildTaken.load(std::memory_order_relaxed))
+        g_oneLaneBuildTaken.store(true, std::memory_order_relaxed);
 }
 bool MP_OneLaneBuildTaken() { return g_oneLaneBuildTaken.load(std::memory_order_relaxed); }
 void MP_ClearOneLaneBuildTaken() { g_oneLaneBuildTaken.store(false, std::memory_order_relaxed); }

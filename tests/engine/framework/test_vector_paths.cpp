@@ -109,8 +109,8 @@ TEST_F(VectorPaths, WidestLevelRaisesTheFlag) {
         const std::vector<std::string> raised = RunsRaisingTheFlag(threads);
         EXPECT_FALSE(MP_OneLaneBuildTaken()) << threads << " threads: a lane row ran its one-lane build";
         EXPECT_GT(raised.size(), (size_t)MP_KERNEL_TABLE_SIZE / 4) << threads << " threads";
-        for (const char* name : {"mask normalisation", "exposure coding", "data file checksum", "LUT apply, blend mode 0",
-                                 "LUT apply, blend mode 1"})
+        for (const char* name : {"mask normalisation", "exposure coding", "data file checksum",
+                                 "LUT apply, blend mode 0", "LUT apply, blend mode 1"})
             EXPECT_NE(std::find(raised.begin(), raised.end(), name), raised.end()) << name;
     }
 }
