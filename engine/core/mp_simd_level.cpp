@@ -6,6 +6,7 @@ MP_SimdLevel MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 
 namespace {
 std::atomic<bool> g_vectorPathTaken{false};
+std::atomic<bool> g_oneLaneBuildTaken{false};
 }
 
 void MP_NoteVectorPath() {
@@ -14,6 +15,13 @@ void MP_NoteVectorPath() {
 }
 bool MP_VectorPathTaken() { return g_vectorPathTaken.load(std::memory_order_relaxed); }
 void MP_ClearVectorPathTaken() { g_vectorPathTaken.store(false, std::memory_order_relaxed); }
+
+void MP_NoteOneLaneBuild() {
+    if (!g_oneLaneBuildTaken.load(std::memory_order_relaxed))
+        g_oneLaneBuildTaken.store(true, std::memory_order_relaxed);
+}
+bool MP_OneLaneBuildTaken() { return g_oneLaneBuildTaken.load(std::memory_order_relaxed); }
+void MP_ClearOneLaneBuildTaken() { g_oneLaneBuildTaken.store(false, std::memory_order_relaxed); }
 
 bool MP_CpuHasAVX512() {
     static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&

@@ -15,9 +15,17 @@ bool MP_CpuHasAVX512();
 MP_SimdLevel MP_SimdLevelInUse();
 
 // The vector-path flag: raised by every choice of a vector path (a level above Scalar from
-// MP_SimdLevelInUse, the frame's AVX2 row selection, the baseline lane loops, the lane-call
-// dispatch), once per band or row call and never per pixel; after the first raise it is only
-// read. Tests clear it, run at the Scalar level and check that no vector path was chosen.
+// MP_SimdLevelInUse, the frame's AVX2 row selection, the baseline SSE2 rows through
+// MP_FrameVectorPathsEnabled and where they run, the vector builds of the lane code), once per
+// band, row or lane-group call and never per sample; after the first raise it is only read.
+// Tests clear it, run at the Scalar level and check that no vector path was chosen.
 void MP_NoteVectorPath();
 bool MP_VectorPathTaken();
 void MP_ClearVectorPathTaken();
+
+// The one-lane flag: raised by every run of the one-lane build of a lane header (the lane code at
+// the Scalar level, mp_lanes_builds.h), once per band call. Tests clear it and check that a
+// Scalar run reached the lane rows through that build.
+void MP_NoteOneLaneBuild();
+bool MP_OneLaneBuildTaken();
+void MP_ClearOneLaneBuildTaken();

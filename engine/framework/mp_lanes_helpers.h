@@ -1,4 +1,4 @@
-// Helpers of the lane code written with the LN_ macros (mp_lanes_sse.h, _avx2.h, _avx512.h), one
+// Helpers of the lane code written with the LN_ macros (mp_lanes_one.h, _avx2.h, _avx512.h), one
 // vector of LN_W floats: selects, the clamp to 0..1, the RGB48 load and the clamped store, each
 // lane with the operations of the one-pixel form in their order. No include guard: included by
 // each lane header once per lane build, after the LN_ macros.

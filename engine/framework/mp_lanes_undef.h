@@ -1,4 +1,4 @@
-// Ends an inclusion of a lane header: drops the LN_ macros of mp_lanes_sse.h, mp_lanes_avx2.h and
+// Ends an inclusion of a lane header: drops the LN_ macros of mp_lanes_one.h, mp_lanes_avx2.h and
 // mp_lanes_avx512.h.
 #undef LN_F
 #undef LN_I

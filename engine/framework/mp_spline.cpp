@@ -179,6 +179,9 @@ void MP_FillSplineLUT(int first, int last, float* table, float /*x1*/, float x2,
     int cuts = MP_splineRunStarts(s.xp, first, last, cut);
     cut[cuts++] = last;
     const bool avx2 = MP_SimdLevelInUse() >= MP_SimdLevel::AVX2;
+    // The SSE2 runs are a vector path too: at the Scalar level the plain loop fills the table.
+    const bool sse = MP_SimdLevelLimit != MP_SimdLevel::Scalar;
+    if (sse) MP_NoteVectorPath();
     const __m128 scale = _mm_set1_ps(1.5259022e-5f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
     int i = first;
     for (int n = 0; n < cuts; ++n) {
@@ -189,7 +192,7 @@ void MP_FillSplineLUT(int first, int last, float* table, float /*x1*/, float x2,
         const __m128 va = _mm_set1_ps(a), vb = _mm_set1_ps(b), vc = _mm_set1_ps(c), vd = _mm_set1_ps(d),
                      vxp = _mm_set1_ps(xp);
         if (avx2) i = splineRunAvx2(i, end, table, a, b, c, d, xp);
-        for (; i + 4 <= end; i += 4) {
+        for (; sse && i + 4 <= end; i += 4) {
             const __m128 x = _mm_mul_ps(_mm_cvtepi32_ps(_mm_setr_epi32(i, i + 1, i + 2, i + 3)), scale);
             const __m128 t = _mm_sub_ps(x, vxp);
             const __m128 v =

@@ -9,6 +9,7 @@
 #include "core/mp_blend.h"
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
 #include "framework/mp_frame.h"
 #include "framework/mp_frame_avx2.h"
@@ -55,6 +56,7 @@ inline void applyPixels(const ApplyJob& a, u16* px, size_t count) {
     const size_t strideG = (size_t)N * 3, strideB = (size_t)N * N * 3;
     const __m128 scale = _mm_set1_ps(kScale), top = _mm_set1_ps((float)(N - 1));
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(65535.0f);
+    MP_NoteVectorPath();
     for (size_t x = 0; x < count; ++x, px += 3) {
         const __m128 v = _mm_mul_ps(_mm_cvtepi32_ps(_mm_setr_epi32(px[0], px[1], px[2], 0)), scale);
         const __m128 u = _mm_mul_ps(v, top);
@@ -94,6 +96,46 @@ inline void applyPixels(const ApplyJob& a, u16* px, size_t count) {
         px[0] = (u16)s[0];
         px[1] = (u16)s[1];
         px[2] = (u16)s[2];
+    }
+}
+
+// The plain form of applyPixels (the Scalar level): each channel on its own, with the same
+// products and sums in the same order, so the same bits.
+template <bool Blend>
+inline void applyPixelsPlain(const ApplyJob& a, u16* px, size_t count) {
+    const int N = a.n;
+    const float* L = a.lut;
+    const size_t strideG = (size_t)N * 3, strideB = (size_t)N * N * 3;
+    const float top = (float)(N - 1);
+    for (size_t x = 0; x < count; ++x, px += 3) {
+        float v[3], f[3];
+        int lo[3], step[3];
+        for (int k = 0; k < 3; ++k) {
+            v[k] = (float)(int)px[k] * kScale;
+            const float u = v[k] * top;
+            const int t = (int)u;  // u lies in 0 .. N - 1
+            f[k] = u - (float)t;
+            lo[k] = t < N - 1 ? t : N - 1;
+            step[k] = lo[k] + 1 < N - 1 ? 1 : N - 1 - lo[k];
+        }
+        const float* p = L + (((size_t)lo[2] * N + (size_t)lo[1]) * N + (size_t)lo[0]) * 3;
+        const size_t dr = (size_t)step[0] * 3, dg = (size_t)step[1] * strideG, db = (size_t)step[2] * strideB;
+        const float fr = f[0], fg = f[1], fb = f[2];
+        const float wr = 1.0f - fr, wg = 1.0f - fg, wb = 1.0f - fb;
+        float out[3];
+        for (int k = 0; k < 3; ++k) {
+            auto red = [&](const float* q) { return wr * q[k] + fr * q[dr + k]; };
+            const float c00 = red(p), c10 = red(p + dg), c01 = red(p + db), c11 = red(p + dg + db);
+            const float b0 = wg * c00 + fg * c10;
+            const float b1 = wg * c01 + fg * c11;
+            out[k] = wb * b0 + fb * b1;
+        }
+        if (Blend) MP_BlendPixelByMode(out, v, out, a.blendMode);
+        // clamp01 (a value that is not a number becomes 0), then the truncation to 16 bits.
+        for (int k = 0; k < 3; ++k) {
+            const float c = out[k] > 0.0f ? (out[k] < 1.0f ? out[k] : 1.0f) : 0.0f;
+            px[k] = (u16)(int)(c * 65535.0f);
+        }
     }
 }
 
@@ -160,7 +202,11 @@ void applyWorker(TaskFuncParams job) {
             for (u32 y = job.ystart; y < job.yend; ++y) applyPixels<false>(a, a.image + ((size_t)y * W + W - rest) * 3, rest);
         return;
     }
-    for (u32 y = job.ystart; y < job.yend; ++y) applyPixels<Blend>(a, a.image + (size_t)y * W * 3, W);
+    // The channels in SSE2 lanes are a vector path: at the Scalar level the plain form runs.
+    if (MP_FrameVectorPathsEnabled())
+        for (u32 y = job.ystart; y < job.yend; ++y) applyPixels<Blend>(a, a.image + (size_t)y * W * 3, W);
+    else
+        for (u32 y = job.ystart; y < job.yend; ++y) applyPixelsPlain<Blend>(a, a.image + (size_t)y * W * 3, W);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // Lane code of the hue/saturation, hue correction, palette, bleach bypass and highlight
 // protection rows, written once for a vector of LN_W floats and included three times by the
-// colour point filters: with the baseline instructions (LN_W = 4), in an AVX2 build (LN_W = 8) and
-// in an AVX-512 build (LN_W = 16). Every lane performs the operations of the one-pixel form in
+// colour point filters: as plain one-lane code (LN_W = 1), in an AVX2 build (LN_W = 8) and in an
+// AVX-512 build (LN_W = 16). Every lane performs the operations of the one-pixel form in
 // their order (no fused multiply-add), so all builds give the same bits.
 // No include guard; the one include is the shared lane helpers. The including file defines the
 // LN_ macros and the names the rows call before each inclusion, and includes
@@ -47,7 +47,8 @@ inline bool lnAll(LnMask m) { return _mm256_movemask_ps(m) == 0xFF; }
 // ones or all zeros, so both give the same lane.
 inline LN_F lnPick(LnMask m, LN_F a, LN_F b) { return _mm256_blendv_ps(b, a, m); }
 #else
-inline bool lnAll(LnMask m) { return _mm_movemask_ps(m) == 0xF; }
+// The one-lane build: the lane's sign bit, as the vector builds' movemask reads it.
+inline bool lnAll(LnMask m) { return (lnOneU(m) >> 31) != 0; }
 inline LN_F lnPick(LnMask m, LN_F a, LN_F b) { return lnSelect(m, a, b); }
 #endif
 inline LN_F lnOnly(LnMask m, LN_F a) { return LN_AND(m, a); }

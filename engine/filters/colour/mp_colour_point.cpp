@@ -984,7 +984,7 @@ struct ChromaticZoom : MP_PointFilterDefaults {
     }
 };
 
-// The lane code three times: baseline, AVX2 and AVX-512.
+// The lane code three times: one lane (the Scalar level), AVX2 and AVX-512.
 #define MP_LANES_PREFIX colour_lanes
 #define MP_LANES_BODY "filters/colour/mp_colour_lanes.h"
 #include "framework/mp_lanes_builds.h"

@@ -343,9 +343,12 @@ void roundTripSamples(const u16* in, u16* out, int n) {
         return;
     }
     int i = level == MP_SimdLevel::AVX2 ? roundTripSamples8(in, out, n) : 0;
+    // The SSE2 rows are a vector path: at the Scalar level the plain loop does every sample.
+    const bool sse = MP_FrameVectorPathsEnabled();
+    if (sse) MP_NoteVectorPath();
     const __m128 c = _mm_set1_ps(MP_SAMPLE_SCALE), k = _mm_set1_ps(65535.0f);
     const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16((short)0x8000);
-    for (; i + 8 <= n; i += 8) {
+    for (; sse && i + 8 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         __m128i lo = _mm_cvttps_epi32(_mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero)), c), k));
         __m128i hi = _mm_cvttps_epi32(_mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(v, zero)), c), k));

@@ -15,6 +15,7 @@
 
 #include "core/mp_progress.h"
 #include "core/mp_resample.h"
+#include "core/mp_simd_level.h"
 #include "filters/effects/mp_effects.h"
 #include "framework/mp_frame.h"
 #include "framework/mp_drivers.h"
@@ -81,22 +82,26 @@ void mosaicAppendGammaCopies(MosaicLibrary& m, bool orientations) {
     }
 }
 
-// Sum of |s[i] - t[i]| over n samples, eight at a time (exact integer arithmetic: the saturating
-// differences both ways, or-ed, are the absolute difference).
-inline u32 mosaicRowDifference(const u16* s, const u16* t, int n) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i acc = zero;
+// Sum of |s[i] - t[i]| over n samples, with `sse` (a vector path) eight at a time (exact integer
+// arithmetic: the saturating differences both ways, or-ed, are the absolute difference).
+inline u32 mosaicRowDifference(const u16* s, const u16* t, int n, bool sse) {
+    u32 sum = 0;
     int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-        const __m128i d = _mm_or_si128(_mm_subs_epu16(a, b), _mm_subs_epu16(b, a));
-        acc = _mm_add_epi32(acc, _mm_unpacklo_epi16(d, zero));
-        acc = _mm_add_epi32(acc, _mm_unpackhi_epi16(d, zero));
+    if (sse) {
+        MP_NoteVectorPath();
+        const __m128i zero = _mm_setzero_si128();
+        __m128i acc = zero;
+        for (; i + 8 <= n; i += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+            const __m128i d = _mm_or_si128(_mm_subs_epu16(a, b), _mm_subs_epu16(b, a));
+            acc = _mm_add_epi32(acc, _mm_unpacklo_epi16(d, zero));
+            acc = _mm_add_epi32(acc, _mm_unpackhi_epi16(d, zero));
+        }
+        alignas(16) u32 lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
+        sum = lanes[0] + lanes[1] + lanes[2] + lanes[3];
     }
-    alignas(16) u32 lanes[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
-    u32 sum = lanes[0] + lanes[1] + lanes[2] + lanes[3];
     for (; i < n; ++i) sum += (u32)std::abs((int)s[i] - (int)t[i]);
     return sum;
 }
@@ -106,6 +111,7 @@ void mosaicTileRowWorker(TaskFuncParams job) {
     const MosaicLibrary& m = g_mosaic;
     const int W = m.W, H = m.H, tw = m.tw, th = m.th, y0 = (int)job.ystart;
     const int rows = std::min(th, H - y0);
+    const bool sse = MP_FrameVectorPathsEnabled();
     for (int x0 = 0; x0 < W; x0 += tw) {
         const int cols = std::min(tw, W - x0), n = cols * 3;
         // Best tile: row sums reduced by >> 8; a tile is abandoned once it reaches the best error.
@@ -118,7 +124,7 @@ void mosaicTileRowWorker(TaskFuncParams job) {
             for (int r = 0; r < rows; ++r) {
                 const u16* s = m.source + ((size_t)(y0 + r) * W + x0) * 3;
                 const u16* t = tile + (size_t)r * tw * 3;
-                e += mosaicRowDifference(s, t, n) >> 8;
+                e += mosaicRowDifference(s, t, n, sse) >> 8;
                 if (e >= bestError) {
                     abandoned = true;
                     break;

@@ -10,6 +10,7 @@
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "framework/mp_frame.h"
 #include "framework/mp_frame_avx2.h"
 
@@ -36,7 +37,10 @@ inline void fillStretch(u16* table, u32 first, u32 end, float lo, float hi, bool
         return _mm_sub_epi32(_mm_cvttps_epi32(_mm_mul_ps(c, full)), bias);
     };
     u32 i = first;
-    for (; i + 8 <= end; i += 8) {
+    // The SSE2 entries are a vector path: at the Scalar level the plain loop fills the table.
+    const bool sse = MP_FrameVectorPathsEnabled();
+    if (sse) MP_NoteVectorPath();
+    for (; sse && i + 8 <= end; i += 8) {
         const __m128i packed = _mm_xor_si128(_mm_packs_epi32(entries4(i), entries4(i + 4)), flip);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(table + i), packed);
     }

@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/enhance/mp_point_lanes.h"
 #include "framework/mp_frame.h"
 #include "framework/mp_frame_avx2.h"
@@ -530,7 +531,8 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
     const float* T = c.ftable;
     const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
     const float inv = 1.0f / 32767.0f;
-    const __m128 w[3] = {_mm_setr_ps(lr, lg, lb, lr), _mm_setr_ps(lg, lb, lr, lg), _mm_setr_ps(lb, lr, lg, lb)};
+    // The SSE2 rows are a vector path: at the Scalar level the one-pixel form runs alone.
+    const bool eight = !Weighted && MP_FrameVectorPathsEnabled();
     const bool wide = MP_PointUseAVX512();
     const bool avx2 = MP_FrameUseAVX2() && MP_PointUseAVX2();
     // The one-curve AVX2 rows need FMA and gains and weights in the fused products' range;
@@ -561,8 +563,11 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
                          : gradationOneRowAVX2<true, false>(g_gainScaled, lr, lg, lb, in, out, W);
             in += 3 * x, out += 3 * x;
         }
-        if (!Weighted)
+        if (eight) {
+            MP_NoteVectorPath();  // where the rows run, so that a choice past the check shows too
+            const __m128 w[3] = {_mm_setr_ps(lr, lg, lb, lr), _mm_setr_ps(lg, lb, lr, lg), _mm_setr_ps(lb, lr, lg, lb)};
             for (; x + 8 <= W; x += 8, in += 24, out += 24) gradationEight<PerChannel>(T, w, in, out);
+        }
         for (; x < W; ++x, in += 3, out += 3) {
             float L;
             if (Weighted) {

@@ -365,7 +365,7 @@ struct TiltGamma : MP_PointFilterDefaults {
 };
 
 
-// The lane code three times: baseline, AVX2 and AVX-512.
+// The lane code three times: one lane (the Scalar level), AVX2 and AVX-512.
 #define MP_LANES_PREFIX light_lanes
 #define MP_LANES_BODY "filters/light/mp_light_lanes.h"
 #include "framework/mp_lanes_builds.h"

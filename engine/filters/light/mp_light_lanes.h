@@ -1,5 +1,5 @@
 // Lane code of the vignetting and the two gradients, written once for a vector of LN_W floats
-// and included three times by the light filters: with the baseline instructions (LN_W = 4), in an
+// and included three times by the light filters: as plain one-lane code (LN_W = 1), in an
 // AVX2 build (LN_W = 8) and in an AVX-512 build (LN_W = 16). Every lane performs the operations of
 // the one-pixel form in their order (no fused multiply-add), so all builds give the same bits. No include guard; the one include
 // is the shared lane helpers. The including file defines the LN_ macros

@@ -13,6 +13,7 @@
 #include "core/mp_helpers.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "framework/mp_frame.h"
 #include "filters/styles/mp_styles.h"
 #include "framework/mp_drivers.h"
@@ -106,14 +107,15 @@ inline __m128i hatchClamp(__m128i v) {
     const __m128i over = _mm_cmpgt_epi32(v, top);
     return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, top));
 }
-inline void hatchWeights(const float* xs, int n, int p0, float inv, float a, int* alpha1, int* alpha2) {
+inline void hatchWeights(const float* xs, int n, int p0, float inv, float a, int* alpha1, int* alpha2, bool sse) {
     const __m128 vInv = _mm_set1_ps(inv), vA = _mm_set1_ps(a), one = _mm_set1_ps(1.0f);
     const __m128 turn = _mm_set1_ps(0.8f), up = _mm_set1_ps(1.25f), down = _mm_set1_ps(5.0f);
     const __m128 scale = _mm_set1_ps(16383.0f);
     __m128i place = _mm_add_epi32(_mm_set1_epi32(p0), _mm_setr_epi32(0, 1, 2, 3));
     const __m128i four = _mm_set1_epi32(4);
     int i = 0;
-    for (; i + 4 <= n; i += 4) {
+    if (sse) MP_NoteVectorPath();
+    for (; sse && i + 4 <= n; i += 4) {
         const __m128 xv = _mm_loadu_ps(xs + i);
         const __m128 p = _mm_mul_ps(_mm_cvtepi32_ps(place), vInv);
         const __m128 rise = _mm_mul_ps(p, up);
@@ -135,8 +137,10 @@ inline void hatchWeights(const float* xs, int n, int p0, float inv, float a, int
 // the picture at a side it stays outside (its position no longer moves), so the drawing starts at
 // row 0 and ends at the first row outside. Per chunk of rows: the positions (a running sum, in
 // order) with a request for each row's pixels, then the two weights of every row (independent
-// rows, four at a time), then the blends.
-inline void hatchDraw(const HatchContext& c, const HatchStroke& s, const HatchRows& r) {
+// rows, four at a time), then the blends. The SSE2 rows (`sse`, a vector path) take four rows'
+// weights and a pixel pair's blends at a time; without them every row and pixel takes its plain
+// form, with the same values.
+inline void hatchDraw(const HatchContext& c, const HatchStroke& s, const HatchRows& r, bool sse) {
     const int W = c.width;
     const int cx = std::min(std::max((int)(r.Lf * c.slope * 0.5f + s.x), 0), W - 1);
     const u16* from = c.image + ((size_t)r.cy * W + cx) * 3;
@@ -160,11 +164,16 @@ inline void hatchDraw(const HatchContext& c, const HatchStroke& s, const HatchRo
             __builtin_prefetch(c.image + ((size_t)(y + n) * W + xi) * 3, 1);
             x += slope;
         }
-        hatchWeights(xs, n, y - r.y0, inv, a, alpha1, alpha2);
+        hatchWeights(xs, n, y - r.y0, inv, a, alpha1, alpha2, sse);
         for (int i = 0; i < n; ++i) {
             u16* px = c.image + ((size_t)(y + i) * W + xis[i]) * 3;
             if (xis[i] + 1 < W) {
-                hatchMixPair(px, alpha1[i], alpha2[i], colourPair);
+                if (sse) {
+                    hatchMixPair(px, alpha1[i], alpha2[i], colourPair);
+                } else {
+                    hatchMix(px, alpha1[i], colour);
+                    hatchMix(px + 3, alpha2[i], colour);
+                }
             } else {
                 hatchMix(px, alpha1[i], colour);
             }
@@ -179,6 +188,7 @@ void hatchStrokeWorker(TaskFuncParams job) {
     const HatchContext& c = *static_cast<const HatchContext*>(job.context);
     const int rowStart = (int)job.ystart, rowEnd = (int)job.yend;
     const int H = c.height;
+    const bool sse = MP_FrameVectorPathsEnabled();
     for (int k = 0; k < c.count; ++k) {
         HatchStroke& s = c.strokes[k];
         const HatchRows r = hatchRows(c, s);
@@ -188,7 +198,7 @@ void hatchStrokeWorker(TaskFuncParams job) {
         if (s.state != 65535) continue;
         s.state = 0;
         if (r.y0 >= H || r.y0 + r.Li < 0) continue;
-        hatchDraw(c, s, r);
+        hatchDraw(c, s, r, sse);
     }
 }
 
@@ -197,12 +207,13 @@ void hatchStrokeWorker(TaskFuncParams job) {
 // strokes in the order of the block.
 void hatchGroupWorker(TaskFuncParams job) {
     const HatchContext& c = *static_cast<const HatchContext*>(job.context);
+    const bool sse = MP_FrameVectorPathsEnabled();
     for (int k = 0; k < c.count; ++k) {
         HatchStroke& s = c.strokes[k];
         // The group first: a pending stroke's state is read and written by its own task only.
         if (s.group % c.groupTasks != (int)job.jobindex || s.state != 65535) continue;
         s.state = 0;
-        hatchDraw(c, s, hatchRows(c, s));
+        hatchDraw(c, s, hatchRows(c, s), sse);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "framework/mp_frame.h"
 #include "filters/styles/mp_styles.h"
 #include "framework/mp_drivers.h"
@@ -185,20 +186,23 @@ void snowFindSpans(const u16* sheet, int tw) {
 }
 
 // px[i] = min(px[i] + v[i], 65535) for n samples; v holds values of at most 65535, so the
-// saturating 16-bit add is the same.
-inline void snowAddSaturated(u16* px, const u16* v, int n) {
+// saturating 16-bit add of the SSE2 rows (`sse`, a vector path) is the same.
+inline void snowAddSaturated(u16* px, const u16* v, int n, bool sse) {
     int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), _mm_adds_epu16(a, b));
+    if (sse) {
+        MP_NoteVectorPath();
+        for (; i + 8 <= n; i += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), _mm_adds_epu16(a, b));
+        }
     }
     for (; i < n; ++i) px[i] = (u16)std::min((int)px[i] + (int)v[i], 65535);
 }
 
 // Tile row k of a flake added to picture row Y: the three shape-mask products of the columns
 // where any of them can be non-zero, then added to the pixels (wrapping once at the right edge).
-void snowFlakeRow(const SnowDrawn& fl, int k, int o, u16* line, int W) {
+void snowFlakeRow(const SnowDrawn& fl, int k, int o, u16* line, int W, bool sse) {
     const SnowSpans& sp = g_SnowSpans;
     int lo = 64, hi = 0;
     for (int m = 0; m < 3; ++m) {
@@ -229,9 +233,9 @@ void snowFlakeRow(const SnowDrawn& fl, int k, int o, u16* line, int W) {
     }
     // Columns up to the right edge, then those wrapped once to the left.
     const int split = std::clamp(W - fl.x, lo, hi);
-    if (split > lo) snowAddSaturated(line + (size_t)(fl.x + lo) * 3, v3 + 3 * lo, (split - lo) * 3);
+    if (split > lo) snowAddSaturated(line + (size_t)(fl.x + lo) * 3, v3 + 3 * lo, (split - lo) * 3, sse);
     const int end = std::min(hi, 2 * W - fl.x);  // wrapped columns stay left of W
-    if (end > split) snowAddSaturated(line + (size_t)(fl.x + split - W) * 3, v3 + 3 * split, (end - split) * 3);
+    if (end > split) snowAddSaturated(line + (size_t)(fl.x + split - W) * 3, v3 + 3 * split, (end - split) * 3, sse);
 }
 
 void snowFlakeWorker(TaskFuncParams job) {
@@ -239,6 +243,7 @@ void snowFlakeWorker(TaskFuncParams job) {
     const int W = (int)c.width, H = (int)c.height;
     const int first = (int)job.ystart, end = (int)job.yend;
     u16* img = c.destination;
+    const bool sse = MP_FrameVectorPathsEnabled();
     // Flakes whose square starts up to 63 rows above the band, and those at the bottom that
     // wrap into the top rows. Adding non-negative values with saturation gives the same sum in
     // any order, so the flakes may be visited by their rows and their rows in any order.
@@ -250,10 +255,10 @@ void snowFlakeWorker(TaskFuncParams job) {
             const int o = std::clamp(3 * (int)fl.s, 0, 31);
             // Tile rows k land on picture row fl.y + k, or fl.y + k - H once past the bottom.
             const int k0 = std::max(o, first - fl.y), k1 = std::min(64 - o, std::min(end, H) - fl.y);
-            for (int k = k0; k < k1; ++k) snowFlakeRow(fl, k, o, img + (size_t)(fl.y + k) * W * 3, W);
+            for (int k = k0; k < k1; ++k) snowFlakeRow(fl, k, o, img + (size_t)(fl.y + k) * W * 3, W, sse);
             const int k2 = std::max(o, H + first - fl.y), k3 = std::min(64 - o, H + end - fl.y);
             for (int k = k2; k < k3; ++k)
-                snowFlakeRow(fl, k, o, img + (size_t)(fl.y + k - H) * W * 3, W);
+                snowFlakeRow(fl, k, o, img + (size_t)(fl.y + k - H) * W * 3, W, sse);
         }
     }
 }

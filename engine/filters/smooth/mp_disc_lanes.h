@@ -66,6 +66,7 @@ inline __m128 MP_LanesGather(const float* const T[4], const u16* plane, const La
 template <class Sample>
 inline void MP_VisitDiscLanes(const MP_FilterJobContext& c, int x, int y, int k, int step, bool pano, bool inner,
                               float scale, Sample&& sample) {
+    MP_NoteVectorPath();
     const int W = (int)c.width, H = (int)c.height;
     const Params* p = c.params;
     int y1 = -k;
@@ -114,12 +115,13 @@ inline void MP_VisitDiscLanes(const MP_FilterJobContext& c, int x, int y, int k,
 }
 
 // Groups of four pixels along a row: every fourth pixel starts one; `inner` when the group lies
-// in the inner column zone.
+// in the inner column zone. The groups are SSE2 lanes, a vector path: off at the Scalar level,
+// where every pixel takes its per-pixel form.
 struct MP_LanesGroups {
     MP_FrameDiscZone zone;
     bool on = false;
     MP_LanesGroups(const MP_FilterJobContext& c, int k, bool pano, bool enabled)
-        : zone(MP_FrameDiscZoneOf(c, k, pano)), on(enabled) {}
+        : zone(MP_FrameDiscZoneOf(c, k, pano)), on(enabled && MP_FrameVectorPathsEnabled()) {}
     bool starts(size_t x) const { return on && x % 4 == 0; }
     bool inner(size_t x) const { return innerRun(x, 4); }
     // Sixteen pixels x .. x+15 start a group of AVX-512 lanes (MP_DiscLanes16WhitebalanceSums).

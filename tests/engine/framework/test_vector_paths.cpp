@@ -12,6 +12,7 @@
 #include "filters/masks/mp_masks.h"
 #include "framework/mp_dispatch.h"
 #include "hdr/mp_exposure_coding.h"
+#include "services/mp_lut.h"
 
 namespace {
 
@@ -59,6 +60,19 @@ std::vector<std::string> RunsRaisingTheFlag(int threads) {
     MP_ClearVectorPathTaken();
     (void)MP_Adler32(1, src.data(), src.size() * sizeof(u16));
     if (MP_VectorPathTaken()) raised.push_back("data file checksum");
+    // A 5-node LUT (identity) applied plainly and with a blend mode.
+    const int n = 5;
+    std::vector<float> lut((size_t)n * n * n * 3);
+    for (int b = 0, i = 0; b < n; ++b)
+        for (int g = 0; g < n; ++g)
+            for (int r = 0; r < n; ++r, i += 3)
+                lut[i] = r / (n - 1.0f), lut[i + 1] = g / (n - 1.0f), lut[i + 2] = b / (n - 1.0f);
+    for (int mode : {0, 1}) {
+        MP_ClearVectorPathTaken();
+        std::vector<u16> img = src;
+        MP_calcLUTtoImage(w, h, n, lut.data(), mode, img.data());
+        if (MP_VectorPathTaken()) raised.push_back("LUT apply, blend mode " + std::to_string(mode));
+    }
     return raised;
 }
 
@@ -70,14 +84,18 @@ protected:
     }
 };
 
+// The lane rows (mp_lanes_call.h) run their one-lane build there: a vector build chosen at the
+// Scalar level raises the flag, and the one-lane flag shows that the runs reached the lane rows.
 TEST_F(VectorPaths, ScalarLevelChoosesNoneOnAnyThreadCount) {
     for (int threads : {1, 8}) {
         MP_SimdLevelLimit = MP_SimdLevel::Scalar;
         MP_ClearVectorPathTaken();
+        MP_ClearOneLaneBuildTaken();
         const std::vector<std::string> raised = RunsRaisingTheFlag(threads);
         std::string names;
         for (const std::string& n : raised) names += n + " ";
         EXPECT_TRUE(raised.empty()) << threads << " threads: " << names;
+        EXPECT_TRUE(MP_OneLaneBuildTaken()) << threads << " threads";
     }
 }
 
@@ -87,9 +105,12 @@ TEST_F(VectorPaths, WidestLevelRaisesTheFlag) {
     if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no vector level above the baseline";
     for (int threads : {1, 8}) {
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        MP_ClearOneLaneBuildTaken();
         const std::vector<std::string> raised = RunsRaisingTheFlag(threads);
+        EXPECT_FALSE(MP_OneLaneBuildTaken()) << threads << " threads: a lane row ran its one-lane build";
         EXPECT_GT(raised.size(), (size_t)MP_KERNEL_TABLE_SIZE / 4) << threads << " threads";
-        for (const char* name : {"mask normalisation", "exposure coding", "data file checksum"})
+        for (const char* name : {"mask normalisation", "exposure coding", "data file checksum",
+                                 "LUT apply, blend mode 0", "LUT apply, blend mode 1"})
             EXPECT_NE(std::find(raised.begin(), raised.end(), name), raised.end()) << name;
     }
 }

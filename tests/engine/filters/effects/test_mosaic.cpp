@@ -8,6 +8,7 @@
 #include "../filter_byname.h"
 #include "../texture_contract.h"
 #include "effect_textures.h"
+#include "test_simd_levels.h"
 #include "test_threads.h"
 
 namespace {
@@ -18,6 +19,7 @@ protected:
     void TearDown() override {
         MP_FreeAllTextures();
         MP_UI_SetAbort(0);
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }
 };
 
@@ -160,8 +162,8 @@ u64 MosaicHash(const std::vector<u16>& v) {
 }
 }  // namespace
 
-// The mosaics of noise images of several sizes (edge blocks cut), pinned bit for bit: the tile
-// search may get faster, never different.
+// The mosaics of noise images of several sizes (edge blocks cut), pinned bit for bit on every
+// vector level: the tile search may get faster, never different.
 TEST_F(Mosaic, PinnedOutput) {
     ThemeGreyCells(540, [](int k) { return 700 + k * 1700; });
     EffectTextureNoise(541, 60, 60);
@@ -179,14 +181,17 @@ TEST_F(Mosaic, PinnedOutput) {
     };
     for (const Case& t : cases) {
         const std::vector<u16> src = NoiseImage<u16>((size_t)t.w * t.h * 3, (uint32_t)t.w);
-        for (int threads : TestThreadCounts({1, 8})) {
-            SetThreads(threads);
-            ThemeGreyCells(540, [](int k) { return 700 + k * 1700; });
-            EffectTextureNoise(541, 60, 60);
-            int rc = 0;
-            const std::vector<u16> out = RunDriver(t.d, t.w, t.h, src, t.p, &rc);
-            ASSERT_EQ(rc, MP_SUCCESS);
-            EXPECT_EQ(MosaicHash(out), t.hash) << t.w << "x" << t.h << " threads " << threads;
-        }
+        for (MP_SimdLevel level : TestSimdLevels())
+            for (int threads : TestThreadCounts({1, 8})) {
+                MP_SimdLevelLimit = level;
+                SetThreads(threads);
+                ThemeGreyCells(540, [](int k) { return 700 + k * 1700; });
+                EffectTextureNoise(541, 60, 60);
+                int rc = 0;
+                const std::vector<u16> out = RunDriver(t.d, t.w, t.h, src, t.p, &rc);
+                ASSERT_EQ(rc, MP_SUCCESS);
+                EXPECT_EQ(MosaicHash(out), t.hash)
+                    << t.w << "x" << t.h << " level " << (int)level << " threads " << threads;
+            }
     }
 }
