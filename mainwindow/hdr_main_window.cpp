@@ -424,20 +424,6 @@ void HDRMainWindow::applyStartTime() {
     settings.sync();
 }
 
-bool HDRMainWindow::isDamagedIni(const QString& fileName, const char* who) {
-    const QString path = m_sUserSettingsPath + fileName;
-    if (!QFile::exists(path)) return false;
-    // The settings library keeps a parsed file for later readers and reports its error only once.
-    if (m_DamagedIniFiles.contains(fileName)) return true;
-    QSettings settings(path, QSettings::IniFormat);
-    if (IniIsReadable(settings)) return false;
-    if (!m_DamagedIniFiles.contains(fileName)) {
-        m_DamagedIniFiles.insert(fileName);
-        std::cout << who << " -> " << fileName.toStdString() << " unreadable, using defaults" << std::endl;
-    }
-    return true;
-}
-
 // The series' stages of the post-processing run. The run passes no show flag and no smoothing.
 void HDRMainWindow::installSeriesStages() {
     // A main run names each operator in the progress window and keeps its longest time.

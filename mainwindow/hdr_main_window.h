@@ -100,7 +100,6 @@ class IExposure;
 class ISeriesHost;
 class CPresetsDockHosts;
 class QDialog;
-struct SRawDevelopmentBlock;
 class CFinishingDockHosts;
 class CModuleHosts;
 
@@ -126,13 +125,7 @@ public:
     bool isHistoryEntryProject(int n) const;
     bool isHistoryEntryValid(int n) const;
     bool isHistoryFileValid(const QString& entryFile) const;
-    QString getHistoryEntryDateTime(const QString& entryFile) const;
     int getHistoryEntryImageCount(const QString& entryFile) const;
-    int getHistoryEntryNumberOfDay(const QString& entryFile) const;
-    QString getHistoryEntryCameraData(const QString& entryFile) const;
-    int getHistoryEntryWidth(const QString& entryFile) const;
-    int getHistoryEntryHeight(const QString& entryFile) const;
-    QString getHistoryEntryProjectPath(const QString& entryFile) const;
     void removeDuplicateHistoryEntries(int n) const;
 
     // Downloads of the version list and the statistics text from the server folder of the
@@ -176,8 +169,6 @@ public:
     QString askOpenFileName(const QString& caption, const QString& folder, const QString& filter);
     std::function<QString(const QString&, const QString&, const QString&)> m_fnAskOpenFileName;
     QString getHomepageURL() const { return m_sHomepageURL; }
-    QString operatingSystemName() const { return m_sOperatingSystem; }
-    QString openCLVersionText() const { return m_sOpenCLVersion; }
     bool isFilterMode() const {
         return m_sPluginType == QLatin1String("FILTER") || m_sStartMode == QLatin1String("FILTER");
     }
@@ -274,9 +265,8 @@ public:
     static bool isSkippedImageName(const QString& path);
     // The usage event of a file's format, by its ending ("0051_Format_jpg", "0099_Format_unknown").
     static QString formatUsageEvent(const QString& path);
-    // The last usage event reported and why the last open failed (the files, one a line).
+    // The last usage event reported.
     QString lastUsageEvent() const { return m_sLastUsageEvent; }
-    QString lastOpenError() const { return m_sLastOpenError; }
     // The options window's single-image and series folders (empty when not set); test seams
     // answer in their place when set.
     QString optionsSingleImagePath() const;
@@ -443,7 +433,6 @@ public:
     // The arguments of this start (bStartup) or of a later start handed over by it
     // (hdr_main_window_cmdline.cpp): a project, a hand-over file of a host or image files.
     void interpretCommandLine(const QStringList& arguments, bool bStartup);
-    QStringList lastCommandLine() const { return m_lLastCommandLine; }
     // Starts a program detached with an argument list (never through a shell); false, with a
     // message, when the program is missing, not executable or cannot be started.
     bool startExternalProgram(const QString& program, const QStringList& arguments);
@@ -451,10 +440,8 @@ public:
     bool writeResultImage(const QString& file, const quint16* pixels, int quality, bool fromSeries,
                           const float* prepared32, int width, int height, const QString& metaSourceFile,
                           const SCropData* crop);
-    // The crop rectangle of a record for an image of width x height (see resultcrop.h) and the
-    // crop size of a record for the current series' full size (0 x 0 without a series).
-    int calcCropRect(const SCropData* crop, int width, int height, int* x0, int* x1, int* y0, int* y1,
-                     int* cropWidth, int* cropHeight) const;
+    // The crop size of a record for the current series' full size (0 x 0 without a series; see
+    // resultcrop.h).
     void getCropSize(SCropData* crop, int* cropWidth, int* cropHeight);
     // Whether a save from the dialog first runs the crop window (the options' automatic switch
     // "m_pAutoSaveImageCropWindowCheckBox"; a test seam answers in its place when set).
@@ -489,7 +476,6 @@ public:
     // Records the open work: a project entry after a save, an image entry after a series was
     // built from image files. Nothing in batch mode or while the recording is switched off.
     void writeHistoryEntry(bool isProject);
-    void CleanupHistoryEntries();
     // Appends the usable entry files, oldest first, by kind (see CHistoryStore::createLists).
     void CreateHistoryLists(QStringList* projects, QStringList* images, bool wantProjectEntries,
                             bool wantImageEntries, bool withProgress);
@@ -540,7 +526,6 @@ public:
     // when nothing was stacked).
     std::function<void(const QString&, const QStringList&)> m_fnOpenDocument;
     std::function<QString()> m_fnRunImageStacking;
-    QString browserSourceFolder() const { return m_sBrowserSourceFolder; }
     // The graded values of a series of count files: kernel exposure values 0.5 + EV / 20 with EV
     // from -range to +range, or gammas from gammaFirst to gammaLast with square-root weighting.
     static void ExposureSeriesValues(int count, int range, float gammaFirst, float gammaLast, bool gammaMethod,
@@ -604,7 +589,6 @@ public slots:
     void receiveMessage(QString message);
     void SelectedQuorvaneComboBoxChanged(int index);
     void dockVisibilityChanged(bool visible);
-    void highlightPresetsDockWidget();
     void highlightPostProcessingDockWidget();
     void restoreDefaultWindowState();
     void showFullscreenClicked();
@@ -699,7 +683,6 @@ public slots:
     void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox, bool bPreview);
     void displayExposureColour(CExposure* pExposure);
     void displayExposureWeightmap(CExposure* pExposure);
-    void weightSliderUpdated();
     void showResultImage();
     void updateHistogram();
     void showHistogram();
@@ -721,7 +704,6 @@ public slots:
     // unchanged) when the memory for the crop cannot be had, or without record or series.
     bool CropExposureSeriesFromCropData(SCropData* CropData);
     void presetCombineClicked();
-    void reportUsageEvent(QString code);
     // The image loader of every module: the bitmap of a file (JPEGs upright by their EXIF
     // orientation, RAW files developed) or null; RAWPrvLum, when given, receives the mean
     // luminance of a RAW file's embedded preview (-1 when none was measured).
@@ -748,10 +730,6 @@ public slots:
     void reverseExposureOrder();
     void activateEveryNthExposure(int n);
     void activateAllExposures();
-    void recalculateDeGhosting(bool bUpdate);
-    void clearWeightMaps(bool bUpdate);
-    void forceOperatorUpdate();
-    void applyRAWDevelopment(const SRawDevelopmentBlock& data);
     // Runs the image-stacking dialog and offers to open its result (hdr_main_window_drop.cpp).
     void loadAndStackImages();
     // A bracketed series of graded copies of the current image, and the layer files of the
@@ -983,14 +961,11 @@ private:
     void createDocksAndWindows();
     void buildFileFilters();
     void applyStartTime();
-    // True when the settings file exists and cannot be parsed (logged once per file).
-    bool isDamagedIni(const QString& fileName, const char* who);
     // Installs the series' stages that the post-processing run calls through its hooks.
     void installSeriesStages();
 
     QHash<QString, QAction*> m_ActionsByName;
     QSet<QAction*> m_UnavailableActions;
-    QStringList m_lLastCommandLine;
     // A request from outside is being handled; messages arriving meanwhile wait here.
     bool m_bInterpreting = false;
     QList<QStringList> m_lPendingMessages;
@@ -1023,7 +998,6 @@ private:
     void forcedRerender();
     void enableRefresh(bool bEnabled);
     void stopPresetPreviewsInPostProcessing();
-    void invalidatePresetPreviewsInPostProcessing();
     int execDialog(QDialog* dialog);
     void changeExposureInput(const std::function<void()>& change);
     void operatorUpdate(bool bForced);
