@@ -364,6 +364,14 @@ public:
     int calculationsSinceUndo() const;
     // The timeline window is open exactly when the timeline holds entries.
     void syncTimelineAction();
+    // What the project, undo and recovery hosts ask of the actions: the project has unsaved
+    // changes exactly while the save action is enabled; the undo-load action's state and its
+    // icon for an undo level (-1: none); the timeline window opened through its action.
+    bool isProjectModified() const;
+    void setProjectModified(bool modified);
+    void enableUndoLoadAction(bool enabled);
+    void showUndoLoadLevel(int level);
+    void openTimelineWindow();
 
 private:
     void createProjectCollaborators();
@@ -820,6 +828,50 @@ public:
     HDRPresetCombineWindow* m_pPresetCombineWindow = nullptr;
     HDRImagePreview* m_pImagePreview = nullptr;
 
+    // The entries of the font-family menu: the family names and their actions (0: the default font).
+    QString m_FontFamilyNames[100];
+    QAction* m_FontFamilyActions[100] = {};
+
+    CShortcutTable* m_pShortcutTable = nullptr;
+
+    // File-dialog filters.
+    QString m_sVideoFileFilter;
+    QString m_sImageFileFilter;
+    QString m_sSaveFileFilter;
+    QString m_sSaveFileFilter32;
+    QString m_sProjectFileFilter;
+
+    QString m_sStartText;
+    QString m_sWelcomeText;
+    QString m_sHomepageURL;
+    QString m_sCaptionText;
+    bool m_bSystemTexturesLoaded = false;
+    double m_dMainWindowInitTime = 0.0;
+
+    // Style settings, mirrored in "stylecode.ini".
+    int m_iStyleCode = 99;
+    int m_iStyleColor = 0x5D564F;
+    bool m_bStyleBorder = false;
+    int m_iStyleFontSize = 2;
+    QString m_sStyleFontFamily;
+
+    SAddonInformation m_AddonInformation[kAddonSlotCount];
+    QStringList m_lSiblingDisplayNames;
+    QStringList m_lSiblingApplications;
+
+    // Hand-over of pixmaps built for worker threads.
+
+    // Full-screen memory: geometry, maximised flag and the visibility of ten docks and bars.
+    QRect m_FullscreenGeometry;
+    bool m_bFullscreenMaximized = false;
+    bool m_bFullscreenVisible[10] = {};
+
+    // The image shown by the central image view without an exposure series, and its file.
+    QString m_sShownImagePath;
+
+private:
+    // Tool bars, actions, menus and shortcuts. From outside the window an action is reached by its
+    // member name (actionByName), a menu, tool bar or shortcut by its object name.
     QToolBar* m_pToolBar = nullptr;
     QToolBar* m_pToolBarImage = nullptr;
 
@@ -902,8 +954,6 @@ public:
     QMenu* m_pResetMenu = nullptr;
     QMenu* m_pFontFamilyMenu = nullptr;
     QMenu* m_pFontSizeMenu = nullptr;
-    QString m_FontFamilyNames[100];
-    QAction* m_FontFamilyActions[100] = {};
 
     // Keyboard shortcuts of the preview and the post-processing dock.
     QShortcut* m_pZoomInShortcut = nullptr;
@@ -912,44 +962,7 @@ public:
     QShortcut* m_pZoomActualSizeShortcut = nullptr;
     QShortcut* m_pRealtimeModeShortcut = nullptr;
     QShortcut* m_pMagnifierLockShortcut = nullptr;
-    CShortcutTable* m_pShortcutTable = nullptr;
 
-    // File-dialog filters.
-    QString m_sVideoFileFilter;
-    QString m_sImageFileFilter;
-    QString m_sSaveFileFilter;
-    QString m_sSaveFileFilter32;
-    QString m_sProjectFileFilter;
-
-    QString m_sStartText;
-    QString m_sWelcomeText;
-    QString m_sHomepageURL;
-    QString m_sCaptionText;
-    bool m_bSystemTexturesLoaded = false;
-    double m_dMainWindowInitTime = 0.0;
-
-    // Style settings, mirrored in "stylecode.ini".
-    int m_iStyleCode = 99;
-    int m_iStyleColor = 0x5D564F;
-    bool m_bStyleBorder = false;
-    int m_iStyleFontSize = 2;
-    QString m_sStyleFontFamily;
-
-    SAddonInformation m_AddonInformation[kAddonSlotCount];
-    QStringList m_lSiblingDisplayNames;
-    QStringList m_lSiblingApplications;
-
-    // Hand-over of pixmaps built for worker threads.
-
-    // Full-screen memory: geometry, maximised flag and the visibility of ten docks and bars.
-    QRect m_FullscreenGeometry;
-    bool m_bFullscreenMaximized = false;
-    bool m_bFullscreenVisible[10] = {};
-
-    // The image shown by the central image view without an exposure series, and its file.
-    QString m_sShownImagePath;
-
-private:
     // What the post-processing dock, the image preview and the timeline ask of the window
     // (mainwindow/finishing_dock_hosts.h); built before the docks.
     std::unique_ptr<CFinishingDockHosts> m_pFinishingDockHosts;

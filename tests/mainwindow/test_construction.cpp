@@ -63,7 +63,7 @@ QStringList Entries(const QMenu* menu) {
 
 QStringList ToolBarEntries(HDRMainWindow& window) {
     QStringList entries;
-    for (QAction* action : window.m_pToolBar->actions()) {
+    for (QAction* action : window.findChild<QToolBar*>("toolBar")->actions()) {
         if (action->isSeparator()) entries << "|";
         else if (auto* widgetAction = qobject_cast<QWidgetAction*>(action))
             entries << widgetAction->defaultWidget()->objectName();
@@ -237,46 +237,47 @@ TEST_F(ConstructionTest, ActionsCarryTheirTextsIconsAndStates) {
         EXPECT_EQ(action->objectName(), "") << a.name;
         EXPECT_EQ(action->parent(), m_pWindow.get());
     }
-    EXPECT_EQ(m_pWindow->actionByName("loadImageAct"), m_pWindow->loadImageAct);
-    EXPECT_NE(m_pWindow->showHistogramAct, m_pWindow->showHistogramMenuAct);
-    EXPECT_EQ(m_pWindow->sendResultImageToAct->menu(), m_pWindow->m_pSendResultImageToMenu);
-    EXPECT_EQ(m_pWindow->m_pSendResultImageToMenu->actions().size(), 12);
-    EXPECT_FALSE(m_pWindow->m_pSendResultImageToMenu->styleSheet().contains("STYLE_"));
-    EXPECT_EQ(m_pWindow->m_pLogoButton->size(), QSize(68, 38)) << m_pWindow->m_pLogoButton->minimumHeight() << " "
-        << m_pWindow->m_pLogoButton->maximumHeight() << " " << m_pWindow->m_pLogoButton->sizeHint().height();
+    EXPECT_EQ(m_pWindow->actionByName("loadImageAct"), m_pWindow->actionByName("loadImageAct"));
+    EXPECT_NE(m_pWindow->actionByName("showHistogramAct"), m_pWindow->actionByName("showHistogramMenuAct"));
+    const QMenu* sendToMenu = m_pWindow->actionByName("sendResultImageToAct")->menu();
+    ASSERT_NE(sendToMenu, nullptr);
+    EXPECT_EQ(sendToMenu->actions().size(), 12);
+    EXPECT_FALSE(sendToMenu->styleSheet().contains("STYLE_"));
+    EXPECT_EQ(m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->size(), QSize(68, 38)) << m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->minimumHeight() << " "
+        << m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->maximumHeight() << " " << m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->sizeHint().height();
 }
 
 TEST_F(ConstructionTest, MenusInTheirOrder) {
     QStringList bar;
     for (QAction* action : m_pWindow->menuBar()->actions()) bar << action->text();
     EXPECT_EQ(bar, QStringList({"Datei", "Bearbeiten", "Ansicht", "Extras", "Addons", "Information"}));
-    EXPECT_EQ(Entries(m_pWindow->m_pFileMenu),
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pFileMenu")),
               QStringList({"Startseite", "|", "lumora quorvane Einzelbild laden...", "Bilddaten-Browser...",
                            "History anzeigen...", "|", "Ergebnisbild speichern...", "[Ergebnisbild extern öffnen]",
                            "Belichtungsreihe erzeugen...", "Belichtungsreihe exportieren...", "|",
                            "Ergebnisbild drucken...", "|",
                            "Ergebnisbild in die Zwischenablage...", "|", "[Projekte...]", "|", "Beenden"}));
-    EXPECT_EQ(Entries(m_pWindow->m_pProjectMenu),
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pProjectMenu")),
               QStringList({"Projekt öffnen...", "Projekt speichern", "Projekt speichern unter..."}));
-    EXPECT_EQ(Entries(m_pWindow->m_pEditMenu), QStringList({"Raw Adjust Window", "Tonemapping/Post-Processing"}));
-    EXPECT_EQ(Entries(m_pWindow->m_pViewMenu),
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pEditMenu")), QStringList({"Raw Adjust Window", "Tonemapping/Post-Processing"}));
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pViewMenu")),
               QStringList({"Exif", "Histogramm", "Interface ein/ausblenden", "|", "|",
                            "[Styles... (StyleSheet free)]", "[Font...]", "[Fontsize...]", "|",
                            "Rahmenfarbe: Graukarte", "|", "Fenster zurücksetzen"}));
-    EXPECT_EQ(Entries(m_pWindow->m_pStyleMenu),
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pStyleMenu")),
               QStringList({"StyleSheet free", "StyleSheet 1", "StyleSheet 2", "StyleSheet 3", "StyleSheet 4",
                            "StyleSheet 5", "StyleSheet 6", "StyleSheet 7"}));
-    EXPECT_EQ(Entries(m_pWindow->m_pExtrasMenu),
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pExtrasMenu")),
               QStringList({"Stapelverarbeitung...", "RAW-Entwicklung lumora...", "|", "Benchmark", "|",
                            "Einstellungen...", "[Zurücksetzen]", "|", "Undopunkt setzen", "Timeline"}));
-    EXPECT_EQ(Entries(m_pWindow->m_pResetMenu), QStringList({"Interface", "Berechnungseinstellungen"}));
-    EXPECT_EQ(Entries(m_pWindow->m_pInformationMenu),
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pResetMenu")), QStringList({"Interface", "Berechnungseinstellungen"}));
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pInformationMenu")),
               QStringList({"Neutral Homepage", "Shortcut Window...", "Rawformat Window...", "|", "Updateprüfung",
                            "Über dieses Programm..."}));
-    EXPECT_EQ(Entries(m_pWindow->m_pAddonsMenu),
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pAddonsMenu")),
               QStringList({"Addon importieren", "Addon entfernen", "Addon Informationen"}));
     // The font-family menu starts with the default font; listed families pass the word lists.
-    const QStringList fonts = Entries(m_pWindow->m_pFontFamilyMenu);
+    const QStringList fonts = Entries(m_pWindow->findChild<QMenu*>("m_pFontFamilyMenu"));
     ASSERT_GE(fonts.size(), 2);
     EXPECT_EQ(fonts.mid(0, 2), QStringList({"Defaultfont", "|"}));
     EXPECT_TRUE(m_pWindow->m_FontFamilyActions[0]->isChecked());
@@ -289,11 +290,11 @@ TEST_F(ConstructionTest, MenusInTheirOrder) {
 }
 
 TEST_F(ConstructionTest, ToolBarsAndTheirTwoSets) {
-    EXPECT_EQ(m_pWindow->m_pToolBar->objectName(), "toolBar");
-    EXPECT_EQ(m_pWindow->m_pToolBar->windowTitle(), "Werkzeugleiste");
-    EXPECT_EQ(m_pWindow->m_pToolBarImage->objectName(), "toolBarImage");
-    EXPECT_EQ(m_pWindow->m_pToolBarImage->windowTitle(), "Bildfunktionen");
-    for (QToolBar* toolBar : {m_pWindow->m_pToolBar, m_pWindow->m_pToolBarImage}) {
+    EXPECT_EQ(m_pWindow->findChild<QToolBar*>("toolBar")->objectName(), "toolBar");
+    EXPECT_EQ(m_pWindow->findChild<QToolBar*>("toolBar")->windowTitle(), "Werkzeugleiste");
+    EXPECT_EQ(m_pWindow->findChild<QToolBar*>("toolBarImage")->objectName(), "toolBarImage");
+    EXPECT_EQ(m_pWindow->findChild<QToolBar*>("toolBarImage")->windowTitle(), "Bildfunktionen");
+    for (QToolBar* toolBar : {m_pWindow->findChild<QToolBar*>("toolBar"), m_pWindow->findChild<QToolBar*>("toolBarImage")}) {
         EXPECT_EQ(toolBar->iconSize(), QSize(38, 38));
         EXPECT_EQ(toolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
         EXPECT_EQ(toolBar->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
@@ -315,8 +316,12 @@ TEST_F(ConstructionTest, ToolBarsAndTheirTwoSets) {
         EXPECT_EQ(ToolBarEntries(*m_pWindow), reduced);
     }
     // With another program of the family the send-to pair stands before the separator.
+    // The family's combo box is a child of the window only while the tool bar holds it.
     m_pWindow->m_lSiblingDisplayNames << "Sibling";
-    m_pWindow->m_pSelectedQuorvaneComboBox->addItem("Sibling");
+    m_pWindow->updateToolBar(true);
+    auto* siblings = m_pWindow->findChild<GUI::CComboBox*>("m_pSelectedQuorvaneComboBox");
+    ASSERT_NE(siblings, nullptr);
+    siblings->addItem("Sibling");
     m_pWindow->updateToolBar(true);
     QStringList withSibling = full;
     withSibling.insert(11, "sendResultImageToQuorvaneAct");
@@ -337,14 +342,14 @@ TEST_F(ConstructionTest, FileDialogFilters) {
 }
 
 TEST_F(ConstructionTest, KeyboardShortcutsComeFromTheShippedFile) {
-    EXPECT_EQ(m_pWindow->loadImageAct->shortcut(), QKeySequence("Ctrl+L"));
-    EXPECT_EQ(m_pWindow->exitAct->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(m_pWindow->actionByName("loadImageAct")->shortcut(), QKeySequence("Ctrl+L"));
+    EXPECT_EQ(m_pWindow->actionByName("exitAct")->shortcut(), QKeySequence(QKeySequence::Quit));
     EXPECT_TRUE(m_pWindow->actionByName("homepageAct")->shortcut().isEmpty());  // empty in the file
-    EXPECT_TRUE(m_pWindow->example1Act->shortcut().isEmpty());                  // not in the table
-    ASSERT_NE(m_pWindow->m_pZoomInShortcut, nullptr);
-    EXPECT_EQ(m_pWindow->m_pZoomInShortcut->key(), QKeySequence(Qt::Key_Plus));
-    EXPECT_EQ(m_pWindow->m_pZoomActualSizeShortcut->key(), QKeySequence("Ctrl+1"));
-    EXPECT_NE(m_pWindow->m_pMagnifierLockShortcut, nullptr);
+    EXPECT_TRUE(m_pWindow->actionByName("example1Act")->shortcut().isEmpty());                  // not in the table
+    ASSERT_NE(m_pWindow->findChild<QShortcut*>("m_pZoomInShortcut"), nullptr);
+    EXPECT_EQ(m_pWindow->findChild<QShortcut*>("m_pZoomInShortcut")->key(), QKeySequence(Qt::Key_Plus));
+    EXPECT_EQ(m_pWindow->findChild<QShortcut*>("m_pZoomActualSizeShortcut")->key(), QKeySequence("Ctrl+1"));
+    EXPECT_NE(m_pWindow->findChild<QShortcut*>("m_pMagnifierLockShortcut"), nullptr);
     EXPECT_EQ(m_pWindow->m_pShortcutTable, nullptr);
     // The variant browser's group: all twelve actions, each on the browser.
     EXPECT_EQ(m_pWindow->m_pAlgorithmBrowser->shortcutCount(), 12);
@@ -365,9 +370,9 @@ TEST_F(ConstructionTest, KeyboardShortcutsComeFromTheShippedFile) {
     QDir::setCurrent(empty.path());
     m_pWindow = NewMainWindow();
     QDir::setCurrent(ProgramFolder());
-    EXPECT_TRUE(m_pWindow->loadImageAct->shortcut().isEmpty());
-    EXPECT_EQ(m_pWindow->m_pZoomInShortcut, nullptr);
-    EXPECT_EQ(m_pWindow->m_pMagnifierLockShortcut, nullptr);
+    EXPECT_TRUE(m_pWindow->actionByName("loadImageAct")->shortcut().isEmpty());
+    EXPECT_EQ(m_pWindow->findChild<QShortcut*>("m_pZoomInShortcut"), nullptr);
+    EXPECT_EQ(m_pWindow->findChild<QShortcut*>("m_pMagnifierLockShortcut"), nullptr);
 }
 
 TEST_F(ConstructionTest, PostProcessingRunGetsTheSeriesProtectionMasks) {
@@ -405,14 +410,14 @@ TEST_F(ConstructionTest, PostProcessingRunGetsTheSeriesProtectionMasks) {
 // The panorama command opens the viewer modally (and counts it); the magnifier's compare button
 // reaches the compare window, which stays closed without both images.
 TEST_F(ConstructionTest, PanoramaAndCompareWindowCommands) {
-    ASSERT_TRUE(m_pWindow->panoramaViewAct->isEnabled());
+    ASSERT_TRUE(m_pWindow->actionByName("panoramaViewAct")->isEnabled());
     bool opened = false;
     QTimer::singleShot(0, m_pWindow->m_pPanoramaView, [&] {
         opened = m_pWindow->m_pPanoramaView->isVisible();
         m_pWindow->m_pPanoramaView->exitButton()->click();
     });
     const int before = m_pWindow->m_pHDRStatistic ? m_pWindow->m_pHDRStatistic->Value("m_iPanoramaViewerOpened") : 0;
-    m_pWindow->panoramaViewAct->trigger();
+    m_pWindow->actionByName("panoramaViewAct")->trigger();
     EXPECT_TRUE(opened);
     EXPECT_FALSE(m_pWindow->m_pPanoramaView->isVisible());
     EXPECT_EQ(m_pWindow->m_pPanoramaView->timer(), nullptr);

@@ -289,8 +289,8 @@ TEST(MainWindowDisplay, ExposureAndWeightMapShown) {
     EXPECT_EQ(window->m_pDisplayedExposure, nullptr);
     EXPECT_EQ(DisplayPreviewImage(window.get()), s.series->CreatePixmap(-1, -1).toImage());
     // The result actions are enabled where this build has their command.
-    for (QAction* a : {window->saveResultImageAct, window->postProcessingAct, window->showExifAct,
-                       window->showHistogramAct, window->showFullscreenAct})
+    for (QAction* a : {window->actionByName("saveResultImageAct"), window->actionByName("postProcessingAct"), window->actionByName("showExifAct"),
+                       window->actionByName("showHistogramAct"), window->actionByName("showFullscreenAct")})
         EXPECT_EQ(a->isEnabled(), window->isActionAvailable(a)) << window->actionName(a).toStdString();
     s.Release();
     MainWindowTest::CloseAndDestroy(window);
@@ -304,10 +304,10 @@ TEST(MainWindowDisplay, EmptySeriesDisablesTheResultActions) {
     for (CExposure* e : s.series->m_vecExposures) delete e;
     s.series->m_vecExposures.clear();
     s.series->m_pMasterExposure = nullptr;
-    window->showHistogramAct->setIcon(QIcon());
+    window->actionByName("showHistogramAct")->setIcon(QIcon());
     window->updateExposureDisplay(false, true, true);
-    for (QAction* a : {window->saveResultImageAct, window->postProcessingAct, window->showExifAct,
-                       window->showHistogramAct, window->showHistogramMenuAct, window->showFullscreenAct})
+    for (QAction* a : {window->actionByName("saveResultImageAct"), window->actionByName("postProcessingAct"), window->actionByName("showExifAct"),
+                       window->actionByName("showHistogramAct"), window->actionByName("showHistogramMenuAct"), window->actionByName("showFullscreenAct")})
         EXPECT_FALSE(a->isEnabled()) << window->actionName(a).toStdString();
     EXPECT_TRUE(window->m_pImagePreview->pixmap().isNull());
     s.Release();
@@ -376,8 +376,8 @@ TEST(MainWindowDisplay, HistogramAndExifDocksFollowTheImageOnDisplay) {
     s.series->m_vecExposures[1]->m_mapExifTitles = {{1, "Exif - main info"}};
     s.series->m_vecExposures[1]->m_mapExifTables = {{1, "<table><TR><TD>Make</TD><TD>X</TD></TR></table>"}};
     window->updateExposureDisplay(false, true, true);
-    EXPECT_TRUE(window->showHistogramAct->isEnabled());
-    EXPECT_TRUE(window->showExifAct->isEnabled());
+    EXPECT_TRUE(window->actionByName("showHistogramAct")->isEnabled());
+    EXPECT_TRUE(window->actionByName("showExifAct")->isEnabled());
     window->show();
     window->m_pExposureSeriesDock->show();
 

@@ -84,10 +84,10 @@ void RunPostProcessingScreen() {
     QTest::qWait(100);
 
     // The post-processing command, then the first preset tile that changes the picture.
-    window->postProcessingAct->setEnabled(true);
-    window->postProcessingAct->setChecked(false);
-    window->postProcessingAct->trigger();
-    ASSERT_TRUE(window->postProcessingAct->isChecked());
+    window->actionByName("postProcessingAct")->setEnabled(true);
+    window->actionByName("postProcessingAct")->setChecked(false);
+    window->actionByName("postProcessingAct")->trigger();
+    ASSERT_TRUE(window->actionByName("postProcessingAct")->isChecked());
     HDRPresetsDockWidget* presets = window->m_pPresetsDockWidget;
     HDRPresetGroupBox* chosen = nullptr;
     for (int i = 0; i < presets->presetGroupBoxCount() && !chosen; ++i) {
@@ -99,9 +99,9 @@ void RunPostProcessingScreen() {
     ASSERT_NE(chosen, nullptr);
     window->updatePostProcessing(chosen->postProcessing(), chosen);
     ASSERT_EQ(window->m_pPostProcessing, chosen->postProcessing());
-    window->showHistogramAct->setEnabled(true);
-    window->showHistogramAct->setChecked(false);
-    window->showHistogramAct->trigger();
+    window->actionByName("showHistogramAct")->setEnabled(true);
+    window->actionByName("showHistogramAct")->setChecked(false);
+    window->actionByName("showHistogramAct")->trigger();
     ASSERT_TRUE(window->m_pHistogramDock->isVisible());
     window->updateHistogram();
     QTest::qWait(400);

@@ -170,7 +170,7 @@ protected:
         m_pWindow->m_pExposureSeries = ProjSeries();
         ASSERT_EQ(m_pWindow->m_pExposureSeries->Count(), kProjCount);
         m_pWindow->showWorkspaceAfterLoad(false, false);
-        m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     }
     bool Save() {
         m_pWindow->projectFiles().setPath(m_sPath);
@@ -198,7 +198,7 @@ TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
     m_pWindow->m_sVideoFilePath = "/videos/clip one.mp4";
     MP_UI_SetVideoFrame(17);
     ASSERT_TRUE(Save()) << m_pWindow->projectFiles().lastError().toStdString();
-    EXPECT_FALSE(m_pWindow->saveProjectAct->isEnabled());
+    EXPECT_FALSE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
     EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
 
     {
@@ -245,7 +245,7 @@ TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
     EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString("/videos/clip one.mp4"));
     EXPECT_EQ(MP_UI_GetVideoFrame(), 17);
     EXPECT_EQ(m_pWindow->projectFiles().saveMode(), 8);
-    EXPECT_FALSE(m_pWindow->saveProjectAct->isEnabled());
+    EXPECT_FALSE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
 }
 
 // The presets dock's state goes through the window's project files: the selected tile, and a
@@ -310,17 +310,17 @@ TEST_F(ProjectFiles, SaveThatFailsHalfWayLeavesThePreviousProject) {
     m_pWindow->m_sVideoFilePath = "/changed.mp4";
     for (const char* stage : {"participants", "undo", "swap-data", "swap-file"}) {
         SCOPED_TRACE(stage);
-        m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
         m_pWindow->projectFiles().setWriteCheck([stage](const QString& s) { return s != QLatin1String(stage); });
         EXPECT_FALSE(Save());
         EXPECT_TRUE(m_pWindow->projectFiles().lastError().contains("Dateifehler:"));
-        EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
+        EXPECT_TRUE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
         EXPECT_EQ(ReadFile(m_sPath), oldFile);
         EXPECT_EQ(FolderContent(m_sData), oldData);
         EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
     }
     m_pWindow->projectFiles().setWriteCheck(nullptr);
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     ASSERT_TRUE(Reopen());
     const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
     ASSERT_EQ(after.images.size(), size_t(kProjCount));
@@ -340,7 +340,7 @@ TEST_F(ProjectFiles, SaveIntoReadOnlyFolderFailsAndKeepsTheProject) {
         QFile::setPermissions(m_Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         GTEST_SKIP() << "permissions are not enforced for this user";
     }
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     EXPECT_FALSE(Save());
     QFile::setPermissions(m_Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(m_pWindow->projectFiles().lastError().contains(m_sPath)) << m_pWindow->projectFiles().lastError().toStdString();
@@ -421,7 +421,7 @@ TEST_F(ProjectFiles, DamagedOrIncompleteProjectsGiveAClearError) {
         OpenSeries();
         ASSERT_TRUE(Save());
         c.damage();
-        m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
         ASSERT_TRUE(m_pWindow->resetProject());
         m_pWindow->projectFiles().setPath(m_sPath);
         ProjBoxAnswerer answerer;
@@ -466,7 +466,7 @@ TEST_F(ProjectFiles, CompressedSavesReuseTheirCodingBufferAndWriteTheSameBytes) 
     EXPECT_GE(KeptCodingBufferBytes(), quint64(kProjWidth) * kProjHeight * 6);
     // The exposures are coded side by side, one of them into the buffer kept from the save before
     // (which holds another exposure's coding): every byte is written anew.
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     ASSERT_TRUE(Save());
     EXPECT_EQ(FolderContent(m_sData), first);
     // The series takes the buffer with it.
@@ -492,7 +492,7 @@ TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtE
     const SSeriesCopy saved = CopyOf(*m_pWindow->m_pExposureSeries);
 
     // The save returns while the previous data is still being removed.
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     ASSERT_TRUE(Save());
     EXPECT_EQ(ProjectFolders::PendingRemovals(), 1);
     EXPECT_TRUE(QFileInfo(discarded).isDir());
@@ -510,7 +510,7 @@ TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtE
         }
         return true;
     });
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     ASSERT_TRUE(Save());
     EXPECT_TRUE(checked);
     m_pWindow->projectFiles().setWriteCheck(nullptr);
@@ -522,7 +522,7 @@ TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtE
     for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
 
     // The program does not end before the removal has finished.
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     ASSERT_TRUE(Save());
     m_pWindow.reset();
     EXPECT_EQ(removals, 3);
@@ -548,7 +548,7 @@ TEST_F(ProjectFiles, LeftoversOfACutOffSaveAreNeverReadAndTheNextSaveClearsThem)
     for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
     EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
 
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     ASSERT_TRUE(Save());
     ProjectFolders::WaitForAllRemovals();
     EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
@@ -578,7 +578,7 @@ TEST_F(ProjectFiles, RecoveryCopyKeepsTheUsersProjectPath) {
     m_pWindow->projectFiles().setPath(m_sPath);
     EXPECT_TRUE(m_pWindow->saveRecoveryProject(SettingsFolder() + "Recover.lumoraProject"));
     EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
-    EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
+    EXPECT_TRUE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
     EXPECT_TRUE(QFileInfo(SettingsFolder() + "Recover.lumoraProject").isFile());
     EXPECT_TRUE(QFileInfo(SettingsFolder() + "Recover.lumoradata/CMap0000.dat").isFile());
     EXPECT_FALSE(QFileInfo::exists(m_sPath));
@@ -593,7 +593,7 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     m_pWindow->m_sPluginType = "FILTER";
     m_pWindow->m_sExportPath = "/tmp/export";
     m_pWindow->undoPoints().setLevel(3);
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     // The crop window holds settings of the old project.
     m_pWindow->m_pCropWindow->WorkingData().strText = "Titel";
     m_pWindow->m_pCropWindow->WorkingData().iHelperLines = 2;
@@ -648,19 +648,19 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     EXPECT_FLOAT_EQ(m_pWindow->m_pPanoramaView->zoom(), 1.3f);
     EXPECT_EQ(m_pWindow->m_pSRCompareWindow->TopControls()->DisplayMode(), 1);
     EXPECT_TRUE(m_pWindow->m_pSRCompareWindow->TopControls()->RadarEnabled());
-    EXPECT_FALSE(m_pWindow->saveProjectAsAct->isEnabled());
-    EXPECT_FALSE(m_pWindow->getUndoAct->isEnabled());
+    EXPECT_FALSE(m_pWindow->actionByName("saveProjectAsAct")->isEnabled());
+    EXPECT_FALSE(m_pWindow->actionByName("getUndoAct")->isEnabled());
     EXPECT_FALSE(m_pWindow->m_pInfoDockWidgetStart->isHidden());
 }
 
 TEST_F(ProjectFiles, ResetWithoutSeriesOnlyClosesWindows) {
     m_pWindow->projectFiles().setPath(m_sPath);
-    m_pWindow->enableAction(m_pWindow->saveProjectAsAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAsAct"), true);
     StandInResetLog().clear();
     EXPECT_TRUE(m_pWindow->resetProject());
     EXPECT_TRUE(StandInResetLog().isEmpty());
     EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
-    EXPECT_TRUE(m_pWindow->saveProjectAsAct->isEnabled());
+    EXPECT_TRUE(m_pWindow->actionByName("saveProjectAsAct")->isEnabled());
 }
 
 TEST_F(ProjectFiles, ResetCancelsTheOpenVariantBrowser) {
@@ -700,7 +700,7 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
         QFile::remove(m_sPath);
         QDir(m_sData).removeRecursively();
         m_pWindow->m_fnSaveQuestion = nullptr;
-        m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
         m_pWindow->resetProject();
         OpenSeries();
         m_pWindow->projectFiles().setPath(m_sPath);
@@ -859,7 +859,7 @@ TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
         m_pWindow->resetProject();
         MP_UI_SetProjectCompression(c.compressed ? 1 : 0);
         OpenSeries();
@@ -867,13 +867,13 @@ TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
         c.damage(m_sData);
 
         // Other work is open, changed and under its own path.
-        m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
         m_pWindow->resetProject();
         OpenSeries();
         CExposureSeries* work = m_pWindow->m_pExposureSeries;
         const u16 first = work->m_vecExposures[0]->m_pImage[0];
         m_pWindow->projectFiles().setPath(m_Dir.path() + "/other work.lumoraProject");
-        m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
         ProjBoxAnswerer answerer;
         m_pWindow->openProject(m_sPath);
         ASSERT_EQ(answerer.m_Texts.size(), 1);
@@ -883,15 +883,15 @@ TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
         EXPECT_EQ(work->Count(), kProjCount);
         EXPECT_EQ(work->m_vecExposures[0]->m_pImage[0], first);
         EXPECT_EQ(m_pWindow->projectFiles().path(), m_Dir.path() + "/other work.lumoraProject");
-        EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
+        EXPECT_TRUE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
     }
     // The undamaged project still opens through the same path.
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     m_pWindow->resetProject();
     MP_UI_SetProjectCompression(0);
     OpenSeries();
     ASSERT_TRUE(Save());
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     m_pWindow->openProject(m_sPath);
     ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
     EXPECT_EQ(m_pWindow->m_pExposureSeries->Count(), kProjCount);
