@@ -791,41 +791,17 @@ public:
 
     HDRExposureDockWidget* m_pExposureSeriesDock = nullptr;
     HDROperatorDockWidget* m_pHDROperatorDock = nullptr;
-    HDRExifDockwidget* m_pExifDock = nullptr;
-    HDRHistogramDockWidget* m_pHistogramDock = nullptr;
     HDRPostProcessingDockWidget* m_pPostProcessingDockWidget = nullptr;
     HDRPresetsDockWidget* m_pPresetsDockWidget = nullptr;
-    HDRInfoDockWidget* m_pInfoDockWidget = nullptr;
-    HDRInfoDockWidget* m_pInfoDockWidgetStart = nullptr;
     CCompareDockWidget* m_pCompareDock = nullptr;
     HDRTimelineDockWidget* m_pTimelineDock = nullptr;
 
     HDROptionsWindow* m_pOptionsWindow = nullptr;
     HDRRAWDevelopmentWindow* m_pRAWDevelopmentWindow = nullptr;
-    HDRWelcomeWindow* m_pWelcomeWindow = nullptr;
-    HDRAboutWindow* m_pAboutWindow = nullptr;
-    HDRShortcutWindow* m_pShortcutWindow = nullptr;
-    HDRRawformatWindow* m_pRawformatWindow = nullptr;
-    HDRTMStyleWindow* m_pTMStyleWindow = nullptr;
-    HDRGrainDefaultWindow* m_pGrainDefaultWindow = nullptr;
     HDRGradientWindow* m_pGradientWindow = nullptr;
-    HDRStyleSelectWindow* m_pStyleSelectWindow = nullptr;
-    HDRPanoramaView* m_pPanoramaView = nullptr;
-    HDRHistoryView* m_pHistoryView = nullptr;
-    HDRAlgorithmBrowser* m_pAlgorithmBrowser = nullptr;
     CGeometryPainter* m_pGeometryPainter = nullptr;
     CStencilPainter* m_pStencilPainter = nullptr;
-    CSequencePlayer* m_pSequencePlayer = nullptr;
-    CRawModule* m_pRawModule = nullptr;
-    CSelectivePainter* m_pSelectivePainter = nullptr;
-    CColorModule* m_pColorModule = nullptr;
-    CSRCompareWindow* m_pSRCompareWindow = nullptr;
     CTextureSelector* m_pTextureSelector = nullptr;
-    HDRStatisticWindow* m_pStatisticWindow = nullptr;
-    HDRBenchmarkWindow* m_pBenchmarkWindow = nullptr;
-    CCropWindow* m_pCropWindow = nullptr;
-    HDRBatchWindow* m_pBatchWindow = nullptr;
-    HDRPresetCombineWindow* m_pPresetCombineWindow = nullptr;
     HDRImagePreview* m_pImagePreview = nullptr;
 
     // The entries of the font-family menu: the family names and their actions (0: the default font).
@@ -870,6 +846,32 @@ public:
     QString m_sShownImagePath;
 
 private:
+    // Docks and windows reached from outside the window by their object names.
+    HDRExifDockwidget* m_pExifDock = nullptr;
+    HDRHistogramDockWidget* m_pHistogramDock = nullptr;
+    HDRInfoDockWidget* m_pInfoDockWidget = nullptr;
+    HDRInfoDockWidget* m_pInfoDockWidgetStart = nullptr;
+    HDRWelcomeWindow* m_pWelcomeWindow = nullptr;
+    HDRAboutWindow* m_pAboutWindow = nullptr;
+    HDRShortcutWindow* m_pShortcutWindow = nullptr;
+    HDRRawformatWindow* m_pRawformatWindow = nullptr;
+    HDRTMStyleWindow* m_pTMStyleWindow = nullptr;
+    HDRGrainDefaultWindow* m_pGrainDefaultWindow = nullptr;
+    HDRStyleSelectWindow* m_pStyleSelectWindow = nullptr;
+    HDRPanoramaView* m_pPanoramaView = nullptr;
+    HDRHistoryView* m_pHistoryView = nullptr;
+    HDRAlgorithmBrowser* m_pAlgorithmBrowser = nullptr;
+    CSequencePlayer* m_pSequencePlayer = nullptr;
+    CRawModule* m_pRawModule = nullptr;
+    CSelectivePainter* m_pSelectivePainter = nullptr;
+    CColorModule* m_pColorModule = nullptr;
+    CSRCompareWindow* m_pSRCompareWindow = nullptr;
+    HDRStatisticWindow* m_pStatisticWindow = nullptr;
+    HDRBenchmarkWindow* m_pBenchmarkWindow = nullptr;
+    CCropWindow* m_pCropWindow = nullptr;
+    HDRBatchWindow* m_pBatchWindow = nullptr;
+    HDRPresetCombineWindow* m_pPresetCombineWindow = nullptr;
+
     // Tool bars, actions, menus and shortcuts. From outside the window an action is reached by its
     // member name (actionByName), a menu, tool bar or shortcut by its object name.
     QToolBar* m_pToolBar = nullptr;

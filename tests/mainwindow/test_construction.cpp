@@ -113,10 +113,10 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
         {m_pWindow->m_pPresetsDockWidget, "HDRPresetsDockWidget", "m_pPresetsDockWidget", Qt::LeftDockWidgetArea},
         {m_pWindow->m_pPostProcessingDockWidget, "HDRPostProcessingDockWidget", "m_pPostProcessingDockWidget",
          Qt::RightDockWidgetArea},
-        {m_pWindow->m_pExifDock, "HDRExifDockwidget", "m_pExifDock", Qt::LeftDockWidgetArea},
-        {m_pWindow->m_pHistogramDock, "HDRHistogramDockWidget", "m_pHistogramDock", Qt::LeftDockWidgetArea},
-        {m_pWindow->m_pInfoDockWidget, "HDRInfoDockWidget", "m_pInfoDockWidget", Qt::BottomDockWidgetArea},
-        {m_pWindow->m_pInfoDockWidgetStart, "HDRInfoDockWidget", "m_pInfoDockWidgetStart", Qt::TopDockWidgetArea},
+        {m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock"), "HDRExifDockwidget", "m_pExifDock", Qt::LeftDockWidgetArea},
+        {m_pWindow->findChild<HDRHistogramDockWidget*>("m_pHistogramDock"), "HDRHistogramDockWidget", "m_pHistogramDock", Qt::LeftDockWidgetArea},
+        {m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget"), "HDRInfoDockWidget", "m_pInfoDockWidget", Qt::BottomDockWidgetArea},
+        {m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart"), "HDRInfoDockWidget", "m_pInfoDockWidgetStart", Qt::TopDockWidgetArea},
         {m_pWindow->m_pCompareDock, "CCompareDockWidget", "compare_window", Qt::LeftDockWidgetArea},
         {m_pWindow->m_pTimelineDock, "HDRTimelineDockWidget", "timeline_window", Qt::BottomDockWidgetArea},
     };
@@ -130,11 +130,11 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
     EXPECT_EQ(m_pWindow->m_pExposureSeriesDock->windowTitle(), "Belichtungsreihe");
     EXPECT_EQ(m_pWindow->m_pPostProcessingDockWidget->windowTitle(), "Expertenmodus");
     EXPECT_EQ(m_pWindow->m_pPresetsDockWidget->windowTitle(), "Voreinstellungen");
-    EXPECT_EQ(m_pWindow->m_pInfoDockWidget->windowTitle(), "Informationen");
-    EXPECT_TRUE(m_pWindow->m_pExifDock->isFloating());
+    EXPECT_EQ(m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")->windowTitle(), "Informationen");
+    EXPECT_TRUE(m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock")->isFloating());
     EXPECT_TRUE(m_pWindow->m_pCompareDock->isFloating());
     EXPECT_EQ(GUI::MainWindowServices(), m_pWindow.get());
-    EXPECT_EQ(g_pInfoDockWidget, m_pWindow->m_pInfoDockWidget);
+    EXPECT_EQ(g_pInfoDockWidget, m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget"));
 
     const struct {
         QWidget* widget;
@@ -142,31 +142,31 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
         const char* objectName;
     } windows[] = {
         {m_pWindow->m_pOptionsWindow, "HDROptionsWindow", "options_window"},
-        {m_pWindow->m_pWelcomeWindow, "HDRWelcomeWindow", "m_pWelcomeWindow"},
+        {m_pWindow->findChild<HDRWelcomeWindow*>("m_pWelcomeWindow"), "HDRWelcomeWindow", "m_pWelcomeWindow"},
         {m_pWindow->m_pRAWDevelopmentWindow, "HDRRAWDevelopmentWindow", ""},
-        {m_pWindow->m_pAboutWindow, "HDRAboutWindow", "about_window"},
-        {m_pWindow->m_pShortcutWindow, "HDRShortcutWindow", "shortcut_window"},
-        {m_pWindow->m_pRawformatWindow, "HDRRawformatWindow", "Rawformat window"},
-        {m_pWindow->m_pTMStyleWindow, "HDRTMStyleWindow", "tmstyle_window"},
-        {m_pWindow->m_pGrainDefaultWindow, "HDRGrainDefaultWindow", "graindefault_window"},
+        {m_pWindow->findChild<HDRAboutWindow*>("about_window"), "HDRAboutWindow", "about_window"},
+        {m_pWindow->findChild<HDRShortcutWindow*>("shortcut_window"), "HDRShortcutWindow", "shortcut_window"},
+        {m_pWindow->findChild<HDRRawformatWindow*>("Rawformat window"), "HDRRawformatWindow", "Rawformat window"},
+        {m_pWindow->findChild<HDRTMStyleWindow*>("tmstyle_window"), "HDRTMStyleWindow", "tmstyle_window"},
+        {m_pWindow->findChild<HDRGrainDefaultWindow*>("graindefault_window"), "HDRGrainDefaultWindow", "graindefault_window"},
         {m_pWindow->m_pGradientWindow, "HDRGradientWindow", "gradient_window"},
-        {m_pWindow->m_pStyleSelectWindow, "HDRStyleSelectWindow", "styleseelect_window"},
-        {m_pWindow->m_pPanoramaView, "HDRPanoramaView", "panorama_window"},
-        {m_pWindow->m_pHistoryView, "HDRHistoryView", "history_window"},
-        {m_pWindow->m_pAlgorithmBrowser, "HDRAlgorithmBrowser", "HDRalgorithmbrowser"},
+        {m_pWindow->findChild<HDRStyleSelectWindow*>("styleseelect_window"), "HDRStyleSelectWindow", "styleseelect_window"},
+        {m_pWindow->findChild<HDRPanoramaView*>("panorama_window"), "HDRPanoramaView", "panorama_window"},
+        {m_pWindow->findChild<HDRHistoryView*>("history_window"), "HDRHistoryView", "history_window"},
+        {m_pWindow->findChild<HDRAlgorithmBrowser*>("HDRalgorithmbrowser"), "HDRAlgorithmBrowser", "HDRalgorithmbrowser"},
         {m_pWindow->m_pGeometryPainter, "CGeometryPainter", "geometry_painter_window"},
         {m_pWindow->m_pStencilPainter, "CStencilPainter", "stencil_painter_window"},
-        {m_pWindow->m_pSequencePlayer, "CSequencePlayer", "sequence_player_window"},
-        {m_pWindow->m_pRawModule, "CRawModule", "raw_adjust_window"},
-        {m_pWindow->m_pSelectivePainter, "CSelectivePainter", "selective_painter_window"},
-        {m_pWindow->m_pColorModule, "CColorModule", "color_adjust_window"},
-        {m_pWindow->m_pSRCompareWindow, "CSRCompareWindow", "super_resolution_compare_window"},
+        {m_pWindow->findChild<CSequencePlayer*>("sequence_player_window"), "CSequencePlayer", "sequence_player_window"},
+        {m_pWindow->findChild<CRawModule*>("raw_adjust_window"), "CRawModule", "raw_adjust_window"},
+        {m_pWindow->findChild<CSelectivePainter*>("selective_painter_window"), "CSelectivePainter", "selective_painter_window"},
+        {m_pWindow->findChild<CColorModule*>("color_adjust_window"), "CColorModule", "color_adjust_window"},
+        {m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window"), "CSRCompareWindow", "super_resolution_compare_window"},
         {m_pWindow->m_pTextureSelector, "CTextureSelector", "texture_selector_window"},
-        {m_pWindow->m_pStatisticWindow, "HDRStatisticWindow", "statistic_window"},
-        {m_pWindow->m_pBenchmarkWindow, "HDRBenchmarkWindow", "benchmark_window"},
-        {m_pWindow->m_pCropWindow, "CCropWindow", "crop_window"},
-        {m_pWindow->m_pBatchWindow, "HDRBatchWindow", "batch_window"},
-        {m_pWindow->m_pPresetCombineWindow, "HDRPresetCombineWindow", "preset_combine_window"},
+        {m_pWindow->findChild<HDRStatisticWindow*>("statistic_window"), "HDRStatisticWindow", "statistic_window"},
+        {m_pWindow->findChild<HDRBenchmarkWindow*>("benchmark_window"), "HDRBenchmarkWindow", "benchmark_window"},
+        {m_pWindow->findChild<CCropWindow*>("crop_window"), "CCropWindow", "crop_window"},
+        {m_pWindow->findChild<HDRBatchWindow*>("batch_window"), "HDRBatchWindow", "batch_window"},
+        {m_pWindow->findChild<HDRPresetCombineWindow*>("preset_combine_window"), "HDRPresetCombineWindow", "preset_combine_window"},
         {m_pWindow->m_pImagePreview, "HDRImagePreview", "imagePreview"},
     };
     for (const auto& w : windows) {
@@ -352,17 +352,17 @@ TEST_F(ConstructionTest, KeyboardShortcutsComeFromTheShippedFile) {
     EXPECT_NE(m_pWindow->findChild<QShortcut*>("m_pMagnifierLockShortcut"), nullptr);
     EXPECT_EQ(m_pWindow->m_pShortcutTable, nullptr);
     // The variant browser's group: all twelve actions, each on the browser.
-    EXPECT_EQ(m_pWindow->m_pAlgorithmBrowser->shortcutCount(), 12);
-    EXPECT_EQ(m_pWindow->m_pAlgorithmBrowser->findChildren<QShortcut*>().size(), 12);
+    EXPECT_EQ(m_pWindow->findChild<HDRAlgorithmBrowser*>("HDRalgorithmbrowser")->shortcutCount(), 12);
+    EXPECT_EQ(m_pWindow->findChild<HDRAlgorithmBrowser*>("HDRalgorithmbrowser")->findChildren<QShortcut*>().size(), 12);
     // The dock's layer-mode browser shows its variants there.
     EXPECT_TRUE(bool(m_pWindow->m_pPostProcessingDockWidget->viewHooks.chooseLayerMode));
     // The compare window's zoom key: one shortcut on its top controls that clicks the zoom button.
-    const QList<QShortcut*> compareKeys = m_pWindow->m_pSRCompareWindow->TopControls()->findChildren<QShortcut*>();
+    const QList<QShortcut*> compareKeys = m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->findChildren<QShortcut*>();
     ASSERT_EQ(compareKeys.size(), 1);
     EXPECT_EQ(compareKeys[0]->key(), QKeySequence(Qt::Key_Z));
-    const bool zoomed = m_pWindow->m_pSRCompareWindow->TopControls()->ZoomButton()->isChecked();
+    const bool zoomed = m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->ZoomButton()->isChecked();
     emit compareKeys[0]->activated();
-    EXPECT_NE(m_pWindow->m_pSRCompareWindow->TopControls()->ZoomButton()->isChecked(), zoomed);
+    EXPECT_NE(m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->ZoomButton()->isChecked(), zoomed);
 
     // Without the file nothing gets a shortcut.
     m_pWindow.reset();
@@ -412,15 +412,15 @@ TEST_F(ConstructionTest, PostProcessingRunGetsTheSeriesProtectionMasks) {
 TEST_F(ConstructionTest, PanoramaAndCompareWindowCommands) {
     ASSERT_TRUE(m_pWindow->actionByName("panoramaViewAct")->isEnabled());
     bool opened = false;
-    QTimer::singleShot(0, m_pWindow->m_pPanoramaView, [&] {
-        opened = m_pWindow->m_pPanoramaView->isVisible();
-        m_pWindow->m_pPanoramaView->exitButton()->click();
+    QTimer::singleShot(0, m_pWindow->findChild<HDRPanoramaView*>("panorama_window"), [&] {
+        opened = m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->isVisible();
+        m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->exitButton()->click();
     });
     const int before = m_pWindow->m_pHDRStatistic ? m_pWindow->m_pHDRStatistic->Value("m_iPanoramaViewerOpened") : 0;
     m_pWindow->actionByName("panoramaViewAct")->trigger();
     EXPECT_TRUE(opened);
-    EXPECT_FALSE(m_pWindow->m_pPanoramaView->isVisible());
-    EXPECT_EQ(m_pWindow->m_pPanoramaView->timer(), nullptr);
+    EXPECT_FALSE(m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->isVisible());
+    EXPECT_EQ(m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->timer(), nullptr);
     if (m_pWindow->m_pHDRStatistic) {
         EXPECT_EQ(m_pWindow->m_pHDRStatistic->Value("m_iPanoramaViewerOpened"), before + 1);
     }
@@ -431,9 +431,9 @@ TEST_F(ConstructionTest, PanoramaAndCompareWindowCommands) {
     ASSERT_TRUE(magnifier->hdrImage);
     // Without a series there is no image: the window does not open.
     bool shown = false;
-    QTimer::singleShot(0, m_pWindow->m_pSRCompareWindow, [&] {
-        shown = m_pWindow->m_pSRCompareWindow->isVisible();
-        m_pWindow->m_pSRCompareWindow->close();
+    QTimer::singleShot(0, m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window"), [&] {
+        shown = m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->isVisible();
+        m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->close();
     });
     magnifier->compareButton()->click();
     EXPECT_FALSE(shown);

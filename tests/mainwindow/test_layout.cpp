@@ -73,8 +73,8 @@ TEST_F(LayoutTest, ClosingKeepsTheLayoutAndTheNextStartCountsOnAndRestoresIt) {
     EXPECT_FALSE(window->actionByName("timelineWindowAct")->isChecked());
     // The start screen stays: the work docks are hidden until something is loaded.
     EXPECT_FALSE(window->m_pPresetsDockWidget->isVisibleTo(window.get()));
-    EXPECT_TRUE(window->m_pInfoDockWidgetStart->isVisibleTo(window.get()));
-    EXPECT_FALSE(window->m_pInfoDockWidget->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")->isVisibleTo(window.get()));
     window.reset();
 }
 
@@ -105,7 +105,7 @@ TEST_F(LayoutTest, DamagedFilesFallBackToDefaultsAndAreRewrittenWholeOnClose) {
     EXPECT_NE(log.find("statistic.ini unreadable"), std::string::npos) << log;
     EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 1);
     EXPECT_FALSE(window->actionByName("showExifAct")->isChecked());
-    EXPECT_TRUE(window->m_pInfoDockWidgetStart->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isVisibleTo(window.get()));
     window->actionByName("showExifAct")->setChecked(true);
     CloseAndDestroy(window);
 
@@ -165,7 +165,7 @@ TEST_F(LayoutTest, DefaultLayoutCountsAsAReset) {
     window->actionByName("restoreDefaultWindowStateAct")->trigger();
     EXPECT_EQ(window->m_pHDRStatistic->m_iWindowsResetted, 1);
     EXPECT_EQ(window->dockWidgetArea(window->m_pPostProcessingDockWidget), Qt::RightDockWidgetArea);
-    EXPECT_EQ(window->dockWidgetArea(window->m_pInfoDockWidget), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(window->dockWidgetArea(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")), Qt::BottomDockWidgetArea);
     EXPECT_FALSE(window->actionByName("showInfoAct")->isChecked());
     EXPECT_FALSE(window->actionByName("frameColorAct")->isChecked());
     // The offscreen screen is smaller than the window's minimum size: its top left stays visible.
@@ -204,11 +204,11 @@ TEST_F(LayoutTest, WorkspaceAfterLoading) {
     EXPECT_FALSE(window->m_pPostProcessingDockWidget->isVisible());
     EXPECT_TRUE(window->m_pImagePreview->isVisible());
     EXPECT_TRUE(window->findChild<QToolBar*>("toolBarImage")->isVisible());
-    EXPECT_FALSE(window->m_pInfoDockWidgetStart->isVisible());
-    EXPECT_TRUE(window->m_pInfoDockWidget->isVisible());
+    EXPECT_FALSE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isVisible());
+    EXPECT_TRUE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")->isVisible());
     EXPECT_TRUE(window->actionByName("showInfoAct")->isEnabled());
     EXPECT_TRUE(window->actionByName("frameColorAct")->isEnabled());
-    EXPECT_FALSE(window->m_pExifDock->isVisible());  // only docks the user switched on come back
+    EXPECT_FALSE(window->findChild<HDRExifDockwidget*>("m_pExifDock")->isVisible());  // only docks the user switched on come back
     EXPECT_EQ(window->actionName(window->findChild<QToolBar*>("toolBar")->actions().first()), "newProjectAct");
 
     for (bool second : {false, true}) {

@@ -102,7 +102,7 @@ void RunPostProcessingScreen() {
     window->actionByName("showHistogramAct")->setEnabled(true);
     window->actionByName("showHistogramAct")->setChecked(false);
     window->actionByName("showHistogramAct")->trigger();
-    ASSERT_TRUE(window->m_pHistogramDock->isVisible());
+    ASSERT_TRUE(window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->isVisible());
     window->updateHistogram();
     QTest::qWait(400);
 
@@ -117,7 +117,7 @@ void RunPostProcessingScreen() {
     const QRect previewArea(window->m_pImagePreview->m_pLabel->mapTo(window.get(), QPoint(0, 0)),
                             window->m_pImagePreview->m_pLabel->size());
     EXPECT_GT(ScreenDistinctColours(shot, previewArea.intersected(shot.rect()).adjusted(0, 0, -1, -1)), 100);
-    EXPECT_FALSE(window->m_pHistogramDock->pixmap().isNull());
+    EXPECT_FALSE(window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->pixmap().isNull());
     EXPECT_FALSE(window->isSeriesDockShown());
     window.reset();
 }

@@ -595,16 +595,16 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     m_pWindow->undoPoints().setLevel(3);
     m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     // The crop window holds settings of the old project.
-    m_pWindow->m_pCropWindow->WorkingData().strText = "Titel";
-    m_pWindow->m_pCropWindow->WorkingData().iHelperLines = 2;
+    m_pWindow->findChild<CCropWindow*>("crop_window")->WorkingData().strText = "Titel";
+    m_pWindow->findChild<CCropWindow*>("crop_window")->WorkingData().iHelperLines = 2;
     MP_UI_SetDebugOutput(1);
     StandInResetLog().clear();
-    m_pWindow->m_pExifDock->section(1)->setExpanded(false);
-    m_pWindow->m_pExifDock->section(5)->setExpanded(true);
+    m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock")->section(1)->setExpanded(false);
+    m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock")->section(5)->setExpanded(true);
     // The panorama viewer and the compare window, moved away from their start state, are reset.
-    m_pWindow->m_pPanoramaView->setViewState(0.7f, 0.4f, 3.0f, 0.0f, 0.0f, 3.0f);
-    m_pWindow->m_pSRCompareWindow->TopControls()->OnDisplayModeChanged(3);
-    m_pWindow->m_pSRCompareWindow->TopControls()->OnRadarEnabled(false);
+    m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->setViewState(0.7f, 0.4f, 3.0f, 0.0f, 0.0f, 3.0f);
+    m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->OnDisplayModeChanged(3);
+    m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->OnRadarEnabled(false);
     std::string log;
     {
         CCoutCapture capture;
@@ -630,8 +630,8 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
               QStringList({"CStencilPainter::Reset", "CSequencePlayer::Reset",
                            "CSelectivePainter::Clear", "CColorModule::Clear", "CRawModule::Clear"}));
     EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
-    EXPECT_TRUE(m_pWindow->m_pCropWindow->WorkingData().strText.isEmpty());
-    EXPECT_EQ(m_pWindow->m_pCropWindow->WorkingData().iHelperLines, 0);
+    EXPECT_TRUE(m_pWindow->findChild<CCropWindow*>("crop_window")->WorkingData().strText.isEmpty());
+    EXPECT_EQ(m_pWindow->findChild<CCropWindow*>("crop_window")->WorkingData().iHelperLines, 0);
     EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
     EXPECT_FALSE(m_pWindow->m_bExampleProject);
     EXPECT_TRUE(m_pWindow->m_sPluginType.isEmpty());
@@ -640,17 +640,17 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
     // The EXIF dock's sections are back to their first expansion.
     for (int k = 1; k <= HDRExifDockwidget::kSections; ++k)
-        EXPECT_EQ(m_pWindow->m_pExifDock->section(k)->isExpanded(), k <= 2) << k;
+        EXPECT_EQ(m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock")->section(k)->isExpanded(), k <= 2) << k;
     // The timeline (no stand-in any more) is emptied by the reset.
     EXPECT_EQ(m_pWindow->m_pTimelineDock->entryCount(), 0);
     EXPECT_EQ(m_pWindow->m_pTimelineDock->m_iLastIndex, -1);
-    EXPECT_FLOAT_EQ(m_pWindow->m_pPanoramaView->yaw(), -1.57f);
-    EXPECT_FLOAT_EQ(m_pWindow->m_pPanoramaView->zoom(), 1.3f);
-    EXPECT_EQ(m_pWindow->m_pSRCompareWindow->TopControls()->DisplayMode(), 1);
-    EXPECT_TRUE(m_pWindow->m_pSRCompareWindow->TopControls()->RadarEnabled());
+    EXPECT_FLOAT_EQ(m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->yaw(), -1.57f);
+    EXPECT_FLOAT_EQ(m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->zoom(), 1.3f);
+    EXPECT_EQ(m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->DisplayMode(), 1);
+    EXPECT_TRUE(m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->RadarEnabled());
     EXPECT_FALSE(m_pWindow->actionByName("saveProjectAsAct")->isEnabled());
     EXPECT_FALSE(m_pWindow->actionByName("getUndoAct")->isEnabled());
-    EXPECT_FALSE(m_pWindow->m_pInfoDockWidgetStart->isHidden());
+    EXPECT_FALSE(m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isHidden());
 }
 
 TEST_F(ProjectFiles, ResetWithoutSeriesOnlyClosesWindows) {
@@ -665,7 +665,7 @@ TEST_F(ProjectFiles, ResetWithoutSeriesOnlyClosesWindows) {
 
 TEST_F(ProjectFiles, ResetCancelsTheOpenVariantBrowser) {
     // The reset arrives while the browser runs modally: its caller reads -2 and changes nothing.
-    HDRAlgorithmBrowser* browser = m_pWindow->m_pAlgorithmBrowser;
+    HDRAlgorithmBrowser* browser = m_pWindow->findChild<HDRAlgorithmBrowser*>("HDRalgorithmbrowser");
     ASSERT_NE(browser, nullptr);
     std::vector<unsigned char> picture(8 * 8 * 3, 100);
     browser->setVariantImage(picture.data(), 0, 8, 8);
