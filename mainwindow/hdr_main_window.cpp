@@ -405,6 +405,11 @@ void HDRMainWindow::buildFileFilters() {
     m_sProjectFileFilter = tr("Lumora-Quorvane Projektdatei") + "(*" + ".lumoraProject" + ")";
 }
 
+IPPTextureChooser* HDRMainWindow::textureChooser() const { return m_pTextureSelector; }
+IPPGeometryEditor* HDRMainWindow::geometryEditor() const { return m_pGeometryPainter; }
+IPPGradientChooser* HDRMainWindow::gradientChooser() const { return m_pGradientWindow; }
+IPPStencilStore* HDRMainWindow::stencilStore() const { return m_pStencilPainter; }
+
 void HDRMainWindow::applyStartTime() {
     const QString path = m_sUserSettingsPath + "starttime.ini";
     QSettings settings(path, QSettings::IniFormat);

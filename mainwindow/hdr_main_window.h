@@ -94,6 +94,10 @@ class HDRBatchWindow;
 class HDRPresetCombineWindow;
 class HDRImagePreview;
 class HDRPresetGroupBox;
+class IPPTextureChooser;
+class IPPGeometryEditor;
+class IPPGradientChooser;
+class IPPStencilStore;
 class CPostProcessing;
 class CExposure;
 class IExposure;
@@ -436,6 +440,11 @@ public:
     // The image shown now recomputed for the current mode: the post-processing result of the
     // applied preset in post-processing mode, else the series' merged image.
     void recomputeCurrentImage(bool bSeries);
+    // The module windows the post-processing dock works with, as the dock's interfaces.
+    IPPTextureChooser* textureChooser() const;
+    IPPGeometryEditor* geometryEditor() const;
+    IPPGradientChooser* gradientChooser() const;
+    IPPStencilStore* stencilStore() const;
 
     // ---- Services of the application shell -------------------------------------------------
     // The arguments of this start (bStartup) or of a later start handed over by it
@@ -798,10 +807,6 @@ public:
 
     HDROptionsWindow* m_pOptionsWindow = nullptr;
     HDRRAWDevelopmentWindow* m_pRAWDevelopmentWindow = nullptr;
-    HDRGradientWindow* m_pGradientWindow = nullptr;
-    CGeometryPainter* m_pGeometryPainter = nullptr;
-    CStencilPainter* m_pStencilPainter = nullptr;
-    CTextureSelector* m_pTextureSelector = nullptr;
     HDRImagePreview* m_pImagePreview = nullptr;
 
     // The entries of the font-family menu: the family names and their actions (0: the default font).
@@ -871,6 +876,10 @@ private:
     CCropWindow* m_pCropWindow = nullptr;
     HDRBatchWindow* m_pBatchWindow = nullptr;
     HDRPresetCombineWindow* m_pPresetCombineWindow = nullptr;
+    HDRGradientWindow* m_pGradientWindow = nullptr;
+    CGeometryPainter* m_pGeometryPainter = nullptr;
+    CStencilPainter* m_pStencilPainter = nullptr;
+    CTextureSelector* m_pTextureSelector = nullptr;
 
     // Tool bars, actions, menus and shortcuts. From outside the window an action is reached by its
     // member name (actionByName), a menu, tool bar or shortcut by its object name.
