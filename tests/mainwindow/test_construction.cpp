@@ -113,10 +113,14 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
         {m_pWindow->m_pPresetsDockWidget, "HDRPresetsDockWidget", "m_pPresetsDockWidget", Qt::LeftDockWidgetArea},
         {m_pWindow->m_pPostProcessingDockWidget, "HDRPostProcessingDockWidget", "m_pPostProcessingDockWidget",
          Qt::RightDockWidgetArea},
-        {m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock"), "HDRExifDockwidget", "m_pExifDock", Qt::LeftDockWidgetArea},
-        {m_pWindow->findChild<HDRHistogramDockWidget*>("m_pHistogramDock"), "HDRHistogramDockWidget", "m_pHistogramDock", Qt::LeftDockWidgetArea},
-        {m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget"), "HDRInfoDockWidget", "m_pInfoDockWidget", Qt::BottomDockWidgetArea},
-        {m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart"), "HDRInfoDockWidget", "m_pInfoDockWidgetStart", Qt::TopDockWidgetArea},
+        {m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock"), "HDRExifDockwidget", "m_pExifDock",
+         Qt::LeftDockWidgetArea},
+        {m_pWindow->findChild<HDRHistogramDockWidget*>("m_pHistogramDock"), "HDRHistogramDockWidget",
+         "m_pHistogramDock", Qt::LeftDockWidgetArea},
+        {m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget"), "HDRInfoDockWidget", "m_pInfoDockWidget",
+         Qt::BottomDockWidgetArea},
+        {m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart"), "HDRInfoDockWidget",
+         "m_pInfoDockWidgetStart", Qt::TopDockWidgetArea},
         {m_pWindow->m_pCompareDock, "CCompareDockWidget", "compare_window", Qt::LeftDockWidgetArea},
         {m_pWindow->m_pTimelineDock, "HDRTimelineDockWidget", "timeline_window", Qt::BottomDockWidgetArea},
     };
@@ -148,25 +152,33 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
         {m_pWindow->findChild<HDRShortcutWindow*>("shortcut_window"), "HDRShortcutWindow", "shortcut_window"},
         {m_pWindow->findChild<HDRRawformatWindow*>("Rawformat window"), "HDRRawformatWindow", "Rawformat window"},
         {m_pWindow->findChild<HDRTMStyleWindow*>("tmstyle_window"), "HDRTMStyleWindow", "tmstyle_window"},
-        {m_pWindow->findChild<HDRGrainDefaultWindow*>("graindefault_window"), "HDRGrainDefaultWindow", "graindefault_window"},
+        {m_pWindow->findChild<HDRGrainDefaultWindow*>("graindefault_window"), "HDRGrainDefaultWindow",
+         "graindefault_window"},
         {m_pWindow->findChild<HDRGradientWindow*>("gradient_window"), "HDRGradientWindow", "gradient_window"},
-        {m_pWindow->findChild<HDRStyleSelectWindow*>("styleseelect_window"), "HDRStyleSelectWindow", "styleseelect_window"},
+        {m_pWindow->findChild<HDRStyleSelectWindow*>("styleseelect_window"), "HDRStyleSelectWindow",
+         "styleseelect_window"},
         {m_pWindow->findChild<HDRPanoramaView*>("panorama_window"), "HDRPanoramaView", "panorama_window"},
         {m_pWindow->findChild<HDRHistoryView*>("history_window"), "HDRHistoryView", "history_window"},
-        {m_pWindow->findChild<HDRAlgorithmBrowser*>("HDRalgorithmbrowser"), "HDRAlgorithmBrowser", "HDRalgorithmbrowser"},
-        {m_pWindow->findChild<CGeometryPainter*>("geometry_painter_window"), "CGeometryPainter", "geometry_painter_window"},
+        {m_pWindow->findChild<HDRAlgorithmBrowser*>("HDRalgorithmbrowser"), "HDRAlgorithmBrowser",
+         "HDRalgorithmbrowser"},
+        {m_pWindow->findChild<CGeometryPainter*>("geometry_painter_window"), "CGeometryPainter",
+         "geometry_painter_window"},
         {m_pWindow->findChild<CStencilPainter*>("stencil_painter_window"), "CStencilPainter", "stencil_painter_window"},
         {m_pWindow->findChild<CSequencePlayer*>("sequence_player_window"), "CSequencePlayer", "sequence_player_window"},
         {m_pWindow->findChild<CRawModule*>("raw_adjust_window"), "CRawModule", "raw_adjust_window"},
-        {m_pWindow->findChild<CSelectivePainter*>("selective_painter_window"), "CSelectivePainter", "selective_painter_window"},
+        {m_pWindow->findChild<CSelectivePainter*>("selective_painter_window"), "CSelectivePainter",
+         "selective_painter_window"},
         {m_pWindow->findChild<CColorModule*>("color_adjust_window"), "CColorModule", "color_adjust_window"},
-        {m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window"), "CSRCompareWindow", "super_resolution_compare_window"},
-        {m_pWindow->findChild<CTextureSelector*>("texture_selector_window"), "CTextureSelector", "texture_selector_window"},
+        {m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window"), "CSRCompareWindow",
+         "super_resolution_compare_window"},
+        {m_pWindow->findChild<CTextureSelector*>("texture_selector_window"), "CTextureSelector",
+         "texture_selector_window"},
         {m_pWindow->findChild<HDRStatisticWindow*>("statistic_window"), "HDRStatisticWindow", "statistic_window"},
         {m_pWindow->findChild<HDRBenchmarkWindow*>("benchmark_window"), "HDRBenchmarkWindow", "benchmark_window"},
         {m_pWindow->findChild<CCropWindow*>("crop_window"), "CCropWindow", "crop_window"},
         {m_pWindow->findChild<HDRBatchWindow*>("batch_window"), "HDRBatchWindow", "batch_window"},
-        {m_pWindow->findChild<HDRPresetCombineWindow*>("preset_combine_window"), "HDRPresetCombineWindow", "preset_combine_window"},
+        {m_pWindow->findChild<HDRPresetCombineWindow*>("preset_combine_window"), "HDRPresetCombineWindow",
+         "preset_combine_window"},
         {m_pWindow->m_pImagePreview, "HDRImagePreview", "imagePreview"},
     };
     for (const auto& w : windows) {
@@ -243,34 +255,37 @@ TEST_F(ConstructionTest, ActionsCarryTheirTextsIconsAndStates) {
     ASSERT_NE(sendToMenu, nullptr);
     EXPECT_EQ(sendToMenu->actions().size(), 12);
     EXPECT_FALSE(sendToMenu->styleSheet().contains("STYLE_"));
-    EXPECT_EQ(m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->size(), QSize(68, 38)) << m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->minimumHeight() << " "
-        << m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->maximumHeight() << " " << m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->sizeHint().height();
+    EXPECT_EQ(m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->size(), QSize(68, 38))
+        << m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->minimumHeight() << " "
+        << m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->maximumHeight() << " "
+        << m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->sizeHint().height();
 }
 
 TEST_F(ConstructionTest, MenusInTheirOrder) {
     QStringList bar;
     for (QAction* action : m_pWindow->menuBar()->actions()) bar << action->text();
     EXPECT_EQ(bar, QStringList({"Datei", "Bearbeiten", "Ansicht", "Extras", "Addons", "Information"}));
-    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pFileMenu")),
-              QStringList({"Startseite", "|", "lumora quorvane Einzelbild laden...", "Bilddaten-Browser...",
-                           "History anzeigen...", "|", "Ergebnisbild speichern...", "[Ergebnisbild extern öffnen]",
-                           "Belichtungsreihe erzeugen...", "Belichtungsreihe exportieren...", "|",
-                           "Ergebnisbild drucken...", "|",
-                           "Ergebnisbild in die Zwischenablage...", "|", "[Projekte...]", "|", "Beenden"}));
+    EXPECT_EQ(
+        Entries(m_pWindow->findChild<QMenu*>("m_pFileMenu")),
+        QStringList({"Startseite", "|", "lumora quorvane Einzelbild laden...", "Bilddaten-Browser...",
+                     "History anzeigen...", "|", "Ergebnisbild speichern...", "[Ergebnisbild extern öffnen]",
+                     "Belichtungsreihe erzeugen...", "Belichtungsreihe exportieren...", "|", "Ergebnisbild drucken...",
+                     "|", "Ergebnisbild in die Zwischenablage...", "|", "[Projekte...]", "|", "Beenden"}));
     EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pProjectMenu")),
               QStringList({"Projekt öffnen...", "Projekt speichern", "Projekt speichern unter..."}));
-    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pEditMenu")), QStringList({"Raw Adjust Window", "Tonemapping/Post-Processing"}));
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pEditMenu")),
+              QStringList({"Raw Adjust Window", "Tonemapping/Post-Processing"}));
     EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pViewMenu")),
-              QStringList({"Exif", "Histogramm", "Interface ein/ausblenden", "|", "|",
-                           "[Styles... (StyleSheet free)]", "[Font...]", "[Fontsize...]", "|",
-                           "Rahmenfarbe: Graukarte", "|", "Fenster zurücksetzen"}));
+              QStringList({"Exif", "Histogramm", "Interface ein/ausblenden", "|", "|", "[Styles... (StyleSheet free)]",
+                           "[Font...]", "[Fontsize...]", "|", "Rahmenfarbe: Graukarte", "|", "Fenster zurücksetzen"}));
     EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pStyleMenu")),
               QStringList({"StyleSheet free", "StyleSheet 1", "StyleSheet 2", "StyleSheet 3", "StyleSheet 4",
                            "StyleSheet 5", "StyleSheet 6", "StyleSheet 7"}));
     EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pExtrasMenu")),
               QStringList({"Stapelverarbeitung...", "RAW-Entwicklung lumora...", "|", "Benchmark", "|",
                            "Einstellungen...", "[Zurücksetzen]", "|", "Undopunkt setzen", "Timeline"}));
-    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pResetMenu")), QStringList({"Interface", "Berechnungseinstellungen"}));
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pResetMenu")),
+              QStringList({"Interface", "Berechnungseinstellungen"}));
     EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pInformationMenu")),
               QStringList({"Neutral Homepage", "Shortcut Window...", "Rawformat Window...", "|", "Updateprüfung",
                            "Über dieses Programm..."}));
@@ -294,7 +309,8 @@ TEST_F(ConstructionTest, ToolBarsAndTheirTwoSets) {
     EXPECT_EQ(m_pWindow->findChild<QToolBar*>("toolBar")->windowTitle(), "Werkzeugleiste");
     EXPECT_EQ(m_pWindow->findChild<QToolBar*>("toolBarImage")->objectName(), "toolBarImage");
     EXPECT_EQ(m_pWindow->findChild<QToolBar*>("toolBarImage")->windowTitle(), "Bildfunktionen");
-    for (QToolBar* toolBar : {m_pWindow->findChild<QToolBar*>("toolBar"), m_pWindow->findChild<QToolBar*>("toolBarImage")}) {
+    for (QToolBar* toolBar :
+         {m_pWindow->findChild<QToolBar*>("toolBar"), m_pWindow->findChild<QToolBar*>("toolBarImage")}) {
         EXPECT_EQ(toolBar->iconSize(), QSize(38, 38));
         EXPECT_EQ(toolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
         EXPECT_EQ(toolBar->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
@@ -345,7 +361,7 @@ TEST_F(ConstructionTest, KeyboardShortcutsComeFromTheShippedFile) {
     EXPECT_EQ(m_pWindow->actionByName("loadImageAct")->shortcut(), QKeySequence("Ctrl+L"));
     EXPECT_EQ(m_pWindow->actionByName("exitAct")->shortcut(), QKeySequence(QKeySequence::Quit));
     EXPECT_TRUE(m_pWindow->actionByName("homepageAct")->shortcut().isEmpty());  // empty in the file
-    EXPECT_TRUE(m_pWindow->actionByName("example1Act")->shortcut().isEmpty());                  // not in the table
+    EXPECT_TRUE(m_pWindow->actionByName("example1Act")->shortcut().isEmpty());  // not in the table
     ASSERT_NE(m_pWindow->findChild<QShortcut*>("m_pZoomInShortcut"), nullptr);
     EXPECT_EQ(m_pWindow->findChild<QShortcut*>("m_pZoomInShortcut")->key(), QKeySequence(Qt::Key_Plus));
     EXPECT_EQ(m_pWindow->findChild<QShortcut*>("m_pZoomActualSizeShortcut")->key(), QKeySequence("Ctrl+1"));
@@ -357,12 +373,21 @@ TEST_F(ConstructionTest, KeyboardShortcutsComeFromTheShippedFile) {
     // The dock's layer-mode browser shows its variants there.
     EXPECT_TRUE(bool(m_pWindow->m_pPostProcessingDockWidget->viewHooks.chooseLayerMode));
     // The compare window's zoom key: one shortcut on its top controls that clicks the zoom button.
-    const QList<QShortcut*> compareKeys = m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->findChildren<QShortcut*>();
+    const QList<QShortcut*> compareKeys = m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")
+                                              ->TopControls()
+                                              ->findChildren<QShortcut*>();
     ASSERT_EQ(compareKeys.size(), 1);
     EXPECT_EQ(compareKeys[0]->key(), QKeySequence(Qt::Key_Z));
-    const bool zoomed = m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->ZoomButton()->isChecked();
+    const bool zoomed = m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")
+                            ->TopControls()
+                            ->ZoomButton()
+                            ->isChecked();
     emit compareKeys[0]->activated();
-    EXPECT_NE(m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->ZoomButton()->isChecked(), zoomed);
+    EXPECT_NE(m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")
+                  ->TopControls()
+                  ->ZoomButton()
+                  ->isChecked(),
+              zoomed);
 
     // Without the file nothing gets a shortcut.
     m_pWindow.reset();

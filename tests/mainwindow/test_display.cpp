@@ -289,8 +289,9 @@ TEST(MainWindowDisplay, ExposureAndWeightMapShown) {
     EXPECT_EQ(window->m_pDisplayedExposure, nullptr);
     EXPECT_EQ(DisplayPreviewImage(window.get()), s.series->CreatePixmap(-1, -1).toImage());
     // The result actions are enabled where this build has their command.
-    for (QAction* a : {window->actionByName("saveResultImageAct"), window->actionByName("postProcessingAct"), window->actionByName("showExifAct"),
-                       window->actionByName("showHistogramAct"), window->actionByName("showFullscreenAct")})
+    for (QAction* a : {window->actionByName("saveResultImageAct"), window->actionByName("postProcessingAct"),
+                       window->actionByName("showExifAct"), window->actionByName("showHistogramAct"),
+                       window->actionByName("showFullscreenAct")})
         EXPECT_EQ(a->isEnabled(), window->isActionAvailable(a)) << window->actionName(a).toStdString();
     s.Release();
     MainWindowTest::CloseAndDestroy(window);
@@ -306,8 +307,9 @@ TEST(MainWindowDisplay, EmptySeriesDisablesTheResultActions) {
     s.series->m_pMasterExposure = nullptr;
     window->actionByName("showHistogramAct")->setIcon(QIcon());
     window->updateExposureDisplay(false, true, true);
-    for (QAction* a : {window->actionByName("saveResultImageAct"), window->actionByName("postProcessingAct"), window->actionByName("showExifAct"),
-                       window->actionByName("showHistogramAct"), window->actionByName("showHistogramMenuAct"), window->actionByName("showFullscreenAct")})
+    for (QAction* a : {window->actionByName("saveResultImageAct"), window->actionByName("postProcessingAct"),
+                       window->actionByName("showExifAct"), window->actionByName("showHistogramAct"),
+                       window->actionByName("showHistogramMenuAct"), window->actionByName("showFullscreenAct")})
         EXPECT_FALSE(a->isEnabled()) << window->actionName(a).toStdString();
     EXPECT_TRUE(window->m_pImagePreview->pixmap().isNull());
     s.Release();
@@ -384,7 +386,9 @@ TEST(MainWindowDisplay, HistogramAndExifDocksFollowTheImageOnDisplay) {
     const QImage before = window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->pixmap().toImage();
     ASSERT_FALSE(before.isNull());
     // Drawn at the label's size, never larger than the picture.
-    EXPECT_EQ(before.width(), std::min(window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->labelSize().width(), s.series->WorkingWidth()));
+    EXPECT_EQ(before.width(),
+              std::min(window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->labelSize().width(),
+                       s.series->WorkingWidth()));
     window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->checkBox(4)->click();  // cumulative
     const QImage cumulative = window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->pixmap().toImage();
     EXPECT_NE(cumulative, before);
@@ -397,10 +401,12 @@ TEST(MainWindowDisplay, HistogramAndExifDocksFollowTheImageOnDisplay) {
 
     CExposure* second = s.series->m_vecExposures[1];
     window->displayExposureColour(second);
-    EXPECT_EQ(window->findChild<HDRExifDockwidget*>("m_pExifDock")->windowTitle(), QString("Exif-Informationen: second.jpg"));
+    EXPECT_EQ(window->findChild<HDRExifDockwidget*>("m_pExifDock")->windowTitle(),
+              QString("Exif-Informationen: second.jpg"));
     EXPECT_FALSE(window->findChild<HDRExifDockwidget*>("m_pExifDock")->section(1)->isHidden());
     window->showResultImage();
-    EXPECT_EQ(window->findChild<HDRExifDockwidget*>("m_pExifDock")->windowTitle(), QString("Exif-Informationen: master.jpg"));
+    EXPECT_EQ(window->findChild<HDRExifDockwidget*>("m_pExifDock")->windowTitle(),
+              QString("Exif-Informationen: master.jpg"));
     EXPECT_TRUE(window->findChild<HDRExifDockwidget*>("m_pExifDock")->section(1)->isHidden());
     // The master has no position: the dock's map button stays hidden.
     EXPECT_FALSE(window->findChild<HDRExifDockwidget*>("m_pExifDock")->m_fnMasterGps().present());

@@ -165,7 +165,8 @@ TEST_F(LayoutTest, DefaultLayoutCountsAsAReset) {
     window->actionByName("restoreDefaultWindowStateAct")->trigger();
     EXPECT_EQ(window->m_pHDRStatistic->m_iWindowsResetted, 1);
     EXPECT_EQ(window->dockWidgetArea(window->m_pPostProcessingDockWidget), Qt::RightDockWidgetArea);
-    EXPECT_EQ(window->dockWidgetArea(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(window->dockWidgetArea(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")),
+              Qt::BottomDockWidgetArea);
     EXPECT_FALSE(window->actionByName("showInfoAct")->isChecked());
     EXPECT_FALSE(window->actionByName("frameColorAct")->isChecked());
     // The offscreen screen is smaller than the window's minimum size: its top left stays visible.
@@ -208,7 +209,8 @@ TEST_F(LayoutTest, WorkspaceAfterLoading) {
     EXPECT_TRUE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")->isVisible());
     EXPECT_TRUE(window->actionByName("showInfoAct")->isEnabled());
     EXPECT_TRUE(window->actionByName("frameColorAct")->isEnabled());
-    EXPECT_FALSE(window->findChild<HDRExifDockwidget*>("m_pExifDock")->isVisible());  // only docks the user switched on come back
+    EXPECT_FALSE(window->findChild<HDRExifDockwidget*>("m_pExifDock")
+                     ->isVisible());  // only docks the user switched on come back
     EXPECT_EQ(window->actionName(window->findChild<QToolBar*>("toolBar")->actions().first()), "newProjectAct");
 
     for (bool second : {false, true}) {

@@ -646,8 +646,10 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     EXPECT_EQ(m_pWindow->m_pTimelineDock->m_iLastIndex, -1);
     EXPECT_FLOAT_EQ(m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->yaw(), -1.57f);
     EXPECT_FLOAT_EQ(m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->zoom(), 1.3f);
-    EXPECT_EQ(m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->DisplayMode(), 1);
-    EXPECT_TRUE(m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->RadarEnabled());
+    EXPECT_EQ(m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->DisplayMode(),
+              1);
+    EXPECT_TRUE(
+        m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->RadarEnabled());
     EXPECT_FALSE(m_pWindow->actionByName("saveProjectAsAct")->isEnabled());
     EXPECT_FALSE(m_pWindow->actionByName("getUndoAct")->isEnabled());
     EXPECT_FALSE(m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isHidden());

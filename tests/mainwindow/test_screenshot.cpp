@@ -103,7 +103,8 @@ TEST(Screenshot, PreviewZoomedWhilePanning) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(window->showImageFile(path));
-    window->removeToolBar(window->findChild<QToolBar*>("toolBarImage"));  // the preview's controls in a row of their own
+    window->removeToolBar(
+        window->findChild<QToolBar*>("toolBarImage"));  // the preview's controls in a row of their own
     window->addToolBarBreak(Qt::TopToolBarArea);
     window->addToolBar(Qt::TopToolBarArea, window->findChild<QToolBar*>("toolBarImage"));
     window->findChild<QToolBar*>("toolBarImage")->show();

@@ -159,7 +159,8 @@ TEST(Translations, MenusToolBarsStartPageAndADialogReadInEnglishAndFrench) {
         const QString prefix = QString("translations_") + c.locale;
         SaveGrab(window.get(), prefix + "_window");
 
-        for (QMenu* menu : {window->findChild<QMenu*>("m_pFileMenu"), window->findChild<QMenu*>("m_pViewMenu"), window->findChild<QMenu*>("m_pExtrasMenu")}) {
+        for (QMenu* menu : {window->findChild<QMenu*>("m_pFileMenu"), window->findChild<QMenu*>("m_pViewMenu"),
+                            window->findChild<QMenu*>("m_pExtrasMenu")}) {
             menu->popup(window->mapToGlobal(QPoint(200, 30)));
             ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
             QTest::qWait(50);

@@ -215,7 +215,9 @@ TEST(WindowSendTo, EachMenuEntrySendsToItsEditor) {
     options->applyClicked();
     window->updateSendToActionTexts();
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(window->actionByName(QString("sendResultImageToNo%1Act").arg(i + 1))->text(), options->externalEditorName(i)) << i;
+        EXPECT_EQ(window->actionByName(QString("sendResultImageToNo%1Act").arg(i + 1))->text(),
+                  options->externalEditorName(i))
+            << i;
     EXPECT_EQ(window->actionByName("sendResultImageToNo4Act")->text(), QString("Editor Four"));
 
     window->actionByName("sendResultImageToNo4Act")->trigger();
