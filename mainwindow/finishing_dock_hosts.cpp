@@ -122,7 +122,7 @@ void CFinishingDockHosts::SetPresetsFilmType(int filmType) {
     if (m_Window.m_pPresetsDockWidget) m_Window.m_pPresetsDockWidget->setFilmTypeForAll(filmType);
 }
 
-IPPTextureChooser* CFinishingDockHosts::TextureChooser() { return m_Window.m_pTextureSelector; }
-IPPGeometryEditor* CFinishingDockHosts::GeometryEditor() { return m_Window.m_pGeometryPainter; }
-IPPGradientChooser* CFinishingDockHosts::GradientChooser() { return m_Window.m_pGradientWindow; }
-IPPStencilStore* CFinishingDockHosts::StencilStore() { return m_Window.m_pStencilPainter; }
+IPPTextureChooser* CFinishingDockHosts::TextureChooser() { return m_Window.textureChooser(); }
+IPPGeometryEditor* CFinishingDockHosts::GeometryEditor() { return m_Window.geometryEditor(); }
+IPPGradientChooser* CFinishingDockHosts::GradientChooser() { return m_Window.gradientChooser(); }
+IPPStencilStore* CFinishingDockHosts::StencilStore() { return m_Window.stencilStore(); }

@@ -422,6 +422,11 @@ void HDRMainWindow::buildFileFilters() {
     m_sProjectFileFilter = tr("Lumora-Quorvane Projektdatei") + "(*" + ".lumoraProject" + ")";
 }
 
+IPPTextureChooser* HDRMainWindow::textureChooser() const { return m_pTextureSelector; }
+IPPGeometryEditor* HDRMainWindow::geometryEditor() const { return m_pGeometryPainter; }
+IPPGradientChooser* HDRMainWindow::gradientChooser() const { return m_pGradientWindow; }
+IPPStencilStore* HDRMainWindow::stencilStore() const { return m_pStencilPainter; }
+
 void HDRMainWindow::applyStartTime() {
     const QString path = m_sUserSettingsPath + "starttime.ini";
     QSettings settings(path, QSettings::IniFormat);
@@ -439,20 +444,6 @@ void HDRMainWindow::applyStartTime() {
     std::cout << "Start at Difference  : " << difference << std::endl;
     settings.setValue("StartTime", now);
     settings.sync();
-}
-
-bool HDRMainWindow::isDamagedIni(const QString& fileName, const char* who) {
-    const QString path = m_sUserSettingsPath + fileName;
-    if (!QFile::exists(path)) return false;
-    // The settings library keeps a parsed file for later readers and reports its error only once.
-    if (m_DamagedIniFiles.contains(fileName)) return true;
-    QSettings settings(path, QSettings::IniFormat);
-    if (IniIsReadable(settings)) return false;
-    if (!m_DamagedIniFiles.contains(fileName)) {
-        m_DamagedIniFiles.insert(fileName);
-        std::cout << who << " -> " << fileName.toStdString() << " unreadable, using defaults" << std::endl;
-    }
-    return true;
 }
 
 // The series' stages of the post-processing run. The run passes no show flag and no smoothing.

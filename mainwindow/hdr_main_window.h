@@ -99,13 +99,16 @@ class HDRBatchWindow;
 class HDRPresetCombineWindow;
 class HDRImagePreview;
 class HDRPresetGroupBox;
+class IPPTextureChooser;
+class IPPGeometryEditor;
+class IPPGradientChooser;
+class IPPStencilStore;
 class CPostProcessing;
 class CExposure;
 class IExposure;
 class ISeriesHost;
 class CPresetsDockHosts;
 class QDialog;
-struct SRawDevelopmentBlock;
 class CFinishingDockHosts;
 class CModuleHosts;
 
@@ -131,13 +134,7 @@ public:
     bool isHistoryEntryProject(int n) const;
     bool isHistoryEntryValid(int n) const;
     bool isHistoryFileValid(const QString& entryFile) const;
-    QString getHistoryEntryDateTime(const QString& entryFile) const;
     int getHistoryEntryImageCount(const QString& entryFile) const;
-    int getHistoryEntryNumberOfDay(const QString& entryFile) const;
-    QString getHistoryEntryCameraData(const QString& entryFile) const;
-    int getHistoryEntryWidth(const QString& entryFile) const;
-    int getHistoryEntryHeight(const QString& entryFile) const;
-    QString getHistoryEntryProjectPath(const QString& entryFile) const;
     void removeDuplicateHistoryEntries(int n) const;
 
     // ---- Collaborators ----------------------------------------------------------------------
@@ -170,8 +167,6 @@ public:
     QString askOpenFileName(const QString& caption, const QString& folder, const QString& filter);
     std::function<QString(const QString&, const QString&, const QString&)> m_fnAskOpenFileName;
     QString getHomepageURL() const { return m_sHomepageURL; }
-    QString operatingSystemName() const { return m_sOperatingSystem; }
-    QString openCLVersionText() const { return m_sOpenCLVersion; }
     bool isFilterMode() const {
         return m_sPluginType == QLatin1String("FILTER") || m_sStartMode == QLatin1String("FILTER");
     }
@@ -268,9 +263,8 @@ public:
     static bool isSkippedImageName(const QString& path);
     // The usage event of a file's format, by its ending ("0051_Format_jpg", "0099_Format_unknown").
     static QString formatUsageEvent(const QString& path);
-    // The last usage event reported and why the last open failed (the files, one a line).
+    // The last usage event reported.
     QString lastUsageEvent() const { return m_sLastUsageEvent; }
-    QString lastOpenError() const { return m_sLastOpenError; }
     // The options window's single-image and series folders (empty when not set); test seams
     // answer in their place when set.
     QString optionsSingleImagePath() const;
@@ -357,6 +351,14 @@ public:
     int calculationsSinceUndo() const;
     // The timeline window is open exactly when the timeline holds entries.
     void syncTimelineAction();
+    // What the project, undo and recovery hosts ask of the actions: the project has unsaved
+    // changes exactly while the save action is enabled; the undo-load action's state and its
+    // icon for an undo level (-1: none); the timeline window opened through its action.
+    bool isProjectModified() const;
+    void setProjectModified(bool modified);
+    void enableUndoLoadAction(bool enabled);
+    void showUndoLoadLevel(int level);
+    void openTimelineWindow();
 
 private:
     void createProjectCollaborators();
@@ -421,20 +423,22 @@ public:
     // The image shown now recomputed for the current mode: the post-processing result of the
     // applied preset in post-processing mode, else the series' merged image.
     void recomputeCurrentImage(bool bSeries);
+    // The module windows the post-processing dock works with, as the dock's interfaces.
+    IPPTextureChooser* textureChooser() const;
+    IPPGeometryEditor* geometryEditor() const;
+    IPPGradientChooser* gradientChooser() const;
+    IPPStencilStore* stencilStore() const;
 
     // ---- Services of the application shell -------------------------------------------------
     // The arguments of this start (bStartup) or of a later start handed over by it
     // (hdr_main_window_cmdline.cpp): a project, a hand-over file of a host or image files.
     void interpretCommandLine(const QStringList& arguments, bool bStartup);
-    QStringList lastCommandLine() const { return m_lLastCommandLine; }
     // Writes the result image through the result writer; true when the file was written.
     bool writeResultImage(const QString& file, const quint16* pixels, int quality, bool fromSeries,
                           const float* prepared32, int width, int height, const QString& metaSourceFile,
                           const SCropData* crop);
-    // The crop rectangle of a record for an image of width x height (see resultcrop.h) and the
-    // crop size of a record for the current series' full size (0 x 0 without a series).
-    int calcCropRect(const SCropData* crop, int width, int height, int* x0, int* x1, int* y0, int* y1,
-                     int* cropWidth, int* cropHeight) const;
+    // The crop size of a record for the current series' full size (0 x 0 without a series; see
+    // resultcrop.h).
     void getCropSize(SCropData* crop, int* cropWidth, int* cropHeight);
     // Whether a save from the dialog first runs the crop window (the options' automatic switch
     // "m_pAutoSaveImageCropWindowCheckBox"; a test seam answers in its place when set).
@@ -466,7 +470,6 @@ public:
     // Records the open work: a project entry after a save, an image entry after a series was
     // built from image files. Nothing in batch mode or while the recording is switched off.
     void writeHistoryEntry(bool isProject);
-    void CleanupHistoryEntries();
     // Appends the usable entry files, oldest first, by kind (see CHistoryStore::createLists).
     void CreateHistoryLists(QStringList* projects, QStringList* images, bool wantProjectEntries,
                             bool wantImageEntries, bool withProgress);
@@ -505,7 +508,6 @@ public:
     // when nothing was stacked).
     std::function<void(const QString&, const QStringList&)> m_fnOpenDocument;
     std::function<QString()> m_fnRunImageStacking;
-    QString browserSourceFolder() const { return m_sBrowserSourceFolder; }
     // The web animation of the result and the image before post-processing (animation_export.h).
     void createWebAnimation(int quality, QString author, QString title);
 
@@ -532,7 +534,6 @@ public slots:
     void receiveMessage(QString message);
     void SelectedQuorvaneComboBoxChanged(int index);
     void dockVisibilityChanged(bool visible);
-    void highlightPresetsDockWidget();
     void highlightPostProcessingDockWidget();
     void restoreDefaultWindowState();
     void showFullscreenClicked();
@@ -621,7 +622,6 @@ public slots:
     void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox, bool bPreview);
     void displayExposureColour(CExposure* pExposure);
     void displayExposureWeightmap(CExposure* pExposure);
-    void weightSliderUpdated();
     void showResultImage();
     void updateHistogram();
     void showHistogram();
@@ -643,7 +643,6 @@ public slots:
     // unchanged) when the memory for the crop cannot be had, or without record or series.
     bool CropExposureSeriesFromCropData(SCropData* CropData);
     void presetCombineClicked();
-    void reportUsageEvent(QString code);
     // The image loader of every module: the bitmap of a file (JPEGs upright by their EXIF
     // orientation, RAW files developed) or null; RAWPrvLum, when given, receives the mean
     // luminance of a RAW file's embedded preview (-1 when none was measured).
@@ -670,10 +669,6 @@ public slots:
     void reverseExposureOrder();
     void activateEveryNthExposure(int n);
     void activateAllExposures();
-    void recalculateDeGhosting(bool bUpdate);
-    void clearWeightMaps(bool bUpdate);
-    void forceOperatorUpdate();
-    void applyRAWDevelopment(const SRawDevelopmentBlock& data);
     // Runs the image-stacking dialog and offers to open its result (hdr_main_window_drop.cpp).
     void loadAndStackImages();
     // A bracketed series of graded copies of the current image, and the layer files of the
@@ -721,43 +716,89 @@ public:
 
     HDRExposureDockWidget* m_pExposureSeriesDock = nullptr;
     HDROperatorDockWidget* m_pHDROperatorDock = nullptr;
-    HDRExifDockwidget* m_pExifDock = nullptr;
-    HDRHistogramDockWidget* m_pHistogramDock = nullptr;
     HDRPostProcessingDockWidget* m_pPostProcessingDockWidget = nullptr;
     HDRPresetsDockWidget* m_pPresetsDockWidget = nullptr;
-    HDRInfoDockWidget* m_pInfoDockWidget = nullptr;
-    HDRInfoDockWidget* m_pInfoDockWidgetStart = nullptr;
     CCompareDockWidget* m_pCompareDock = nullptr;
     HDRTimelineDockWidget* m_pTimelineDock = nullptr;
 
     HDROptionsWindow* m_pOptionsWindow = nullptr;
     HDRRAWDevelopmentWindow* m_pRAWDevelopmentWindow = nullptr;
+    HDRImagePreview* m_pImagePreview = nullptr;
+
+    // The entries of the font-family menu: the family names and their actions (0: the default font).
+    QString m_FontFamilyNames[100];
+    QAction* m_FontFamilyActions[100] = {};
+
+    CShortcutTable* m_pShortcutTable = nullptr;
+
+    // File-dialog filters.
+    QString m_sVideoFileFilter;
+    QString m_sImageFileFilter;
+    QString m_sSaveFileFilter;
+    QString m_sSaveFileFilter32;
+    QString m_sProjectFileFilter;
+
+    QString m_sStartText;
+    QString m_sWelcomeText;
+    QString m_sHomepageURL;
+    QString m_sCaptionText;
+    bool m_bSystemTexturesLoaded = false;
+    double m_dMainWindowInitTime = 0.0;
+
+    // Style settings, mirrored in "stylecode.ini".
+    int m_iStyleCode = 99;
+    int m_iStyleColor = 0x5D564F;
+    bool m_bStyleBorder = false;
+    int m_iStyleFontSize = 2;
+    QString m_sStyleFontFamily;
+
+    SAddonInformation m_AddonInformation[kAddonSlotCount];
+    QStringList m_lSiblingDisplayNames;
+    QStringList m_lSiblingApplications;
+
+    // Hand-over of pixmaps built for worker threads.
+
+    // Full-screen memory: geometry, maximised flag and the visibility of ten docks and bars.
+    QRect m_FullscreenGeometry;
+    bool m_bFullscreenMaximized = false;
+    bool m_bFullscreenVisible[10] = {};
+
+    // The image shown by the central image view without an exposure series, and its file.
+    QString m_sShownImagePath;
+
+private:
+    // Docks and windows reached from outside the window by their object names.
+    HDRExifDockwidget* m_pExifDock = nullptr;
+    HDRHistogramDockWidget* m_pHistogramDock = nullptr;
+    HDRInfoDockWidget* m_pInfoDockWidget = nullptr;
+    HDRInfoDockWidget* m_pInfoDockWidgetStart = nullptr;
     HDRWelcomeWindow* m_pWelcomeWindow = nullptr;
     HDRAboutWindow* m_pAboutWindow = nullptr;
     HDRShortcutWindow* m_pShortcutWindow = nullptr;
     HDRRawformatWindow* m_pRawformatWindow = nullptr;
     HDRTMStyleWindow* m_pTMStyleWindow = nullptr;
     HDRGrainDefaultWindow* m_pGrainDefaultWindow = nullptr;
-    HDRGradientWindow* m_pGradientWindow = nullptr;
     HDRStyleSelectWindow* m_pStyleSelectWindow = nullptr;
     HDRPanoramaView* m_pPanoramaView = nullptr;
     HDRHistoryView* m_pHistoryView = nullptr;
     HDRAlgorithmBrowser* m_pAlgorithmBrowser = nullptr;
-    CGeometryPainter* m_pGeometryPainter = nullptr;
-    CStencilPainter* m_pStencilPainter = nullptr;
     CSequencePlayer* m_pSequencePlayer = nullptr;
     CRawModule* m_pRawModule = nullptr;
     CSelectivePainter* m_pSelectivePainter = nullptr;
     CColorModule* m_pColorModule = nullptr;
     CSRCompareWindow* m_pSRCompareWindow = nullptr;
-    CTextureSelector* m_pTextureSelector = nullptr;
     HDRStatisticWindow* m_pStatisticWindow = nullptr;
     HDRBenchmarkWindow* m_pBenchmarkWindow = nullptr;
     CCropWindow* m_pCropWindow = nullptr;
     HDRBatchWindow* m_pBatchWindow = nullptr;
     HDRPresetCombineWindow* m_pPresetCombineWindow = nullptr;
-    HDRImagePreview* m_pImagePreview = nullptr;
+    HDRGradientWindow* m_pGradientWindow = nullptr;
+    CGeometryPainter* m_pGeometryPainter = nullptr;
+    CStencilPainter* m_pStencilPainter = nullptr;
+    CTextureSelector* m_pTextureSelector = nullptr;
 
+    // Tool bars, actions, menus and shortcuts. From outside the window an action is reached by its
+    // member name (actionByName), a menu, tool bar or shortcut by its object name.
     QToolBar* m_pToolBar = nullptr;
     QToolBar* m_pToolBarImage = nullptr;
 
@@ -840,8 +881,6 @@ public:
     QMenu* m_pResetMenu = nullptr;
     QMenu* m_pFontFamilyMenu = nullptr;
     QMenu* m_pFontSizeMenu = nullptr;
-    QString m_FontFamilyNames[100];
-    QAction* m_FontFamilyActions[100] = {};
 
     // Keyboard shortcuts of the preview and the post-processing dock.
     QShortcut* m_pZoomInShortcut = nullptr;
@@ -850,42 +889,7 @@ public:
     QShortcut* m_pZoomActualSizeShortcut = nullptr;
     QShortcut* m_pRealtimeModeShortcut = nullptr;
     QShortcut* m_pMagnifierLockShortcut = nullptr;
-    CShortcutTable* m_pShortcutTable = nullptr;
 
-    // File-dialog filters.
-    QString m_sVideoFileFilter;
-    QString m_sImageFileFilter;
-    QString m_sSaveFileFilter;
-    QString m_sSaveFileFilter32;
-    QString m_sProjectFileFilter;
-
-    QString m_sStartText;
-    QString m_sWelcomeText;
-    QString m_sHomepageURL;
-    QString m_sCaptionText;
-
-    // Style settings, mirrored in "stylecode.ini".
-    int m_iStyleCode = 99;
-    int m_iStyleColor = 0x5D564F;
-    bool m_bStyleBorder = false;
-    int m_iStyleFontSize = 2;
-    QString m_sStyleFontFamily;
-
-    SAddonInformation m_AddonInformation[kAddonSlotCount];
-    QStringList m_lSiblingDisplayNames;
-    QStringList m_lSiblingApplications;
-
-    // Hand-over of pixmaps built for worker threads.
-
-    // Full-screen memory: geometry, maximised flag and the visibility of ten docks and bars.
-    QRect m_FullscreenGeometry;
-    bool m_bFullscreenMaximized = false;
-    bool m_bFullscreenVisible[10] = {};
-
-    // The image shown by the central image view without an exposure series, and its file.
-    QString m_sShownImagePath;
-
-private:
     // What the post-processing dock, the image preview and the timeline ask of the window
     // (mainwindow/finishing_dock_hosts.h); built before the docks.
     std::unique_ptr<CFinishingDockHosts> m_pFinishingDockHosts;
@@ -897,14 +901,11 @@ private:
     void createDocksAndWindows();
     void buildFileFilters();
     void applyStartTime();
-    // True when the settings file exists and cannot be parsed (logged once per file).
-    bool isDamagedIni(const QString& fileName, const char* who);
     // Installs the series' stages that the post-processing run calls through its hooks.
     void installSeriesStages();
 
     QHash<QString, QAction*> m_ActionsByName;
     QSet<QAction*> m_UnavailableActions;
-    QStringList m_lLastCommandLine;
     // A request from outside is being handled; messages arriving meanwhile wait here.
     bool m_bInterpreting = false;
     QList<QStringList> m_lPendingMessages;
@@ -931,7 +932,6 @@ private:
     void forcedRerender();
     void enableRefresh(bool bEnabled);
     void stopPresetPreviewsInPostProcessing();
-    void invalidatePresetPreviewsInPostProcessing();
     int execDialog(QDialog* dialog);
     void changeExposureInput(const std::function<void()>& change);
     void operatorUpdate(bool bForced);

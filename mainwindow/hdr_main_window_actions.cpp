@@ -1,6 +1,7 @@
 // The main window's commands: actions, the menu bar, the two tool bars and the keyboard
 // shortcuts from the shipped "shortcuts.ini".
 #include <QAction>
+#include <utility>
 #include <QDir>
 #include <QFontDatabase>
 #include <QIcon>
@@ -392,6 +393,15 @@ void HDRMainWindow::createMenus() {
 
     for (QMenu* menu : {m_pFileMenu, m_pEditMenu, m_pViewMenu, m_pExtrasMenu, m_pAddonsMenu, m_pInformationMenu})
         menuBar()->addMenu(menu);
+    // Named by their members, so that they can be found from outside the window.
+    const std::pair<QMenu*, const char*> kNames[] = {
+        {m_pFileMenu, "m_pFileMenu"},       {m_pEditMenu, "m_pEditMenu"},
+        {m_pViewMenu, "m_pViewMenu"},       {m_pExtrasMenu, "m_pExtrasMenu"},
+        {m_pInformationMenu, "m_pInformationMenu"}, {m_pAddonsMenu, "m_pAddonsMenu"},
+        {m_pProjectMenu, "m_pProjectMenu"}, {m_pStyleMenu, "m_pStyleMenu"},
+        {m_pResetMenu, "m_pResetMenu"},     {m_pFontFamilyMenu, "m_pFontFamilyMenu"},
+        {m_pFontSizeMenu, "m_pFontSizeMenu"}};
+    for (const auto& [menu, name] : kNames) menu->setObjectName(name);
 }
 
 // ---- Tool bars ------------------------------------------------------------------------------
@@ -502,16 +512,22 @@ void HDRMainWindow::createShortCuts() {
     struct SOther {
         const char* key;
         QShortcut* HDRMainWindow::*member;
+        const char* name;
     };
+    // Each shortcut is named by its member, so that it can be found from outside the window.
     static const SOther kOther[] = {
-        {"zoomIn", &HDRMainWindow::m_pZoomInShortcut},
-        {"zoomOut", &HDRMainWindow::m_pZoomOutShortcut},
-        {"zoomFitToScreen", &HDRMainWindow::m_pZoomFitShortcut},
-        {"zoomActualSize", &HDRMainWindow::m_pZoomActualSizeShortcut},
-        {"realtimeMode", &HDRMainWindow::m_pRealtimeModeShortcut},
-        {"magnifierLock", &HDRMainWindow::m_pMagnifierLockShortcut},
+        {"zoomIn", &HDRMainWindow::m_pZoomInShortcut, "m_pZoomInShortcut"},
+        {"zoomOut", &HDRMainWindow::m_pZoomOutShortcut, "m_pZoomOutShortcut"},
+        {"zoomFitToScreen", &HDRMainWindow::m_pZoomFitShortcut, "m_pZoomFitShortcut"},
+        {"zoomActualSize", &HDRMainWindow::m_pZoomActualSizeShortcut, "m_pZoomActualSizeShortcut"},
+        {"realtimeMode", &HDRMainWindow::m_pRealtimeModeShortcut, "m_pRealtimeModeShortcut"},
+        {"magnifierLock", &HDRMainWindow::m_pMagnifierLockShortcut, "m_pMagnifierLockShortcut"},
     };
-    for (const SOther& o : kOther) this->*(o.member) = m_pShortcutTable->CreateShortcut(this, o.key, 0);
+    for (const SOther& o : kOther) {
+        QShortcut* shortcut = m_pShortcutTable->CreateShortcut(this, o.key, 0);
+        if (shortcut) shortcut->setObjectName(o.name);
+        this->*(o.member) = shortcut;
+    }
     if (m_pZoomInShortcut)
         connect(m_pZoomInShortcut, &QShortcut::activated, m_pImagePreview, &HDRImagePreview::zoomInClicked);
     if (m_pZoomOutShortcut)

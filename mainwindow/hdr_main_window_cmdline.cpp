@@ -76,7 +76,6 @@ void HDRMainWindow::receiveMessage(QString message) {
 
 void HDRMainWindow::interpretCommandLine(const QStringList& arguments, bool bStartup) {
     const double start = MP_TimerNow();
-    m_lLastCommandLine = arguments;
     struct SInterpreting {
         HDRMainWindow* window;
         bool outer;

@@ -109,10 +109,6 @@ void HDRMainWindow::stopPresetPreviewsInPostProcessing() {
     if (isPostProcessingMode() && m_pPresetsDockWidget) m_pPresetsDockWidget->stopPreviewGeneration();
 }
 
-void HDRMainWindow::invalidatePresetPreviewsInPostProcessing() {
-    if (isPostProcessingMode() && m_pPresetsDockWidget) m_pPresetsDockWidget->invalidatePreviews();
-}
-
 int HDRMainWindow::execDialog(QDialog* dialog) {
     if (!dialog) return QDialog::Rejected;
     if (m_fnExecDialog) return m_fnExecDialog(dialog);
@@ -470,35 +466,6 @@ void HDRMainWindow::activateAllExposures() {
     afterExposureListChange();
 }
 
-void HDRMainWindow::recalculateDeGhosting(bool bUpdate) {
-    CExposureSeries* series = m_pExposureSeries;
-    if (!series) return;
-    {
-        HDRProgressThread progress(1, 0);
-        series->ClearMWMaps();
-        const HDRRAWDevelopmentWindow* options = m_pRAWDevelopmentWindow;
-        if (options && options->m_pDeGhostSlider && options->m_pDeGhostGradientSlider &&
-            options->m_pDeGhostGradientMinimumSlider)
-            series->CalcDeGhosting(options->m_pDeGhostSlider->GetRelValue(),
-                                   options->m_pDeGhostGradientSlider->GetRelValue(),
-                                   options->m_pDeGhostGradientMinimumSlider->GetRelValue(), 0);
-        else
-            series->CalcDeGhosting(SeriesLoadOptions().m_fDeGhostSlider, SeriesLoadOptions().m_fDeGhostGradientSlider,
-                                   SeriesLoadOptions().m_fDeGhostGradientMinimumSlider, 0);
-    }
-    if (bUpdate) operatorUpdatedForced();
-}
-
-void HDRMainWindow::clearWeightMaps(bool bUpdate) {
-    if (!m_pExposureSeries) return;
-    m_pExposureSeries->ClearMWMaps();
-    if (bUpdate) operatorUpdatedForced();
-}
-
-void HDRMainWindow::forceOperatorUpdate() {
-    if (m_pExposureSeries) operatorUpdatedForced();
-}
-
 // ---- C25: mirror, flip and the rotations ---------------------------------------------------
 
 void HDRMainWindow::transformSeries(int kind) {
@@ -545,21 +512,3 @@ void HDRMainWindow::Mirror() { transformSeries(0); }
 void HDRMainWindow::Flip() { transformSeries(1); }
 void HDRMainWindow::RotateLeft() { transformSeries(2); }
 void HDRMainWindow::RotateRight() { transformSeries(3); }
-
-// ---- C26: RAW development ------------------------------------------------------------------
-
-void HDRMainWindow::applyRAWDevelopment(const SRawDevelopmentBlock& data) {
-    CExposureSeries* series = m_pExposureSeries;
-    if (!series) return;
-    {
-        HDRProgressThread progress(1, 0);
-        BeginProgressStep(22, false);
-        SetProgressTitle(CommandProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "RAW-Entwicklung")));
-        SetStepProgress(22, 0.0f);
-        const SRawDevelopmentBlock copy = data;
-        const int rc = series->CalcRAWDevelopment(&copy);
-        if (rc != 0) std::cout << "applyRAWDevelopment: the development stopped (" << rc << ")" << std::endl;
-        SetStepProgress(22, 1.0f);
-    }
-    geometryClicked();
-}

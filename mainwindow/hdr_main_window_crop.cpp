@@ -29,11 +29,6 @@ void CropNotice(QWidget* parent, const QString& title, const QString& text) {
 
 }  // namespace
 
-int HDRMainWindow::calcCropRect(const SCropData* crop, int width, int height, int* x0, int* x1, int* y0, int* y1,
-                                int* cropWidth, int* cropHeight) const {
-    return CalcCropRect(crop, width, height, x0, x1, y0, y1, cropWidth, cropHeight);
-}
-
 void HDRMainWindow::getCropSize(SCropData* crop, int* cropWidth, int* cropHeight) {
     const int w = m_pExposureSeries ? m_pExposureSeries->m_iWidth : 0;
     const int h = m_pExposureSeries ? m_pExposureSeries->m_iHeight : 0;

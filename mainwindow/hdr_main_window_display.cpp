@@ -313,8 +313,6 @@ void HDRMainWindow::displayExposureWeightmap(CExposure* pExposure) {
     setDockMode(1);
 }
 
-void HDRMainWindow::weightSliderUpdated() { showResultImage(); }
-
 void HDRMainWindow::showResultImage() {
     if (m_pExposureSeries) {
         if (m_pImagePreview) m_pImagePreview->setPixmap(m_pExposureSeries->CreatePixmap(-1, -1));

@@ -31,24 +31,8 @@ void HDRMainWindow::setHistoryIndex(int index) const { CHistoryStore(getHistoryP
 bool HDRMainWindow::isHistoryEntryProject(int n) const { return CHistoryStore(getHistoryPath()).isEntryProject(n); }
 bool HDRMainWindow::isHistoryEntryValid(int n) const { return CHistoryStore(getHistoryPath()).isEntryValid(n); }
 bool HDRMainWindow::isHistoryFileValid(const QString& entryFile) const { return CHistoryStore::isFileValid(entryFile); }
-QString HDRMainWindow::getHistoryEntryDateTime(const QString& entryFile) const {
-    return CHistoryStore::entryDateTime(entryFile);
-}
 int HDRMainWindow::getHistoryEntryImageCount(const QString& entryFile) const {
     return CHistoryStore::entryImageCount(entryFile);
-}
-int HDRMainWindow::getHistoryEntryNumberOfDay(const QString& entryFile) const {
-    return CHistoryStore::entryNumberOfDay(entryFile);
-}
-QString HDRMainWindow::getHistoryEntryCameraData(const QString& entryFile) const {
-    return CHistoryStore::entryCameraData(entryFile);
-}
-int HDRMainWindow::getHistoryEntryWidth(const QString& entryFile) const { return CHistoryStore::entryWidth(entryFile); }
-int HDRMainWindow::getHistoryEntryHeight(const QString& entryFile) const {
-    return CHistoryStore::entryHeight(entryFile);
-}
-QString HDRMainWindow::getHistoryEntryProjectPath(const QString& entryFile) const {
-    return CHistoryStore::entryProjectPath(entryFile);
 }
 void HDRMainWindow::removeDuplicateHistoryEntries(int n) const { CHistoryStore(getHistoryPath()).removeDuplicates(n); }
 QStringList HDRMainWindow::getHistoryEntryImagePaths(const QString& entryFile) {
@@ -93,8 +77,6 @@ void HDRMainWindow::writeHistoryEntry(bool isProject) {
     historyStoreOf(this).writeEntry(content);
     if (m_pHistoryView) m_pHistoryView->resetListState(isProject);
 }
-
-void HDRMainWindow::CleanupHistoryEntries() { historyStoreOf(this).cleanup(); }
 
 void HDRMainWindow::CreateHistoryLists(QStringList* projects, QStringList* images, bool wantProjectEntries,
                                        bool wantImageEntries, bool withProgress) {

@@ -59,11 +59,6 @@ void HDRMainWindow::dockVisibilityChanged(bool visible) {
     else if (from == m_pPostProcessingDockWidget) setDockMode(4);
 }
 
-void HDRMainWindow::highlightPresetsDockWidget() {
-    if (g_bProjectLoading) return;
-    if (postProcessingAct && postProcessingAct->isChecked()) setDockMode(3);
-}
-
 void HDRMainWindow::highlightPostProcessingDockWidget() {
     if (g_bProjectLoading) return;
     if (m_pPostProcessingDockWidget && m_pPostProcessingDockWidget->isVisible()) setDockMode(4);

@@ -93,5 +93,3 @@ void HDRMainWindow::presetCombineClicked() {
     --g_iCombinerPauses;
     if (g_iCombinerPauses == 0 && busyCount() == 0 && dock) dock->m_PreviewTimer.start(kCombinerTimerInterval);
 }
-
-void HDRMainWindow::reportUsageEvent(QString code) { reportUsage(code); }

@@ -69,8 +69,8 @@ public:
         m_Window.m_bVideoIsLoaded = loaded;
         m_Window.m_sVideoFilePath = path;
     }
-    bool projectModified() const override { return m_Window.saveProjectAct && m_Window.saveProjectAct->isEnabled(); }
-    void setProjectModified(bool modified) override { m_Window.enableAction(m_Window.saveProjectAct, modified); }
+    bool projectModified() const override { return m_Window.isProjectModified(); }
+    void setProjectModified(bool modified) override { m_Window.setProjectModified(modified); }
     void updateProjectTitle() override { m_Window.updateWindowTitle(); }
     int projectProgressDelay() const override { return m_Window.getProgressDelay(); }
     void projectWarning(const QString& text, bool incompleteBox) override {

@@ -40,7 +40,7 @@ public:
     void recoveryFinished(bool loaded) override {
         if (loaded) {
             m_Window.projectFiles().setPath(QString());
-            m_Window.enableAction(m_Window.saveProjectAct, true);
+            m_Window.setProjectModified(true);
         }
         m_Window.updateWindowTitle();
     }

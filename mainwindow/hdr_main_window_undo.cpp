@@ -34,10 +34,8 @@ public:
 
     QString undoSettingsFolder() const override { return m_Window.m_sUserSettingsPath; }
     HDRTimelineDockWidget* undoTimeline() const override { return m_Window.m_pTimelineDock; }
-    bool undoProjectModified() const override {
-        return m_Window.saveProjectAct && m_Window.saveProjectAct->isEnabled();
-    }
-    void setUndoProjectModified(bool modified) override { m_Window.enableAction(m_Window.saveProjectAct, modified); }
+    bool undoProjectModified() const override { return m_Window.isProjectModified(); }
+    void setUndoProjectModified(bool modified) override { m_Window.setProjectModified(modified); }
     void updateUndoTitle() override { m_Window.updateWindowTitle(); }
     const quint16* undoPicture(int& width, int& height) override {
         if (!m_Window.m_pExposureSeries) return nullptr;
@@ -47,21 +45,10 @@ public:
     bool writeUndoPreview(const QString& file, const quint16* pixels, int width, int height) override {
         return m_Window.writeResultImage(file, pixels, 98, false, nullptr, width, height, QString(), nullptr);
     }
-    void enableUndoLoad(bool enabled) override { m_Window.enableAction(m_Window.getUndoAct, enabled); }
-    void showUndoLevel(int level) override {
-        QAction* action = m_Window.getUndoAct;
-        m_Window.enableAction(action, level >= 0);
-        if (!action) return;
-        QString icon = "UndoLaden";
-        if (level >= 10) icon = "UndoLaden10p";
-        else if (level >= 0) icon = QString::asprintf("UndoLaden%02d", level + 1);
-        action->setIcon(QIcon::hasThemeIcon(icon) ? QIcon::fromTheme(icon) : QIcon::fromTheme("UndoLaden"));
-    }
+    void enableUndoLoad(bool enabled) override { m_Window.enableUndoLoadAction(enabled); }
+    void showUndoLevel(int level) override { m_Window.showUndoLoadLevel(level); }
     void syncUndoTimeline() override { m_Window.syncTimelineAction(); }
-    void openUndoTimeline() override {
-        if (m_Window.timelineWindowAct && !m_Window.timelineWindowAct->isChecked())
-            m_Window.timelineWindowAct->trigger();
-    }
+    void openUndoTimeline() override { m_Window.openTimelineWindow(); }
     void countUndoUsage(const QString& counter) override {
         if (m_Window.m_pHDRStatistic) m_Window.m_pHDRStatistic->Count(counter, 1);
     }
@@ -116,7 +103,7 @@ public:
         w.setImportApplication(w.m_sImportApplication, w.m_sPluginType);
     }
     void pauseUndoPreviews() override {
-        if (m_Window.postProcessingAct && m_Window.postProcessingAct->isChecked() && m_Window.m_pPresetsDockWidget)
+        if (m_Window.isPostProcessingMode() && m_Window.m_pPresetsDockWidget)
             m_Window.m_pPresetsDockWidget->stopPreviewGeneration();
     }
 
@@ -139,7 +126,24 @@ int HDRMainWindow::calculationsSinceUndo() const { return m_pUndoPoints->calcula
 bool HDRMainWindow::saveUndoPoint() { return m_pUndoPoints->save(); }
 bool HDRMainWindow::loadUndoPoint(int index) { return m_pUndoPoints->load(index); }
 
+bool HDRMainWindow::isProjectModified() const { return saveProjectAct && saveProjectAct->isEnabled(); }
+void HDRMainWindow::setProjectModified(bool modified) { enableAction(saveProjectAct, modified); }
+void HDRMainWindow::enableUndoLoadAction(bool enabled) { enableAction(getUndoAct, enabled); }
+
+void HDRMainWindow::showUndoLoadLevel(int level) {
+    enableAction(getUndoAct, level >= 0);
+    if (!getUndoAct) return;
+    QString icon = "UndoLaden";
+    if (level >= 10) icon = "UndoLaden10p";
+    else if (level >= 0) icon = QString::asprintf("UndoLaden%02d", level + 1);
+    getUndoAct->setIcon(QIcon::hasThemeIcon(icon) ? QIcon::fromTheme(icon) : QIcon::fromTheme("UndoLaden"));
+}
+
 // ---- Timeline action and commands ------------------------------------------------------------
+
+void HDRMainWindow::openTimelineWindow() {
+    if (timelineWindowAct && !timelineWindowAct->isChecked()) timelineWindowAct->trigger();
+}
 
 void HDRMainWindow::syncTimelineAction() {
     if (!m_pTimelineDock || !timelineWindowAct) return;

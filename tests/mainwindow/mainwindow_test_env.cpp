@@ -124,7 +124,7 @@ QString ArtefactFolder() {
     const QString path = QDir(folder).filePath("gradient.png");
     if (!picture.save(path)) return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
     if (!window.showImageFile(path)) return ::testing::AssertionFailure() << "the window does not show " << path.toStdString();
-    window.restoreDefaultWindowStateAct->trigger();
+    window.actionByName("restoreDefaultWindowStateAct")->trigger();
     window.setDockMode(4);
     return ::testing::AssertionSuccess();
 }

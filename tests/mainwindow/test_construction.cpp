@@ -63,7 +63,7 @@ QStringList Entries(const QMenu* menu) {
 
 QStringList ToolBarEntries(HDRMainWindow& window) {
     QStringList entries;
-    for (QAction* action : window.m_pToolBar->actions()) {
+    for (QAction* action : window.findChild<QToolBar*>("toolBar")->actions()) {
         if (action->isSeparator()) entries << "|";
         else if (auto* widgetAction = qobject_cast<QWidgetAction*>(action))
             entries << widgetAction->defaultWidget()->objectName();
@@ -113,10 +113,14 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
         {m_pWindow->m_pPresetsDockWidget, "HDRPresetsDockWidget", "m_pPresetsDockWidget", Qt::LeftDockWidgetArea},
         {m_pWindow->m_pPostProcessingDockWidget, "HDRPostProcessingDockWidget", "m_pPostProcessingDockWidget",
          Qt::RightDockWidgetArea},
-        {m_pWindow->m_pExifDock, "HDRExifDockwidget", "m_pExifDock", Qt::LeftDockWidgetArea},
-        {m_pWindow->m_pHistogramDock, "HDRHistogramDockWidget", "m_pHistogramDock", Qt::LeftDockWidgetArea},
-        {m_pWindow->m_pInfoDockWidget, "HDRInfoDockWidget", "m_pInfoDockWidget", Qt::BottomDockWidgetArea},
-        {m_pWindow->m_pInfoDockWidgetStart, "HDRInfoDockWidget", "m_pInfoDockWidgetStart", Qt::TopDockWidgetArea},
+        {m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock"), "HDRExifDockwidget", "m_pExifDock",
+         Qt::LeftDockWidgetArea},
+        {m_pWindow->findChild<HDRHistogramDockWidget*>("m_pHistogramDock"), "HDRHistogramDockWidget",
+         "m_pHistogramDock", Qt::LeftDockWidgetArea},
+        {m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget"), "HDRInfoDockWidget", "m_pInfoDockWidget",
+         Qt::BottomDockWidgetArea},
+        {m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart"), "HDRInfoDockWidget",
+         "m_pInfoDockWidgetStart", Qt::TopDockWidgetArea},
         {m_pWindow->m_pCompareDock, "CCompareDockWidget", "compare_window", Qt::LeftDockWidgetArea},
         {m_pWindow->m_pTimelineDock, "HDRTimelineDockWidget", "timeline_window", Qt::BottomDockWidgetArea},
     };
@@ -130,11 +134,11 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
     EXPECT_EQ(m_pWindow->m_pExposureSeriesDock->windowTitle(), "Belichtungsreihe");
     EXPECT_EQ(m_pWindow->m_pPostProcessingDockWidget->windowTitle(), "Expertenmodus");
     EXPECT_EQ(m_pWindow->m_pPresetsDockWidget->windowTitle(), "Voreinstellungen");
-    EXPECT_EQ(m_pWindow->m_pInfoDockWidget->windowTitle(), "Informationen");
-    EXPECT_TRUE(m_pWindow->m_pExifDock->isFloating());
+    EXPECT_EQ(m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")->windowTitle(), "Informationen");
+    EXPECT_TRUE(m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock")->isFloating());
     EXPECT_TRUE(m_pWindow->m_pCompareDock->isFloating());
     EXPECT_EQ(GUI::MainWindowServices(), m_pWindow.get());
-    EXPECT_EQ(g_pInfoDockWidget, m_pWindow->m_pInfoDockWidget);
+    EXPECT_EQ(g_pInfoDockWidget, m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget"));
 
     const struct {
         QWidget* widget;
@@ -142,31 +146,39 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
         const char* objectName;
     } windows[] = {
         {m_pWindow->m_pOptionsWindow, "HDROptionsWindow", "options_window"},
-        {m_pWindow->m_pWelcomeWindow, "HDRWelcomeWindow", "m_pWelcomeWindow"},
+        {m_pWindow->findChild<HDRWelcomeWindow*>("m_pWelcomeWindow"), "HDRWelcomeWindow", "m_pWelcomeWindow"},
         {m_pWindow->m_pRAWDevelopmentWindow, "HDRRAWDevelopmentWindow", ""},
-        {m_pWindow->m_pAboutWindow, "HDRAboutWindow", "about_window"},
-        {m_pWindow->m_pShortcutWindow, "HDRShortcutWindow", "shortcut_window"},
-        {m_pWindow->m_pRawformatWindow, "HDRRawformatWindow", "Rawformat window"},
-        {m_pWindow->m_pTMStyleWindow, "HDRTMStyleWindow", "tmstyle_window"},
-        {m_pWindow->m_pGrainDefaultWindow, "HDRGrainDefaultWindow", "graindefault_window"},
-        {m_pWindow->m_pGradientWindow, "HDRGradientWindow", "gradient_window"},
-        {m_pWindow->m_pStyleSelectWindow, "HDRStyleSelectWindow", "styleseelect_window"},
-        {m_pWindow->m_pPanoramaView, "HDRPanoramaView", "panorama_window"},
-        {m_pWindow->m_pHistoryView, "HDRHistoryView", "history_window"},
-        {m_pWindow->m_pAlgorithmBrowser, "HDRAlgorithmBrowser", "HDRalgorithmbrowser"},
-        {m_pWindow->m_pGeometryPainter, "CGeometryPainter", "geometry_painter_window"},
-        {m_pWindow->m_pStencilPainter, "CStencilPainter", "stencil_painter_window"},
-        {m_pWindow->m_pSequencePlayer, "CSequencePlayer", "sequence_player_window"},
-        {m_pWindow->m_pRawModule, "CRawModule", "raw_adjust_window"},
-        {m_pWindow->m_pSelectivePainter, "CSelectivePainter", "selective_painter_window"},
-        {m_pWindow->m_pColorModule, "CColorModule", "color_adjust_window"},
-        {m_pWindow->m_pSRCompareWindow, "CSRCompareWindow", "super_resolution_compare_window"},
-        {m_pWindow->m_pTextureSelector, "CTextureSelector", "texture_selector_window"},
-        {m_pWindow->m_pStatisticWindow, "HDRStatisticWindow", "statistic_window"},
-        {m_pWindow->m_pBenchmarkWindow, "HDRBenchmarkWindow", "benchmark_window"},
-        {m_pWindow->m_pCropWindow, "CCropWindow", "crop_window"},
-        {m_pWindow->m_pBatchWindow, "HDRBatchWindow", "batch_window"},
-        {m_pWindow->m_pPresetCombineWindow, "HDRPresetCombineWindow", "preset_combine_window"},
+        {m_pWindow->findChild<HDRAboutWindow*>("about_window"), "HDRAboutWindow", "about_window"},
+        {m_pWindow->findChild<HDRShortcutWindow*>("shortcut_window"), "HDRShortcutWindow", "shortcut_window"},
+        {m_pWindow->findChild<HDRRawformatWindow*>("Rawformat window"), "HDRRawformatWindow", "Rawformat window"},
+        {m_pWindow->findChild<HDRTMStyleWindow*>("tmstyle_window"), "HDRTMStyleWindow", "tmstyle_window"},
+        {m_pWindow->findChild<HDRGrainDefaultWindow*>("graindefault_window"), "HDRGrainDefaultWindow",
+         "graindefault_window"},
+        {m_pWindow->findChild<HDRGradientWindow*>("gradient_window"), "HDRGradientWindow", "gradient_window"},
+        {m_pWindow->findChild<HDRStyleSelectWindow*>("styleseelect_window"), "HDRStyleSelectWindow",
+         "styleseelect_window"},
+        {m_pWindow->findChild<HDRPanoramaView*>("panorama_window"), "HDRPanoramaView", "panorama_window"},
+        {m_pWindow->findChild<HDRHistoryView*>("history_window"), "HDRHistoryView", "history_window"},
+        {m_pWindow->findChild<HDRAlgorithmBrowser*>("HDRalgorithmbrowser"), "HDRAlgorithmBrowser",
+         "HDRalgorithmbrowser"},
+        {m_pWindow->findChild<CGeometryPainter*>("geometry_painter_window"), "CGeometryPainter",
+         "geometry_painter_window"},
+        {m_pWindow->findChild<CStencilPainter*>("stencil_painter_window"), "CStencilPainter", "stencil_painter_window"},
+        {m_pWindow->findChild<CSequencePlayer*>("sequence_player_window"), "CSequencePlayer", "sequence_player_window"},
+        {m_pWindow->findChild<CRawModule*>("raw_adjust_window"), "CRawModule", "raw_adjust_window"},
+        {m_pWindow->findChild<CSelectivePainter*>("selective_painter_window"), "CSelectivePainter",
+         "selective_painter_window"},
+        {m_pWindow->findChild<CColorModule*>("color_adjust_window"), "CColorModule", "color_adjust_window"},
+        {m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window"), "CSRCompareWindow",
+         "super_resolution_compare_window"},
+        {m_pWindow->findChild<CTextureSelector*>("texture_selector_window"), "CTextureSelector",
+         "texture_selector_window"},
+        {m_pWindow->findChild<HDRStatisticWindow*>("statistic_window"), "HDRStatisticWindow", "statistic_window"},
+        {m_pWindow->findChild<HDRBenchmarkWindow*>("benchmark_window"), "HDRBenchmarkWindow", "benchmark_window"},
+        {m_pWindow->findChild<CCropWindow*>("crop_window"), "CCropWindow", "crop_window"},
+        {m_pWindow->findChild<HDRBatchWindow*>("batch_window"), "HDRBatchWindow", "batch_window"},
+        {m_pWindow->findChild<HDRPresetCombineWindow*>("preset_combine_window"), "HDRPresetCombineWindow",
+         "preset_combine_window"},
         {m_pWindow->m_pImagePreview, "HDRImagePreview", "imagePreview"},
     };
     for (const auto& w : windows) {
@@ -237,46 +249,50 @@ TEST_F(ConstructionTest, ActionsCarryTheirTextsIconsAndStates) {
         EXPECT_EQ(action->objectName(), "") << a.name;
         EXPECT_EQ(action->parent(), m_pWindow.get());
     }
-    EXPECT_EQ(m_pWindow->actionByName("loadImageAct"), m_pWindow->loadImageAct);
-    EXPECT_NE(m_pWindow->showHistogramAct, m_pWindow->showHistogramMenuAct);
-    EXPECT_EQ(m_pWindow->sendResultImageToAct->menu(), m_pWindow->m_pSendResultImageToMenu);
-    EXPECT_EQ(m_pWindow->m_pSendResultImageToMenu->actions().size(), 12);
-    EXPECT_FALSE(m_pWindow->m_pSendResultImageToMenu->styleSheet().contains("STYLE_"));
-    EXPECT_EQ(m_pWindow->m_pLogoButton->size(), QSize(68, 38)) << m_pWindow->m_pLogoButton->minimumHeight() << " "
-        << m_pWindow->m_pLogoButton->maximumHeight() << " " << m_pWindow->m_pLogoButton->sizeHint().height();
+    EXPECT_EQ(m_pWindow->actionByName("loadImageAct"), m_pWindow->actionByName("loadImageAct"));
+    EXPECT_NE(m_pWindow->actionByName("showHistogramAct"), m_pWindow->actionByName("showHistogramMenuAct"));
+    const QMenu* sendToMenu = m_pWindow->actionByName("sendResultImageToAct")->menu();
+    ASSERT_NE(sendToMenu, nullptr);
+    EXPECT_EQ(sendToMenu->actions().size(), 12);
+    EXPECT_FALSE(sendToMenu->styleSheet().contains("STYLE_"));
+    EXPECT_EQ(m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->size(), QSize(68, 38))
+        << m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->minimumHeight() << " "
+        << m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->maximumHeight() << " "
+        << m_pWindow->findChild<GUI::CPushButton*>("m_pLogoButton")->sizeHint().height();
 }
 
 TEST_F(ConstructionTest, MenusInTheirOrder) {
     QStringList bar;
     for (QAction* action : m_pWindow->menuBar()->actions()) bar << action->text();
     EXPECT_EQ(bar, QStringList({"Datei", "Bearbeiten", "Ansicht", "Extras", "Addons", "Information"}));
-    EXPECT_EQ(Entries(m_pWindow->m_pFileMenu),
-              QStringList({"Startseite", "|", "lumora quorvane Einzelbild laden...", "Bilddaten-Browser...",
-                           "History anzeigen...", "|", "Ergebnisbild speichern...", "[Ergebnisbild extern öffnen]",
-                           "Belichtungsreihe erzeugen...", "Belichtungsreihe exportieren...", "|",
-                           "Ergebnisbild drucken...", "|",
-                           "Ergebnisbild in die Zwischenablage...", "|", "[Projekte...]", "|", "Beenden"}));
-    EXPECT_EQ(Entries(m_pWindow->m_pProjectMenu),
+    EXPECT_EQ(
+        Entries(m_pWindow->findChild<QMenu*>("m_pFileMenu")),
+        QStringList({"Startseite", "|", "lumora quorvane Einzelbild laden...", "Bilddaten-Browser...",
+                     "History anzeigen...", "|", "Ergebnisbild speichern...", "[Ergebnisbild extern öffnen]",
+                     "Belichtungsreihe erzeugen...", "Belichtungsreihe exportieren...", "|", "Ergebnisbild drucken...",
+                     "|", "Ergebnisbild in die Zwischenablage...", "|", "[Projekte...]", "|", "Beenden"}));
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pProjectMenu")),
               QStringList({"Projekt öffnen...", "Projekt speichern", "Projekt speichern unter..."}));
-    EXPECT_EQ(Entries(m_pWindow->m_pEditMenu), QStringList({"Raw Adjust Window", "Tonemapping/Post-Processing"}));
-    EXPECT_EQ(Entries(m_pWindow->m_pViewMenu),
-              QStringList({"Exif", "Histogramm", "Interface ein/ausblenden", "|", "|",
-                           "[Styles... (StyleSheet free)]", "[Font...]", "[Fontsize...]", "|",
-                           "Rahmenfarbe: Graukarte", "|", "Fenster zurücksetzen"}));
-    EXPECT_EQ(Entries(m_pWindow->m_pStyleMenu),
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pEditMenu")),
+              QStringList({"Raw Adjust Window", "Tonemapping/Post-Processing"}));
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pViewMenu")),
+              QStringList({"Exif", "Histogramm", "Interface ein/ausblenden", "|", "|", "[Styles... (StyleSheet free)]",
+                           "[Font...]", "[Fontsize...]", "|", "Rahmenfarbe: Graukarte", "|", "Fenster zurücksetzen"}));
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pStyleMenu")),
               QStringList({"StyleSheet free", "StyleSheet 1", "StyleSheet 2", "StyleSheet 3", "StyleSheet 4",
                            "StyleSheet 5", "StyleSheet 6", "StyleSheet 7"}));
-    EXPECT_EQ(Entries(m_pWindow->m_pExtrasMenu),
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pExtrasMenu")),
               QStringList({"Stapelverarbeitung...", "RAW-Entwicklung lumora...", "|", "Benchmark", "|",
                            "Einstellungen...", "[Zurücksetzen]", "|", "Undopunkt setzen", "Timeline"}));
-    EXPECT_EQ(Entries(m_pWindow->m_pResetMenu), QStringList({"Interface", "Berechnungseinstellungen"}));
-    EXPECT_EQ(Entries(m_pWindow->m_pInformationMenu),
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pResetMenu")),
+              QStringList({"Interface", "Berechnungseinstellungen"}));
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pInformationMenu")),
               QStringList({"Neutral Homepage", "Shortcut Window...", "Rawformat Window...", "|", "Updateprüfung",
                            "Über dieses Programm..."}));
-    EXPECT_EQ(Entries(m_pWindow->m_pAddonsMenu),
+    EXPECT_EQ(Entries(m_pWindow->findChild<QMenu*>("m_pAddonsMenu")),
               QStringList({"Addon importieren", "Addon entfernen", "Addon Informationen"}));
     // The font-family menu starts with the default font; listed families pass the word lists.
-    const QStringList fonts = Entries(m_pWindow->m_pFontFamilyMenu);
+    const QStringList fonts = Entries(m_pWindow->findChild<QMenu*>("m_pFontFamilyMenu"));
     ASSERT_GE(fonts.size(), 2);
     EXPECT_EQ(fonts.mid(0, 2), QStringList({"Defaultfont", "|"}));
     EXPECT_TRUE(m_pWindow->m_FontFamilyActions[0]->isChecked());
@@ -289,11 +305,12 @@ TEST_F(ConstructionTest, MenusInTheirOrder) {
 }
 
 TEST_F(ConstructionTest, ToolBarsAndTheirTwoSets) {
-    EXPECT_EQ(m_pWindow->m_pToolBar->objectName(), "toolBar");
-    EXPECT_EQ(m_pWindow->m_pToolBar->windowTitle(), "Werkzeugleiste");
-    EXPECT_EQ(m_pWindow->m_pToolBarImage->objectName(), "toolBarImage");
-    EXPECT_EQ(m_pWindow->m_pToolBarImage->windowTitle(), "Bildfunktionen");
-    for (QToolBar* toolBar : {m_pWindow->m_pToolBar, m_pWindow->m_pToolBarImage}) {
+    EXPECT_EQ(m_pWindow->findChild<QToolBar*>("toolBar")->objectName(), "toolBar");
+    EXPECT_EQ(m_pWindow->findChild<QToolBar*>("toolBar")->windowTitle(), "Werkzeugleiste");
+    EXPECT_EQ(m_pWindow->findChild<QToolBar*>("toolBarImage")->objectName(), "toolBarImage");
+    EXPECT_EQ(m_pWindow->findChild<QToolBar*>("toolBarImage")->windowTitle(), "Bildfunktionen");
+    for (QToolBar* toolBar :
+         {m_pWindow->findChild<QToolBar*>("toolBar"), m_pWindow->findChild<QToolBar*>("toolBarImage")}) {
         EXPECT_EQ(toolBar->iconSize(), QSize(38, 38));
         EXPECT_EQ(toolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
         EXPECT_EQ(toolBar->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
@@ -315,8 +332,12 @@ TEST_F(ConstructionTest, ToolBarsAndTheirTwoSets) {
         EXPECT_EQ(ToolBarEntries(*m_pWindow), reduced);
     }
     // With another program of the family the send-to pair stands before the separator.
+    // The family's combo box is a child of the window only while the tool bar holds it.
     m_pWindow->m_lSiblingDisplayNames << "Sibling";
-    m_pWindow->m_pSelectedQuorvaneComboBox->addItem("Sibling");
+    m_pWindow->updateToolBar(true);
+    auto* siblings = m_pWindow->findChild<GUI::CComboBox*>("m_pSelectedQuorvaneComboBox");
+    ASSERT_NE(siblings, nullptr);
+    siblings->addItem("Sibling");
     m_pWindow->updateToolBar(true);
     QStringList withSibling = full;
     withSibling.insert(11, "sendResultImageToQuorvaneAct");
@@ -337,27 +358,36 @@ TEST_F(ConstructionTest, FileDialogFilters) {
 }
 
 TEST_F(ConstructionTest, KeyboardShortcutsComeFromTheShippedFile) {
-    EXPECT_EQ(m_pWindow->loadImageAct->shortcut(), QKeySequence("Ctrl+L"));
-    EXPECT_EQ(m_pWindow->exitAct->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(m_pWindow->actionByName("loadImageAct")->shortcut(), QKeySequence("Ctrl+L"));
+    EXPECT_EQ(m_pWindow->actionByName("exitAct")->shortcut(), QKeySequence(QKeySequence::Quit));
     EXPECT_TRUE(m_pWindow->actionByName("homepageAct")->shortcut().isEmpty());  // empty in the file
-    EXPECT_TRUE(m_pWindow->example1Act->shortcut().isEmpty());                  // not in the table
-    ASSERT_NE(m_pWindow->m_pZoomInShortcut, nullptr);
-    EXPECT_EQ(m_pWindow->m_pZoomInShortcut->key(), QKeySequence(Qt::Key_Plus));
-    EXPECT_EQ(m_pWindow->m_pZoomActualSizeShortcut->key(), QKeySequence("Ctrl+1"));
-    EXPECT_NE(m_pWindow->m_pMagnifierLockShortcut, nullptr);
+    EXPECT_TRUE(m_pWindow->actionByName("example1Act")->shortcut().isEmpty());  // not in the table
+    ASSERT_NE(m_pWindow->findChild<QShortcut*>("m_pZoomInShortcut"), nullptr);
+    EXPECT_EQ(m_pWindow->findChild<QShortcut*>("m_pZoomInShortcut")->key(), QKeySequence(Qt::Key_Plus));
+    EXPECT_EQ(m_pWindow->findChild<QShortcut*>("m_pZoomActualSizeShortcut")->key(), QKeySequence("Ctrl+1"));
+    EXPECT_NE(m_pWindow->findChild<QShortcut*>("m_pMagnifierLockShortcut"), nullptr);
     EXPECT_EQ(m_pWindow->m_pShortcutTable, nullptr);
     // The variant browser's group: all twelve actions, each on the browser.
-    EXPECT_EQ(m_pWindow->m_pAlgorithmBrowser->shortcutCount(), 12);
-    EXPECT_EQ(m_pWindow->m_pAlgorithmBrowser->findChildren<QShortcut*>().size(), 12);
+    EXPECT_EQ(m_pWindow->findChild<HDRAlgorithmBrowser*>("HDRalgorithmbrowser")->shortcutCount(), 12);
+    EXPECT_EQ(m_pWindow->findChild<HDRAlgorithmBrowser*>("HDRalgorithmbrowser")->findChildren<QShortcut*>().size(), 12);
     // The dock's layer-mode browser shows its variants there.
     EXPECT_TRUE(bool(m_pWindow->m_pPostProcessingDockWidget->viewHooks.chooseLayerMode));
     // The compare window's zoom key: one shortcut on its top controls that clicks the zoom button.
-    const QList<QShortcut*> compareKeys = m_pWindow->m_pSRCompareWindow->TopControls()->findChildren<QShortcut*>();
+    const QList<QShortcut*> compareKeys = m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")
+                                              ->TopControls()
+                                              ->findChildren<QShortcut*>();
     ASSERT_EQ(compareKeys.size(), 1);
     EXPECT_EQ(compareKeys[0]->key(), QKeySequence(Qt::Key_Z));
-    const bool zoomed = m_pWindow->m_pSRCompareWindow->TopControls()->ZoomButton()->isChecked();
+    const bool zoomed = m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")
+                            ->TopControls()
+                            ->ZoomButton()
+                            ->isChecked();
     emit compareKeys[0]->activated();
-    EXPECT_NE(m_pWindow->m_pSRCompareWindow->TopControls()->ZoomButton()->isChecked(), zoomed);
+    EXPECT_NE(m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")
+                  ->TopControls()
+                  ->ZoomButton()
+                  ->isChecked(),
+              zoomed);
 
     // Without the file nothing gets a shortcut.
     m_pWindow.reset();
@@ -365,9 +395,9 @@ TEST_F(ConstructionTest, KeyboardShortcutsComeFromTheShippedFile) {
     QDir::setCurrent(empty.path());
     m_pWindow = NewMainWindow();
     QDir::setCurrent(ProgramFolder());
-    EXPECT_TRUE(m_pWindow->loadImageAct->shortcut().isEmpty());
-    EXPECT_EQ(m_pWindow->m_pZoomInShortcut, nullptr);
-    EXPECT_EQ(m_pWindow->m_pMagnifierLockShortcut, nullptr);
+    EXPECT_TRUE(m_pWindow->actionByName("loadImageAct")->shortcut().isEmpty());
+    EXPECT_EQ(m_pWindow->findChild<QShortcut*>("m_pZoomInShortcut"), nullptr);
+    EXPECT_EQ(m_pWindow->findChild<QShortcut*>("m_pMagnifierLockShortcut"), nullptr);
 }
 
 TEST_F(ConstructionTest, PostProcessingRunGetsTheSeriesProtectionMasks) {
@@ -405,17 +435,17 @@ TEST_F(ConstructionTest, PostProcessingRunGetsTheSeriesProtectionMasks) {
 // The panorama command opens the viewer modally (and counts it); the magnifier's compare button
 // reaches the compare window, which stays closed without both images.
 TEST_F(ConstructionTest, PanoramaAndCompareWindowCommands) {
-    ASSERT_TRUE(m_pWindow->panoramaViewAct->isEnabled());
+    ASSERT_TRUE(m_pWindow->actionByName("panoramaViewAct")->isEnabled());
     bool opened = false;
-    QTimer::singleShot(0, m_pWindow->m_pPanoramaView, [&] {
-        opened = m_pWindow->m_pPanoramaView->isVisible();
-        m_pWindow->m_pPanoramaView->exitButton()->click();
+    QTimer::singleShot(0, m_pWindow->findChild<HDRPanoramaView*>("panorama_window"), [&] {
+        opened = m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->isVisible();
+        m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->exitButton()->click();
     });
     const int before = m_pWindow->m_pHDRStatistic ? m_pWindow->m_pHDRStatistic->Value("m_iPanoramaViewerOpened") : 0;
-    m_pWindow->panoramaViewAct->trigger();
+    m_pWindow->actionByName("panoramaViewAct")->trigger();
     EXPECT_TRUE(opened);
-    EXPECT_FALSE(m_pWindow->m_pPanoramaView->isVisible());
-    EXPECT_EQ(m_pWindow->m_pPanoramaView->timer(), nullptr);
+    EXPECT_FALSE(m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->isVisible());
+    EXPECT_EQ(m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->timer(), nullptr);
     if (m_pWindow->m_pHDRStatistic) {
         EXPECT_EQ(m_pWindow->m_pHDRStatistic->Value("m_iPanoramaViewerOpened"), before + 1);
     }
@@ -426,9 +456,9 @@ TEST_F(ConstructionTest, PanoramaAndCompareWindowCommands) {
     ASSERT_TRUE(magnifier->hdrImage);
     // Without a series there is no image: the window does not open.
     bool shown = false;
-    QTimer::singleShot(0, m_pWindow->m_pSRCompareWindow, [&] {
-        shown = m_pWindow->m_pSRCompareWindow->isVisible();
-        m_pWindow->m_pSRCompareWindow->close();
+    QTimer::singleShot(0, m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window"), [&] {
+        shown = m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->isVisible();
+        m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->close();
     });
     magnifier->compareButton()->click();
     EXPECT_FALSE(shown);

@@ -139,7 +139,7 @@ TEST_F(CropCommands, CropSizeAndSeriesRectangle) {
 TEST_F(CropCommands, TheCropCommandKeepsTheChosenPixelsOfEveryExposure) {
     const auto before = CropCommandsPixels(Series());
     QRectF relative;
-    CCropWindow* window = m_pWindow->m_pCropWindow;
+    CCropWindow* window = m_pWindow->findChild<CCropWindow*>("crop_window");
     ASSERT_NE(window, nullptr);
     QTimer::singleShot(0, window, [&] {
         const auto close = qScopeGuard([&] {
@@ -180,7 +180,7 @@ TEST_F(CropCommands, TheCropCommandKeepsTheChosenPixelsOfEveryExposure) {
 
 TEST_F(CropCommands, CancellingOrAFailedAllocationChangesNothing) {
     const auto before = CropCommandsPixels(Series());
-    CCropWindow* window = m_pWindow->m_pCropWindow;
+    CCropWindow* window = m_pWindow->findChild<CCropWindow*>("crop_window");
     QTimer::singleShot(0, window, [&] {
         Helper::CBoundedRectF r;
         r.SetValue(0.2f, 0.2f, 0.8f, 0.8f);
@@ -269,7 +269,7 @@ TEST_F(CropCommands, SavingThroughTheCropWindowWritesTheCropOrNothingWhenCancell
     m_pWindow->m_pPostProcessingDockWidget->setHidden(false);
     const QString path = m_Dir.filePath("cropped.tiff");
     m_pWindow->m_fnSaveDialog = [&] { return path; };
-    CCropWindow* window = m_pWindow->m_pCropWindow;
+    CCropWindow* window = m_pWindow->findChild<CCropWindow*>("crop_window");
     // Cancelled: no dialog, no file.
     QTimer::singleShot(0, window, [&] { window->BottomControls()->CancelButton(0)->click(); });
     EXPECT_FALSE(m_pWindow->saveResultImage());
@@ -294,7 +294,7 @@ TEST_F(CropCommands, SavingThroughTheCropWindowWritesTheCropOrNothingWhenCancell
 }
 
 TEST_F(CropCommands, AGeometryCommandStartsTheCropWindowAfresh) {
-    CCropWindow* window = m_pWindow->m_pCropWindow;
+    CCropWindow* window = m_pWindow->findChild<CCropWindow*>("crop_window");
     window->WorkingData().strText = "Titel";
     window->WorkingData().bCenterCrop = true;
     m_pWindow->Mirror();

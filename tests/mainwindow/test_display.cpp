@@ -119,14 +119,14 @@ TEST(MainWindowDisplay, AppliedPresetReachesThePreview) {
     const QImage merged = DisplayPreviewImage(window.get());
     ASSERT_FALSE(merged.isNull());
 
-    window->m_pHistogramDock->setPixmap(QPixmap());
+    window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->setPixmap(QPixmap());
     emit window->m_pPresetsDockWidget->updatePostProcessing(tile->postProcessing(), tile, false);
     EXPECT_EQ(window->m_pPostProcessing, tile->postProcessing());
     EXPECT_TRUE(tile->m_bCalculated);
     const QImage applied = DisplayPreviewImage(window.get());
     ASSERT_EQ(applied.size(), merged.size());
     EXPECT_NE(applied, merged);
-    EXPECT_FALSE(window->m_pHistogramDock->pixmap().isNull());
+    EXPECT_FALSE(window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->pixmap().isNull());
     EXPECT_EQ(HDRMainWindow::busyCount(), 0);
 
     // The same tile again: the previous result stays (a changed preview would show a new run).
@@ -268,7 +268,7 @@ TEST(MainWindowDisplay, ExposureAndWeightMapShown) {
     EXPECT_EQ(window->m_pDisplayedExposure, e);
     EXPECT_FALSE(window->m_bDisplayedExposureColour);
     EXPECT_EQ(DisplayPreviewImage(window.get()), e->CreateMapPixmap(-1, -1).toImage());
-    EXPECT_FALSE(window->m_pHistogramDock->pixmap().isNull());
+    EXPECT_FALSE(window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->pixmap().isNull());
 
     window->displayExposureColour(e);  // from weight map to colour
     EXPECT_EQ(window->m_pDisplayedExposure, e);
@@ -289,8 +289,9 @@ TEST(MainWindowDisplay, ExposureAndWeightMapShown) {
     EXPECT_EQ(window->m_pDisplayedExposure, nullptr);
     EXPECT_EQ(DisplayPreviewImage(window.get()), s.series->CreatePixmap(-1, -1).toImage());
     // The result actions are enabled where this build has their command.
-    for (QAction* a : {window->saveResultImageAct, window->postProcessingAct, window->showExifAct,
-                       window->showHistogramAct, window->showFullscreenAct})
+    for (QAction* a : {window->actionByName("saveResultImageAct"), window->actionByName("postProcessingAct"),
+                       window->actionByName("showExifAct"), window->actionByName("showHistogramAct"),
+                       window->actionByName("showFullscreenAct")})
         EXPECT_EQ(a->isEnabled(), window->isActionAvailable(a)) << window->actionName(a).toStdString();
     s.Release();
     MainWindowTest::CloseAndDestroy(window);
@@ -304,10 +305,11 @@ TEST(MainWindowDisplay, EmptySeriesDisablesTheResultActions) {
     for (CExposure* e : s.series->m_vecExposures) delete e;
     s.series->m_vecExposures.clear();
     s.series->m_pMasterExposure = nullptr;
-    window->showHistogramAct->setIcon(QIcon());
+    window->actionByName("showHistogramAct")->setIcon(QIcon());
     window->updateExposureDisplay(false, true, true);
-    for (QAction* a : {window->saveResultImageAct, window->postProcessingAct, window->showExifAct,
-                       window->showHistogramAct, window->showHistogramMenuAct, window->showFullscreenAct})
+    for (QAction* a : {window->actionByName("saveResultImageAct"), window->actionByName("postProcessingAct"),
+                       window->actionByName("showExifAct"), window->actionByName("showHistogramAct"),
+                       window->actionByName("showHistogramMenuAct"), window->actionByName("showFullscreenAct")})
         EXPECT_FALSE(a->isEnabled()) << window->actionName(a).toStdString();
     EXPECT_TRUE(window->m_pImagePreview->pixmap().isNull());
     s.Release();
@@ -376,32 +378,36 @@ TEST(MainWindowDisplay, HistogramAndExifDocksFollowTheImageOnDisplay) {
     s.series->m_vecExposures[1]->m_mapExifTitles = {{1, "Exif - main info"}};
     s.series->m_vecExposures[1]->m_mapExifTables = {{1, "<table><TR><TD>Make</TD><TD>X</TD></TR></table>"}};
     window->updateExposureDisplay(false, true, true);
-    EXPECT_TRUE(window->showHistogramAct->isEnabled());
-    EXPECT_TRUE(window->showExifAct->isEnabled());
+    EXPECT_TRUE(window->actionByName("showHistogramAct")->isEnabled());
+    EXPECT_TRUE(window->actionByName("showExifAct")->isEnabled());
     window->show();
     window->m_pExposureSeriesDock->show();
 
-    const QImage before = window->m_pHistogramDock->pixmap().toImage();
+    const QImage before = window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->pixmap().toImage();
     ASSERT_FALSE(before.isNull());
     // Drawn at the label's size, never larger than the picture.
-    EXPECT_EQ(before.width(), std::min(window->m_pHistogramDock->labelSize().width(), s.series->WorkingWidth()));
-    window->m_pHistogramDock->checkBox(4)->click();  // cumulative
-    const QImage cumulative = window->m_pHistogramDock->pixmap().toImage();
+    EXPECT_EQ(before.width(),
+              std::min(window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->labelSize().width(),
+                       s.series->WorkingWidth()));
+    window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->checkBox(4)->click();  // cumulative
+    const QImage cumulative = window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->pixmap().toImage();
     EXPECT_NE(cumulative, before);
-    window->m_pHistogramDock->checkBox(4)->click();
-    EXPECT_EQ(window->m_pHistogramDock->pixmap().toImage(), before);
+    window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->checkBox(4)->click();
+    EXPECT_EQ(window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->pixmap().toImage(), before);
 
-    emit window->m_pHistogramDock->showHistogram();
+    emit window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->showHistogram();
     EXPECT_EQ(DisplayPreviewImage(window.get()).size(), QSize(s.series->WorkingWidth(), s.series->WorkingHeight()));
     EXPECT_TRUE(window->m_pImagePreview->refitFlag());
 
     CExposure* second = s.series->m_vecExposures[1];
     window->displayExposureColour(second);
-    EXPECT_EQ(window->m_pExifDock->windowTitle(), QString("Exif-Informationen: second.jpg"));
-    EXPECT_FALSE(window->m_pExifDock->section(1)->isHidden());
+    EXPECT_EQ(window->findChild<HDRExifDockwidget*>("m_pExifDock")->windowTitle(),
+              QString("Exif-Informationen: second.jpg"));
+    EXPECT_FALSE(window->findChild<HDRExifDockwidget*>("m_pExifDock")->section(1)->isHidden());
     window->showResultImage();
-    EXPECT_EQ(window->m_pExifDock->windowTitle(), QString("Exif-Informationen: master.jpg"));
-    EXPECT_TRUE(window->m_pExifDock->section(1)->isHidden());
+    EXPECT_EQ(window->findChild<HDRExifDockwidget*>("m_pExifDock")->windowTitle(),
+              QString("Exif-Informationen: master.jpg"));
+    EXPECT_TRUE(window->findChild<HDRExifDockwidget*>("m_pExifDock")->section(1)->isHidden());
     // The master has no position: the dock's map button stays hidden.
-    EXPECT_FALSE(window->m_pExifDock->m_fnMasterGps().present());
+    EXPECT_FALSE(window->findChild<HDRExifDockwidget*>("m_pExifDock")->m_fnMasterGps().present());
 }

@@ -215,8 +215,9 @@ TEST(Downloads, TheMenuCommandShowsTheBox) {
     ClearSettingsFolder();
     SDownloadMessages messages;
     auto window = NewMainWindow();
-    ASSERT_NE(window->updateCheckAct, nullptr);
-    window->updateCheckAct->trigger();
+    QAction* updateCheck = window->actionByName("updateCheckAct");
+    ASSERT_NE(updateCheck, nullptr);
+    updateCheck->trigger();
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].contains("font size=\"5\""));
     CloseAndDestroy(window);

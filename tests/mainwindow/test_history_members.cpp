@@ -148,13 +148,13 @@ TEST_F(HistoryMembers, OnlyAProjectSaveThatWorkedIsRecorded) {
     EXPECT_TRUE(QFileInfo::exists(Thumb(1)));
 
     // Saving the same project again keeps one entry; the viewer's project list is rebuilt.
-    m_pWindow->m_pHistoryView->m_fProjectListState = 0.5f;
-    m_pWindow->m_pHistoryView->m_fImageListState = 0.5f;
+    m_pWindow->findChild<HDRHistoryView*>("history_window")->m_fProjectListState = 0.5f;
+    m_pWindow->findChild<HDRHistoryView*>("history_window")->m_fImageListState = 0.5f;
     m_pWindow->saveProject();
     EXPECT_FALSE(QFileInfo::exists(Entry(1)));
     EXPECT_TRUE(QFileInfo::exists(Entry(2)));
-    EXPECT_EQ(m_pWindow->m_pHistoryView->m_fProjectListState, -1.0f);
-    EXPECT_EQ(m_pWindow->m_pHistoryView->m_fImageListState, 0.5f);
+    EXPECT_EQ(m_pWindow->findChild<HDRHistoryView*>("history_window")->m_fProjectListState, -1.0f);
+    EXPECT_EQ(m_pWindow->findChild<HDRHistoryView*>("history_window")->m_fImageListState, 0.5f);
     QStringList projects;
     m_pWindow->CreateHistoryLists(&projects, nullptr, true, true, false);
     EXPECT_EQ(projects, QStringList{Entry(2)});

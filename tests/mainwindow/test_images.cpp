@@ -122,8 +122,8 @@ TEST_F(ImagesTest, OpeningAnImageShowsItInTheCentralView) {
     EXPECT_TRUE(m_pWindow->m_pImagePreview->isVisible());
     EXPECT_EQ(m_pWindow->m_pImagePreview->pixmap().size(), QSize(320, 200));
     EXPECT_EQ(m_pWindow->m_pImagePreview->pixmap().toImage().pixel(160, 100), Gradient(320, 200).pixel(160, 100));
-    EXPECT_FALSE(m_pWindow->m_pInfoDockWidgetStart->isVisible());
-    EXPECT_TRUE(m_pWindow->m_pToolBarImage->isVisible());
+    EXPECT_FALSE(m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isVisible());
+    EXPECT_TRUE(m_pWindow->findChild<QToolBar*>("toolBarImage")->isVisible());
     EXPECT_TRUE(m_pWindow->windowTitle().endsWith(" - " + path));
     EXPECT_EQ(m_pWindow->m_pHDRStatistic->m_iSingleImagesLoaded, 1);
     // The image tool bar's zoom commands.

@@ -39,10 +39,10 @@ TEST_F(LayoutTest, ClosingKeepsTheLayoutAndTheNextStartCountsOnAndRestoresIt) {
     EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 1);
     EXPECT_EQ(window->m_pHDRStatistic->m_iWindowsResetted, 0);  // the start's own layout does not count
     EXPECT_FALSE(QFile::exists(WindowIni()));
-    window->showExifAct->setChecked(true);
-    window->showHistogramAct->setChecked(true);
-    window->compareWindowAct->setChecked(true);
-    window->frameColorAct->toggle();
+    window->actionByName("showExifAct")->setChecked(true);
+    window->actionByName("showHistogramAct")->setChecked(true);
+    window->actionByName("compareWindowAct")->setChecked(true);
+    window->actionByName("frameColorAct")->toggle();
     window->m_pImagePreview->setAdditionalChecked(true);
     window->resize(1500, 900);
     CloseAndDestroy(window, &log);
@@ -61,20 +61,20 @@ TEST_F(LayoutTest, ClosingKeepsTheLayoutAndTheNextStartCountsOnAndRestoresIt) {
     window = NewMainWindow(&log);
     EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 2);
     EXPECT_EQ(QSettings(StatisticIni(), QSettings::IniFormat).value("m_iProgramStarted").toInt(), 2);
-    EXPECT_TRUE(window->showExifAct->isChecked());
-    EXPECT_TRUE(window->showHistogramAct->isChecked());
-    EXPECT_TRUE(window->showHistogramMenuAct->isChecked());
-    EXPECT_TRUE(window->compareWindowAct->isChecked());
-    EXPECT_TRUE(window->frameColorAct->isChecked());
-    EXPECT_EQ(window->frameColorAct->text(), "Rahmenfarbe: Ambient");
+    EXPECT_TRUE(window->actionByName("showExifAct")->isChecked());
+    EXPECT_TRUE(window->actionByName("showHistogramAct")->isChecked());
+    EXPECT_TRUE(window->actionByName("showHistogramMenuAct")->isChecked());
+    EXPECT_TRUE(window->actionByName("compareWindowAct")->isChecked());
+    EXPECT_TRUE(window->actionByName("frameColorAct")->isChecked());
+    EXPECT_EQ(window->actionByName("frameColorAct")->text(), "Rahmenfarbe: Ambient");
     EXPECT_TRUE(window->m_pImagePreview->isAdditionalChecked());
     EXPECT_EQ(window->size(), QSize(1500, 900));
     // The timeline window is open exactly when there are undo points.
-    EXPECT_FALSE(window->timelineWindowAct->isChecked());
+    EXPECT_FALSE(window->actionByName("timelineWindowAct")->isChecked());
     // The start screen stays: the work docks are hidden until something is loaded.
     EXPECT_FALSE(window->m_pPresetsDockWidget->isVisibleTo(window.get()));
-    EXPECT_TRUE(window->m_pInfoDockWidgetStart->isVisibleTo(window.get()));
-    EXPECT_FALSE(window->m_pInfoDockWidget->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")->isVisibleTo(window.get()));
     window.reset();
 }
 
@@ -104,9 +104,9 @@ TEST_F(LayoutTest, DamagedFilesFallBackToDefaultsAndAreRewrittenWholeOnClose) {
     EXPECT_NE(log.find("window.ini unreadable, using defaults"), std::string::npos) << log;
     EXPECT_NE(log.find("statistic.ini unreadable"), std::string::npos) << log;
     EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 1);
-    EXPECT_FALSE(window->showExifAct->isChecked());
-    EXPECT_TRUE(window->m_pInfoDockWidgetStart->isVisibleTo(window.get()));
-    window->showExifAct->setChecked(true);
+    EXPECT_FALSE(window->actionByName("showExifAct")->isChecked());
+    EXPECT_TRUE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isVisibleTo(window.get()));
+    window->actionByName("showExifAct")->setChecked(true);
     CloseAndDestroy(window);
 
     for (const QString& path : {WindowIni(), StatisticIni()}) {
@@ -117,7 +117,7 @@ TEST_F(LayoutTest, DamagedFilesFallBackToDefaultsAndAreRewrittenWholeOnClose) {
     EXPECT_TRUE(QSettings(WindowIni(), QSettings::IniFormat).value("exifact/checked").toBool());
     window = NewMainWindow(&log);
     EXPECT_EQ(log.find("unreadable"), std::string::npos) << log;
-    EXPECT_TRUE(window->showExifAct->isChecked());
+    EXPECT_TRUE(window->actionByName("showExifAct")->isChecked());
     EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 2);
 }
 
@@ -126,8 +126,8 @@ TEST_F(LayoutTest, PartialWindowFileRestoresOnlyWhatItHolds) {
     std::string log;
     auto window = NewMainWindow(&log);
     EXPECT_EQ(log.find("unreadable"), std::string::npos);
-    EXPECT_FALSE(window->frameColorAct->isChecked());
-    EXPECT_EQ(window->frameColorAct->text(), "Rahmenfarbe: Graukarte");
+    EXPECT_FALSE(window->actionByName("frameColorAct")->isChecked());
+    EXPECT_EQ(window->actionByName("frameColorAct")->text(), "Rahmenfarbe: Graukarte");
 }
 
 TEST_F(LayoutTest, WorkModes) {
@@ -143,7 +143,7 @@ TEST_F(LayoutTest, WorkModes) {
         EXPECT_EQ(window->m_pHDROperatorDock->isVisibleTo(window.get()), m.series) << m.mode;
         EXPECT_EQ(window->m_pPresetsDockWidget->isVisibleTo(window.get()), m.postProcessing) << m.mode;
         EXPECT_EQ(window->m_pPostProcessingDockWidget->isVisibleTo(window.get()), m.postProcessing) << m.mode;
-        EXPECT_EQ(window->postProcessingAct->isChecked(), m.postProcessing) << m.mode;
+        EXPECT_EQ(window->actionByName("postProcessingAct")->isChecked(), m.postProcessing) << m.mode;
         EXPECT_EQ(window->m_pPresetsDockWidget->windowTitle().startsWith(">> "), m.mode == 3) << m.mode;
         EXPECT_EQ(window->m_pPostProcessingDockWidget->windowTitle().startsWith(">> "), m.mode == 4) << m.mode;
     }
@@ -162,12 +162,13 @@ TEST_F(LayoutTest, WorkModes) {
 
 TEST_F(LayoutTest, DefaultLayoutCountsAsAReset) {
     auto window = NewMainWindow();
-    window->restoreDefaultWindowStateAct->trigger();
+    window->actionByName("restoreDefaultWindowStateAct")->trigger();
     EXPECT_EQ(window->m_pHDRStatistic->m_iWindowsResetted, 1);
     EXPECT_EQ(window->dockWidgetArea(window->m_pPostProcessingDockWidget), Qt::RightDockWidgetArea);
-    EXPECT_EQ(window->dockWidgetArea(window->m_pInfoDockWidget), Qt::BottomDockWidgetArea);
-    EXPECT_FALSE(window->showInfoAct->isChecked());
-    EXPECT_FALSE(window->frameColorAct->isChecked());
+    EXPECT_EQ(window->dockWidgetArea(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")),
+              Qt::BottomDockWidgetArea);
+    EXPECT_FALSE(window->actionByName("showInfoAct")->isChecked());
+    EXPECT_FALSE(window->actionByName("frameColorAct")->isChecked());
     // The offscreen screen is smaller than the window's minimum size: its top left stays visible.
     EXPECT_GE(window->frameGeometry().left(), GUI::GetAvailableScreenGeometry().left());
     EXPECT_GE(window->frameGeometry().top(), GUI::GetAvailableScreenGeometry().top());
@@ -177,39 +178,40 @@ TEST_F(LayoutTest, FullScreenHidesTheInterfaceAndBringsItBack) {
     auto window = NewMainWindow();
     window->show();
     window->showWorkspaceAfterLoad(false, false);
-    window->showFullscreenAct->setEnabled(true);
-    window->showFullscreenAct->setChecked(true);
+    window->actionByName("showFullscreenAct")->setEnabled(true);
+    window->actionByName("showFullscreenAct")->setChecked(true);
     window->showFullscreenClicked();
-    EXPECT_FALSE(window->m_pToolBar->isVisible());
+    EXPECT_FALSE(window->findChild<QToolBar*>("toolBar")->isVisible());
     EXPECT_FALSE(window->m_pPresetsDockWidget->isVisible());
-    EXPECT_FALSE(window->restoreDefaultWindowStateAct->isEnabled());
-    EXPECT_FALSE(window->showInfoAct->isEnabled());
-    window->showFullscreenAct->setChecked(false);
+    EXPECT_FALSE(window->actionByName("restoreDefaultWindowStateAct")->isEnabled());
+    EXPECT_FALSE(window->actionByName("showInfoAct")->isEnabled());
+    window->actionByName("showFullscreenAct")->setChecked(false);
     window->showFullscreenClicked();
-    EXPECT_TRUE(window->m_pToolBar->isVisible());
+    EXPECT_TRUE(window->findChild<QToolBar*>("toolBar")->isVisible());
     EXPECT_TRUE(window->m_pPresetsDockWidget->isVisible());
-    EXPECT_TRUE(window->restoreDefaultWindowStateAct->isEnabled());
-    EXPECT_TRUE(window->showInfoAct->isEnabled());
-    EXPECT_TRUE(window->postProcessingAct->isEnabled());
+    EXPECT_TRUE(window->actionByName("restoreDefaultWindowStateAct")->isEnabled());
+    EXPECT_TRUE(window->actionByName("showInfoAct")->isEnabled());
+    EXPECT_TRUE(window->actionByName("postProcessingAct")->isEnabled());
     EXPECT_FALSE(window->m_pImagePreview->isFitToScreen());  // leaving always shows 1:1
 }
 
 TEST_F(LayoutTest, WorkspaceAfterLoading) {
     auto window = NewMainWindow();
     window->show();
-    window->showInfoAct->setChecked(true);
+    window->actionByName("showInfoAct")->setChecked(true);
     window->showWorkspaceAfterLoad(true, false);
     EXPECT_TRUE(window->m_pExposureSeriesDock->isVisible());
     EXPECT_TRUE(window->m_pHDROperatorDock->isVisible());
     EXPECT_FALSE(window->m_pPostProcessingDockWidget->isVisible());
     EXPECT_TRUE(window->m_pImagePreview->isVisible());
-    EXPECT_TRUE(window->m_pToolBarImage->isVisible());
-    EXPECT_FALSE(window->m_pInfoDockWidgetStart->isVisible());
-    EXPECT_TRUE(window->m_pInfoDockWidget->isVisible());
-    EXPECT_TRUE(window->showInfoAct->isEnabled());
-    EXPECT_TRUE(window->frameColorAct->isEnabled());
-    EXPECT_FALSE(window->m_pExifDock->isVisible());  // only docks the user switched on come back
-    EXPECT_EQ(window->actionName(window->m_pToolBar->actions().first()), "newProjectAct");
+    EXPECT_TRUE(window->findChild<QToolBar*>("toolBarImage")->isVisible());
+    EXPECT_FALSE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isVisible());
+    EXPECT_TRUE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")->isVisible());
+    EXPECT_TRUE(window->actionByName("showInfoAct")->isEnabled());
+    EXPECT_TRUE(window->actionByName("frameColorAct")->isEnabled());
+    EXPECT_FALSE(window->findChild<HDRExifDockwidget*>("m_pExifDock")
+                     ->isVisible());  // only docks the user switched on come back
+    EXPECT_EQ(window->actionName(window->findChild<QToolBar*>("toolBar")->actions().first()), "newProjectAct");
 
     for (bool second : {false, true}) {
         window->showWorkspaceAfterLoad(false, second);
@@ -226,7 +228,7 @@ TEST_F(LayoutTest, WindowTitle) {
     window->updateWindowTitle();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822 - /photos/a.tif");
     window->projectFiles().setPath("/projects/p.lumoraProject");
-    window->saveProjectAct->setEnabled(true);
+    window->actionByName("saveProjectAct")->setEnabled(true);
     window->updateWindowTitle();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822 - */projects/p.lumoraProject");
     window->m_bVideoIsLoaded = true;

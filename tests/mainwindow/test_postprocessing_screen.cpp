@@ -84,10 +84,10 @@ void RunPostProcessingScreen() {
     QTest::qWait(100);
 
     // The post-processing command, then the first preset tile that changes the picture.
-    window->postProcessingAct->setEnabled(true);
-    window->postProcessingAct->setChecked(false);
-    window->postProcessingAct->trigger();
-    ASSERT_TRUE(window->postProcessingAct->isChecked());
+    window->actionByName("postProcessingAct")->setEnabled(true);
+    window->actionByName("postProcessingAct")->setChecked(false);
+    window->actionByName("postProcessingAct")->trigger();
+    ASSERT_TRUE(window->actionByName("postProcessingAct")->isChecked());
     HDRPresetsDockWidget* presets = window->m_pPresetsDockWidget;
     HDRPresetGroupBox* chosen = nullptr;
     for (int i = 0; i < presets->presetGroupBoxCount() && !chosen; ++i) {
@@ -99,10 +99,10 @@ void RunPostProcessingScreen() {
     ASSERT_NE(chosen, nullptr);
     window->updatePostProcessing(chosen->postProcessing(), chosen);
     ASSERT_EQ(window->m_pPostProcessing, chosen->postProcessing());
-    window->showHistogramAct->setEnabled(true);
-    window->showHistogramAct->setChecked(false);
-    window->showHistogramAct->trigger();
-    ASSERT_TRUE(window->m_pHistogramDock->isVisible());
+    window->actionByName("showHistogramAct")->setEnabled(true);
+    window->actionByName("showHistogramAct")->setChecked(false);
+    window->actionByName("showHistogramAct")->trigger();
+    ASSERT_TRUE(window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->isVisible());
     window->updateHistogram();
     QTest::qWait(400);
 
@@ -117,7 +117,7 @@ void RunPostProcessingScreen() {
     const QRect previewArea(window->m_pImagePreview->m_pLabel->mapTo(window.get(), QPoint(0, 0)),
                             window->m_pImagePreview->m_pLabel->size());
     EXPECT_GT(ScreenDistinctColours(shot, previewArea.intersected(shot.rect()).adjusted(0, 0, -1, -1)), 100);
-    EXPECT_FALSE(window->m_pHistogramDock->pixmap().isNull());
+    EXPECT_FALSE(window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->pixmap().isNull());
     EXPECT_FALSE(window->isSeriesDockShown());
     window.reset();
 }

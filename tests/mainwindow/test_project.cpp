@@ -171,7 +171,7 @@ protected:
         m_pWindow->m_pExposureSeries = ProjSeries();
         ASSERT_EQ(m_pWindow->m_pExposureSeries->Count(), kProjCount);
         m_pWindow->showWorkspaceAfterLoad(false, false);
-        m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     }
     bool Save() {
         m_pWindow->projectFiles().setPath(m_sPath);
@@ -199,7 +199,7 @@ TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
     m_pWindow->m_sVideoFilePath = "/videos/clip one.mp4";
     MP_UI_SetVideoFrame(17);
     ASSERT_TRUE(Save()) << m_pWindow->projectFiles().lastError().toStdString();
-    EXPECT_FALSE(m_pWindow->saveProjectAct->isEnabled());
+    EXPECT_FALSE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
     EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
 
     {
@@ -246,7 +246,7 @@ TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
     EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString("/videos/clip one.mp4"));
     EXPECT_EQ(MP_UI_GetVideoFrame(), 17);
     EXPECT_EQ(m_pWindow->projectFiles().saveMode(), 8);
-    EXPECT_FALSE(m_pWindow->saveProjectAct->isEnabled());
+    EXPECT_FALSE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
 }
 
 // The presets dock's state goes through the window's project files: the selected tile, and a
@@ -311,17 +311,17 @@ TEST_F(ProjectFiles, SaveThatFailsHalfWayLeavesThePreviousProject) {
     m_pWindow->m_sVideoFilePath = "/changed.mp4";
     for (const char* stage : {"participants", "undo", "swap-data", "swap-file"}) {
         SCOPED_TRACE(stage);
-        m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
         m_pWindow->projectFiles().setWriteCheck([stage](const QString& s) { return s != QLatin1String(stage); });
         EXPECT_FALSE(Save());
         EXPECT_TRUE(m_pWindow->projectFiles().lastError().contains("Dateifehler:"));
-        EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
+        EXPECT_TRUE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
         EXPECT_EQ(ReadFile(m_sPath), oldFile);
         EXPECT_EQ(FolderContent(m_sData), oldData);
         EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
     }
     m_pWindow->projectFiles().setWriteCheck(nullptr);
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     ASSERT_TRUE(Reopen());
     const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
     ASSERT_EQ(after.images.size(), size_t(kProjCount));
@@ -341,7 +341,7 @@ TEST_F(ProjectFiles, SaveIntoReadOnlyFolderFailsAndKeepsTheProject) {
         QFile::setPermissions(m_Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         GTEST_SKIP() << "permissions are not enforced for this user";
     }
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     EXPECT_FALSE(Save());
     QFile::setPermissions(m_Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(m_pWindow->projectFiles().lastError().contains(m_sPath)) << m_pWindow->projectFiles().lastError().toStdString();
@@ -422,7 +422,7 @@ TEST_F(ProjectFiles, DamagedOrIncompleteProjectsGiveAClearError) {
         OpenSeries();
         ASSERT_TRUE(Save());
         c.damage();
-        m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
         ASSERT_TRUE(m_pWindow->resetProject());
         m_pWindow->projectFiles().setPath(m_sPath);
         ProjBoxAnswerer answerer;
@@ -467,7 +467,7 @@ TEST_F(ProjectFiles, CompressedSavesReuseTheirCodingBufferAndWriteTheSameBytes) 
     EXPECT_GE(KeptCodingBufferBytes(), quint64(kProjWidth) * kProjHeight * 6);
     // The exposures are coded side by side, one of them into the buffer kept from the save before
     // (which holds another exposure's coding): every byte is written anew.
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     ASSERT_TRUE(Save());
     EXPECT_EQ(FolderContent(m_sData), first);
     // The series takes the buffer with it.
@@ -493,7 +493,7 @@ TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtE
     const SSeriesCopy saved = CopyOf(*m_pWindow->m_pExposureSeries);
 
     // The save returns while the previous data is still being removed.
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     ASSERT_TRUE(Save());
     EXPECT_EQ(ProjectFolders::PendingRemovals(), 1);
     EXPECT_TRUE(QFileInfo(discarded).isDir());
@@ -511,7 +511,7 @@ TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtE
         }
         return true;
     });
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     ASSERT_TRUE(Save());
     EXPECT_TRUE(checked);
     m_pWindow->projectFiles().setWriteCheck(nullptr);
@@ -523,7 +523,7 @@ TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtE
     for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
 
     // The program does not end before the removal has finished.
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     ASSERT_TRUE(Save());
     m_pWindow.reset();
     EXPECT_EQ(removals, 3);
@@ -549,7 +549,7 @@ TEST_F(ProjectFiles, LeftoversOfACutOffSaveAreNeverReadAndTheNextSaveClearsThem)
     for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
     EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
 
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     ASSERT_TRUE(Save());
     ProjectFolders::WaitForAllRemovals();
     EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
@@ -579,7 +579,7 @@ TEST_F(ProjectFiles, RecoveryCopyKeepsTheUsersProjectPath) {
     m_pWindow->projectFiles().setPath(m_sPath);
     EXPECT_TRUE(m_pWindow->saveRecoveryProject(SettingsFolder() + "Recover.lumoraProject"));
     EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
-    EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
+    EXPECT_TRUE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
     EXPECT_TRUE(QFileInfo(SettingsFolder() + "Recover.lumoraProject").isFile());
     EXPECT_TRUE(QFileInfo(SettingsFolder() + "Recover.lumoradata/CMap0000.dat").isFile());
     EXPECT_FALSE(QFileInfo::exists(m_sPath));
@@ -594,18 +594,18 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     m_pWindow->m_sPluginType = "FILTER";
     m_pWindow->m_sExportPath = "/tmp/export";
     m_pWindow->undoPoints().setLevel(3);
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     // The crop window holds settings of the old project.
-    m_pWindow->m_pCropWindow->WorkingData().strText = "Titel";
-    m_pWindow->m_pCropWindow->WorkingData().iHelperLines = 2;
+    m_pWindow->findChild<CCropWindow*>("crop_window")->WorkingData().strText = "Titel";
+    m_pWindow->findChild<CCropWindow*>("crop_window")->WorkingData().iHelperLines = 2;
     MP_UI_SetDebugOutput(1);
     StandInResetLog().clear();
-    m_pWindow->m_pExifDock->section(1)->setExpanded(false);
-    m_pWindow->m_pExifDock->section(5)->setExpanded(true);
+    m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock")->section(1)->setExpanded(false);
+    m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock")->section(5)->setExpanded(true);
     // The panorama viewer and the compare window, moved away from their start state, are reset.
-    m_pWindow->m_pPanoramaView->setViewState(0.7f, 0.4f, 3.0f, 0.0f, 0.0f, 3.0f);
-    m_pWindow->m_pSRCompareWindow->TopControls()->OnDisplayModeChanged(3);
-    m_pWindow->m_pSRCompareWindow->TopControls()->OnRadarEnabled(false);
+    m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->setViewState(0.7f, 0.4f, 3.0f, 0.0f, 0.0f, 3.0f);
+    m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->OnDisplayModeChanged(3);
+    m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->OnRadarEnabled(false);
     std::string log;
     {
         CCoutCapture capture;
@@ -631,8 +631,8 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
               QStringList({"CStencilPainter::Reset", "CSequencePlayer::Reset",
                            "CSelectivePainter::Clear", "CColorModule::Clear", "CRawModule::Clear"}));
     EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
-    EXPECT_TRUE(m_pWindow->m_pCropWindow->WorkingData().strText.isEmpty());
-    EXPECT_EQ(m_pWindow->m_pCropWindow->WorkingData().iHelperLines, 0);
+    EXPECT_TRUE(m_pWindow->findChild<CCropWindow*>("crop_window")->WorkingData().strText.isEmpty());
+    EXPECT_EQ(m_pWindow->findChild<CCropWindow*>("crop_window")->WorkingData().iHelperLines, 0);
     EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
     EXPECT_FALSE(m_pWindow->m_bExampleProject);
     EXPECT_TRUE(m_pWindow->m_sPluginType.isEmpty());
@@ -641,32 +641,34 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
     // The EXIF dock's sections are back to their first expansion.
     for (int k = 1; k <= HDRExifDockwidget::kSections; ++k)
-        EXPECT_EQ(m_pWindow->m_pExifDock->section(k)->isExpanded(), k <= 2) << k;
+        EXPECT_EQ(m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock")->section(k)->isExpanded(), k <= 2) << k;
     // The timeline (no stand-in any more) is emptied by the reset.
     EXPECT_EQ(m_pWindow->m_pTimelineDock->entryCount(), 0);
     EXPECT_EQ(m_pWindow->m_pTimelineDock->m_iLastIndex, -1);
-    EXPECT_FLOAT_EQ(m_pWindow->m_pPanoramaView->yaw(), -1.57f);
-    EXPECT_FLOAT_EQ(m_pWindow->m_pPanoramaView->zoom(), 1.3f);
-    EXPECT_EQ(m_pWindow->m_pSRCompareWindow->TopControls()->DisplayMode(), 1);
-    EXPECT_TRUE(m_pWindow->m_pSRCompareWindow->TopControls()->RadarEnabled());
-    EXPECT_FALSE(m_pWindow->saveProjectAsAct->isEnabled());
-    EXPECT_FALSE(m_pWindow->getUndoAct->isEnabled());
-    EXPECT_FALSE(m_pWindow->m_pInfoDockWidgetStart->isHidden());
+    EXPECT_FLOAT_EQ(m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->yaw(), -1.57f);
+    EXPECT_FLOAT_EQ(m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->zoom(), 1.3f);
+    EXPECT_EQ(m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->DisplayMode(),
+              1);
+    EXPECT_TRUE(
+        m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->RadarEnabled());
+    EXPECT_FALSE(m_pWindow->actionByName("saveProjectAsAct")->isEnabled());
+    EXPECT_FALSE(m_pWindow->actionByName("getUndoAct")->isEnabled());
+    EXPECT_FALSE(m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isHidden());
 }
 
 TEST_F(ProjectFiles, ResetWithoutSeriesOnlyClosesWindows) {
     m_pWindow->projectFiles().setPath(m_sPath);
-    m_pWindow->enableAction(m_pWindow->saveProjectAsAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAsAct"), true);
     StandInResetLog().clear();
     EXPECT_TRUE(m_pWindow->resetProject());
     EXPECT_TRUE(StandInResetLog().isEmpty());
     EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
-    EXPECT_TRUE(m_pWindow->saveProjectAsAct->isEnabled());
+    EXPECT_TRUE(m_pWindow->actionByName("saveProjectAsAct")->isEnabled());
 }
 
 TEST_F(ProjectFiles, ResetCancelsTheOpenVariantBrowser) {
     // The reset arrives while the browser runs modally: its caller reads -2 and changes nothing.
-    HDRAlgorithmBrowser* browser = m_pWindow->m_pAlgorithmBrowser;
+    HDRAlgorithmBrowser* browser = m_pWindow->findChild<HDRAlgorithmBrowser*>("HDRalgorithmbrowser");
     ASSERT_NE(browser, nullptr);
     std::vector<unsigned char> picture(8 * 8 * 3, 100);
     browser->setVariantImage(picture.data(), 0, 8, 8);
@@ -701,7 +703,7 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
         QFile::remove(m_sPath);
         QDir(m_sData).removeRecursively();
         m_pWindow->m_fnSaveQuestion = nullptr;
-        m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
         m_pWindow->resetProject();
         OpenSeries();
         m_pWindow->projectFiles().setPath(m_sPath);
@@ -860,7 +862,7 @@ TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
         m_pWindow->resetProject();
         MP_UI_SetProjectCompression(c.compressed ? 1 : 0);
         OpenSeries();
@@ -868,13 +870,13 @@ TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
         c.damage(m_sData);
 
         // Other work is open, changed and under its own path.
-        m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
         m_pWindow->resetProject();
         OpenSeries();
         CExposureSeries* work = m_pWindow->m_pExposureSeries;
         const u16 first = work->m_vecExposures[0]->m_pImage[0];
         m_pWindow->projectFiles().setPath(m_Dir.path() + "/other work.lumoraProject");
-        m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
         ProjBoxAnswerer answerer;
         m_pWindow->openProject(m_sPath);
         ASSERT_EQ(answerer.m_Texts.size(), 1);
@@ -884,15 +886,15 @@ TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
         EXPECT_EQ(work->Count(), kProjCount);
         EXPECT_EQ(work->m_vecExposures[0]->m_pImage[0], first);
         EXPECT_EQ(m_pWindow->projectFiles().path(), m_Dir.path() + "/other work.lumoraProject");
-        EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
+        EXPECT_TRUE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
     }
     // The undamaged project still opens through the same path.
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     m_pWindow->resetProject();
     MP_UI_SetProjectCompression(0);
     OpenSeries();
     ASSERT_TRUE(Save());
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     m_pWindow->openProject(m_sPath);
     ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
     EXPECT_EQ(m_pWindow->m_pExposureSeries->Count(), kProjCount);

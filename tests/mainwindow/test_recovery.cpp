@@ -163,7 +163,7 @@ TEST_F(Recovery, KilledRunOffersItsNewestUndoPointAtTheNextStart) {
     EXPECT_EQ(m_pWindow->m_pExposureSeries->m_iWidth, kRecoveryWidth);
     EXPECT_TRUE(RecoveryStateIs(m_pWindow->m_pExposureSeries, 2000));
     EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
-    EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
+    EXPECT_TRUE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
     EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
     // What the killed run left is gone: the next start asks nothing.
     EXPECT_EQ(undoFoldersLeft(), QStringList());
@@ -201,7 +201,7 @@ TEST_F(Recovery, IncompletePointsAreSkippedAndTheRecoveryProjectComesFirst) {
         EXPECT_EQ(m_pWindow->recoveryOffer().candidate(), SettingsFolder() + "temp0/undo.lumoraProject");
         // The recovery project, written at a fatal error, is the newer state.
         RecoveryMarkState(m_pWindow->m_pExposureSeries, 700);
-        m_pWindow->enableAction(m_pWindow->saveProjectAsAct, true);
+        m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAsAct"), true);
         ASSERT_TRUE(m_pWindow->saveRecoveryProject(SettingsFolder() + "Recover.lumoraProject"));
         EXPECT_EQ(m_pWindow->recoveryOffer().candidate(), SettingsFolder() + "Recover.lumoraProject");
         // The window goes without its close handler, as a crashed run would.

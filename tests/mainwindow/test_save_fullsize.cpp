@@ -186,12 +186,12 @@ TEST_F(SaveFullSize, TheRawModuleSavesAnUndoPointFirstWhenTheOptionsSaySo) {
     EXPECT_FALSE(QFileInfo::exists(SettingsFolder() + "temp0"));
 
     WriteFile(SettingsFolder() + "options.ini", "[automatics]\nm_pAutoUndoRAWCheckBox=true\n");
-    m_pWindow->rawModuleAct->setEnabled(true);
-    m_pWindow->rawModuleAct->trigger();
+    m_pWindow->actionByName("rawModuleAct")->setEnabled(true);
+    m_pWindow->actionByName("rawModuleAct")->trigger();
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(levelWhenRun, 0);  // the point was there before the module opened
     EXPECT_TRUE(QFileInfo(SettingsFolder() + "temp0/undo.lumoraProject").isFile());
-    EXPECT_TRUE(m_pWindow->getUndoAct->isEnabled());
+    EXPECT_TRUE(m_pWindow->actionByName("getUndoAct")->isEnabled());
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join("\n").toStdString();
 }
 

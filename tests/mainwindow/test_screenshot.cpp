@@ -103,10 +103,11 @@ TEST(Screenshot, PreviewZoomedWhilePanning) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(window->showImageFile(path));
-    window->removeToolBar(window->m_pToolBarImage);  // the preview's controls in a row of their own
+    window->removeToolBar(
+        window->findChild<QToolBar*>("toolBarImage"));  // the preview's controls in a row of their own
     window->addToolBarBreak(Qt::TopToolBarArea);
-    window->addToolBar(Qt::TopToolBarArea, window->m_pToolBarImage);
-    window->m_pToolBarImage->show();
+    window->addToolBar(Qt::TopToolBarArea, window->findChild<QToolBar*>("toolBarImage"));
+    window->findChild<QToolBar*>("toolBarImage")->show();
     QTest::qWait(50);
     HDRImagePreview* preview = window->m_pImagePreview;
     EXPECT_TRUE(preview->isFitToScreen());
@@ -136,15 +137,15 @@ TEST(Screenshot, ViewMenu) {
     auto window = NewMainWindow();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->m_pViewMenu->popup(window->mapToGlobal(QPoint(240, 30)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->m_pViewMenu));
+    window->findChild<QMenu*>("m_pViewMenu")->popup(window->mapToGlobal(QPoint(240, 30)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->findChild<QMenu*>("m_pViewMenu")));
     QTest::qWait(50);
-    const QImage shot = window->m_pViewMenu->grab().toImage();
+    const QImage shot = window->findChild<QMenu*>("m_pViewMenu")->grab().toImage();
     EXPECT_TRUE(shot.save(ArtefactFolder() + "/mainwindow_view_menu.png"));
     double mean = 0.0, detail = 0.0;
     Measure(shot, mean, detail);
     EXPECT_LT(mean, 90.0);
     EXPECT_GT(detail, 0.01);
-    window->m_pViewMenu->hide();
+    window->findChild<QMenu*>("m_pViewMenu")->hide();
     window.reset();
 }

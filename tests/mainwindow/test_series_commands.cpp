@@ -282,18 +282,18 @@ TEST_F(SeriesCommands, ExposureSwitchesAndValues) {
 
 // A click on the checked post-processing action keeps it checked and shows the presets.
 TEST_F(SeriesCommands, PostProcessingActionStaysChecked) {
-    window->postProcessingAct->setEnabled(true);
-    window->postProcessingAct->trigger();  // series mode -> post-processing
-    EXPECT_TRUE(window->postProcessingAct->isChecked());
+    window->actionByName("postProcessingAct")->setEnabled(true);
+    window->actionByName("postProcessingAct")->trigger();  // series mode -> post-processing
+    EXPECT_TRUE(window->actionByName("postProcessingAct")->isChecked());
     EXPECT_FALSE(window->isSeriesDockShown());
     EXPECT_FALSE(window->m_pPresetsDockWidget->isHidden());
-    window->postProcessingAct->trigger();  // the user clicks the checked action
-    EXPECT_TRUE(window->postProcessingAct->isChecked());
+    window->actionByName("postProcessingAct")->trigger();  // the user clicks the checked action
+    EXPECT_TRUE(window->actionByName("postProcessingAct")->isChecked());
     EXPECT_FALSE(window->m_pPresetsDockWidget->isHidden());
     EXPECT_EQ(MP_UI_GetEditMode(), 0);
     window->editExposureLatitude();
     EXPECT_TRUE(window->isSeriesDockShown());
-    EXPECT_FALSE(window->postProcessingAct->isChecked());
+    EXPECT_FALSE(window->actionByName("postProcessingAct")->isChecked());
     EXPECT_EQ(window->m_pPostProcessing, nullptr);
     EXPECT_EQ(MP_UI_GetEditMode(), 1);
 }
@@ -313,12 +313,12 @@ TEST_F(SeriesCommands, EventFilter) {
     EXPECT_FALSE(window->eventFilter(&own, &wheel));
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    window->showFullscreenAct->setEnabled(true);
-    window->showFullscreenAct->setChecked(false);
+    window->actionByName("showFullscreenAct")->setEnabled(true);
+    window->actionByName("showFullscreenAct")->setChecked(false);
     EXPECT_FALSE(window->eventFilter(window.get(), &escape));
-    window->showFullscreenAct->setChecked(true);
+    window->actionByName("showFullscreenAct")->setChecked(true);
     EXPECT_TRUE(window->eventFilter(window.get(), &escape));
-    EXPECT_FALSE(window->showFullscreenAct->isChecked());
+    EXPECT_FALSE(window->actionByName("showFullscreenAct")->isChecked());
 }
 
 // The reset of the calculation settings asks first; "Nein" changes nothing, "Ja" resets the

@@ -58,7 +58,7 @@ TEST(SeriesWindows, LoadOptionsDialogAndCameraWindowPicturesAndTimes) {
     EXPECT_FALSE(dialog->m_bConfirmed);
     EXPECT_TRUE(QFile::exists(SettingsFolder() + "rawdev.ini"));
 
-    HDRRawformatWindow* cameras = window->m_pRawformatWindow;
+    HDRRawformatWindow* cameras = window->findChild<HDRRawformatWindow*>("Rawformat window");
     timer.restart();
     cameras->show();
     QApplication::processEvents();

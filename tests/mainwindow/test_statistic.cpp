@@ -173,7 +173,7 @@ TEST_F(StatisticTest, ReportShowsTheSelectionWithItsFormats) {
 
 TEST_F(StatisticTest, WindowShowsAFreshReportEachTimeAndScalesWithTheScreen) {
     auto window = NewMainWindow();
-    HDRStatisticWindow* statisticWindow = window->m_pStatisticWindow;
+    HDRStatisticWindow* statisticWindow = window->findChild<HDRStatisticWindow*>("statistic_window");
     ASSERT_NE(statisticWindow, nullptr);
     EXPECT_EQ(statisticWindow->objectName(), "statistic_window");
     EXPECT_EQ(statisticWindow->textBrowser()->size(), QSize(600, 600));

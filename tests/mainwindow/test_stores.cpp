@@ -235,18 +235,22 @@ TEST_F(StoresTest, OtherProgramsOfTheFamilyInTheirOrder) {
     m_pWindow = NewMainWindow();
     EXPECT_EQ(m_pWindow->m_lSiblingDisplayNames, QStringList({"Two Zero", "Two Zero B", "Six Four"}));
     EXPECT_EQ(m_pWindow->m_lSiblingApplications.size(), 3);
-    EXPECT_EQ(m_pWindow->m_pSelectedQuorvaneComboBox->count(), 3);
+    // The family's combo box is a child of the window only while the full tool bar holds it.
+    m_pWindow->updateToolBar(true);
+    auto* siblings = m_pWindow->findChild<GUI::CComboBox*>("m_pSelectedQuorvaneComboBox");
+    ASSERT_NE(siblings, nullptr);
+    EXPECT_EQ(siblings->count(), 3);
 
     // The choice is stored by name and restored; with equal names the later item wins.
-    m_pWindow->m_pSelectedQuorvaneComboBox->setCurrentIndex(2);
+    siblings->setCurrentIndex(2);
     EXPECT_EQ(QSettings(SettingsFolder() + "selectedexternal.ini", QSettings::IniFormat).value("Selected"),
               "Six Four");
-    m_pWindow->m_pSelectedQuorvaneComboBox->setItemText(0, "Six Four");
-    m_pWindow->m_pSelectedQuorvaneComboBox->blockSignals(true);
-    m_pWindow->m_pSelectedQuorvaneComboBox->setCurrentIndex(1);
-    m_pWindow->m_pSelectedQuorvaneComboBox->blockSignals(false);
+    siblings->setItemText(0, "Six Four");
+    siblings->blockSignals(true);
+    siblings->setCurrentIndex(1);
+    siblings->blockSignals(false);
     m_pWindow->restoreSelectedExternalProduct();
-    EXPECT_EQ(m_pWindow->m_pSelectedQuorvaneComboBox->currentIndex(), 2);
+    EXPECT_EQ(siblings->currentIndex(), 2);
     QDir(family).removeRecursively();
     QDir(programs).removeRecursively();
 }

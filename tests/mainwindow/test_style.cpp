@@ -155,26 +155,26 @@ TEST_F(StyleTest, MenusFollowTheStyle) {
     m_pWindow->m_sStyleFontFamily = "DejaVu Sans";
     m_pWindow->updateStyleMenu();
     m_pWindow->updateFontSizeMenu();
-    EXPECT_EQ(m_pWindow->m_pStyleMenu->title(), "Styles... (StyleSheet 3)");
-    EXPECT_EQ(m_pWindow->m_pFontFamilyMenu->title(), "Font... (DejaVu Sans)");
-    EXPECT_TRUE(m_pWindow->styleSheet3Act->isChecked());
-    EXPECT_FALSE(m_pWindow->styleSheetFreeAct->isChecked());
-    EXPECT_TRUE(m_pWindow->fontSize1Act->isChecked());
-    EXPECT_FALSE(m_pWindow->fontSize3Act->isChecked());
-    EXPECT_FALSE(m_pWindow->m_pStyleMenu->icon().isNull());
+    EXPECT_EQ(m_pWindow->findChild<QMenu*>("m_pStyleMenu")->title(), "Styles... (StyleSheet 3)");
+    EXPECT_EQ(m_pWindow->findChild<QMenu*>("m_pFontFamilyMenu")->title(), "Font... (DejaVu Sans)");
+    EXPECT_TRUE(m_pWindow->actionByName("styleSheet3Act")->isChecked());
+    EXPECT_FALSE(m_pWindow->actionByName("styleSheetFreeAct")->isChecked());
+    EXPECT_TRUE(m_pWindow->actionByName("fontSize1Act")->isChecked());
+    EXPECT_FALSE(m_pWindow->actionByName("fontSize3Act")->isChecked());
+    EXPECT_FALSE(m_pWindow->findChild<QMenu*>("m_pStyleMenu")->icon().isNull());
 
     // Choosing a preset from the menu stores it and restyles the window.
-    m_pWindow->styleSheet4Act->trigger();
+    m_pWindow->actionByName("styleSheet4Act")->trigger();
     EXPECT_EQ(m_pWindow->m_iStyleCode, 3);
     EXPECT_EQ(QSettings(StyleFile(), QSettings::IniFormat).value("stylecolor").toInt(), 0xBFBFBF);
     EXPECT_TRUE(m_pWindow->styleSheet().contains("#989898"));
-    EXPECT_TRUE(m_pWindow->styleSheet4Act->isChecked());
-    m_pWindow->fontSize5Act->trigger();
+    EXPECT_TRUE(m_pWindow->actionByName("styleSheet4Act")->isChecked());
+    m_pWindow->actionByName("fontSize5Act")->trigger();
     EXPECT_EQ(QSettings(StyleFile(), QSettings::IniFormat).value("stylefontsize").toInt(), 4);
     EXPECT_TRUE(m_pWindow->styleSheet().contains("24px"));
     // The same entry again changes nothing but keeps its check mark.
-    m_pWindow->fontSize5Act->trigger();
-    EXPECT_TRUE(m_pWindow->fontSize5Act->isChecked());
+    m_pWindow->actionByName("fontSize5Act")->trigger();
+    EXPECT_TRUE(m_pWindow->actionByName("fontSize5Act")->isChecked());
 }
 
 TEST_F(StyleTest, DamagedSettingsFileFallsBackToDefaultsAndIsRewrittenOnClose) {

@@ -101,7 +101,7 @@ protected:
 }  // namespace
 
 TEST_F(TextureSelectorWindowTest, MissingDamagedAndShortFilesAreOfferedEmptySlotsAreNot) {
-    ASSERT_EQ(m_pWindow->m_pTextureSelector, selector());
+    ASSERT_EQ(m_pWindow->findChild<CTextureSelector*>("texture_selector_window"), selector());
     const QString folder = m_Program.path() + "/textures/";
     // lum_stone01: no file; 02: a damaged picture; 03: a raw file of a few bytes; 04: a whole
     // raw file; slot 204 is not tagged and stays empty.

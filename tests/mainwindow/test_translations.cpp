@@ -152,14 +152,15 @@ TEST(Translations, MenusToolBarsStartPageAndADialogReadInEnglishAndFrench) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         QTest::qWait(100);
 
-        EXPECT_EQ(window->m_pFileMenu->title(), c.file);
-        EXPECT_EQ(window->m_pViewMenu->title(), c.view);
-        EXPECT_EQ(window->exitAct->text(), c.exit);
-        EXPECT_EQ(window->m_pToolBar->windowTitle(), c.toolBar);
+        EXPECT_EQ(window->findChild<QMenu*>("m_pFileMenu")->title(), c.file);
+        EXPECT_EQ(window->findChild<QMenu*>("m_pViewMenu")->title(), c.view);
+        EXPECT_EQ(window->actionByName("exitAct")->text(), c.exit);
+        EXPECT_EQ(window->findChild<QToolBar*>("toolBar")->windowTitle(), c.toolBar);
         const QString prefix = QString("translations_") + c.locale;
         SaveGrab(window.get(), prefix + "_window");
 
-        for (QMenu* menu : {window->m_pFileMenu, window->m_pViewMenu, window->m_pExtrasMenu}) {
+        for (QMenu* menu : {window->findChild<QMenu*>("m_pFileMenu"), window->findChild<QMenu*>("m_pViewMenu"),
+                            window->findChild<QMenu*>("m_pExtrasMenu")}) {
             menu->popup(window->mapToGlobal(QPoint(200, 30)));
             ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
             QTest::qWait(50);

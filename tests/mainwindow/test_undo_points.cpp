@@ -143,7 +143,7 @@ TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
     ASSERT_GE(presets->presetGroupBoxCount(), 2);
     const QString presetName = presets->presetGroupBox(1)->postProcessing()->m_sDisplayName;
     m_pWindow->projectFiles().setPath("/somewhere/users project.lumoraProject");
-    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
 
     std::vector<std::vector<u16>> states;
     for (int i = 0; i < 3; ++i) {
@@ -151,14 +151,14 @@ TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
         presets->presetGroupBox(1)->postProcessing()->m_sDisplayName = QString("Stand %1").arg(i);
         presets->presetGroupBox(1)->setResetEnabled(true);
         states.push_back(UndoExposurePixels(series(), 0));
-        ASSERT_TRUE(m_pWindow->getUndoAct->isEnabled() == (i > 0));
+        ASSERT_TRUE(m_pWindow->actionByName("getUndoAct")->isEnabled() == (i > 0));
         ASSERT_TRUE(m_pWindow->saveUndoPoint());
         EXPECT_EQ(m_pWindow->undoPoints().level(), i);
     }
     // The user's project path and modified state are untouched by the points.
     EXPECT_EQ(m_pWindow->projectFiles().path(), "/somewhere/users project.lumoraProject");
-    EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
-    EXPECT_TRUE(m_pWindow->getUndoAct->isEnabled());
+    EXPECT_TRUE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
+    EXPECT_TRUE(m_pWindow->actionByName("getUndoAct")->isEnabled());
     EXPECT_EQ(m_pWindow->undoPoints().calculationsSincePoint(), 2);
 
     int W = 0, H = 0;
@@ -182,12 +182,12 @@ TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
     EXPECT_EQ(QDir(SettingsFolder()).entryList({".temp*"}, QDir::Dirs | QDir::Hidden), QStringList());
     ASSERT_EQ(timeline()->entryCount(), 3);
     EXPECT_EQ(timeline()->m_iLastIndex, 2);
-    EXPECT_TRUE(m_pWindow->timelineWindowAct->isChecked());
+    EXPECT_TRUE(m_pWindow->actionByName("timelineWindowAct")->isChecked());
 
     // Work goes on, then the newest point comes back and is dropped.
     UndoMarkState(series(), 9);
     presets->presetGroupBox(1)->postProcessing()->m_sDisplayName = "Später";
-    m_pWindow->getUndoAct->trigger();
+    m_pWindow->actionByName("getUndoAct")->trigger();
     ASSERT_NE(series(), nullptr);
     EXPECT_TRUE(UndoSameWithinCoding(UndoExposurePixels(series(), 0), states[2]));
     EXPECT_EQ(presets->presetGroupBox(1)->postProcessing()->m_sDisplayName, "Stand 2");
@@ -213,7 +213,7 @@ TEST_F(UndoPoints, GetUndoWithoutPointsChangesNothing) {
     OpenSeries();
     CExposureSeries* before = series();
     const auto pixels = UndoExposurePixels(before, 0);
-    EXPECT_FALSE(m_pWindow->getUndoAct->isEnabled());
+    EXPECT_FALSE(m_pWindow->actionByName("getUndoAct")->isEnabled());
     m_pWindow->getUndo();
     EXPECT_EQ(series(), before);
     EXPECT_TRUE(UndoExposurePixels(series(), 0) == pixels);
@@ -346,7 +346,7 @@ TEST_F(UndoPoints, AProjectWithUndoPointsFillsTheTimeline) {
     EXPECT_EQ(m_pWindow->undoPoints().level(), 1);
     ASSERT_EQ(timeline()->entryCount(), 2);
     EXPECT_EQ(timeline()->note(1), caption);
-    EXPECT_TRUE(m_pWindow->getUndoAct->isEnabled());
+    EXPECT_TRUE(m_pWindow->actionByName("getUndoAct")->isEnabled());
 }
 
 // Saving one undo point of a 2-megapixel project (a timed log line, not a pass condition).

@@ -93,7 +93,7 @@ TEST(WindowLinks, ManualHomepageAndLogoOpenThroughTheDesktop) {
     EXPECT_EQ(window->helpFilePath(), manual);
 
     window->homepage();
-    window->homepageAct->trigger();
+    window->actionByName("homepageAct")->trigger();
     ASSERT_EQ(handlers.recorder.urls.size(), 3);
     EXPECT_EQ(handlers.recorder.urls[1].host(), QString("lumora.example.org"));
     EXPECT_EQ(handlers.recorder.urls[2], handlers.recorder.urls[1]);
@@ -121,7 +121,7 @@ TEST(WindowUndoAction, LevelEnablesTheAction) {
     for (const auto& c : cases) {
         window->updateUndoLoadAction(c.level);
         EXPECT_EQ(window->undoPoints().level(), c.stored) << c.level;
-        EXPECT_EQ(window->getUndoAct->isEnabled(), c.enabled) << c.level;
+        EXPECT_EQ(window->actionByName("getUndoAct")->isEnabled(), c.enabled) << c.level;
     }
     CloseAndDestroy(window);
 }
@@ -150,10 +150,12 @@ TEST(WindowSendTo, EachMenuEntrySendsToItsEditor) {
     options->applyClicked();
     window->updateSendToActionTexts();
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(window->sendResultImageToNoAct[i]->text(), options->externalEditorName(i)) << i;
-    EXPECT_EQ(window->sendResultImageToNoAct[3]->text(), QString("Editor Four"));
+        EXPECT_EQ(window->actionByName(QString("sendResultImageToNo%1Act").arg(i + 1))->text(),
+                  options->externalEditorName(i))
+            << i;
+    EXPECT_EQ(window->actionByName("sendResultImageToNo4Act")->text(), QString("Editor Four"));
 
-    window->sendResultImageToNoAct[3]->trigger();
+    window->actionByName("sendResultImageToNo4Act")->trigger();
     const QByteArray sent = PeripheryWaitForFile(record);
     EXPECT_EQ(options->currentExternalEditor(), 3);
     EXPECT_TRUE(sent.endsWith("\n")) << sent.toStdString();

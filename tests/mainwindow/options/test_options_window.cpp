@@ -762,7 +762,7 @@ TEST(OptionsSendResult, PrefixSuffixStampAndTheEditorsArgument) {
     options->m_pExportFormatComboBox->setCurrentIndex(1);
     options->applyClicked();
     window->updateSendToActionTexts();
-    EXPECT_EQ(window->sendResultImageToNoAct[5]->text(), "Recorder");
+    EXPECT_EQ(window->actionByName("sendResultImageToNo6Act")->text(), "Recorder");
     options->setCurrentExternalEditor(5);
 
     const auto send = [&] {
