@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QSysInfo>
+#include <QTimer>
 #include <QUrl>
 #include <csignal>
 #include <cstdio>
@@ -145,9 +146,16 @@ void InstallTerminationHandler() {
     if (g_terminationPipe[0] >= 0) return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_terminationPipe) != 0) return;
     auto* notifier = new QSocketNotifier(g_terminationPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(g_terminationPipe[1], &byte, 1);
+        // A request to quit does nothing before the event loop runs and is refused while the
+        // main window may not close (a calculation runs): it is asked again until it is taken.
+        if (!notifier->findChild<QTimer*>()) {
+            auto* retry = new QTimer(notifier);
+            QObject::connect(retry, &QTimer::timeout, [] { QCoreApplication::quit(); });
+            retry->start(200);
+        }
         QCoreApplication::quit();
     });
     struct sigaction action {};

@@ -41,5 +41,7 @@ inline const char* kOpenCLProbeName = "lumora-oclprobe";
 // Runs the probe and returns its exit code (-2: it could not be started, -1: it crashed).
 int RunOpenCLProbe();
 
-// Ends the event loop on SIGTERM, SIGINT and SIGHUP so that shutdown runs in its order.
+// Ends the event loop on SIGTERM, SIGINT and SIGHUP so that shutdown runs in its order; a signal
+// that comes before the event loop runs, or while the main window refuses to close, ends it as
+// soon as the window may close.
 void InstallTerminationHandler();

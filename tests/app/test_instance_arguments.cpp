@@ -113,6 +113,26 @@ TEST(InstanceArguments, ASecondStartHandsItsListToTheFirst) {
     EXPECT_TRUE(Terminate(*first));
 }
 
+// The program asked to end (as at logout) at the moments of its start where it cannot end at
+// once: as its event loop starts, and while it opens a photo and renders the preset previews
+// (the main window refuses to close during a calculation). It ends normally in each case.
+TEST(InstanceArguments, AnEndRequestDuringTheStartEndsTheProgram) {
+    Installation installation;
+    const QString photo = installation.Temp() + "/Harbour.bmp";
+    {
+        QImage image(640, 400, QImage::Format_RGB888);
+        image.fill(QColor(90, 140, 190));
+        ASSERT_TRUE(image.save(photo, "BMP"));
+    }
+    for (const char* moment : {"Startup-Time: ", "Command Line Load:"}) {
+        SCOPED_TRACE(moment);
+        auto process = installation.Start({photo});
+        QByteArray output;
+        ASSERT_TRUE(WaitForOutput(*process, output, moment)) << output.toStdString();
+        EXPECT_TRUE(Terminate(*process)) << output.toStdString();
+    }
+}
+
 #ifdef LUMORA_SCREEN_GRAB
 namespace {
 
