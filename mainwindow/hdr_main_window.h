@@ -742,8 +742,6 @@ public:
     QString m_sWelcomeText;
     QString m_sHomepageURL;
     QString m_sCaptionText;
-    bool m_bSystemTexturesLoaded = false;
-    double m_dMainWindowInitTime = 0.0;
 
     // Style settings, mirrored in "stylecode.ini".
     int m_iStyleCode = 99;
