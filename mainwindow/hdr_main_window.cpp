@@ -286,6 +286,7 @@ void HDRMainWindow::createDocksAndWindows() {
     logStep(timer, " ms - createInfoDockStart");
 
     m_pRAWDevelopmentWindow = new HDRRAWDevelopmentWindow(*m_pModuleHosts, *this, this);
+    m_pRAWDevelopmentWindow->setObjectName("m_pRAWDevelopmentWindow");
     logStep(timer, " ms - createRAWDevelopmentWindow");
 
     auto named = [](QWidget* window, const char* objectName) { window->setObjectName(objectName); };

@@ -111,11 +111,19 @@ class CPresetsDockHosts;
 class QDialog;
 class CFinishingDockHosts;
 class CModuleHosts;
+class CMainWindowSeriesHost;
+class CWindowProjectHost;
+class CWindowUndoHost;
 
 class HDRMainWindow : public QMainWindow, public GUI::IWindowServices, public GUI::IMainWindowServices {
     Q_OBJECT
-    // The presets, exposure, compare and picker docks reach the window through it.
+    // The window's adapters towards its docks, modules and collaborators.
     friend class CPresetsDockHosts;
+    friend class CFinishingDockHosts;
+    friend class CModuleHosts;
+    friend class CMainWindowSeriesHost;
+    friend class CWindowProjectHost;
+    friend class CWindowUndoHost;
 
 public:
     // openCLFailed: the OpenCL set-up at start-up failed; commandLine: the program's arguments
@@ -714,17 +722,6 @@ public:
     bool m_bDisplayedExposureColour = true;
     HDRStatistic* m_pHDRStatistic = nullptr;
 
-    HDRExposureDockWidget* m_pExposureSeriesDock = nullptr;
-    HDROperatorDockWidget* m_pHDROperatorDock = nullptr;
-    HDRPostProcessingDockWidget* m_pPostProcessingDockWidget = nullptr;
-    HDRPresetsDockWidget* m_pPresetsDockWidget = nullptr;
-    CCompareDockWidget* m_pCompareDock = nullptr;
-    HDRTimelineDockWidget* m_pTimelineDock = nullptr;
-
-    HDROptionsWindow* m_pOptionsWindow = nullptr;
-    HDRRAWDevelopmentWindow* m_pRAWDevelopmentWindow = nullptr;
-    HDRImagePreview* m_pImagePreview = nullptr;
-
     // The entries of the font-family menu: the family names and their actions (0: the default font).
     QString m_FontFamilyNames[100];
     QAction* m_FontFamilyActions[100] = {};
@@ -766,6 +763,15 @@ public:
 
 private:
     // Docks and windows reached from outside the window by their object names.
+    HDRExposureDockWidget* m_pExposureSeriesDock = nullptr;
+    HDROperatorDockWidget* m_pHDROperatorDock = nullptr;
+    HDRPostProcessingDockWidget* m_pPostProcessingDockWidget = nullptr;
+    HDRPresetsDockWidget* m_pPresetsDockWidget = nullptr;
+    CCompareDockWidget* m_pCompareDock = nullptr;
+    HDRTimelineDockWidget* m_pTimelineDock = nullptr;
+    HDROptionsWindow* m_pOptionsWindow = nullptr;
+    HDRRAWDevelopmentWindow* m_pRAWDevelopmentWindow = nullptr;
+    HDRImagePreview* m_pImagePreview = nullptr;
     HDRExifDockwidget* m_pExifDock = nullptr;
     HDRHistogramDockWidget* m_pHistogramDock = nullptr;
     HDRInfoDockWidget* m_pInfoDockWidget = nullptr;

@@ -17,8 +17,6 @@
 #include "mp_engine.h"
 #include "series/series_options.h"
 
-namespace {
-
 class CMainWindowSeriesHost : public ISeriesHost {
 public:
     explicit CMainWindowSeriesHost(HDRMainWindow* window) : m_pWindow(window) {}
@@ -65,8 +63,6 @@ public:
 private:
     HDRMainWindow* m_pWindow;
 };
-
-}  // namespace
 
 void HDRMainWindow::installSeriesHost() {
     removeSeriesHost();

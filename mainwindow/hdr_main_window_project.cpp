@@ -50,6 +50,8 @@ void ShowProjectWarning(QWidget* parent, const QString& text) {
     box.exec();
 }
 
+}  // namespace
+
 // What the project files ask of the window.
 class CWindowProjectHost : public IProjectFilesHost {
 public:
@@ -110,8 +112,6 @@ public:
 private:
     HDRMainWindow& m_Window;
 };
-
-}  // namespace
 
 void HDRMainWindow::createProjectCollaborators() {
     m_pProjectHost = std::make_unique<CWindowProjectHost>(*this);

@@ -27,6 +27,8 @@ int WindowUndoScreenWidth() {
     return width > 0 ? width : MP_UI_GetScreenWidth();
 }
 
+}  // namespace
+
 // What the undo points ask of the window.
 class CWindowUndoHost : public IUndoPointsHost {
 public:
@@ -110,8 +112,6 @@ public:
 private:
     HDRMainWindow& m_Window;
 };
-
-}  // namespace
 
 void HDRMainWindow::createUndoPoints() {
     m_pUndoHost = std::make_unique<CWindowUndoHost>(*this);

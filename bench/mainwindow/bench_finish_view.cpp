@@ -115,7 +115,7 @@ struct FinishBenchEnvironment {
         series = window->m_pExposureSeries;
         window->m_pPostProcessing = &pp;
         window->setDockMode(4);
-        dock = window->m_pPostProcessingDockWidget;
+        dock = window->findChild<HDRPostProcessingDockWidget*>("m_pPostProcessingDockWidget");
         dock->setPostProcessing(&pp);
         film = qobject_cast<PPFilmTypePanel*>(dock->panel("InitializeFilmtypes"));
         grain = qobject_cast<PPGrainPanel*>(dock->panel("InitializeGrainEngine"));
@@ -180,7 +180,7 @@ void BM_GrainChangeToPaintedPreview(benchmark::State& state) {
     if (!env.grain->m_pGrainAnalogButton->isChecked()) env.grain->m_pGrainAnalogButton->click();
     static int i = 0;  // a new value in every run of this function: an unchanged one computes nothing
     for (auto _ : state) {
-        FinishBenchPaintWatch watch(env.window->m_pImagePreview->m_pLabel);
+        FinishBenchPaintWatch watch(env.window->findChild<HDRImagePreview*>("imagePreview")->m_pLabel);
         env.grain->m_pGrainAnalogISOSlider->slider()->setValue(200 + 100 * (i++ % 8));
         if (!FinishBenchUntilPainted(watch)) state.SkipWithError("the preview was not painted");
     }
@@ -194,7 +194,7 @@ void BM_FilmTypeChangeToPaintedPreview(benchmark::State& state) {
     std::streambuf* saved = FinishBenchMute();
     static int i = 0;
     for (auto _ : state) {
-        FinishBenchPaintWatch watch(env.window->m_pImagePreview->m_pLabel);
+        FinishBenchPaintWatch watch(env.window->findChild<HDRImagePreview*>("imagePreview")->m_pLabel);
         env.film->comboBox()->setCurrentIndex(2 + (i++ % 5));
         if (!FinishBenchUntilPainted(watch)) state.SkipWithError("the preview was not painted");
     }

@@ -50,4 +50,11 @@ void CloseAndDestroy(std::unique_ptr<HDRMainWindow>& window, std::string* log = 
 // `folder`), in the default window state with the post-processing docks (dock mode 4).
 ::testing::AssertionResult ShowOverGradientPicture(HDRMainWindow& window, int width, int height, const QString& folder);
 
+// A dock or window of the main window, found by its object name; null when there is none.
+// (Window is a parameter so that this header needs only the declaration of HDRMainWindow.)
+template <class T, class Window = HDRMainWindow>
+T* WindowPart(const Window& window, const char* objectName) {
+    return window.template findChild<T*>(QString::fromLatin1(objectName));
+}
+
 }  // namespace MainWindowTest

@@ -108,11 +108,14 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
         const char* objectName;
         Qt::DockWidgetArea area;
     } docks[] = {
-        {m_pWindow->m_pExposureSeriesDock, "HDRExposureDockWidget", "m_pExposureSeriesDock", Qt::LeftDockWidgetArea},
-        {m_pWindow->m_pHDROperatorDock, "HDROperatorDockWidget", "m_pHDROperatorDock", Qt::LeftDockWidgetArea},
-        {m_pWindow->m_pPresetsDockWidget, "HDRPresetsDockWidget", "m_pPresetsDockWidget", Qt::LeftDockWidgetArea},
-        {m_pWindow->m_pPostProcessingDockWidget, "HDRPostProcessingDockWidget", "m_pPostProcessingDockWidget",
-         Qt::RightDockWidgetArea},
+        {WindowPart<HDRExposureDockWidget>(*m_pWindow, "m_pExposureSeriesDock"), "HDRExposureDockWidget",
+         "m_pExposureSeriesDock", Qt::LeftDockWidgetArea},
+        {WindowPart<HDROperatorDockWidget>(*m_pWindow, "m_pHDROperatorDock"), "HDROperatorDockWidget",
+         "m_pHDROperatorDock", Qt::LeftDockWidgetArea},
+        {WindowPart<HDRPresetsDockWidget>(*m_pWindow, "m_pPresetsDockWidget"), "HDRPresetsDockWidget",
+         "m_pPresetsDockWidget", Qt::LeftDockWidgetArea},
+        {WindowPart<HDRPostProcessingDockWidget>(*m_pWindow, "m_pPostProcessingDockWidget"),
+         "HDRPostProcessingDockWidget", "m_pPostProcessingDockWidget", Qt::RightDockWidgetArea},
         {m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock"), "HDRExifDockwidget", "m_pExifDock",
          Qt::LeftDockWidgetArea},
         {m_pWindow->findChild<HDRHistogramDockWidget*>("m_pHistogramDock"), "HDRHistogramDockWidget",
@@ -121,8 +124,10 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
          Qt::BottomDockWidgetArea},
         {m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart"), "HDRInfoDockWidget",
          "m_pInfoDockWidgetStart", Qt::TopDockWidgetArea},
-        {m_pWindow->m_pCompareDock, "CCompareDockWidget", "compare_window", Qt::LeftDockWidgetArea},
-        {m_pWindow->m_pTimelineDock, "HDRTimelineDockWidget", "timeline_window", Qt::BottomDockWidgetArea},
+        {WindowPart<CCompareDockWidget>(*m_pWindow, "compare_window"), "CCompareDockWidget", "compare_window",
+         Qt::LeftDockWidgetArea},
+        {WindowPart<HDRTimelineDockWidget>(*m_pWindow, "timeline_window"), "HDRTimelineDockWidget", "timeline_window",
+         Qt::BottomDockWidgetArea},
     };
     for (const auto& d : docks) {
         ASSERT_NE(d.widget, nullptr) << d.objectName;
@@ -131,12 +136,14 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
         EXPECT_EQ(m_pWindow->dockWidgetArea(static_cast<QDockWidget*>(d.widget)), d.area) << d.objectName;
         EXPECT_EQ(d.widget->parent(), m_pWindow.get());
     }
-    EXPECT_EQ(m_pWindow->m_pExposureSeriesDock->windowTitle(), "Belichtungsreihe");
-    EXPECT_EQ(m_pWindow->m_pPostProcessingDockWidget->windowTitle(), "Expertenmodus");
-    EXPECT_EQ(m_pWindow->m_pPresetsDockWidget->windowTitle(), "Voreinstellungen");
+    EXPECT_EQ(WindowPart<HDRExposureDockWidget>(*m_pWindow, "m_pExposureSeriesDock")->windowTitle(),
+              "Belichtungsreihe");
+    EXPECT_EQ(WindowPart<HDRPostProcessingDockWidget>(*m_pWindow, "m_pPostProcessingDockWidget")->windowTitle(),
+              "Expertenmodus");
+    EXPECT_EQ(WindowPart<HDRPresetsDockWidget>(*m_pWindow, "m_pPresetsDockWidget")->windowTitle(), "Voreinstellungen");
     EXPECT_EQ(m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")->windowTitle(), "Informationen");
     EXPECT_TRUE(m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock")->isFloating());
-    EXPECT_TRUE(m_pWindow->m_pCompareDock->isFloating());
+    EXPECT_TRUE(WindowPart<CCompareDockWidget>(*m_pWindow, "compare_window")->isFloating());
     EXPECT_EQ(GUI::MainWindowServices(), m_pWindow.get());
     EXPECT_EQ(g_pInfoDockWidget, m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget"));
 
@@ -145,9 +152,10 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
         const char* className;
         const char* objectName;
     } windows[] = {
-        {m_pWindow->m_pOptionsWindow, "HDROptionsWindow", "options_window"},
+        {WindowPart<HDROptionsWindow>(*m_pWindow, "options_window"), "HDROptionsWindow", "options_window"},
         {m_pWindow->findChild<HDRWelcomeWindow*>("m_pWelcomeWindow"), "HDRWelcomeWindow", "m_pWelcomeWindow"},
-        {m_pWindow->m_pRAWDevelopmentWindow, "HDRRAWDevelopmentWindow", ""},
+        {WindowPart<HDRRAWDevelopmentWindow>(*m_pWindow, "m_pRAWDevelopmentWindow"), "HDRRAWDevelopmentWindow",
+         "m_pRAWDevelopmentWindow"},
         {m_pWindow->findChild<HDRAboutWindow*>("about_window"), "HDRAboutWindow", "about_window"},
         {m_pWindow->findChild<HDRShortcutWindow*>("shortcut_window"), "HDRShortcutWindow", "shortcut_window"},
         {m_pWindow->findChild<HDRRawformatWindow*>("Rawformat window"), "HDRRawformatWindow", "Rawformat window"},
@@ -179,7 +187,7 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
         {m_pWindow->findChild<HDRBatchWindow*>("batch_window"), "HDRBatchWindow", "batch_window"},
         {m_pWindow->findChild<HDRPresetCombineWindow*>("preset_combine_window"), "HDRPresetCombineWindow",
          "preset_combine_window"},
-        {m_pWindow->m_pImagePreview, "HDRImagePreview", "imagePreview"},
+        {WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview"), "HDRImagePreview", "imagePreview"},
     };
     for (const auto& w : windows) {
         ASSERT_NE(w.widget, nullptr) << w.className;
@@ -187,7 +195,7 @@ TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
         EXPECT_EQ(w.widget->objectName(), w.objectName);
         EXPECT_FALSE(w.widget->isVisible());
     }
-    EXPECT_EQ(m_pWindow->centralWidget(), m_pWindow->m_pImagePreview);
+    EXPECT_EQ(m_pWindow->centralWidget(), WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview"));
     EXPECT_EQ(m_pWindow->minimumSize(), QSize(1360, 750));
     EXPECT_EQ(m_pWindow->dockOptions(), QMainWindow::DockOptions());
 }
@@ -371,7 +379,8 @@ TEST_F(ConstructionTest, KeyboardShortcutsComeFromTheShippedFile) {
     EXPECT_EQ(m_pWindow->findChild<HDRAlgorithmBrowser*>("HDRalgorithmbrowser")->shortcutCount(), 12);
     EXPECT_EQ(m_pWindow->findChild<HDRAlgorithmBrowser*>("HDRalgorithmbrowser")->findChildren<QShortcut*>().size(), 12);
     // The dock's layer-mode browser shows its variants there.
-    EXPECT_TRUE(bool(m_pWindow->m_pPostProcessingDockWidget->viewHooks.chooseLayerMode));
+    EXPECT_TRUE(bool(
+        WindowPart<HDRPostProcessingDockWidget>(*m_pWindow, "m_pPostProcessingDockWidget")->viewHooks.chooseLayerMode));
     // The compare window's zoom key: one shortcut on its top controls that clicks the zoom button.
     const QList<QShortcut*> compareKeys = m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")
                                               ->TopControls()
@@ -450,7 +459,8 @@ TEST_F(ConstructionTest, PanoramaAndCompareWindowCommands) {
         EXPECT_EQ(m_pWindow->m_pHDRStatistic->Value("m_iPanoramaViewerOpened"), before + 1);
     }
 
-    auto* magnifier = m_pWindow->m_pPostProcessingDockWidget->findChild<PPMagnifierPanel*>();
+    auto* magnifier = WindowPart<HDRPostProcessingDockWidget>(*m_pWindow, "m_pPostProcessingDockWidget")
+                          ->findChild<PPMagnifierPanel*>();
     ASSERT_NE(magnifier, nullptr);
     ASSERT_TRUE(magnifier->showCompareWindow);
     ASSERT_TRUE(magnifier->hdrImage);

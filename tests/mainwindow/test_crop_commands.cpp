@@ -266,7 +266,7 @@ TEST_F(CropCommands, TheWriterBurnsTheSubtitleIntoTheTextBandOnly) {
 
 TEST_F(CropCommands, SavingThroughTheCropWindowWritesTheCropOrNothingWhenCancelled) {
     m_pWindow->m_fnCropWindowBeforeSave = [] { return true; };
-    m_pWindow->m_pPostProcessingDockWidget->setHidden(false);
+    WindowPart<HDRPostProcessingDockWidget>(*m_pWindow, "m_pPostProcessingDockWidget")->setHidden(false);
     const QString path = m_Dir.filePath("cropped.tiff");
     m_pWindow->m_fnSaveDialog = [&] { return path; };
     CCropWindow* window = m_pWindow->findChild<CCropWindow*>("crop_window");

@@ -73,7 +73,8 @@ struct SDisplaySeries {
     // Gives the window its own series back; call before the window goes.
     void Release() {
         if (!series) return;
-        window->m_pExposureSeriesDock->updateSeries(nullptr, true);
+        MainWindowTest::WindowPart<HDRExposureDockWidget>(*window, "m_pExposureSeriesDock")
+            ->updateSeries(nullptr, true);
         window->m_pPostProcessing = nullptr;
         window->m_pDisplayedExposure = nullptr;
         window->m_fnBeforePostProcessingRun = nullptr;
@@ -90,11 +91,13 @@ struct SDisplaySeries {
     CExposureSeries* saved = nullptr;
 };
 
-QImage DisplayPreviewImage(HDRMainWindow* window) { return window->m_pImagePreview->pixmap().toImage(); }
+QImage DisplayPreviewImage(HDRMainWindow* window) {
+    return MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->pixmap().toImage();
+}
 
 // The first tile whose preset changes the picture: one that has active operators.
 HDRPresetGroupBox* DisplayTileWithOperators(HDRMainWindow* window) {
-    HDRPresetsDockWidget* dock = window->m_pPresetsDockWidget;
+    HDRPresetsDockWidget* dock = MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget");
     for (int i = 0; i < dock->presetGroupBoxCount(); ++i) {
         HDRPresetGroupBox* tile = dock->presetGroupBox(i);
         if (tile->m_bFaulty || !tile->postProcessing()) continue;
@@ -120,7 +123,8 @@ TEST(MainWindowDisplay, AppliedPresetReachesThePreview) {
     ASSERT_FALSE(merged.isNull());
 
     window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->setPixmap(QPixmap());
-    emit window->m_pPresetsDockWidget->updatePostProcessing(tile->postProcessing(), tile, false);
+    emit MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")
+        ->updatePostProcessing(tile->postProcessing(), tile, false);
     EXPECT_EQ(window->m_pPostProcessing, tile->postProcessing());
     EXPECT_TRUE(tile->m_bCalculated);
     const QImage applied = DisplayPreviewImage(window.get());
@@ -130,12 +134,14 @@ TEST(MainWindowDisplay, AppliedPresetReachesThePreview) {
     EXPECT_EQ(HDRMainWindow::busyCount(), 0);
 
     // The same tile again: the previous result stays (a changed preview would show a new run).
-    window->m_pImagePreview->setPixmap(QPixmap::fromImage(merged));
-    emit window->m_pPresetsDockWidget->updatePostProcessing(tile->postProcessing(), tile, false);
+    MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->setPixmap(QPixmap::fromImage(merged));
+    emit MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")
+        ->updatePostProcessing(tile->postProcessing(), tile, false);
     EXPECT_EQ(DisplayPreviewImage(window.get()), merged);
     // With the force flag it is recomputed, and the flag is cleared.
     tile->postProcessing()->m_bForceUpdate = true;
-    emit window->m_pPresetsDockWidget->updatePostProcessing(tile->postProcessing(), tile, false);
+    emit MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")
+        ->updatePostProcessing(tile->postProcessing(), tile, false);
     EXPECT_EQ(DisplayPreviewImage(window.get()), applied);
     EXPECT_FALSE(tile->postProcessing()->m_bForceUpdate);
     s.Release();
@@ -166,12 +172,12 @@ TEST(MainWindowDisplay, RealTimeAndEditKinds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         window->m_pPostProcessing = pp;
-        window->m_pPresetsDockWidget->resetLabelHighlights();
+        MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->resetLabelHighlights();
         tile->setHighlighted(true);
         tile->setResetEnabled(false);
-        window->m_pImagePreview->setRefreshEnabled(false);
+        MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->setRefreshEnabled(false);
         const QPixmap marker(8, 8);
-        window->m_pImagePreview->setPixmap(marker);
+        MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->setPixmap(marker);
         AppStateSingleton()->m_bRealTimeMode = c.realTime;
         pp->m_bModified = c.modified;
         pp->m_bPanelModified = c.panel;
@@ -179,11 +185,12 @@ TEST(MainWindowDisplay, RealTimeAndEditKinds) {
 
         window->updateCurrentPostProcessing();
 
-        EXPECT_EQ(window->m_pImagePreview->pixmap().size() != QSize(8, 8), c.computed);
+        EXPECT_EQ(MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->pixmap().size() != QSize(8, 8),
+                  c.computed);
         EXPECT_EQ(tile->m_pResetButton->isEnabled(), c.tileButtons);
         EXPECT_EQ(pp->m_bPanelModified, c.panelFlagAfter);
         if (!c.realTime) {
-            EXPECT_TRUE(window->m_pImagePreview->isRefreshEnabled());
+            EXPECT_TRUE(MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->isRefreshEnabled());
         }
         EXPECT_EQ(HDRMainWindow::busyCount(), 0);
     }
@@ -200,7 +207,7 @@ TEST(MainWindowDisplay, NestedRerendersRestartTheTileTimerOnce) {
     HDRPresetGroupBox* tile = DisplayTileWithOperators(window.get());
     ASSERT_NE(tile, nullptr);
     window->m_pPostProcessing = tile->postProcessing();
-    QTimer& timer = window->m_pPresetsDockWidget->m_PreviewTimer;
+    QTimer& timer = MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->m_PreviewTimer;
     const struct {
         const char* name;
         bool throwInner, throwOuter;
@@ -281,7 +288,7 @@ TEST(MainWindowDisplay, ExposureAndWeightMapShown) {
 
     // Keeping the selection repaints the displayed weight map; without it the merged image.
     window->displayExposureWeightmap(e);
-    window->m_pImagePreview->setPixmap(QPixmap(4, 4));
+    MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->setPixmap(QPixmap(4, 4));
     window->updateExposureDisplay(true, true, false);
     EXPECT_EQ(window->m_pDisplayedExposure, e);
     EXPECT_EQ(DisplayPreviewImage(window.get()), e->CreateMapPixmap(-1, -1).toImage());
@@ -311,7 +318,7 @@ TEST(MainWindowDisplay, EmptySeriesDisablesTheResultActions) {
                        window->actionByName("showExifAct"), window->actionByName("showHistogramAct"),
                        window->actionByName("showHistogramMenuAct"), window->actionByName("showFullscreenAct")})
         EXPECT_FALSE(a->isEnabled()) << window->actionName(a).toStdString();
-    EXPECT_TRUE(window->m_pImagePreview->pixmap().isNull());
+    EXPECT_TRUE(MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->pixmap().isNull());
     s.Release();
     MainWindowTest::CloseAndDestroy(window);
 }
@@ -349,16 +356,19 @@ TEST(MainWindowDisplay, CopyToOriginalReachesTheSeries) {
     const std::vector<u16> expected(current, current + samples);
     const std::vector<u16> darkBefore(dark->m_pImage, dark->m_pImage + samples);
     ASSERT_NE(expected, std::vector<u16>(normal->m_pImage, normal->m_pImage + samples));
-    const bool realTime = window->m_pImagePreview->m_pRealTimeModeButton->isChecked();
+    const bool realTime =
+        MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->m_pRealTimeModeButton->isChecked();
 
-    QPushButton* copy = window->m_pPostProcessingDockWidget->findChild<QPushButton*>(QStringLiteral("Copy2Original"));
+    QPushButton* copy = MainWindowTest::WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget")
+                            ->findChild<QPushButton*>(QStringLiteral("Copy2Original"));
     ASSERT_NE(copy, nullptr);
     copy->click();
     EXPECT_EQ(std::vector<u16>(normal->m_pImage, normal->m_pImage + samples), expected);
     EXPECT_EQ(std::vector<u16>(normal->m_pPreviewImage, normal->m_pPreviewImage + samples), expected);
     EXPECT_EQ(std::vector<u16>(dark->m_pImage, dark->m_pImage + samples), darkBefore);
     EXPECT_FALSE(AppStateSingleton()->m_bPreviewMode);
-    EXPECT_EQ(window->m_pImagePreview->m_pRealTimeModeButton->isChecked(), realTime);
+    EXPECT_EQ(MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->m_pRealTimeModeButton->isChecked(),
+              realTime);
     s.Release();
 }
 
@@ -381,7 +391,7 @@ TEST(MainWindowDisplay, HistogramAndExifDocksFollowTheImageOnDisplay) {
     EXPECT_TRUE(window->actionByName("showHistogramAct")->isEnabled());
     EXPECT_TRUE(window->actionByName("showExifAct")->isEnabled());
     window->show();
-    window->m_pExposureSeriesDock->show();
+    MainWindowTest::WindowPart<HDRExposureDockWidget>(*window, "m_pExposureSeriesDock")->show();
 
     const QImage before = window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->pixmap().toImage();
     ASSERT_FALSE(before.isNull());
@@ -397,7 +407,7 @@ TEST(MainWindowDisplay, HistogramAndExifDocksFollowTheImageOnDisplay) {
 
     emit window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->showHistogram();
     EXPECT_EQ(DisplayPreviewImage(window.get()).size(), QSize(s.series->WorkingWidth(), s.series->WorkingHeight()));
-    EXPECT_TRUE(window->m_pImagePreview->refitFlag());
+    EXPECT_TRUE(MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->refitFlag());
 
     CExposure* second = s.series->m_vecExposures[1];
     window->displayExposureColour(second);

@@ -28,7 +28,7 @@ TEST(DockFinishingWindow, FinishModeWithFilmTypeGrainAndColourTones) {
     CPostProcessing pp;
     auto window = NewMainWindow();
     HDRPostProcessingDockWidget::filmTypeFile().clear();
-    HDRPostProcessingDockWidget* dock = window->m_pPostProcessingDockWidget;
+    HDRPostProcessingDockWidget* dock = WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget");
     auto* film = qobject_cast<PPFilmTypePanel*>(dock->panel("InitializeFilmtypes"));
     auto* tones = qobject_cast<PPColorTonesPanel*>(dock->panel("InitializeColorTones"));
     auto* grain = qobject_cast<PPGrainPanel*>(dock->panel("InitializeGrainEngine"));

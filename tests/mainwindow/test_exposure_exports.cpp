@@ -333,7 +333,7 @@ TEST_F(ExposureExports, LayerFilesCarryTheWeightsAsAlpha) {
                  ".part\"\nmv \"" + QFile::encodeName(record) + ".part\" \"" + QFile::encodeName(record) + "\"\n");
     script.close();
     QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    HDROptionsWindow* options = m_pWindow->m_pOptionsWindow;
+    HDROptionsWindow* options = WindowPart<HDROptionsWindow>(*m_pWindow, "options_window");
     ASSERT_NE(options, nullptr);
     options->m_pExternalEditorLineEdit[options->currentExternalEditor()]->setText(editor);
 

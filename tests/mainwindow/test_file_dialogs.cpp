@@ -97,8 +97,12 @@ protected:
     QString Folder(const char* name) const { return m_Dir.filePath(name); }
     // Options path fields 2 (single images) and 4 (presets), empty or a folder.
     void SetOptionsFolders(bool set) {
-        m_pWindow->m_pOptionsWindow->m_pPathLineEdit[2]->setText(set ? Folder("single") : QString());
-        m_pWindow->m_pOptionsWindow->m_pPathLineEdit[4]->setText(set ? Folder("presets") : QString());
+        WindowPart<HDROptionsWindow>(*m_pWindow, "options_window")
+            ->m_pPathLineEdit[2]
+            ->setText(set ? Folder("single") : QString());
+        WindowPart<HDROptionsWindow>(*m_pWindow, "options_window")
+            ->m_pPathLineEdit[4]
+            ->setText(set ? Folder("presets") : QString());
     }
     void SetLastFolder(const QString& folder) {
         m_pWindow->setLastSaveValue(folder.isEmpty() ? QString() : folder + "/picked.file", "lastDialogPath",
@@ -179,14 +183,14 @@ TEST_F(FileDialogs, StartFolderTitleFilterAndFolderMemory) {
 TEST_F(FileDialogs, TextureDatabaseDialogsFollowTheSingleImagesFolder) {
     // Only the single-images field decides: a presets folder alone changes nothing.
     SetLastFolder(Folder("last"));
-    m_pWindow->m_pOptionsWindow->m_pPathLineEdit[4]->setText(Folder("presets"));
+    WindowPart<HDROptionsWindow>(*m_pWindow, "options_window")->m_pPathLineEdit[4]->setText(Folder("presets"));
     m_sAnswer = Folder("chosen") + "/textures.tdb";
     EXPECT_EQ(m_pWindow->selectTextureDatabaseOpenFile(), m_sAnswer);
     ASSERT_EQ(m_Calls.size(), 1u);
     EXPECT_EQ(m_Calls[0].path, Folder("last"));
     EXPECT_EQ(m_pWindow->getLastSaveValue("lastDialogPath"), Folder("chosen"));
     // With it the dialogs start in the presets folder and never store the choice.
-    m_pWindow->m_pOptionsWindow->m_pPathLineEdit[2]->setText(Folder("single"));
+    WindowPart<HDROptionsWindow>(*m_pWindow, "options_window")->m_pPathLineEdit[2]->setText(Folder("single"));
     m_sAnswer = Folder("last") + "/other.tdb";
     EXPECT_EQ(m_pWindow->selectTextureDatabaseSaveFile(), m_sAnswer);
     ASSERT_EQ(m_Calls.size(), 2u);
@@ -246,7 +250,8 @@ TEST_F(FileDialogs, CurvePickerButtonsUseTheWindowsDialogs) {
 }
 
 TEST_F(FileDialogs, LutAreaAsksForImagesThroughTheWindow) {
-    auto* lut = qobject_cast<HDRLutArea*>(m_pWindow->m_pPostProcessingDockWidget->panel("InitializeLUTArea"));
+    auto* lut = qobject_cast<HDRLutArea*>(
+        WindowPart<HDRPostProcessingDockWidget>(*m_pWindow, "m_pPostProcessingDockWidget")->panel("InitializeLUTArea"));
     ASSERT_NE(lut, nullptr);
     SetLastFolder(Folder("last"));
     m_sAnswer.clear();
@@ -268,7 +273,8 @@ TEST(WebAnimPanel, JpegQualityOfTheSliderValue) {
 }
 
 TEST_F(FileDialogs, AnimationSlotsHandThePanelsQualityAndTextsToTheWindow) {
-    HDRPostProcessingDockWidget* dock = m_pWindow->m_pPostProcessingDockWidget;
+    HDRPostProcessingDockWidget* dock =
+        WindowPart<HDRPostProcessingDockWidget>(*m_pWindow, "m_pPostProcessingDockWidget");
     ASSERT_NE(dock, nullptr);
     auto* panel = qobject_cast<PPWebAnimPanel*>(dock->panel("InitializeWebAnimArea"));
     ASSERT_NE(panel, nullptr);
@@ -301,7 +307,7 @@ TEST_F(FileDialogs, AnimationSlotsHandThePanelsQualityAndTextsToTheWindow) {
 }
 
 TEST_F(FileDialogs, DepthMapSlotOfTheOperatorDockSavesThroughTheWindow) {
-    HDROperatorDockWidget* dock = m_pWindow->m_pHDROperatorDock;
+    HDROperatorDockWidget* dock = WindowPart<HDROperatorDockWidget>(*m_pWindow, "m_pHDROperatorDock");
     ASSERT_NE(dock, nullptr);
     EXPECT_FALSE(dock->m_pDepthmapGroupBox->isVisible());
     auto* series = new CExposureSeries();

@@ -204,8 +204,8 @@ void RunFinishViewOnX() {
     auto window = NewMainWindow();
     HDRPostProcessingDockWidget::filmTypeFile().clear();
     // The options' 2 MP preview.
-    window->m_pOptionsWindow->m_pPreviewSizeSpinBox->setValue(2.0);
-    window->m_pOptionsWindow->applyClicked();
+    WindowPart<HDROptionsWindow>(*window, "options_window")->m_pPreviewSizeSpinBox->setValue(2.0);
+    WindowPart<HDROptionsWindow>(*window, "options_window")->applyClicked();
     window->resize(1920, 1800);
     window->move(0, 0);
     window->show();
@@ -218,7 +218,7 @@ void RunFinishViewOnX() {
 
     // The shipped preset of the fewest operators, applied as a click on its tile applies it: the
     // finish panels then work on its recipe.
-    HDRPresetsDockWidget* presets = window->m_pPresetsDockWidget;
+    HDRPresetsDockWidget* presets = WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget");
     HDRPresetGroupBox* tile = nullptr;
     for (int i = 0; i < presets->presetGroupBoxCount(); ++i) {
         HDRPresetGroupBox* t = presets->presetGroupBox(i);
@@ -226,7 +226,7 @@ void RunFinishViewOnX() {
         if (!tile || t->postProcessing()->m_vOperators.size() < tile->postProcessing()->m_vOperators.size()) tile = t;
     }
     ASSERT_NE(tile, nullptr);
-    HDRPostProcessingDockWidget* dock = window->m_pPostProcessingDockWidget;
+    HDRPostProcessingDockWidget* dock = WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget");
     auto* film = qobject_cast<PPFilmTypePanel*>(dock->panel("InitializeFilmtypes"));
     auto* tones = qobject_cast<PPColorTonesPanel*>(dock->panel("InitializeColorTones"));
     auto* grain = qobject_cast<PPGrainPanel*>(dock->panel("InitializeGrainEngine"));
@@ -263,7 +263,7 @@ void RunFinishViewOnX() {
     ASSERT_FALSE(dock->isExpertMode());
 
     // Panel changes until the 2 MP preview has painted: a film, the natural grain's ISO, a tone.
-    PaintWatch preview(window->m_pImagePreview->m_pLabel);
+    PaintWatch preview(WindowPart<HDRImagePreview>(*window, "imagePreview")->m_pLabel);
     const auto timedChange = [&](const std::function<void()>& change) {
         QTest::qWait(30);
         preview.Arm();
@@ -315,8 +315,9 @@ void RunFinishViewOnX() {
     QFile timing(out + "/finish_view_xcb_timing.log");
     if (timing.open(QIODevice::WriteOnly | QIODevice::Truncate)) timing.write((log.join('\n') + '\n').toUtf8());
     // The preview shows the photograph (many colours), the dock its panels.
-    const QRect previewArea(window->m_pImagePreview->m_pLabel->mapTo(window.get(), QPoint(0, 0)),
-                            window->m_pImagePreview->m_pLabel->size());
+    const QRect previewArea(
+        WindowPart<HDRImagePreview>(*window, "imagePreview")->m_pLabel->mapTo(window.get(), QPoint(0, 0)),
+        WindowPart<HDRImagePreview>(*window, "imagePreview")->m_pLabel->size());
     const int colours = DistinctColours(shot, previewArea.intersected(shot.rect()).adjusted(0, 0, -1, -1));
     std::cout << "preview colours: " << colours << std::endl;
     EXPECT_GT(colours, 100);
@@ -353,7 +354,8 @@ TEST(FinishView, EveryIconButtonOfTheDockShowsAnIcon) {
     auto window = NewMainWindow();
     HDRPostProcessingDockWidget::filmTypeFile().clear();
     int iconOnly = 0;
-    const QStringList empty = EmptyIconButtons(window->m_pPostProcessingDockWidget, &iconOnly);
+    const QStringList empty =
+        EmptyIconButtons(WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget"), &iconOnly);
     EXPECT_GT(iconOnly, 40);
     EXPECT_TRUE(empty.isEmpty()) << empty.size() << " of " << iconOnly << ":\n" << empty.join('\n').toStdString();
     window.reset();

@@ -195,8 +195,8 @@ TEST_F(GreySavers, StartFolderAndFolderMemory) {
     // in the hand-over's source folder when there is one.
     const QString results = m_Dir.filePath("results");
     QDir().mkpath(results);
-    ASSERT_NE(m_pWindow->m_pOptionsWindow, nullptr);
-    m_pWindow->m_pOptionsWindow->m_pPathLineEdit[3]->setText(results);
+    ASSERT_NE(WindowPart<HDROptionsWindow>(*m_pWindow, "options_window"), nullptr);
+    WindowPart<HDROptionsWindow>(*m_pWindow, "options_window")->m_pPathLineEdit[3]->setText(results);
     m_sAnswer = m_Dir.filePath("elsewhere.tiff");
     std::vector<quint16> rgb(4 * 4 * 3, 99);
     m_pWindow->saveFocusPeakingMask(4, 4, rgb.data());

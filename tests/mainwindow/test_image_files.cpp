@@ -78,7 +78,8 @@ protected:
         ASSERT_TRUE(folder.isValid());
         SetProgressDisplayQuery(&ImageFilesDisplayNever);
         window = MainWindowTest::NewMainWindow();
-        rotate = window->m_pRAWDevelopmentWindow->m_pOrientationCheckBox;
+        rotate = MainWindowTest::WindowPart<HDRRAWDevelopmentWindow>(*window, "m_pRAWDevelopmentWindow")
+                     ->m_pOrientationCheckBox;
         ASSERT_NE(rotate, nullptr);
     }
     void TearDown() override {

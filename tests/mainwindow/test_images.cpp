@@ -117,29 +117,31 @@ TEST_F(ImagesTest, OpeningAnImageShowsItInTheCentralView) {
     const QString path = folder.filePath("photo.png");
     ASSERT_TRUE(Gradient(320, 200).save(path));
     m_pWindow->show();
-    EXPECT_FALSE(m_pWindow->m_pImagePreview->isVisible());
+    EXPECT_FALSE(WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->isVisible());
     ASSERT_TRUE(m_pWindow->showImageFile(path));
-    EXPECT_TRUE(m_pWindow->m_pImagePreview->isVisible());
-    EXPECT_EQ(m_pWindow->m_pImagePreview->pixmap().size(), QSize(320, 200));
-    EXPECT_EQ(m_pWindow->m_pImagePreview->pixmap().toImage().pixel(160, 100), Gradient(320, 200).pixel(160, 100));
+    EXPECT_TRUE(WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->isVisible());
+    EXPECT_EQ(WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->pixmap().size(), QSize(320, 200));
+    EXPECT_EQ(WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->pixmap().toImage().pixel(160, 100),
+              Gradient(320, 200).pixel(160, 100));
     EXPECT_FALSE(m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isVisible());
     EXPECT_TRUE(m_pWindow->findChild<QToolBar*>("toolBarImage")->isVisible());
     EXPECT_TRUE(m_pWindow->windowTitle().endsWith(" - " + path));
     EXPECT_EQ(m_pWindow->m_pHDRStatistic->m_iSingleImagesLoaded, 1);
     // The image tool bar's zoom commands.
-    m_pWindow->m_pImagePreview->actualSizeClicked();
-    EXPECT_FLOAT_EQ(m_pWindow->m_pImagePreview->zoom(), 1.0f);
-    m_pWindow->m_pImagePreview->zoomInClicked();
-    EXPECT_FLOAT_EQ(m_pWindow->m_pImagePreview->zoom(), 1.25f);
-    m_pWindow->m_pImagePreview->zoomOutClicked();
-    m_pWindow->m_pImagePreview->zoomOutClicked();
-    EXPECT_FLOAT_EQ(m_pWindow->m_pImagePreview->zoom(), 0.75f);
+    WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->actualSizeClicked();
+    EXPECT_FLOAT_EQ(WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->zoom(), 1.0f);
+    WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->zoomInClicked();
+    EXPECT_FLOAT_EQ(WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->zoom(), 1.25f);
+    WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->zoomOutClicked();
+    WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->zoomOutClicked();
+    EXPECT_FLOAT_EQ(WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->zoom(), 0.75f);
 
     const QString broken = folder.filePath("broken.png");
     WriteFile(broken, "not an image at all");
     EXPECT_FALSE(m_pWindow->showImageFile(broken));
     EXPECT_FALSE(m_pWindow->showImageFile(folder.filePath("missing.tif")));
-    EXPECT_EQ(m_pWindow->m_pImagePreview->pixmap().size(), QSize(320, 200));  // the shown image stays
+    EXPECT_EQ(WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->pixmap().size(),
+              QSize(320, 200));  // the shown image stays
 }
 
 TEST_F(ImagesTest, DataBufferListsRoundTripAndReportEveryFailure) {
@@ -216,7 +218,7 @@ TEST_F(ImagesTest, ImagesOfEveryDepthAreShown) {
     } cases[] = {{deepPath, QSize(8, 4), qRgb(0x80, 0x40, 0xFF)}, {greyPath, QSize(6, 3), qRgb(100, 100, 100)}};
     for (const auto& c : cases) {
         ASSERT_TRUE(m_pWindow->showImageFile(c.path)) << c.path.toStdString();
-        const QImage shown = m_pWindow->m_pImagePreview->pixmap().toImage();
+        const QImage shown = WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->pixmap().toImage();
         EXPECT_EQ(shown.size(), c.size);
         EXPECT_EQ(shown.pixel(1, 1) & 0xFFFFFF, c.pixel & 0xFFFFFF) << c.path.toStdString();
     }
@@ -248,7 +250,7 @@ TEST_F(ImagesTest, OpeningAnImageKeepsTheWindowAnswering) {
 
     EXPECT_GT(ticks, 10);
     EXPECT_TRUE(error.startsWith("freeimage-hang.exr: ")) << error.toStdString();
-    EXPECT_EQ(m_pWindow->m_pImagePreview->pixmap().size(), QSize(64, 48));
+    EXPECT_EQ(WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->pixmap().size(), QSize(64, 48));
     EXPECT_TRUE(m_pWindow->windowTitle().endsWith(" - " + path));
 }
 

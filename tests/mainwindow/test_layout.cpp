@@ -43,7 +43,7 @@ TEST_F(LayoutTest, ClosingKeepsTheLayoutAndTheNextStartCountsOnAndRestoresIt) {
     window->actionByName("showHistogramAct")->setChecked(true);
     window->actionByName("compareWindowAct")->setChecked(true);
     window->actionByName("frameColorAct")->toggle();
-    window->m_pImagePreview->setAdditionalChecked(true);
+    WindowPart<HDRImagePreview>(*window, "imagePreview")->setAdditionalChecked(true);
     window->resize(1500, 900);
     CloseAndDestroy(window, &log);
     EXPECT_NE(log.find("Closing  Time: "), std::string::npos) << log;
@@ -67,12 +67,12 @@ TEST_F(LayoutTest, ClosingKeepsTheLayoutAndTheNextStartCountsOnAndRestoresIt) {
     EXPECT_TRUE(window->actionByName("compareWindowAct")->isChecked());
     EXPECT_TRUE(window->actionByName("frameColorAct")->isChecked());
     EXPECT_EQ(window->actionByName("frameColorAct")->text(), "Rahmenfarbe: Ambient");
-    EXPECT_TRUE(window->m_pImagePreview->isAdditionalChecked());
+    EXPECT_TRUE(WindowPart<HDRImagePreview>(*window, "imagePreview")->isAdditionalChecked());
     EXPECT_EQ(window->size(), QSize(1500, 900));
     // The timeline window is open exactly when there are undo points.
     EXPECT_FALSE(window->actionByName("timelineWindowAct")->isChecked());
     // The start screen stays: the work docks are hidden until something is loaded.
-    EXPECT_FALSE(window->m_pPresetsDockWidget->isVisibleTo(window.get()));
+    EXPECT_FALSE(WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->isVisibleTo(window.get()));
     EXPECT_TRUE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isVisibleTo(window.get()));
     EXPECT_FALSE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")->isVisibleTo(window.get()));
     window.reset();
@@ -139,32 +139,48 @@ TEST_F(LayoutTest, WorkModes) {
                  {7, false, false}};
     for (const auto& m : modes) {
         window->setDockMode(m.mode);
-        EXPECT_EQ(window->m_pExposureSeriesDock->isVisibleTo(window.get()), m.series) << m.mode;
-        EXPECT_EQ(window->m_pHDROperatorDock->isVisibleTo(window.get()), m.series) << m.mode;
-        EXPECT_EQ(window->m_pPresetsDockWidget->isVisibleTo(window.get()), m.postProcessing) << m.mode;
-        EXPECT_EQ(window->m_pPostProcessingDockWidget->isVisibleTo(window.get()), m.postProcessing) << m.mode;
+        EXPECT_EQ(WindowPart<HDRExposureDockWidget>(*window, "m_pExposureSeriesDock")->isVisibleTo(window.get()),
+                  m.series)
+            << m.mode;
+        EXPECT_EQ(WindowPart<HDROperatorDockWidget>(*window, "m_pHDROperatorDock")->isVisibleTo(window.get()), m.series)
+            << m.mode;
+        EXPECT_EQ(WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->isVisibleTo(window.get()),
+                  m.postProcessing)
+            << m.mode;
+        EXPECT_EQ(
+            WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget")->isVisibleTo(window.get()),
+            m.postProcessing)
+            << m.mode;
         EXPECT_EQ(window->actionByName("postProcessingAct")->isChecked(), m.postProcessing) << m.mode;
-        EXPECT_EQ(window->m_pPresetsDockWidget->windowTitle().startsWith(">> "), m.mode == 3) << m.mode;
-        EXPECT_EQ(window->m_pPostProcessingDockWidget->windowTitle().startsWith(">> "), m.mode == 4) << m.mode;
+        EXPECT_EQ(WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->windowTitle().startsWith(">> "),
+                  m.mode == 3)
+            << m.mode;
+        EXPECT_EQ(WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget")
+                      ->windowTitle()
+                      .startsWith(">> "),
+                  m.mode == 4)
+            << m.mode;
     }
     // Showing the presets dock (as clicking its tab does) switches to mode 3.
     window->show();
-    window->m_pPresetsDockWidget->show();
-    EXPECT_TRUE(window->m_pPostProcessingDockWidget->isVisibleTo(window.get()));
-    EXPECT_TRUE(window->m_pPresetsDockWidget->windowTitle().startsWith(">> "));
-    window->m_pExposureSeriesDock->show();
-    EXPECT_FALSE(window->m_pPresetsDockWidget->isVisibleTo(window.get()));
-    EXPECT_TRUE(window->m_pHDROperatorDock->isVisibleTo(window.get()));
+    WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->show();
+    EXPECT_TRUE(
+        WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget")->isVisibleTo(window.get()));
+    EXPECT_TRUE(WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->windowTitle().startsWith(">> "));
+    WindowPart<HDRExposureDockWidget>(*window, "m_pExposureSeriesDock")->show();
+    EXPECT_FALSE(WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->isVisibleTo(window.get()));
+    EXPECT_TRUE(WindowPart<HDROperatorDockWidget>(*window, "m_pHDROperatorDock")->isVisibleTo(window.get()));
     window->hideWorkspaceDocks();
-    EXPECT_FALSE(window->m_pExposureSeriesDock->isVisibleTo(window.get()));
-    EXPECT_FALSE(window->m_pHDROperatorDock->isVisibleTo(window.get()));
+    EXPECT_FALSE(WindowPart<HDRExposureDockWidget>(*window, "m_pExposureSeriesDock")->isVisibleTo(window.get()));
+    EXPECT_FALSE(WindowPart<HDROperatorDockWidget>(*window, "m_pHDROperatorDock")->isVisibleTo(window.get()));
 }
 
 TEST_F(LayoutTest, DefaultLayoutCountsAsAReset) {
     auto window = NewMainWindow();
     window->actionByName("restoreDefaultWindowStateAct")->trigger();
     EXPECT_EQ(window->m_pHDRStatistic->m_iWindowsResetted, 1);
-    EXPECT_EQ(window->dockWidgetArea(window->m_pPostProcessingDockWidget), Qt::RightDockWidgetArea);
+    EXPECT_EQ(window->dockWidgetArea(WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget")),
+              Qt::RightDockWidgetArea);
     EXPECT_EQ(window->dockWidgetArea(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")),
               Qt::BottomDockWidgetArea);
     EXPECT_FALSE(window->actionByName("showInfoAct")->isChecked());
@@ -182,17 +198,17 @@ TEST_F(LayoutTest, FullScreenHidesTheInterfaceAndBringsItBack) {
     window->actionByName("showFullscreenAct")->setChecked(true);
     window->showFullscreenClicked();
     EXPECT_FALSE(window->findChild<QToolBar*>("toolBar")->isVisible());
-    EXPECT_FALSE(window->m_pPresetsDockWidget->isVisible());
+    EXPECT_FALSE(WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->isVisible());
     EXPECT_FALSE(window->actionByName("restoreDefaultWindowStateAct")->isEnabled());
     EXPECT_FALSE(window->actionByName("showInfoAct")->isEnabled());
     window->actionByName("showFullscreenAct")->setChecked(false);
     window->showFullscreenClicked();
     EXPECT_TRUE(window->findChild<QToolBar*>("toolBar")->isVisible());
-    EXPECT_TRUE(window->m_pPresetsDockWidget->isVisible());
+    EXPECT_TRUE(WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->isVisible());
     EXPECT_TRUE(window->actionByName("restoreDefaultWindowStateAct")->isEnabled());
     EXPECT_TRUE(window->actionByName("showInfoAct")->isEnabled());
     EXPECT_TRUE(window->actionByName("postProcessingAct")->isEnabled());
-    EXPECT_FALSE(window->m_pImagePreview->isFitToScreen());  // leaving always shows 1:1
+    EXPECT_FALSE(WindowPart<HDRImagePreview>(*window, "imagePreview")->isFitToScreen());  // leaving always shows 1:1
 }
 
 TEST_F(LayoutTest, WorkspaceAfterLoading) {
@@ -200,10 +216,10 @@ TEST_F(LayoutTest, WorkspaceAfterLoading) {
     window->show();
     window->actionByName("showInfoAct")->setChecked(true);
     window->showWorkspaceAfterLoad(true, false);
-    EXPECT_TRUE(window->m_pExposureSeriesDock->isVisible());
-    EXPECT_TRUE(window->m_pHDROperatorDock->isVisible());
-    EXPECT_FALSE(window->m_pPostProcessingDockWidget->isVisible());
-    EXPECT_TRUE(window->m_pImagePreview->isVisible());
+    EXPECT_TRUE(WindowPart<HDRExposureDockWidget>(*window, "m_pExposureSeriesDock")->isVisible());
+    EXPECT_TRUE(WindowPart<HDROperatorDockWidget>(*window, "m_pHDROperatorDock")->isVisible());
+    EXPECT_FALSE(WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget")->isVisible());
+    EXPECT_TRUE(WindowPart<HDRImagePreview>(*window, "imagePreview")->isVisible());
     EXPECT_TRUE(window->findChild<QToolBar*>("toolBarImage")->isVisible());
     EXPECT_FALSE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isVisible());
     EXPECT_TRUE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")->isVisible());
@@ -215,9 +231,9 @@ TEST_F(LayoutTest, WorkspaceAfterLoading) {
 
     for (bool second : {false, true}) {
         window->showWorkspaceAfterLoad(false, second);
-        EXPECT_FALSE(window->m_pExposureSeriesDock->isVisible());
-        EXPECT_TRUE(window->m_pPresetsDockWidget->isVisible());
-        EXPECT_TRUE(window->m_pPostProcessingDockWidget->isVisible());
+        EXPECT_FALSE(WindowPart<HDRExposureDockWidget>(*window, "m_pExposureSeriesDock")->isVisible());
+        EXPECT_TRUE(WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->isVisible());
+        EXPECT_TRUE(WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget")->isVisible());
     }
 }
 

@@ -79,11 +79,11 @@ protected:
         int w = 0, h = 0;
         EXPECT_NE(m_pWindow->getMasterImage(w, h), nullptr);
         EXPECT_GT(w, 0);
-        const QPixmap shown = m_pWindow->m_pImagePreview->pixmap();
+        const QPixmap shown = WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->pixmap();
         ASSERT_FALSE(shown.isNull());
         // The view shows the series at its working size (aspect kept).
         EXPECT_NEAR(double(shown.width()) / shown.height(), double(width) / height, 0.02);
-        EXPECT_TRUE(m_pWindow->m_pImagePreview->isVisibleTo(m_pWindow.get()));
+        EXPECT_TRUE(WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->isVisibleTo(m_pWindow.get()));
     }
 
     QTemporaryDir m_Folder;
@@ -177,7 +177,7 @@ TEST_F(OpenTest, AFileThatCannotBeReadIsNamedAndLeavesTheSeries) {
     m_pWindow->loadImage(photo);
     ExpectShown(photo, 640, 520);
     CExposureSeries* before = m_pWindow->m_pExposureSeries;
-    const QImage shownBefore = m_pWindow->m_pImagePreview->pixmap().toImage();
+    const QImage shownBefore = WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->pixmap().toImage();
 
     // Not an image at all (dropped by the probe), missing, and an image cut short (the probe
     // passes, the read fails).
@@ -194,7 +194,8 @@ TEST_F(OpenTest, AFileThatCannotBeReadIsNamedAndLeavesTheSeries) {
         EXPECT_EQ(m_pWindow->m_pExposureSeries->Count(), 1);
         EXPECT_EQ(m_pWindow->m_pExposureSeries->m_vecExposures[0]->m_strFilePath, photo);
         EXPECT_EQ(g_pCurrentSource, static_cast<IExposure*>(before));
-        EXPECT_EQ(m_pWindow->m_pImagePreview->pixmap().toImage(), shownBefore) << name.toStdString();
+        EXPECT_EQ(WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->pixmap().toImage(), shownBefore)
+            << name.toStdString();
         ASSERT_EQ(m_Messages.size(), 1) << name.toStdString();
         EXPECT_TRUE(m_Messages[0].contains(name)) << m_Messages[0].toStdString();
     }

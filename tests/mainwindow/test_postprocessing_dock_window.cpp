@@ -31,7 +31,7 @@ TEST(PostProcessingDockWindow, ExpertModeWithThreeOperatorsStacked) {
     ClearSettingsFolder();
     CPostProcessing pp;
     auto window = NewMainWindow();
-    HDRPostProcessingDockWidget* dock = window->m_pPostProcessingDockWidget;
+    HDRPostProcessingDockWidget* dock = WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget");
     ASSERT_EQ(g_pPostProcessingDock, dock);
     // A picture on screen, so that the workspace replaces the start screen.
     QTemporaryDir folder;
@@ -73,7 +73,7 @@ TEST(PostProcessingDockWindow, OptimizerPanelAndItsTypeBrowser) {
     ClearSettingsFolder();
     CPostProcessing pp;
     auto window = NewMainWindow();
-    HDRPostProcessingDockWidget* dock = window->m_pPostProcessingDockWidget;
+    HDRPostProcessingDockWidget* dock = WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget");
     QTemporaryDir folder;
     ASSERT_TRUE(ShowOverGradientPicture(*window, 1600, 1000, folder.path()));
     auto* optimizer = qobject_cast<PPOptimizerPanel*>(dock->panel(QStringLiteral("InitializeOptimizerArea")));
@@ -137,7 +137,7 @@ TEST(PostProcessingDockWindow, OptimizerPanelAndItsTypeBrowser) {
 TEST(PostProcessingDockWindow, OptimizerEstimatesAndRunHooksReachTheWindow) {
     ClearSettingsFolder();
     auto window = NewMainWindow();
-    HDRPostProcessingDockWidget* dock = window->m_pPostProcessingDockWidget;
+    HDRPostProcessingDockWidget* dock = WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget");
     auto* optimizer = qobject_cast<PPOptimizerPanel*>(dock->panel(QStringLiteral("InitializeOptimizerArea")));
     ASSERT_NE(optimizer, nullptr);
     ASSERT_TRUE(PPGetHooks().optimizerEstimate);

@@ -88,7 +88,7 @@ void RunPostProcessingScreen() {
     window->actionByName("postProcessingAct")->setChecked(false);
     window->actionByName("postProcessingAct")->trigger();
     ASSERT_TRUE(window->actionByName("postProcessingAct")->isChecked());
-    HDRPresetsDockWidget* presets = window->m_pPresetsDockWidget;
+    HDRPresetsDockWidget* presets = MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget");
     HDRPresetGroupBox* chosen = nullptr;
     for (int i = 0; i < presets->presetGroupBoxCount() && !chosen; ++i) {
         HDRPresetGroupBox* tile = presets->presetGroupBox(i);
@@ -114,8 +114,9 @@ void RunPostProcessingScreen() {
     QDir().mkpath(out);
     EXPECT_TRUE(shot.save(out + "/postprocessing_mode_xcb.png"));
     // The preview shows the photograph, the histogram dock its picture.
-    const QRect previewArea(window->m_pImagePreview->m_pLabel->mapTo(window.get(), QPoint(0, 0)),
-                            window->m_pImagePreview->m_pLabel->size());
+    const QRect previewArea(MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")
+                                ->m_pLabel->mapTo(window.get(), QPoint(0, 0)),
+                            MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->m_pLabel->size());
     EXPECT_GT(ScreenDistinctColours(shot, previewArea.intersected(shot.rect()).adjusted(0, 0, -1, -1)), 100);
     EXPECT_FALSE(window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->pixmap().isNull());
     EXPECT_FALSE(window->isSeriesDockShown());

@@ -65,13 +65,14 @@ protected:
         window->m_pPostProcessing = nullptr;
         AppStateSingleton()->m_bPreviewMode = true;
         AppStateSingleton()->m_bRealTimeMode = true;
-        preview = window->m_pImagePreview;
+        preview = MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview");
         preview->m_pPreviewModeButton->setChecked(true);
         preview->m_pRealTimeModeButton->setChecked(true);
         window->updateExposureDisplay(false, true, true);
     }
     void TearDown() override {
-        window->m_pExposureSeriesDock->updateSeries(nullptr, true);
+        MainWindowTest::WindowPart<HDRExposureDockWidget>(*window, "m_pExposureSeriesDock")
+            ->updateSeries(nullptr, true);
         window->m_pPostProcessing = nullptr;
         window->m_pDisplayedExposure = nullptr;
         window->m_pExposureSeries = saved;
@@ -85,7 +86,7 @@ protected:
     QImage Shown() const { return preview->pixmap().toImage(); }
     // A preset of the shipped ones that changes the picture, applied in post-processing mode.
     CPostProcessing* ApplyAPreset() {
-        HDRPresetsDockWidget* dock = window->m_pPresetsDockWidget;
+        HDRPresetsDockWidget* dock = MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget");
         for (int i = 0; i < dock->presetGroupBoxCount(); ++i) {
             HDRPresetGroupBox* tile = dock->presetGroupBox(i);
             if (tile->m_bFaulty || !tile->postProcessing()) continue;
@@ -213,7 +214,8 @@ TEST_F(PreviewCommands, GeometryButtonsTransformTheSeries) {
 TEST_F(PreviewCommands, DockPlaybackCountsInTheStatistics) {
     HDRStatistic* statistic = window->m_pHDRStatistic;
     ASSERT_TRUE(statistic);
-    const auto& hooks = window->m_pPostProcessingDockWidget->viewHooks;
+    const auto& hooks =
+        MainWindowTest::WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget")->viewHooks;
     ASSERT_TRUE(hooks.countAnimMode);
     const int before = statistic->Value("m_iAnimModeUsed");
     hooks.countAnimMode();
@@ -287,7 +289,7 @@ TEST_F(PreviewCommands, RadarFollowsThePointer) {
 // The combiner runs with the tile timer stopped and restarts it at 20 ms afterwards; its use is
 // counted and reported.
 TEST_F(PreviewCommands, PresetCombinerPausesTheTileTimer) {
-    HDRPresetsDockWidget* dock = window->m_pPresetsDockWidget;
+    HDRPresetsDockWidget* dock = MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget");
     dock->m_PreviewTimer.start(1000);
     int runs = 0;
     bool timerDuringRun = true;

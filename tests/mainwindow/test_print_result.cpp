@@ -55,7 +55,8 @@ protected:
             call.orientation = printer.pageLayout().orientation();
             call.resolution = printer.resolution();
             call.previewMode = AppStateSingleton()->m_bPreviewMode;
-            call.previewButtonChecked = m_pWindow->m_pImagePreview->m_pPreviewModeButton->isChecked();
+            call.previewButtonChecked =
+                WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->m_pPreviewModeButton->isChecked();
             m_Calls.push_back(call);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(m_sPdf);
@@ -138,7 +139,7 @@ TEST_F(PrintResult, OrientationFollowsThePicture) {
 TEST_F(PrintResult, PrintsTheFullSizePictureWhereThePlacementPutsIt) {
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "pdftoppm is not installed";
     Open(1200, 800);
-    HDRImagePreview* preview = m_pWindow->m_pImagePreview;
+    HDRImagePreview* preview = WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview");
     ASSERT_NE(preview, nullptr);
     // Preview mode on, a zoom of its own.
     if (!preview->m_pPreviewModeButton->isChecked()) preview->m_pPreviewModeButton->toggle();

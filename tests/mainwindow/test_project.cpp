@@ -254,7 +254,7 @@ TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
 // load, the tile is the selected one again and the change is back with its reset button enabled.
 TEST_F(ProjectFiles, PresetsDockStateTravelsWithTheProject) {
     OpenSeries();
-    HDRPresetsDockWidget* dock = m_pWindow->m_pPresetsDockWidget;
+    HDRPresetsDockWidget* dock = WindowPart<HDRPresetsDockWidget>(*m_pWindow, "m_pPresetsDockWidget");
     ASSERT_GE(dock->presetGroupBoxCount(), 3);
     m_pWindow->setDockMode(3);
     dock->resetLabelHighlights();
@@ -643,8 +643,8 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     for (int k = 1; k <= HDRExifDockwidget::kSections; ++k)
         EXPECT_EQ(m_pWindow->findChild<HDRExifDockwidget*>("m_pExifDock")->section(k)->isExpanded(), k <= 2) << k;
     // The timeline (no stand-in any more) is emptied by the reset.
-    EXPECT_EQ(m_pWindow->m_pTimelineDock->entryCount(), 0);
-    EXPECT_EQ(m_pWindow->m_pTimelineDock->m_iLastIndex, -1);
+    EXPECT_EQ(WindowPart<HDRTimelineDockWidget>(*m_pWindow, "timeline_window")->entryCount(), 0);
+    EXPECT_EQ(WindowPart<HDRTimelineDockWidget>(*m_pWindow, "timeline_window")->m_iLastIndex, -1);
     EXPECT_FLOAT_EQ(m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->yaw(), -1.57f);
     EXPECT_FLOAT_EQ(m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->zoom(), 1.3f);
     EXPECT_EQ(m_pWindow->findChild<CSRCompareWindow*>("super_resolution_compare_window")->TopControls()->DisplayMode(),

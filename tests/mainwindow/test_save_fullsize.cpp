@@ -164,8 +164,9 @@ TEST_F(SaveFullSize, APreviewModeSaveIsComputedAgainAtFullSize) {
         }
         // The preview mode is back on, with the button and the preview-size image.
         EXPECT_TRUE(previewMode());
-        if (m_pWindow->m_pImagePreview && m_pWindow->m_pImagePreview->m_pPreviewModeButton) {
-            EXPECT_TRUE(m_pWindow->m_pImagePreview->m_pPreviewModeButton->isChecked());
+        if (WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview") &&
+            WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->m_pPreviewModeButton) {
+            EXPECT_TRUE(WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->m_pPreviewModeButton->isChecked());
         }
         EXPECT_EQ(series->WorkingWidth(), previewWidth);
     }

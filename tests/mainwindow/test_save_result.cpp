@@ -238,7 +238,7 @@ TEST_F(SaveResult, AnEditorReceivesExactlyTheWrittenFile) {
 
     // Beside the master image an existing file is never overwritten: the name gets a stamp.
     // (No suffix here: the options' prefix and suffix have their own test.)
-    m_pWindow->m_pOptionsWindow->m_pExportSuffixLineEdit->clear();
+    WindowPart<HDROptionsWindow>(*m_pWindow, "options_window")->m_pExportSuffixLineEdit->clear();
     const QByteArray photoBefore = SaveFileBytes(m_sPhoto);
     QFile::remove(record);
     ASSERT_TRUE(m_pWindow->resultSaver().saveResultImageAndSendTo(editor, true, ".tiff"));
@@ -317,7 +317,8 @@ TEST_F(SaveResult, TheFilterHostGetsItsFileBackAndOnlyThenTheProgramEnds) {
 // The optimiser learns from saved results only: a written file adds one trend sample of every
 // entry that is on to "optimizer.ini"; a save that fails adds none.
 TEST_F(SaveResult, OnlyAWrittenResultAddsOptimizerTrendSamples) {
-    HDRPostProcessingDockWidget* dock = m_pWindow->m_pPostProcessingDockWidget;
+    HDRPostProcessingDockWidget* dock =
+        WindowPart<HDRPostProcessingDockWidget>(*m_pWindow, "m_pPostProcessingDockWidget");
     ASSERT_NE(dock, nullptr);
     auto* optimizer = qobject_cast<PPOptimizerPanel*>(dock->panel(QStringLiteral("InitializeOptimizerArea")));
     ASSERT_NE(optimizer, nullptr);

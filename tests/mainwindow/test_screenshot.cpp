@@ -109,7 +109,7 @@ TEST(Screenshot, PreviewZoomedWhilePanning) {
     window->addToolBar(Qt::TopToolBarArea, window->findChild<QToolBar*>("toolBarImage"));
     window->findChild<QToolBar*>("toolBarImage")->show();
     QTest::qWait(50);
-    HDRImagePreview* preview = window->m_pImagePreview;
+    HDRImagePreview* preview = WindowPart<HDRImagePreview>(*window, "imagePreview");
     EXPECT_TRUE(preview->isFitToScreen());
     preview->m_pZoomSlider->SetValue(300);
     preview->sliderValueUpdated();

@@ -108,7 +108,7 @@ protected:
         return flags;
     }
     CPostProcessing* ApplyAPreset() {
-        HDRPresetsDockWidget* dock = window->m_pPresetsDockWidget;
+        HDRPresetsDockWidget* dock = MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget");
         for (int i = 0; i < dock->presetGroupBoxCount(); ++i) {
             HDRPresetGroupBox* tile = dock->presetGroupBox(i);
             if (tile->m_bFaulty || !tile->postProcessing()) continue;
@@ -259,12 +259,12 @@ TEST_F(SeriesCommands, ExposureSwitchesAndValues) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.realTime);
         AppStateSingleton()->m_bRealTimeMode = c.realTime;
-        window->m_pImagePreview->setRefreshEnabled(false);
+        MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->setRefreshEnabled(false);
         const quint64 merges = window->m_uMergeCount;
         window->activateExposure(third, c.active);
         EXPECT_EQ(third->m_bActive, c.active);
         EXPECT_EQ(window->m_uMergeCount, merges + (c.merged ? 1 : 0));
-        EXPECT_EQ(window->m_pImagePreview->isRefreshEnabled(), c.refresh);
+        EXPECT_EQ(MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->isRefreshEnabled(), c.refresh);
         EXPECT_TRUE(window->isSeriesDockShown());
     }
     AppStateSingleton()->m_bRealTimeMode = true;
@@ -286,10 +286,10 @@ TEST_F(SeriesCommands, PostProcessingActionStaysChecked) {
     window->actionByName("postProcessingAct")->trigger();  // series mode -> post-processing
     EXPECT_TRUE(window->actionByName("postProcessingAct")->isChecked());
     EXPECT_FALSE(window->isSeriesDockShown());
-    EXPECT_FALSE(window->m_pPresetsDockWidget->isHidden());
+    EXPECT_FALSE(MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->isHidden());
     window->actionByName("postProcessingAct")->trigger();  // the user clicks the checked action
     EXPECT_TRUE(window->actionByName("postProcessingAct")->isChecked());
-    EXPECT_FALSE(window->m_pPresetsDockWidget->isHidden());
+    EXPECT_FALSE(MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->isHidden());
     EXPECT_EQ(MP_UI_GetEditMode(), 0);
     window->editExposureLatitude();
     EXPECT_TRUE(window->isSeriesDockShown());
@@ -324,7 +324,8 @@ TEST_F(SeriesCommands, EventFilter) {
 // The reset of the calculation settings asks first; "Nein" changes nothing, "Ja" resets the
 // load options.
 TEST_F(SeriesCommands, ResetOfCalculationSettingsAsksFirst) {
-    QCheckBox* rotate = window->m_pRAWDevelopmentWindow->m_pOrientationCheckBox;
+    QCheckBox* rotate =
+        MainWindowTest::WindowPart<HDRRAWDevelopmentWindow>(*window, "m_pRAWDevelopmentWindow")->m_pOrientationCheckBox;
     ASSERT_NE(rotate, nullptr);
     rotate->setChecked(true);
     answers = {"Nein"};

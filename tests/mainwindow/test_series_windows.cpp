@@ -40,10 +40,10 @@ TEST(SeriesWindows, LoadOptionsDialogAndCameraWindowPicturesAndTimes) {
     auto window = NewMainWindow();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    ASSERT_EQ(g_pRAWDevelopmentWindow, window->m_pRAWDevelopmentWindow);
-    ASSERT_EQ(g_pHDROperatorDock, window->m_pHDROperatorDock);
+    ASSERT_EQ(g_pRAWDevelopmentWindow, WindowPart<HDRRAWDevelopmentWindow>(*window, "m_pRAWDevelopmentWindow"));
+    ASSERT_EQ(g_pHDROperatorDock, WindowPart<HDROperatorDockWidget>(*window, "m_pHDROperatorDock"));
 
-    HDRRAWDevelopmentWindow* dialog = window->m_pRAWDevelopmentWindow;
+    HDRRAWDevelopmentWindow* dialog = WindowPart<HDRRAWDevelopmentWindow>(*window, "m_pRAWDevelopmentWindow");
     QElapsedTimer timer;
     timer.start();
     dialog->show();
@@ -88,7 +88,7 @@ TEST(SeriesWindows, ImportApplicationShowsTheDockButtonsAndCancelEndsWithoutQues
     auto window = NewMainWindow();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    HDROperatorDockWidget* dock = window->m_pHDROperatorDock;
+    HDROperatorDockWidget* dock = WindowPart<HDROperatorDockWidget>(*window, "m_pHDROperatorDock");
     {
         CCoutCapture capture;
         window->setImportApplication("Photoshop", "FILTER");
@@ -127,8 +127,8 @@ TEST(SeriesWindows, ImportApplicationShowsTheDockButtonsAndCancelEndsWithoutQues
 TEST(SeriesWindows, OperatorDockAndLoadOptionsDialogShareTheDeGhostingValues) {
     ClearSettingsFolder();
     auto window = NewMainWindow();
-    HDROperatorDockWidget* dock = window->m_pHDROperatorDock;
-    HDRRAWDevelopmentWindow* dialog = window->m_pRAWDevelopmentWindow;
+    HDROperatorDockWidget* dock = WindowPart<HDROperatorDockWidget>(*window, "m_pHDROperatorDock");
+    HDRRAWDevelopmentWindow* dialog = WindowPart<HDRRAWDevelopmentWindow>(*window, "m_pRAWDevelopmentWindow");
     ASSERT_NE(dock, nullptr);
     ASSERT_NE(dialog, nullptr);
     dialog->m_pDeGhostLocalComboBox->setCurrentIndex(3);

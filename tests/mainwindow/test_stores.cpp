@@ -260,5 +260,5 @@ TEST_F(StoresTest, UndoPointsByTheOptionsEntry) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(HDROptionsWindow::UndoPointsForIndex(i), expected[i]) << i;
     EXPECT_EQ(HDROptionsWindow::UndoPointsForIndex(-1), 1);
     EXPECT_EQ(HDROptionsWindow::UndoPointsForIndex(6), 1);
-    EXPECT_EQ(m_pWindow->m_pOptionsWindow->maxUndoPoints(), 134217727);
+    EXPECT_EQ(WindowPart<HDROptionsWindow>(*m_pWindow, "options_window")->maxUndoPoints(), 134217727);
 }

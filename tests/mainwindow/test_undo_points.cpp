@@ -128,7 +128,7 @@ protected:
         m_pWindow->showWorkspaceAfterLoad(false, false);
     }
     CExposureSeries* series() { return m_pWindow->m_pExposureSeries; }
-    HDRTimelineDockWidget* timeline() { return m_pWindow->m_pTimelineDock; }
+    HDRTimelineDockWidget* timeline() { return WindowPart<HDRTimelineDockWidget>(*m_pWindow, "timeline_window"); }
     QString folder(int i) const { return SettingsFolder() + QString::asprintf("temp%d", i); }
 
     std::unique_ptr<HDRMainWindow> m_pWindow;
@@ -139,7 +139,7 @@ protected:
 
 TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
     OpenSeries();
-    HDRPresetsDockWidget* presets = m_pWindow->m_pPresetsDockWidget;
+    HDRPresetsDockWidget* presets = WindowPart<HDRPresetsDockWidget>(*m_pWindow, "m_pPresetsDockWidget");
     ASSERT_GE(presets->presetGroupBoxCount(), 2);
     const QString presetName = presets->presetGroupBox(1)->postProcessing()->m_sDisplayName;
     m_pWindow->projectFiles().setPath("/somewhere/users project.lumoraProject");
@@ -223,8 +223,8 @@ TEST_F(UndoPoints, GetUndoWithoutPointsChangesNothing) {
 
 TEST_F(UndoPoints, TheOldestPointsGoAtTheMaximum) {
     OpenSeries();
-    m_pWindow->m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(1);  // 5 points
-    ASSERT_EQ(m_pWindow->m_pOptionsWindow->maxUndoPoints(), 5);
+    WindowPart<HDROptionsWindow>(*m_pWindow, "options_window")->m_pUndoMaxAmount->setCurrentIndex(1);  // 5 points
+    ASSERT_EQ(WindowPart<HDROptionsWindow>(*m_pWindow, "options_window")->maxUndoPoints(), 5);
     for (int i = 0; i < 6; ++i) {
         UndoMarkState(series(), u16(100 + i));
         m_pWindow->setUndo();
@@ -242,7 +242,7 @@ TEST_F(UndoPoints, TheOldestPointsGoAtTheMaximum) {
     EXPECT_EQ(ReadFile(folder(4) + "/mark"), QByteArray::number(5));
 
     // A single point is never removed, however little space is free.
-    m_pWindow->m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(0);  // 1 point
+    WindowPart<HDROptionsWindow>(*m_pWindow, "options_window")->m_pUndoMaxAmount->setCurrentIndex(0);  // 1 point
     m_pWindow->undoPoints().setMinimumFreeGB([] { return 1.0e9; });
     timeline()->m_fnFreeSpaceGB = [] { return 0.5; };
     m_pWindow->undoPoints().checkSpace(false);
@@ -301,7 +301,8 @@ TEST_F(UndoPoints, CopyToTheSourceSavesAPointFirst) {
             written = UndoExposurePixels(series(), 0);
         return true;
     });
-    QPushButton* copy = m_pWindow->m_pPostProcessingDockWidget->findChild<QPushButton*>(QStringLiteral("Copy2Original"));
+    QPushButton* copy = WindowPart<HDRPostProcessingDockWidget>(*m_pWindow, "m_pPostProcessingDockWidget")
+                            ->findChild<QPushButton*>(QStringLiteral("Copy2Original"));
     ASSERT_NE(copy, nullptr);
     copy->click();
     m_pWindow->projectFiles().setWriteCheck(nullptr);
@@ -403,12 +404,12 @@ TEST(UndoTimelineShot, Child) {
         window->showSeriesInPreview();
         ASSERT_TRUE(window->saveUndoPoint());
     }
-    window->m_pTimelineDock->show();
+    WindowPart<HDRTimelineDockWidget>(*window, "timeline_window")->show();
     QTest::qWait(500);
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(shot.save(png));
-    EXPECT_EQ(window->m_pTimelineDock->entryCount(), 3);
+    EXPECT_EQ(WindowPart<HDRTimelineDockWidget>(*window, "timeline_window")->entryCount(), 3);
     SetProgressDisplayQuery(nullptr);
     CloseAndDestroy(window);
 }

@@ -141,7 +141,7 @@ TEST(WindowSendTo, EachMenuEntrySendsToItsEditor) {
     window->loadImage(photo);
     ASSERT_NE(window->m_pExposureSeries, nullptr);
 
-    HDROptionsWindow* options = window->m_pOptionsWindow;
+    HDROptionsWindow* options = WindowPart<HDROptionsWindow>(*window, "options_window");
     ASSERT_NE(options, nullptr);
     const QString record = dir.path() + "/record.txt";
     options->m_pExternalEditorLineEdit[3]->setText(PeripheryRecordingEditor(dir.path(), record));

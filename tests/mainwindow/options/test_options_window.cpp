@@ -752,7 +752,7 @@ TEST(OptionsSendResult, PrefixSuffixStampAndTheEditorsArgument) {
     window->loadImage(photo);
     ASSERT_NE(window->m_pExposureSeries, nullptr);
 
-    HDROptionsWindow* options = window->m_pOptionsWindow;
+    HDROptionsWindow* options = WindowPart<HDROptionsWindow>(*window, "options_window");
     ASSERT_EQ(options, g_pOptionsWindow);
     const QString record = dir.path() + "/record.txt";
     options->m_pExternalEditorLineEdit[5]->setText(OptRecordingEditor(dir.path(), record));
@@ -824,7 +824,7 @@ TEST(OptionsWindowShot, Child) {
     if (png.isEmpty()) GTEST_SKIP() << "started by OnTheVirtualScreen only";
     ClearSettingsFolder();
     auto window = NewMainWindow();
-    HDROptionsWindow* options = window->m_pOptionsWindow;
+    HDROptionsWindow* options = WindowPart<HDROptionsWindow>(*window, "options_window");
     window->show();
     options->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
