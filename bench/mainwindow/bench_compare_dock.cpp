@@ -20,6 +20,19 @@ namespace {
 
 constexpr int kImageW = 1632, kImageH = 1224, kView = 532;
 
+// The before/after pair of the benchmark as the dock's host.
+struct CompareBenchHost : ICompareDockHost {
+    SCompareSources CompareSources() override {
+        SCompareSources s;
+        s.gammaView = true;
+        s.before = {before->data(), kImageW, kImageH};
+        s.after = {after->data(), kImageW, kImageH};
+        return s;
+    }
+    const std::vector<quint16>* before = nullptr;
+    const std::vector<quint16>* after = nullptr;
+};
+
 struct CompareBenchEnvironment {
     CompareBenchEnvironment() {
         before.resize(size_t(kImageW) * kImageH * 3);
@@ -28,14 +41,9 @@ struct CompareBenchEnvironment {
             before[i] = quint16((i * 37) & 0xFFFF);
             after[i] = quint16((i * 91 + 12345) & 0xFFFF);
         }
-        SetCompareSourcesProvider([this] {
-            SCompareSources s;
-            s.gammaView = true;
-            s.before = {before.data(), kImageW, kImageH};
-            s.after = {after.data(), kImageW, kImageH};
-            return s;
-        });
-        view = std::make_unique<CCompareLabel>(nullptr);
+        host.before = &before;
+        host.after = &after;
+        view = std::make_unique<CCompareLabel>(host, nullptr);
         view->resize(kView, kView);
         view->State().compareMode = 3;
         view->State().splitPosition.SetValue(0.4f);
@@ -43,6 +51,7 @@ struct CompareBenchEnvironment {
     }
     GuiBench::SApplication app{"bench_compare_dock"};
     std::vector<quint16> before, after;
+    CompareBenchHost host;
     std::unique_ptr<CCompareLabel> view;
     std::unique_ptr<CLuminanceLabel> strip;
 };

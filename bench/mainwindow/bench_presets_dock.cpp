@@ -18,6 +18,8 @@
 
 #include "docks/hdr_preset_groupbox.h"
 #include "docks/hdr_presets_dock.h"
+#include "docks/hdr_presets_dock_host.h"
+#include "gui/gui_window_services.h"
 #include "mp_engine.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "series/exposure.h"
@@ -25,6 +27,30 @@
 namespace {
 
 constexpr int kUserPresets = 1000;
+
+// A host with no images, browser or preview, as the dock has while no photo is open.
+struct PresetsBenchHost : IPresetsDockHost {
+    void ApplyPreset(CPostProcessing*, HDRPresetGroupBox*) override {}
+    void ApplyPreset(CPostProcessing*, HDRPresetGroupBox*, bool) override {}
+    std::vector<SPresetAddon> AddonPresets() const override { return {}; }
+    void OpenHomepage() override {}
+    QString DialogFolder() const override { return QDir::homePath(); }
+    quint16* CurrentImage(int& width, int& height) override { return width = height = 0, nullptr; }
+    quint16* MasterImage(int& width, int& height) override { return width = height = 0, nullptr; }
+    bool WriteImage(const QString&, const quint16*, int, int) override { return false; }
+    IVariantBrowser* AlgorithmBrowser() override { return nullptr; }
+    void TogglePreviewMode() override {}
+    void SaveViewState() override {}
+    void RestoreViewState() override {}
+};
+
+PresetsBenchHost g_host;
+
+// The window services name the user folder the environment below made (asked once it exists).
+GUI::CDefaultWindowServices& Services() {
+    static GUI::CDefaultWindowServices services(HDRPresetsDockWidget::userSettingsPath());
+    return services;
+}
 constexpr int kPreviewW = 1632, kPreviewH = 1224;
 
 struct PresetsBenchEnvironment {
@@ -87,7 +113,7 @@ void BM_PresetsDockBuild1000(benchmark::State& state) {
     PresetsEnv();
     std::streambuf* saved = std::cout.rdbuf(nullptr);
     for (auto _ : state) {
-        auto dock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen");
+        auto dock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen", g_host, Services());
         benchmark::DoNotOptimize(dock->presetGroupBoxCount());
         state.PauseTiming();
         dock.reset();
@@ -101,7 +127,7 @@ BENCHMARK(BM_PresetsDockBuild1000)->Unit(benchmark::kMillisecond)->Iterations(3)
 void BM_PresetsFilterChange1000(benchmark::State& state) {
     PresetsEnv();
     std::streambuf* saved = std::cout.rdbuf(nullptr);
-    auto dock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen");
+    auto dock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen", g_host, Services());
     dock->resize(dock->width(), 1000);
     dock->show();
     QApplication::processEvents();
@@ -121,7 +147,7 @@ BENCHMARK(BM_PresetsFilterChange1000)->Unit(benchmark::kMillisecond)->UseRealTim
 void BM_PresetsScrollStep1000(benchmark::State& state) {
     PresetsEnv();
     std::streambuf* saved = std::cout.rdbuf(nullptr);
-    auto dock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen");
+    auto dock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen", g_host, Services());
     dock->resize(dock->width(), 1000);
     dock->show();
     QApplication::processEvents();
@@ -143,7 +169,7 @@ BENCHMARK(BM_PresetsScrollStep1000)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_PresetTilePicture2MP(benchmark::State& state) {
     PresetsEnv();
     std::streambuf* saved = std::cout.rdbuf(nullptr);
-    auto dock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen");
+    auto dock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen", g_host, Services());
     HDRPresetGroupBox* tile = dock->presetGroupBox(2);  // "Sommer 1970": three operators
     for (auto _ : state) benchmark::DoNotOptimize(tile->renderPreview());
     dock.reset();
