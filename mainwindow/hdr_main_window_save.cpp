@@ -114,6 +114,7 @@ void HDRMainWindow::createResultSaver() {
                              const QString& metaSourceFile, const SCropData* crop) {
         return writeResultImage(file, pixels, 100, fromSeries, nullptr, width, height, metaSourceFile, crop);
     };
+    host.writeError = [] { return LastResultWriteError(); };
     host.afterSave = [this] {
         return !m_pPostProcessingDockWidget || m_pPostProcessingDockWidget->saveOptimizerTrends();
     };

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <iostream>
@@ -21,6 +22,7 @@
 #include "gui_dialogs.h"
 #include "app/cropdata.h"
 #include "mp_engine.h"
+#include "resultwriter.h"
 
 namespace {
 
@@ -43,6 +45,16 @@ void SaveNotice(QWidget* parent, QMessageBox::Icon icon, const QString& title, c
     box.setStyleSheet(MP_UI_GetScreenWidth() < 3840 ? "QPushButton{min-width:50px; min-height: 20px}"
                                                     : "QPushButton{min-width:80px; min-height: 30px}");
     GUI::ExecMessageBox(box);
+}
+
+QString SaverText(const char* text) { return QCoreApplication::translate("HDRMainWindow", text); }
+
+// The ending a dialog filter stands for: its first pattern ("TIFF 32-Bit (*.tif32 *.tif)" gives
+// ".tif32"); empty when it names none.
+QString FilterEnding(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*(\\.[A-Za-z0-9]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
 // The size of the image in a written file, read from its header; false when it is no image.
@@ -88,12 +100,33 @@ bool CResultSaver::saveResultImage(QString FilePath, bool bSendTo) {
         }
         QString selected = format < uint(kFormatCount) ? QString(kSaveFormats[format].filter) : QString();
         const QString folder = m_Host.lastDialogFolder ? m_Host.lastDialogFolder() : QString();
-        const QString initial = folder + "/" + (m_Host.resultFileName ? m_Host.resultFileName() : QString());
+        // The suggested name carries the preselected type's ending.
+        const QString initial = folder + "/" + (m_Host.resultFileName ? m_Host.resultFileName() : QString()) +
+                                FilterEnding(selected);
         FilePath = m_Host.askSaveFile ? m_Host.askSaveFile(initial, &selected) : QString();
         if (!FilePath.isEmpty() && !bSendTo && m_Host.setLastSaveValue)
             m_Host.setLastSaveValue(FilePath, "lastDialogPath", true);
+        // A name typed without a known ending takes the type chosen in the dialog, else the
+        // remembered one.
+        if (!FilePath.isEmpty() && ResultFormatOf(FilePath).id == EResultFormat::None) {
+            QString ending = FilterEnding(selected);
+            if (ResultFormatOf(ending).id == EResultFormat::None && format < uint(kFormatCount))
+                ending = QLatin1String(kSaveFormats[format].ending);
+            if (ResultFormatOf(ending).id != EResultFormat::None) FilePath += ending;
+        }
     }
     if (FilePath.isEmpty()) {
+        restartPreviews();
+        return false;
+    }
+    if (ResultFormatOf(FilePath).id == EResultFormat::None) {
+        std::cout << "saveResultImage: no file type for " << FilePath.toStdString() << std::endl;
+        SaveNotice(m_Host.dialogParent, QMessageBox::Warning,
+                   SaverText(QT_TRANSLATE_NOOP("HDRMainWindow", "Speichern fehlgeschlagen")),
+                   SaverText(QT_TRANSLATE_NOOP("HDRMainWindow",
+                                               "Der Dateiname nennt kein bekanntes Bildformat (zum Beispiel .jpg, "
+                                               ".tif, .tiff, .png):")) +
+                       "\n" + QDir::toNativeSeparators(FilePath));
         restartPreviews();
         return false;
     }
@@ -159,6 +192,15 @@ bool CResultSaver::saveResultImage(QString FilePath, bool bSendTo) {
         FinishProgress();
     }
     std::cout << "saveResultImage: " << FilePath.toStdString() << (written ? " written" : " not written") << std::endl;
+    if (!written) {
+        // Told by the window that stays: the progress window is gone by now.
+        const QString reason = m_Host.writeError ? m_Host.writeError() : QString();
+        SaveNotice(m_Host.dialogParent, QMessageBox::Warning,
+                   SaverText(QT_TRANSLATE_NOOP("HDRMainWindow", "Speichern fehlgeschlagen")),
+                   SaverText(QT_TRANSLATE_NOOP("HDRMainWindow", "Das Ergebnisbild konnte nicht gespeichert werden:")) +
+                       "\n" + QDir::toNativeSeparators(ResultStoredName(FilePath)) +
+                       (reason.isEmpty() ? QString() : "\n" + reason));
+    }
     // The optimiser learns from results that were saved, never from a failed save.
     if (written && m_Host.afterSave && !m_Host.afterSave())
         std::cout << "saveResultImage: the optimiser's trends could not be stored" << std::endl;
@@ -278,12 +320,14 @@ bool CResultSaver::saveResultImageAndSendTo(QString ExternalEditor, bool useOrig
                               height == seriesHeight;
         if (!verified) {
             std::cout << "Hand-back to the filter host failed: " << path.toStdString() << std::endl;
-            SaveNotice(m_Host.dialogParent, QMessageBox::Warning,
-                       QCoreApplication::translate("HDRMainWindow", "Export nicht möglich"),
-                       QCoreApplication::translate("HDRMainWindow",
-                                                   "Das Ergebnis konnte nicht an das Filter-Plugin "
-                                                   "übergeben werden.") +
-                           "\n" + QDir::toNativeSeparators(path));
+            // A file that was not written has been reported by the save.
+            if (written)
+                SaveNotice(m_Host.dialogParent, QMessageBox::Warning,
+                           QCoreApplication::translate("HDRMainWindow", "Export nicht möglich"),
+                           QCoreApplication::translate("HDRMainWindow",
+                                                       "Das Ergebnis konnte nicht an das Filter-Plugin "
+                                                       "übergeben werden.") +
+                               "\n" + QDir::toNativeSeparators(path));
             return false;
         }
         MP_UI_SetSaveQuery(0);

@@ -50,6 +50,8 @@ public:
         std::function<bool(const QString& file, const quint16* pixels, bool fromSeries, int width, int height,
                            const QString& metaSourceFile, const SCropData* crop)>
             writeImage;
+        // Why the last writeImage failed, in the user's language (empty: no reason known).
+        std::function<QString()> writeError;
         // After a written save: the optimiser learns from it; false when its trends were not stored.
         std::function<bool()> afterSave;
         // The send: the program works as a filter plug-in; the hand-over's export folder and

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -22,6 +23,8 @@ namespace {
 constexpr int kSaveStep = 4;  // progress step id of saving
 
 QString WriterText(const char* text) { return QCoreApplication::translate("HDRMainWindow", text); }
+
+thread_local QString t_lastWriteError;
 
 struct BitmapDeleter {
     void operator()(FIBITMAP* bitmap) const {
@@ -76,7 +79,11 @@ void Fill48(FIBITMAP* bitmap, const u16* pixels, int width, int height, const CR
     });
 }
 
-void ReportSaveResult(bool saved, const QString& file, const CResultWriterHost& host, bool reportSuccess = true) {
+// The outcome of a write: a failure is kept for LastResultWriteError with the reason the last
+// file save gave (reason: the text when the write did not get that far).
+void ReportSaveResult(bool saved, const QString& file, const CResultWriterHost& host, bool reportSuccess = true,
+                      const QString& reason = QString()) {
+    t_lastWriteError = saved ? QString() : (reason.isEmpty() ? ResultWriteErrorText(LastBitmapSaveError()) : reason);
     if (!saved) {
         host.postProgressMessage(kSaveStep,
                                  WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Dateifehler:")) + " " + file + " " +
@@ -97,6 +104,7 @@ void DropDamagedTiffIptc(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap) {
 }
 
 void ReportOutOfMemory(const CResultWriterHost& host) {
+    t_lastWriteError = WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Nicht genug Arbeitsspeicher zum Speichern verfügbar."));
     host.sendProgressMessage(
         kSaveStep,
         WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Nicht genug Arbeitsspeicher zum Speichern verfügbar.")), 2,
@@ -148,6 +156,26 @@ long TiffIptcLength(const BYTE* d, long size) {
 }
 
 }  // namespace
+
+QString LastResultWriteError() { return t_lastWriteError; }
+
+QString ResultWriteErrorText(int errorNumber) {
+    switch (errorNumber) {
+        case 0: return QString();
+        case EACCES:
+        case EPERM:
+        case EROFS: return WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Die Datei oder ihr Ordner ist schreibgeschützt."));
+        case ENOSPC:
+        case EDQUOT: return WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Auf dem Datenträger ist nicht genug Platz."));
+        case EISDIR: return WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Unter diesem Namen gibt es einen Ordner."));
+        case ENOENT:
+        case ENOTDIR: return WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Der Ordner existiert nicht."));
+        case -1: return WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Das Bild konnte in diesem Format nicht geschrieben werden."));
+        default:
+            return WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Schreibfehler:")) + " " +
+                   QString::fromLocal8Bit(std::strerror(errorNumber));
+    }
+}
 
 bool FreeImageKeepsTiffIptc() {
     // Some FreeImage builds hand libtiff the IPTC block's length in long words while libtiff takes
@@ -298,9 +326,13 @@ bool CResultWriter::writeResultImage(const QString& file, const u16* pixels, int
                                      const SCropData* crop) const {
     MP_UI_ReleaseScratchBuffer();
     const SResultFormat format = ResultFormatOf(file);
-    if (format.id == EResultFormat::None) return false;  // no file, no message
+    if (format.id == EResultFormat::None) {
+        // No file and no progress message: the caller tells the user.
+        t_lastWriteError = WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Das Dateiformat ist unbekannt."));
+        return false;
+    }
     if (!pixels || width < 1 || height < 1) {
-        ReportSaveResult(false, file, m_Host);
+        ReportSaveResult(false, file, m_Host, true, WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Es gibt kein Bild.")));
         return false;
     }
 
@@ -361,7 +393,8 @@ bool CResultWriter::writeResultImage(const QString& file, const u16* pixels, int
     }
     if (converted != MP_SUCCESS) {
         std::cerr << "Result image conversion failed: " << converted << std::endl;
-        ReportSaveResult(false, file, m_Host);
+        ReportSaveResult(false, file, m_Host, true,
+                         WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Das Bild konnte nicht umgewandelt werden.")));
         return false;
     }
 
@@ -399,7 +432,10 @@ bool CResultWriter::saveHDRImage(const QString& file, unsigned width, unsigned h
     (void)height;
     MP_UI_ReleaseScratchBuffer();
     const SResultFormat format = ResultFormatOf(file);
-    if (format.depth != 32) return false;
+    if (format.depth != 32) {
+        t_lastWriteError = WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Das Dateiformat ist unbekannt."));
+        return false;
+    }
     if (!bitmap) {
         ReportOutOfMemory(m_Host);
         return false;
@@ -434,9 +470,12 @@ bool CResultWriter::saveTiffWithAlpha(const QString& file, const u16* pixels, co
     const QString lower = file.toLower();
     const bool eight = EndsWith(lower, ".tif");
     const bool sixteen = EndsWith(lower, ".tiff");
-    if (!eight && !sixteen) return false;
+    if (!eight && !sixteen) {
+        t_lastWriteError = WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Das Dateiformat ist unbekannt."));
+        return false;
+    }
     if (!pixels || width < 1 || height < 1 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) {
-        ReportSaveResult(false, file, m_Host, false);
+        ReportSaveResult(false, file, m_Host, false, WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Es gibt kein Bild.")));
         return false;
     }
     // Alpha needs both maps; without them the image is written opaque.

@@ -30,6 +30,12 @@ SResultFormat ResultFormatOf(const QString& file);
 // The name the file is stored under: ".pn8" becomes ".png" and ".tif32" ".tif" (any case).
 QString ResultStoredName(const QString& file);
 
+// Why the last result write on this thread failed, in the user's language (the unknown
+// format, the memory, a read-only file or folder, a full disk, ...); empty after a written file.
+QString LastResultWriteError();
+// The user's text for the system error number of a failed write (LastBitmapSaveError).
+QString ResultWriteErrorText(int errorNumber);
+
 // Save flags from the options' controls.
 int ResultJpegFlags(int quality, const SFileFormatOptions& options);
 int ResultTiffFlag(int compressionIndex);

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +14,15 @@
 
 namespace {
 
+thread_local int t_lastSaveError = 0;
+std::atomic<int> g_faultError{0};
+std::atomic<bool> g_faultAtCreate{false};
+
 // FreeImage's stream on a descriptor: plain POSIX reads, writes and seeks that remember any failure.
 struct DescriptorStream {
     int fd = -1;
     bool failed = false;
+    int error = 0;  // errno of the first failed write
 };
 
 unsigned DLL_CALLCONV StreamRead(void* buffer, unsigned size, unsigned count, fi_handle handle) {
@@ -36,10 +43,13 @@ unsigned DLL_CALLCONV StreamWrite(void* buffer, unsigned size, unsigned count, f
     auto* s = static_cast<DescriptorStream*>(handle);
     const size_t total = (size_t)size * count;
     size_t done = 0;
+    const int fault = g_faultAtCreate.load() ? 0 : g_faultError.load();
     while (done < total) {
-        const ssize_t n = ::write(s->fd, static_cast<const char*>(buffer) + done, total - done);
+        if (fault != 0) errno = fault;
+        const ssize_t n = fault != 0 ? -1 : ::write(s->fd, static_cast<const char*>(buffer) + done, total - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            if (!s->failed) s->error = n < 0 ? errno : ENOSPC;
             s->failed = true;
             break;
         }
@@ -62,6 +72,10 @@ long DLL_CALLCONV StreamTell(fi_handle handle) {
 int CreateSibling(const QString& target, QString* path) {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
+    if (g_faultAtCreate.load() && g_faultError.load() != 0) {
+        errno = g_faultError.load();
+        return -1;
+    }
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString candidate = folder + QStringLiteral("/.") + info.fileName().left(40) +
                                   QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
@@ -77,7 +91,12 @@ int CreateSibling(const QString& target, QString* path) {
 
 }  // namespace
 
-bool SaveBitmapToDescriptor(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int fd, int flags) {
+namespace {
+
+// SaveBitmapToDescriptor with the reason of a failure: errno of the failed write, -1 when
+// FreeImage refused without one.
+bool SaveToDescriptor(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int fd, int flags, int* error) {
+    *error = -1;
     if (!bitmap || fd < 0) return false;
     DescriptorStream stream;
     stream.fd = fd;
@@ -87,11 +106,33 @@ bool SaveBitmapToDescriptor(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int fd, 
     io.seek_proc = StreamSeek;
     io.tell_proc = StreamTell;
     const BOOL saved = FreeImage_SaveToHandle(format, bitmap, &io, static_cast<fi_handle>(&stream), flags);
+    if (stream.failed) *error = stream.error;
+    if (saved && !stream.failed) *error = 0;
     return saved && !stream.failed;
 }
 
+// Remembers the reason of the save's outcome for LastBitmapSaveError.
+bool SaveOutcome(bool ok, int error) {
+    t_lastSaveError = ok ? 0 : (error != 0 ? error : -1);
+    return ok;
+}
+
+}  // namespace
+
+int LastBitmapSaveError() { return t_lastSaveError; }
+
+void SetBitmapSaveFault(int errorNumber, bool atCreate) {
+    g_faultAtCreate.store(atCreate);
+    g_faultError.store(errorNumber);
+}
+
+bool SaveBitmapToDescriptor(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int fd, int flags) {
+    int error = 0;
+    return SaveToDescriptor(format, bitmap, fd, flags, &error);
+}
+
 bool SaveBitmapReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& requested, int flags) {
-    if (!bitmap || requested.isEmpty()) return false;
+    if (!bitmap || requested.isEmpty()) return SaveOutcome(false, requested.isEmpty() ? ENOENT : -1);
     // A symbolic link stays a link: the file it points to is replaced.
     QString target = requested;
     struct stat link;
@@ -104,21 +145,27 @@ bool SaveBitmapReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QStri
     const QByteArray targetName = target.toUtf8();
     struct stat existing;
     const bool exists = ::stat(targetName.constData(), &existing) == 0;
-    if (exists && (!S_ISREG(existing.st_mode) || ::access(targetName.constData(), W_OK) != 0)) return false;
+    if (exists && !S_ISREG(existing.st_mode)) return SaveOutcome(false, S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
+    if (exists && ::access(targetName.constData(), W_OK) != 0) return SaveOutcome(false, errno);
 
     QString partPath;
     const int fd = CreateSibling(target, &partPath);
-    if (fd < 0) return false;
+    if (fd < 0) return SaveOutcome(false, errno);
     const QByteArray partName = partPath.toUtf8();
 
-    bool ok = SaveBitmapToDescriptor(format, bitmap, fd, flags);
-    if (ok && exists) ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-    if (ok) ok = ::fdatasync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(partName.constData(), targetName.constData()) == 0;
+    int error = 0;
+    bool ok = SaveToDescriptor(format, bitmap, fd, flags, &error);
+    auto step = [&](bool done) {
+        if (!done && error == 0) error = errno;
+        return done;
+    };
+    if (ok && exists) ok = step(::fchmod(fd, existing.st_mode & 07777) == 0);
+    if (ok) ok = step(::fdatasync(fd) == 0);
+    if (::close(fd) != 0 && ok) ok = step(false);
+    if (ok) ok = step(::rename(partName.constData(), targetName.constData()) == 0);
     if (!ok) {
         ::unlink(partName.constData());
-        return false;
+        return SaveOutcome(false, error);
     }
     // The new name reaches the disk with the folder.
     const int dir = ::open(QFileInfo(target).absolutePath().toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -126,5 +173,5 @@ bool SaveBitmapReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QStri
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return SaveOutcome(true, 0);
 }

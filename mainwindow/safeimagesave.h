@@ -14,6 +14,16 @@
 // link keeps pointing at the file, which is replaced.
 bool SaveBitmapReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& target, int flags);
 
+// Why the last SaveBitmapReplacing on this thread failed: the system's error number (EACCES and
+// EROFS for a file or folder that may not be written, ENOSPC for a full disk, EISDIR, ...), -1
+// when FreeImage refused the image without a system error, 0 after a success.
+int LastBitmapSaveError();
+
+// Test seam: from now on every SaveBitmapReplacing fails with this error number, either when it
+// creates its new file (atCreate) or at the first write into it, as a read-only folder or a full
+// disk would make it fail. 0 ends the fault.
+void SetBitmapSaveFault(int errorNumber, bool atCreate);
+
 // The same into an already open file descriptor (the file is written from its current
 // position; the descriptor stays open). False when FreeImage or a write fails. Exposed for tests
 // of full devices.

@@ -1874,6 +1874,54 @@
         <source>My Curve</source>
         <translation>Meine Kurve</translation>
     </message>
+    <message>
+        <source>Die Datei oder ihr Ordner ist schreibgeschützt.</source>
+        <translation>Die Datei oder ihr Ordner ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>Auf dem Datenträger ist nicht genug Platz.</source>
+        <translation>Auf dem Datenträger ist nicht genug Platz.</translation>
+    </message>
+    <message>
+        <source>Unter diesem Namen gibt es einen Ordner.</source>
+        <translation>Unter diesem Namen gibt es einen Ordner.</translation>
+    </message>
+    <message>
+        <source>Der Ordner existiert nicht.</source>
+        <translation>Der Ordner existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte in diesem Format nicht geschrieben werden.</source>
+        <translation>Das Bild konnte in diesem Format nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Schreibfehler:</source>
+        <translation>Schreibfehler:</translation>
+    </message>
+    <message>
+        <source>Das Dateiformat ist unbekannt.</source>
+        <translation>Das Dateiformat ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>Es gibt kein Bild.</source>
+        <translation>Es gibt kein Bild.</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht umgewandelt werden.</source>
+        <translation>Das Bild konnte nicht umgewandelt werden.</translation>
+    </message>
+    <message>
+        <source>Speichern fehlgeschlagen</source>
+        <translation>Speichern fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Der Dateiname nennt kein bekanntes Bildformat (zum Beispiel .jpg, .tif, .tiff, .png):</source>
+        <translation>Der Dateiname nennt kein bekanntes Bildformat (zum Beispiel .jpg, .tif, .tiff, .png):</translation>
+    </message>
+    <message>
+        <source>Das Ergebnisbild konnte nicht gespeichert werden:</source>
+        <translation>Das Ergebnisbild konnte nicht gespeichert werden:</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>

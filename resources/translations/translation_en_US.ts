@@ -1874,6 +1874,54 @@
         <source>My Curve</source>
         <translation>My Curve</translation>
     </message>
+    <message>
+        <source>Die Datei oder ihr Ordner ist schreibgeschützt.</source>
+        <translation>The file or its folder is read-only.</translation>
+    </message>
+    <message>
+        <source>Auf dem Datenträger ist nicht genug Platz.</source>
+        <translation>There is not enough space on the disk.</translation>
+    </message>
+    <message>
+        <source>Unter diesem Namen gibt es einen Ordner.</source>
+        <translation>A folder has this name.</translation>
+    </message>
+    <message>
+        <source>Der Ordner existiert nicht.</source>
+        <translation>The folder does not exist.</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte in diesem Format nicht geschrieben werden.</source>
+        <translation>The image could not be written in this format.</translation>
+    </message>
+    <message>
+        <source>Schreibfehler:</source>
+        <translation>Write error:</translation>
+    </message>
+    <message>
+        <source>Das Dateiformat ist unbekannt.</source>
+        <translation>The file format is unknown.</translation>
+    </message>
+    <message>
+        <source>Es gibt kein Bild.</source>
+        <translation>There is no image.</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht umgewandelt werden.</source>
+        <translation>The image could not be converted.</translation>
+    </message>
+    <message>
+        <source>Speichern fehlgeschlagen</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>Der Dateiname nennt kein bekanntes Bildformat (zum Beispiel .jpg, .tif, .tiff, .png):</source>
+        <translation>The file name does not name a known image format (for example .jpg, .tif, .tiff, .png):</translation>
+    </message>
+    <message>
+        <source>Das Ergebnisbild konnte nicht gespeichert werden:</source>
+        <translation>The result image could not be saved:</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>

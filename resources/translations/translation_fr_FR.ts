@@ -1874,6 +1874,54 @@
         <source>My Curve</source>
         <translation>Ma courbe</translation>
     </message>
+    <message>
+        <source>Die Datei oder ihr Ordner ist schreibgeschützt.</source>
+        <translation>Le fichier ou son dossier est protégé en écriture.</translation>
+    </message>
+    <message>
+        <source>Auf dem Datenträger ist nicht genug Platz.</source>
+        <translation>Il n&apos;y a pas assez d&apos;espace sur le disque.</translation>
+    </message>
+    <message>
+        <source>Unter diesem Namen gibt es einen Ordner.</source>
+        <translation>Un dossier porte ce nom.</translation>
+    </message>
+    <message>
+        <source>Der Ordner existiert nicht.</source>
+        <translation>Le dossier n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte in diesem Format nicht geschrieben werden.</source>
+        <translation>L&apos;image n&apos;a pas pu être écrite dans ce format.</translation>
+    </message>
+    <message>
+        <source>Schreibfehler:</source>
+        <translation>Erreur d&apos;écriture :</translation>
+    </message>
+    <message>
+        <source>Das Dateiformat ist unbekannt.</source>
+        <translation>Le format de fichier est inconnu.</translation>
+    </message>
+    <message>
+        <source>Es gibt kein Bild.</source>
+        <translation>Il n&apos;y a pas d&apos;image.</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht umgewandelt werden.</source>
+        <translation>L&apos;image n&apos;a pas pu être convertie.</translation>
+    </message>
+    <message>
+        <source>Speichern fehlgeschlagen</source>
+        <translation>Échec de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Der Dateiname nennt kein bekanntes Bildformat (zum Beispiel .jpg, .tif, .tiff, .png):</source>
+        <translation>Le nom du fichier n&apos;indique aucun format d&apos;image connu (par exemple .jpg, .tif, .tiff, .png) :</translation>
+    </message>
+    <message>
+        <source>Das Ergebnisbild konnte nicht gespeichert werden:</source>
+        <translation>L&apos;image résultat n&apos;a pas pu être enregistrée :</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>

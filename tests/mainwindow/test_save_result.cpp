@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +28,7 @@
 #include "app/cropdata.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/result_saver.h"
+#include "mainwindow/safeimagesave.h"
 #include "mainwindow/texture_library.h"
 #include "postprocessing/panels/pp_optimizer_panel.h"
 #include "postprocessing/panels/pp_optimizer_trends.h"
@@ -165,6 +168,8 @@ TEST_F(SaveResult, FormatsAreWrittenAndRemembered) {
     // An ending outside the table writes nothing and leaves the memory; a send leaves it too.
     EXPECT_FALSE(m_pWindow->saveResultImage(m_Dir.filePath("results/out.bmp")));
     EXPECT_EQ(LastFormat(), "6");
+    ASSERT_EQ(m_Messages.size(), 1);
+    EXPECT_TRUE(m_Messages[0].contains("out.bmp")) << m_Messages[0].toStdString();
     EXPECT_TRUE(m_pWindow->saveResultImage(m_Dir.filePath("results/sent.tiff"), true));
     EXPECT_EQ(LastFormat(), "6");
     EXPECT_EQ(CResultSaver::saveFormatIndex("a.tif32"), 5);
@@ -184,6 +189,77 @@ TEST_F(SaveResult, TheDialogPathIsRememberedAndACancelWritesNothing) {
     m_pWindow->m_fnSaveDialog = [] { return QString(); };
     EXPECT_FALSE(m_pWindow->saveResultImage());
     EXPECT_EQ(LastFormat(), "2");
+}
+
+// A name without an ending, as typed or as the dialog suggests it, takes the type chosen in the
+// dialog (here the preselected, remembered one; JPEG without a memory).
+TEST_F(SaveResult, ANameWithoutEndingTakesTheDialogsType) {
+    QDir().mkpath(m_Dir.filePath("typed"));
+    m_pWindow->m_fnSaveDialog = [&] { return m_Dir.filePath("typed/result"); };
+    ASSERT_TRUE(m_pWindow->saveResultImage());
+    EXPECT_EQ(SaveReadBack(m_Dir.filePath("typed/result.jpg")).type, FIT_BITMAP);
+    EXPECT_EQ(LastFormat(), "1");
+
+    QSettings(SettingsFolder() + "lastsaveformat.ini", QSettings::IniFormat).setValue("lastSavedFormat", 2);
+    m_pWindow->m_fnSaveDialog = [&] { return m_Dir.filePath("typed/second"); };
+    ASSERT_TRUE(m_pWindow->saveResultImage());
+    EXPECT_EQ(SaveReadBack(m_Dir.filePath("typed/second.tiff")).type, FIT_RGB16);
+    EXPECT_EQ(QDir(m_Dir.filePath("typed")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"result.jpg", "second.tiff"}));
+    EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
+}
+
+// File > Save Result Image is there for every loaded picture, not only the green button.
+TEST_F(SaveResult, TheSaveActionIsEnabledWithAPicture) {
+    QAction* save = m_pWindow->actionByName("saveResultImageAct");
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->isEnabled());
+    const QString chosen = m_Dir.filePath("by the menu.tiff");
+    m_pWindow->m_fnSaveDialog = [&] { return chosen; };
+    save->trigger();
+    EXPECT_EQ(SaveReadBack(chosen).width, m_iWidth);
+}
+
+// A save that fails says what and why in a box of the main window (the progress window closes
+// with the save); the earlier file stays as it was and nothing is left beside it.
+TEST_F(SaveResult, AFailedSaveTellsWhatAndWhy) {
+    const QString folder = m_Dir.filePath("kept");
+    QDir().mkpath(folder);
+    const QString old = folder + "/result.tiff";
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the previous result");
+    }
+    const struct {
+        int error;
+        bool atCreate;
+        const char* reason;
+    } cases[] = {
+        {EACCES, true, "schreibgeschützt"},
+        {EROFS, true, "schreibgeschützt"},
+        {ENOSPC, false, "nicht genug Platz"},
+    };
+    for (const auto& c : cases) {
+        for (bool sendTo : {false, true}) {
+            m_Messages.clear();
+            SetBitmapSaveFault(c.error, c.atCreate);
+            const bool written = sendTo ? m_pWindow->resultSaver().saveResultImageAndSendTo(
+                                              RecordingEditor(m_Dir.filePath("record.txt")), false, ".tiff")
+                                        : m_pWindow->saveResultImage(old);
+            SetBitmapSaveFault(0, false);
+            EXPECT_FALSE(written) << c.reason;
+            ASSERT_EQ(m_Messages.size(), 1) << c.reason << " " << sendTo;
+            EXPECT_TRUE(m_Messages[0].contains(c.reason)) << m_Messages[0].toStdString();
+            EXPECT_TRUE(m_Messages[0].contains(sendTo ? ".tiff" : "result.tiff")) << m_Messages[0].toStdString();
+            EXPECT_EQ(SaveFileBytes(old), QByteArray("the previous result"));
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"result.tiff"});
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(m_Dir.filePath("record.txt"))) << "no editor for a file not written";
+    m_Messages.clear();
+    EXPECT_TRUE(m_pWindow->saveResultImage(old));
+    EXPECT_TRUE(m_Messages.isEmpty());
 }
 
 TEST_F(SaveResult, AFailedSaveKeepsTheOldFile) {
@@ -395,7 +471,7 @@ TEST(ResultSaverHost, ThePictureGoesThroughTheHostsWriter) {
     };
     CResultSaver saver(host);
     EXPECT_TRUE(saver.saveResultImage());
-    EXPECT_EQ(calls, (QStringList{"pause", "dialog /last/Name TIFF 16-Bit (*.tiff)", "lastDialogPath=out.jpg folder",
+    EXPECT_EQ(calls, (QStringList{"pause", "dialog /last/Name.tiff TIFF 16-Bit (*.tiff)", "lastDialogPath=out.jpg folder",
                                   "lastSavedFormat=1", "write out.jpg", "after", "restart"}));
 
     calls.clear();
