@@ -7,6 +7,10 @@ QVector<IProject*>& Registry() {
     static QVector<IProject*> registry;
     return registry;
 }
+QStringList& LoadProblems() {
+    static QStringList problems;
+    return problems;
+}
 }  // namespace
 
 IProject::IProject() {
@@ -27,5 +31,14 @@ void IProject::LoadAll(QSettings& settings, const QString& projectFolder) {
         LoadingFlag() { g_bProjectLoading = true; }
         ~LoadingFlag() { g_bProjectLoading = false; }
     } flag;
+    LoadProblems().clear();
     for (qsizetype i = 0; i < Registry().size(); ++i) Registry()[i]->LoadProject(settings, projectFolder);
+}
+
+void IProject::ReportLoadProblem(const QString& text) { LoadProblems().append(text); }
+
+QStringList IProject::TakeLoadProblems() {
+    QStringList problems;
+    problems.swap(LoadProblems());
+    return problems;
 }

@@ -4,6 +4,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class IProject {
@@ -21,6 +22,12 @@ public:
     static void SaveAll(QSettings& settings, const QString& projectFolder);
     static void LoadAll(QSettings& settings, const QString& projectFolder);
     static const QVector<IProject*>& Participants();
+
+    // A participant tells of a part of the project it could not load while the rest loads (the
+    // text names the file and the reason). LoadAll starts with none; the project reader shows
+    // them once the project is open.
+    static void ReportLoadProblem(const QString& text);
+    static QStringList TakeLoadProblems();
 };
 
 // True while IProject::LoadAll runs.

@@ -2,15 +2,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
+#include "app/project.h"
 #include "core/mp_settings.h"
 #include "gui_buttons.h"
 #include "gui_inputs.h"
@@ -554,6 +558,14 @@ bool HDRLutArea::applyLutStage(u16* image, int width, int height) {
 
 namespace {
 QString LutKey(const QString& name) { return QStringLiteral("PostProcessingDock/") + name; }
+
+// A project without a LUT stores one of size 0, which the reader refuses as it should.
+bool IsEmptyLutFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    static const QRegularExpression empty(QStringLiteral("(?m)^\\s*LUT_3D_SIZE\\s+0\\s*$"));
+    return empty.match(QString::fromUtf8(file.read(4096))).hasMatch();
+}
 }  // namespace
 
 void HDRLutArea::saveProjectState(QSettings& settings, const QString& projectFolder) {
@@ -588,6 +600,12 @@ void HDRLutArea::loadProjectState(const QSettings& settings, const QString& proj
             m_iLUTSize = loaded.m_iLUTSize;
             m_sLUTTitle = loaded.m_sLUTTitle;
             m_fLUT = loaded.m_fLUT;
+        } else if (!IsEmptyLutFile(file)) {
+            // The project opens without its LUT; the user learns why once it is open.
+            IProject::ReportLoadProblem(
+                QCoreApplication::translate("HDRLutArea", "Die LUT des Projekts ist beschädigt und wurde nicht geladen.") +
+                "\n" + QDir::toNativeSeparators(file));
+            std::cout << "loadProjectState: " << loaded.lastError().toStdString() << std::endl;
         }
     }
     updateLUTArea();

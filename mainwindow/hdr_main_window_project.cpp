@@ -47,7 +47,16 @@ void ShowProjectWarning(QWidget* parent, const QString& text) {
     const int width = screen ? screen->geometry().width() : 0;
     box.setStyleSheet(width < 3840 ? "QPushButton{min-width:50px; min-height: 20px}"
                                    : "QPushButton{min-width:80px; min-height: 30px}");
-    box.exec();
+    GUI::ExecMessageBox(box);
+}
+
+// Writes the project; a failure is told in a box of the window with the project and the reason
+// (the progress window of the save is gone by then).
+bool WriteProjectOrTell(CProjectFiles& files, QWidget* parent) {
+    if (files.write()) return true;
+    ShowProjectWarning(parent, MainText(QT_TRANSLATE_NOOP("HDRMainWindow", "Das Projekt konnte nicht gespeichert werden:")) +
+                                   "\n" + QDir::toNativeSeparators(files.path()) + "\n" + files.lastError());
+    return false;
 }
 
 }  // namespace
@@ -128,7 +137,7 @@ void HDRMainWindow::saveProject() {
         return;
     }
     if (m_bExampleProject) return;
-    if (m_pProjectFiles->write()) writeHistoryEntry(true);
+    if (WriteProjectOrTell(*m_pProjectFiles, this)) writeHistoryEntry(true);
 }
 
 void HDRMainWindow::saveProjectAs() {
@@ -147,7 +156,7 @@ void HDRMainWindow::saveProjectAs() {
     if (!path.endsWith(".lumoraProject")) path += ".lumoraProject";
     m_pProjectFiles->setPath(path);
     if (m_pHDRStatistic) m_pHDRStatistic->Count("m_iProjectsSaved", 1);
-    if (m_pProjectFiles->write()) writeHistoryEntry(true);
+    if (WriteProjectOrTell(*m_pProjectFiles, this)) writeHistoryEntry(true);
 }
 
 int HDRMainWindow::askSaveProject() {
@@ -183,7 +192,7 @@ int HDRMainWindow::askSaveProject() {
     if (answer == 1) {
         // The answer stands for a save: when it fails, the project is kept as if cancelled.
         if (m_pProjectFiles->path().isEmpty() || m_bExampleProject) return answer;
-        if (!m_pProjectFiles->write()) return -1;
+        if (!WriteProjectOrTell(*m_pProjectFiles, this)) return -1;
     }
     return answer;
 }

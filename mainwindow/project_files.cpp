@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStorageInfo>
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -85,7 +87,89 @@ bool IsProjectUndoFolderName(const QString& name) {
 
 QString ProjectUndoFolder(const QString& parent, int index) { return parent + QString::asprintf("temp%d", index); }
 
+// The stamp that ties a project file to the data folder written with it: the key "DataStamp" in
+// the file, the same text in the folder's file "datastamp". Projects of older versions have
+// neither (an empty stamp).
+constexpr const char* kStampKey = "DataStamp";
+constexpr const char* kStampFile = "/datastamp";
+
+// Read from the text, not through QSettings: its cache may answer for a file replaced within the
+// same second with the same size.
+QString ProjectFileStamp(const QString& projectPath) {
+    QFile file(projectPath);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    static const QRegularExpression line(QStringLiteral("(?m)^DataStamp=([0-9a-f]+)\\s*$"));
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(file.read(1 << 20)));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString DataFolderStamp(const QString& dataFolder) {
+    QFile file(dataFolder + kStampFile);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(file.read(64)).trimmed();
+}
+
+QString BackupDataFolder(const ProjectFolders::SProjectNames& names) {
+    return names.folder + "/." + names.base + ".lumoradata.previous";
+}
+QString DiscardedDataFolder(const ProjectFolders::SProjectNames& names) {
+    return names.folder + "/." + names.base + ".lumoradata.removing";
+}
+
+// The data folder that belongs to the project file: the one of its own name, or the backup a
+// save cut off between its renames left behind (the data the file still names by its stamp).
+// Without a match the folder of its own name when there is one, else the backup.
+QString MatchingDataFolder(const QString& projectPath) {
+    const ProjectFolders::SProjectNames names = ProjectFolders::NamesFromPath(projectPath);
+    const QString backup = BackupDataFolder(names);
+    const QString stamp = ProjectFileStamp(projectPath);
+    for (const QString& folder : {names.dataFolder, backup})
+        if (QFileInfo(folder).isDir() && DataFolderStamp(folder) == stamp) return folder;
+    if (QFileInfo(names.dataFolder).isDir() || !QFileInfo(backup).isDir()) return names.dataFolder;
+    return backup;
+}
+
+// Puts the data of the project file back under its own name when a cut-off save left it as the
+// backup. The folder in its place goes aside first, so that the complete copy is under one of
+// the two names at every instant. Returns the folder to read: the backup itself when it cannot
+// be renamed.
+QString RestoreDataFolder(const QString& projectPath) {
+    const ProjectFolders::SProjectNames names = ProjectFolders::NamesFromPath(projectPath);
+    const QString backup = BackupDataFolder(names);
+    const QString discarded = DiscardedDataFolder(names);
+    const QString folder = MatchingDataFolder(projectPath);
+    if (folder != backup) return folder;
+    ProjectFolders::WaitForRemoval(discarded);
+    ProjectFolders::RemoveDir(discarded);
+    const bool inPlace = QFileInfo::exists(names.dataFolder) || QFileInfo(names.dataFolder).isSymLink();
+    if (inPlace && !QDir().rename(names.dataFolder, discarded)) return backup;
+    if (!QDir().rename(backup, names.dataFolder)) return backup;
+    std::cout << "Project data restored from " << backup.toStdString() << std::endl;
+    if (inPlace) ProjectFolders::RemoveDirLater(discarded);
+    return names.dataFolder;
+}
+
+std::function<qint64(const QString&)> g_fnFreeSpace;
+
+// Why a write into the folder failed, as far as the folder tells: a full disk or a folder that
+// may not be written; empty when neither.
+QString WriteFailureReason(const QString& folder) {
+    QString existing = folder;
+    while (!existing.isEmpty() && !QFileInfo(existing).isDir()) existing = QFileInfo(existing).path();
+    if (existing.isEmpty()) return QString();
+    const qint64 free = g_fnFreeSpace ? g_fnFreeSpace(existing) : QStorageInfo(existing).bytesAvailable();
+    if (free >= 0 && free < (qint64(1) << 20))
+        return ProjectText(QT_TRANSLATE_NOOP("HDRMainWindow", "Auf dem Datenträger ist nicht genug Platz."));
+    if (!QFileInfo(existing).isWritable())
+        return ProjectText(QT_TRANSLATE_NOOP("HDRMainWindow", "Die Datei oder ihr Ordner ist schreibgeschützt."));
+    return QString();
+}
+
 }  // namespace
+
+void CProjectFiles::setFreeSpaceQuery(std::function<qint64(const QString& folder)> query) {
+    g_fnFreeSpace = std::move(query);
+}
 
 CProjectFiles::CProjectFiles(IProjectFilesHost& host) : m_Host(host) {}
 
@@ -97,15 +181,16 @@ bool CProjectFiles::write() {
     const ProjectFolders::SProjectNames names = ProjectFolders::NamesFromPath(m_sPath);
     const QString stageFile = names.folder + "/." + names.fileName + ".saving";
     const QString stageData = names.folder + "/." + names.base + ".lumoradata.saving";
-    const QString backupData = names.folder + "/." + names.base + ".lumoradata.previous";
-    const QString discardedData = names.folder + "/." + names.base + ".lumoradata.removing";
+    const QString backupData = BackupDataFolder(names);
+    const QString discardedData = DiscardedDataFolder(names);
 
     HDRProgressThread progress(1, m_Host.projectProgressDelay());
     BeginProgressStep(9, false);
     SetProgressTitle(ProjectProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Projekt speichern")));
     SendProgressMessage(9, QString(), 0, 0.001f);
 
-    auto fileError = [&](const QString& what, const QString& detail = QString()) {
+    auto fileError = [&](const QString& what, QString detail = QString()) {
+        if (detail.isEmpty()) detail = WriteFailureReason(names.folder);
         m_sLastError = ProjectText(QT_TRANSLATE_NOOP("HDRMainWindow", "Dateifehler:")) + " " + what + " " +
                        ProjectText(QT_TRANSLATE_NOOP("HDRMainWindow", "konnte nicht erstellt werden")) +
                        (detail.isEmpty() ? QString() : " (" + detail + ")");
@@ -117,17 +202,18 @@ bool CProjectFiles::write() {
         ProjectFolders::RemoveDir(stageData);
     };
     auto check = [&](const char* stage) { return !m_fnWriteCheck || m_fnWriteCheck(QString(stage)); };
+    auto reached = [&](const char* step) { return !m_fnStepHook || m_fnStepHook(QString(step)); };
 
-    // A save that was cut off between the two renames left the previous data folder under its
-    // backup name: it belongs to the project file that is still in place.
-    if (!QFileInfo::exists(names.dataFolder) && QFileInfo(backupData).isDir())
-        QDir().rename(backupData, names.dataFolder);
-    ProjectFolders::RemoveDir(backupData);
     // The data the last save replaced is gone before this save may replace data again; what a
     // removal cut off left behind goes now.
     ProjectFolders::WaitForRemoval(discardedData);
     ProjectFolders::RemoveDir(discardedData);
+    // A save that was cut off between its renames may have left the data of the project file in
+    // place under the backup name: it goes back to its own name. The backup is removed only
+    // when the project's data is under its own name, never as the only complete copy.
+    if (RestoreDataFolder(m_sPath) != backupData) ProjectFolders::RemoveDir(backupData);
     discardStage();
+    const QString stamp = QString::number(QRandomGenerator::global()->generate64(), 16);
 
     bool ok = true;
     {
@@ -154,6 +240,7 @@ bool CProjectFiles::write() {
         settings.setValue("VideoFilePath", videoPath);
         settings.setValue("VideoFrameNr", MP_UI_GetVideoFrame());
         settings.setValue("VideoDuration", QVariant(float(MP_UI_GetVideoDuration())));
+        settings.setValue(kStampKey, stamp);
 
         // The new data folder starts with the subfolders of the previous one (the participants'
         // own folders and, when undo points are not saved now, the earlier undo copies); the
@@ -177,6 +264,14 @@ bool CProjectFiles::write() {
             }
         }
 
+        if (ok) {
+            QFile stampFile(stageData + kStampFile);
+            if (!stampFile.open(QIODevice::WriteOnly) || stampFile.write(stamp.toUtf8()) != stamp.size() ||
+                !stampFile.flush()) {
+                fileError(stageData + kStampFile);
+                ok = false;
+            }
+        }
         if (ok) {
             CScopedSaveMode mode(m_iSaveMode);
             IProject::SaveAll(settings, stageData);
@@ -228,15 +323,25 @@ bool CProjectFiles::write() {
     }
 
     // Swap in: the data folder first (the previous one kept as backup), then the project file.
-    if (ok) {
+    // Until the file is renamed it names the previous data by its stamp, which an open finds
+    // under either name (RestoreDataFolder). A step hook that stops the save leaves the disk as a
+    // killed program would.
+    bool abandoned = false;
+    auto stop = [&](const char* step) {
+        abandoned = !reached(step);
+        return abandoned;
+    };
+    if (ok && !stop("staged")) {
         const bool hadData = QFileInfo(names.dataFolder).isDir();
         if (!check("swap-data") || (hadData && !QDir().rename(names.dataFolder, backupData))) {
             fileError(names.dataFolder);
             ok = false;
+        } else if (hadData && stop("data-aside")) {
         } else if (!QDir().rename(stageData, names.dataFolder)) {
             if (hadData) QDir().rename(backupData, names.dataFolder);
             fileError(names.dataFolder);
             ok = false;
+        } else if (stop("data-in")) {
         } else if (!check("swap-file") ||
                    std::rename(QFile::encodeName(stageFile).constData(), QFile::encodeName(m_sPath).constData()) !=
                        0) {
@@ -245,12 +350,17 @@ bool CProjectFiles::write() {
             if (hadData) QDir().rename(backupData, names.dataFolder);
             fileError(m_sPath);
             ok = false;
+        } else if (stop("file-in")) {
         } else if (hadData && QDir().rename(backupData, discardedData)) {
             // The new project is complete and in place: the previous data goes off the caller's path.
-            ProjectFolders::RemoveDirLater(discardedData);
+            if (!stop("discarded")) ProjectFolders::RemoveDirLater(discardedData);
         } else {
             ProjectFolders::RemoveDir(backupData);
         }
+    }
+    if (abandoned) {
+        FinishProgress();
+        return false;
     }
     if (!ok) {
         discardStage();
@@ -281,8 +391,8 @@ bool CProjectFiles::writeCopy(const QString& path, bool canSave) {
 // ---- Reading ---------------------------------------------------------------------------------
 
 QString CProjectFiles::openProblem(const QString& path) {
-    const ProjectFolders::SProjectNames names = ProjectFolders::NamesFromPath(path);
-    if (!QFileInfo(path).isFile() || !QFileInfo(names.dataFolder).isDir())
+    const QString dataFolder = MatchingDataFolder(path);
+    if (!QFileInfo(path).isFile() || !QFileInfo(dataFolder).isDir())
         return ProjectText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektdateien unvollständig."));
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
@@ -296,11 +406,11 @@ QString CProjectFiles::openProblem(const QString& path) {
         return ProjectText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektversion ist nicht kompatibel."));
     // A file cut short loses the series' keys while its exposures or data files remain.
     if (!settings.contains("ExposureSeries/Size") &&
-        (settings.childGroups().contains("Exposure0000") || QFileInfo::exists(names.dataFolder + "/CMap0000.dat")))
+        (settings.childGroups().contains("Exposure0000") || QFileInfo::exists(dataFolder + "/CMap0000.dat")))
         return ProjectText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektdatei ist beschädigt."));
     // The data files are checked here, before the open work is discarded for them: their sizes
     // and every stored byte against its check block.
-    const QString data = CExposureSeries::ProjectDataProblem(settings, names.dataFolder, true);
+    const QString data = CExposureSeries::ProjectDataProblem(settings, dataFolder, true);
     if (!data.isEmpty())
         return ProjectText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektdatei ist beschädigt.")) + "\n" + data;
     return QString();
@@ -314,7 +424,9 @@ QString CProjectFiles::checkBeforeOpen(const QString& path) {
 
 bool CProjectFiles::read() {
     m_sLastError.clear();
-    const ProjectFolders::SProjectNames names = ProjectFolders::NamesFromPath(m_sPath);
+    // The data of the project file, also where a cut-off save left it under the backup name.
+    const QString dataFolder = QFileInfo(m_sPath).isFile() ? RestoreDataFolder(m_sPath)
+                                                           : ProjectFolders::NamesFromPath(m_sPath).dataFolder;
     auto refuse = [&](const QString& text, bool updateTitle) {
         m_sLastError = text;
         std::cout << "readProject: " << text.toStdString() << std::endl;
@@ -322,7 +434,7 @@ bool CProjectFiles::read() {
         if (updateTitle) m_Host.updateProjectTitle();
     };
 
-    if (!QFileInfo(m_sPath).isFile() || !QFileInfo(names.dataFolder).isDir()) {
+    if (!QFileInfo(m_sPath).isFile() || !QFileInfo(dataFolder).isDir()) {
         const QString text = ProjectText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektdateien unvollständig."));
         m_Host.projectWarning(text, true);
         refuse(text, true);
@@ -369,18 +481,20 @@ bool CProjectFiles::read() {
         SetProgressTitle(ProjectProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Projekt laden")));
         SendProgressMessage(10, QString(), 0, 0.001f);
         CScopedSaveMode mode(m_iSaveMode);
-        IProject::LoadAll(settings, names.dataFolder);
+        IProject::LoadAll(settings, dataFolder);
         FinishProgress();
     }
 
     m_Host.applyProjectOperator();
     CExposureSeries* series = m_Host.projectSeries();
     if (series->Count() == 0) {
+        // What the participants loaded goes with the new project that starts instead.
+        IProject::TakeLoadProblems();
         // A damaged or truncated project says so; an empty one simply starts a new project.
         QString detail = series->LastProjectError();
         // A file cut short loses the series' keys while its exposures or data files remain.
         if (detail.isEmpty() && (settings.childGroups().contains("Exposure0000") ||
-                                 QFileInfo::exists(names.dataFolder + "/CMap0000.dat")))
+                                 QFileInfo::exists(dataFolder + "/CMap0000.dat")))
             detail = "ExposureSeries: the exposures of the project are incomplete";
         m_Host.startEmptyProject();
         if (!detail.isEmpty()) {
@@ -403,8 +517,11 @@ bool CProjectFiles::read() {
     m_Host.setProjectModified(false);
 
     // Undo points saved with the project go back into the user settings folder.
-    if (QFileInfo(names.dataFolder + "/timeline.ini").isFile()) m_Host.restoreProjectUndoPoints(names.dataFolder);
+    if (QFileInfo(dataFolder + "/timeline.ini").isFile()) m_Host.restoreProjectUndoPoints(dataFolder);
     m_Host.finishProjectLoad();
     m_Host.updateProjectTitle();
+    // Parts the participants could not load are told once the project is open.
+    const QStringList problems = IProject::TakeLoadProblems();
+    if (!problems.isEmpty()) m_Host.projectWarning(problems.join("\n\n"), false);
     return true;
 }

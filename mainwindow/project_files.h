@@ -14,13 +14,17 @@
 // folder is swapped in with the previous one kept as ".previous" until the project file has been
 // renamed over the old one, and the previous data is removed in the background (as ".removing").
 // A failure at any point removes what was built and leaves the previous project loading as
-// before. The reader only ever opens the data folder of the project's own name.
+// before. The project file and its data folder carry the same stamp ("DataStamp", the folder's
+// file "datastamp"): a program killed between the renames leaves the previous project file
+// with its data under the backup name, which the reader and the next save put back in place.
+// A save never removes the only complete copy of the project's data.
 //
 // What the container needs of the rest of the program (the series, the docks, the window's
 // actions and boxes) it asks of its host, which the main window implements.
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 class CExposureSeries;
@@ -102,6 +106,13 @@ public:
     // Test seam: a check called at the stages of write ("participants", "undo", "swap-data",
     // "swap-file") that fails the save by returning false.
     void setWriteCheck(std::function<bool(const QString& stage)> check) { m_fnWriteCheck = std::move(check); }
+    // Test seam: called after each step of write on the disk ("staged", "data-aside", "data-in",
+    // "file-in", "discarded"); false stops the save right there, as a killed program would stop:
+    // nothing more is written, renamed or removed.
+    void setStepHook(std::function<bool(const QString& step)> hook) { m_fnStepHook = std::move(hook); }
+    // Test seam: the free bytes of the disk that holds a folder (QStorageInfo's when not set); a
+    // failed write with less than a megabyte free is reported as a full disk.
+    static void setFreeSpaceQuery(std::function<qint64(const QString& folder)> query);
 
 private:
     IProjectFilesHost& m_Host;
@@ -110,4 +121,5 @@ private:
     bool m_bWritingUndoPoint = false;
     QString m_sLastError;
     std::function<bool(const QString& stage)> m_fnWriteCheck;
+    std::function<bool(const QString& step)> m_fnStepHook;
 };

@@ -1922,6 +1922,10 @@
         <source>Das Ergebnisbild konnte nicht gespeichert werden:</source>
         <translation>Das Ergebnisbild konnte nicht gespeichert werden:</translation>
     </message>
+    <message>
+        <source>Das Projekt konnte nicht gespeichert werden:</source>
+        <translation>Das Projekt konnte nicht gespeichert werden:</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -12508,6 +12512,13 @@
     <message>
         <source>Die Voreinstellung konnte nicht gespeichert werden.</source>
         <translation>Die Voreinstellung konnte nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>HDRLutArea</name>
+    <message>
+        <source>Die LUT des Projekts ist beschädigt und wurde nicht geladen.</source>
+        <translation>Die LUT des Projekts ist beschädigt und wurde nicht geladen.</translation>
     </message>
 </context>
 </TS>

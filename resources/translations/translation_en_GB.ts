@@ -1922,6 +1922,10 @@
         <source>Das Ergebnisbild konnte nicht gespeichert werden:</source>
         <translation>The result image could not be saved:</translation>
     </message>
+    <message>
+        <source>Das Projekt konnte nicht gespeichert werden:</source>
+        <translation>The project could not be saved:</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -12508,6 +12512,13 @@
     <message>
         <source>Die Voreinstellung konnte nicht gespeichert werden.</source>
         <translation>The preset could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>HDRLutArea</name>
+    <message>
+        <source>Die LUT des Projekts ist beschädigt und wurde nicht geladen.</source>
+        <translation>The project&apos;s LUT is damaged and was not loaded.</translation>
     </message>
 </context>
 </TS>

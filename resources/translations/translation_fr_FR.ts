@@ -1922,6 +1922,10 @@
         <source>Das Ergebnisbild konnte nicht gespeichert werden:</source>
         <translation>L&apos;image résultat n&apos;a pas pu être enregistrée :</translation>
     </message>
+    <message>
+        <source>Das Projekt konnte nicht gespeichert werden:</source>
+        <translation>Le projet n&apos;a pas pu être enregistré :</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -12508,6 +12512,13 @@
     <message>
         <source>Die Voreinstellung konnte nicht gespeichert werden.</source>
         <translation>Le préréglage n&apos;a pas pu être enregistré.</translation>
+    </message>
+</context>
+<context>
+    <name>HDRLutArea</name>
+    <message>
+        <source>Die LUT des Projekts ist beschädigt und wurde nicht geladen.</source>
+        <translation>La LUT du projet est endommagée et n&apos;a pas été chargée.</translation>
     </message>
 </context>
 </TS>

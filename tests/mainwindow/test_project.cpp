@@ -31,6 +31,7 @@
 #include "docks/panorama_view.h"
 #include "docks/hdr_presets_dock.h"
 #include "gui_buttons.h"
+#include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/project_files.h"
 #include "mainwindow/undo_points.h"
@@ -329,6 +330,95 @@ TEST_F(ProjectFiles, SaveThatFailsHalfWayLeavesThePreviousProject) {
     EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString());
 }
 
+// A program killed at any step of a save (the step hook stops it there) leaves a project that
+// opens whole, as the previous or as the new one; the next save, cut off again, never removes
+// the only complete copy.
+TEST_F(ProjectFiles, ASaveStoppedAtAnyStepLeavesTheOldOrTheNewProjectWhole) {
+    OpenSeries();
+    const struct {
+        const char* step;
+        bool opensNew;
+    } cases[] = {
+        {"staged", false}, {"data-aside", false}, {"data-in", false}, {"file-in", true}, {"discarded", true},
+    };
+    auto changePixels = [&](u16 pattern) { m_pWindow->m_pExposureSeries->m_vecExposures[0]->m_pImage[11] ^= pattern; };
+    auto expectOpens = [&](const SSeriesCopy& expected) {
+        EXPECT_EQ(CProjectFiles::openProblem(m_sPath), QString());
+        ASSERT_TRUE(Reopen()) << m_pWindow->projectFiles().lastError().toStdString();
+        const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
+        ASSERT_EQ(after.images.size(), size_t(kProjCount));
+        for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == expected.images[i]) << "exposure " << i;
+    };
+    auto stopAt = [&](const char* step) {
+        m_pWindow->projectFiles().setStepHook([step](const QString& s) { return s != QLatin1String(step); });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        changePixels(0x0F0F);
+        ASSERT_TRUE(Save());
+        const SSeriesCopy previous = CopyOf(*m_pWindow->m_pExposureSeries);
+        changePixels(0x3C3C);
+        const SSeriesCopy changed = CopyOf(*m_pWindow->m_pExposureSeries);
+        stopAt(c.step);
+        EXPECT_FALSE(Save());
+        // Cut off again before the open: the copy the project file names survives this save too.
+        changePixels(0x00FF);
+        stopAt("data-in");
+        EXPECT_FALSE(Save());
+        m_pWindow->projectFiles().setStepHook(nullptr);
+        expectOpens(c.opensNew ? changed : previous);
+    }
+    // A save that runs through replaces the project and leaves nothing beside it.
+    changePixels(0x1111);
+    ASSERT_TRUE(Save());
+    const SSeriesCopy last = CopyOf(*m_pWindow->m_pExposureSeries);
+    ProjectFolders::WaitForAllRemovals();
+    EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    expectOpens(last);
+}
+
+// A project save that fails says so in a box of the window, with the project and the reason;
+// the project on the disk stays as it was.
+TEST_F(ProjectFiles, AFailedSaveTellsWhatAndWhy) {
+    OpenSeries();
+    ASSERT_TRUE(Save());
+    const QByteArray oldFile = ReadFile(m_sPath);
+    static QStringList s_messages;
+    s_messages.clear();
+    GUI::SetMessageBoxRunner([](QMessageBox& box) { s_messages.append(box.text()); });
+    CProjectFiles::setFreeSpaceQuery([](const QString&) { return qint64(4096); });
+    m_pWindow->projectFiles().setWriteCheck([](const QString& s) { return s != QLatin1String("participants"); });
+    m_pWindow->saveProject();
+    m_pWindow->projectFiles().setWriteCheck(nullptr);
+    CProjectFiles::setFreeSpaceQuery(nullptr);
+    GUI::SetMessageBoxRunner(nullptr);
+    ASSERT_EQ(s_messages.size(), 1);
+    EXPECT_TRUE(s_messages[0].contains(m_sPath)) << s_messages[0].toStdString();
+    EXPECT_TRUE(s_messages[0].contains("nicht genug Platz")) << s_messages[0].toStdString();
+    EXPECT_EQ(ReadFile(m_sPath), oldFile);
+}
+
+// A damaged LUT file in the data folder does not keep the project from opening, and the user is
+// told; an intact project opens without a word.
+TEST_F(ProjectFiles, ADamagedLutIsToldAndTheProjectStillOpens) {
+    OpenSeries();
+    ASSERT_TRUE(Save());
+    static QStringList s_lutMessages;
+    s_lutMessages.clear();
+    GUI::SetMessageBoxRunner([](QMessageBox& box) { s_lutMessages.append(box.text()); });
+    ASSERT_TRUE(Reopen());
+    EXPECT_TRUE(s_lutMessages.isEmpty()) << s_lutMessages.join('|').toStdString();
+
+    WriteFile(m_sData + "/lut.cube", "LUT_3D_SIZE 2\n0 0 0\n1 0 x\n");
+    ASSERT_TRUE(Reopen());
+    GUI::SetMessageBoxRunner(nullptr);
+    EXPECT_EQ(m_pWindow->m_pExposureSeries->Count(), kProjCount);
+    EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
+    ASSERT_EQ(s_lutMessages.size(), 1);
+    EXPECT_TRUE(s_lutMessages[0].contains("LUT")) << s_lutMessages[0].toStdString();
+    EXPECT_TRUE(s_lutMessages[0].contains("lut.cube")) << s_lutMessages[0].toStdString();
+}
+
 TEST_F(ProjectFiles, SaveIntoReadOnlyFolderFailsAndKeepsTheProject) {
     OpenSeries();
     ASSERT_TRUE(Save());
@@ -469,7 +559,12 @@ TEST_F(ProjectFiles, CompressedSavesReuseTheirCodingBufferAndWriteTheSameBytes) 
     // (which holds another exposure's coding): every byte is written anew.
     m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     ASSERT_TRUE(Save());
-    EXPECT_EQ(FolderContent(m_sData), first);
+    // Only the stamp that ties the data to its project file is new with every save.
+    auto withoutStamp = [](QMap<QString, QByteArray> content) {
+        EXPECT_EQ(content.remove("datastamp"), 1);
+        return content;
+    };
+    EXPECT_EQ(withoutStamp(FolderContent(m_sData)), withoutStamp(first));
     // The series takes the buffer with it.
     EXPECT_TRUE(m_pWindow->resetProject());
     EXPECT_EQ(KeptCodingBufferBytes(), 0u);
@@ -715,7 +810,13 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
             return c.answer;
         };
         m_pWindow->projectFiles().setWriteCheck([&](const QString&) { return !c.failSave; });
+        // A save that fails is told in a box of the window.
+        static QStringList s_told;
+        s_told.clear();
+        GUI::SetMessageBoxRunner([](QMessageBox& box) { s_told.append(box.text()); });
         EXPECT_EQ(m_pWindow->resetProject(), c.resets);
+        GUI::SetMessageBoxRunner(nullptr);
+        EXPECT_EQ(s_told.size(), c.failSave ? 1 : 0) << s_told.join('|').toStdString();
         m_pWindow->projectFiles().setWriteCheck(nullptr);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(m_pWindow->m_pExposureSeries == nullptr, c.resets);
