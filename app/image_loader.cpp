@@ -1,6 +1,7 @@
 #include "image_loader.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
@@ -149,7 +150,8 @@ void CImageLoader::LoadAll() {
             if (m_iMaxParallel >= 1 && batch.size() >= m_iMaxParallel) break;
         }
         for (CLoadThread* thread : batch) {
-            thread->wait();
+            // The progress window stays up to date while the files load.
+            while (!thread->wait(QDeadlineTimer(100))) SendProgressMessage(1, QString(), 0, -1.0f);
             (void)thread->ResultsReady();
             UpdateProgress();
         }

@@ -30,6 +30,7 @@ constexpr float kStepWeights[48] = {
 };
 
 std::atomic<ProgressDisplayQuery> g_displayQuery{nullptr};
+std::function<void(const HDRProgressWindow&)> g_windowObserver;
 
 void ProgressSink(int stepId, float value) {
     if (!IsProgressDisplayOn()) return;
@@ -53,6 +54,10 @@ float GetStepWeight(int stepId) {
 }
 
 void SetProgressDisplayQuery(ProgressDisplayQuery query) { g_displayQuery.store(query); }
+
+void SetProgressWindowObserver(std::function<void(const HDRProgressWindow& window)> observer) {
+    g_windowObserver = std::move(observer);
+}
 
 int GetProgressDisplayIndex() {
     const ProgressDisplayQuery query = g_displayQuery.load();
@@ -161,7 +166,22 @@ void HDRProgressThread::handleMessage(const SMessage& message) {
         }
     }
     // The window learns of it through the queued signals: no event loop runs from here, since
-    // this is called from inside engine operations (and from their worker threads).
+    // this is called from inside engine operations (and from their worker threads). Work on the
+    // window's own thread keeps that thread busy until it ends, so there the window's own
+    // events are delivered now, no other object's.
+    // A text starts a stage and shows at once; progress alone at most once per repaint delay.
+    if (m_pWindow && QThread::currentThread() == m_pWindow->thread() &&
+        (!message.m_sText.isEmpty() || m_dLastWindowUpdate == 0.0 ||
+         MP_TimerElapsedMs(m_dLastWindowUpdate) >= double(MP_UI_GetProgressBarUpdateDelayTime()))) {
+        m_dLastWindowUpdate = MP_TimerNow();
+        bringWindowUpToDate();
+    }
+}
+
+void HDRProgressThread::bringWindowUpToDate() {
+    QCoreApplication::sendPostedEvents(m_pWindow, QEvent::MetaCall);
+    if (m_pWindow->isVisible()) m_pWindow->repaint();
+    if (g_windowObserver) g_windowObserver(*m_pWindow);
 }
 
 namespace {

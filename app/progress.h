@@ -1,7 +1,8 @@
 // Progress reporting of long operations: a scoped progress object (HDRProgressThread) with its
 // registered, weighted steps, and the free functions through which the work reports texts and
 // progress. The window itself (HDRProgressWindow) is only touched on the GUI thread, through
-// queued signals.
+// queued signals; work that reports on the GUI thread itself has them delivered as it reports,
+// so that the window shows its title, texts and progress while that thread is busy.
 #pragma once
 
 #include <QMetaType>
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <QVector>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 // The program's name for the 32-bit float type in signal and slot signatures.
@@ -73,10 +75,17 @@ protected:
 private:
     bool isCurrent() const;
     void runDisplay();
+    // On the window's thread: delivers the window's queued show, messages and title and paints it.
+    void bringWindowUpToDate();
 
     bool m_bDisplayOn = false;  // the display setting when this object was made
     QMutex m_StepMutex;         // keeps the steps and the emitted overall progress in order
+    double m_dLastWindowUpdate = 0.0;  // when bringWindowUpToDate last ran (window's thread only)
 };
+
+// Test seam: called with the window each time a report on the window's own thread brought it up
+// to date (null: none).
+void SetProgressWindowObserver(std::function<void(const HDRProgressWindow& window)> observer);
 
 extern HDRProgressThread* g_pCurrentProgressThread;
 extern double g_dLastProgressRepaint;

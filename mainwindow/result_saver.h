@@ -1,8 +1,9 @@
 // Saving the result image and handing it to other programs: the save command with its format
 // memory, and the send to an editor, a family program or the filter host of a hand-over. Every
 // file goes through the result writer, which writes a new file beside the target and renames it
-// only when complete (a failed save leaves an existing file as it was). Other programs are
-// started detached with an argument list, never through a shell.
+// only when complete (a failed save leaves an existing file as it was, and a box of the window
+// tells what failed and why). Other programs are started detached with an argument list, never
+// through a shell.
 //
 //   <settings>lastsaveformat.ini   "lastSavedFormat": the index of the last format saved by the
 //                                  user (saveFormatIndex), preselected in the save dialog

@@ -422,7 +422,9 @@ bool CResultWriter::writeResultImage(const QString& file, const u16* pixels, int
         default: flags = 0; break;
     }
     DropDamagedTiffIptc(format.fif, bitmap.get());
-    const bool saved = SaveBitmapReplacing(format.fif, bitmap.get(), stored, flags);
+    // The second half of the progress is the file being written.
+    const bool saved = SaveBitmapReplacing(format.fif, bitmap.get(), stored, flags,
+                                           [this](float share) { m_Host.setStepProgress(kSaveStep, 0.5f + 0.49f * share); });
     ReportSaveResult(saved, file, m_Host);
     return saved;
 }

@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +25,11 @@ struct DescriptorStream {
     int fd = -1;
     bool failed = false;
     int error = 0;  // errno of the first failed write
+    // Progress: bytes written, the expected total and the next report's mark.
+    const std::function<void(float)>* progress = nullptr;
+    uint64_t written = 0;
+    uint64_t expected = 1;
+    uint64_t nextReport = 0;
 };
 
 unsigned DLL_CALLCONV StreamRead(void* buffer, unsigned size, unsigned count, fi_handle handle) {
@@ -54,6 +61,11 @@ unsigned DLL_CALLCONV StreamWrite(void* buffer, unsigned size, unsigned count, f
             break;
         }
         done += (size_t)n;
+    }
+    s->written += done;
+    if (s->progress && *s->progress && s->written >= s->nextReport) {
+        (*s->progress)(std::min(1.0f, float(double(s->written) / double(s->expected))));
+        s->nextReport = s->written + s->expected / 32 + 1;
     }
     return size ? (unsigned)(done / size) : 0;
 }
@@ -95,11 +107,15 @@ namespace {
 
 // SaveBitmapToDescriptor with the reason of a failure: errno of the failed write, -1 when
 // FreeImage refused without one.
-bool SaveToDescriptor(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int fd, int flags, int* error) {
+bool SaveToDescriptor(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int fd, int flags, int* error,
+                      const std::function<void(float)>* progress = nullptr) {
     *error = -1;
     if (!bitmap || fd < 0) return false;
     DescriptorStream stream;
     stream.fd = fd;
+    stream.progress = progress;
+    stream.expected = std::max<uint64_t>(1, uint64_t(FreeImage_GetPitch(bitmap)) * FreeImage_GetHeight(bitmap));
+    stream.nextReport = stream.expected / 32;
     FreeImageIO io;
     io.read_proc = StreamRead;
     io.write_proc = StreamWrite;
@@ -131,7 +147,8 @@ bool SaveBitmapToDescriptor(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int fd, 
     return SaveToDescriptor(format, bitmap, fd, flags, &error);
 }
 
-bool SaveBitmapReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& requested, int flags) {
+bool SaveBitmapReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& requested, int flags,
+                         const std::function<void(float share)>& progress) {
     if (!bitmap || requested.isEmpty()) return SaveOutcome(false, requested.isEmpty() ? ENOENT : -1);
     // A symbolic link stays a link: the file it points to is replaced.
     QString target = requested;
@@ -154,7 +171,7 @@ bool SaveBitmapReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QStri
     const QByteArray partName = partPath.toUtf8();
 
     int error = 0;
-    bool ok = SaveToDescriptor(format, bitmap, fd, flags, &error);
+    bool ok = SaveToDescriptor(format, bitmap, fd, flags, &error, &progress);
     auto step = [&](bool done) {
         if (!done && error == 0) error = errno;
         return done;

@@ -6,13 +6,17 @@
 #include <FreeImage.h>
 
 #include <QString>
+#include <functional>
 
 // Writes the bitmap in the given format and flags under the target name. False, with no file
 // left behind and an existing target untouched, when the target is a folder or a file that may
 // not be written, its folder cannot take a new file, FreeImage fails or any write, the flush or
 // the rename fails (a full disk among them). A replaced file's permissions are kept; a symbolic
 // link keeps pointing at the file, which is replaced.
-bool SaveBitmapReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& target, int flags);
+// progress, when given, hears the share 0..1 of the file written so far (estimated from the
+// uncompressed image, so it may stop short of 1), about 32 times a file.
+bool SaveBitmapReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& target, int flags,
+                         const std::function<void(float share)>& progress = {});
 
 // Why the last SaveBitmapReplacing on this thread failed: the system's error number (EACCES and
 // EROFS for a file or folder that may not be written, ENOSPC for a full disk, EISDIR, ...), -1

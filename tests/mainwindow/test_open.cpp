@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/progress.h"
+#include "app/progress_window.h"
 #include "docks/hdr_image_preview.h"
 #include "gui/gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
@@ -25,6 +27,7 @@ using namespace MainWindowTest;
 namespace {
 
 int OpenDisplayNever() { return 0; }
+int OpenDisplayAlways() { return 3; }
 
 // A 24-bit picture with a horizontal ramp of `level`, saved by the image library.
 bool WriteOpenTestImage(const QString& path, FREE_IMAGE_FORMAT format, int width, int height, int level) {
@@ -157,6 +160,28 @@ TEST_F(OpenTest, TwoPhotosOpenedTogetherMakeASeriesOfTheFirst) {
         EXPECT_EQ(m_pWindow->m_pExposureSeries->Count(), 1) << c.first.toStdString();
         EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
     }
+}
+
+// The progress window of a load shows its title and its progress while the load runs, though
+// no event loop runs meanwhile.
+TEST_F(OpenTest, TheLoadsProgressWindowShowsItsTitleAndProgress) {
+    const QString photo = Make("large.jpg", FIF_JPEG, 2400, 1600);
+    SetProgressDisplayQuery(&OpenDisplayAlways);
+    QStringList titles;
+    int highest = 0;
+    SetProgressWindowObserver([&](const HDRProgressWindow& window) {
+        if (!window.isVisible()) return;
+        titles << window.windowTitle();
+        highest = std::max(highest, window.m_pProgressBar->value());
+    });
+    m_pWindow->loadImage(photo);
+    SetProgressWindowObserver(nullptr);
+    SetProgressDisplayQuery(&OpenDisplayNever);
+    ExpectShown(photo, 2400, 1600);
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_TRUE(titles.filter("Ladevorgang").size() + titles.filter("Bildvorbereitung").size() > 0)
+        << titles.join('|').toStdString();
+    EXPECT_GT(highest, 0);
 }
 
 TEST_F(OpenTest, NamesThatAreNoImagesAreDroppedSilently) {

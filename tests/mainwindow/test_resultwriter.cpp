@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QProgressBar>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/progress.h"
+#include "app/progress_window.h"
 #include "mainwindow/safeimagesave.h"
 #include "writer_test_util.h"
 
@@ -182,12 +186,61 @@ TEST_F(ResultWriterTest, FormatsOnDiskAreTheOnesTheExtensionsName) {
     EXPECT_TRUE(FileBytes(Path("k.ppm")).startsWith("P6"));  // raw PPM
 }
 
-TEST_F(ResultWriterTest, ProgressIsReportedAboutTwentyTimesWhileFilling) {
+// The first half of the progress is the filling (about twenty reports), the second the file
+// being written, rising to just below the end.
+TEST_F(ResultWriterTest, ProgressIsReportedWhileFillingAndWhileWriting) {
     const int w = 5, h = 45;  // step = 45 / 20 + 1 = 3
     ASSERT_TRUE(Write("p.tiff", KnownImage(w, h), w, h));
-    ASSERT_EQ(host_.stepProgress.size(), 15u);
-    for (size_t i = 0; i < host_.stepProgress.size(); ++i)
-        EXPECT_FLOAT_EQ(host_.stepProgress[i], (float)(i * 3) / (float)h * 0.5f);
+    ASSERT_GT(host_.stepProgress.size(), 15u + 1u);
+    for (size_t i = 0; i < 15; ++i) EXPECT_FLOAT_EQ(host_.stepProgress[i], (float)(i * 3) / (float)h * 0.5f);
+    const std::vector<float> writing(host_.stepProgress.begin() + 15, host_.stepProgress.end());
+    EXPECT_TRUE(std::is_sorted(writing.begin(), writing.end()));
+    EXPECT_GE(writing.front(), 0.5f);
+    EXPECT_GT(writing.back(), 0.9f);
+    EXPECT_LE(writing.back(), 0.99f);
+}
+
+namespace {
+
+int WriterDisplayAlways() { return 3; }
+
+// The program's own progress, on a slow disk.
+class SlowProgressHost : public CResultWriterHost {
+public:
+    void setStepProgress(int step, float value) const override {
+        CResultWriterHost::setStepProgress(step, value);
+        QThread::msleep(15);
+    }
+};
+
+}  // namespace
+
+// The progress window shown for a save advances while the image is filled and while its file is
+// written, though no event loop runs meanwhile.
+TEST_F(ResultWriterTest, TheProgressWindowAdvancesDuringTheSave) {
+    SetProgressDisplayQuery(&WriterDisplayAlways);
+    std::vector<int> shown;
+    SetProgressWindowObserver([&](const HDRProgressWindow& window) {
+        if (window.isVisible()) shown.push_back(window.m_pProgressBar->value());
+    });
+    SlowProgressHost host;
+    const int w = 64, h = 300;
+    const std::vector<u16> image = KnownImage(w, h);
+    bool written = false;
+    {
+        HDRProgressThread progress(1, 0);
+        BeginProgressStep(4, false);
+        written = CResultWriter(host).writeResultImage(Path("slow.tiff"), image.data(), 100, false, nullptr, w, h,
+                                                       QString(), nullptr);
+        FinishProgress();
+    }
+    SetProgressWindowObserver(nullptr);
+    SetProgressDisplayQuery(nullptr);
+    EXPECT_TRUE(written);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_LT(shown.front(), 50);
+    EXPECT_GE(shown.back(), 50) << "the file's writing shows";
 }
 
 // ---- Save flags -----------------------------------------------------------------------------
