@@ -489,3 +489,54 @@ TEST(ResultSaverHost, ThePictureGoesThroughTheHostsWriter) {
     SetProgressDisplayQuery(nullptr);
     GUI::SetMessageBoxRunner(nullptr);
 }
+
+// A name typed without a known ending takes the type chosen in the dialog, else the remembered
+// one; when neither names a type the user is told and nothing is written.
+TEST(ResultSaverHost, ANameWithoutEndingTakesTheChosenType) {
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    const QString folder = settings.path() + "/";
+    static QStringList s_told;
+    GUI::SetMessageBoxRunner([](QMessageBox& box) { s_told.append(box.text()); });
+    SetProgressDisplayQuery(&SaveDisplayNever);
+    const bool preview = AppStateSingleton()->m_bPreviewMode;
+    AppStateSingleton()->m_bPreviewMode = false;
+    std::vector<quint16> pixels(size_t(4) * 3 * 3, 1000);
+
+    const struct {
+        int remembered;      // lastSavedFormat
+        const char* chosen;  // the filter the dialog hands back
+        const char* typed;
+        const char* written;  // null: nothing written, the user is told
+    } cases[] = {
+        {2, "PNG 16-Bit (*.png)", "out", "out.png"},
+        {2, "TIFF 32-Bit (*.tif32 *.tif)", "out", "out.tif32"},
+        {2, "All files (*)", "my.photo", "my.photo.tiff"},
+        {99, "All files (*)", "out", nullptr},
+        {2, "PNG 16-Bit (*.png)", "kept.jpg", "kept.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QSettings(folder + "lastsaveformat.ini", QSettings::IniFormat).setValue("lastSavedFormat", c.remembered);
+        s_told.clear();
+        QString written;
+        CResultSaver::SHost host;
+        host.settingsFolder = folder;
+        host.askSaveFile = [&](const QString&, QString* selected) {
+            *selected = QString::fromLatin1(c.chosen);
+            return settings.filePath(QString::fromLatin1(c.typed));
+        };
+        host.hasSeriesImage = [] { return true; };
+        host.picture = [&] { return CResultSaver::SPicture{pixels.data(), false, 4, 3}; };
+        host.writeImage = [&](const QString& file, const quint16*, bool, int, int, const QString&, const SCropData*) {
+            written = QFileInfo(file).fileName();
+            return true;
+        };
+        EXPECT_EQ(CResultSaver(host).saveResultImage(), c.written != nullptr);
+        EXPECT_EQ(written, c.written ? QString::fromLatin1(c.written) : QString());
+        EXPECT_EQ(s_told.size(), c.written ? 0 : 1) << s_told.join('|').toStdString();
+    }
+    AppStateSingleton()->m_bPreviewMode = preview;
+    SetProgressDisplayQuery(nullptr);
+    GUI::SetMessageBoxRunner(nullptr);
+}
