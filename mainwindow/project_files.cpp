@@ -122,6 +122,8 @@ QString DiscardedDataFolder(const ProjectFolders::SProjectNames& names) {
 QString MatchingDataFolder(const QString& projectPath) {
     const ProjectFolders::SProjectNames names = ProjectFolders::NamesFromPath(projectPath);
     const QString backup = BackupDataFolder(names);
+    // Without a project file there is no previous project to keep.
+    if (!QFileInfo(projectPath).isFile()) return names.dataFolder;
     const QString stamp = ProjectFileStamp(projectPath);
     for (const QString& folder : {names.dataFolder, backup})
         if (QFileInfo(folder).isDir() && DataFolderStamp(folder) == stamp) return folder;
