@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVarLengthArray>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/project.h"
@@ -117,11 +118,21 @@ public:
     void setStructureForAll(int type, const float values[5], bool showDetection, const int colours[4]);
     void getInfoText(QString& text) override;
 
+    // The plain recipe: an empty filter stack, no preset. It is the applied recipe until the user
+    // chooses a preset, so that a picture is shown and saved as it is and filters can be added
+    // to it from the lists; the project reset empties it again.
+    CPostProcessing* plainPostProcessing() const { return m_pPlainPostProcessing.get(); }
+    // Makes the plain recipe the applied one (no tile selected) and shows the picture with it.
+    void applyPlainRecipe();
+
     // Tile pictures.
     void stopPreviewGeneration();
+    // The tile pictures are rendered again; the applied recipe (the selected tile's, else the
+    // plain one) is applied again first.
     void invalidatePreviews();
     void clearPreviews();
-    // Every tile's preset read again from its file; the tiles' reset buttons disabled.
+    // Every tile's preset read again from its file; the tiles' reset buttons disabled; the plain
+    // recipe emptied.
     void reloadAllPresets();
 
     // Import class 0..6 of a preset file (the user preset files' code).
@@ -194,6 +205,7 @@ protected:
 private:
     IPresetsDockHost& m_rHost;
     GUI::IWindowServices& m_rServices;
+    std::unique_ptr<CPostProcessing> m_pPlainPostProcessing;
 
     QWidget* createCategoryPanel();
     _QPushButton* createFilterButton(QWidget* parent, const char* caption, const QString& key, int height);

@@ -343,6 +343,10 @@ void HDRMainWindow::showWorkspaceAfterLoad(bool fromProject, bool projectInPostP
     for (QAction* action : {saveProjectAsAct, frameColorAct, setUndoAct, timelineWindowAct}) enableAction(action, true);
     updateToolBar(true);
     setDockMode(seriesMode ? 1 : 3);
+    // The exposure dock and the actions that need a picture (post-processing, RAW adjustment,
+    // saving, histogram, EXIF, ...) follow the loaded series; a project opened in series mode
+    // shows its merged image at once.
+    if (m_pExposureSeries && m_pExposureSeries->Count() > 0) updateExposureDisplay(false, seriesMode, true);
     m_pCompareDock->setVisible(compareWindowAct->isChecked());
     m_pTimelineDock->setVisible(timelineWindowAct->isChecked());
     m_pTextures->ensureSystemTexturesLoaded();

@@ -16,6 +16,7 @@
 #include "hdr_statistic.h"
 #include "helper_files.h"
 #include "docks/hdr_image_preview.h"
+#include "docks/hdr_presets_dock.h"
 #include "series/exposure_series.h"
 #include "series/series_options.h"
 #include "placeholders/series_placeholders.h"
@@ -245,6 +246,12 @@ void HDRMainWindow::loadExposureLatitudeVecSExp(VecSExp& vSExp, bool bForceNewPr
     }
     showWorkspaceAfterLoad(false, false);
     showSeriesInPreview();
+    // What is shown is what the applied recipe makes of the series: a new picture starts with
+    // the plain recipe (no look), images added to the open series keep the chosen one.
+    if (intoCurrent && m_pPostProcessing)
+        recomputeCurrentImage(false);
+    else if (m_pPresetsDockWidget)
+        m_pPresetsDockWidget->applyPlainRecipe();
     updateWindowTitle();
     writeHistoryEntry(false);
 }
