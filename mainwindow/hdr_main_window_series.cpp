@@ -56,3 +56,12 @@ void HDRMainWindow::rawModule() {
 void HDRMainWindow::rawformat() {
     if (m_pRawformatWindow) m_pRawformatWindow->exec();
 }
+
+void HDRMainWindow::about() {
+    if (m_pHDRStatistic) m_pHDRStatistic->Count("m_iAboutOpened", 1);
+    if (m_pAboutWindow) execDialog(m_pAboutWindow);
+}
+
+void HDRMainWindow::shortcut() {
+    if (m_pShortcutWindow) execDialog(m_pShortcutWindow);
+}

@@ -234,7 +234,7 @@ TEST_F(ConstructionTest, ActionsCarryTheirTextsIconsAndStates) {
         {"propertiesAct", "Einstellungen...", E},
         {"resetInterfaceSettingsAct", "Interface", E},
         {"statisticAct", "Statistik", E},
-        {"aboutAct", "Über dieses Programm...", 0},
+        {"aboutAct", "Über dieses Programm...", E},
         {"showInfoAct", "Informationsfenster", C},
         {"showExifAct", "Exif", C},
         {"showFullscreenAct", "Interface ein/ausblenden", C},

@@ -1,10 +1,14 @@
 // A picture just loaded has no look: the plain recipe (an empty filter stack) is applied, the
 // expert lists add filters to it at once, and nothing that refreshes the tile pictures (a
-// film-type or LUT change, a save) chooses a preset on the user's behalf.
+// film-type or LUT change, a save) chooses a preset on the user's behalf. The commands that need
+// a picture are enabled with it; about and the shortcut list always.
 #include <gtest/gtest.h>
 
 #include <FreeImage.h>
 
+#include <QAction>
+#include <QDialog>
+#include <QDockWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <utility>
@@ -25,14 +29,14 @@ using namespace MainWindowTest;
 
 namespace {
 
-int PlainRecipeDisplayNever() { return 0; }
+int LoadedPictureDisplayNever() { return 0; }
 
-class PlainRecipe : public ::testing::Test {
+class LoadedPicture : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearSettingsFolder();
         ASSERT_TRUE(m_Dir.isValid());
-        SetProgressDisplayQuery(&PlainRecipeDisplayNever);
+        SetProgressDisplayQuery(&LoadedPictureDisplayNever);
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
         const int width = 301, height = 203;
@@ -72,7 +76,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PlainRecipe, TheExpertListAddsFiltersRightAfterALoad) {
+TEST_F(LoadedPicture, TheExpertListAddsFiltersRightAfterALoad) {
     ASSERT_TRUE(m_pWindow->isPostProcessingMode());
     CPostProcessing* plain = m_pPresets->plainPostProcessing();
     EXPECT_EQ(m_pWindow->m_pPostProcessing, plain);
@@ -92,7 +96,7 @@ TEST_F(PlainRecipe, TheExpertListAddsFiltersRightAfterALoad) {
 
 // A film-type or LUT change recomputes the applied recipe and then has the tile pictures
 // rendered again: that refresh keeps the plain recipe applied.
-TEST_F(PlainRecipe, ARefreshOfTheTilePicturesChoosesNoPreset) {
+TEST_F(LoadedPicture, ARefreshOfTheTilePicturesChoosesNoPreset) {
     m_pPresets->invalidatePreviews();
     m_pPresets->stopPreviewGeneration();
     EXPECT_EQ(m_pPresets->selectedPresetGroupBox(), nullptr);
@@ -102,4 +106,40 @@ TEST_F(PlainRecipe, ARefreshOfTheTilePicturesChoosesNoPreset) {
     EXPECT_TRUE(m_pWindow->saveResultImage(m_Dir.filePath("saved.tiff")));
     EXPECT_EQ(m_pPresets->selectedPresetGroupBox(), nullptr);
     EXPECT_TRUE(showsThePicture());
+}
+
+TEST_F(LoadedPicture, TheCommandsThatNeedAPictureAreEnabledWithIt) {
+    for (const char* name : {"postProcessingAct", "rawModuleAct", "saveResultImageAct", "showExifAct",
+                             "showHistogramAct", "showHistogramMenuAct"}) {
+        QAction* action = m_pWindow->actionByName(name);
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_TRUE(action->isEnabled()) << name;
+    }
+    // The histogram button shows the histogram dock.
+    auto* histogram = m_pWindow->findChild<QDockWidget*>("m_pHistogramDock");
+    ASSERT_NE(histogram, nullptr);
+    const bool hidden = histogram->isHidden();
+    m_pWindow->actionByName("showHistogramAct")->trigger();
+    EXPECT_NE(histogram->isHidden(), hidden);
+    // The post-processing action keeps the post-processing docks.
+    m_pWindow->actionByName("postProcessingAct")->trigger();
+    EXPECT_TRUE(m_pWindow->isPostProcessingMode());
+    EXPECT_FALSE(m_pDock->isHidden());
+}
+
+TEST(WindowCommands, AboutAndTheShortcutListOpenWithoutAPicture) {
+    ClearSettingsFolder();
+    auto window = NewMainWindow();
+    QStringList opened;
+    window->m_fnExecDialog = [&opened](QDialog* dialog) {
+        opened << dialog->objectName();
+        return int(QDialog::Accepted);
+    };
+    for (const char* name : {"aboutAct", "shortcutWindowAct"}) {
+        QAction* action = window->actionByName(name);
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    }
+    EXPECT_EQ(opened, QStringList({"about_window", "shortcut_window"}));
 }
