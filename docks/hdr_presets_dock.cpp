@@ -704,7 +704,9 @@ void HDRPresetsDockWidget::SaveProject(QSettings& settings, const QString& proje
     if (!m_pPlainPostProcessing->saveToFile(projectFolder + QLatin1Char('/') + kPlainRecipeFile, false))
         std::cout << "PresetsDock: the plain recipe was not stored with the project" << std::endl;
     kept << kPlainRecipeFile;
-    settings.setValue(QStringLiteral("PresetsDock/ChangedCopies"), changed);
+    // An empty list would be written as an invalid value: none is an empty text.
+    settings.setValue(QStringLiteral("PresetsDock/ChangedCopies"),
+                      changed.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(changed));
     const QDir folder(projectFolder);
     for (const QString& name : folder.entryList({QStringLiteral("lumorapp_*.ini")}, QDir::Files))
         if (!kept.contains(name)) QFile::remove(projectFolder + QLatin1Char('/') + name);

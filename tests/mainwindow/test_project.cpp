@@ -306,6 +306,7 @@ TEST_F(ProjectFiles, AReopenedProjectShowsItsRecipeAtOnce) {
     EXPECT_EQ(m_pWindow->m_pPostProcessing, tile->postProcessing());
     EXPECT_EQ(dock->selectedPresetGroupBox(), tile);
     EXPECT_EQ(preview->pixmap().toImage(), shown) << "the reopened project does not show its result";
+    EXPECT_FALSE(tile->m_pResetButton->isEnabled()) << "an unchanged preset reads back as changed";
 
     // Without a chosen preset: the plain recipe with the filter added to it.
     dock->applyPlainRecipe();
