@@ -49,8 +49,18 @@ struct Note {
     // The message after the file's name.
     QString Text() const {
         if (source.isEmpty()) return args.value(0);
-        QString text = QCoreApplication::translate("ImageFile", source.constData());
-        for (const QString& arg : args) text = text.arg(arg);
+        // %1..%9 in one pass: an argument's own text (a library message) is never read again.
+        const QString form = QCoreApplication::translate("ImageFile", source.constData());
+        QString text;
+        for (qsizetype i = 0; i < form.size(); ++i) {
+            const int k = i + 1 < form.size() && form[i] == '%' ? form[i + 1].digitValue() : -1;
+            if (k >= 1 && k <= args.size()) {
+                text += args[k - 1];
+                ++i;
+            } else {
+                text += form[i];
+            }
+        }
         return text;
     }
     QString For(const QString& name) const { return name + ": " + Text(); }
@@ -197,9 +207,10 @@ void SetExifOrientation(FIBITMAP* bitmap, int orientation) {
 }
 
 // Inside the decoder process: lowers its address-space limit to what a picture of the declared
-// size needs (the library's code and heap so far, the bitmap, a copy of it for a turn or a
-// conversion, and the JPEG decoder's coefficient buffer of a progressive file), so that a small
-// file declaring a huge picture cannot take more than its size allows.
+// size needs (the library's code and heap so far with room to spare, the bitmap, a copy of it for
+// a turn or a conversion, and 16 bytes a pixel of the decoders' own work: a progressive JPEG's
+// coefficients, a camera RAW file's four-channel image), so that a small file declaring a huge
+// picture cannot take more than its size allows.
 void LimitMemoryToDeclaredSize(qint64 width, qint64 height, int bpp) {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     if (!g_endOnDamage || width < 1 || height < 1) return;
@@ -209,7 +220,7 @@ void LimitMemoryToDeclaredSize(qint64 width, qint64 height, int bpp) {
     const double used = double(statm.readLine(64).split(' ').value(0).toLongLong(&ok)) * double(sysconf(_SC_PAGESIZE));
     if (!ok || used <= 0) return;
     const double pixels = double(width) * double(height);
-    const double budget = used + 256.0 * 1048576.0 + pixels * (2.0 * double(std::max(bpp, 8)) / 8.0 + 6.0);
+    const double budget = used + 512.0 * 1048576.0 + pixels * (2.0 * double(std::max(bpp, 8)) / 8.0 + 16.0);
     rlimit current{};
     if (::getrlimit(RLIMIT_AS, &current) != 0) return;
     if (current.rlim_cur != RLIM_INFINITY && budget >= double(current.rlim_cur)) return;
@@ -315,11 +326,14 @@ Note CheckNetpbm(const QString& path, qint64 fileBytes, qint64 maxPixels) {
     const NetpbmHeader h = ReadNetpbmHeader(file.read(4096));
     if (!QByteArrayView("123456Ff").contains(h.kind)) return Note();  // not ours to judge
     if (!h.valid) return MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Die Bilddatei nennt keine gültige Bildgröße"));
-    const int bpp = (h.kind == 'F') ? 96 : (h.kind == 'f') ? 32 : 48;
+    const bool wide = h.maxValue > 255;
+    const int bpp = h.kind == 'F' ? 96 : h.kind == 'f' ? 32 : (h.kind == '1' || h.kind == '4') ? 1
+                    : (h.kind == '2' || h.kind == '5') ? (wide ? 16 : 8) : (wide ? 48 : 24);
     const Note size = CheckSize(h.width, h.height, bpp, maxPixels, AvailableMemory());
     if (!size.IsEmpty()) return size;
     const double needed = double(h.dataOffset) + NetpbmDataBytes(h);
     if (double(fileBytes) < needed) return TruncatedNote(fileBytes, qint64(needed));
+    LimitMemoryToDeclaredSize(h.width, h.height, bpp);
     return Note();
 }
 

@@ -383,6 +383,32 @@ TEST_F(ImageDecoder, RefusalReasonIsTranslatedByTheProgram) {
         << r.error.toStdString();
 }
 
+// The decoder's memory limit follows the declared size: honest pictures of some size, in the
+// formats whose decoders need the most beside the bitmap, still load whole.
+TEST_F(ImageDecoder, HonestLargePicturesFitTheDeclaredSizeBudget) {
+    const struct {
+        const char* name;
+        FREE_IMAGE_FORMAT fif;
+        FREE_IMAGE_TYPE type;
+        int flags;
+    } rows[] = {{"progressive.jpg", FIF_JPEG, FIT_BITMAP, JPEG_QUALITYGOOD | JPEG_PROGRESSIVE},
+                {"sixteen.tif", FIF_TIFF, FIT_RGB16, TIFF_LZW},
+                {"sixteen.ppm", FIF_PPMRAW, FIT_RGB16, 0},
+                {"float.pfm", FIF_PFM, FIT_RGBF, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FIBITMAP* dib = Hostile::SamplePicture(row.type, 3000, 2000);
+        const QString path = dir_.filePath(row.name);
+        ASSERT_TRUE(ImageFile::Save(row.fif, dib, path, row.flags));
+        FreeImage_Unload(dib);
+        const ImageFile::LoadResult r = ImageFile::Load(path);
+        ASSERT_NE(r.bitmap, nullptr) << r.error.toStdString();
+        EXPECT_EQ(FreeImage_GetWidth(r.bitmap), 3000u);
+        EXPECT_EQ(FreeImage_GetHeight(r.bitmap), 2000u);
+        FreeImage_Unload(r.bitmap);
+    }
+}
+
 // The peak resident memory of the decoders that have ended, in bytes.
 qint64 DecodersPeakBytes() {
     rusage usage{};
