@@ -393,8 +393,29 @@ Note CheckTiffStrips(const QString& path, qint64 fileBytes) {
     QVector<quint64> offsets, counts;
     const bool strips = values(273, offsets) && values(279, counts);
     if (!strips && !(values(324, offsets) && values(325, counts))) return Note();
+    // Uncompressed strips need only their rows: some writers give the last, shorter strip the
+    // byte count of a whole one, and the reader takes no more than the rows it has.
+    auto first = [&](quint32 tag, quint64 otherwise) {
+        QVector<quint64> v;
+        return values(tag, v) && !v.isEmpty() ? v[0] : otherwise;
+    };
+    QVector<quint64> stripBytes;
+    if (strips && first(259, 1) == 1) {
+        const quint64 width = first(256, 0), height = first(257, 0), bits = first(258, 1), samples = first(277, 1);
+        const quint64 rowsPerStrip = std::min(first(278, height), height);
+        const bool planar = first(284, 1) == 2;
+        const quint64 rowBytes = (width * bits * (planar ? 1 : samples) + 7) / 8;
+        const quint64 stripsPerPlane = rowsPerStrip > 0 ? (height + rowsPerStrip - 1) / rowsPerStrip : 0;
+        if (width > 0 && height > 0 && bits <= 64 && samples <= 64 && width <= (1u << 24) && stripsPerPlane > 0) {
+            for (qsizetype k = 0; k < counts.size(); ++k) {
+                const quint64 inPlane = quint64(k) % stripsPerPlane;
+                stripBytes.append(std::min(rowsPerStrip, height - inPlane * rowsPerStrip) * rowBytes);
+            }
+        }
+    }
     quint64 end = listEnd;
-    for (qsizetype k = 0; k < std::min(offsets.size(), counts.size()); ++k) end = std::max(end, offsets[k] + counts[k]);
+    for (qsizetype k = 0; k < std::min(offsets.size(), counts.size()); ++k)
+        end = std::max(end, offsets[k] + (k < stripBytes.size() ? std::min(counts[k], stripBytes[k]) : counts[k]));
     if (end > quint64(fileBytes)) return TruncatedNote(fileBytes, qint64(end));
     return Note();
 }

@@ -165,8 +165,10 @@ inline QByteArray BmpDeclaring(qint32 width, qint32 height, int payload) {
 
 // An uncompressed RGB TIFF of `bits` (8 or 16) per sample whose directory comes first and whose
 // pixels follow in strips of `rowsPerStrip` rows (as many cameras and scanners write it, so that
-// a file cut short keeps its directory). `lastStripAt` > 0 moves the last strip's offset there.
-inline QByteArray TiffStripsFirst(int width, int height, int bits, int rowsPerStrip, quint32 lastStripAt = 0) {
+// a file cut short keeps its directory). `lastStripAt` > 0 moves the last strip's offset there;
+// `wholeLastCount` gives the last strip the byte count of a whole strip (as some writers do).
+inline QByteArray TiffStripsFirst(int width, int height, int bits, int rowsPerStrip, quint32 lastStripAt = 0,
+                                  bool wholeLastCount = false) {
     const quint32 rowBytes = quint32(width) * 3u * quint32(bits / 8);
     const int strips = (height + rowsPerStrip - 1) / rowsPerStrip;
     const int entries = 11;
@@ -195,7 +197,8 @@ inline QByteArray TiffStripsFirst(int width, int height, int bits, int rowsPerSt
         le32(s + 1 == strips && lastStripAt > 0 ? lastStripAt : at);
         at += rows * rowBytes;
     }
-    for (int s = 0; s < strips; ++s) le32(quint32(std::min(rowsPerStrip, height - s * rowsPerStrip)) * rowBytes);
+    for (int s = 0; s < strips; ++s)
+        le32(quint32(wholeLastCount ? rowsPerStrip : std::min(rowsPerStrip, height - s * rowsPerStrip)) * rowBytes);
     for (quint32 i = 0; i < quint32(height) * rowBytes; ++i) b.append(char((i * 7u) & 0xFF));
     return b;
 }

@@ -138,6 +138,8 @@ TEST_F(ImageFileTest, TruncatedAndLyingFilesAreRefusedWithTheirReason) {
         {"truncated.tif", tiff8.left(4000), "(4000 von 9416 Bytes)"},
         {"truncated16.tif", tiff16.left(8000), "(8000 von 18632 Bytes)"},
         {"strip-past-end.tif", pastTheEnd, "(9416 von 1050112 Bytes)"},
+        {"whole-count-on-last-strip.tif", Hostile::TiffStripsFirst(64, 50, 8, 8, 0, true), ""},
+        {"truncated-last-strip.tif", Hostile::TiffStripsFirst(64, 50, 8, 8, 0, true).chopped(1), "von 9808 Bytes)"},
         {"whole.ppm", ppm, ""},
         {"768 bytes.ppm", Hostile::Netpbm("P6\n4000 3000\n255\n", 768 - 17), "(768 von 36000017 Bytes)"},
         {"negative.ppm", Hostile::Netpbm("P6\n-40 -30\n255\n", 40 * 30 * 3), "keine gültige Bildgröße"},
