@@ -357,7 +357,9 @@ Note CheckTiffStrips(const QString& path, qint64 fileBytes) {
     if (u16At(head, 2) != 42) return Note();  // BigTIFF and the rest: left to the library
     const quint32 directory = u32At(head, 4);
     if (directory < 8 || qint64(directory) + 2 > fileBytes || !file.seek(directory)) return Note();
-    const quint32 entries = u16At(file.read(2), 0);
+    const QByteArray count = file.read(2);
+    if (count.size() != 2) return Note();
+    const quint32 entries = u16At(count, 0);
     const QByteArray table = file.read(qint64(entries) * 12);
     if (table.size() != qint64(entries) * 12) return TruncatedNote(fileBytes, qint64(directory) + 2 + qint64(entries) * 12);
     // Offsets and byte counts: tags 273/279 (strips) or 324/325 (tiles), SHORT or LONG values.
@@ -409,7 +411,8 @@ Note CheckTiffStrips(const QString& path, qint64 fileBytes) {
         if (width > 0 && height > 0 && bits <= 64 && samples <= 64 && width <= (1u << 24) && stripsPerPlane > 0) {
             for (qsizetype k = 0; k < counts.size(); ++k) {
                 const quint64 inPlane = quint64(k) % stripsPerPlane;
-                stripBytes.append(std::min(rowsPerStrip, height - inPlane * rowsPerStrip) * rowBytes);
+                const double bytes = double(std::min(rowsPerStrip, height - inPlane * rowsPerStrip)) * double(rowBytes);
+                stripBytes.append(bytes < double(counts[k]) ? quint64(bytes) : counts[k]);
             }
         }
     }
