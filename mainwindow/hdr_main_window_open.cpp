@@ -212,9 +212,12 @@ void HDRMainWindow::loadExposureLatitudeVecSExp(VecSExp& vSExp, bool bForceNewPr
         series->LoadSeries(vSExp);
         FinishProgress();
     }
+    // The files the series left out, each with its reason as the series put it.
+    const QStringList leftOut = series->LastLoadProblems();
     if (series->Count() <= countBefore) {
-        QStringList names;
-        for (const SExp& e : vSExp) names.append(QFileInfo(e.m_strFile).fileName());
+        QStringList names = leftOut;
+        if (names.isEmpty())
+            for (const SExp& e : vSExp) names.append(QFileInfo(e.m_strFile).fileName());
         m_sLastOpenError = names.join('\n');
         if (!intoCurrent) {
             delete series;
@@ -254,6 +257,11 @@ void HDRMainWindow::loadExposureLatitudeVecSExp(VecSExp& vSExp, bool bForceNewPr
         m_pPresetsDockWidget->applyPlainRecipe();
     updateWindowTitle();
     writeHistoryEntry(false);
+    if (!leftOut.isEmpty()) {
+        m_sLastOpenError = leftOut.join('\n');
+        OpenNotice(this, QMessageBox::Warning, tr("Fehler"),
+                   tr("Die Bilddatei konnte nicht geladen werden:") + "\n" + m_sLastOpenError);
+    }
 }
 
 void HDRMainWindow::showSeriesInPreview() {

@@ -7557,6 +7557,69 @@
     </message>
 </context>
 <context>
+    <name>ImageFile</name>
+    <message>
+        <source>Das Bild ist zu groß (%1 x %2 Pixel, %3 Megapixel; höchstens %4 Megapixel)</source>
+        <translation>Das Bild ist zu groß (%1 x %2 Pixel, %3 Megapixel; höchstens %4 Megapixel)</translation>
+    </message>
+    <message>
+        <source>Das Dekodieren der Bilddatei dauerte zu lange und wurde nach %1 s abgebrochen</source>
+        <translation>Das Dekodieren der Bilddatei dauerte zu lange und wurde nach %1 s abgebrochen</translation>
+    </message>
+    <message>
+        <source>Das Farbprofil ist zu groß und wird nicht verwendet (%1 MB)</source>
+        <translation>Das Farbprofil ist zu groß und wird nicht verwendet (%1 MB)</translation>
+    </message>
+    <message>
+        <source>Datei ist kein Bild</source>
+        <translation>Datei ist kein Bild</translation>
+    </message>
+    <message>
+        <source>Datei konnte nicht geladen werden.</source>
+        <translation>Datei konnte nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>Der Bilddekoder konnte nicht gestartet werden</source>
+        <translation>Der Bilddekoder konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei hat den Bilddekoder zum Absturz gebracht oder seine Grenzen überschritten</source>
+        <translation>Die Bilddatei hat den Bilddekoder zum Absturz gebracht oder seine Grenzen überschritten</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei konnte nicht gelesen werden (%1)</source>
+        <translation>Die Bilddatei konnte nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei nennt keine gültige Bildgröße</source>
+        <translation>Die Bilddatei nennt keine gültige Bildgröße</translation>
+    </message>
+    <message>
+        <source>Die Bilddaten sind beschädigt (%1)</source>
+        <translation>Die Bilddaten sind beschädigt (%1)</translation>
+    </message>
+    <message>
+        <source>Die Bilddaten sind unvollständig oder beschädigt (%1)</source>
+        <translation>Die Bilddaten sind unvollständig oder beschädigt (%1)</translation>
+    </message>
+    <message>
+        <source>Die Datei endet, bevor die Bilddaten vollständig sind</source>
+        <translation>Die Datei endet, bevor die Bilddaten vollständig sind</translation>
+    </message>
+    <message>
+        <source>Die Datei endet, bevor die Bilddaten vollständig sind (%1 von %2 Bytes)</source>
+        <translation>Die Datei endet, bevor die Bilddaten vollständig sind (%1 von %2 Bytes)</translation>
+    </message>
+    <message>
+        <source>Die Datei ist leer</source>
+        <translation>Die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>Nicht genügend Speicher für das Bild (%1 x %2 Pixel, %3 Megapixel, %4 MB; verfügbar %5 MB)</source>
+        <translation>Nicht genügend Speicher für das Bild (%1 x %2 Pixel, %3 Megapixel, %4 MB; verfügbar %5 MB)</translation>
+    </message>
+</context>
+<context>
     <name>IExposure</name>
     <message>
         <source>Es steht nicht genügend Arbeitsspeicher zur Verfügung.</source>

@@ -7557,6 +7557,69 @@
     </message>
 </context>
 <context>
+    <name>ImageFile</name>
+    <message>
+        <source>Das Bild ist zu groß (%1 x %2 Pixel, %3 Megapixel; höchstens %4 Megapixel)</source>
+        <translation>L&apos;image est trop grande (%1 x %2 pixels, %3 mégapixels ; au plus %4 mégapixels)</translation>
+    </message>
+    <message>
+        <source>Das Dekodieren der Bilddatei dauerte zu lange und wurde nach %1 s abgebrochen</source>
+        <translation>Le décodage du fichier image a pris trop de temps et a été interrompu après %1 s</translation>
+    </message>
+    <message>
+        <source>Das Farbprofil ist zu groß und wird nicht verwendet (%1 MB)</source>
+        <translation>Le profil colorimétrique est trop volumineux et n&apos;est pas utilisé (%1 Mo)</translation>
+    </message>
+    <message>
+        <source>Datei ist kein Bild</source>
+        <translation>Le fichier n&apos;est pas une image</translation>
+    </message>
+    <message>
+        <source>Datei konnte nicht geladen werden.</source>
+        <translation>Impossible de charger le fichier.</translation>
+    </message>
+    <message>
+        <source>Der Bilddekoder konnte nicht gestartet werden</source>
+        <translation>Le décodeur d&apos;images n&apos;a pas pu être démarré</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei hat den Bilddekoder zum Absturz gebracht oder seine Grenzen überschritten</source>
+        <translation>Le fichier image a fait planter le décodeur d&apos;images ou a dépassé ses limites</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei konnte nicht gelesen werden (%1)</source>
+        <translation>Le fichier image n&apos;a pas pu être lu (%1)</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei nennt keine gültige Bildgröße</source>
+        <translation>Le fichier image n&apos;indique pas de taille d&apos;image valide</translation>
+    </message>
+    <message>
+        <source>Die Bilddaten sind beschädigt (%1)</source>
+        <translation>Les données de l&apos;image sont endommagées (%1)</translation>
+    </message>
+    <message>
+        <source>Die Bilddaten sind unvollständig oder beschädigt (%1)</source>
+        <translation>Les données de l&apos;image sont incomplètes ou endommagées (%1)</translation>
+    </message>
+    <message>
+        <source>Die Datei endet, bevor die Bilddaten vollständig sind</source>
+        <translation>Le fichier se termine avant que les données de l&apos;image soient complètes</translation>
+    </message>
+    <message>
+        <source>Die Datei endet, bevor die Bilddaten vollständig sind (%1 von %2 Bytes)</source>
+        <translation>Le fichier se termine avant que les données de l&apos;image soient complètes (%1 octets sur %2)</translation>
+    </message>
+    <message>
+        <source>Die Datei ist leer</source>
+        <translation>Le fichier est vide</translation>
+    </message>
+    <message>
+        <source>Nicht genügend Speicher für das Bild (%1 x %2 Pixel, %3 Megapixel, %4 MB; verfügbar %5 MB)</source>
+        <translation>Mémoire insuffisante pour l&apos;image (%1 x %2 pixels, %3 mégapixels, %4 Mo ; %5 Mo disponibles)</translation>
+    </message>
+</context>
+<context>
     <name>IExposure</name>
     <message>
         <source>Es steht nicht genügend Arbeitsspeicher zur Verfügung.</source>
