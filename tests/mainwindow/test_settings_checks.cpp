@@ -164,6 +164,37 @@ TEST_F(SettingsChecks, WindowStateIsCheckedBeforeItIsRestored) {
     }
 }
 
+// A window state whose restore did not return (the marker written before it is still there, as
+// after a crash inside it) is never restored again: it is dropped with a log line, the marker goes,
+// and the next state the program saves is restored as usual.
+TEST_F(SettingsChecks, AWindowStateWhoseRestoreDidNotFinishIsDropped) {
+    const QString marker = Settings("window.ini.restoring");
+    auto window = NewMainWindow();
+    window->resize(1500, 900);
+    CloseAndDestroy(window);
+    ASSERT_TRUE(ReadFile(Settings("window.ini")).contains("statecheck"));
+    window = NewMainWindow();
+    EXPECT_EQ(window->size(), QSize(1500, 900));
+    EXPECT_FALSE(QFile::exists(marker));  // a restore that returned leaves no marker
+    window.reset();
+
+    WriteFile(marker, "");
+    std::string log;
+    window = NewMainWindow(&log);
+    EXPECT_NE(window->size(), QSize(1500, 900));
+    EXPECT_NE(log.find("restoring the saved window state did not finish at the last start, using the default layout"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_TRUE(QSettings(Settings("window.ini"), QSettings::IniFormat).value("window/state").toByteArray().isEmpty());
+    window->resize(1400, 800);
+    CloseAndDestroy(window);
+
+    window = NewMainWindow(&log);
+    EXPECT_EQ(window->size(), QSize(1400, 800));
+    EXPECT_EQ(log.find("did not finish"), std::string::npos) << log;
+}
+
 // Files of the product family with out-of-range numbers are refused, at once.
 TEST_F(SettingsChecks, FamilyFilesWithOutOfRangeNumbersAreRefused) {
     const QString folder = QDir::homePath() + "/QuorvaneData/";
