@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    OpenStartupLog();
+    OpenStartupLog(app.isRunning() ? QString::fromLatin1(kHandOverLogName) : QStringLiteral("startup.log"));
     std::cout << "Programm-ID: " << key.toStdString() << std::endl;
     std::cout << "Programm-Version: " << AppIdentity::VersionText().toStdString() << std::endl;
 

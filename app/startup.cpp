@@ -46,10 +46,10 @@ void ForgetUnreadable(QSettings& settings, const char* who) {
 
 }  // namespace
 
-void OpenStartupLog() {
+void OpenStartupLog(const QString& fileName) {
     QDir().mkpath(GetUserSettingsFolder());
     if (g_StartupLog.is_open()) return;
-    g_StartupLog.open((GetUserSettingsFolder() + "startup.log").toLocal8Bit().constData(), std::ios::out | std::ios::trunc);
+    g_StartupLog.open(QFile::encodeName(GetUserSettingsFolder() + fileName).constData(), std::ios::out | std::ios::trunc);
     if (!g_StartupLog.is_open()) return;
     g_pSavedStdout = std::cout.rdbuf(g_StartupLog.rdbuf());
 }
