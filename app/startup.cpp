@@ -20,6 +20,7 @@
 #include <iostream>
 
 #include "app_identity.h"
+#include "core/mp_settings.h"
 #include "ini_files.h"
 #include "helper_files.h"
 
@@ -149,6 +150,10 @@ void InstallTerminationHandler() {
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(g_terminationPipe[1], &byte, 1);
+        // A running calculation, playback or browser ends first: its result is dropped, never
+        // saved in part, and the main window may close once it has returned.
+        MP_UI_SetStopRequest(1);
+        MP_UI_SetAbort(1);
         // A request to quit does nothing before the event loop runs and is refused while the
         // main window may not close (a calculation runs): it is asked again until it is taken.
         if (!notifier->findChild<QTimer*>()) {

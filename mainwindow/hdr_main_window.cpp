@@ -489,7 +489,12 @@ HDRMainWindow::~HDRMainWindow() {
 
 void HDRMainWindow::closeEvent(QCloseEvent* event) {
     if (MP_UI_GetAnimMode() == 1 || MP_UI_GetProcessState() == 1) {
+        // A calculation, playback or browser runs inside this event: it is asked to stop (its
+        // result is dropped, nothing is saved in part) and the window closes once it has returned.
         event->ignore();
+        MP_UI_SetStopRequest(1);
+        MP_UI_SetAbort(1);
+        QTimer::singleShot(100, this, [this] { close(); });
         return;
     }
     m_uCloseTime = Helper::GetCurrentUtcTime();
