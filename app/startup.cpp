@@ -20,6 +20,7 @@
 #include <iostream>
 
 #include "app_identity.h"
+#include "checked_ini.h"
 #include "core/mp_settings.h"
 #include "ini_files.h"
 #include "helper_files.h"
@@ -81,6 +82,7 @@ QString JoinArguments(int argc, char** argv) {
 }
 
 void WritePluginInfo() {
+    CheckedIni::Screen(GetUserSettingsFolder() + "plugin.ini", "WritePluginInfo()");
     QSettings settings(GetUserSettingsFolder() + "plugin.ini", QSettings::IniFormat);
     ForgetUnreadable(settings, "WritePluginInfo()");
     settings.setValue("ApplicationPath", QCoreApplication::applicationDirPath());
@@ -106,6 +108,7 @@ QString InstallerLocale(const QString& languageSwitch) {
 }
 
 void WriteInstallerLanguage(const QString& locale) {
+    CheckedIni::Screen(GetUserSettingsFolder() + "language.ini", "WriteInstallerLanguage()");
     QSettings settings(GetUserSettingsFolder() + "language.ini", QSettings::IniFormat);
     ForgetUnreadable(settings, "WriteInstallerLanguage()");
     settings.setValue("locale", locale);
@@ -122,6 +125,7 @@ void OpenFirstStartPage() {
 
     const QString oemFile = GetUserSettingsFolder() + "oem.ini";
     bool open = true;
+    CheckedIni::Screen(oemFile, "OpenFirstStartPage()");
     QSettings oem(oemFile, QSettings::IniFormat);
     if (QFile::exists(oemFile)) {
         ForgetUnreadable(oem, "OpenFirstStartPage()");

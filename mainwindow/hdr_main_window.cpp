@@ -1,6 +1,7 @@
 // Construction and teardown of the main window, the services it offers the widget layer and the
 // shell, and the short window-level commands behind its menus.
 #include "hdr_main_window.h"
+#include "app/checked_ini.h"
 #include "project_files.h"
 #include "recovery_offer.h"
 #include "undo_points.h"
@@ -430,6 +431,7 @@ IPPStencilStore* HDRMainWindow::stencilStore() const { return m_pStencilPainter;
 
 void HDRMainWindow::applyStartTime() {
     const QString path = m_sUserSettingsPath + "starttime.ini";
+    CheckedIni::Screen(path, "HDRMainWindow::applyStartTime()");
     QSettings settings(path, QSettings::IniFormat);
     if (!IniIsReadable(settings)) {
         std::cout << "HDRMainWindow::HDRMainWindow() -> starttime.ini unreadable, treated as a first start"

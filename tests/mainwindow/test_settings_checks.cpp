@@ -12,6 +12,7 @@
 #include <random>
 
 #include "app/checked_ini.h"
+#include "app/settings_notices.h"
 #include "hostile_corpus.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/hdr_statistic.h"
@@ -193,6 +194,35 @@ TEST_F(SettingsChecks, AWindowStateWhoseRestoreDidNotFinishIsDropped) {
     window = NewMainWindow(&log);
     EXPECT_EQ(window->size(), QSize(1400, 800));
     EXPECT_EQ(log.find("did not finish"), std::string::npos) << log;
+}
+
+// An options file far beyond any real one (a 150 MB file delayed the window by 43 s) or one that
+// cannot be parsed is set aside whole before it is read; the options start from their defaults,
+// and the user is told once.
+TEST_F(SettingsChecks, AnOversizedOrDamagedOptionsFileIsSetAsideAndToldOnce) {
+    const struct {
+        const char* what;
+        QByteArray content;
+    } cases[] = {
+        {"20 MB", "[external]\nsaveformat=1\n[padding]\ntext=" + QByteArray(20 << 20, 'x') + "\n"},
+        {"damaged", "[external\nsaveformat=\"1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearSettingsFolder();
+        SettingsNotices::Reset();
+        WriteFile(Settings("options.ini"), c.content);
+        std::string log;
+        auto window = NewMainWindow(&log);
+        EXPECT_EQ(QFileInfo(Settings("options.ini.damaged")).size(), c.content.size());
+        EXPECT_TRUE(QFileInfo(Settings("options.ini")).isFile());  // the defaults, written anew
+        EXPECT_LT(QFileInfo(Settings("options.ini")).size(), CheckedIni::kMaxBytes);
+        const QStringList told = SettingsNotices::TakePending();
+        ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+        EXPECT_TRUE(told[0].contains("options.ini")) << told[0].toStdString();
+        window.reset();
+    }
+    SettingsNotices::Reset();
 }
 
 // Files of the product family with out-of-range numbers are refused, at once.
