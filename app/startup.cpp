@@ -33,7 +33,15 @@ std::streambuf* g_pSavedStdout = nullptr;
 
 int g_terminationPipe[2] = {-1, -1};
 
+volatile std::sig_atomic_t g_terminationRequested = 0;
+
 void OnTerminationSignal(int) {
+    // Set here, not in the event loop: the GUI thread may be busy for long before it runs it.
+    // The engine's flags are lock-free atomic words, safe to store from a signal handler; the
+    // engine's work stops at its next check, and whatever it computed is dropped.
+    g_terminationRequested = 1;
+    MP_UI_SetStopRequest(1);
+    MP_UI_SetAbort(1);
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_terminationPipe[0], &byte, 1);
 }
@@ -147,6 +155,8 @@ int RunOpenCLProbe() {
     return QProcess::execute(QCoreApplication::applicationDirPath() + "/" + kOpenCLProbeName, QStringList());
 }
 
+bool TerminationRequested() { return g_terminationRequested != 0; }
+
 void InstallTerminationHandler() {
     if (g_terminationPipe[0] >= 0) return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_terminationPipe) != 0) return;
@@ -154,10 +164,6 @@ void InstallTerminationHandler() {
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(g_terminationPipe[1], &byte, 1);
-        // A running calculation, playback or browser ends first: its result is dropped, never
-        // saved in part, and the main window may close once it has returned.
-        MP_UI_SetStopRequest(1);
-        MP_UI_SetAbort(1);
         // A request to quit does nothing before the event loop runs and is refused while the
         // main window may not close (a calculation runs): it is asked again until it is taken.
         if (!notifier->findChild<QTimer*>()) {

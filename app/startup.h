@@ -49,3 +49,7 @@ int RunOpenCLProbe();
 // that comes before the event loop runs, or while the main window refuses to close, ends it as
 // soon as the window may close.
 void InstallTerminationHandler();
+// True once such a signal has arrived: long work on the GUI thread that cannot see the event
+// loop (loading the system textures, for one) asks this and stops early, so that the program
+// ends within moments whatever it was doing.
+bool TerminationRequested();
