@@ -24,7 +24,8 @@ public:
     // one that cannot be parsed is set aside as "<name>.damaged" (the user is told once that
     // defaults are used), so that QSettings never reads it; a sound or missing file stays as it is.
     static void Screen(const QString& path, const QString& who, qint64 maxBytes = kMaxBytes) {
-        CheckedIni(path, who, maxBytes);
+        const CheckedIni screened(path, who, maxBytes);
+        (void)screened;
     }
 
     bool Exists() const { return m_bExists; }

@@ -155,7 +155,10 @@ TEST(Startup, AWindowStateThatCrashedTheStartIsNotRestoredAgain) {
     QByteArray output;
     auto first = installation.Start({});
     if (WaitForOutput(*first, output, "Startup-Time: ")) first->waitForFinished(3500);
-    if (first->state() != QProcess::NotRunning) EXPECT_TRUE(Terminate(*first));
+    // The first start may crash inside the restore (it did at every start) or live on.
+    if (first->state() != QProcess::NotRunning) {
+        EXPECT_TRUE(Terminate(*first));
+    }
 
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);
