@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "mainwindow/hdr_main_window.h"
+#include "app/checked_ini.h"
 #include "mainwindow/undo_points.h"
 #include "mainwindow/placeholders/series_placeholders.h"
 #include "core/mp_buffers.h"
@@ -32,6 +33,7 @@ void HDRMainWindow::rawDevelopment() {
 bool HDRMainWindow::optionChecked(const QString& key, bool defaultValue) const {
     const QString path = m_sUserSettingsPath + "options.ini";
     if (!QFileInfo(path).isFile()) return defaultValue;
+    CheckedIni::Screen(path, "HDRMainWindow::optionChecked()");
     return QSettings(path, QSettings::IniFormat).value(key, defaultValue).toBool();
 }
 

@@ -1,5 +1,7 @@
 #include "postprocessing/presets/pp_user_presets.h"
 
+#include "postprocessing/pp_postprocessing.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -88,6 +90,8 @@ void SetFileOps(const SFileOps& ops) {
 
 int ClassifyPresetFile(const QString& path, const QString& systemFolder, const QString& userFolder) {
     if (!QFileInfo(path).isFile()) return eImportNoCategory;
+    // What the preset reader refuses is faulty here too, before QSettings reads any of it.
+    if (!CPostProcessing::fileProblem(path).isEmpty()) return eImportNoCategory;
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) return eImportNoCategory;
     int result = eImportNew;

@@ -7809,6 +7809,21 @@
     </message>
 </context>
 <context>
+    <name>SettingsNotices</name>
+    <message>
+        <source>Die Einstellungen können nicht gespeichert werden: in &quot;%1&quot; kann nicht geschrieben werden. Änderungen gelten nur bis zum Programmende.</source>
+        <translation>Die Einstellungen können nicht gespeichert werden: in &quot;%1&quot; kann nicht geschrieben werden. Änderungen gelten nur bis zum Programmende.</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Einstellungsdateien waren beschädigt oder zu groß und wurden beiseitegelegt (%1). Für sie gelten die Standardeinstellungen.</source>
+        <translation>Einstellungsdateien waren beschädigt oder zu groß und wurden beiseitegelegt (%1). Für sie gelten die Standardeinstellungen.</translation>
+    </message>
+</context>
+<context>
     <name>SplashScreen</name>
     <message>
         <source>Initialisiere System</source>

@@ -7809,6 +7809,21 @@
     </message>
 </context>
 <context>
+    <name>SettingsNotices</name>
+    <message>
+        <source>Die Einstellungen können nicht gespeichert werden: in &quot;%1&quot; kann nicht geschrieben werden. Änderungen gelten nur bis zum Programmende.</source>
+        <translation>Les réglages ne peuvent pas être enregistrés : impossible d’écrire dans « %1 ». Les modifications ne valent que jusqu’à la fermeture du programme.</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Einstellungsdateien waren beschädigt oder zu groß und wurden beiseitegelegt (%1). Für sie gelten die Standardeinstellungen.</source>
+        <translation>Des fichiers de réglages étaient endommagés ou trop volumineux et ont été mis de côté (%1). Les réglages par défaut les remplacent.</translation>
+    </message>
+</context>
+<context>
     <name>SplashScreen</name>
     <message>
         <source>Initialisiere System</source>

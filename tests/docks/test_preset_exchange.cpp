@@ -143,6 +143,11 @@ TEST_F(PresetExchangeTest, ClassificationOfOfferedFiles) {
         {"system.ini", ExchangeHeader("lomo", "Satt", "100"), 5},
         {"user.ini", ExchangeHeader("user", "Meins", "300"), 5},
         {"othername.ini", ExchangeHeader("user", "Meins!", "300"), 0},
+        // What the preset reader refuses is faulty: a file cut off inside its last line, and a
+        // 20 MB file (far beyond any preset), however sound their keys.
+        {"truncated.ini", ExchangeHeader("vintage", "Neu", "400", kExchangeV).chopped(1), 3},
+        {"oversized.ini",
+         ExchangeHeader("vintage", "Neu", "400", kExchangeV) + "[Padding]\nText=" + QByteArray(20 << 20, 'x') + "\n", 3},
     };
     for (const SClassCase& c : cases) {
         ExchangeWrite(m_Offer + c.file, c.content);
