@@ -1011,6 +1011,10 @@
 <context>
     <name>HDRMainWindow</name>
     <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
         <source>Update-Information</source>
         <translation>Update-Information</translation>
     </message>
@@ -1315,20 +1319,20 @@
         <translation>Addon Informationen</translation>
     </message>
     <message>
-        <source>Datei</source>
-        <translation>Datei</translation>
+        <source>&amp;Datei</source>
+        <translation>&amp;Datei</translation>
     </message>
     <message>
         <source>Projekte...</source>
         <translation>Projekte...</translation>
     </message>
     <message>
-        <source>Bearbeiten</source>
-        <translation>Bearbeiten</translation>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Bearbeiten</translation>
     </message>
     <message>
-        <source>Ansicht</source>
-        <translation>Ansicht</translation>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;Ansicht</translation>
     </message>
     <message>
         <source>Styles...</source>
@@ -1347,20 +1351,20 @@
         <translation>Schriftgröße...</translation>
     </message>
     <message>
-        <source>Extras</source>
-        <translation>Extras</translation>
+        <source>E&amp;xtras</source>
+        <translation>E&amp;xtras</translation>
     </message>
     <message>
         <source>Zurücksetzen</source>
         <translation>Zurücksetzen</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Information</translation>
+        <source>&amp;Information</source>
+        <translation>&amp;Information</translation>
     </message>
     <message>
-        <source>Addons</source>
-        <translation>Addons</translation>
+        <source>Add&amp;ons</source>
+        <translation>Add&amp;ons</translation>
     </message>
     <message>
         <source>Werkzeugleiste</source>

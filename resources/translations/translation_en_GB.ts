@@ -1011,6 +1011,10 @@
 <context>
     <name>HDRMainWindow</name>
     <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
         <source>Update-Information</source>
         <translation>Update information</translation>
     </message>
@@ -1315,20 +1319,20 @@
         <translation>Add-on Information</translation>
     </message>
     <message>
-        <source>Datei</source>
-        <translation>File</translation>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
     </message>
     <message>
         <source>Projekte...</source>
         <translation>Projects...</translation>
     </message>
     <message>
-        <source>Bearbeiten</source>
-        <translation>Edit</translation>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
-        <source>Ansicht</source>
-        <translation>View</translation>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;View</translation>
     </message>
     <message>
         <source>Styles...</source>
@@ -1347,20 +1351,20 @@
         <translation>Font Size...</translation>
     </message>
     <message>
-        <source>Extras</source>
-        <translation>Tools</translation>
+        <source>E&amp;xtras</source>
+        <translation>&amp;Tools</translation>
     </message>
     <message>
         <source>Zurücksetzen</source>
         <translation>Reset</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Help</translation>
+        <source>&amp;Information</source>
+        <translation>&amp;Help</translation>
     </message>
     <message>
-        <source>Addons</source>
-        <translation>Add-ons</translation>
+        <source>Add&amp;ons</source>
+        <translation>A&amp;dd-ons</translation>
     </message>
     <message>
         <source>Werkzeugleiste</source>

@@ -1011,6 +1011,10 @@
 <context>
     <name>HDRMainWindow</name>
     <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
         <source>Update-Information</source>
         <translation>Informations de mise à jour</translation>
     </message>
@@ -1315,20 +1319,20 @@
         <translation>Informations sur les modules</translation>
     </message>
     <message>
-        <source>Datei</source>
-        <translation>Fichier</translation>
+        <source>&amp;Datei</source>
+        <translation>&amp;Fichier</translation>
     </message>
     <message>
         <source>Projekte...</source>
         <translation>Projets...</translation>
     </message>
     <message>
-        <source>Bearbeiten</source>
-        <translation>Édition</translation>
+        <source>&amp;Bearbeiten</source>
+        <translation>É&amp;dition</translation>
     </message>
     <message>
-        <source>Ansicht</source>
-        <translation>Affichage</translation>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;Affichage</translation>
     </message>
     <message>
         <source>Styles...</source>
@@ -1347,20 +1351,20 @@
         <translation>Taille de police...</translation>
     </message>
     <message>
-        <source>Extras</source>
-        <translation>Outils</translation>
+        <source>E&amp;xtras</source>
+        <translation>&amp;Outils</translation>
     </message>
     <message>
         <source>Zurücksetzen</source>
         <translation>Réinitialiser</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Aide</translation>
+        <source>&amp;Information</source>
+        <translation>A&amp;ide</translation>
     </message>
     <message>
-        <source>Addons</source>
-        <translation>Modules</translation>
+        <source>Add&amp;ons</source>
+        <translation>&amp;Modules</translation>
     </message>
     <message>
         <source>Werkzeugleiste</source>
