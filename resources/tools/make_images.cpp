@@ -360,6 +360,90 @@ void LutGrid(QPainter& p, QRectF r) {
     p.drawRect(r);
 }
 
+// Faces of buttons that once showed only a tooltip: the position picker's pipette and marker, the
+// compare dock's buffer flip and luminance toggle, confirm/default/delete buttons, the progress
+// window's states, the grain quality steps and the module panels' open buttons.
+void AddButtonFaceIcons(std::map<QString, Draw>& icons) {
+    icons["Pipette"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 5));
+        p.drawLine(QPointF(12, 36), QPointF(30, 18));
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kBlue);
+        p.drawRoundedRect(QRectF(28, 6, 14, 14), 4, 4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue);
+        p.drawEllipse(QPointF(9, 40), 4, 4);
+    };
+    icons["PositionPicker"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(24, 24), 12, 12);
+        p.drawLine(QPointF(24, 4), QPointF(24, 16));
+        p.drawLine(QPointF(24, 32), QPointF(24, 44));
+        p.drawLine(QPointF(4, 24), QPointF(16, 24));
+        p.drawLine(QPointF(32, 24), QPointF(44, 24));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kRed);
+        p.drawEllipse(QPointF(24, 24), 4, 4);
+    };
+    icons["CompareBufferFlip"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 10, 18, 28));
+        Photo(p, QRectF(26, 10, 18, 28));
+        Arrow(p, QPointF(14, 6), QPointF(34, 6), kGreen, 3);
+        Arrow(p, QPointF(34, 43), QPointF(14, 43), kGreen, 3);
+    };
+    icons["CompareLuminanceSelectOnOff"] = [](QPainter& p) {
+        QLinearGradient ramp(QPointF(6, 0), QPointF(42, 0));
+        ramp.setColorAt(0, QColor(0x10, 0x10, 0x10));
+        ramp.setColorAt(1, QColor(0xf8, 0xf8, 0xf8));
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(ramp);
+        p.drawRoundedRect(QRectF(6, 14, 36, 20), 4, 4);
+        p.setPen(Pen(kYellow, 3));
+        p.drawLine(QPointF(28, 8), QPointF(28, 40));
+    };
+    icons["Continue"] = [](QPainter& p) { Arrow(p, QPointF(8, 24), QPointF(38, 24), kGreen, 7); };
+    icons["ProgressContinue"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kGreen);
+        QPolygonF play;
+        play << QPointF(14, 8) << QPointF(40, 24) << QPointF(14, 40);
+        p.drawPolygon(play);
+    };
+    icons["ProgressStop"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kRed);
+        p.drawRoundedRect(QRectF(10, 10, 28, 28), 3, 3);
+    };
+    icons["ProgressWait"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kOrange);
+        p.drawRoundedRect(QRectF(11, 9, 10, 30), 2, 2);
+        p.drawRoundedRect(QRectF(27, 9, 10, 30), 2, 2);
+    };
+    icons["SetDefault"] = [](QPainter& p) { ResetArrow(p, kBlue); };
+    icons["ExposureDelete"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 6, 30, 24));
+        Badge(p, QPointF(34, 34), kRed, "x");
+    };
+    for (int q = 1; q <= 3; ++q)
+        icons[QString::asprintf("GrainQuality%d", q)] = [q](QPainter& p) {
+            for (int i = 0; i < 3; ++i) {
+                p.setPen(Pen(kDark, 1.5));
+                p.setBrush(i < q ? kGreen : kInkDim);
+                p.drawRoundedRect(QRectF(6 + i * 13, 30 - i * 10, 10, 12 + i * 10), 2, 2);
+            }
+        };
+    icons["CM_open"] = [](QPainter& p) {
+        Swatch(p, QColor(0xd0, 0x70, 0x40));
+        Arrow(p, QPointF(20, 28), QPointF(40, 8), kInk, 3.5);
+    };
+    icons["SP_open"] = [](QPainter& p) {
+        MaskCard(p, QRectF(4, 8, 32, 32));
+        Arrow(p, QPointF(20, 28), QPointF(40, 8), kInk, 3.5);
+    };
+}
+
 void AddLutAreaIcons(std::map<QString, Draw>& icons) {
     const struct {
         const char* name;
@@ -1641,6 +1725,7 @@ std::map<QString, Draw> Icons() {
     AddLutAreaIcons(icons);
     AddToolIcons(icons);
     AddCropIcons(icons);
+    AddButtonFaceIcons(icons);
     // The compare window's bar: split and side-by-side arrangements (a grey original, a coloured
     // result), the radar, the loupe and where the loupe sits; the panorama viewer's inversions.
     // The original's part of a picture drawn in grey.

@@ -1,6 +1,6 @@
 // The post-processing dock in the program's languages: the film types show translated names while
-// their German names stay the keys, and no text the dock shows is left in German (checked against
-// the translation files).
+// their German names stay the keys, no text the dock shows is left in German (checked against
+// the translation files), and every button shows an icon of the program's theme or a text.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QSet>
@@ -112,6 +113,13 @@ QStringList ShownTexts(QWidget* root) {
     return plain;
 }
 
+// A button's face: a text, or an icon the theme has a picture for.
+bool HasFace(const QAbstractButton* button) {
+    if (!button->text().trimmed().isEmpty()) return true;
+    const QIcon icon = button->icon();
+    return !icon.isNull() && !icon.pixmap(QSize(16, 16)).isNull();
+}
+
 }  // namespace
 
 TEST(DockTranslations, EveryShippedFilmTypeNameIsMarkedForTranslation) {
@@ -188,4 +196,37 @@ TEST(DockTranslations, InFrenchNoTextOfThePostProcessingDockIsLeftInGerman) {
         EXPECT_TRUE(translatedElsewhere) << "shown untranslated: \"" << text.toStdString() << "\"";
     }
     EXPECT_GT(checked, 0);
+}
+
+TEST(DockButtonFaces, EveryButtonOfThePostProcessingDockShowsAnIconOrAText) {
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("silk"));  // as the main window does
+    TranslatedDock d;
+    HDRPostProcessingDockWidget* dock = d.dock.get();
+
+    int buttons = 0;
+    for (QAbstractButton* button : dock->findChildren<QAbstractButton*>()) {
+        if (button->isHidden()) continue;  // hidden on purpose, never shown
+        ++buttons;
+        EXPECT_TRUE(HasFace(button)) << "blank: " << button->objectName().toStdString() << " in "
+                                     << (button->parent() ? button->parent()->metaObject()->className() : "-")
+                                     << ", tooltip " << button->toolTip().left(80).toStdString();
+    }
+    EXPECT_GT(buttons, 20);
+    QIcon::setThemeName(theme);
+}
+
+TEST(DockButtonFaces, TheIconsOfIconOnlyButtonsAreInTheTheme) {
+    // Buttons of the position picker, the compare dock, the exposure and option windows, the
+    // progress window, the grain quality list and the module panels that show nothing but this icon.
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("silk"));
+    for (const char* name : {"Pipette", "PositionPicker", "CompareBufferFlip", "CompareLuminanceSelectOnOff", "Continue",
+                             "ProgressContinue", "ProgressStop", "ProgressWait", "SetDefault", "ExposureDelete",
+                             "GrainQuality1", "GrainQuality2", "GrainQuality3", "CM_open", "SP_open"}) {
+        const QIcon icon = QIcon::fromTheme(QLatin1String(name));
+        EXPECT_FALSE(icon.isNull() || icon.pixmap(QSize(16, 16)).isNull()) << name;
+        EXPECT_FALSE(icon.pixmap(QSize(48, 48)).isNull()) << name;
+    }
+    QIcon::setThemeName(theme);
 }
