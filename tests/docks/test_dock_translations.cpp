@@ -217,13 +217,20 @@ TEST(DockButtonFaces, EveryButtonOfThePostProcessingDockShowsAnIconOrAText) {
 }
 
 TEST(DockButtonFaces, TheIconsOfIconOnlyButtonsAreInTheTheme) {
-    // Buttons of the position picker, the compare dock, the exposure and option windows, the
-    // progress window, the grain quality list and the module panels that show nothing but this icon.
+    // Buttons of the position picker, the compare dock, the preset tiles and the presets dock, the
+    // exposure and option windows, the progress window, the grain quality list and the module
+    // panels that show nothing but this icon.
     const QString theme = QIcon::themeName();
     QIcon::setThemeName(QStringLiteral("silk"));
     for (const char* name : {"Pipette", "PositionPicker", "CompareBufferFlip", "CompareLuminanceSelectOnOff", "Continue",
                              "ProgressContinue", "ProgressStop", "ProgressWait", "SetDefault", "ExposureDelete",
-                             "GrainQuality1", "GrainQuality2", "GrainQuality3", "CM_open", "SP_open"}) {
+                             "GrainQuality1", "GrainQuality2", "GrainQuality3", "CM_open", "SP_open",
+                             "CompareVertikal", "CompareHorizontal", "CompareDiagonal1", "CompareDiagonal2",
+                             "CompareVertikalFlipped", "CompareHorizontalFlipped", "CompareDiagonal1Flipped",
+                             "CompareDiagonal2Flipped", "CompareLuminanceSelect1", "CompareLuminanceSelect2",
+                             "CompareLuminanceSelect3", "PresetFavourite", "PresetFavouriteUnselected", "PresetCopy",
+                             "PresetToDefault", "PresetSave", "PresetEdit", "PresetDelete", "PresetSearchTag",
+                             "Gallery", "PresetCombiner", "ShopPage"}) {
         const QIcon icon = QIcon::fromTheme(QLatin1String(name));
         EXPECT_FALSE(icon.isNull() || icon.pixmap(QSize(16, 16)).isNull()) << name;
         EXPECT_FALSE(icon.pixmap(QSize(48, 48)).isNull()) << name;
