@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "docks/hdr_postprocessing_dock.h"
+#include "docks/hdr_presets_dock.h"
 #include "gui_inputs.h"
 #include "gui_services.h"
 #include "lumora_build_paths.h"
@@ -236,4 +237,22 @@ TEST(DockButtonFaces, TheIconsOfIconOnlyButtonsAreInTheTheme) {
         EXPECT_FALSE(icon.pixmap(QSize(48, 48)).isNull()) << name;
     }
     QIcon::setThemeName(theme);
+}
+
+TEST(DockTranslations, APresetCategoryButtonShortensItsCaptionAndKeepsTheCount) {
+    QWidget parent;
+    _QPushButton button(&parent, QStringLiteral("Mauvaise exposition"), QStringLiteral("key"));
+    button.setFixedWidth(400);
+    button.setCaptionText(QStringLiteral("Mauvaise exposition"), QStringLiteral(": 12"));
+    parent.show();  // a hidden button gets its resize events when shown
+    EXPECT_EQ(button.text(), QStringLiteral("Mauvaise exposition: 12"));
+    EXPECT_TRUE(button.toolTip().isEmpty());
+
+    button.setFixedWidth(90);  // too narrow: the caption is shortened, the count stays
+    EXPECT_TRUE(button.text().endsWith(QStringLiteral("…: 12"))) << button.text().toStdString();
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Mauvaise exposition: 12"));
+
+    button.setFixedWidth(400);  // wide again: the whole text, no tooltip
+    EXPECT_EQ(button.text(), QStringLiteral("Mauvaise exposition: 12"));
+    EXPECT_TRUE(button.toolTip().isEmpty());
 }
