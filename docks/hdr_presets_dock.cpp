@@ -13,8 +13,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QThread>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -284,10 +282,7 @@ void _QPushButton::changeEvent(QEvent* event) {
 void _QPushButton::fitText() {
     const QString whole = m_sShownCaption + m_sSuffix;
     // The room for the text: the width less what the style's frame and padding take.
-    QStyleOptionButton option;
-    option.initFrom(this);
-    option.features = isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
-    const int padding = style()->sizeFromContents(QStyle::CT_PushButton, &option, QSize(0, 0), this).width();
+    const int padding = GUI::PushButtonPadding(this);
     const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 4;
     const int room = width() - padding - iconWidth;
     const QFontMetrics metrics = fontMetrics();

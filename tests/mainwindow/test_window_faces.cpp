@@ -140,6 +140,15 @@ void CheckFrenchWidthsOnX() {
         if (dock->isVisible()) clipped << ClippedTexts(dock);
     for (QToolBar* bar : window->findChildren<QToolBar*>())
         if (bar->isVisible()) clipped << ClippedTexts(bar);
+    // The options window's buttons and pages.
+    auto* options = window->findChild<QWidget*>("options_window");
+    if (options) {
+        options->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(options));
+        QTest::qWait(50);
+        clipped << ClippedTexts(options);
+        options->hide();
+    }
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join("\n").toStdString();
     CloseAndDestroy(window);
     QCoreApplication::removeTranslator(&translator);
