@@ -6631,7 +6631,7 @@
     </message>
     <message>
         <source>LUT nichts ausgewählt</source>
-        <translation>Aucune LUT sélectionnée</translation>
+        <translation>Aucune LUT choisie</translation>
     </message>
     <message>
         <source>LUT Add Database Dialog</source>

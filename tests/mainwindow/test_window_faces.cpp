@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QIcon>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -108,6 +110,17 @@ QStringList ClippedTexts(QWidget* root) {
         const int needed = TextWidth(button, button->text()) + icon + ButtonPadding(button);
         if (button->width() < needed)
             clipped << QString("button \"%1\" %2 < %3").arg(button->text()).arg(button->width()).arg(needed);
+    }
+    for (QComboBox* combo : root->findChildren<QComboBox*>()) {
+        if (!combo->isVisible() || combo->isEditable() || combo->currentText().isEmpty()) continue;
+        // The room the style leaves for the current text (the frame and the arrow taken off).
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        const int icon = combo->itemIcon(combo->currentIndex()).isNull() ? 0 : combo->iconSize().width() + 4;
+        const int needed = TextWidth(combo, combo->currentText()) + icon;
+        if (field.width() < needed)
+            clipped << QString("combo box \"%1\" %2 < %3").arg(combo->currentText()).arg(field.width()).arg(needed);
     }
     return clipped;
 }
