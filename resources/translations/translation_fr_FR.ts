@@ -4551,7 +4551,7 @@
     </message>
     <message>
         <source>360 Grad Panorama mode</source>
-        <translation>Mode panorama 360 degrés</translation>
+        <translation>Panorama 360°</translation>
     </message>
     <message>
         <source>Ambient Light Aktivierung</source>
@@ -4691,7 +4691,7 @@
     </message>
     <message>
         <source>Post-Processing Filter</source>
-        <translation>Filtres de post-traitement</translation>
+        <translation>Filtres d&apos;effets</translation>
     </message>
     <message>
         <source>Schärfegrenze</source>
@@ -4795,7 +4795,7 @@
     </message>
     <message>
         <source>copy2original</source>
-        <translation>Copier vers l&apos;original</translation>
+        <translation>Vers l&apos;original</translation>
     </message>
     <message>
         <source>keine Sonderfunktionen aktiv</source>

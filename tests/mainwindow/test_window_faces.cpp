@@ -153,6 +153,15 @@ void CheckFrenchWidthsOnX() {
         if (dock->isVisible()) clipped << ClippedTexts(dock);
     for (QToolBar* bar : window->findChildren<QToolBar*>())
         if (bar->isVisible()) clipped << ClippedTexts(bar);
+    // The post-processing dock's expert mode: the operator lists and the stack.
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->isVisible() && button->text() == QLatin1String("Expert")) {
+            button->click();
+            QTest::qWait(100);
+            for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+                if (dock->isVisible()) clipped << ClippedTexts(dock);
+            break;
+        }
     // The options window's buttons and pages.
     auto* options = window->findChild<QWidget*>("options_window");
     if (options) {
