@@ -1,5 +1,6 @@
-// The main window in French: every button of its docks and tool bars shows an icon of the program's
-// theme or a text, and no label or button is narrower than its text.
+// The main window's faces: every shown button of its docks has an icon of the program's theme or a
+// text, and in French no label, text button or combo box of the docks (both modes of the
+// post-processing dock), the tool bars and the options window is narrower than its text.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
