@@ -267,6 +267,38 @@ HDRPresetsDockWidget::~HDRPresetsDockWidget() {
     }
 }
 
+void _QPushButton::setCaptionText(const QString& caption, const QString& suffix) {
+    m_sShownCaption = caption;
+    m_sSuffix = suffix;
+    fitText();
+}
+
+void _QPushButton::resizeEvent(QResizeEvent* event) {
+    QPushButton::resizeEvent(event);
+    fitText();
+}
+
+void _QPushButton::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitText();
+}
+
+void _QPushButton::fitText() {
+    const QString whole = m_sShownCaption + m_sSuffix;
+    // The room for the text: the width less what the style's frame and padding take.
+    const int padding = GUI::PushButtonPadding(this);
+    const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 4;
+    const int room = width() - padding - iconWidth;
+    const QFontMetrics metrics = fontMetrics();
+    QString shown = whole;
+    if (metrics.horizontalAdvance(whole) > room)
+        shown = metrics.elidedText(m_sShownCaption, Qt::ElideRight, std::max(0, room - metrics.horizontalAdvance(m_sSuffix))) +
+                m_sSuffix;
+    const bool shortened = shown != whole;
+    if (text() != shown) setText(shown);
+    setToolTip(shortened ? whole : QString());
+}
+
 _QPushButton* HDRPresetsDockWidget::createFilterButton(QWidget* parent, const char* caption, const QString& key,
                                                        int height) {
     const bool large = PresetsLargeScreen();
@@ -455,7 +487,7 @@ void HDRPresetsDockWidget::updateFilterButtonCounts() {
         int n = 0;
         for (const HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
             if (tileMatchesButton(tile, i)) ++n;
-        m_apFilterButtons[i]->setText(n > 0 ? m_slCaptions[i] + QStringLiteral(": %1").arg(n) : m_slCaptions[i]);
+        m_apFilterButtons[i]->setCaptionText(m_slCaptions[i], n > 0 ? QStringLiteral(": %1").arg(n) : QString());
     }
 }
 

@@ -29,13 +29,28 @@ class IWindowServices;
 }  // namespace GUI
 
 // A category button: a push button that knows its category key and its caption.
+// A category filter button of the fixed-width dock: its caption is shortened with "…" where the
+// button is too narrow for it (a long translation), the count after it always shown, and the
+// tooltip then gives the whole text.
 class _QPushButton : public QPushButton {
     Q_OBJECT
 public:
     _QPushButton(QWidget* parent, const QString& caption, const QString& key)
-        : QPushButton(caption, parent), m_sKey(key), m_sCaption(caption) {}
+        : QPushButton(caption, parent), m_sKey(key), m_sCaption(caption), m_sShownCaption(caption) {}
     QString m_sKey;
     QString m_sCaption;
+
+    // Shows `caption` followed by `suffix` (the count), fitted to the button's width.
+    void setCaptionText(const QString& caption, const QString& suffix = QString());
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitText();
+    QString m_sShownCaption;
+    QString m_sSuffix;
 };
 
 // Where the presets come from: the program's settings folder, the user settings folder and the

@@ -1011,6 +1011,10 @@
 <context>
     <name>HDRMainWindow</name>
     <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
         <source>Update-Information</source>
         <translation>Update-Information</translation>
     </message>
@@ -1315,20 +1319,20 @@
         <translation>Addon Informationen</translation>
     </message>
     <message>
-        <source>Datei</source>
-        <translation>Datei</translation>
+        <source>&amp;Datei</source>
+        <translation>&amp;Datei</translation>
     </message>
     <message>
         <source>Projekte...</source>
         <translation>Projekte...</translation>
     </message>
     <message>
-        <source>Bearbeiten</source>
-        <translation>Bearbeiten</translation>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Bearbeiten</translation>
     </message>
     <message>
-        <source>Ansicht</source>
-        <translation>Ansicht</translation>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;Ansicht</translation>
     </message>
     <message>
         <source>Styles...</source>
@@ -1347,20 +1351,20 @@
         <translation>Schriftgröße...</translation>
     </message>
     <message>
-        <source>Extras</source>
-        <translation>Extras</translation>
+        <source>E&amp;xtras</source>
+        <translation>E&amp;xtras</translation>
     </message>
     <message>
         <source>Zurücksetzen</source>
         <translation>Zurücksetzen</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Information</translation>
+        <source>&amp;Information</source>
+        <translation>&amp;Information</translation>
     </message>
     <message>
-        <source>Addons</source>
-        <translation>Addons</translation>
+        <source>Add&amp;ons</source>
+        <translation>Add&amp;ons</translation>
     </message>
     <message>
         <source>Werkzeugleiste</source>
@@ -12538,6 +12542,105 @@
     <message>
         <source>Die Voreinstellung konnte nicht gespeichert werden.</source>
         <translation>Die Voreinstellung konnte nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>PPFilmTypePanel</name>
+    <message>
+        <source>Kein Filmtyp</source>
+        <translation>Kein Filmtyp</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 100 - natürlich</source>
+        <translation>Farbnegativ 100 - natürlich</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 200 - warm</source>
+        <translation>Farbnegativ 200 - warm</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 400 - Porträt</source>
+        <translation>Farbnegativ 400 - Porträt</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 800 - Reportage</source>
+        <translation>Farbnegativ 800 - Reportage</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 1600 - Nacht</source>
+        <translation>Farbnegativ 1600 - Nacht</translation>
+    </message>
+    <message>
+        <source>Diafilm 50 - brillant</source>
+        <translation>Diafilm 50 - brillant</translation>
+    </message>
+    <message>
+        <source>Diafilm 100 - neutral</source>
+        <translation>Diafilm 100 - neutral</translation>
+    </message>
+    <message>
+        <source>Diafilm 100 - kühl</source>
+        <translation>Diafilm 100 - kühl</translation>
+    </message>
+    <message>
+        <source>Diafilm cross-entwickelt</source>
+        <translation>Diafilm cross-entwickelt</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 100 - fein</source>
+        <translation>Schwarzweiß 100 - fein</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 400 - klassisch</source>
+        <translation>Schwarzweiß 400 - klassisch</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 3200 - körnig</source>
+        <translation>Schwarzweiß 3200 - körnig</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - weich</source>
+        <translation>Schwarzweiß - weich</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Rotfilter</source>
+        <translation>Schwarzweiß - Rotfilter</translation>
+    </message>
+    <message>
+        <source>Sepia - Kupfer</source>
+        <translation>Sepia - Kupfer</translation>
+    </message>
+    <message>
+        <source>Selen - kühl</source>
+        <translation>Selen - kühl</translation>
+    </message>
+    <message>
+        <source>Vergilbter Abzug</source>
+        <translation>Vergilbter Abzug</translation>
+    </message>
+    <message>
+        <source>Sofortbild</source>
+        <translation>Sofortbild</translation>
+    </message>
+    <message>
+        <source>Verblasster Film</source>
+        <translation>Verblasster Film</translation>
+    </message>
+    <message>
+        <source>Infrarot - Falschfarben</source>
+        <translation>Infrarot - Falschfarben</translation>
+    </message>
+    <message>
+        <source>Infrarot - Schwarzweiß</source>
+        <translation>Infrarot - Schwarzweiß</translation>
+    </message>
+    <message>
+        <source>Bleichbadüberbrückung</source>
+        <translation>Bleichbadüberbrückung</translation>
+    </message>
+    <message>
+        <source>Kino - Blaugrün und Orange</source>
+        <translation>Kino - Blaugrün und Orange</translation>
     </message>
 </context>
 </TS>

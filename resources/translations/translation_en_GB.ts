@@ -1011,6 +1011,10 @@
 <context>
     <name>HDRMainWindow</name>
     <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
         <source>Update-Information</source>
         <translation>Update information</translation>
     </message>
@@ -1315,20 +1319,20 @@
         <translation>Add-on Information</translation>
     </message>
     <message>
-        <source>Datei</source>
-        <translation>File</translation>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
     </message>
     <message>
         <source>Projekte...</source>
         <translation>Projects...</translation>
     </message>
     <message>
-        <source>Bearbeiten</source>
-        <translation>Edit</translation>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
-        <source>Ansicht</source>
-        <translation>View</translation>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;View</translation>
     </message>
     <message>
         <source>Styles...</source>
@@ -1347,20 +1351,20 @@
         <translation>Font Size...</translation>
     </message>
     <message>
-        <source>Extras</source>
-        <translation>Tools</translation>
+        <source>E&amp;xtras</source>
+        <translation>&amp;Tools</translation>
     </message>
     <message>
         <source>Zurücksetzen</source>
         <translation>Reset</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Help</translation>
+        <source>&amp;Information</source>
+        <translation>&amp;Help</translation>
     </message>
     <message>
-        <source>Addons</source>
-        <translation>Add-ons</translation>
+        <source>Add&amp;ons</source>
+        <translation>A&amp;dd-ons</translation>
     </message>
     <message>
         <source>Werkzeugleiste</source>
@@ -12538,6 +12542,105 @@
     <message>
         <source>Die Voreinstellung konnte nicht gespeichert werden.</source>
         <translation>The preset could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>PPFilmTypePanel</name>
+    <message>
+        <source>Kein Filmtyp</source>
+        <translation>No film type</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 100 - natürlich</source>
+        <translation>Colour negative 100 - natural</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 200 - warm</source>
+        <translation>Colour negative 200 - warm</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 400 - Porträt</source>
+        <translation>Colour negative 400 - portrait</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 800 - Reportage</source>
+        <translation>Colour negative 800 - reportage</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 1600 - Nacht</source>
+        <translation>Colour negative 1600 - night</translation>
+    </message>
+    <message>
+        <source>Diafilm 50 - brillant</source>
+        <translation>Slide film 50 - brilliant</translation>
+    </message>
+    <message>
+        <source>Diafilm 100 - neutral</source>
+        <translation>Slide film 100 - neutral</translation>
+    </message>
+    <message>
+        <source>Diafilm 100 - kühl</source>
+        <translation>Slide film 100 - cool</translation>
+    </message>
+    <message>
+        <source>Diafilm cross-entwickelt</source>
+        <translation>Slide film cross-processed</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 100 - fein</source>
+        <translation>Black and white 100 - fine</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 400 - klassisch</source>
+        <translation>Black and white 400 - classic</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 3200 - körnig</source>
+        <translation>Black and white 3200 - grainy</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - weich</source>
+        <translation>Black and white - soft</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Rotfilter</source>
+        <translation>Black and white - red filter</translation>
+    </message>
+    <message>
+        <source>Sepia - Kupfer</source>
+        <translation>Sepia - copper</translation>
+    </message>
+    <message>
+        <source>Selen - kühl</source>
+        <translation>Selenium - cool</translation>
+    </message>
+    <message>
+        <source>Vergilbter Abzug</source>
+        <translation>Yellowed print</translation>
+    </message>
+    <message>
+        <source>Sofortbild</source>
+        <translation>Instant film</translation>
+    </message>
+    <message>
+        <source>Verblasster Film</source>
+        <translation>Faded film</translation>
+    </message>
+    <message>
+        <source>Infrarot - Falschfarben</source>
+        <translation>Infrared - false colour</translation>
+    </message>
+    <message>
+        <source>Infrarot - Schwarzweiß</source>
+        <translation>Infrared - black and white</translation>
+    </message>
+    <message>
+        <source>Bleichbadüberbrückung</source>
+        <translation>Bleach bypass</translation>
+    </message>
+    <message>
+        <source>Kino - Blaugrün und Orange</source>
+        <translation>Cinema - teal and orange</translation>
     </message>
 </context>
 </TS>

@@ -1011,6 +1011,10 @@
 <context>
     <name>HDRMainWindow</name>
     <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
         <source>Update-Information</source>
         <translation>Informations de mise à jour</translation>
     </message>
@@ -1315,20 +1319,20 @@
         <translation>Informations sur les modules</translation>
     </message>
     <message>
-        <source>Datei</source>
-        <translation>Fichier</translation>
+        <source>&amp;Datei</source>
+        <translation>&amp;Fichier</translation>
     </message>
     <message>
         <source>Projekte...</source>
         <translation>Projets...</translation>
     </message>
     <message>
-        <source>Bearbeiten</source>
-        <translation>Édition</translation>
+        <source>&amp;Bearbeiten</source>
+        <translation>É&amp;dition</translation>
     </message>
     <message>
-        <source>Ansicht</source>
-        <translation>Affichage</translation>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;Affichage</translation>
     </message>
     <message>
         <source>Styles...</source>
@@ -1347,20 +1351,20 @@
         <translation>Taille de police...</translation>
     </message>
     <message>
-        <source>Extras</source>
-        <translation>Outils</translation>
+        <source>E&amp;xtras</source>
+        <translation>&amp;Outils</translation>
     </message>
     <message>
         <source>Zurücksetzen</source>
         <translation>Réinitialiser</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Aide</translation>
+        <source>&amp;Information</source>
+        <translation>A&amp;ide</translation>
     </message>
     <message>
-        <source>Addons</source>
-        <translation>Modules</translation>
+        <source>Add&amp;ons</source>
+        <translation>&amp;Modules</translation>
     </message>
     <message>
         <source>Werkzeugleiste</source>
@@ -4547,7 +4551,7 @@
     </message>
     <message>
         <source>360 Grad Panorama mode</source>
-        <translation>Mode panorama 360 degrés</translation>
+        <translation>Panorama 360°</translation>
     </message>
     <message>
         <source>Ambient Light Aktivierung</source>
@@ -4687,7 +4691,7 @@
     </message>
     <message>
         <source>Post-Processing Filter</source>
-        <translation>Filtres de post-traitement</translation>
+        <translation>Filtres d&apos;effets</translation>
     </message>
     <message>
         <source>Schärfegrenze</source>
@@ -4771,7 +4775,7 @@
     </message>
     <message>
         <source>Virtual Detail aktiv</source>
-        <translation>Virtual Detail actif</translation>
+        <translation>Détail virtuel actif</translation>
     </message>
     <message>
         <source>Weichheit</source>
@@ -4791,7 +4795,7 @@
     </message>
     <message>
         <source>copy2original</source>
-        <translation>Copier vers l&apos;original</translation>
+        <translation>Vers l&apos;original</translation>
     </message>
     <message>
         <source>keine Sonderfunktionen aktiv</source>
@@ -4919,11 +4923,11 @@
     </message>
     <message>
         <source>tooltip InfoArea VirtualDetail Button</source>
-        <translation>Aller à Virtual Detail</translation>
+        <translation>Aller au Détail virtuel</translation>
     </message>
     <message>
         <source>tooltip InfoArea VirtualDetail Clear Button</source>
-        <translation>Désactiver Virtual Detail</translation>
+        <translation>Désactiver le Détail virtuel</translation>
     </message>
     <message>
         <source>tooltip Informations-Assistent</source>
@@ -5367,7 +5371,7 @@
     </message>
     <message>
         <source>Virtual Detail</source>
-        <translation>Virtual Detail</translation>
+        <translation>Détail virtuel</translation>
     </message>
     <message>
         <source>tooltip VirtualDetail Area</source>
@@ -5375,7 +5379,7 @@
     </message>
     <message>
         <source>Tooltip VirtualDetail Reset</source>
-        <translation>Désactiver et réinitialiser Virtual Detail.</translation>
+        <translation>Désactiver et réinitialiser le Détail virtuel.</translation>
     </message>
     <message>
         <source>Tooltip VirtualDetail ComboBox</source>
@@ -5399,7 +5403,7 @@
     </message>
     <message>
         <source>Tooltip VirtualDetailProtect Combobox</source>
-        <translation>Zones épargnées par Virtual Detail.</translation>
+        <translation>Zones épargnées par le Détail virtuel.</translation>
     </message>
     <message>
         <source>VD: Farbtone maskieren</source>
@@ -6627,7 +6631,7 @@
     </message>
     <message>
         <source>LUT nichts ausgewählt</source>
-        <translation>Aucune LUT sélectionnée</translation>
+        <translation>Aucune LUT choisie</translation>
     </message>
     <message>
         <source>LUT Add Database Dialog</source>
@@ -12538,6 +12542,105 @@
     <message>
         <source>Die Voreinstellung konnte nicht gespeichert werden.</source>
         <translation>Le préréglage n&apos;a pas pu être enregistré.</translation>
+    </message>
+</context>
+<context>
+    <name>PPFilmTypePanel</name>
+    <message>
+        <source>Kein Filmtyp</source>
+        <translation>Aucun type de film</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 100 - natürlich</source>
+        <translation>Négatif couleur 100 - naturel</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 200 - warm</source>
+        <translation>Négatif couleur 200 - chaud</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 400 - Porträt</source>
+        <translation>Négatif couleur 400 - portrait</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 800 - Reportage</source>
+        <translation>Négatif couleur 800 - reportage</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 1600 - Nacht</source>
+        <translation>Négatif couleur 1600 - nuit</translation>
+    </message>
+    <message>
+        <source>Diafilm 50 - brillant</source>
+        <translation>Diapositive 50 - éclatant</translation>
+    </message>
+    <message>
+        <source>Diafilm 100 - neutral</source>
+        <translation>Diapositive 100 - neutre</translation>
+    </message>
+    <message>
+        <source>Diafilm 100 - kühl</source>
+        <translation>Diapositive 100 - froid</translation>
+    </message>
+    <message>
+        <source>Diafilm cross-entwickelt</source>
+        <translation>Diapositive en traitement croisé</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 100 - fein</source>
+        <translation>Noir et blanc 100 - fin</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 400 - klassisch</source>
+        <translation>Noir et blanc 400 - classique</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 3200 - körnig</source>
+        <translation>Noir et blanc 3200 - granuleux</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - weich</source>
+        <translation>Noir et blanc - doux</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Rotfilter</source>
+        <translation>Noir et blanc - filtre rouge</translation>
+    </message>
+    <message>
+        <source>Sepia - Kupfer</source>
+        <translation>Sépia - cuivre</translation>
+    </message>
+    <message>
+        <source>Selen - kühl</source>
+        <translation>Sélénium - froid</translation>
+    </message>
+    <message>
+        <source>Vergilbter Abzug</source>
+        <translation>Tirage jauni</translation>
+    </message>
+    <message>
+        <source>Sofortbild</source>
+        <translation>Photo instantanée</translation>
+    </message>
+    <message>
+        <source>Verblasster Film</source>
+        <translation>Film délavé</translation>
+    </message>
+    <message>
+        <source>Infrarot - Falschfarben</source>
+        <translation>Infrarouge - fausses couleurs</translation>
+    </message>
+    <message>
+        <source>Infrarot - Schwarzweiß</source>
+        <translation>Infrarouge - noir et blanc</translation>
+    </message>
+    <message>
+        <source>Bleichbadüberbrückung</source>
+        <translation>Sans blanchiment</translation>
+    </message>
+    <message>
+        <source>Kino - Blaugrün und Orange</source>
+        <translation>Cinéma - bleu-vert et orange</translation>
     </message>
 </context>
 </TS>
