@@ -139,6 +139,17 @@ TEST_F(PresetExchangeTest, ClassificationOfOfferedFiles) {
         // Without all four version keys only the header counts.
         {"threekeys.ini",
          ExchangeHeader("vintage", "Neu", "400", "VersionFamily=7\nVersionMajor=9\nVersionMinor=99\n"), 0},
+        // Parts beyond their range or no number are incompatible, never wrapped into an old version.
+        {"hugemajor.ini",
+         ExchangeHeader("vintage", "Neu", "400",
+                        "VersionFamily=6\nVersionMajor=92233720368547758\nVersionMinor=0\nVersionBuild=0\n"),
+         4},
+        {"negativebuild.ini",
+         ExchangeHeader("vintage", "Neu", "400", "VersionFamily=6\nVersionMajor=4\nVersionMinor=33\nVersionBuild=-5\n"),
+         4},
+        {"textminor.ini",
+         ExchangeHeader("vintage", "Neu", "400", "VersionFamily=6\nVersionMajor=4\nVersionMinor=x\nVersionBuild=1\n"),
+         4},
         {"x_pp_va_1.ini", ExchangeHeader("vintage", "Neu", "400", kExchangeV), 6},
         {"system.ini", ExchangeHeader("lomo", "Satt", "100"), 5},
         {"user.ini", ExchangeHeader("user", "Meins", "300"), 5},
