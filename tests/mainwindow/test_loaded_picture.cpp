@@ -143,3 +143,15 @@ TEST(WindowCommands, AboutAndTheShortcutListOpenWithoutAPicture) {
     }
     EXPECT_EQ(opened, QStringList({"about_window", "shortcut_window"}));
 }
+
+// A picture just loaded is no unsaved change; the first filter the user adds is one, so that
+// closing the window asks to save the project.
+TEST_F(LoadedPicture, AnEditIsAnUnsavedChangeOfTheProject) {
+    EXPECT_FALSE(m_pWindow->isProjectModified());
+    m_pDock->expertModeButton()->click();
+    HDRPostProcessListWidget* effects = m_pDock->effectList();
+    ASSERT_GT(effects->count(), 0);
+    emit effects->itemDoubleClicked(effects->item(0));
+    ASSERT_EQ(m_pDock->stackList()->count(), 1);
+    EXPECT_TRUE(m_pWindow->isProjectModified());
+}
