@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app_identity.h"
+#include "checked_ini.h"
 #include "ini_files.h"
 
 namespace {
@@ -57,6 +58,7 @@ void CAppState::Init() {
 
     QString locale;
     bool stored = false;
+    if (QFile::exists(LanguageIniPath())) CheckedIni::Screen(LanguageIniPath(), "CAppState::Init()");
     if (QFile::exists(LanguageIniPath())) {
         QSettings settings(LanguageIniPath(), QSettings::IniFormat);
         if (IniIsReadable(settings)) {

@@ -1,5 +1,6 @@
 #include "checked_ini.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -7,6 +8,7 @@
 #include <iostream>
 
 #include "ini_files.h"
+#include "settings_notices.h"
 
 CheckedIni::CheckedIni(const QString& path, const QString& who, qint64 maxBytes, bool ownFile)
     : m_sPath(path), m_sWho(who), m_bOwnFile(ownFile) {
@@ -44,6 +46,7 @@ void CheckedIni::SetAside(const QString& reason) {
     Log(name + " " + reason + ", using defaults" +
         (moved ? " (set aside as " + name + ".damaged)" : QString(" (removed: it could not be set aside)")));
     if (!moved) QFile::remove(m_sPath);
+    SettingsNotices::Report(SettingsNotices::eDefaultsUsed, name);
     m_bRepaired = true;
     m_bExists = false;
 }
@@ -120,6 +123,10 @@ bool CheckedIni::NeedsWriteBack() const {
 }
 
 bool CheckedIni::WriteValues(const QString& path, const QMap<QString, QVariant>& values) {
+    // A file that cannot be written means a settings folder that cannot be: the user is told once.
+    const auto fail = [&path] {
+        SettingsNotices::Report(SettingsNotices::eCannotSave, QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    };
     const QString temporary = path + ".writing";
     QFile::remove(temporary);
     {
@@ -128,11 +135,13 @@ bool CheckedIni::WriteValues(const QString& path, const QMap<QString, QVariant>&
         settings.sync();
         if (settings.status() != QSettings::NoError) {
             QFile::remove(temporary);
+            fail();
             return false;
         }
     }
     if (!IniReplaceFile(temporary, path)) {
         QFile::remove(temporary);
+        fail();
         return false;
     }
     return true;

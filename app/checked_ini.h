@@ -1,7 +1,7 @@
 // The program's own INI files read value by value under checks: a number that does not parse
 // or lies outside its range, a string that is too long, takes its default with a log line; a
 // file that cannot be parsed, or one larger than a sane bound, is set aside as "<name>.damaged"
-// and read as empty. WriteBack then writes the checked values, and nothing else, whole
+// and read as empty (the user is told once that defaults are used). WriteBack then writes the checked values, and nothing else, whole
 // (temporary file and rename), so keys the program does not know are not carried over.
 #pragma once
 
@@ -19,6 +19,14 @@ public:
     // `who` names the reader in the log lines. Without `ownFile` (a file of another program) a
     // damaged or oversized file is only read as empty, never set aside.
     CheckedIni(const QString& path, const QString& who, qint64 maxBytes = kMaxBytes, bool ownFile = true);
+
+    // For a settings file that is then read directly by QSettings: one larger than `maxBytes` or
+    // one that cannot be parsed is set aside as "<name>.damaged" (the user is told once that
+    // defaults are used), so that QSettings never reads it; a sound or missing file stays as it is.
+    static void Screen(const QString& path, const QString& who, qint64 maxBytes = kMaxBytes) {
+        const CheckedIni screened(path, who, maxBytes);
+        (void)screened;
+    }
 
     bool Exists() const { return m_bExists; }
     bool Contains(const QString& key) const { return m_Values.contains(key); }

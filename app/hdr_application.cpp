@@ -132,6 +132,11 @@ bool HDRApplication::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Leave:
         case QEvent::Move:
         case QEvent::HoverLeave:
+        // The end of the program: the termination signal's notifier and the request to quit
+        // reach their receivers, however long the engine stays busy.
+        case QEvent::SockAct:
+        case QEvent::SockClose:
+        case QEvent::Quit:
             return result;
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

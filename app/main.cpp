@@ -14,6 +14,7 @@
 #include "app/instance_arguments.h"
 #include "app/opencl_startup.h"
 #include "app/progress.h"
+#include "app/settings_notices.h"
 #include "app/startup.h"
 #include "gui_desktop.h"
 #include "mainwindow/hdr_main_window.h"
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    OpenStartupLog();
+    OpenStartupLog(app.isRunning() ? QString::fromLatin1(kHandOverLogName) : QStringLiteral("startup.log"));
     std::cout << "Programm-ID: " << key.toStdString() << std::endl;
     std::cout << "Programm-Version: " << AppIdentity::VersionText().toStdString() << std::endl;
 
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     }
 
     QDir().mkpath(GetUserSettingsFolder());
+    SettingsNotices::CheckFolderWritable(GetUserSettingsFolder());
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     InstallTerminationHandler();
 
@@ -192,6 +194,8 @@ int main(int argc, char** argv) {
     QTimer::singleShot(2500, mainWindow, [&app, mainWindow] {
         mainWindow->show();
         app.setQuitOnLastWindowClosed(true);
+        // What went wrong with the settings files so far is told once, now that the window shows.
+        SettingsNotices::ShowPending(mainWindow);
     });
 
     std::cout << kSeparator << std::endl;

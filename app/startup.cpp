@@ -20,6 +20,8 @@
 #include <iostream>
 
 #include "app_identity.h"
+#include "checked_ini.h"
+#include "core/mp_settings.h"
 #include "ini_files.h"
 #include "helper_files.h"
 
@@ -31,7 +33,15 @@ std::streambuf* g_pSavedStdout = nullptr;
 
 int g_terminationPipe[2] = {-1, -1};
 
+volatile std::sig_atomic_t g_terminationRequested = 0;
+
 void OnTerminationSignal(int) {
+    // Set here, not in the event loop: the GUI thread may be busy for long before it runs it.
+    // The engine's flags are lock-free atomic words, safe to store from a signal handler; the
+    // engine's work stops at its next check, and whatever it computed is dropped.
+    g_terminationRequested = 1;
+    MP_UI_SetStopRequest(1);
+    MP_UI_SetAbort(1);
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_terminationPipe[0], &byte, 1);
 }
@@ -46,10 +56,10 @@ void ForgetUnreadable(QSettings& settings, const char* who) {
 
 }  // namespace
 
-void OpenStartupLog() {
+void OpenStartupLog(const QString& fileName) {
     QDir().mkpath(GetUserSettingsFolder());
     if (g_StartupLog.is_open()) return;
-    g_StartupLog.open((GetUserSettingsFolder() + "startup.log").toLocal8Bit().constData(), std::ios::out | std::ios::trunc);
+    g_StartupLog.open(QFile::encodeName(GetUserSettingsFolder() + fileName).constData(), std::ios::out | std::ios::trunc);
     if (!g_StartupLog.is_open()) return;
     g_pSavedStdout = std::cout.rdbuf(g_StartupLog.rdbuf());
 }
@@ -80,6 +90,7 @@ QString JoinArguments(int argc, char** argv) {
 }
 
 void WritePluginInfo() {
+    CheckedIni::Screen(GetUserSettingsFolder() + "plugin.ini", "WritePluginInfo()");
     QSettings settings(GetUserSettingsFolder() + "plugin.ini", QSettings::IniFormat);
     ForgetUnreadable(settings, "WritePluginInfo()");
     settings.setValue("ApplicationPath", QCoreApplication::applicationDirPath());
@@ -105,6 +116,7 @@ QString InstallerLocale(const QString& languageSwitch) {
 }
 
 void WriteInstallerLanguage(const QString& locale) {
+    CheckedIni::Screen(GetUserSettingsFolder() + "language.ini", "WriteInstallerLanguage()");
     QSettings settings(GetUserSettingsFolder() + "language.ini", QSettings::IniFormat);
     ForgetUnreadable(settings, "WriteInstallerLanguage()");
     settings.setValue("locale", locale);
@@ -121,6 +133,7 @@ void OpenFirstStartPage() {
 
     const QString oemFile = GetUserSettingsFolder() + "oem.ini";
     bool open = true;
+    CheckedIni::Screen(oemFile, "OpenFirstStartPage()");
     QSettings oem(oemFile, QSettings::IniFormat);
     if (QFile::exists(oemFile)) {
         ForgetUnreadable(oem, "OpenFirstStartPage()");
@@ -141,6 +154,8 @@ QString OperatingSystemDescription() {
 int RunOpenCLProbe() {
     return QProcess::execute(QCoreApplication::applicationDirPath() + "/" + kOpenCLProbeName, QStringList());
 }
+
+bool TerminationRequested() { return g_terminationRequested != 0; }
 
 void InstallTerminationHandler() {
     if (g_terminationPipe[0] >= 0) return;

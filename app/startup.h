@@ -8,9 +8,13 @@
 #include <QString>
 #include <QStringList>
 
-// Creates the settings folder when missing and points standard output (std::cout) at a new
-// "startup.log" in it, keeping the previous stream buffer.
-void OpenStartupLog();
+// The log of a start that hands its arguments to the running program: it has a file of its own,
+// so that it never cuts the running program's "startup.log".
+inline constexpr const char* kHandOverLogName = "handover.log";
+
+// Creates the settings folder when missing and points standard output (std::cout) at a new log
+// file of that name in it ("startup.log" unless given), keeping the previous stream buffer.
+void OpenStartupLog(const QString& fileName = QStringLiteral("startup.log"));
 // Gives standard output its previous stream buffer back and closes the log; safe to call twice.
 void CloseStartupLog();
 
@@ -45,3 +49,7 @@ int RunOpenCLProbe();
 // that comes before the event loop runs, or while the main window refuses to close, ends it as
 // soon as the window may close.
 void InstallTerminationHandler();
+// True once such a signal has arrived: long work on the GUI thread that cannot see the event
+// loop (loading the system textures, for one) asks this and stops early, so that the program
+// ends within moments whatever it was doing.
+bool TerminationRequested();

@@ -2,7 +2,8 @@
 // moc (the configuration points Qt's moc target at it); moc reads all of Qt's headers for every
 // header it is given, about half a CPU-second each, while the same moc with the same options, header,
 // predefined macros and project headers read gives the same output:
-//   key 1: moc, options (build and source folder taken out), header, predefined macros
+//   key 1: moc, options (build and source folder taken out), header, predefined macros, and the
+//          header's path from the output's folder (moc's output includes the header by it)
 //          -> the list of project files moc read for them ("<key 1>.deps")
 //   key 2: key 1 and the bytes of those files -> moc's output and dependency file
 // Paths in the stored dependency files stand relative to the checkout and the build folder, so a
@@ -293,8 +294,13 @@ int main(int argc, char** argv)
         (fs::create_directories(s.cache, error), !fs::is_directory(s.cache, error)))
         return execMoc();
 
+    // moc names the header in its output by its path from the output's folder: build folders at
+    // different depths below or beside the checkout need different outputs.
+    const std::string includePath =
+        fs::absolute(input, error).lexically_normal().lexically_relative(
+            fs::absolute(output, error).lexically_normal().parent_path()).generic_string();
     Sha256 h1;
-    h1.add(s.mocId + "\n" + norm + inputSum + "\n" + predefsSum + "\n");
+    h1.add(s.mocId + "\n" + norm + inputSum + "\n" + predefsSum + "\n" + includePath + "\n");
     const std::string key1 = h1.hex();
     const std::string base = s.cache + "/";
     std::string list, key2, text, dep;

@@ -556,7 +556,10 @@ void HDRImagePreview::buildToolBar(QToolBar* toolBar) {
     m_pZoomSlider = new HDRSlider(host, tr("Zoomfaktor"), tr("kleiner"), tr("größer"), "%", 5, maximum, 5, 1, true,
                                   QStringLiteral(" "), false, 1);
     m_pZoomSlider->setObjectName("zoomSlider");
-    m_pZoomSlider->setFixedWidth(isLargeScreen() ? 300 : 220);
+    // At least the usual width, wider where the captions need it (a long translation): its
+    // layout would otherwise draw the number over the caption.
+    m_pZoomSlider->setMinimumWidth(isLargeScreen() ? 300 : 220);
+    m_pZoomSlider->setSizePolicy(QSizePolicy::Fixed, m_pZoomSlider->sizePolicy().verticalPolicy());
     m_pZoomSlider->SetDefault(100);
     m_pZoomSlider->SetValue(100);
     m_pZoomSlider->SetResetOnDoubleClick(false);

@@ -550,10 +550,12 @@ void HDRPostProcessingDockWidget::setPostProcessing(CPostProcessing* pp) {
         pp->m_vOperators.erase(pp->m_vOperators.begin() + (long)i);
     }
     const int n = (int)pp->m_vOperators.size();
-    for (int i = 0; i < n; ++i) {
-        const int index = m_catalogue.catalogueIndexOf(pp->m_vOperators[i].id);
-        addOperator(m_catalogue.item(index), i == n - 1);
+    for (int i = 0; i < n; ++i) appendOperatorRow(m_catalogue.item(m_catalogue.catalogueIndexOf(pp->m_vOperators[i].id)));
+    if (n > 0) {
+        selectOperator(m_pStackList->count() - 1);
+        showParameterAreaForRows();
     }
+    refreshLayerIcons();
     for (int i = 0; i < n && i < m_pStackList->count(); ++i) {
         PPOperator& op = pp->m_vOperators[i];
         op.name = m_pStackList->item(i)->text();
@@ -901,14 +903,20 @@ QListWidgetItem* HDRPostProcessingDockWidget::addNewOperator(QListWidgetItem* it
     return row;
 }
 
-QListWidgetItem* HDRPostProcessingDockWidget::addOperator(QListWidgetItem* pListWidgetItem, bool bSelect) {
-    if (!pListWidgetItem) return nullptr;
-    auto* row = new QListWidgetItem(*pListWidgetItem);
+QListWidgetItem* HDRPostProcessingDockWidget::appendOperatorRow(QListWidgetItem* item) {
+    if (!item) return nullptr;
+    auto* row = new QListWidgetItem(*item);
     row->setFlags(row->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
     const bool blocked = m_pStackList->blockSignals(true);
     row->setCheckState(Qt::Checked);
     m_pStackList->addItem(row);
     m_pStackList->blockSignals(blocked);
+    return row;
+}
+
+QListWidgetItem* HDRPostProcessingDockWidget::addOperator(QListWidgetItem* pListWidgetItem, bool bSelect) {
+    QListWidgetItem* row = appendOperatorRow(pListWidgetItem);
+    if (!row) return nullptr;
     if (bSelect) {
         selectOperator(m_pStackList->count() - 1);
         showParameterAreaForRows();

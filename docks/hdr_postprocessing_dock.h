@@ -238,6 +238,9 @@ public:
     bool ensurePage(int index);
     bool isPageBuilt(int index) const { return m_abPageBuilt.value(index); }
     void refreshLayerIcons();
+    // Appends a checked row for the catalogue entry `item` to the stack list, without selecting
+    // it or refreshing the icons (a whole preset's rows take one refresh, not one per row).
+    QListWidgetItem* appendOperatorRow(QListWidgetItem* item);
     // Geometry regions: the gradient preset `index` (0..55; 8 values: kind, radii, hardness,
     // exponent, strength, centre) or null, and the dock's clipboard of 32 regions of 8 values.
     static const float* gradientPreset(int index);

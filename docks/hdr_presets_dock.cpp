@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,6 +36,8 @@ namespace {
 constexpr int kPresetFormatVersion = 3;
 constexpr int kPreviewInterval = 20;
 constexpr double kStopWaitMs = 2000.0;
+// The plain recipe's file in a project's data folder.
+const QString kPlainRecipeFile = QStringLiteral("lumorapp_plain.ini");
 
 struct SCategoryButton {
     const char* key;
@@ -159,6 +162,7 @@ HDRPresetsDockWidget::HDRPresetsDockWidget(const QString& title, IPresetsDockHos
                                            GUI::IWindowServices& services, QWidget* parent, Qt::WindowFlags flags)
     : HDRDockWidget(title, parent, flags), m_rHost(host), m_rServices(services) {
     PresetsUserFolder() = services.UserSettingsPath();
+    m_pPlainPostProcessing = std::make_unique<CPostProcessing>();
     contentLayout()->setSizeConstraint(QLayout::SetFixedSize);
     contentLayout()->setContentsMargins(5, 11, 5, 11);
     m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -261,6 +265,38 @@ HDRPresetsDockWidget::~HDRPresetsDockWidget() {
         g_pPresetsDockWidget = nullptr;
         PresetsUserFolder().clear();
     }
+}
+
+void _QPushButton::setCaptionText(const QString& caption, const QString& suffix) {
+    m_sShownCaption = caption;
+    m_sSuffix = suffix;
+    fitText();
+}
+
+void _QPushButton::resizeEvent(QResizeEvent* event) {
+    QPushButton::resizeEvent(event);
+    fitText();
+}
+
+void _QPushButton::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitText();
+}
+
+void _QPushButton::fitText() {
+    const QString whole = m_sShownCaption + m_sSuffix;
+    // The room for the text: the width less what the style's frame and padding take.
+    const int padding = GUI::PushButtonPadding(this);
+    const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 4;
+    const int room = width() - padding - iconWidth;
+    const QFontMetrics metrics = fontMetrics();
+    QString shown = whole;
+    if (metrics.horizontalAdvance(whole) > room)
+        shown = metrics.elidedText(m_sShownCaption, Qt::ElideRight, std::max(0, room - metrics.horizontalAdvance(m_sSuffix))) +
+                m_sSuffix;
+    const bool shortened = shown != whole;
+    if (text() != shown) setText(shown);
+    setToolTip(shortened ? whole : QString());
 }
 
 _QPushButton* HDRPresetsDockWidget::createFilterButton(QWidget* parent, const char* caption, const QString& key,
@@ -451,7 +487,7 @@ void HDRPresetsDockWidget::updateFilterButtonCounts() {
         int n = 0;
         for (const HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
             if (tileMatchesButton(tile, i)) ++n;
-        m_apFilterButtons[i]->setText(n > 0 ? m_slCaptions[i] + QStringLiteral(": %1").arg(n) : m_slCaptions[i]);
+        m_apFilterButtons[i]->setCaptionText(m_slCaptions[i], n > 0 ? QStringLiteral(": %1").arg(n) : QString());
     }
 }
 
@@ -605,17 +641,21 @@ void HDRPresetsDockWidget::setGreyScaleForAll(float color, float saturation) {
         (*it)->postProcessing()->setGreyScaleColor(color);
         (*it)->postProcessing()->setGreyScaleSaturation(saturation);
     }
+    m_pPlainPostProcessing->setGreyScaleColor(color);
+    m_pPlainPostProcessing->setGreyScaleSaturation(saturation);
 }
 
 void HDRPresetsDockWidget::setFilmTypeForAll(int filmType) {
     for (auto it = m_vPresetGroupBoxes.rbegin(); it != m_vPresetGroupBoxes.rend(); ++it)
         (*it)->postProcessing()->setFilmType(filmType);
+    m_pPlainPostProcessing->setFilmType(filmType);
 }
 
 void HDRPresetsDockWidget::setStructureForAll(int type, const float values[5], bool showDetection,
                                               const int colours[4]) {
     for (auto it = m_vPresetGroupBoxes.rbegin(); it != m_vPresetGroupBoxes.rend(); ++it)
         (*it)->postProcessing()->setStructureParameters(type, values, showDetection, colours);
+    m_pPlainPostProcessing->setStructureParameters(type, values, showDetection, colours);
 }
 
 void HDRPresetsDockWidget::getInfoText(QString& text) {
@@ -677,17 +717,28 @@ void HDRPresetsDockWidget::SaveProject(QSettings& settings, const QString& proje
     // The copies of the changed presets replace the previous ones; the presets' own files in
     // the settings folders are never written here. Each copy is written whole (temporary file
     // and rename) before the stale copies go, so a failed write keeps the copy it would replace.
-    QStringList kept;
+    // The selected preset is stored too, changed or not: its own file may have changed when the
+    // project is opened again, and the project keeps the stack it was saved with. So is the plain
+    // recipe. "PresetsDock/ChangedCopies" names the copies of changed presets.
+    QStringList kept, changed;
     for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) {
         CPostProcessing* pp = tile->postProcessing();
-        if (!pp || !tile->m_pResetButton || !tile->m_pResetButton->isEnabled()) continue;
+        const bool edited = tile->m_pResetButton && tile->m_pResetButton->isEnabled();
+        if (!pp || (!edited && !tile->isHighlighted())) continue;
         const QString own = pp->filePath();
         const QString name = own.mid(own.lastIndexOf(QLatin1Char('/')) + 1);
-        pp->setFilePath(projectFolder + QLatin1Char('/') + name);
-        if (!pp->save(false)) std::cout << "PresetsDock: the changed preset " << own.toStdString() << " was not stored with the project" << std::endl;
-        pp->setFilePath(own);
+        if (kept.contains(name)) continue;
+        if (!pp->saveToFile(projectFolder + QLatin1Char('/') + name, false))
+            std::cout << "PresetsDock: the preset " << own.toStdString() << " was not stored with the project" << std::endl;
         kept << name;
+        if (edited) changed << name;
     }
+    if (!m_pPlainPostProcessing->saveToFile(projectFolder + QLatin1Char('/') + kPlainRecipeFile, false))
+        std::cout << "PresetsDock: the plain recipe was not stored with the project" << std::endl;
+    kept << kPlainRecipeFile;
+    // An empty list would be written as an invalid value: none is an empty text.
+    settings.setValue(QStringLiteral("PresetsDock/ChangedCopies"),
+                      changed.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(changed));
     const QDir folder(projectFolder);
     for (const QString& name : folder.entryList({QStringLiteral("lumorapp_*.ini")}, QDir::Files))
         if (!kept.contains(name)) QFile::remove(projectFolder + QLatin1Char('/') + name);
@@ -734,8 +785,20 @@ void HDRPresetsDockWidget::LoadProject(QSettings& settings, const QString& proje
         pp->setFilePath(path);
         pp->load();
         pp->setFilePath(own);
-        found->setResetEnabled(true);
-        if (found->m_bEditable && found->m_pSaveButton) found->m_pSaveButton->setEnabled(true);
+        // Projects without the list stored the changed presets only.
+        if (!settings.contains(QStringLiteral("PresetsDock/ChangedCopies")) ||
+            settings.value(QStringLiteral("PresetsDock/ChangedCopies")).toStringList().contains(f)) {
+            found->setResetEnabled(true);
+            if (found->m_bEditable && found->m_pSaveButton) found->m_pSaveButton->setEnabled(true);
+        }
+    }
+    // The plain recipe's stack; a project without it had none.
+    m_pPlainPostProcessing->m_vOperators.clear();
+    const QString plain = projectFolder + QLatin1Char('/') + kPlainRecipeFile;
+    if (QFileInfo::exists(plain)) {
+        m_pPlainPostProcessing->setFilePath(plain);
+        m_pPlainPostProcessing->load();
+        m_pPlainPostProcessing->setFilePath(QString());
     }
 
     for (int i = 0; i < m_apFilterButtons.size(); ++i)
@@ -803,26 +866,25 @@ void HDRPresetsDockWidget::stopPreviewGeneration() {
 
 void HDRPresetsDockWidget::invalidatePreviews() {
     stopPreviewGeneration();
-    if (m_vPresetGroupBoxes.empty()) return;
-    bool anyCalculated = false;
+    // The applied recipe is the calculated tile's; without one no preset has been chosen and the
+    // plain recipe stays applied (a look is never chosen here on the user's behalf).
+    HDRPresetGroupBox* selected = nullptr;
     for (auto it = m_vPresetGroupBoxes.rbegin(); it != m_vPresetGroupBoxes.rend(); ++it)
         if ((*it)->m_bCalculated) {
             (*it)->setHighlighted(true);
-            anyCalculated = true;
+            selected = *it;
         }
-    if (!anyCalculated)
-        for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
-            if (tile->m_bShown) {
-                tile->setHighlighted(true);
-                break;
-            }
     for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) tile->m_bPreviewDone = false;
-    HDRPresetGroupBox* selected = m_vPresetGroupBoxes.front();
-    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
-        if (tile->isHighlighted()) selected = tile;
-    emit updatePostProcessing(selected->postProcessing(), selected, true);
-    selected->m_bPreviewDone = true;
-    emit updatePostProcessing(selected->postProcessing(), selected, false);
+    if (selected) {
+        for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
+            if (tile->isHighlighted()) selected = tile;
+        emit updatePostProcessing(selected->postProcessing(), selected, true);
+        selected->m_bPreviewDone = true;
+        emit updatePostProcessing(selected->postProcessing(), selected, false);
+    } else {
+        resetLabelHighlights();
+        emit updatePostProcessing(m_pPlainPostProcessing.get(), nullptr, false);
+    }
     m_PreviewTimer.start(kPreviewInterval);
     if (m_iPendingVerticalScroll >= 0) {
         m_pTilesArea->verticalScrollBar()->setValue(m_iPendingVerticalScroll);
@@ -840,7 +902,17 @@ void HDRPresetsDockWidget::reloadAllPresets() {
     for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) {
         if (CPostProcessing* pp = tile->postProcessing()) pp->load();
         tile->setResetEnabled(false);
+        tile->m_bCalculated = false;
+        tile->setHighlighted(false);
     }
+    m_pPlainPostProcessing->m_vOperators.clear();
+}
+
+void HDRPresetsDockWidget::applyPlainRecipe() {
+    resetCalculatedStates();
+    resetLabelHighlights();
+    m_pPlainPostProcessing->m_bForceUpdate = true;
+    emit updatePostProcessing(m_pPlainPostProcessing.get(), nullptr);
 }
 
 void HDRPresetsDockWidget::clearPreviews() {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVarLengthArray>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/project.h"
@@ -28,13 +29,28 @@ class IWindowServices;
 }  // namespace GUI
 
 // A category button: a push button that knows its category key and its caption.
+// A category filter button of the fixed-width dock: its caption is shortened with "…" where the
+// button is too narrow for it (a long translation), the count after it always shown, and the
+// tooltip then gives the whole text.
 class _QPushButton : public QPushButton {
     Q_OBJECT
 public:
     _QPushButton(QWidget* parent, const QString& caption, const QString& key)
-        : QPushButton(caption, parent), m_sKey(key), m_sCaption(caption) {}
+        : QPushButton(caption, parent), m_sKey(key), m_sCaption(caption), m_sShownCaption(caption) {}
     QString m_sKey;
     QString m_sCaption;
+
+    // Shows `caption` followed by `suffix` (the count), fitted to the button's width.
+    void setCaptionText(const QString& caption, const QString& suffix = QString());
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitText();
+    QString m_sShownCaption;
+    QString m_sSuffix;
 };
 
 // Where the presets come from: the program's settings folder, the user settings folder and the
@@ -117,11 +133,21 @@ public:
     void setStructureForAll(int type, const float values[5], bool showDetection, const int colours[4]);
     void getInfoText(QString& text) override;
 
+    // The plain recipe: an empty filter stack, no preset. It is the applied recipe until the user
+    // chooses a preset, so that a picture is shown and saved as it is and filters can be added
+    // to it from the lists; the project reset empties it again.
+    CPostProcessing* plainPostProcessing() const { return m_pPlainPostProcessing.get(); }
+    // Makes the plain recipe the applied one (no tile selected) and shows the picture with it.
+    void applyPlainRecipe();
+
     // Tile pictures.
     void stopPreviewGeneration();
+    // The tile pictures are rendered again; the applied recipe (the selected tile's, else the
+    // plain one) is applied again first.
     void invalidatePreviews();
     void clearPreviews();
-    // Every tile's preset read again from its file; the tiles' reset buttons disabled.
+    // Every tile's preset read again from its file; the tiles' reset buttons disabled; the plain
+    // recipe emptied.
     void reloadAllPresets();
 
     // Import class 0..6 of a preset file (the user preset files' code).
@@ -194,6 +220,7 @@ protected:
 private:
     IPresetsDockHost& m_rHost;
     GUI::IWindowServices& m_rServices;
+    std::unique_ptr<CPostProcessing> m_pPlainPostProcessing;
 
     QWidget* createCategoryPanel();
     _QPushButton* createFilterButton(QWidget* parent, const char* caption, const QString& key, int height);

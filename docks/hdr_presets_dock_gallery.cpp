@@ -128,12 +128,15 @@ void HDRPresetsDockWidget::presetBrowserButtonClicked() {
     thumbnails.clear();
 
     // A choice applies its preset; closing without one returns to the preset of the start.
+    // Without a preset chosen before, closing returns to the plain recipe.
     HDRPresetGroupBox* chosen = result >= 0 && result < n ? shown[size_t(result)] : remembered;
     if (chosen) {
         resetLabelHighlights();
         emit updatePostProcessing(chosen->postProcessing(), chosen);
         chosen->setHighlighted(true);
         ensureSelectedVisible();
+    } else {
+        applyPlainRecipe();
     }
     if (hooks.previewMode() != previewMode) hooks.togglePreviewMode();
     hooks.restoreViewState();
@@ -210,11 +213,14 @@ void HDRPresetsDockWidget::galleryButtonClicked() {
         }
     }
     MP_UI_SetBrowserMode(0);
+    // The gallery chooses nothing: the recipe applied before (a preset or the plain one) again.
     if (remembered) {
         resetLabelHighlights();
         emit updatePostProcessing(remembered->postProcessing(), remembered);
         remembered->setHighlighted(true);
         ensureSelectedVisible();
+    } else {
+        applyPlainRecipe();
     }
     if (hooks.previewMode() != previewMode) hooks.togglePreviewMode();
     hooks.restoreViewState();

@@ -3,7 +3,9 @@
 
 #include <QContextMenuEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionButton>
+#include <algorithm>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -123,6 +125,28 @@ void CContextMenuPushButton::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 // ---- Button groups ------------------------------------------------------------------------
+
+int PushButtonPadding(const QPushButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.features = button->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+    // No text in the option: some styles give a text button a minimum width, which is no padding.
+    return button->style()->sizeFromContents(QStyle::CT_PushButton, &option, QSize(0, 0), button).width();
+}
+
+int PushButtonTextWidth(QPushButton* button) {
+    button->ensurePolished();  // the style sheet's font and padding
+    QString text = button->text();
+    text.replace(QLatin1String("&&"), QLatin1String("\x1f"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1String("\x1f"), QLatin1String("&"));
+    const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    return button->fontMetrics().horizontalAdvance(text) + icon + PushButtonPadding(button);
+}
+
+void SetFixedWidthForText(QPushButton* button, int width) {
+    button->setFixedWidth(std::max(width, PushButtonTextWidth(button)));
+}
 
 void SetButtonChecked(QAbstractButton* button, bool checked, bool blockSignals) {
     if (!button) return;

@@ -84,6 +84,13 @@ private:
     bool m_bOnlyWhenChecked = false;
 };
 
+// The horizontal room a push button's frame and padding take in its style (its style sheet included).
+int PushButtonPadding(const QPushButton* button);
+// The width a push button needs to show its whole text (its mnemonic's "&" not counted) and icon.
+int PushButtonTextWidth(QPushButton* button);
+// Fixes the button's width at `width`, or wider where its text needs more (a long translation).
+void SetFixedWidthForText(QPushButton* button, int width);
+
 // Sets the checked state with the signals blocked as asked; unblocks them afterwards.
 void SetButtonChecked(QAbstractButton* button, bool checked, bool blockSignals);
 

@@ -42,7 +42,12 @@ bool CFinishingDockHosts::IsPostProcessingDockVisible() const {
 
 // ---- IPostProcessingDockHost ------------------------------------------------------------------
 
-void CFinishingDockHosts::RecomputeCurrentPostProcessing() { m_Window.updateCurrentPostProcessing(); }
+// The dock asks for a recompute only after the user changed the recipe: that is an unsaved change
+// of the project, so closing or opening another picture asks to save it.
+void CFinishingDockHosts::RecomputeCurrentPostProcessing() {
+    if (m_Window.m_pExposureSeries) m_Window.setProjectModified(true);
+    m_Window.updateCurrentPostProcessing();
+}
 void CFinishingDockHosts::HighlightDock() { m_Window.highlightPostProcessingDockWidget(); }
 void CFinishingDockHosts::SetUndo() { m_Window.setUndo(); }
 void CFinishingDockHosts::TagTextureSliderSlots() { ::TagTextureSliderSlots(); }

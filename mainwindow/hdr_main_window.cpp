@@ -1,6 +1,7 @@
 // Construction and teardown of the main window, the services it offers the widget layer and the
 // shell, and the short window-level commands behind its menus.
 #include "hdr_main_window.h"
+#include "app/checked_ini.h"
 #include "project_files.h"
 #include "recovery_offer.h"
 #include "undo_points.h"
@@ -430,6 +431,7 @@ IPPStencilStore* HDRMainWindow::stencilStore() const { return m_pStencilPainter;
 
 void HDRMainWindow::applyStartTime() {
     const QString path = m_sUserSettingsPath + "starttime.ini";
+    CheckedIni::Screen(path, "HDRMainWindow::applyStartTime()");
     QSettings settings(path, QSettings::IniFormat);
     if (!IniIsReadable(settings)) {
         std::cout << "HDRMainWindow::HDRMainWindow() -> starttime.ini unreadable, treated as a first start"
@@ -489,7 +491,12 @@ HDRMainWindow::~HDRMainWindow() {
 
 void HDRMainWindow::closeEvent(QCloseEvent* event) {
     if (MP_UI_GetAnimMode() == 1 || MP_UI_GetProcessState() == 1) {
+        // A calculation, playback or browser runs inside this event: it is asked to stop (its
+        // result is dropped, nothing is saved in part) and the window closes once it has returned.
         event->ignore();
+        MP_UI_SetStopRequest(1);
+        MP_UI_SetAbort(1);
+        QTimer::singleShot(100, this, [this] { close(); });
         return;
     }
     m_uCloseTime = Helper::GetCurrentUtcTime();

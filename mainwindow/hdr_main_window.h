@@ -616,6 +616,9 @@ public slots:
     // Opens the RAW development module, after an automatic undo point when the options ask for one.
     void rawModule();
     void rawformat();
+    // The about window and the shortcut list, run modally (through the dialog seam).
+    void about();
+    void shortcut();
     // The exposure dock's series checks.
     void analyseExposureSeries();
     void removeNonSignificantImages();

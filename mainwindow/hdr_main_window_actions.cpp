@@ -14,6 +14,7 @@
 #include "app/shortcut_table.h"
 #include "gui_buttons.h"
 #include "gui_inputs.h"
+#include "gui_mnemonics.h"
 #include "hdr_main_window.h"
 #include "core/mp_settings.h"
 #include "docks/compare_dock.h"
@@ -203,9 +204,9 @@ void HDRMainWindow::createActions() {
         {&HDRMainWindow::updateCheckAct, "updateCheckAct", "UpdateCheck",
          QT_TRANSLATE_NOOP("HDRMainWindow", "Updateprüfung"), 0, &HDRMainWindow::updateCheckOnMenu},
         {&HDRMainWindow::aboutAct, "aboutAct", "About", QT_TRANSLATE_NOOP("HDRMainWindow", "Über dieses Programm..."),
-         0, nullptr},
+         0, &HDRMainWindow::about},
         {&HDRMainWindow::shortcutWindowAct, "shortcutWindowAct", "ShortCutWindow",
-         QT_TRANSLATE_NOOP("HDRMainWindow", "Shortcut Window..."), 0, nullptr},
+         QT_TRANSLATE_NOOP("HDRMainWindow", "Shortcut Window..."), 0, &HDRMainWindow::shortcut},
         {&HDRMainWindow::rawformatWindowAct, "rawformatWindowAct", "RawFormatWindow",
          QT_TRANSLATE_NOOP("HDRMainWindow", "Rawformat Window..."), 0, &HDRMainWindow::rawformat},
         {&HDRMainWindow::showInfoAct, "showInfoAct", "help", QT_TRANSLATE_NOOP("HDRMainWindow", "Informationsfenster"),
@@ -284,7 +285,7 @@ void HDRMainWindow::SelectedQuorvaneComboBoxChanged(int index) { saveSelectedExt
 // ---- Menus ----------------------------------------------------------------------------------
 
 void HDRMainWindow::createMenus() {
-    m_pFileMenu = new QMenu(tr("Datei"), this);
+    m_pFileMenu = new QMenu(tr("&Datei"), this);
     m_pFileMenu->addAction(newProjectAct);
     m_pFileMenu->addSeparator();
     m_pFileMenu->addAction(loadImageAct);
@@ -307,11 +308,11 @@ void HDRMainWindow::createMenus() {
     m_pFileMenu->addSeparator();
     m_pFileMenu->addAction(exitAct);
 
-    m_pEditMenu = new QMenu(tr("Bearbeiten"), this);
+    m_pEditMenu = new QMenu(tr("&Bearbeiten"), this);
     m_pEditMenu->addAction(rawModuleAct);
     m_pEditMenu->addAction(postProcessingAct);
 
-    m_pViewMenu = new QMenu(tr("Ansicht"), this);
+    m_pViewMenu = new QMenu(tr("&Ansicht"), this);
     m_pViewMenu->addAction(showExifAct);
     m_pViewMenu->addAction(showHistogramMenuAct);
     m_pViewMenu->addAction(showFullscreenAct);
@@ -364,7 +365,7 @@ void HDRMainWindow::createMenus() {
     m_pViewMenu->addSeparator();
     m_pViewMenu->addAction(restoreDefaultWindowStateAct);
 
-    m_pExtrasMenu = new QMenu(tr("Extras"), this);
+    m_pExtrasMenu = new QMenu(tr("E&xtras"), this);
     m_pExtrasMenu->addAction(batchProcessingAct);
     m_pExtrasMenu->addAction(rawDevelopmentAct);
     m_pExtrasMenu->addSeparator();
@@ -378,7 +379,7 @@ void HDRMainWindow::createMenus() {
     m_pExtrasMenu->addAction(setUndoAct);
     m_pExtrasMenu->addAction(timelineWindowAct);
 
-    m_pInformationMenu = new QMenu(tr("Information"), this);
+    m_pInformationMenu = new QMenu(tr("&Information"), this);
     m_pInformationMenu->addAction(homepageAct);
     m_pInformationMenu->addAction(shortcutWindowAct);
     m_pInformationMenu->addAction(rawformatWindowAct);
@@ -386,7 +387,7 @@ void HDRMainWindow::createMenus() {
     m_pInformationMenu->addAction(updateCheckAct);
     m_pInformationMenu->addAction(aboutAct);
 
-    m_pAddonsMenu = new QMenu(tr("Addons"), this);
+    m_pAddonsMenu = new QMenu(tr("Add&ons"), this);
     m_pAddonsMenu->addAction(importAddonAct);
     m_pAddonsMenu->addAction(removeAddonAct);
     m_pAddonsMenu->addAction(infoAddonAct);
@@ -402,6 +403,8 @@ void HDRMainWindow::createMenus() {
         {m_pResetMenu, "m_pResetMenu"},     {m_pFontFamilyMenu, "m_pFontFamilyMenu"},
         {m_pFontSizeMenu, "m_pFontSizeMenu"}};
     for (const auto& [menu, name] : kNames) menu->setObjectName(name);
+    // Alt+letter on every title and entry, F10 for the bar.
+    GUI::KeepMnemonics(menuBar());
 }
 
 // ---- Tool bars ------------------------------------------------------------------------------

@@ -138,6 +138,10 @@ void HDRMainWindow::saveRestoreWindowState(bool bSave) {
     }
 
     CheckedIni settings(path, "HDRMainWindow::saveRestoreWindowState()");
+    // A marker beside "window.ini" stands while the saved state is being restored: one still there
+    // at this start means that the restore did not return last time, and the state is dropped.
+    const QString restoring = path + ".restoring";
+    const bool restoreFailedBefore = QFile::exists(restoring);
     if (settings.Exists()) {
         // The saved geometry and dock layout are restored only when they check out against the
         // checksum written with them: anything else gives the default layout.
@@ -145,9 +149,27 @@ void HDRMainWindow::saveRestoreWindowState(bool bSave) {
         const QByteArray state = settings.Bytes("window/state", kMaxWindowStateBytes);
         const QString check = settings.String("window/statecheck", QString(), 64);
         if (!geometry.isEmpty() || !state.isEmpty()) {
-            if (check == WindowStateCheck(geometry, state)) {
-                if (!geometry.isEmpty()) restoreGeometry(geometry);
-                if (!state.isEmpty()) restoreState(state, 0);
+            if (restoreFailedBefore) {
+                std::cout << "HDRMainWindow::saveRestoreWindowState() -> window.ini: restoring the saved window state "
+                             "did not finish at the last start, using the default layout"
+                          << std::endl;
+                settings.Replace("window/statecheck", QString(), "window state dropped");
+                settings.Set("window/geometry", QByteArray());
+                settings.Set("window/state", QByteArray());
+            } else if (check == WindowStateCheck(geometry, state)) {
+                QFile marker(restoring);
+                const bool marked = marker.open(QIODevice::WriteOnly | QIODevice::Truncate) && marker.flush();
+                marker.close();
+                // Without the marker a crashing state would crash every start: it is not risked.
+                if (marked) {
+                    if (!geometry.isEmpty()) restoreGeometry(geometry);
+                    if (!state.isEmpty()) restoreState(state, 0);
+                    QFile::remove(restoring);
+                } else {
+                    std::cout << "HDRMainWindow::saveRestoreWindowState() -> window.ini: the saved window state is not "
+                                 "restored (no marker can be written beside it), using the default layout"
+                              << std::endl;
+                }
             } else {
                 std::cout << "HDRMainWindow::saveRestoreWindowState() -> window.ini: the saved window state does not "
                              "check out, using the default layout"
@@ -184,6 +206,7 @@ void HDRMainWindow::saveRestoreWindowState(bool bSave) {
         checked("timelinewindowact/checked", timelineWindowAct);
         settings.RepairIfNeeded();
     }
+    if (restoreFailedBefore) QFile::remove(restoring);
 
     if (m_pInfoDockWidget) m_pInfoDockWidget->setVisible(showInfoAct->isEnabled() && showInfoAct->isChecked());
     if (m_pInfoDockWidgetStart) m_pInfoDockWidgetStart->setVisible(!showInfoAct->isEnabled());
@@ -345,6 +368,10 @@ void HDRMainWindow::showWorkspaceAfterLoad(bool fromProject, bool projectInPostP
         enableAction(action, true);
     updateToolBar(true);
     setDockMode(seriesMode ? 1 : 3);
+    // The exposure dock and the actions that need a picture (post-processing, RAW adjustment,
+    // saving, histogram, EXIF, ...) follow the loaded series; a project opened in series mode
+    // shows its merged image at once.
+    if (m_pExposureSeries && m_pExposureSeries->Count() > 0) updateExposureDisplay(false, seriesMode, true);
     m_pCompareDock->setVisible(compareWindowAct->isChecked());
     m_pTimelineDock->setVisible(timelineWindowAct->isChecked());
     m_pTextures->ensureSystemTexturesLoaded();

@@ -16,6 +16,7 @@
 #include "hdr_statistic.h"
 #include "helper_files.h"
 #include "docks/hdr_image_preview.h"
+#include "docks/hdr_presets_dock.h"
 #include "series/exposure_series.h"
 #include "series/series_options.h"
 #include "placeholders/series_placeholders.h"
@@ -211,9 +212,12 @@ void HDRMainWindow::loadExposureLatitudeVecSExp(VecSExp& vSExp, bool bForceNewPr
         series->LoadSeries(vSExp);
         FinishProgress();
     }
+    // The files the series left out, each with its reason as the series put it.
+    const QStringList leftOut = series->LastLoadProblems();
     if (series->Count() <= countBefore) {
-        QStringList names;
-        for (const SExp& e : vSExp) names.append(QFileInfo(e.m_strFile).fileName());
+        QStringList names = leftOut;
+        if (names.isEmpty())
+            for (const SExp& e : vSExp) names.append(QFileInfo(e.m_strFile).fileName());
         m_sLastOpenError = names.join('\n');
         if (!intoCurrent) {
             delete series;
@@ -245,8 +249,19 @@ void HDRMainWindow::loadExposureLatitudeVecSExp(VecSExp& vSExp, bool bForceNewPr
     }
     showWorkspaceAfterLoad(false, false);
     showSeriesInPreview();
+    // What is shown is what the applied recipe makes of the series: a new picture starts with
+    // the plain recipe (no look), images added to the open series keep the chosen one.
+    if (intoCurrent && m_pPostProcessing)
+        recomputeCurrentImage(false);
+    else if (m_pPresetsDockWidget)
+        m_pPresetsDockWidget->applyPlainRecipe();
     updateWindowTitle();
     writeHistoryEntry(false);
+    if (!leftOut.isEmpty()) {
+        m_sLastOpenError = leftOut.join('\n');
+        OpenNotice(this, QMessageBox::Warning, tr("Fehler"),
+                   tr("Die Bilddatei konnte nicht geladen werden:") + "\n" + m_sLastOpenError);
+    }
 }
 
 void HDRMainWindow::showSeriesInPreview() {

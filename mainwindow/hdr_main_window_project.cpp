@@ -301,6 +301,10 @@ bool HDRMainWindow::resetProject() {
     step("g_Options.init()");
     enableAction(frameColorAct, false);
     if (m_pPresetsDockWidget) m_pPresetsDockWidget->reloadAllPresets();
+    // No recipe is applied until the next picture or project chooses one; the next one is then
+    // computed and shown even when it is the recipe applied before.
+    m_pPostProcessing = nullptr;
+    if (m_pPostProcessingDockWidget) m_pPostProcessingDockWidget->setPostProcessing(nullptr);
     step("ResetAllPresets()");
     if (m_pPresetsDockWidget) m_pPresetsDockWidget->clearPreviews();
     step("ClearAllPreviews()");

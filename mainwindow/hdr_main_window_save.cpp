@@ -78,21 +78,15 @@ void HDRMainWindow::createResultSaver() {
         picture.fromSeries = true;
         const int width = picture.width, height = picture.height;
         if (m_pExposureSeriesDock && !m_pExposureSeriesDock->isVisible()) {
-            // In post-processing mode the file holds the post-processed picture. Right after a
-            // load no preset has been applied and no run has filled the result yet (or it is of
-            // another size): the selected preset (else the first shown one) is applied now, so
-            // that the first save writes what the view then shows and what later saves write.
+            // In post-processing mode the file holds the picture of the applied recipe, computed
+            // at the series' working size when the shown result is of another size or missing.
+            // Without a chosen preset that recipe is the plain one: the picture as it is.
             if (isPostProcessingMode()) {
                 const auto [w, h] = postProcessingBufferSize();
-                const bool stale = !postProcessingResultBuffer() || w != width || h != height;
+                const bool stale = !postProcessingResultBuffer() || w != width || h != height ||
+                                   !isPostProcessingResultCurrent();
                 if (!m_pPostProcessing && m_pPresetsDockWidget) {
-                    HDRPresetGroupBox* tile = m_pPresetsDockWidget->selectedPresetGroupBox();
-                    for (HDRPresetGroupBox* shown : m_pPresetsDockWidget->m_vPresetGroupBoxes)
-                        if (!tile && shown && shown->m_bShown) tile = shown;
-                    if (tile && tile->postProcessing()) {
-                        tile->postProcessing()->m_bForceUpdate = true;
-                        updatePostProcessing(tile->postProcessing(), tile, false);
-                    }
+                    m_pPresetsDockWidget->applyPlainRecipe();
                 } else if (m_pPostProcessing && stale) {
                     recomputeCurrentImage(false);
                 }

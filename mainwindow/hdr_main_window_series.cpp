@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "mainwindow/hdr_main_window.h"
+#include "app/checked_ini.h"
 #include "mainwindow/undo_points.h"
 #include "mainwindow/placeholders/series_placeholders.h"
 #include "core/mp_buffers.h"
@@ -32,6 +33,7 @@ void HDRMainWindow::rawDevelopment() {
 bool HDRMainWindow::optionChecked(const QString& key, bool defaultValue) const {
     const QString path = m_sUserSettingsPath + "options.ini";
     if (!QFileInfo(path).isFile()) return defaultValue;
+    CheckedIni::Screen(path, "HDRMainWindow::optionChecked()");
     return QSettings(path, QSettings::IniFormat).value(key, defaultValue).toBool();
 }
 
@@ -55,4 +57,13 @@ void HDRMainWindow::rawModule() {
 
 void HDRMainWindow::rawformat() {
     if (m_pRawformatWindow) m_pRawformatWindow->exec();
+}
+
+void HDRMainWindow::about() {
+    if (m_pHDRStatistic) m_pHDRStatistic->Count("m_iAboutOpened", 1);
+    if (m_pAboutWindow) execDialog(m_pAboutWindow);
+}
+
+void HDRMainWindow::shortcut() {
+    if (m_pShortcutWindow) execDialog(m_pShortcutWindow);
 }

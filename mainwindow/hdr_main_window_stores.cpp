@@ -235,6 +235,7 @@ void HDRMainWindow::restoreSelectedExternalProduct() {
     if (!m_pSelectedQuorvaneComboBox) return;
     const QString path = m_sUserSettingsPath + "selectedexternal.ini";
     if (!QFile::exists(path)) return;
+    CheckedIni::Screen(path, "HDRMainWindow::restoreSelectedExternalProduct()");
     QSettings settings(path, QSettings::IniFormat);
     if (!settings.contains("Selected")) return;
     const QString stored = settings.value("Selected").toString();

@@ -1,4 +1,5 @@
 #include "image_stacking.h"
+#include "app/checked_ini.h"
 #include "mainwindow/question_box_style.h"
 
 #include <unistd.h>
@@ -108,6 +109,7 @@ SStackingHost DefaultStackingHost(const QString& settingsFolder) {
     const QString lastSave = settingsFolder + "lastsaveformat.ini";
     h.getLastSaveValue = [lastSave](const QString& key) {
         if (!QFileInfo::exists(lastSave)) return QString();
+        CheckedIni::Screen(lastSave, "CImageStacker::lastSaveValue()");
         return QSettings(lastSave, QSettings::IniFormat).value(key).toString();
     };
     h.setLastSaveValue = [lastSave](const QString& value, const QString& key, bool folderOnly) {
@@ -216,6 +218,7 @@ QString CImageStacker::Run() {
 
 bool CImageStacker::Setup() {
     m_sWorkFolder = StackingWorkFolder();
+    CheckedIni::Screen(m_Host.settingsFolder + "laststackingoptions.ini", "CImageStacker::Setup()");
     m_pOptions = std::make_unique<QSettings>(m_Host.settingsFolder + "laststackingoptions.ini", QSettings::IniFormat);
     int present = 0;
     for (const char* key : kOptionKeys) present += m_pOptions->contains(key) ? 1 : 0;
@@ -858,6 +861,7 @@ QString CImageStacker::SaveResult() {
     const QString lastSaveFile = m_Host.settingsFolder + "lastsaveformat.ini";
     for (;;) {
         unsigned index = 2;
+        if (QFileInfo::exists(lastSaveFile)) CheckedIni::Screen(lastSaveFile, "CImageStacker::SaveResult()");
         if (QFileInfo::exists(lastSaveFile)) {
             QSettings s(lastSaveFile, QSettings::IniFormat);
             if (s.contains("lastSavedStackFormat")) index = s.value("lastSavedStackFormat").toUInt();

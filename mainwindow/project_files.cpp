@@ -30,6 +30,26 @@ constexpr int kVersionBuild = 3822;
 constexpr qint64 kProgramVersion = (qint64(kVersionMajor) * 100 + kVersionMinor) * 100000 + kVersionBuild;
 
 QString ProjectProgressTitle(const char* text) { return QCoreApplication::translate("ProgressWindowTitle", text); }
+// One part of the program version a project file was written with: a missing key counts as 0, a
+// value that is no whole number or lies outside 0..highest makes the version invalid.
+bool VersionPart(const QSettings& settings, const char* key, qint64 highest, qint64* part) {
+    *part = 0;
+    if (!settings.contains(key)) return true;
+    bool ok = false;
+    *part = settings.value(key).toString().trimmed().toLongLong(&ok);
+    return ok && *part >= 0 && *part <= highest;
+}
+
+// True when the project's program version is valid and not newer than this program's. The parts
+// are bounded before they are combined, so that no value can overflow the comparison.
+bool ProjectVersionFits(const QSettings& settings) {
+    qint64 major = 0, minor = 0, build = 0;
+    if (!VersionPart(settings, "VersionMajor", 99999, &major) || !VersionPart(settings, "VersionMinor", 99, &minor) ||
+        !VersionPart(settings, "VersionBuild", 99999, &build))
+        return false;
+    return (major * 100 + minor) * 100000 + build <= kProgramVersion;
+}
+
 // The container's texts are the main window's: they keep its translation context.
 QString ProjectText(const char* text) { return QCoreApplication::translate("HDRMainWindow", text); }
 
@@ -401,10 +421,7 @@ QString CProjectFiles::openProblem(const QString& path) {
         return ProjectText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektdatei ist beschädigt."));
     if (settings.value("Version", 0).toInt() > kContainerVersion)
         return ProjectText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektdateien sind nicht kompatibel."));
-    const qint64 version = (settings.value("VersionMajor", 0).toLongLong() * 100 +
-                            settings.value("VersionMinor", 0).toLongLong()) * 100000 +
-                           settings.value("VersionBuild", 0).toLongLong();
-    if (version > kProgramVersion)
+    if (!ProjectVersionFits(settings))
         return ProjectText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektversion ist nicht kompatibel."));
     // A file cut short loses the series' keys while its exposures or data files remain.
     if (!settings.contains("ExposureSeries/Size") &&
@@ -460,10 +477,7 @@ bool CProjectFiles::read() {
         refuse(text, false);
         return false;
     }
-    const qint64 version = (settings.value("VersionMajor", 0).toLongLong() * 100 +
-                            settings.value("VersionMinor", 0).toLongLong()) * 100000 +
-                           settings.value("VersionBuild", 0).toLongLong();
-    if (version > kProgramVersion) {
+    if (!ProjectVersionFits(settings)) {
         const QString text = ProjectText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektversion ist nicht kompatibel."));
         m_Host.projectWarning(text, false);
         refuse(text, false);

@@ -16,6 +16,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "app/checked_ini.h"
 #include "app/app_state.h"
 #include "app/progress.h"
 #include "core/mp_settings.h"
@@ -86,6 +87,7 @@ bool CResultSaver::saveResultImage(QString FilePath, bool bSendTo) {
 
     const QString storeFile = m_Host.settingsFolder + "lastsaveformat.ini";
     uint format = 1;
+    if (QFileInfo::exists(storeFile)) CheckedIni::Screen(storeFile, "CResultSaver::saveResultImage()");
     if (QFileInfo::exists(storeFile)) {
         QSettings store(storeFile, QSettings::IniFormat);
         if (store.contains("lastSavedFormat")) format = store.value("lastSavedFormat").toUInt();

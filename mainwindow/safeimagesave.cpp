@@ -121,6 +121,14 @@ bool SaveToDescriptor(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int fd, int fl
     io.write_proc = StreamWrite;
     io.seek_proc = StreamSeek;
     io.tell_proc = StreamTell;
+    if (format == FIF_PFM) {
+        // A PFM stores its rows bottom first; the image library writes them top first.
+        FIBITMAP* flipped = FreeImage_Clone(bitmap);
+        const BOOL saved = flipped && FreeImage_FlipVertical(flipped) &&
+                           FreeImage_SaveToHandle(format, flipped, &io, static_cast<fi_handle>(&stream), flags);
+        if (flipped) FreeImage_Unload(flipped);
+        return saved && !stream.failed;
+    }
     const BOOL saved = FreeImage_SaveToHandle(format, bitmap, &io, static_cast<fi_handle>(&stream), flags);
     if (stream.failed) *error = stream.error;
     if (saved && !stream.failed) *error = 0;

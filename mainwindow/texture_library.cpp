@@ -21,6 +21,7 @@
 
 #include "addon_information.h"
 #include "app/progress.h"
+#include "app/startup.h"
 #include "core/mp_buffers.h"
 #include "mp_engine.h"
 #include "system_texture_list.h"
@@ -252,9 +253,16 @@ void CTextureLibrary::loadSystemTextures() {
         if (!flags[row.flag]) continue;
         if (row.tagsOwnSlots)
             for (int i = 0; i < row.count; ++i) MP_SetTextureTag(row.firstSlot + i, 1);
-        for (int i = 0; i < row.count; ++i, ++entries)
+        for (int i = 0; i < row.count; ++i, ++entries) {
+            // Loading takes seconds without a turn of the event loop: the program's end is
+            // asked for between files, and the library stays unloaded.
+            if (TerminationRequested()) {
+                std::cout << "loadSystemTextures: the program ends, loading stopped" << std::endl;
+                return;
+            }
             loadTextureFile(QString::fromStdString(FileName(row, i)), row.firstSlot + i, row.width, row.height, 6,
                             row.displayKind, row.reduceTo8Bit);
+        }
     }
     for (int slot = kFirstUserSlot; slot < kFirstUserSlot + kUserSlotCount; ++slot) loadUserTexture(slot);
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QIcon>
 #include <QListWidgetItem>
 #include <cstdio>
@@ -167,7 +168,13 @@ PPLayerIconInfo PPLayerIconOf(unsigned code) {
 void PPSetLayerIcon(QListWidgetItem* item, unsigned code, const PPOperatorCatalogue& catalogue) {
     if (!item) return;
     const PPLayerIconInfo info = PPLayerIconOf(code);
-    item->setIcon(QIcon::fromTheme(QLatin1String(info.icon), QIcon()));
+    // A theme look-up searches the icon folders: each icon is looked up once per theme, not
+    // once per row of a long stack.
+    static QHash<QString, QIcon> icons;
+    const QString iconKey = QIcon::themeName() + QLatin1Char('/') + QLatin1String(info.icon);
+    auto found = icons.constFind(iconKey);
+    if (found == icons.constEnd()) found = icons.insert(iconKey, QIcon::fromTheme(QLatin1String(info.icon), QIcon()));
+    item->setIcon(*found);
     QString kernel;
     if (catalogue.size() > 0)
         kernel = catalogue.templateOperator(catalogue.catalogueIndexOf(item->data(Qt::UserRole).toUInt())).Kernel;

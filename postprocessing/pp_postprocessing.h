@@ -99,6 +99,10 @@ public:
     // catalogue (those operators are skipped) or when the file cannot be read or is no preset
     // (then the object stays as it was and loadError() says why).
     bool load();
+    // Why the file at `path` cannot be a preset (missing, unreadable, larger than a preset can
+    // be, binary data, its last line cut off); empty when it may be read. load() refuses what
+    // this refuses, and the preset import offers nothing that load() would refuse.
+    static QString fileProblem(const QString& path);
     // Appends the operators of the preset at `path`; the identity stays. Returns load's result.
     bool loadFromFile(const QString& path);
     // Writes the preset to m_sFilePath through a temporary file that replaces it only when it

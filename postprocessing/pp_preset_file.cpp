@@ -32,9 +32,11 @@ quint32 encodeValue(float value) {
 
 float decodeValue(quint32 stored) { return (float)(qint32)stored * 0.001f; }
 
+}  // namespace
+
 // A preset file must be text that ends with a line end: binary data and a file cut off in the
 // middle of a line are refused before QSettings sees them (QSettings would read what it can).
-QString checkPresetFile(const QString& path) {
+QString CPostProcessing::fileProblem(const QString& path) {
     QFile file(path);
     if (!file.exists()) return QStringLiteral("file does not exist");
     if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("file cannot be opened: ") + file.errorString();
@@ -46,8 +48,6 @@ QString checkPresetFile(const QString& path) {
     return QString();
 }
 
-}  // namespace
-
 QString CPostProcessing::parameterGroupName(int k) {
     if (k < 0 || k > 15) return QString();
     return QStringLiteral("Parameter_") + QString::number(k, 16);
@@ -56,7 +56,7 @@ QString CPostProcessing::parameterGroupName(int k) {
 bool CPostProcessing::load() {
     m_sLoadError.clear();
     const QString path = m_sFilePath;
-    const QString problem = checkPresetFile(path);
+    const QString problem = fileProblem(path);
     if (!problem.isEmpty()) {
         m_sLoadError = path + QStringLiteral(": ") + problem;
         return false;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/startup.h"
 #include "mp_engine.h"
 #include "postprocessing/pp_hooks.h"
 #include "postprocessing/pp_postprocessing.h"
@@ -406,7 +407,8 @@ bool CPostProcessing::Process(int fullWidth, int fullHeight, bool secondary) {
     if (main) {
         MP_UI_ReleaseScratchBuffer();
         MP_UI_SetProcessState(1);
-        MP_UI_SetAbort(0);
+        // Once the program is asked to end, every run is aborted from its start.
+        MP_UI_SetAbort(TerminationRequested() ? 1 : 0);
         if (run.hooks.mainRunStarted) run.hooks.mainRunStarted();
     }
     const int panorama = MP_UI_GetPanoramaMode();
@@ -518,7 +520,7 @@ bool CPostProcessing::Process(int fullWidth, int fullHeight, bool secondary) {
     if (main) {
         MP_UI_SetProcessState(0);
         if (MP_UI_GetAbort() == 1) MP_UI_ReleaseScratchBuffer();
-        MP_UI_SetAbort(0);
+        MP_UI_SetAbort(TerminationRequested() ? 1 : 0);
     }
     return !run.aborted;
 }

@@ -108,26 +108,23 @@ bool CExposureSeries::AddExposure(SExp& entry) {
 
     // Pixel types the RGB48 conversion refuses make no exposure (it would keep unset pixels).
     if (bitmap && !IsConvertiblePixelType(bitmap)) {
-        PostProgressMessage(1, FileNameFromPath(entry.m_strFile) + ": " +
-                                   SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Das Pixelformat der Bilddatei wird nicht unterstützt.")),
-                            2);
+        ReportLeftOut(entry, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Das Pixelformat der Bilddatei wird nicht unterstützt.")));
         release();
         return IsFull();
     }
     CExposure* exposure = new CExposure();
     if (!exposure->Load(entry.m_strFile, bitmap)) {
         if (bitmap) PostProgressMessage(2, OutOfMemoryText(), 2);
+        m_LoadProblems.append(FileNameFromPath(entry.m_strFile) + ": " +
+                              (bitmap ? OutOfMemoryText()
+                                      : QCoreApplication::translate("IExposure", "Datei konnte nicht geladen werden.")));
         release();
         delete exposure;
         return IsFull();
     }
     if (m_vecExposures.isEmpty()) {
         if (exposure->m_iWidth < kMinimumImageSide || exposure->m_iHeight < kMinimumImageSide) {
-            PostProgressMessage(1,
-                                FileNameFromPath(entry.m_strFile) + ": " +
-                                    SeriesText(QT_TRANSLATE_NOOP(
-                                        "CExposureSeries", "Die geladene Bilddatei hat eine zu geringe Auflösung.")),
-                                2);
+            ReportLeftOut(entry, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Die geladene Bilddatei hat eine zu geringe Auflösung.")));
             release();
             delete exposure;
             return IsFull();
@@ -137,11 +134,7 @@ bool CExposureSeries::AddExposure(SExp& entry) {
             std::cout << "  Size Match (Series - New Image): " << m_iWidth << "," << m_iHeight << " - "
                       << exposure->m_iWidth << "," << exposure->m_iHeight << std::endl;
         if (exposure->m_iWidth != m_iWidth || exposure->m_iHeight != m_iHeight) {
-            PostProgressMessage(1,
-                                FileNameFromPath(entry.m_strFile) + ": " +
-                                    SeriesText(QT_TRANSLATE_NOOP(
-                                        "CExposureSeries", "Die geladene Bilddatei hat nicht die passene Auflösung.")),
-                                2);
+            ReportLeftOut(entry, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Die geladene Bilddatei hat nicht die passene Auflösung.")));
             release();
             delete exposure;
             return IsFull();
@@ -151,6 +144,7 @@ bool CExposureSeries::AddExposure(SExp& entry) {
     bitmap = nullptr;
     if (!prepared) {
         PostProgressMessage(2, OutOfMemoryText(), 2);
+        m_LoadProblems.append(FileNameFromPath(entry.m_strFile) + ": " + OutOfMemoryText());
         delete exposure;
         return IsFull();
     }
@@ -164,7 +158,14 @@ bool CExposureSeries::AddExposure(SExp& entry) {
     return IsFull();
 }
 
+void CExposureSeries::ReportLeftOut(const SExp& entry, const QString& reason) {
+    const QString text = FileNameFromPath(entry.m_strFile) + ": " + reason;
+    PostProgressMessage(1, text, 2);
+    m_LoadProblems.append(text);
+}
+
 void CExposureSeries::LoadSeries(VecSExp& list) {
+    m_LoadProblems.clear();
     BeginProgressStep(1, false);
     SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Ladevorgang"));
     bool reserveHeld = true;
@@ -185,11 +186,17 @@ void CExposureSeries::LoadSeries(VecSExp& list) {
     const bool pendingBefore = loader.HasPendingThreads();
     loader.LoadAll();
     const bool notAllRan = pendingBefore && loader.HasPendingThreads();
+    // A file the loader could not read is left out with the loader's reason (posted already).
+    QVector<bool> unread(list.size(), false);
     for (int i = 0; i < list.size(); ++i) {
         const int k = loaderIndex[i];
         if (k < 0 || k >= loader.m_Bitmaps.size()) continue;
         list[i].m_pBitmap = loader.m_Bitmaps[k];
         list[i].m_fPreviewLuminance = loader.m_PreviewLuminances[k];
+        if (!list[i].m_pBitmap && !loader.m_Errors.value(k).isEmpty()) {
+            unread[i] = true;
+            m_LoadProblems.append(loader.m_Errors.value(k));
+        }
     }
 
     BeginProgressStep(2, false);
@@ -199,7 +206,7 @@ void CExposureSeries::LoadSeries(VecSExp& list) {
     int fullAt = -1;
     for (int i = 0; i < n; ++i) {
         SExp& entry = list[i];
-        if (entry.m_strFile.isEmpty()) continue;
+        if (entry.m_strFile.isEmpty() || unread[i]) continue;
         SendProgressMessage(2,
                             FileNameFromPath(entry.m_strFile) + ": " +
                                 SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Bild wird vorbereitet")),

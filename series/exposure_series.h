@@ -60,6 +60,10 @@ public:
     // Creates, loads, checks and appends one exposure; returns whether the series is full.
     bool AddExposure(SExp& entry);
     void LoadSeries(VecSExp& list);
+    // The files the last LoadSeries (or AddExposure since) left out because they could not be
+    // read or do not fit, one "name: reason" each, in the user's language; a file left out
+    // because the series is full is not among them.
+    QStringList LastLoadProblems() const { return m_LoadProblems; }
     void AddBatchExposure(CExposure* exposure);
     void RemoveExposure(CExposure* exposure, bool bDelete, bool bUpdateMaster);
     void RemoveExposureAndRecalc(CExposure* exposure, bool bDelete, bool bAllowMaster);
@@ -196,5 +200,9 @@ private:
     CExposure* FlaggedMaster() const;
     void CalcGlobalWeightsByCongruence(bool withLuminance);
 
+    // Posts why the file of the entry is left out and keeps it for LastLoadProblems.
+    void ReportLeftOut(const SExp& entry, const QString& reason);
+
     QString m_strLastProjectError;
+    QStringList m_LoadProblems;
 };

@@ -20,6 +20,8 @@ if(TARGET docks_tests)
 # build reach the tests through lumora_build_path (cmake/LumoraBuildPaths.cmake), not as compile
 # definitions: the test batches then hit the compiler cache from a clone in any folder.
   lumora_build_path(docks_tests LUMORA_PROGRAM_FILES ${CMAKE_SOURCE_DIR}/resources/program)
+  # The docks' texts are checked against the translation files and their compiled catalogues.
+  lumora_build_path(docks_tests LUMORA_TRANSLATION_SOURCES ${CMAKE_SOURCE_DIR}/resources/translations)
 endif()
 # The start-up tests run the program itself; the translation tests compile catalogues.
 if(TARGET app_tests AND TARGET lumora)
@@ -54,7 +56,7 @@ endif()
 # The translation tests read the compiled translation files of the program folder; the language
 # tests photograph the real program on a virtual X server with a small screen-grab tool.
 if(TARGET lumora_lrelease)
-  foreach(target mainwindow_tests app_tests)
+  foreach(target mainwindow_tests app_tests docks_tests)
     if(TARGET ${target})
       add_dependencies(${target} lumora_lrelease)
       lumora_build_path(${target} LUMORA_TRANSLATIONS_DIR ${CMAKE_BINARY_DIR}/translations)

@@ -14,6 +14,7 @@ const char* lumora_path_LUMORA_LRELEASE();
 const char* lumora_path_LUMORA_LUPDATE();
 const char* lumora_path_LUMORA_IMAGEDECODE();
 const char* lumora_path_LUMORA_TRANSLATIONS_DIR();
+const char* lumora_path_LUMORA_TRANSLATION_SOURCES();
 const char* lumora_path_LUMORA_SCREEN_GRAB();
 const char* lumora_path_LUMORA_TRANSLATION_CHECK();
 const char* lumora_path_LUMORA_TEXTURE_DIR();

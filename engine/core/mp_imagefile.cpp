@@ -17,10 +17,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QVector>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -34,18 +37,96 @@ namespace {
 
 // ---- messages -------------------------------------------------------------------------------
 
+// One message of a load in a form that crosses from the decoder process to the program: the
+// untranslated text (with %1, %2, ... for the arguments), translated where it is shown, so that
+// the user reads it in the program's language. Without a text, the first argument is the image
+// library's own message, shown as it is.
+struct Note {
+    QByteArray source;
+    QStringList args;
+
+    bool IsEmpty() const { return source.isEmpty() && args.isEmpty(); }
+    // The message after the file's name.
+    QString Text() const {
+        if (source.isEmpty()) return args.value(0);
+        // %1..%9 in one pass: an argument's own text (a library message) is never read again.
+        const QString form = QCoreApplication::translate("ImageFile", source.constData());
+        QString text;
+        for (qsizetype i = 0; i < form.size(); ++i) {
+            const int k = i + 1 < form.size() && form[i] == '%' ? form[i + 1].digitValue() : -1;
+            if (k >= 1 && k <= args.size()) {
+                text += args[k - 1];
+                ++i;
+            } else {
+                text += form[i];
+            }
+        }
+        return text;
+    }
+    QString For(const QString& name) const { return name + ": " + Text(); }
+    // One line of the decoder's output: the fields apart by a unit separator, no line breaks.
+    QByteArray Encoded() const {
+        QByteArray line = source;
+        for (const QString& arg : args) line += '\x1f' + arg.simplified().toUtf8().replace('\x1f', ' ');
+        return line;
+    }
+    static Note Decoded(const QByteArray& line) {
+        const QList<QByteArray> fields = line.split('\x1f');
+        Note note;
+        note.source = fields.value(0);
+        for (int i = 1; i < fields.size() && i <= 8; ++i) note.args.append(QString::fromUtf8(fields[i]));
+        return note;
+    }
+};
+
+Note MakeNote(const char* source, const QStringList& args = {}) { return Note{QByteArray(source), args}; }
+Note LibraryNote(const QString& text) { return Note{QByteArray(), {text}}; }
+
+// The outcome of one load before it is put into words: the decoder process hands it over as it
+// is, the program translates it.
+struct Loaded {
+    FIBITMAP* bitmap = nullptr;
+    Note error;  // empty on success
+    QVector<Note> warnings;
+};
+
 // The load running on this thread: FreeImage's messages go to its warnings.
-thread_local LoadResult* t_load = nullptr;
-thread_local QString t_loadName;
+thread_local Loaded* t_load = nullptr;
+thread_local FREE_IMAGE_FORMAT t_loadFormat = FIF_UNKNOWN;
 
 QString Text(const char* text) { return QCoreApplication::translate("ImageFile", text); }
 
 QString NameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
+// Inside the decoder process: a message that makes the picture worthless ends the decode at
+// once (set by DecoderMain; see DamageOf).
+bool g_endOnDamage = false;
+void EndDecoderWith(const Loaded& loaded, const Note& error);
+
+// The image library's messages that say that the picture data are cut short or damaged: such a
+// picture is refused (a truncated JPEG would show a grey lower part, a truncated TIFF black
+// strips) with what is missing. Other messages stay warnings (a JPEG's stray bytes between its
+// segments harm nothing).
+Note DamageOf(FREE_IMAGE_FORMAT fif, const QString& message) {
+    if (fif == FIF_JPEG) {
+        if (message.startsWith("Premature end of JPEG file"))
+            return MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Die Datei endet, bevor die Bilddaten vollständig sind"));
+        if (message.startsWith("Corrupt JPEG data") && !message.contains("extraneous bytes"))
+            return MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Die Bilddaten sind beschädigt (%1)"), {message});
+    }
+    if (fif == FIF_TIFF && message.contains("Image may be incomplete"))
+        return MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Die Bilddaten sind unvollständig oder beschädigt (%1)"), {message});
+    return Note();
+}
+
 void MessageHook(FREE_IMAGE_FORMAT fif, const char* message) {
     const QString text = QString::fromUtf8(message ? message : "");
     if (t_load) {
-        t_load->warnings.append(t_loadName + ": " + text);
+        if (g_endOnDamage) {
+            const Note damage = DamageOf(fif != FIF_UNKNOWN ? fif : t_loadFormat, text);
+            if (!damage.IsEmpty()) EndDecoderWith(*t_load, damage);
+        }
+        t_load->warnings.append(LibraryNote(text));
         return;
     }
     const char* format = fif != FIF_UNKNOWN ? FreeImage_GetFormatFromFIF(fif) : nullptr;
@@ -56,20 +137,28 @@ void MessageHook(FREE_IMAGE_FORMAT fif, const char* message) {
 // Sets the current load of this thread for the life of the object.
 class LoadScope {
 public:
-    LoadScope(LoadResult* result, const QString& path) : m_previous(t_load), m_previousName(t_loadName) {
+    LoadScope(Loaded* loaded, FREE_IMAGE_FORMAT format) : m_previous(t_load), m_previousFormat(t_loadFormat) {
         InstallMessageHook();
-        t_load = result;
-        t_loadName = NameOf(path);
+        t_load = loaded;
+        t_loadFormat = format;
     }
     ~LoadScope() {
         t_load = m_previous;
-        t_loadName = m_previousName;
+        t_loadFormat = m_previousFormat;
     }
 
 private:
-    LoadResult* m_previous;
-    QString m_previousName;
+    Loaded* m_previous;
+    FREE_IMAGE_FORMAT m_previousFormat;
 };
+
+LoadResult ResultOf(const Loaded& loaded, const QString& name) {
+    LoadResult result;
+    result.bitmap = loaded.bitmap;
+    if (!loaded.bitmap) result.error = loaded.error.For(name);
+    for (const Note& warning : loaded.warnings) result.warnings.append(warning.For(name));
+    return result;
+}
 
 // ---- limits ---------------------------------------------------------------------------------
 
@@ -77,25 +166,23 @@ constexpr double kDefaultMaxAllocBytes = 1073741824.0;
 
 QString MegapixelText(double pixels) { return QString::number(pixels / 1e6, 'f', 1); }
 
-// Empty when the picture fits, else the message naming the file and its declared size.
-QString CheckSize(const QString& path, qint64 width, qint64 height, int bpp, qint64 maxPixels, qint64 available) {
-    const QString name = NameOf(path);
-    if (width < 1 || height < 1) return name + ": " + Text("Die Bilddatei nennt keine gültige Bildgröße");
+// Empty when the picture fits, else what is wrong with its declared size.
+Note CheckSize(qint64 width, qint64 height, int bpp, qint64 maxPixels, qint64 available) {
+    if (width < 1 || height < 1) return MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Die Bilddatei nennt keine gültige Bildgröße"));
     const double pixels = double(width) * double(height);
-    const QString declared = QString("%1 x %2 ").arg(width).arg(height) + Text("Pixel") + ", " + MegapixelText(pixels) +
-                             " " + Text("Megapixel");
     if (pixels > double(maxPixels)) {
-        return name + ": " + Text("Das Bild ist zu groß") + " (" + declared + "; " + Text("höchstens") + " " +
-               MegapixelText(double(maxPixels)) + " " + Text("Megapixel") + ")";
+        return MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Das Bild ist zu groß (%1 x %2 Pixel, %3 Megapixel; höchstens %4 Megapixel)"),
+                        {QString::number(width), QString::number(height), MegapixelText(pixels), MegapixelText(double(maxPixels))});
     }
     // The decoded bitmap and the engine's 16-bit RGB copy of it.
     const double bytes = pixels * (double(std::max(bpp, 8)) / 8.0 + 6.0);
     if (available >= 0 && bytes > double(available)) {
-        return name + ": " + Text("Nicht genügend Speicher für das Bild") + " (" + declared + ", " +
-               QString::number(bytes / 1048576.0, 'f', 0) + " MB; " + Text("verfügbar") + " " +
-               QString::number(double(available) / 1048576.0, 'f', 0) + " MB)";
+        return MakeNote(QT_TRANSLATE_NOOP("ImageFile",
+                                          "Nicht genügend Speicher für das Bild (%1 x %2 Pixel, %3 Megapixel, %4 MB; verfügbar %5 MB)"),
+                        {QString::number(width), QString::number(height), MegapixelText(pixels),
+                         QString::number(bytes / 1048576.0, 'f', 0), QString::number(double(available) / 1048576.0, 'f', 0)});
     }
-    return QString();
+    return Note();
 }
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
@@ -119,53 +206,299 @@ void SetExifOrientation(FIBITMAP* bitmap, int orientation) {
     FreeImage_DeleteTag(tag);
 }
 
+// Inside the decoder process: lowers its address-space limit to what a picture of the declared
+// size needs (the library's code and heap so far with room to spare, the bitmap, a copy of it for
+// a turn or a conversion, and 16 bytes a pixel of the decoders' own work: a progressive JPEG's
+// coefficients, a camera RAW file's four-channel image), so that a small file declaring a huge
+// picture cannot take more than its size allows.
+void LimitMemoryToDeclaredSize(qint64 width, qint64 height, int bpp) {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    if (!g_endOnDamage || width < 1 || height < 1) return;
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly)) return;
+    bool ok = false;
+    const double used = double(statm.readLine(64).split(' ').value(0).toLongLong(&ok)) * double(sysconf(_SC_PAGESIZE));
+    if (!ok || used <= 0) return;
+    const double pixels = double(width) * double(height);
+    const double budget = used + 512.0 * 1048576.0 + pixels * (2.0 * double(std::max(bpp, 8)) / 8.0 + 16.0);
+    rlimit current{};
+    if (::getrlimit(RLIMIT_AS, &current) != 0) return;
+    if (current.rlim_cur != RLIM_INFINITY && budget >= double(current.rlim_cur)) return;
+    const rlimit lowered{rlim_t(budget), current.rlim_max};
+    ::setrlimit(RLIMIT_AS, &lowered);
+#else
+    (void)width, (void)height, (void)bpp;
+#endif
+}
+
+// Why the image library gave no picture: its last message when it said something.
+Note UnreadableNote(const Loaded& loaded) {
+    for (qsizetype i = loaded.warnings.size() - 1; i >= 0; --i) {
+        if (!loaded.warnings[i].source.isEmpty()) continue;
+        const QString text = loaded.warnings[i].Text().simplified();
+        if (!text.isEmpty()) return MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Die Bilddatei konnte nicht gelesen werden (%1)"), {text});
+    }
+    return MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Datei konnte nicht geladen werden."));
+}
+
+Note TruncatedNote(qint64 fileBytes, qint64 neededBytes) {
+    return MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Die Datei endet, bevor die Bilddaten vollständig sind (%1 von %2 Bytes)"),
+                    {QString::number(fileBytes), QString::number(neededBytes)});
+}
+
+// -- the layout of the formats whose size the file's length must match --
+
+// The header of a Netpbm picture (P1..P6) or a PFM (PF, Pf): its numbers in decimal, separated
+// by white space and comments, then one white-space character and the pixels.
+struct NetpbmHeader {
+    char kind = 0;           // '1'..'6', 'F' (colour float), 'f' (grey float)
+    qint64 width = -1, height = -1, maxValue = 0;
+    bool valid = false;      // every number present and plain
+    qint64 dataOffset = 0;
+};
+
+NetpbmHeader ReadNetpbmHeader(const QByteArray& head) {
+    NetpbmHeader h;
+    if (head.size() < 3 || head[0] != 'P') return h;
+    h.kind = head[1];
+    const bool floats = h.kind == 'F' || h.kind == 'f';
+    const int tokens = floats ? 3 : (h.kind == '1' || h.kind == '4') ? 2 : 3;
+    qsizetype at = 2;
+    QByteArray values[3];
+    for (int t = 0; t < tokens; ++t) {
+        while (at < head.size()) {  // white space and comments
+            const char c = head[at];
+            if (c == '#') {
+                while (at < head.size() && head[at] != '\n' && head[at] != '\r') ++at;
+            } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+                ++at;
+            } else {
+                break;
+            }
+        }
+        const qsizetype start = at;
+        while (at < head.size() && !QByteArrayView(" \t\n\r\v\f#").contains(head[at])) ++at;
+        if (at == start || at >= head.size()) return h;  // no number, or no room for the pixels
+        values[t] = head.mid(start, at - start);
+    }
+    h.dataOffset = at + 1;  // the one white-space character after the last number
+    auto number = [](const QByteArray& text) -> qint64 {
+        if (text.isEmpty() || text.size() > 15) return text.isEmpty() ? -1 : std::numeric_limits<qint64>::max();
+        for (const char c : text)
+            if (c < '0' || c > '9') return -1;
+        return text.toLongLong();
+    };
+    h.width = number(values[0]);
+    h.height = number(values[1]);
+    if (floats) {
+        bool ok = false;
+        const double scale = values[2].toDouble(&ok);
+        h.valid = ok && scale != 0.0 && std::isfinite(scale);
+    } else {
+        h.maxValue = tokens == 3 ? number(values[2]) : 1;
+        h.valid = h.maxValue >= 1 && h.maxValue <= 65535;
+    }
+    h.valid = h.valid && h.width >= 1 && h.height >= 1;
+    return h;
+}
+
+// The bytes a Netpbm or PFM picture of that header needs after its header; for the text forms
+// (P1..P3) the least they can take (one digit a sample, separated from the next).
+double NetpbmDataBytes(const NetpbmHeader& h) {
+    const double w = double(h.width), rows = double(h.height);
+    const double sampleBytes = h.maxValue > 255 ? 2.0 : 1.0;
+    switch (h.kind) {
+        case '1': return w * rows;
+        case '2': return w * rows * 2.0 - 1.0;
+        case '3': return w * rows * 6.0 - 1.0;
+        case '4': return std::ceil(w / 8.0) * rows;
+        case '5': return w * rows * sampleBytes;
+        case '6': return w * rows * 3.0 * sampleBytes;
+        case 'F': return w * rows * 12.0;
+        case 'f': return w * rows * 4.0;
+        default: return 0.0;
+    }
+}
+
+Note CheckNetpbm(const QString& path, qint64 fileBytes, qint64 maxPixels) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Datei konnte nicht geladen werden."));
+    const NetpbmHeader h = ReadNetpbmHeader(file.read(4096));
+    if (!QByteArrayView("123456Ff").contains(h.kind)) return Note();  // not ours to judge
+    if (!h.valid) return MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Die Bilddatei nennt keine gültige Bildgröße"));
+    const bool wide = h.maxValue > 255;
+    const int bpp = h.kind == 'F' ? 96 : h.kind == 'f' ? 32 : (h.kind == '1' || h.kind == '4') ? 1
+                    : (h.kind == '2' || h.kind == '5') ? (wide ? 16 : 8) : (wide ? 48 : 24);
+    const Note size = CheckSize(h.width, h.height, bpp, maxPixels, AvailableMemory());
+    if (!size.IsEmpty()) return size;
+    const double needed = double(h.dataOffset) + NetpbmDataBytes(h);
+    if (double(fileBytes) < needed) return TruncatedNote(fileBytes, qint64(needed));
+    LimitMemoryToDeclaredSize(h.width, h.height, bpp);
+    return Note();
+}
+
+// A TIFF's first picture: every strip or tile its directory names lies within the file.
+Note CheckTiffStrips(const QString& path, qint64 fileBytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return Note();
+    const QByteArray head = file.read(8);
+    if (head.size() < 8) return Note();
+    const bool little = head.startsWith("II");
+    if (!little && !head.startsWith("MM")) return Note();
+    auto u16At = [little](const QByteArray& b, qsizetype at) -> quint32 {
+        const quint32 b0 = quint8(b[at]), b1 = quint8(b[at + 1]);
+        return little ? (b0 | b1 << 8) : (b0 << 8 | b1);
+    };
+    auto u32At = [little](const QByteArray& b, qsizetype at) -> quint32 {
+        quint32 v = 0;
+        for (int k = 0; k < 4; ++k) v |= quint32(quint8(b[at + (little ? k : 3 - k)])) << (8 * k);
+        return v;
+    };
+    if (u16At(head, 2) != 42) return Note();  // BigTIFF and the rest: left to the library
+    const quint32 directory = u32At(head, 4);
+    if (directory < 8 || qint64(directory) + 2 > fileBytes || !file.seek(directory)) return Note();
+    const QByteArray count = file.read(2);
+    if (count.size() != 2) return Note();
+    const quint32 entries = u16At(count, 0);
+    const QByteArray table = file.read(qint64(entries) * 12);
+    if (table.size() != qint64(entries) * 12) return TruncatedNote(fileBytes, qint64(directory) + 2 + qint64(entries) * 12);
+    // Offsets and byte counts: tags 273/279 (strips) or 324/325 (tiles), SHORT or LONG values.
+    constexpr quint32 kMaxParts = 1u << 22;
+    quint64 listEnd = 0;
+    auto values = [&](quint32 tag, QVector<quint64>& out) -> bool {
+        for (quint32 i = 0; i < entries; ++i) {
+            const qsizetype at = qsizetype(i) * 12;
+            if (u16At(table, at) != tag) continue;
+            const quint32 type = u16At(table, at + 2), count = u32At(table, at + 4);
+            const int size = type == 3 ? 2 : type == 4 ? 4 : 0;
+            if (size == 0 || count == 0 || count > kMaxParts) return false;
+            QByteArray data;
+            if (quint64(count) * size <= 4) {
+                data = table.mid(at + 8, 4);
+            } else {
+                const quint32 offset = u32At(table, at + 8);
+                if (qint64(offset) + qint64(count) * size > fileBytes || !file.seek(offset)) {
+                    listEnd = std::max(listEnd, quint64(offset) + quint64(count) * size);  // the list itself is cut off
+                    out.clear();
+                    return true;
+                }
+                data = file.read(qint64(count) * size);
+                if (data.size() != qint64(count) * size) return false;
+            }
+            out.clear();
+            for (quint32 k = 0; k < count; ++k)
+                out.append(size == 2 ? u16At(data, qsizetype(k) * 2) : u32At(data, qsizetype(k) * 4));
+            return true;
+        }
+        return false;
+    };
+    QVector<quint64> offsets, counts;
+    const bool strips = values(273, offsets) && values(279, counts);
+    if (!strips && !(values(324, offsets) && values(325, counts))) return Note();
+    // Uncompressed strips need only their rows: some writers give the last, shorter strip the
+    // byte count of a whole one, and the reader takes no more than the rows it has.
+    auto first = [&](quint32 tag, quint64 otherwise) {
+        QVector<quint64> v;
+        return values(tag, v) && !v.isEmpty() ? v[0] : otherwise;
+    };
+    QVector<quint64> stripBytes;
+    if (strips && first(259, 1) == 1) {
+        const quint64 width = first(256, 0), height = first(257, 0), bits = first(258, 1), samples = first(277, 1);
+        const quint64 rowsPerStrip = std::min(first(278, height), height);
+        const bool planar = first(284, 1) == 2;
+        const quint64 rowBytes = (width * bits * (planar ? 1 : samples) + 7) / 8;
+        const quint64 stripsPerPlane = rowsPerStrip > 0 ? (height + rowsPerStrip - 1) / rowsPerStrip : 0;
+        if (width > 0 && height > 0 && bits <= 64 && samples <= 64 && width <= (1u << 24) && stripsPerPlane > 0) {
+            for (qsizetype k = 0; k < counts.size(); ++k) {
+                const quint64 inPlane = quint64(k) % stripsPerPlane;
+                const double bytes = double(std::min(rowsPerStrip, height - inPlane * rowsPerStrip)) * double(rowBytes);
+                stripBytes.append(bytes < double(counts[k]) ? quint64(bytes) : counts[k]);
+            }
+        }
+    }
+    quint64 end = listEnd;
+    for (qsizetype k = 0; k < std::min(offsets.size(), counts.size()); ++k)
+        end = std::max(end, offsets[k] + (k < stripBytes.size() ? std::min(counts[k], stripBytes[k]) : counts[k]));
+    if (end > quint64(fileBytes)) return TruncatedNote(fileBytes, qint64(end));
+    return Note();
+}
+
+// Checks what the file's length says about the picture before the image library sees it.
+Note CheckLayout(const QString& path, FREE_IMAGE_FORMAT format, qint64 fileBytes, qint64 maxPixels) {
+    switch (format) {
+        case FIF_PBM: case FIF_PBMRAW: case FIF_PGM: case FIF_PGMRAW: case FIF_PPM: case FIF_PPMRAW: case FIF_PFM:
+            return CheckNetpbm(path, fileBytes, maxPixels);
+        case FIF_TIFF:
+            return CheckTiffStrips(path, fileBytes);
+        default:
+            return Note();
+    }
+}
+
 // Reads the header (no pixels) and checks the declared size; the format must be known.
-bool HeaderCheck(const QString& path, FREE_IMAGE_FORMAT format, int flags, qint64 maxPixels, LoadResult& result) {
+bool HeaderCheck(const QString& path, FREE_IMAGE_FORMAT format, int flags, qint64 maxPixels, Loaded& loaded) {
     if (!FreeImage_FIFSupportsNoPixels(format)) return true;  // checked after the load instead
     FIBITMAP* header = FreeImage_Load(format, Encoded(path).constData(), flags | FIF_LOAD_NOPIXELS);
     if (!header) {
-        result.error = NameOf(path) + ": " + Text("Datei konnte nicht geladen werden.");
+        loaded.error = UnreadableNote(loaded);
         return false;
     }
-    result.error = CheckSize(path, FreeImage_GetWidth(header), FreeImage_GetHeight(header), int(FreeImage_GetBPP(header)),
-                             maxPixels, AvailableMemory());
+    const qint64 width = FreeImage_GetWidth(header), height = FreeImage_GetHeight(header);
+    const int bpp = int(FreeImage_GetBPP(header));
     FreeImage_Unload(header);
-    return result.error.isEmpty();
+    loaded.error = CheckSize(width, height, bpp, maxPixels, AvailableMemory());
+    if (!loaded.error.IsEmpty()) return false;
+    LimitMemoryToDeclaredSize(width, height, bpp);
+    return true;
 }
 
-LoadResult LoadHere(const QString& path, FREE_IMAGE_FORMAT format, int flags, qint64 maxPixels) {
-    LoadResult result;
-    LoadScope scope(&result, path);
+Loaded LoadHere(const QString& path, FREE_IMAGE_FORMAT format, int flags, qint64 maxPixels) {
+    Loaded loaded;
     if (format == FIF_UNKNOWN) format = FileType(path);
+    LoadScope scope(&loaded, format);
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
-        result.error = NameOf(path) + ": " + Text("Datei ist kein Bild");
-        return result;
+        loaded.error = MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Datei ist kein Bild"));
+        return loaded;
     }
-    if (QFileInfo(path).size() == 0) {
-        result.error = NameOf(path) + ": " + Text("Die Datei ist leer");
-        return result;
+    const qint64 fileBytes = QFileInfo(path).size();
+    if (fileBytes == 0) {
+        loaded.error = MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Die Datei ist leer"));
+        return loaded;
     }
-    if (!HeaderCheck(path, format, flags, maxPixels, result)) return result;
-    result.bitmap = FreeImage_Load(format, Encoded(path).constData(), flags);
-    if (!result.bitmap) {
-        result.error = NameOf(path) + ": " + Text("Datei konnte nicht geladen werden.");
-        return result;
+    loaded.error = CheckLayout(path, format, fileBytes, maxPixels);
+    if (!loaded.error.IsEmpty()) return loaded;
+    if (!HeaderCheck(path, format, flags, maxPixels, loaded)) return loaded;
+    loaded.bitmap = FreeImage_Load(format, Encoded(path).constData(), flags);
+    if (!loaded.bitmap) {
+        loaded.error = UnreadableNote(loaded);
+        return loaded;
     }
-    FIICCPROFILE* icc = FreeImage_GetICCProfile(result.bitmap);
+    for (const Note& warning : loaded.warnings) {
+        const Note damage = DamageOf(format, warning.Text());
+        if (damage.IsEmpty()) continue;
+        FreeImage_Unload(loaded.bitmap);
+        loaded.bitmap = nullptr;
+        loaded.error = damage;
+        return loaded;
+    }
+    FIICCPROFILE* icc = FreeImage_GetICCProfile(loaded.bitmap);
     if (icc && icc->size > long(kMaxIccBytes)) {
-        result.warnings.append(NameOf(path) + ": " + Text("Das Farbprofil ist zu groß und wird nicht verwendet") +
-                               QString(" (%1 MB)").arg(double(icc->size) / 1048576.0, 0, 'f', 1));
-        FreeImage_DestroyICCProfile(result.bitmap);
+        loaded.warnings.append(MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Das Farbprofil ist zu groß und wird nicht verwendet (%1 MB)"),
+                                        {QString::number(double(icc->size) / 1048576.0, 'f', 1)}));
+        FreeImage_DestroyICCProfile(loaded.bitmap);
     }
     if (!FreeImage_FIFSupportsNoPixels(format)) {
-        result.error = CheckSize(path, FreeImage_GetWidth(result.bitmap), FreeImage_GetHeight(result.bitmap),
-                                 int(FreeImage_GetBPP(result.bitmap)), maxPixels, -1);
-        if (!result.error.isEmpty()) {
-            FreeImage_Unload(result.bitmap);
-            result.bitmap = nullptr;
+        loaded.error = CheckSize(FreeImage_GetWidth(loaded.bitmap), FreeImage_GetHeight(loaded.bitmap),
+                                 int(FreeImage_GetBPP(loaded.bitmap)), maxPixels, -1);
+        if (!loaded.error.IsEmpty()) {
+            FreeImage_Unload(loaded.bitmap);
+            loaded.bitmap = nullptr;
+            return loaded;
         }
     }
-    return result;
+    // The image library reads a PFM's rows top first; the format stores them bottom first.
+    if (format == FIF_PFM) FreeImage_FlipVertical(loaded.bitmap);
+    return loaded;
 }
 
 // ---- the decoder process --------------------------------------------------------------------
@@ -208,8 +541,8 @@ quint64 PageBytes() {
 QMutex g_decoderMutex;
 QString g_decoderProgram;
 bool g_decoderProgramSet = false;
-std::atomic<int> g_cpuSeconds{60};
-std::atomic<int> g_wallMilliseconds{120000};
+std::atomic<int> g_cpuSeconds{kDecoderCpuSeconds};
+std::atomic<int> g_wallMilliseconds{kDecoderWallMilliseconds};
 
 // -- the caller's side: bitmaps that wrap shared pages --
 
@@ -630,35 +963,44 @@ LoadResult LoadThroughDecoder(const QString& program, const QString& path, FREE_
     }
     QByteArray output;
     int status = 0;
-    const Outcome outcome = AwaitDecoder(d, std::max(100, g_wallMilliseconds.load()), maxPixels, output, status);
+    const int wallMs = std::max(100, g_wallMilliseconds.load());
+    const Outcome outcome = AwaitDecoder(d, wallMs, maxPixels, output, status);
+    const QString tooLong = name + ": " + Text("Das Dekodieren der Bilddatei dauerte zu lange und wurde nach %1 s abgebrochen")
+                                              .arg(QString::number(double(wallMs) / 1000.0, 'f', wallMs % 1000 ? 1 : 0));
     if (outcome == Outcome::TimedOut) {
-        result.error = name + ": " + Text("Das Dekodieren der Bilddatei dauerte zu lange und wurde abgebrochen");
+        result.error = tooLong;
         return result;
     }
+    // The decoder's messages, put into words here (in the program's language).
     QString error;
     for (const QByteArray& line : output.split('\n')) {
-        if (line.startsWith("W ")) result.warnings.append(QString::fromUtf8(line.mid(2)));
-        else if (line.startsWith("E ")) error = QString::fromUtf8(line.mid(2));
+        if (line.startsWith("W ")) result.warnings.append(Note::Decoded(line.mid(2)).For(name));
+        else if (line.startsWith("E ")) error = Note::Decoded(line.mid(2)).For(name);
     }
+    const QString unreadable = name + ": " + Text("Datei konnte nicht geladen werden.");
     if (outcome == Outcome::Reported) {
         result.bitmap = BitmapFromArea(d, maxPixels);
         LetEnd(d);
-        if (!result.bitmap) result.error = name + ": " + Text("Datei konnte nicht geladen werden.");
+        if (!result.bitmap) result.error = unreadable;
         return result;
     }
     if (!WIFEXITED(status)) {
         d.Dispose();
-        result.error = name + ": " + Text("Die Bilddatei hat den Bilddekoder zum Absturz gebracht oder seine Grenzen überschritten");
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {  // its CPU time ran out
+            result.error = tooLong;
+        } else {
+            result.error = name + ": " + Text("Die Bilddatei hat den Bilddekoder zum Absturz gebracht oder seine Grenzen überschritten");
+        }
         return result;
     }
     if (WEXITSTATUS(status) != 0) {
         d.Dispose();
-        result.error = error.isEmpty() ? name + ": " + Text("Datei konnte nicht geladen werden.") : error;
+        result.error = error.isEmpty() ? unreadable : error;
         return result;
     }
     result.bitmap = BitmapFromArea(d, maxPixels);  // ended well, its "OK" beyond the kept output
     d.Dispose();
-    if (!result.bitmap) result.error = name + ": " + Text("Datei konnte nicht geladen werden.");
+    if (!result.bitmap) result.error = unreadable;
     return result;
 }
 
@@ -709,11 +1051,12 @@ qint64 AvailableMemory() {
 }
 
 QString CheckDeclaredSize(const QString& path, qint64 width, qint64 height, int bpp) {
-    return CheckSize(path, width, height, bpp, MaxPicturePixels(), AvailableMemory());
+    const Note note = CheckSize(width, height, bpp, MaxPicturePixels(), AvailableMemory());
+    return note.IsEmpty() ? QString() : note.For(NameOf(path));
 }
 
 LoadResult LoadInProcess(const QString& path, FREE_IMAGE_FORMAT format, int flags) {
-    return LoadHere(path, format, flags, MaxPicturePixels());
+    return ResultOf(LoadHere(path, format, flags, MaxPicturePixels()), NameOf(path));
 }
 
 LoadResult Load(const QString& path, FREE_IMAGE_FORMAT format, int flags) {
@@ -735,8 +1078,8 @@ FIBITMAP* LoadHeader(const QString& path) {
     int flags = 0;
     if (format == FIF_RAW) flags = RAW_PREVIEW;
     else if (FreeImage_FIFSupportsNoPixels(format)) flags = FIF_LOAD_NOPIXELS;
-    LoadResult result;
-    LoadScope scope(&result, path);
+    Loaded loaded;
+    LoadScope scope(&loaded, format);
     return FreeImage_Load(format, Encoded(path).constData(), flags);
 }
 
@@ -750,7 +1093,13 @@ int ExifOrientation(FIBITMAP* bitmap) {
 }
 
 bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& path, int flags) {
-    return bitmap && FreeImage_Save(format, bitmap, Encoded(path).constData(), flags);
+    if (!bitmap) return false;
+    if (format != FIF_PFM) return FreeImage_Save(format, bitmap, Encoded(path).constData(), flags);
+    // A PFM stores its rows bottom first; the image library writes them top first.
+    FIBITMAP* flipped = FreeImage_Clone(bitmap);
+    const bool saved = flipped && FreeImage_FlipVertical(flipped) && FreeImage_Save(format, flipped, Encoded(path).constData(), flags);
+    if (flipped) FreeImage_Unload(flipped);
+    return saved;
 }
 
 void SetDecoderProgram(const QString& program) {
@@ -902,6 +1251,15 @@ bool HandBack(int fd, FIBITMAP* bitmap) {
     return true;
 }
 
+// The picture is damaged beyond use (see DamageOf): the decoder reports it and ends at once,
+// without decoding the rest of what the file claims.
+void EndDecoderWith(const Loaded& loaded, const Note& error) {
+    for (const Note& warning : loaded.warnings) std::printf("W %s\n", warning.Encoded().constData());
+    std::printf("E %s\n", error.Encoded().constData());
+    std::fflush(stdout);
+    ::_exit(2);
+}
+
 }  // namespace
 
 int DecoderMain(int argc, char** argv) {
@@ -925,18 +1283,20 @@ int DecoderMain(int argc, char** argv) {
     g_area.fd = fd;
     g_area.maxPixels = job.maxPixels;
     g_area.armed = true;
-    LoadResult result = LoadHere(input, FREE_IMAGE_FORMAT(job.format), job.flags, job.maxPixels);
+    g_endOnDamage = true;
+    const Loaded loaded = LoadHere(input, FREE_IMAGE_FORMAT(job.format), job.flags, job.maxPixels);
     g_area.armed = false;
-    for (const QString& warning : result.warnings) std::printf("W %s\n", warning.simplified().toUtf8().constData());
-    if (!result.bitmap) {
-        std::printf("E %s\n", result.error.simplified().toUtf8().constData());
+    for (const Note& warning : loaded.warnings) std::printf("W %s\n", warning.Encoded().constData());
+    if (!loaded.bitmap) {
+        std::printf("E %s\n", loaded.error.Encoded().constData());
         std::fflush(stdout);
         return 2;
     }
-    const bool handed = HandBack(fd, result.bitmap);
-    FreeImage_Unload(result.bitmap);
+    FIBITMAP* bitmap = loaded.bitmap;
+    const bool handed = HandBack(fd, bitmap);
+    FreeImage_Unload(bitmap);
     if (!handed) {
-        std::printf("E %s: %s\n", NameOf(input).toUtf8().constData(), Text("Datei konnte nicht geladen werden.").toUtf8().constData());
+        std::printf("E %s\n", MakeNote(QT_TRANSLATE_NOOP("ImageFile", "Datei konnte nicht geladen werden.")).Encoded().constData());
         std::fflush(stdout);
         return 3;
     }

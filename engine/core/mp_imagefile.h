@@ -5,6 +5,9 @@
 //  - the header is read first (no pixels) and a file whose pixels would pass the engine's
 //    largest picture size or the memory available is refused with its declared size, before
 //    anything is allocated for it;
+//  - where the format allows, the file's length is checked against the picture it declares
+//    (Netpbm and PFM exactly, TIFF strips within the file); messages of the image library that
+//    say the data end early or are damaged refuse the picture, naming what is missing;
 //  - FreeImage's messages during a load are caught and reported with the file's name;
 //  - outside files are decoded in a small decoder process of ours (lumora-imagedecode, next to
 //    the program) under memory and time limits, so that a crash, hang or runaway allocation of
@@ -14,7 +17,8 @@
 // The decoder process: one process decodes one file. It is started ahead of time (one spare
 // waits for its job, so the start costs no load anything) with a fixed argument list; the job
 // (file, format, flags, size limit) comes through its standard input, its memory, CPU-time and
-// file-size limits are set on it just before. It decodes straight into a shared memory file
+// file-size limits are set on it just before, and it lowers its memory limit to what the
+// picture's declared size needs once it has read the header. It decodes straight into a shared memory file
 // (memfd) and the bitmap handed to the caller wraps those pages: the pixels are written once, by
 // the decoder, and never copied. Such a bitmap is released by FreeImage_Unload like any other
 // (the engine's programs link FreeImage_Unload through a wrapper that also unmaps the pages).
@@ -63,14 +67,18 @@ constexpr unsigned kMaxIccBytes = 4u * 1024u * 1024u;
 // through the decoder process carries it, and the colour profile, like a load in this process.
 int ExifOrientation(FIBITMAP* bitmap);
 
-// Saves a bitmap; false when there is none or FreeImage fails.
+// Saves a bitmap; false when there is none or FreeImage fails. A PFM is written bottom row first,
+// as the format has it (and as Load reads it).
 bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& path, int flags = 0);
 
 // The decoder program; empty turns decoding in a separate process off. By default the program
 // lumora-imagedecode next to the running executable when it exists.
 void SetDecoderProgram(const QString& program);
 QString DecoderProgram();
-// CPU seconds and wall-clock milliseconds one decode may take (defaults 60 s and 120 s).
+// CPU seconds and wall-clock milliseconds one decode may take: by default the program's limits
+// below, so that a file that spins the image library holds the user up for ten seconds at most.
+constexpr int kDecoderCpuSeconds = 10;
+constexpr int kDecoderWallMilliseconds = 10000;
 void SetDecoderTimeLimits(int cpuSeconds, int wallMilliseconds);
 
 // Installs the message hook: messages during a load go to that load's warnings, others to the

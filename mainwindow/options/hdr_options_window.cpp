@@ -50,7 +50,11 @@ QGroupBox* OptGroup(QWidget* page, const QString& title, bool horizontal, QBoxLa
 
 QLabel* OptLabel(QWidget* parent, const QString& text, int width) {
     auto* label = new QLabel(text, parent);
-    if (width > 0) label->setFixedWidth(width);
+    // At least `width` (the column of the page), wider where the text needs it.
+    if (width > 0) {
+        label->setMinimumWidth(width);
+        label->setSizePolicy(QSizePolicy::Fixed, label->sizePolicy().verticalPolicy());
+    }
     return label;
 }
 
@@ -775,8 +779,10 @@ void HDROptionsWindow::buildButtonRow(QVBoxLayout* column) {
     m_pCancelButton->setToolTip(GUI::ToolTipText(tr("Einstellungen Abbrechen")));
     m_pApplyButton = new QPushButton(tr("Übernehmen"), this);
     m_pApplyButton->setToolTip(GUI::ToolTipText(tr("Einstellungen Übernehmen")));
-    for (QPushButton* button : {m_pConfirmButton, m_pCancelButton, m_pApplyButton})
-        button->setFixedSize(wide ? 126 : 76, wide ? 42 : 34);
+    for (QPushButton* button : {m_pConfirmButton, m_pCancelButton, m_pApplyButton}) {
+        button->setFixedHeight(wide ? 42 : 34);
+        GUI::SetFixedWidthForText(button, wide ? 126 : 76);
+    }
     if (m_pWindowServices) {
         m_pWindowServices->SetRedButtonStyle(m_pCancelButton);
         m_pWindowServices->SetGreenButtonStyle(m_pApplyButton);

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/app_identity.h"
+#include "app/checked_ini.h"
 #include "app/app_state.h"
 #include "core/mp_buffers.h"
 #include "core/mp_settings.h"
@@ -193,6 +194,7 @@ void HDROptionsWindow::defaultClicked() {
 void HDROptionsWindow::readOptions() {
     // A file the settings library cannot read or parse reads as a file without keys (reading
     // never writes: the settings object is not changed here).
+    CheckedIni::Screen(optionsFilePath(), "HDROptionsWindow::readOptions()");
     QSettings fileSettings(optionsFilePath(), QSettings::IniFormat);
     QSettings noSettings(QString(), QSettings::IniFormat);
     QSettings& settings = fileSettings.status() == QSettings::NoError ? fileSettings : noSettings;

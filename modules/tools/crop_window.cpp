@@ -331,7 +331,10 @@ CCropBottomControls::CCropBottomControls(CCropWindow* window) : GUI::CGlobalSect
     m_pCancel0->setToolTip(CropToolTip(tr("tooltip Crop Window Abbrechen")));
     m_pCancel1 = new QPushButton(tr("Abbrechen"), this);
     m_pCancel1->setToolTip(CropToolTip(tr("tooltip Crop Window Exposure Series Abbrechen")));
-    for (QPushButton* b : {m_pAccept0, m_pAccept1, m_pCancel0, m_pCancel1}) b->setFixedSize(size);
+    for (QPushButton* b : {m_pAccept0, m_pAccept1, m_pCancel0, m_pCancel1}) {
+        b->setFixedHeight(size.height());
+        GUI::SetFixedWidthForText(b, size.width());
+    }
     for (QPushButton* b : {m_pAccept0, m_pAccept1}) {
         window->Services().SetGreenButtonStyle(b);
         connect(b, &QPushButton::clicked, window, &CCropWindow::OnAccept);

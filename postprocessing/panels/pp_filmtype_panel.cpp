@@ -23,6 +23,35 @@ const char* const PPFilmTypeAttributes[kPPFilmTypeFields] = {
     "pal_pur",    "pal_mag",    "infrared", "colorize_i",   "colorize_r", "colorize_g",  "colorize_b",
     "aura",       "vignette",   "blackpoint", "whitepoint"};
 
+// The names of the shipped film types (resources/tools/gen_filmtypes.py), marked for the translation
+// files. The file's German name stays the film type's key; only the combo box shows it translated.
+const char* const PPShippedFilmTypeNames[kPPShippedFilmTypes] = {
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Kein Filmtyp"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Farbnegativ 100 - natürlich"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Farbnegativ 200 - warm"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Farbnegativ 400 - Porträt"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Farbnegativ 800 - Reportage"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Farbnegativ 1600 - Nacht"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Diafilm 50 - brillant"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Diafilm 100 - neutral"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Diafilm 100 - kühl"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Diafilm cross-entwickelt"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Schwarzweiß 100 - fein"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Schwarzweiß 400 - klassisch"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Schwarzweiß 3200 - körnig"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Schwarzweiß - weich"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Schwarzweiß - Rotfilter"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Sepia - Kupfer"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Selen - kühl"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Vergilbter Abzug"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Sofortbild"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Verblasster Film"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Infrarot - Falschfarben"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Infrarot - Schwarzweiß"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Bleichbadüberbrückung"),
+    QT_TRANSLATE_NOOP("PPFilmTypePanel", "Kino - Blaugrün und Orange"),
+};
+
 namespace {
 
 // A number attribute: absent, unreadable or not finite gives 0.
@@ -40,6 +69,12 @@ void filmTypeLog(const PPFilmTypeBrowserHooks& hooks, const QString& line) {
 }
 
 }  // namespace
+
+QString PPFilmTypeDisplayName(const QString& key) {
+    // A name the translation files do not know (a film type added to the file by hand) is shown as it is.
+    const QByteArray utf8 = key.toUtf8();
+    return QCoreApplication::translate("PPFilmTypePanel", utf8.constData());
+}
 
 QString PPFilmTypeFilePath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/settings/") + QStringLiteral("filmtypes_lumora.xml");
@@ -186,7 +221,7 @@ void PPFilmTypePanel::fillComboBox(const PPFilmTypeList& list) {
         if (row.separator)
             m_pFilmTypComboBox->insertSeparator(m_pFilmTypComboBox->count());
         else
-            m_pFilmTypComboBox->addItem(row.name, row.number);
+            m_pFilmTypComboBox->addItem(PPFilmTypeDisplayName(row.name), row.number);
     }
     m_pFilmTypComboBox->setCurrentIndex(m_pFilmTypComboBox->count() > 0 ? 0 : -1);
     m_pFilmTypComboBox->blockSignals(blocked);

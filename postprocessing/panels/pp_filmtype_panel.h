@@ -48,6 +48,10 @@ struct PPFilmTypeList {
 // visible ("1") and of a version below 301, at most 512 of them. A file that cannot be opened or
 // is not well-formed gives an empty list and a log line saying why.
 PPFilmTypeList PPReadFilmTypes(const QString& path);
+// The name a film type shows for its key, the German name in the file, in the program's language.
+QString PPFilmTypeDisplayName(const QString& key);
+constexpr int kPPShippedFilmTypes = 24;
+extern const char* const PPShippedFilmTypeNames[kPPShippedFilmTypes];
 // "settings/filmtypes_lumora.xml" in the program's folder (not the working folder).
 QString PPFilmTypeFilePath();
 

@@ -40,6 +40,7 @@ PPStackCommands::PPStackCommands(PPPanelHost* host, int screenWidth, QWidget* pa
     const bool wide = PPPanel::isWide(screenWidth);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);  // the row is as wide as the panel: its texts get the room
     m_pPanoramaCheckBox = new QCheckBox(PPPanel::text(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "360 Grad Panorama mode")), this);
     m_pPanoramaCheckBox->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip 360 Grad Panorama mode")));
     m_pRadiusDisplayButton = new GUI::CPushButton(QIcon::fromTheme("RadiusDisplay"), QString(), this);
@@ -53,6 +54,8 @@ PPStackCommands::PPStackCommands(PPPanelHost* host, int screenWidth, QWidget* pa
     m_pCopyToOriginalButton->setFlat(true);
     m_pCopyToOriginalButton->setCheckable(false);
     m_pCopyToOriginalButton->setFixedHeight(wide ? 32 : 26);
+    // Never narrower than its text: the row would otherwise squeeze a long translation away.
+    m_pCopyToOriginalButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     layout->addWidget(m_pPanoramaCheckBox);
     layout->addWidget(m_pRadiusDisplayButton);
     layout->addStretch(1);

@@ -1,5 +1,9 @@
 #include "postprocessing/presets/pp_user_presets.h"
 
+#include "postprocessing/pp_postprocessing.h"
+
+#include "app/app_identity.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -88,6 +92,8 @@ void SetFileOps(const SFileOps& ops) {
 
 int ClassifyPresetFile(const QString& path, const QString& systemFolder, const QString& userFolder) {
     if (!QFileInfo(path).isFile()) return eImportNoCategory;
+    // What the preset reader refuses is faulty here too, before QSettings reads any of it.
+    if (!CPostProcessing::fileProblem(path).isEmpty()) return eImportNoCategory;
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) return eImportNoCategory;
     int result = eImportNew;
@@ -103,12 +109,10 @@ int ClassifyPresetFile(const QString& path, const QString& systemFolder, const Q
     bool allVersionKeys = true;
     for (const QString& key : versionKeys) allVersionKeys = allVersionKeys && ini.contains(key);
     if (allVersionKeys) {
-        const long long family = ini.value(versionKeys[0]).toLongLong();
-        const long long number = (ini.value(versionKeys[1]).toLongLong() * 100 + ini.value(versionKeys[2]).toLongLong()) *
-                                     100000LL +
-                                 ini.value(versionKeys[3]).toLongLong();
-        if (family != 6) result = eImportIncompatible;
-        if (number > kPresetVersionNumber) return eImportIncompatible;
+        bool familyNumber = false;
+        const long long family = ini.value(versionKeys[0]).toString().trimmed().toLongLong(&familyNumber);
+        if (!familyNumber || family != 6) result = eImportIncompatible;
+        if (!AppIdentity::StoredVersionFits(ini, kPresetVersionNumber)) return eImportIncompatible;
     }
     if (result == eImportNew && path.contains(QLatin1String("pp_va_"))) result = eImportAddon;
     if (result == eImportNew) {

@@ -360,6 +360,181 @@ void LutGrid(QPainter& p, QRectF r) {
     p.drawRect(r);
 }
 
+// Faces of buttons that once showed only a tooltip: the position picker's pipette and marker, the
+// compare dock's buffer flip and luminance toggle, confirm/default/delete buttons, the progress
+// window's states, the grain quality steps and the module panels' open buttons.
+void AddButtonFaceIcons(std::map<QString, Draw>& icons) {
+    icons["Pipette"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 5));
+        p.drawLine(QPointF(12, 36), QPointF(30, 18));
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kBlue);
+        p.drawRoundedRect(QRectF(28, 6, 14, 14), 4, 4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue);
+        p.drawEllipse(QPointF(9, 40), 4, 4);
+    };
+    icons["PositionPicker"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(24, 24), 12, 12);
+        p.drawLine(QPointF(24, 4), QPointF(24, 16));
+        p.drawLine(QPointF(24, 32), QPointF(24, 44));
+        p.drawLine(QPointF(4, 24), QPointF(16, 24));
+        p.drawLine(QPointF(32, 24), QPointF(44, 24));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kRed);
+        p.drawEllipse(QPointF(24, 24), 4, 4);
+    };
+    icons["CompareBufferFlip"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 10, 18, 28));
+        Photo(p, QRectF(26, 10, 18, 28));
+        Arrow(p, QPointF(14, 6), QPointF(34, 6), kGreen, 3);
+        Arrow(p, QPointF(34, 43), QPointF(14, 43), kGreen, 3);
+    };
+    icons["CompareLuminanceSelectOnOff"] = [](QPainter& p) {
+        QLinearGradient ramp(QPointF(6, 0), QPointF(42, 0));
+        ramp.setColorAt(0, QColor(0x10, 0x10, 0x10));
+        ramp.setColorAt(1, QColor(0xf8, 0xf8, 0xf8));
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(ramp);
+        p.drawRoundedRect(QRectF(6, 14, 36, 20), 4, 4);
+        p.setPen(Pen(kYellow, 3));
+        p.drawLine(QPointF(28, 8), QPointF(28, 40));
+    };
+    icons["Continue"] = [](QPainter& p) { Arrow(p, QPointF(8, 24), QPointF(38, 24), kGreen, 7); };
+    icons["ProgressContinue"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kGreen);
+        QPolygonF play;
+        play << QPointF(14, 8) << QPointF(40, 24) << QPointF(14, 40);
+        p.drawPolygon(play);
+    };
+    icons["ProgressStop"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kRed);
+        p.drawRoundedRect(QRectF(10, 10, 28, 28), 3, 3);
+    };
+    icons["ProgressWait"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kOrange);
+        p.drawRoundedRect(QRectF(11, 9, 10, 30), 2, 2);
+        p.drawRoundedRect(QRectF(27, 9, 10, 30), 2, 2);
+    };
+    icons["SetDefault"] = [](QPainter& p) { ResetArrow(p, kBlue); };
+    icons["ExposureDelete"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 6, 30, 24));
+        Badge(p, QPointF(34, 34), kRed, "x");
+    };
+    for (int q = 1; q <= 3; ++q)
+        icons[QString::asprintf("GrainQuality%d", q)] = [q](QPainter& p) {
+            for (int i = 0; i < 3; ++i) {
+                p.setPen(Pen(kDark, 1.5));
+                p.setBrush(i < q ? kGreen : kInkDim);
+                p.drawRoundedRect(QRectF(6 + i * 13, 30 - i * 10, 10, 12 + i * 10), 2, 2);
+            }
+        };
+    icons["CM_open"] = [](QPainter& p) {
+        Swatch(p, QColor(0xd0, 0x70, 0x40));
+        Arrow(p, QPointF(20, 28), QPointF(40, 8), kInk, 3.5);
+    };
+    icons["SP_open"] = [](QPainter& p) {
+        MaskCard(p, QRectF(4, 8, 32, 32));
+        Arrow(p, QPointF(20, 28), QPointF(40, 8), kInk, 3.5);
+    };
+    // The compare dock's split lines (and their flipped halves) and luminance selection modes.
+    const auto split = [](QPainter& p, const QPolygonF& half, bool flipped) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(flipped ? kBlue : kOrange);
+        p.drawRect(QRectF(6, 6, 36, 36));
+        p.setBrush(flipped ? kOrange : kBlue);
+        p.drawPolygon(half);
+        p.setPen(Pen(kPaper, 3));
+        p.drawLine(half[0], half[1]);
+    };
+    // Each split: the line, then the corners of the second half.
+    const std::pair<const char*, QPolygonF> splits[] = {
+        {"CompareVertikal", QPolygonF({QPointF(24, 6), QPointF(24, 42), QPointF(42, 42), QPointF(42, 6)})},
+        {"CompareHorizontal", QPolygonF({QPointF(6, 24), QPointF(42, 24), QPointF(42, 42), QPointF(6, 42)})},
+        {"CompareDiagonal1", QPolygonF({QPointF(6, 42), QPointF(42, 6), QPointF(42, 42)})},
+        {"CompareDiagonal2", QPolygonF({QPointF(6, 6), QPointF(42, 42), QPointF(6, 42)})}};
+    for (const auto& [name, half] : splits) {
+        const QPolygonF polygon = half;
+        icons[name] = [split, polygon](QPainter& p) { split(p, polygon, false); };
+        icons[QString(name) + "Flipped"] = [split, polygon](QPainter& p) { split(p, polygon, true); };
+    }
+    for (int mode = 1; mode <= 3; ++mode)
+        icons[QString::asprintf("CompareLuminanceSelect%d", mode)] = [mode](QPainter& p) {
+            QLinearGradient ramp(QPointF(6, 0), QPointF(42, 0));
+            ramp.setColorAt(0, QColor(0x10, 0x10, 0x10));
+            ramp.setColorAt(1, QColor(0xf8, 0xf8, 0xf8));
+            p.setPen(Pen(kDark, 2));
+            p.setBrush(ramp);
+            p.drawRoundedRect(QRectF(6, 16, 36, 16), 3, 3);
+            // Mode 1 marks the shadows, 2 the highlights, 3 both.
+            p.setPen(Pen(kYellow, 4));
+            if (mode != 2) p.drawLine(QPointF(10, 10), QPointF(10, 38));
+            if (mode != 1) p.drawLine(QPointF(38, 10), QPointF(38, 38));
+        };
+    // The preset tiles' and the presets dock's buttons.
+    icons["PresetFavourite"] = [](QPainter& p) { Star(p, QPointF(24, 25), 18, kYellow); };
+    icons["PresetFavouriteUnselected"] = [](QPainter& p) { Star(p, QPointF(24, 25), 18, kInkDim); };
+    icons["PresetCopy"] = [](QPainter& p) {
+        Page(p, QRectF(6, 4, 24, 30));
+        Page(p, QRectF(18, 14, 24, 30));
+    };
+    icons["PresetToDefault"] = [](QPainter& p) { ResetArrow(p, kOrange); };
+    icons["PresetSave"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kBlue);
+        p.drawRoundedRect(QRectF(6, 6, 36, 36), 4, 4);
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(14, 6, 20, 12));
+        p.drawRect(QRectF(12, 26, 24, 16));
+    };
+    icons["PresetEdit"] = [](QPainter& p) {
+        p.setPen(Pen(kOrange, 7));
+        p.drawLine(QPointF(12, 36), QPointF(36, 12));
+        p.setPen(Pen(kInk, 3));
+        p.drawLine(QPointF(6, 42), QPointF(12, 36));
+    };
+    icons["PresetDelete"] = [](QPainter& p) {
+        p.setPen(Pen(kRed, 6));
+        p.drawLine(QPointF(12, 12), QPointF(36, 36));
+        p.drawLine(QPointF(36, 12), QPointF(12, 36));
+    };
+    icons["PresetSearchTag"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kGreen);
+        QPolygonF tag;
+        tag << QPointF(6, 14) << QPointF(30, 14) << QPointF(42, 24) << QPointF(30, 34) << QPointF(6, 34);
+        p.drawPolygon(tag);
+        p.setBrush(kPaper);
+        p.drawEllipse(QPointF(30, 24), 3, 3);
+    };
+    icons["Gallery"] = [](QPainter& p) {
+        for (int i = 0; i < 6; ++i) Photo(p, QRectF(3 + (i % 3) * 15, 8 + (i / 3) * 17, 13, 14));
+    };
+    icons["PresetCombiner"] = [](QPainter& p) {
+        Photo(p, QRectF(3, 6, 20, 18));
+        Photo(p, QRectF(25, 6, 20, 18));
+        Arrow(p, QPointF(13, 28), QPointF(22, 40), kGreen, 3);
+        Arrow(p, QPointF(35, 28), QPointF(26, 40), kGreen, 3);
+    };
+    icons["ShopPage"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 3.5));
+        p.setBrush(Qt::NoBrush);
+        QPolygonF cart;
+        cart << QPointF(4, 10) << QPointF(12, 10) << QPointF(17, 32) << QPointF(38, 32) << QPointF(43, 16)
+             << QPointF(14, 16);
+        p.drawPolyline(cart);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        p.drawEllipse(QPointF(19, 39), 3.5, 3.5);
+        p.drawEllipse(QPointF(35, 39), 3.5, 3.5);
+    };
+}
+
 void AddLutAreaIcons(std::map<QString, Draw>& icons) {
     const struct {
         const char* name;
@@ -1641,6 +1816,7 @@ std::map<QString, Draw> Icons() {
     AddLutAreaIcons(icons);
     AddToolIcons(icons);
     AddCropIcons(icons);
+    AddButtonFaceIcons(icons);
     // The compare window's bar: split and side-by-side arrangements (a grey original, a coloured
     // result), the radar, the loupe and where the loupe sits; the panorama viewer's inversions.
     // The original's part of a picture drawn in grey.

@@ -1011,6 +1011,10 @@
 <context>
     <name>HDRMainWindow</name>
     <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
         <source>Update-Information</source>
         <translation>Update-Information</translation>
     </message>
@@ -1315,20 +1319,20 @@
         <translation>Addon Informationen</translation>
     </message>
     <message>
-        <source>Datei</source>
-        <translation>Datei</translation>
+        <source>&amp;Datei</source>
+        <translation>&amp;Datei</translation>
     </message>
     <message>
         <source>Projekte...</source>
         <translation>Projekte...</translation>
     </message>
     <message>
-        <source>Bearbeiten</source>
-        <translation>Bearbeiten</translation>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Bearbeiten</translation>
     </message>
     <message>
-        <source>Ansicht</source>
-        <translation>Ansicht</translation>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;Ansicht</translation>
     </message>
     <message>
         <source>Styles...</source>
@@ -1347,20 +1351,20 @@
         <translation>Schriftgröße...</translation>
     </message>
     <message>
-        <source>Extras</source>
-        <translation>Extras</translation>
+        <source>E&amp;xtras</source>
+        <translation>E&amp;xtras</translation>
     </message>
     <message>
         <source>Zurücksetzen</source>
         <translation>Zurücksetzen</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Information</translation>
+        <source>&amp;Information</source>
+        <translation>&amp;Information</translation>
     </message>
     <message>
-        <source>Addons</source>
-        <translation>Addons</translation>
+        <source>Add&amp;ons</source>
+        <translation>Add&amp;ons</translation>
     </message>
     <message>
         <source>Werkzeugleiste</source>
@@ -7609,6 +7613,69 @@
     </message>
 </context>
 <context>
+    <name>ImageFile</name>
+    <message>
+        <source>Das Bild ist zu groß (%1 x %2 Pixel, %3 Megapixel; höchstens %4 Megapixel)</source>
+        <translation>Das Bild ist zu groß (%1 x %2 Pixel, %3 Megapixel; höchstens %4 Megapixel)</translation>
+    </message>
+    <message>
+        <source>Das Dekodieren der Bilddatei dauerte zu lange und wurde nach %1 s abgebrochen</source>
+        <translation>Das Dekodieren der Bilddatei dauerte zu lange und wurde nach %1 s abgebrochen</translation>
+    </message>
+    <message>
+        <source>Das Farbprofil ist zu groß und wird nicht verwendet (%1 MB)</source>
+        <translation>Das Farbprofil ist zu groß und wird nicht verwendet (%1 MB)</translation>
+    </message>
+    <message>
+        <source>Datei ist kein Bild</source>
+        <translation>Datei ist kein Bild</translation>
+    </message>
+    <message>
+        <source>Datei konnte nicht geladen werden.</source>
+        <translation>Datei konnte nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>Der Bilddekoder konnte nicht gestartet werden</source>
+        <translation>Der Bilddekoder konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei hat den Bilddekoder zum Absturz gebracht oder seine Grenzen überschritten</source>
+        <translation>Die Bilddatei hat den Bilddekoder zum Absturz gebracht oder seine Grenzen überschritten</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei konnte nicht gelesen werden (%1)</source>
+        <translation>Die Bilddatei konnte nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei nennt keine gültige Bildgröße</source>
+        <translation>Die Bilddatei nennt keine gültige Bildgröße</translation>
+    </message>
+    <message>
+        <source>Die Bilddaten sind beschädigt (%1)</source>
+        <translation>Die Bilddaten sind beschädigt (%1)</translation>
+    </message>
+    <message>
+        <source>Die Bilddaten sind unvollständig oder beschädigt (%1)</source>
+        <translation>Die Bilddaten sind unvollständig oder beschädigt (%1)</translation>
+    </message>
+    <message>
+        <source>Die Datei endet, bevor die Bilddaten vollständig sind</source>
+        <translation>Die Datei endet, bevor die Bilddaten vollständig sind</translation>
+    </message>
+    <message>
+        <source>Die Datei endet, bevor die Bilddaten vollständig sind (%1 von %2 Bytes)</source>
+        <translation>Die Datei endet, bevor die Bilddaten vollständig sind (%1 von %2 Bytes)</translation>
+    </message>
+    <message>
+        <source>Die Datei ist leer</source>
+        <translation>Die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>Nicht genügend Speicher für das Bild (%1 x %2 Pixel, %3 Megapixel, %4 MB; verfügbar %5 MB)</source>
+        <translation>Nicht genügend Speicher für das Bild (%1 x %2 Pixel, %3 Megapixel, %4 MB; verfügbar %5 MB)</translation>
+    </message>
+</context>
+<context>
     <name>IExposure</name>
     <message>
         <source>Es steht nicht genügend Arbeitsspeicher zur Verfügung.</source>
@@ -7795,6 +7862,21 @@
     <message>
         <source>Web-Animation</source>
         <translation>Web-Animation</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsNotices</name>
+    <message>
+        <source>Die Einstellungen können nicht gespeichert werden: in &quot;%1&quot; kann nicht geschrieben werden. Änderungen gelten nur bis zum Programmende.</source>
+        <translation>Die Einstellungen können nicht gespeichert werden: in &quot;%1&quot; kann nicht geschrieben werden. Änderungen gelten nur bis zum Programmende.</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Einstellungsdateien waren beschädigt oder zu groß und wurden beiseitegelegt (%1). Für sie gelten die Standardeinstellungen.</source>
+        <translation>Einstellungsdateien waren beschädigt oder zu groß und wurden beiseitegelegt (%1). Für sie gelten die Standardeinstellungen.</translation>
     </message>
 </context>
 <context>
@@ -12512,6 +12594,105 @@
     <message>
         <source>Die Voreinstellung konnte nicht gespeichert werden.</source>
         <translation>Die Voreinstellung konnte nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>PPFilmTypePanel</name>
+    <message>
+        <source>Kein Filmtyp</source>
+        <translation>Kein Filmtyp</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 100 - natürlich</source>
+        <translation>Farbnegativ 100 - natürlich</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 200 - warm</source>
+        <translation>Farbnegativ 200 - warm</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 400 - Porträt</source>
+        <translation>Farbnegativ 400 - Porträt</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 800 - Reportage</source>
+        <translation>Farbnegativ 800 - Reportage</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 1600 - Nacht</source>
+        <translation>Farbnegativ 1600 - Nacht</translation>
+    </message>
+    <message>
+        <source>Diafilm 50 - brillant</source>
+        <translation>Diafilm 50 - brillant</translation>
+    </message>
+    <message>
+        <source>Diafilm 100 - neutral</source>
+        <translation>Diafilm 100 - neutral</translation>
+    </message>
+    <message>
+        <source>Diafilm 100 - kühl</source>
+        <translation>Diafilm 100 - kühl</translation>
+    </message>
+    <message>
+        <source>Diafilm cross-entwickelt</source>
+        <translation>Diafilm cross-entwickelt</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 100 - fein</source>
+        <translation>Schwarzweiß 100 - fein</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 400 - klassisch</source>
+        <translation>Schwarzweiß 400 - klassisch</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 3200 - körnig</source>
+        <translation>Schwarzweiß 3200 - körnig</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - weich</source>
+        <translation>Schwarzweiß - weich</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Rotfilter</source>
+        <translation>Schwarzweiß - Rotfilter</translation>
+    </message>
+    <message>
+        <source>Sepia - Kupfer</source>
+        <translation>Sepia - Kupfer</translation>
+    </message>
+    <message>
+        <source>Selen - kühl</source>
+        <translation>Selen - kühl</translation>
+    </message>
+    <message>
+        <source>Vergilbter Abzug</source>
+        <translation>Vergilbter Abzug</translation>
+    </message>
+    <message>
+        <source>Sofortbild</source>
+        <translation>Sofortbild</translation>
+    </message>
+    <message>
+        <source>Verblasster Film</source>
+        <translation>Verblasster Film</translation>
+    </message>
+    <message>
+        <source>Infrarot - Falschfarben</source>
+        <translation>Infrarot - Falschfarben</translation>
+    </message>
+    <message>
+        <source>Infrarot - Schwarzweiß</source>
+        <translation>Infrarot - Schwarzweiß</translation>
+    </message>
+    <message>
+        <source>Bleichbadüberbrückung</source>
+        <translation>Bleichbadüberbrückung</translation>
+    </message>
+    <message>
+        <source>Kino - Blaugrün und Orange</source>
+        <translation>Kino - Blaugrün und Orange</translation>
     </message>
 </context>
 <context>

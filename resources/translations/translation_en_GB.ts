@@ -1011,6 +1011,10 @@
 <context>
     <name>HDRMainWindow</name>
     <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
         <source>Update-Information</source>
         <translation>Update information</translation>
     </message>
@@ -1315,20 +1319,20 @@
         <translation>Add-on Information</translation>
     </message>
     <message>
-        <source>Datei</source>
-        <translation>File</translation>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
     </message>
     <message>
         <source>Projekte...</source>
         <translation>Projects...</translation>
     </message>
     <message>
-        <source>Bearbeiten</source>
-        <translation>Edit</translation>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
-        <source>Ansicht</source>
-        <translation>View</translation>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;View</translation>
     </message>
     <message>
         <source>Styles...</source>
@@ -1347,20 +1351,20 @@
         <translation>Font Size...</translation>
     </message>
     <message>
-        <source>Extras</source>
-        <translation>Tools</translation>
+        <source>E&amp;xtras</source>
+        <translation>&amp;Tools</translation>
     </message>
     <message>
         <source>Zurücksetzen</source>
         <translation>Reset</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Help</translation>
+        <source>&amp;Information</source>
+        <translation>&amp;Help</translation>
     </message>
     <message>
-        <source>Addons</source>
-        <translation>Add-ons</translation>
+        <source>Add&amp;ons</source>
+        <translation>A&amp;dd-ons</translation>
     </message>
     <message>
         <source>Werkzeugleiste</source>
@@ -7609,6 +7613,69 @@
     </message>
 </context>
 <context>
+    <name>ImageFile</name>
+    <message>
+        <source>Das Bild ist zu groß (%1 x %2 Pixel, %3 Megapixel; höchstens %4 Megapixel)</source>
+        <translation>The picture is too large (%1 x %2 pixels, %3 megapixels; at most %4 megapixels)</translation>
+    </message>
+    <message>
+        <source>Das Dekodieren der Bilddatei dauerte zu lange und wurde nach %1 s abgebrochen</source>
+        <translation>Decoding the image file took too long and was stopped after %1 s</translation>
+    </message>
+    <message>
+        <source>Das Farbprofil ist zu groß und wird nicht verwendet (%1 MB)</source>
+        <translation>The colour profile is too large and is not used (%1 MB)</translation>
+    </message>
+    <message>
+        <source>Datei ist kein Bild</source>
+        <translation>File is not an image</translation>
+    </message>
+    <message>
+        <source>Datei konnte nicht geladen werden.</source>
+        <translation>The file could not be loaded.</translation>
+    </message>
+    <message>
+        <source>Der Bilddekoder konnte nicht gestartet werden</source>
+        <translation>The image decoder could not be started</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei hat den Bilddekoder zum Absturz gebracht oder seine Grenzen überschritten</source>
+        <translation>The image file crashed the image decoder or went beyond its limits</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei konnte nicht gelesen werden (%1)</source>
+        <translation>The image file could not be read (%1)</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei nennt keine gültige Bildgröße</source>
+        <translation>The image file does not state a valid picture size</translation>
+    </message>
+    <message>
+        <source>Die Bilddaten sind beschädigt (%1)</source>
+        <translation>The picture data is damaged (%1)</translation>
+    </message>
+    <message>
+        <source>Die Bilddaten sind unvollständig oder beschädigt (%1)</source>
+        <translation>The picture data is incomplete or damaged (%1)</translation>
+    </message>
+    <message>
+        <source>Die Datei endet, bevor die Bilddaten vollständig sind</source>
+        <translation>The file ends before the picture data is complete</translation>
+    </message>
+    <message>
+        <source>Die Datei endet, bevor die Bilddaten vollständig sind (%1 von %2 Bytes)</source>
+        <translation>The file ends before the picture data is complete (%1 of %2 bytes)</translation>
+    </message>
+    <message>
+        <source>Die Datei ist leer</source>
+        <translation>The file is empty</translation>
+    </message>
+    <message>
+        <source>Nicht genügend Speicher für das Bild (%1 x %2 Pixel, %3 Megapixel, %4 MB; verfügbar %5 MB)</source>
+        <translation>Not enough memory for the picture (%1 x %2 pixels, %3 megapixels, %4 MB; %5 MB available)</translation>
+    </message>
+</context>
+<context>
     <name>IExposure</name>
     <message>
         <source>Es steht nicht genügend Arbeitsspeicher zur Verfügung.</source>
@@ -7795,6 +7862,21 @@
     <message>
         <source>Web-Animation</source>
         <translation>Web animation</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsNotices</name>
+    <message>
+        <source>Die Einstellungen können nicht gespeichert werden: in &quot;%1&quot; kann nicht geschrieben werden. Änderungen gelten nur bis zum Programmende.</source>
+        <translation>The settings cannot be saved: &quot;%1&quot; cannot be written to. Changes last only until the program ends.</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Einstellungsdateien waren beschädigt oder zu groß und wurden beiseitegelegt (%1). Für sie gelten die Standardeinstellungen.</source>
+        <translation>Settings files were damaged or too large and have been set aside (%1). The default settings are used in their place.</translation>
     </message>
 </context>
 <context>
@@ -12512,6 +12594,105 @@
     <message>
         <source>Die Voreinstellung konnte nicht gespeichert werden.</source>
         <translation>The preset could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>PPFilmTypePanel</name>
+    <message>
+        <source>Kein Filmtyp</source>
+        <translation>No film type</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 100 - natürlich</source>
+        <translation>Colour negative 100 - natural</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 200 - warm</source>
+        <translation>Colour negative 200 - warm</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 400 - Porträt</source>
+        <translation>Colour negative 400 - portrait</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 800 - Reportage</source>
+        <translation>Colour negative 800 - reportage</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 1600 - Nacht</source>
+        <translation>Colour negative 1600 - night</translation>
+    </message>
+    <message>
+        <source>Diafilm 50 - brillant</source>
+        <translation>Slide film 50 - brilliant</translation>
+    </message>
+    <message>
+        <source>Diafilm 100 - neutral</source>
+        <translation>Slide film 100 - neutral</translation>
+    </message>
+    <message>
+        <source>Diafilm 100 - kühl</source>
+        <translation>Slide film 100 - cool</translation>
+    </message>
+    <message>
+        <source>Diafilm cross-entwickelt</source>
+        <translation>Slide film cross-processed</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 100 - fein</source>
+        <translation>Black and white 100 - fine</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 400 - klassisch</source>
+        <translation>Black and white 400 - classic</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 3200 - körnig</source>
+        <translation>Black and white 3200 - grainy</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - weich</source>
+        <translation>Black and white - soft</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Rotfilter</source>
+        <translation>Black and white - red filter</translation>
+    </message>
+    <message>
+        <source>Sepia - Kupfer</source>
+        <translation>Sepia - copper</translation>
+    </message>
+    <message>
+        <source>Selen - kühl</source>
+        <translation>Selenium - cool</translation>
+    </message>
+    <message>
+        <source>Vergilbter Abzug</source>
+        <translation>Yellowed print</translation>
+    </message>
+    <message>
+        <source>Sofortbild</source>
+        <translation>Instant film</translation>
+    </message>
+    <message>
+        <source>Verblasster Film</source>
+        <translation>Faded film</translation>
+    </message>
+    <message>
+        <source>Infrarot - Falschfarben</source>
+        <translation>Infrared - false colour</translation>
+    </message>
+    <message>
+        <source>Infrarot - Schwarzweiß</source>
+        <translation>Infrared - black and white</translation>
+    </message>
+    <message>
+        <source>Bleichbadüberbrückung</source>
+        <translation>Bleach bypass</translation>
+    </message>
+    <message>
+        <source>Kino - Blaugrün und Orange</source>
+        <translation>Cinema - teal and orange</translation>
     </message>
 </context>
 <context>

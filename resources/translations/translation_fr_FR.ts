@@ -1011,6 +1011,10 @@
 <context>
     <name>HDRMainWindow</name>
     <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
         <source>Update-Information</source>
         <translation>Informations de mise à jour</translation>
     </message>
@@ -1315,20 +1319,20 @@
         <translation>Informations sur les modules</translation>
     </message>
     <message>
-        <source>Datei</source>
-        <translation>Fichier</translation>
+        <source>&amp;Datei</source>
+        <translation>&amp;Fichier</translation>
     </message>
     <message>
         <source>Projekte...</source>
         <translation>Projets...</translation>
     </message>
     <message>
-        <source>Bearbeiten</source>
-        <translation>Édition</translation>
+        <source>&amp;Bearbeiten</source>
+        <translation>É&amp;dition</translation>
     </message>
     <message>
-        <source>Ansicht</source>
-        <translation>Affichage</translation>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;Affichage</translation>
     </message>
     <message>
         <source>Styles...</source>
@@ -1347,20 +1351,20 @@
         <translation>Taille de police...</translation>
     </message>
     <message>
-        <source>Extras</source>
-        <translation>Outils</translation>
+        <source>E&amp;xtras</source>
+        <translation>&amp;Outils</translation>
     </message>
     <message>
         <source>Zurücksetzen</source>
         <translation>Réinitialiser</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Aide</translation>
+        <source>&amp;Information</source>
+        <translation>A&amp;ide</translation>
     </message>
     <message>
-        <source>Addons</source>
-        <translation>Modules</translation>
+        <source>Add&amp;ons</source>
+        <translation>&amp;Modules</translation>
     </message>
     <message>
         <source>Werkzeugleiste</source>
@@ -4599,7 +4603,7 @@
     </message>
     <message>
         <source>360 Grad Panorama mode</source>
-        <translation>Mode panorama 360 degrés</translation>
+        <translation>Panorama 360°</translation>
     </message>
     <message>
         <source>Ambient Light Aktivierung</source>
@@ -4739,7 +4743,7 @@
     </message>
     <message>
         <source>Post-Processing Filter</source>
-        <translation>Filtres de post-traitement</translation>
+        <translation>Filtres d&apos;effets</translation>
     </message>
     <message>
         <source>Schärfegrenze</source>
@@ -4823,7 +4827,7 @@
     </message>
     <message>
         <source>Virtual Detail aktiv</source>
-        <translation>Virtual Detail actif</translation>
+        <translation>Détail virtuel actif</translation>
     </message>
     <message>
         <source>Weichheit</source>
@@ -4843,7 +4847,7 @@
     </message>
     <message>
         <source>copy2original</source>
-        <translation>Copier vers l&apos;original</translation>
+        <translation>Vers l&apos;original</translation>
     </message>
     <message>
         <source>keine Sonderfunktionen aktiv</source>
@@ -4971,11 +4975,11 @@
     </message>
     <message>
         <source>tooltip InfoArea VirtualDetail Button</source>
-        <translation>Aller à Virtual Detail</translation>
+        <translation>Aller au Détail virtuel</translation>
     </message>
     <message>
         <source>tooltip InfoArea VirtualDetail Clear Button</source>
-        <translation>Désactiver Virtual Detail</translation>
+        <translation>Désactiver le Détail virtuel</translation>
     </message>
     <message>
         <source>tooltip Informations-Assistent</source>
@@ -5419,7 +5423,7 @@
     </message>
     <message>
         <source>Virtual Detail</source>
-        <translation>Virtual Detail</translation>
+        <translation>Détail virtuel</translation>
     </message>
     <message>
         <source>tooltip VirtualDetail Area</source>
@@ -5427,7 +5431,7 @@
     </message>
     <message>
         <source>Tooltip VirtualDetail Reset</source>
-        <translation>Désactiver et réinitialiser Virtual Detail.</translation>
+        <translation>Désactiver et réinitialiser le Détail virtuel.</translation>
     </message>
     <message>
         <source>Tooltip VirtualDetail ComboBox</source>
@@ -5451,7 +5455,7 @@
     </message>
     <message>
         <source>Tooltip VirtualDetailProtect Combobox</source>
-        <translation>Zones épargnées par Virtual Detail.</translation>
+        <translation>Zones épargnées par le Détail virtuel.</translation>
     </message>
     <message>
         <source>VD: Farbtone maskieren</source>
@@ -6679,7 +6683,7 @@
     </message>
     <message>
         <source>LUT nichts ausgewählt</source>
-        <translation>Aucune LUT sélectionnée</translation>
+        <translation>Aucune LUT choisie</translation>
     </message>
     <message>
         <source>LUT Add Database Dialog</source>
@@ -7609,6 +7613,69 @@
     </message>
 </context>
 <context>
+    <name>ImageFile</name>
+    <message>
+        <source>Das Bild ist zu groß (%1 x %2 Pixel, %3 Megapixel; höchstens %4 Megapixel)</source>
+        <translation>L&apos;image est trop grande (%1 x %2 pixels, %3 mégapixels ; au plus %4 mégapixels)</translation>
+    </message>
+    <message>
+        <source>Das Dekodieren der Bilddatei dauerte zu lange und wurde nach %1 s abgebrochen</source>
+        <translation>Le décodage du fichier image a pris trop de temps et a été interrompu après %1 s</translation>
+    </message>
+    <message>
+        <source>Das Farbprofil ist zu groß und wird nicht verwendet (%1 MB)</source>
+        <translation>Le profil colorimétrique est trop volumineux et n&apos;est pas utilisé (%1 Mo)</translation>
+    </message>
+    <message>
+        <source>Datei ist kein Bild</source>
+        <translation>Le fichier n&apos;est pas une image</translation>
+    </message>
+    <message>
+        <source>Datei konnte nicht geladen werden.</source>
+        <translation>Impossible de charger le fichier.</translation>
+    </message>
+    <message>
+        <source>Der Bilddekoder konnte nicht gestartet werden</source>
+        <translation>Le décodeur d&apos;images n&apos;a pas pu être démarré</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei hat den Bilddekoder zum Absturz gebracht oder seine Grenzen überschritten</source>
+        <translation>Le fichier image a fait planter le décodeur d&apos;images ou a dépassé ses limites</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei konnte nicht gelesen werden (%1)</source>
+        <translation>Le fichier image n&apos;a pas pu être lu (%1)</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei nennt keine gültige Bildgröße</source>
+        <translation>Le fichier image n&apos;indique pas de taille d&apos;image valide</translation>
+    </message>
+    <message>
+        <source>Die Bilddaten sind beschädigt (%1)</source>
+        <translation>Les données de l&apos;image sont endommagées (%1)</translation>
+    </message>
+    <message>
+        <source>Die Bilddaten sind unvollständig oder beschädigt (%1)</source>
+        <translation>Les données de l&apos;image sont incomplètes ou endommagées (%1)</translation>
+    </message>
+    <message>
+        <source>Die Datei endet, bevor die Bilddaten vollständig sind</source>
+        <translation>Le fichier se termine avant que les données de l&apos;image soient complètes</translation>
+    </message>
+    <message>
+        <source>Die Datei endet, bevor die Bilddaten vollständig sind (%1 von %2 Bytes)</source>
+        <translation>Le fichier se termine avant que les données de l&apos;image soient complètes (%1 octets sur %2)</translation>
+    </message>
+    <message>
+        <source>Die Datei ist leer</source>
+        <translation>Le fichier est vide</translation>
+    </message>
+    <message>
+        <source>Nicht genügend Speicher für das Bild (%1 x %2 Pixel, %3 Megapixel, %4 MB; verfügbar %5 MB)</source>
+        <translation>Mémoire insuffisante pour l&apos;image (%1 x %2 pixels, %3 mégapixels, %4 Mo ; %5 Mo disponibles)</translation>
+    </message>
+</context>
+<context>
     <name>IExposure</name>
     <message>
         <source>Es steht nicht genügend Arbeitsspeicher zur Verfügung.</source>
@@ -7795,6 +7862,21 @@
     <message>
         <source>Web-Animation</source>
         <translation>Animation web</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsNotices</name>
+    <message>
+        <source>Die Einstellungen können nicht gespeichert werden: in &quot;%1&quot; kann nicht geschrieben werden. Änderungen gelten nur bis zum Programmende.</source>
+        <translation>Les réglages ne peuvent pas être enregistrés : impossible d’écrire dans « %1 ». Les modifications ne valent que jusqu’à la fermeture du programme.</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Einstellungsdateien waren beschädigt oder zu groß und wurden beiseitegelegt (%1). Für sie gelten die Standardeinstellungen.</source>
+        <translation>Des fichiers de réglages étaient endommagés ou trop volumineux et ont été mis de côté (%1). Les réglages par défaut les remplacent.</translation>
     </message>
 </context>
 <context>
@@ -12512,6 +12594,105 @@
     <message>
         <source>Die Voreinstellung konnte nicht gespeichert werden.</source>
         <translation>Le préréglage n&apos;a pas pu être enregistré.</translation>
+    </message>
+</context>
+<context>
+    <name>PPFilmTypePanel</name>
+    <message>
+        <source>Kein Filmtyp</source>
+        <translation>Aucun type de film</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 100 - natürlich</source>
+        <translation>Négatif couleur 100 - naturel</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 200 - warm</source>
+        <translation>Négatif couleur 200 - chaud</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 400 - Porträt</source>
+        <translation>Négatif couleur 400 - portrait</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 800 - Reportage</source>
+        <translation>Négatif couleur 800 - reportage</translation>
+    </message>
+    <message>
+        <source>Farbnegativ 1600 - Nacht</source>
+        <translation>Négatif couleur 1600 - nuit</translation>
+    </message>
+    <message>
+        <source>Diafilm 50 - brillant</source>
+        <translation>Diapositive 50 - éclatant</translation>
+    </message>
+    <message>
+        <source>Diafilm 100 - neutral</source>
+        <translation>Diapositive 100 - neutre</translation>
+    </message>
+    <message>
+        <source>Diafilm 100 - kühl</source>
+        <translation>Diapositive 100 - froid</translation>
+    </message>
+    <message>
+        <source>Diafilm cross-entwickelt</source>
+        <translation>Diapositive en traitement croisé</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 100 - fein</source>
+        <translation>Noir et blanc 100 - fin</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 400 - klassisch</source>
+        <translation>Noir et blanc 400 - classique</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß 3200 - körnig</source>
+        <translation>Noir et blanc 3200 - granuleux</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - weich</source>
+        <translation>Noir et blanc - doux</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Rotfilter</source>
+        <translation>Noir et blanc - filtre rouge</translation>
+    </message>
+    <message>
+        <source>Sepia - Kupfer</source>
+        <translation>Sépia - cuivre</translation>
+    </message>
+    <message>
+        <source>Selen - kühl</source>
+        <translation>Sélénium - froid</translation>
+    </message>
+    <message>
+        <source>Vergilbter Abzug</source>
+        <translation>Tirage jauni</translation>
+    </message>
+    <message>
+        <source>Sofortbild</source>
+        <translation>Photo instantanée</translation>
+    </message>
+    <message>
+        <source>Verblasster Film</source>
+        <translation>Film délavé</translation>
+    </message>
+    <message>
+        <source>Infrarot - Falschfarben</source>
+        <translation>Infrarouge - fausses couleurs</translation>
+    </message>
+    <message>
+        <source>Infrarot - Schwarzweiß</source>
+        <translation>Infrarouge - noir et blanc</translation>
+    </message>
+    <message>
+        <source>Bleichbadüberbrückung</source>
+        <translation>Sans blanchiment</translation>
+    </message>
+    <message>
+        <source>Kino - Blaugrün und Orange</source>
+        <translation>Cinéma - bleu-vert et orange</translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 #include <new>
@@ -144,6 +148,40 @@ TEST(InputWhileBusy, ClicksAreHeldBackAndEscapeRequestsAStop) {
     MP_UI_SetStopRequest(0);
     Press(&target);
     EXPECT_EQ(target.presses, 1);
+}
+
+// The end of the program is no input: while the engine holds input back, a socket notifier (the
+// termination signal's channel) still fires and a request to quit still reaches the application.
+TEST(InputWhileBusy, TheTerminationChannelAndQuitStillArrive) {
+    int pair[2] = {-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    for (const int mode : {0, 1}) {
+        MP_UI_SetAnimMode(mode == 0 ? 1 : 0);
+        MP_UI_SetBrowserMode(mode == 1 ? 1 : 0);
+        ASSERT_TRUE(IsEngineBusyForInput());
+        QSocketNotifier notifier(pair[1], QSocketNotifier::Read);
+        int activated = 0;
+        QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+            char byte = 0;
+            EXPECT_EQ(::read(pair[1], &byte, 1), 1);
+            ++activated;
+        });
+        const char byte = 1;
+        ASSERT_EQ(::write(pair[0], &byte, 1), 1);
+        QElapsedTimer timer;
+        timer.start();
+        while (activated == 0 && timer.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(activated, 1) << "mode " << mode;
+        QEvent quit(QEvent::Quit);
+        EXPECT_FALSE(TestApplication()->eventFilter(TestApplication(), &quit)) << "mode " << mode;
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        EXPECT_TRUE(TestApplication()->eventFilter(TestApplication(), &press)) << "mode " << mode;
+    }
+    MP_UI_SetAnimMode(0);
+    MP_UI_SetBrowserMode(0);
+    ::close(pair[0]);
+    ::close(pair[1]);
 }
 
 namespace {

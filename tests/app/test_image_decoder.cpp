@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 #include <cstring>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/image_loader.h"
@@ -25,7 +28,7 @@ protected:
     }
     void TearDown() override {
         ImageFile::SetDecoderProgram(QString());
-        ImageFile::SetDecoderTimeLimits(60, 120000);
+        ImageFile::SetDecoderTimeLimits(ImageFile::kDecoderCpuSeconds, ImageFile::kDecoderWallMilliseconds);
     }
 
     static ImageFile::LoadResult Timed(const QString& path, qint64* ms) {
@@ -355,6 +358,114 @@ TEST_F(ImageDecoder, TurnedJpegComesBackLikeInProcess) {
     EXPECT_TRUE(SameBitmaps(out.bitmap, in.bitmap));
     FreeImage_Unload(out.bitmap);
     FreeImage_Unload(in.bitmap);
+}
+
+// Translates the image-file texts by marking them, to show which language a message is in.
+class MarkingTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        return QByteArray(context) == "ImageFile" ? "<" + QString::fromUtf8(source) + ">" : QString();
+    }
+};
+
+// A refusal in the decoder process reaches the program as its reason, in the program's language:
+// the decoder has no translations, the program puts its message into words.
+TEST_F(ImageDecoder, RefusalReasonIsTranslatedByTheProgram) {
+    const QString path = dir_.filePath("short.ppm");
+    ASSERT_TRUE(Hostile::WriteFile(path, Hostile::Netpbm("P6\n4000 3000\n255\n", 751)));
+    MarkingTranslator translator;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    const ImageFile::LoadResult r = ImageFile::Load(path);
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(r.bitmap, nullptr);
+    EXPECT_EQ(r.error, "short.ppm: <Die Datei endet, bevor die Bilddaten vollständig sind (768 von 36000017 Bytes)>")
+        << r.error.toStdString();
+}
+
+// The decoder's memory limit follows the declared size: honest pictures of some size, in the
+// formats whose decoders need the most beside the bitmap, still load whole.
+TEST_F(ImageDecoder, HonestLargePicturesFitTheDeclaredSizeBudget) {
+    const struct {
+        const char* name;
+        FREE_IMAGE_FORMAT fif;
+        FREE_IMAGE_TYPE type;
+        int flags;
+    } rows[] = {{"progressive.jpg", FIF_JPEG, FIT_BITMAP, JPEG_QUALITYGOOD | JPEG_PROGRESSIVE},
+                {"sixteen.tif", FIF_TIFF, FIT_RGB16, TIFF_LZW},
+                {"sixteen.ppm", FIF_PPMRAW, FIT_RGB16, 0},
+                {"float.pfm", FIF_PFM, FIT_RGBF, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FIBITMAP* dib = Hostile::SamplePicture(row.type, 3000, 2000);
+        const QString path = dir_.filePath(row.name);
+        ASSERT_TRUE(ImageFile::Save(row.fif, dib, path, row.flags));
+        FreeImage_Unload(dib);
+        const ImageFile::LoadResult r = ImageFile::Load(path);
+        ASSERT_NE(r.bitmap, nullptr) << r.error.toStdString();
+        EXPECT_EQ(FreeImage_GetWidth(r.bitmap), 3000u);
+        EXPECT_EQ(FreeImage_GetHeight(r.bitmap), 2000u);
+        FreeImage_Unload(r.bitmap);
+    }
+}
+
+// The peak resident memory of the decoders that have ended, in bytes.
+qint64 DecodersPeakBytes() {
+    rusage usage{};
+    return ::getrusage(RUSAGE_CHILDREN, &usage) == 0 ? qint64(usage.ru_maxrss) * 1024 : -1;
+}
+
+// Every picture of the shared hostile files through the decoder under the program's own limits:
+// each is refused with its reason or loads, within ten seconds and 1 GB. The EXR file that spins
+// the image library is cut off by the wall limit; the JPEG declaring 9000 x 9000 with 12 KB of
+// data ends at its first damaged segment.
+TEST(ImageDecoderLimits, SharedPicturesEndWithinTheProgramsLimits) {
+    SKIP_WITHOUT_HOSTILE_FIXTURES();
+    ImageFile::SetDecoderProgram(LUMORA_IMAGEDECODE);
+    ImageFile::SetDecoderTimeLimits(ImageFile::kDecoderCpuSeconds, ImageFile::kDecoderWallMilliseconds);
+    const struct {
+        const char* file;
+        const char* mentions;  // empty: loads
+    } known[] = {
+        {"freeimage-hang.exr", "dauerte zu lange"},
+        {"claims-9000x9000.jpg", "beschädigt"},
+        {"bmp-bomb-37x16776983.bmp", "37 x 16776983"},
+        {"freeimage-negative-memset.psd", ""},  // a refusal of some kind: checked below
+        {"int16-512x512.tif", ""},
+        {"pfm-red-rows-last.pfm", ""},
+    };
+    int pictures = 0;
+    QDirIterator it(Hostile::FixtureFolder(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (ImageFile::FileType(path) == FIF_UNKNOWN) continue;
+        ++pictures;
+        const QString name = QFileInfo(path).fileName();
+        SCOPED_TRACE(name.toStdString());
+        QElapsedTimer timer;
+        timer.start();
+        const ImageFile::LoadResult r = ImageFile::Load(path);
+        EXPECT_LT(timer.elapsed(), ImageFile::kDecoderWallMilliseconds + 1500);
+        if (r.bitmap) {
+            EXPECT_TRUE(r.error.isEmpty());
+            FreeImage_Unload(r.bitmap);
+        } else {
+            // A reason after the name, not the name alone.
+            EXPECT_TRUE(r.error.startsWith(name + ": ")) << r.error.toStdString();
+            EXPECT_GT(r.error.size(), name.size() + 10) << r.error.toStdString();
+        }
+        for (const auto& k : known) {
+            if (name != k.file) continue;
+            const bool loads = *k.mentions == '\0' && name != "freeimage-negative-memset.psd";
+            EXPECT_EQ(r.bitmap != nullptr, loads) << r.error.toStdString();
+            if (!loads) {
+                EXPECT_TRUE(r.error.contains(QString::fromUtf8(k.mentions))) << r.error.toStdString();
+            }
+        }
+    }
+    EXPECT_GE(pictures, 8);
+    ImageFile::SetDecoderProgram(QString());  // ends the spare, reaps every decoder
+    EXPECT_LT(DecodersPeakBytes(), qint64(1) << 30);
 }
 
 }  // namespace

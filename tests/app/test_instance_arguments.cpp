@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSharedMemory>
 #include <QThread>
@@ -114,8 +115,9 @@ TEST(InstanceArguments, ASecondStartHandsItsListToTheFirst) {
 }
 
 // The program asked to end (as at logout) at the moments of its start where it cannot end at
-// once: as its event loop starts, and while it opens a photo and renders the preset previews
-// (the main window refuses to close during a calculation). It ends normally in each case.
+// once: as its event loop starts, and while it opens a photo, loads the system textures and
+// renders the preset previews (the main window refuses to close during a calculation). It ends
+// normally in each case, within moments: under load the texture loading alone outlasted 20 s.
 TEST(InstanceArguments, AnEndRequestDuringTheStartEndsTheProgram) {
     Installation installation;
     const QString photo = installation.Temp() + "/Harbour.bmp";
@@ -129,7 +131,10 @@ TEST(InstanceArguments, AnEndRequestDuringTheStartEndsTheProgram) {
         auto process = installation.Start({photo});
         QByteArray output;
         ASSERT_TRUE(WaitForOutput(*process, output, moment)) << output.toStdString();
+        QElapsedTimer timer;
+        timer.start();
         EXPECT_TRUE(Terminate(*process)) << output.toStdString();
+        EXPECT_LT(timer.elapsed(), 5000) << output.toStdString();
     }
 }
 

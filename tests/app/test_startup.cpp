@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app_test_env.h"
+#include "hostile_corpus.h"
 #include "program_run.h"
 #include "lumora_build_paths.h"
 
@@ -61,10 +62,12 @@ TEST(Startup, FirstStartThenASecondStartHandsItsArgumentsOver) {
         << secondOutput.toStdString();
     EXPECT_TRUE(WaitForOutput(*first, output, "Message received: /photos/a.tif /photos/b c.tif\n", 10000))
         << output.toStdString();
-    const QByteArray secondLog = installation.Log();
+    // The second start logs into a file of its own and leaves the running program's log whole.
+    const QByteArray secondLog = installation.Read(installation.SettingsFolder() + "handover.log");
     EXPECT_TRUE(secondLog.contains("Application already running: terminating\n"));
     EXPECT_TRUE(secondLog.contains("SendMessage: /photos/a.tif /photos/b c.tif\n"));
     EXPECT_FALSE(secondLog.contains("Starting..."));
+    EXPECT_EQ(installation.Log(), log);
 
     // Without arguments the message is empty.
     EXPECT_EQ(installation.Run({}, &secondOutput), 0);
@@ -140,4 +143,31 @@ TEST(Startup, AnInstanceOfAnotherUserReceivesNothing) {
     EXPECT_EQ(static_cast<const char*>(foreign.constData())[0], '0');
     EXPECT_TRUE(Terminate(*program));
     ::chown(QFile::encodeName(foreign.nativeKey()).constData(), getuid(), getgid());
+}
+
+// The window state that crashed the state restore at every start (with the checksum the program
+// writes itself): the start it crashes leaves its marker, and every later start skips the state.
+TEST(Startup, AWindowStateThatCrashedTheStartIsNotRestoredAgain) {
+    SKIP_WITHOUT_HOSTILE_FIXTURES();
+    Installation installation;
+    installation.Write(installation.SettingsFolder() + "window.ini",
+                       installation.Read(Hostile::Fixture("crash-restoreState-window-checked.ini")));
+    QByteArray output;
+    auto first = installation.Start({});
+    if (WaitForOutput(*first, output, "Startup-Time: ")) first->waitForFinished(3500);
+    // The first start may crash inside the restore (it did at every start) or live on.
+    if (first->state() != QProcess::NotRunning) {
+        EXPECT_TRUE(Terminate(*first));
+    }
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        auto again = installation.Start({});
+        QByteArray againOutput;
+        ASSERT_TRUE(WaitForOutput(*again, againOutput, "Startup-Time: ")) << againOutput.toStdString();
+        // The window shows 2.5 s after the start: the program must still run then.
+        EXPECT_FALSE(again->waitForFinished(3500)) << "the program ended by itself";
+        EXPECT_TRUE(Terminate(*again));
+        EXPECT_FALSE(QFile::exists(installation.SettingsFolder() + "window.ini.restoring"));
+    }
 }

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QVector>
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -160,6 +161,51 @@ inline QByteArray BmpDeclaring(qint32 width, qint32 height, int payload) {
     le32(34, 0);
     for (int at = 38; at < 54; at += 4) le32(at, 0);
     return b;
+}
+
+// An uncompressed RGB TIFF of `bits` (8 or 16) per sample whose directory comes first and whose
+// pixels follow in strips of `rowsPerStrip` rows (as many cameras and scanners write it, so that
+// a file cut short keeps its directory). `lastStripAt` > 0 moves the last strip's offset there;
+// `wholeLastCount` gives the last strip the byte count of a whole strip (as some writers do).
+inline QByteArray TiffStripsFirst(int width, int height, int bits, int rowsPerStrip, quint32 lastStripAt = 0,
+                                  bool wholeLastCount = false) {
+    const quint32 rowBytes = quint32(width) * 3u * quint32(bits / 8);
+    const int strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+    const int entries = 11;
+    const quint32 bitsAt = 8 + 2 + entries * 12 + 4, offsetsAt = bitsAt + 6, countsAt = offsetsAt + 4 * strips;
+    const quint32 dataAt = countsAt + 4 * strips;
+    QByteArray b;
+    auto le16 = [&b](quint32 v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    auto le32 = [&b, &le16](quint32 v) { le16(v & 0xFFFF), le16(v >> 16); };
+    auto entry = [&](quint32 tag, quint32 type, quint32 count, quint32 value) {
+        le16(tag), le16(type), le32(count);
+        if (type == 3 && count == 1) le16(value), le16(0);
+        else le32(value);
+    };
+    b.append("II*", 3).append('\0');
+    le32(8);
+    le16(entries);
+    entry(256, 4, 1, quint32(width)), entry(257, 4, 1, quint32(height)), entry(258, 3, 3, bitsAt);
+    entry(259, 3, 1, 1), entry(262, 3, 1, 2), entry(273, 4, quint32(strips), offsetsAt), entry(277, 3, 1, 3);
+    entry(278, 4, 1, quint32(rowsPerStrip)), entry(279, 4, quint32(strips), countsAt), entry(284, 3, 1, 1);
+    entry(339, 3, 1, 1);
+    le32(0);
+    le16(quint32(bits)), le16(quint32(bits)), le16(quint32(bits));
+    quint32 at = dataAt;
+    for (int s = 0; s < strips; ++s) {
+        const quint32 rows = quint32(std::min(rowsPerStrip, height - s * rowsPerStrip));
+        le32(s + 1 == strips && lastStripAt > 0 ? lastStripAt : at);
+        at += rows * rowBytes;
+    }
+    for (int s = 0; s < strips; ++s)
+        le32(quint32(wholeLastCount ? rowsPerStrip : std::min(rowsPerStrip, height - s * rowsPerStrip)) * rowBytes);
+    for (quint32 i = 0; i < quint32(height) * rowBytes; ++i) b.append(char((i * 7u) & 0xFF));
+    return b;
+}
+
+// A Netpbm or PFM file: its header line as given, then `dataBytes` bytes of pixels.
+inline QByteArray Netpbm(const QByteArray& header, qint64 dataBytes) {
+    return header + QByteArray(int(dataBytes), '\x33');
 }
 
 // Builds the corpus in `folder` (made if missing).

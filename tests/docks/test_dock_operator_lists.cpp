@@ -11,7 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -524,4 +526,37 @@ TEST(DockOperatorLists, LayerModeBrowserRunsTheVariantBrowserModally) {
             EXPECT_EQ(combo->currentIndex(), combo->count() - 1) << c.name;  // left where the rendering ended
         }
     }
+}
+
+// A preset of 20,000 operators (the size of a hostile preset file) takes its rows in linear time:
+// one icon refresh for the whole stack, icons looked up once. The stack refreshed its icons for
+// every added row, and 2,000 operators took half a minute.
+TEST(DockOperatorLists, ALongPresetTakesItsRowsInLinearTime) {
+    ListsFixture f(false);
+    HDRPostProcessingDockWidget& d = *f.dock;
+    ASSERT_GT(d.catalogue().size(), 2);
+    constexpr int kOperators = 20000;
+    for (int i = 0; i < kOperators; ++i) {
+        PPOperator op = d.catalogue().templateOperator(i % 3);
+        op.bActive = i % 5 != 0;
+        f.pp.m_vOperators.push_back(std::move(op));
+    }
+    // The program's icon theme: each look-up searches its folders.
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("silk"));
+    QElapsedTimer timer;
+    timer.start();
+    d.setPostProcessing(&f.pp);
+    EXPECT_LT(timer.elapsed(), 15000);
+    QIcon::setThemeName(theme);
+    ASSERT_EQ(d.stackList()->count(), kOperators);
+    // Every row has its icon and tooltip, and the rows keep their active state.
+    for (int i : {0, 1, kOperators / 2, kOperators - 1}) {
+        const QListWidgetItem* row = d.stackList()->item(i);
+        EXPECT_EQ(row->checkState(), i % 5 != 0 ? Qt::Checked : Qt::Unchecked) << i;
+        EXPECT_TRUE(row->toolTip().contains(QCoreApplication::translate("HDRPostProcessingDockWidget", "Layer Effekt: ")))
+            << i;
+    }
+    EXPECT_EQ(d.stackList()->currentRow(), 0);
+    d.setPostProcessing(nullptr);
 }

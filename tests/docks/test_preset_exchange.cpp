@@ -139,10 +139,26 @@ TEST_F(PresetExchangeTest, ClassificationOfOfferedFiles) {
         // Without all four version keys only the header counts.
         {"threekeys.ini",
          ExchangeHeader("vintage", "Neu", "400", "VersionFamily=7\nVersionMajor=9\nVersionMinor=99\n"), 0},
+        // Parts beyond their range or no number are incompatible, never wrapped into an old version.
+        {"hugemajor.ini",
+         ExchangeHeader("vintage", "Neu", "400",
+                        "VersionFamily=6\nVersionMajor=92233720368547758\nVersionMinor=0\nVersionBuild=0\n"),
+         4},
+        {"negativebuild.ini",
+         ExchangeHeader("vintage", "Neu", "400", "VersionFamily=6\nVersionMajor=4\nVersionMinor=33\nVersionBuild=-5\n"),
+         4},
+        {"textminor.ini",
+         ExchangeHeader("vintage", "Neu", "400", "VersionFamily=6\nVersionMajor=4\nVersionMinor=x\nVersionBuild=1\n"),
+         4},
         {"x_pp_va_1.ini", ExchangeHeader("vintage", "Neu", "400", kExchangeV), 6},
         {"system.ini", ExchangeHeader("lomo", "Satt", "100"), 5},
         {"user.ini", ExchangeHeader("user", "Meins", "300"), 5},
         {"othername.ini", ExchangeHeader("user", "Meins!", "300"), 0},
+        // What the preset reader refuses is faulty: a file cut off inside its last line, and a
+        // 20 MB file (far beyond any preset), however sound their keys.
+        {"truncated.ini", ExchangeHeader("vintage", "Neu", "400", kExchangeV).chopped(1), 3},
+        {"oversized.ini",
+         ExchangeHeader("vintage", "Neu", "400", kExchangeV) + "[Padding]\nText=" + QByteArray(20 << 20, 'x') + "\n", 3},
     };
     for (const SClassCase& c : cases) {
         ExchangeWrite(m_Offer + c.file, c.content);

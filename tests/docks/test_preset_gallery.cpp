@@ -117,6 +117,10 @@ protected:
                          [this](CPostProcessing*, HDRPresetGroupBox* tile) {
                              m_Applied.push_back(tile);
                              m_pDock->resetCalculatedStates();
+                             if (!tile) {  // the plain recipe: the picture as it is
+                                 m_Current = m_Master;
+                                 return;
+                             }
                              tile->m_bCalculated = true;
                              int index = 0;
                              while (m_pDock->presetGroupBox(index) != tile) ++index;
@@ -315,6 +319,17 @@ TEST_F(PresetGalleryTest, BrowserShowsTheUserPresetsAndAppliesTheChosenOne) {
     m_pDock->presetBrowserButtonClicked();
     ASSERT_EQ(m_Applied.size(), 4u);
     EXPECT_EQ(m_Applied.back(), third);
+
+    // Without a preset chosen before, closing goes back to the plain recipe: the browser's runs
+    // leave no preset applied.
+    m_pDock->resetLabelHighlights();
+    m_pDock->resetCalculatedStates();
+    m_Applied.clear();
+    QTimer::singleShot(0, &m_Browser, [this] { m_Browser.cancel(); });
+    m_pDock->presetBrowserButtonClicked();
+    ASSERT_EQ(m_Applied.size(), 4u);
+    EXPECT_EQ(m_Applied.back(), nullptr);
+    EXPECT_EQ(m_pDock->selectedPresetGroupBox(), nullptr);
 
     // Nothing shown: "Leere Auswahl" and no browser.
     m_pDock->m_pSearchLineEdit->setText("passt auf nichts");

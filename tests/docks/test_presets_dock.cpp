@@ -127,17 +127,19 @@ protected:
         QObject::connect(m_pDock.get(),
                          qOverload<CPostProcessing*, HDRPresetGroupBox*>(&HDRPresetsDockWidget::updatePostProcessing),
                          [this](CPostProcessing* pp, HDRPresetGroupBox* tile) {
-                             EXPECT_EQ(pp, tile->postProcessing());
+                             // No tile: the plain recipe.
+                             EXPECT_EQ(pp, tile ? tile->postProcessing() : m_pDock->plainPostProcessing());
                              m_Signals.push_back({tile, 2});
-                             tile->m_bCalculated = true;  // as the main window does
+                             m_pDock->resetCalculatedStates();
+                             if (tile) tile->m_bCalculated = true;  // as the main window does
                          });
         QObject::connect(
             m_pDock.get(),
             qOverload<CPostProcessing*, HDRPresetGroupBox*, bool>(&HDRPresetsDockWidget::updatePostProcessing),
             [this](CPostProcessing* pp, HDRPresetGroupBox* tile, bool preview) {
-                EXPECT_EQ(pp, tile->postProcessing());
+                EXPECT_EQ(pp, tile ? tile->postProcessing() : m_pDock->plainPostProcessing());
                 m_Signals.push_back({tile, preview ? 4 : 3});
-                if (preview) tile->renderPreview();  // the main window renders the selected tile
+                if (preview && tile) tile->renderPreview();  // the main window renders the selected tile
             });
     }
 
@@ -312,7 +314,8 @@ TEST_F(PresetsDockTest, NoSystemPresetCallsTheHandlerAndTheEmptyDockStaysUsable)
     m_pDock->clearPreviews();
     m_pDock->m_pSearchLineEdit->setText("x");
     EXPECT_EQ(m_pDock->selectedPresetGroupBox(), nullptr);
-    EXPECT_TRUE(m_Signals.empty());
+    // Only the plain recipe is ever applied.
+    for (const auto& signal : m_Signals) EXPECT_EQ(signal.tile, nullptr);
 }
 
 TEST_F(PresetsDockTest, CategoryClicksSelectApplyAndKeepTheHighlightedTile) {
@@ -589,9 +592,23 @@ TEST_F(PresetsDockTest, InvalidateRefreshesTheSelectedTileFirstThenTicksFollowTh
     SPresetsPhoto photo;
     g_pPostProcessingSource = &photo.exposure;
 
-    // Nothing calculated or highlighted: the first shown tile is highlighted, refreshed and applied.
-    m_pDock->invalidatePreviews();
+    // Nothing calculated: no preset has been chosen, the plain recipe is applied again and no
+    // tile is highlighted; the tile pictures start.
     HDRPresetGroupBox* first = m_pDock->presetGroupBox(0);
+    first->setHighlighted(true);  // a highlight alone is no choice
+    m_pDock->invalidatePreviews();
+    ASSERT_EQ(m_Signals.size(), 1u);
+    EXPECT_EQ(m_Signals[0].tile, nullptr);
+    EXPECT_EQ(m_Signals[0].kind, 3);
+    EXPECT_EQ(m_pDock->selectedPresetGroupBox(), nullptr);
+    EXPECT_TRUE(m_pDock->m_PreviewTimer.isActive());
+    EXPECT_EQ(m_pDock->m_PreviewTimer.interval(), 20);
+    for (int i = 0; i < m_pDock->presetGroupBoxCount(); ++i) EXPECT_FALSE(m_pDock->presetGroupBox(i)->m_bPreviewDone);
+
+    // The calculated tile is highlighted, refreshed first and applied.
+    m_Signals.clear();
+    first->m_bCalculated = true;
+    m_pDock->invalidatePreviews();
     ASSERT_EQ(m_Signals.size(), 2u);
     EXPECT_EQ(m_Signals[0].tile, first);
     EXPECT_EQ(m_Signals[0].kind, 4);
@@ -599,9 +616,8 @@ TEST_F(PresetsDockTest, InvalidateRefreshesTheSelectedTileFirstThenTicksFollowTh
     EXPECT_EQ(m_Signals[1].kind, 3);
     EXPECT_TRUE(first->isHighlighted());
     EXPECT_TRUE(first->m_bPreviewDone);
-    EXPECT_TRUE(m_pDock->m_PreviewTimer.isActive());
-    EXPECT_EQ(m_pDock->m_PreviewTimer.interval(), 20);
     for (int i = 1; i < m_pDock->presetGroupBoxCount(); ++i) EXPECT_FALSE(m_pDock->presetGroupBox(i)->m_bPreviewDone);
+    first->m_bCalculated = false;
 
     // A calculated tile wins over the first shown one.
     m_Signals.clear();
@@ -660,6 +676,7 @@ TEST_F(PresetsDockTest, NoTickRendersWhileHiddenOrWhileAnotherRunIsInProgress) {
     };
     SPresetsPhoto photo;
     g_pPostProcessingSource = &photo.exposure;
+    m_pDock->presetGroupBox(0)->m_bCalculated = true;  // the applied preset's picture comes first
     m_pDock->invalidatePreviews();
     auto doneCount = [this] {
         int n = 0;
@@ -926,6 +943,9 @@ TEST_F(PresetsDockTest, ProjectKeepsSelectionScrollFiltersAndChangedPresets) {
     HDRPresetGroupBox* user = Tile("lumorapp_vu_000002.ini");
     user->postProcessing()->m_sDisplayName = "Mein Geändert";
     user->setResetEnabled(true);
+    PPOperator plainOperator;
+    plainOperator.Kernel = "MP_calcPixelContrast";
+    m_pDock->plainPostProcessing()->m_vOperators.push_back(plainOperator);
     {
         QSettings settings(project.path() + "/project.ini", QSettings::IniFormat);
         m_pDock->SaveProject(settings, data);
@@ -936,8 +956,14 @@ TEST_F(PresetsDockTest, ProjectKeepsSelectionScrollFiltersAndChangedPresets) {
         for (int i = 0; i < m_pDock->m_apFilterButtons.size(); ++i)
             EXPECT_EQ(settings.value(QString("Filter/Button%1").arg(i)).toBool(), i == 0 || i == 3) << i;
     }
+    // The selected preset is stored unchanged too, and the plain recipe.
     EXPECT_EQ(QDir(data).entryList(QDir::Files, QDir::Name),
-              QStringList({"lumorapp_v3_b_vintage.ini", "lumorapp_vu_000002.ini", "notes.txt"}));
+              QStringList({"lumorapp_plain.ini", "lumorapp_v3_b_vintage.ini", "lumorapp_v3_c_vintage.ini",
+                           "lumorapp_vu_000002.ini", "notes.txt"}));
+    // The selected preset's own file changes before the project is opened again (an edit saved
+    // in a later run): the project keeps the stack it was saved with.
+    const QString selectedOwn = m_System + "lumorapp_v3_c_vintage.ini";
+    WritePresetFile(selectedOwn, PresetText("vintage", "Später", ""));
     QFile own(m_System + "lumorapp_v3_b_vintage.ini");
     ASSERT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(own.readAll(), systemBefore);
@@ -968,6 +994,10 @@ TEST_F(PresetsDockTest, ProjectKeepsSelectionScrollFiltersAndChangedPresets) {
     EXPECT_TRUE(Tile("lumorapp_vu_000001.ini")->m_pSaveButton->isEnabled());
     EXPECT_EQ(Tile("lumorapp_vu_000002.ini")->postProcessing()->m_sDisplayName, "Mein Zweites");
     EXPECT_FALSE(Tile("lumorapp_v3_a_lomo.ini")->m_pResetButton->isEnabled());
+    EXPECT_EQ(Tile("lumorapp_v3_c_vintage.ini")->postProcessing()->m_sDisplayName, "Alt");
+    EXPECT_FALSE(Tile("lumorapp_v3_c_vintage.ini")->m_pResetButton->isEnabled());
+    ASSERT_EQ(m_pDock->plainPostProcessing()->m_vOperators.size(), 1u);
+    EXPECT_EQ(m_pDock->plainPostProcessing()->m_vOperators[0].Kernel, "MP_calcPixelContrast");
     EXPECT_TRUE(m_Signals.empty());  // loading applies nothing by itself
 
     m_pDock->invalidatePreviews();
@@ -978,6 +1008,12 @@ TEST_F(PresetsDockTest, ProjectKeepsSelectionScrollFiltersAndChangedPresets) {
     EXPECT_EQ(m_Signals[1].tile, m_pDock->presetGroupBox(2));
     EXPECT_EQ(m_Signals[1].kind, 3);
     m_pDock->stopPreviewGeneration();
+
+    // The project reset: no preset chosen and the plain recipe empty again.
+    m_pDock->reloadAllPresets();
+    EXPECT_EQ(m_pDock->selectedPresetGroupBox(), nullptr);
+    for (int i = 0; i < m_pDock->presetGroupBoxCount(); ++i) EXPECT_FALSE(m_pDock->presetGroupBox(i)->m_bCalculated);
+    EXPECT_TRUE(m_pDock->plainPostProcessing()->m_vOperators.empty());
 }
 
 // Loading repairs filter states that would show nothing or hide the selected preset.

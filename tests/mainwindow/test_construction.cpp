@@ -16,6 +16,7 @@
 
 #include "gui_buttons.h"
 #include "gui_inputs.h"
+#include "gui_mnemonics.h"
 #include "docks/compare_dock.h"
 #include "mainwindow/hdr_statistic.h"
 #include "mainwindow/hdr_statistic_window.h"
@@ -55,8 +56,8 @@ QStringList Entries(const QMenu* menu) {
     for (QAction* action : menu->actions()) {
         if (action->isSeparator()) entries << "|";
         else if (action->menu() && action == action->menu()->menuAction())
-            entries << "[" + action->menu()->title() + "]";
-        else entries << action->text();
+            entries << "[" + GUI::WithoutMnemonic(action->menu()->title()) + "]";
+        else entries << GUI::WithoutMnemonic(action->text());
     }
     return entries;
 }
@@ -234,7 +235,7 @@ TEST_F(ConstructionTest, ActionsCarryTheirTextsIconsAndStates) {
         {"propertiesAct", "Einstellungen...", E},
         {"resetInterfaceSettingsAct", "Interface", E},
         {"statisticAct", "Statistik", E},
-        {"aboutAct", "Über dieses Programm...", 0},
+        {"aboutAct", "Über dieses Programm...", E},
         {"showInfoAct", "Informationsfenster", C},
         {"showExifAct", "Exif", C},
         {"showFullscreenAct", "Interface ein/ausblenden", C},
@@ -249,7 +250,7 @@ TEST_F(ConstructionTest, ActionsCarryTheirTextsIconsAndStates) {
     for (const auto& a : actions) {
         QAction* action = m_pWindow->actionByName(a.name);
         ASSERT_NE(action, nullptr) << a.name;
-        EXPECT_EQ(action->text(), QString::fromUtf8(a.text)) << a.name;
+        EXPECT_EQ(GUI::WithoutMnemonic(action->text()), QString::fromUtf8(a.text)) << a.name;
         EXPECT_EQ(action->isCheckable(), bool(a.state & C)) << a.name;
         EXPECT_EQ(action->isChecked(), bool(a.state & K)) << a.name;
         EXPECT_EQ(action->isEnabled(), bool(a.state & E)) << a.name;
@@ -271,7 +272,7 @@ TEST_F(ConstructionTest, ActionsCarryTheirTextsIconsAndStates) {
 
 TEST_F(ConstructionTest, MenusInTheirOrder) {
     QStringList bar;
-    for (QAction* action : m_pWindow->menuBar()->actions()) bar << action->text();
+    for (QAction* action : m_pWindow->menuBar()->actions()) bar << GUI::WithoutMnemonic(action->text());
     EXPECT_EQ(bar, QStringList({"Datei", "Bearbeiten", "Ansicht", "Extras", "Addons", "Information"}));
     EXPECT_EQ(
         Entries(m_pWindow->findChild<QMenu*>("m_pFileMenu")),

@@ -246,7 +246,7 @@ TEST_F(ImagesTest, OpeningAnImageKeepsTheWindowAnswering) {
     EXPECT_FALSE(m_pWindow->showImageFile(Hostile::Fixture("freeimage-hang.exr"), &error));
     timer.stop();
     ImageFile::SetDecoderProgram(QString());
-    ImageFile::SetDecoderTimeLimits(60, 120000);
+    ImageFile::SetDecoderTimeLimits(ImageFile::kDecoderCpuSeconds, ImageFile::kDecoderWallMilliseconds);
 
     EXPECT_GT(ticks, 10);
     EXPECT_TRUE(error.startsWith("freeimage-hang.exr: ")) << error.toStdString();

@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
+#include <QTest>
 #include <QToolBar>
 
 #include "gui_desktop.h"
@@ -261,19 +263,35 @@ TEST_F(LayoutTest, WindowTitle) {
     MP_UI_SetBatchMode(0);
 }
 
-TEST_F(LayoutTest, ClosingIsRefusedWhileACalculationRuns) {
+// Closing while a calculation or playback runs (inside the event that closes) is put off: the run
+// is asked to stop, nothing is saved meanwhile, and the window closes by itself once it has ended.
+TEST_F(LayoutTest, ClosingWaitsForARunningCalculationToStop) {
     auto window = NewMainWindow();
     window->show();
+    MP_UI_SetStopRequest(0);
+    MP_UI_SetAbort(0);
     MP_UI_SetProcessState(1);
     CCoutCapture capture;
     EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(MP_UI_GetStopRequest(), 1);
+    EXPECT_EQ(MP_UI_GetAbort(), 1);
+    QTest::qWait(300);  // still running: the close keeps waiting
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(capture.Text().empty()) << capture.Text();
     EXPECT_FALSE(QFile::exists(WindowIni()));
     MP_UI_SetProcessState(0);
     MP_UI_SetAnimMode(1);
+    QTest::qWait(300);
+    EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->close());
     MP_UI_SetAnimMode(0);
-    EXPECT_TRUE(window->close());
+    // The run has returned: the window closes within the promised time without another request.
+    QElapsedTimer timer;
+    timer.start();
+    while (window->isVisible() && timer.elapsed() < 2000) QTest::qWait(20);
+    EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(QFile::exists(WindowIni()));
+    MP_UI_SetStopRequest(0);
+    MP_UI_SetAbort(0);
 }

@@ -226,6 +226,19 @@ TEST_F(OpenTest, AFileThatCannotBeReadIsNamedAndLeavesTheSeries) {
     }
 }
 
+// A damaged file opened with a good one: the good one makes the series, and the window says
+// which file was left out and why.
+TEST_F(OpenTest, ADamagedFileBesideAGoodOneIsNamedWithItsReason) {
+    const QString photo = Make("good photo.jpg", FIF_JPEG);
+    const QByteArray bytes = ReadFile(Make("source.jpg", FIF_JPEG));
+    WriteFile(m_Folder.filePath("cut short.jpg"), bytes.left(bytes.size() / 2));
+    m_pWindow->loadExposureLatitude({m_Folder.filePath("cut short.jpg"), photo});
+    ExpectShown(photo, 640, 520);
+    ASSERT_EQ(m_Messages.size(), 1) << m_Messages.join('|').toStdString();
+    EXPECT_TRUE(m_Messages[0].contains("cut short.jpg: Die Datei endet, bevor die Bilddaten vollständig sind"))
+        << m_Messages[0].toStdString();
+}
+
 TEST_F(OpenTest, FilterModeRefusesNewImages) {
     const QString photo = Make("a.jpg", FIF_JPEG);
     m_pWindow->m_sStartMode = "FILTER";

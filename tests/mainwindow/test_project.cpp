@@ -28,6 +28,7 @@
 #include "hdr/mp_exposure_coding.h"
 #include "docks/compare_window.h"
 #include "docks/hdr_preset_groupbox.h"
+#include "docks/hdr_image_preview.h"
 #include "docks/panorama_view.h"
 #include "docks/hdr_presets_dock.h"
 #include "gui_buttons.h"
@@ -280,6 +281,45 @@ TEST_F(ProjectFiles, PresetsDockStateTravelsWithTheProject) {
     EXPECT_TRUE(m_pWindow->resetProject());
     EXPECT_EQ(dock->presetGroupBox(1)->postProcessing()->m_sDisplayName, original);
     EXPECT_FALSE(dock->presetGroupBox(1)->m_pResetButton->isEnabled());
+}
+
+// A project opened in post-processing mode shows its recipe's result at once, also when that
+// recipe was the one applied before the reset; a project saved without a chosen preset comes
+// back with the plain recipe and its filters.
+TEST_F(ProjectFiles, AReopenedProjectShowsItsRecipeAtOnce) {
+    OpenSeries();
+    m_pWindow->m_pExposureSeries->HasHDRInputChanged(true);
+    m_pWindow->m_pExposureSeries->CalcHDRImage(true);
+    HDRPresetsDockWidget* dock = WindowPart<HDRPresetsDockWidget>(*m_pWindow, "m_pPresetsDockWidget");
+    auto* preview = WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview");
+    ASSERT_TRUE(dock && preview);
+    ASSERT_GE(dock->presetGroupBoxCount(), 3);
+    HDRPresetGroupBox* tile = dock->presetGroupBox(2);
+    tile->setHighlighted(true);
+    emit dock->updatePostProcessing(tile->postProcessing(), tile);
+    ASSERT_EQ(m_pWindow->m_pPostProcessing, tile->postProcessing());
+    const QImage shown = preview->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    ASSERT_TRUE(Save()) << m_pWindow->projectFiles().lastError().toStdString();
+
+    ASSERT_TRUE(Reopen()) << m_pWindow->projectFiles().lastError().toStdString();
+    ASSERT_TRUE(m_pWindow->isPostProcessingMode());
+    EXPECT_EQ(m_pWindow->m_pPostProcessing, tile->postProcessing());
+    EXPECT_EQ(dock->selectedPresetGroupBox(), tile);
+    EXPECT_EQ(preview->pixmap().toImage(), shown) << "the reopened project does not show its result";
+    EXPECT_FALSE(tile->m_pResetButton->isEnabled()) << "an unchanged preset reads back as changed";
+
+    // Without a chosen preset: the plain recipe with the filter added to it.
+    dock->applyPlainRecipe();
+    PPOperator added = tile->postProcessing()->m_vOperators.at(0);
+    dock->plainPostProcessing()->m_vOperators.push_back(added);
+    ASSERT_TRUE(Save()) << m_pWindow->projectFiles().lastError().toStdString();
+    ASSERT_TRUE(Reopen()) << m_pWindow->projectFiles().lastError().toStdString();
+    EXPECT_EQ(dock->selectedPresetGroupBox(), nullptr);
+    EXPECT_EQ(m_pWindow->m_pPostProcessing, dock->plainPostProcessing());
+    ASSERT_EQ(dock->plainPostProcessing()->m_vOperators.size(), 1u);
+    EXPECT_EQ(dock->plainPostProcessing()->m_vOperators[0].Kernel, added.Kernel);
+    EXPECT_FALSE(preview->pixmap().isNull());
 }
 
 TEST_F(ProjectFiles, CompressedProjectReadsBackAsTheCodingLeavesIt) {

@@ -110,12 +110,19 @@ TEST_F(ProjectFilesContract, ReaderRefusalsShowTheirBoxClearThePathAndKeepTheWor
     const QByteArray saved = ReadFile(m_sPath);
     struct Case {
         const char* what;
-        const char* key;  // raised above this program's value; null: the data folder is removed
+        const char* key;  // set to the value below; null: the data folder is removed
+        const char* value;
         const char* log;
     } cases[] = {
-        {"missing data folder", nullptr, "incomplete:Projektdateien unvollständig.|title"},
-        {"newer container", "Version", "warning:Projektdateien sind nicht kompatibel."},
-        {"newer program", "VersionMajor", "warning:Projektversion ist nicht kompatibel."},
+        {"missing data folder", nullptr, nullptr, "incomplete:Projektdateien unvollständig.|title"},
+        {"newer container", "Version", "999", "warning:Projektdateien sind nicht kompatibel."},
+        {"newer program", "VersionMajor", "999", "warning:Projektversion ist nicht kompatibel."},
+        // Values whose product overflowed the combined version and passed as an old one.
+        {"major overflowing", "VersionMajor", "92233720368547758", "warning:Projektversion ist nicht kompatibel."},
+        {"major beyond 64 bits", "VersionMajor", "922337203685477580799", "warning:Projektversion ist nicht kompatibel."},
+        {"negative major", "VersionMajor", "-1", "warning:Projektversion ist nicht kompatibel."},
+        {"minor out of range", "VersionMinor", "100", "warning:Projektversion ist nicht kompatibel."},
+        {"build not a number", "VersionBuild", "3822x", "warning:Projektversion ist nicht kompatibel."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,7 +132,7 @@ TEST_F(ProjectFilesContract, ReaderRefusalsShowTheirBoxClearThePathAndKeepTheWor
         if (c.key) {
             const QRegularExpression line(QStringLiteral("(?m)^%1=.*$").arg(QLatin1String(c.key)));
             ASSERT_TRUE(text.contains(line));
-            text.replace(line, QStringLiteral("%1=999").arg(QLatin1String(c.key)));
+            text.replace(line, QStringLiteral("%1=%2").arg(QLatin1String(c.key), QLatin1String(c.value)));
         }
         WriteFile(m_sPath, text.toUtf8());
         QDir().mkpath(m_sData);

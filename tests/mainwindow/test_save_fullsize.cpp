@@ -22,6 +22,8 @@
 #include "app/progress.h"
 #include "core/mp_settings.h"
 #include "docks/hdr_image_preview.h"
+#include "docks/hdr_preset_groupbox.h"
+#include "docks/hdr_presets_dock.h"
 #include "gui_buttons.h"
 #include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
@@ -196,9 +198,10 @@ TEST_F(SaveFullSize, TheRawModuleSavesAnUndoPointFirstWhenTheOptionsSaySo) {
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join("\n").toStdString();
 }
 
-// A save straight after a load, before anything has computed the post-processing result, writes
-// the result the window shows (the post-processed picture), the same as any later save.
-TEST(SaveAfterLoad, TheFirstSaveWritesTheDisplayedResult) {
+// A save straight after a load writes the picture as it is: no look is applied before the user
+// chooses one, and the view shows the same picture. With a preset chosen, the file holds the
+// full-size result that the view shows.
+TEST(SaveAfterLoad, TheFileIsThePictureUntilAPresetIsChosenThenTheShownResult) {
     ClearSettingsFolder();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -209,46 +212,66 @@ TEST(SaveAfterLoad, TheFirstSaveWritesTheDisplayedResult) {
     {
         auto window = NewMainWindow();
         window->textures().setSystemTexturesLoaded();
-        int width = 61, height = 37;  // odd sizes: no even-size shortcut hides a fault
-        const QString photo = dir.filePath("small photo.tif");
+        int width = 641, height = 479;  // odd sizes: no even-size shortcut hides a fault
+        const QString photo = dir.filePath("photo.tif");
         FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, width, height);
         ASSERT_NE(bitmap, nullptr);
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bitmap, y));
             for (int x = 0; x < width; ++x)
-                row[x] = FIRGB16{u16(x * 1000 + y), u16(y * 1700), u16(((x * 7) ^ (y * 13)) * 150)};
+                row[x] = FIRGB16{u16(x * 100 + y), u16(y * 130), u16(((x * 7) ^ (y * 13)) * 15)};
         }
         ASSERT_TRUE(FreeImage_Save(FIF_TIFF, bitmap, QFile::encodeName(photo).constData(), 0));
         FreeImage_Unload(bitmap);
         window->loadImage(photo);
         ASSERT_NE(window->m_pExposureSeries, nullptr);
         ASSERT_TRUE(window->isPostProcessingMode());
+        // The picture as the series holds it (the load may widen it to its working size), top
+        // row first as the file stores it.
+        width = window->m_pExposureSeries->WorkingWidth();
+        height = window->m_pExposureSeries->WorkingHeight();
+        SFullSizePicture source;
+        const u16* loaded = window->m_pExposureSeries->WorkingImage();
+        ASSERT_NE(loaded, nullptr);
+        for (int y = height - 1; y >= 0; --y)
+            source.pixels.insert(source.pixels.end(), loaded + size_t(y) * width * 3, loaded + size_t(y + 1) * width * 3);
+        HDRPresetsDockWidget* presets = WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget");
+        ASSERT_NE(presets, nullptr);
+        EXPECT_EQ(presets->selectedPresetGroupBox(), nullptr);
 
         const QString first = dir.filePath("first.tiff");
         ASSERT_TRUE(window->saveResultImage(first));
         const SFullSizePicture saved = FullSizeReadBack(first);
-        // A picture this small is enlarged to the series' minimum working size on loading.
-        width = window->m_pExposureSeries->WorkingWidth();
-        height = window->m_pExposureSeries->WorkingHeight();
         ASSERT_EQ(saved.width, width);
         ASSERT_EQ(saved.height, height);
+        EXPECT_TRUE(saved.pixels == source.pixels) << "the first save differs from the loaded picture";
+        // The view shows the same: the applied (plain) recipe's result, top row first.
+        auto shownPicture = [&] {
+            std::vector<u16> shown;
+            const u16* result = postProcessingResultBuffer();
+            if (!result || postProcessingBufferSize() != std::make_pair(width, height)) return shown;
+            for (int y = height - 1; y >= 0; --y)
+                shown.insert(shown.end(), result + size_t(y) * width * 3, result + size_t(y + 1) * width * 3);
+            return shown;
+        };
+        EXPECT_TRUE(shownPicture() == source.pixels) << "the view does not show the loaded picture";
+        EXPECT_EQ(presets->selectedPresetGroupBox(), nullptr) << "the save chose a preset";
 
-        // The displayed result: the post-processing result the view shows, top row first.
-        const u16* shown = postProcessingResultBuffer();
-        ASSERT_NE(shown, nullptr);
-        ASSERT_EQ(postProcessingBufferSize(), std::make_pair(width, height));
-        std::vector<u16> displayed;
-        for (int y = height - 1; y >= 0; --y)
-            displayed.insert(displayed.end(), shown + size_t(y) * width * 3, shown + size_t(y + 1) * width * 3);
-        EXPECT_TRUE(saved.pixels == displayed) << "the first save differs from the displayed result";
-
-        // The post-processing changes the picture, so the merged image was not written instead.
-        const u16* merged = window->m_pExposureSeries->WorkingImage();
-        EXPECT_FALSE(std::equal(shown, shown + size_t(width) * height * 3, merged));
-
+        // A chosen preset: the file holds the result the view shows, and it is not the picture.
+        HDRPresetGroupBox* tile = nullptr;
+        for (int i = 0; i < presets->presetGroupBoxCount() && !tile; ++i)
+            if (!presets->presetGroupBox(i)->m_bFaulty && presets->presetGroupBox(i)->m_bShown)
+                tile = presets->presetGroupBox(i);
+        ASSERT_NE(tile, nullptr);
+        tile->setHighlighted(true);
+        emit presets->updatePostProcessing(tile->postProcessing(), tile);
+        ASSERT_EQ(window->m_pPostProcessing, tile->postProcessing());
+        const std::vector<u16> shown = shownPicture();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_FALSE(shown == source.pixels) << "the preset left the picture unchanged";
         const QString second = dir.filePath("second.tiff");
         ASSERT_TRUE(window->saveResultImage(second));
-        EXPECT_TRUE(FullSizeReadBack(second).pixels == saved.pixels) << "a later save differs from the first";
+        EXPECT_TRUE(FullSizeReadBack(second).pixels == shown) << "the save differs from the shown result";
         EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     }
     GUI::SetMessageBoxRunner(nullptr);

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "app/checked_ini.h"
+#include "app/settings_notices.h"
 #include "hostile_corpus.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/hdr_statistic.h"
@@ -162,6 +163,66 @@ TEST_F(SettingsChecks, WindowStateIsCheckedBeforeItIsRestored) {
         window = NewMainWindow(&log);
         EXPECT_EQ(log.find("does not check out"), std::string::npos) << log;
     }
+}
+
+// A window state whose restore did not return (the marker written before it is still there, as
+// after a crash inside it) is never restored again: it is dropped with a log line, the marker goes,
+// and the next state the program saves is restored as usual.
+TEST_F(SettingsChecks, AWindowStateWhoseRestoreDidNotFinishIsDropped) {
+    const QString marker = Settings("window.ini.restoring");
+    auto window = NewMainWindow();
+    window->resize(1500, 900);
+    CloseAndDestroy(window);
+    ASSERT_TRUE(ReadFile(Settings("window.ini")).contains("statecheck"));
+    window = NewMainWindow();
+    EXPECT_EQ(window->size(), QSize(1500, 900));
+    EXPECT_FALSE(QFile::exists(marker));  // a restore that returned leaves no marker
+    window.reset();
+
+    WriteFile(marker, "");
+    std::string log;
+    window = NewMainWindow(&log);
+    EXPECT_NE(window->size(), QSize(1500, 900));
+    EXPECT_NE(log.find("restoring the saved window state did not finish at the last start, using the default layout"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_TRUE(QSettings(Settings("window.ini"), QSettings::IniFormat).value("window/state").toByteArray().isEmpty());
+    window->resize(1400, 800);
+    CloseAndDestroy(window);
+
+    window = NewMainWindow(&log);
+    EXPECT_EQ(window->size(), QSize(1400, 800));
+    EXPECT_EQ(log.find("did not finish"), std::string::npos) << log;
+}
+
+// An options file far beyond any real one (a 150 MB file delayed the window by 43 s) or one that
+// cannot be parsed is set aside whole before it is read; the options start from their defaults,
+// and the user is told once.
+TEST_F(SettingsChecks, AnOversizedOrDamagedOptionsFileIsSetAsideAndToldOnce) {
+    const struct {
+        const char* what;
+        QByteArray content;
+    } cases[] = {
+        {"20 MB", "[external]\nsaveformat=1\n[padding]\ntext=" + QByteArray(20 << 20, 'x') + "\n"},
+        {"damaged", "[external\nsaveformat=\"1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearSettingsFolder();
+        SettingsNotices::Reset();
+        WriteFile(Settings("options.ini"), c.content);
+        std::string log;
+        auto window = NewMainWindow(&log);
+        EXPECT_EQ(QFileInfo(Settings("options.ini.damaged")).size(), c.content.size());
+        EXPECT_TRUE(QFileInfo(Settings("options.ini")).isFile());  // the defaults, written anew
+        EXPECT_LT(QFileInfo(Settings("options.ini")).size(), CheckedIni::kMaxBytes);
+        const QStringList told = SettingsNotices::TakePending();
+        ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+        EXPECT_TRUE(told[0].contains("options.ini")) << told[0].toStdString();
+        window.reset();
+    }
+    SettingsNotices::Reset();
 }
 
 // Files of the product family with out-of-range numbers are refused, at once.

@@ -6,14 +6,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMutex>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
+#include <algorithm>
 #include <functional>
 
+#include "gui_mnemonics.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/hdr_statistic.h"
 #include "mainwindow/hdr_statistic_window.h"
@@ -152,9 +155,10 @@ TEST(Translations, MenusToolBarsStartPageAndADialogReadInEnglishAndFrench) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         QTest::qWait(100);
 
-        EXPECT_EQ(window->findChild<QMenu*>("m_pFileMenu")->title(), c.file);
-        EXPECT_EQ(window->findChild<QMenu*>("m_pViewMenu")->title(), c.view);
-        EXPECT_EQ(window->actionByName("exitAct")->text(), c.exit);
+        // Read as shown: the menus' texts carry their keyboard mnemonics.
+        EXPECT_EQ(GUI::WithoutMnemonic(window->findChild<QMenu*>("m_pFileMenu")->title()), c.file);
+        EXPECT_EQ(GUI::WithoutMnemonic(window->findChild<QMenu*>("m_pViewMenu")->title()), c.view);
+        EXPECT_EQ(GUI::WithoutMnemonic(window->actionByName("exitAct")->text()), c.exit);
         EXPECT_EQ(window->findChild<QToolBar*>("toolBar")->windowTitle(), c.toolBar);
         const QString prefix = QString("translations_") + c.locale;
         SaveGrab(window.get(), prefix + "_window");
@@ -164,7 +168,7 @@ TEST(Translations, MenusToolBarsStartPageAndADialogReadInEnglishAndFrench) {
             menu->popup(window->mapToGlobal(QPoint(200, 30)));
             ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
             QTest::qWait(50);
-            SaveGrab(menu, prefix + "_menu_" + menu->title().section(' ', 0, 0).toLower());
+            SaveGrab(menu, prefix + "_menu_" + GUI::WithoutMnemonic(menu->title()).section(' ', 0, 0).toLower());
             for (QAction* action : menu->actions()) {
                 EXPECT_FALSE(action->text().contains("laden") || action->text().contains("speichern"))
                     << action->text().toStdString();
@@ -177,6 +181,43 @@ TEST(Translations, MenusToolBarsStartPageAndADialogReadInEnglishAndFrench) {
                        EXPECT_EQ(dialog->windowTitle(), c.statistics);
                        SaveGrab(dialog, prefix + "_dialog_statistics");
                    });
+        CloseAndDestroy(window);
+    }
+}
+
+TEST(Translations, EveryMenuTitleAndEntryHasItsOwnMnemonicInEveryLanguage) {
+    // The menu bar's entries, then those of each menu as it opens (its sub-menus with it).
+    const auto check = [](const QList<QAction*>& actions, const QString& where) {
+        QSet<QChar> seen;
+        for (QAction* action : actions) {
+            const QString shown = GUI::WithoutMnemonic(action->text());
+            // Entries without a letter or digit ("---", an external editor not set up) cannot have one.
+            if (action->isSeparator() || std::none_of(shown.begin(), shown.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+                continue;
+            const QChar mnemonic = GUI::MnemonicOf(action->text());
+            EXPECT_FALSE(mnemonic.isNull()) << where.toStdString() << ": " << action->text().toStdString();
+            EXPECT_FALSE(seen.contains(mnemonic)) << where.toStdString() << ": " << action->text().toStdString();
+            seen.insert(mnemonic);
+        }
+    };
+    for (const QString& locale : kLocales) {
+        SCOPED_TRACE(locale.toStdString());
+        QTranslator translator;
+        ASSERT_TRUE(LoadTranslation(translator, locale));
+        CInstalledTranslator installed(&translator);
+        ClearSettingsFolder();
+        auto window = NewMainWindow();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        check(window->menuBar()->actions(), "menu bar");
+        for (QAction* title : window->menuBar()->actions()) {
+            QMenu* menu = title->menu();
+            ASSERT_NE(menu, nullptr);
+            emit menu->aboutToShow();
+            check(menu->actions(), menu->objectName());
+            for (QAction* entry : menu->actions())
+                if (entry->menu() && entry->menu() != menu) check(entry->menu()->actions(), entry->menu()->objectName());
+        }
         CloseAndDestroy(window);
     }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/cropdata.h"
+#include "core/mp_imagefile.h"
 #include "mainwindow/resultwriter.h"
 #include "mp_engine.h"
 
@@ -84,11 +85,13 @@ struct BitmapDeleter {
 };
 using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
 
+// A written file read back by the program's own reader (a PFM's rows bottom first, as the format
+// stores them).
 inline Bitmap LoadBack(const QString& path) {
     const QByteArray name = path.toUtf8();
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
     if (fif == FIF_UNKNOWN) return Bitmap();
-    return Bitmap(FreeImage_Load(fif, name.constData(), 0));
+    return Bitmap(ImageFile::LoadInProcess(path, fif).bitmap);
 }
 
 inline FREE_IMAGE_FORMAT FormatOfFile(const QString& path) {

@@ -2,6 +2,7 @@
 // prepared and merged in preview and full mode, at one and at several threads.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/app_state.h"
@@ -189,6 +190,42 @@ TEST_P(SeriesPipeline, ListOfThreeAddsOnlyTheFirstAndReleasesTheRest) {
     EXPECT_EQ(series.Count(), 1);
     for (const SExp& entry : list) EXPECT_EQ(entry.m_pBitmap, nullptr);
     EXPECT_GE(recorder.Find("Es konnten nicht alle Bilder geladen werden."), 0);
+}
+
+// A damaged file of the list is left out with its name and the reader's reason, kept for the
+// window to show; the next good file makes the series. Files left out because the series is full
+// are no problem of theirs.
+TEST_P(SeriesPipeline, DamagedMemberIsLeftOutWithItsReason) {
+    const QString good = WriteJpeg(m_dir.path(), "good.jpg", m_scene, kPipelineWidth, kPipelineHeight);
+    const QString twin = WriteJpeg(m_dir.path(), "twin.jpg", m_scene, kPipelineWidth, kPipelineHeight);
+    QFile whole(good);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = m_dir.filePath("cut short.jpg");
+    QFile damaged(cut);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes.left(bytes.size() / 2));
+    damaged.close();
+
+    CExposureSeries series;
+    VecSExp list(3);
+    list[0].m_strFile = cut;
+    list[1].m_strFile = good;
+    list[2].m_strFile = twin;
+    series.LoadSeries(list);
+    ASSERT_EQ(series.Count(), 1);
+    EXPECT_EQ(series.m_vecExposures[0]->m_strFilePath, good);
+    const QStringList problems = series.LastLoadProblems();
+    ASSERT_EQ(problems.size(), 1) << problems.join(" | ").toStdString();
+    EXPECT_TRUE(problems[0].startsWith("cut short.jpg: Die Datei endet, bevor die Bilddaten vollständig sind"))
+        << problems[0].toStdString();
+
+    VecSExp again(1);
+    again[0].m_strFile = twin;
+    CExposureSeries clean;
+    clean.LoadSeries(again);
+    EXPECT_EQ(clean.Count(), 1);
+    EXPECT_TRUE(clean.LastLoadProblems().isEmpty());
 }
 
 TEST_P(SeriesPipeline, FirstImageBelowMinimumSideIsRefused) {
