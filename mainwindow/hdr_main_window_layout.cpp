@@ -363,9 +363,7 @@ void HDRMainWindow::showWorkspaceAfterLoad(bool fromProject, bool projectInPostP
     m_pInfoDockWidget->setVisible(showInfoAct->isChecked());
     enableAction(showInfoAct, true);
     m_pInfoDockWidgetStart->hide();
-    // A loaded picture can be saved from the menu and its shortcut as well as by the tool button.
-    for (QAction* action : {saveProjectAsAct, frameColorAct, setUndoAct, timelineWindowAct, saveResultImageAct})
-        enableAction(action, true);
+    for (QAction* action : {saveProjectAsAct, frameColorAct, setUndoAct, timelineWindowAct}) enableAction(action, true);
     updateToolBar(true);
     setDockMode(seriesMode ? 1 : 3);
     // The exposure dock and the actions that need a picture (post-processing, RAW adjustment,
