@@ -183,3 +183,21 @@ int MP_CalcSPEffects_ColorIntensity(const SPEffectsParams* params, int slot, int
                                     const u32* columnMap, const u32* rowMap, int smartMode);
 int MP_CalcSPEffects_ColorIntensity_Neg(const SPEffectsParams* params, int slot, int x0, int y0, int x1, int y1,
                                         const u32* columnMap, const u32* rowMap, int smartMode);
+
+// ---- Colour effects -----------------------------------------------------------------------------
+// Colour filter of colour-filter layer `layer` (cf_mask, cf_intensity): brightens pixels near the
+// hue (degrees), darkens the opposite colours and keeps grey, scaling a pixel's three channels
+// by one factor. The pipeline passes the layer's colour of SP_ColorFilterColours.
+int MP_CalcSPEffects_ColorFilter(const SPEffectsParams* params, int layer, int x0, int y0, int x1, int y1,
+                                 const u32* columnMap, const u32* rowMap, float hue, float width);
+// Tint of colorize layer `layer` with its target colour through a tone curve of its brightness,
+// its contrast and luminance, plainly mixed or through its blend mode (cz_blend_mode above 0).
+// The tone curve is recomputed at every call.
+int MP_CalcSPEffects_Colorize(const SPEffectsParams* params, int layer, int x0, int y0, int x1, int y1,
+                              const u32* columnMap, const u32* rowMap);
+// Brings back the colour of `unprocessed` while keeping the current brightness (slot 5).
+int MP_CalcSPEffects_ColorShift(const SPEffectsParams* params, int slot, int x0, int y0, int x1, int y1,
+                                const u32* columnMap, const u32* rowMap);
+// Mixes `unprocessed` back in (slot 0).
+int MP_CalcSPEffects_OriginalBlend(const SPEffectsParams* params, int slot, int x0, int y0, int x1, int y1,
+                                   const u32* columnMap, const u32* rowMap);
