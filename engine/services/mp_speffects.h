@@ -201,3 +201,27 @@ int MP_CalcSPEffects_ColorShift(const SPEffectsParams* params, int slot, int x0,
 // Mixes `unprocessed` back in (slot 0).
 int MP_CalcSPEffects_OriginalBlend(const SPEffectsParams* params, int slot, int x0, int y0, int x1, int y1,
                                    const u32* columnMap, const u32* rowMap);
+
+// ---- Detail, red-eye and beauty effects ---------------------------------------------------------
+// These compare each pixel with its neighbourhood in `luminance`, a width x height plane of the
+// destination's brightness ((R + G + B) x 5461 >> 14) that the caller prepares just before the
+// call: unblurred for Sharpen (over the region plus one pixel), blurred for Details, Details_Neg
+// and Beauty (over the region plus the blur's reach). The smart workers pull large changes back
+// towards the unchanged value.
+//
+// Sharpen (slot 6): edges by the 3 x 3 neighbourhood, the map's edge repeated.
+int MP_CalcSPEffects_Sharpen(const SPEffectsParams* params, int slot, int x0, int y0, int x1, int y1,
+                             const u32* columnMap, const u32* rowMap, const u16* luminance, int smartMode);
+// Details (slot 8): raises local contrast in the mid-tones, on the brightness only.
+int MP_CalcSPEffects_Details(const SPEffectsParams* params, int slot, int x0, int y0, int x1, int y1,
+                             const u32* columnMap, const u32* rowMap, const u16* luminance, int smartMode);
+// Details_Neg (slot 9): lowers local contrast, at 0.75 of the slot's intensity.
+int MP_CalcSPEffects_Details_Neg(const SPEffectsParams* params, int slot, int x0, int y0, int x1, int y1,
+                                 const u32* columnMap, const u32* rowMap, const u16* luminance, int smartMode);
+// Beauty (slot 13): the detail reduction at 0.5 of the slot's intensity.
+int MP_CalcSPEffects_Beauty(const SPEffectsParams* params, int slot, int x0, int y0, int x1, int y1,
+                            const u32* columnMap, const u32* rowMap, const u16* luminance, int smartMode);
+// Redeyes (slot 12): pulls red towards the mean of green and blue, the more the redder the pixel;
+// green and blue stay as they are.
+int MP_CalcSPEffects_Redeyes(const SPEffectsParams* params, int slot, int x0, int y0, int x1, int y1,
+                             const u32* columnMap, const u32* rowMap);

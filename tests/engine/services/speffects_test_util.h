@@ -33,8 +33,15 @@ struct SPCase {
         p.destination = image.data();
         p.brush_x = p.brush_y = -1;
     }
+    // Points the record at the current buffers (after an assignment that replaced them).
+    SPEffectsParams* Bind() {
+        params->unprocessed = original.data();
+        params->source = params->destination = image.data();
+        return params.get();
+    }
     // Puts the mask into effect slot `slot` with the intensity.
     SPEffectsParams* Slot(int slot, float intensity) {
+        Bind();
         params->fx_mask[slot] = mask.data();
         params->fx_active[slot] = 1;
         params->fx_intensity[slot] = intensity;

@@ -136,6 +136,7 @@ std::vector<ColourCase> ColourCases() {
         const SPColorFilterColour col = SP_ColorFilterColours[layer];
         cases.push_back({"ColorFilter " + std::to_string(layer),
                          [layer, col](SPCase& c, float intensity) {
+                             c.Bind();
                              c.params->cf_mask[layer] = c.mask.data();
                              c.params->cf_intensity[layer] = intensity;
                              return MP_CalcSPEffects_ColorFilter(c.params.get(), layer, 0, 0, c.width, c.height,
@@ -149,7 +150,7 @@ std::vector<ColourCase> ColourCases() {
     for (const Tint& t : tints) {
         cases.push_back({"Colorize mode " + std::to_string(t.blendMode) + " brightness " + std::to_string(t.brightness),
                          [t](SPCase& c, float intensity) {
-                             SPEffectsParams& p = *c.params;
+                             SPEffectsParams& p = *c.Bind();
                              p.cz_mask[3] = c.mask.data();
                              p.cz_intensity[3] = intensity;
                              p.cz_red[3] = t.red;
