@@ -85,35 +85,35 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QString& commandLine, cons
     : HDRMainWindow(openCLFailed, commandLine.isEmpty() ? QStringList() : QStringList{commandLine}, operatingSystem) {}
 
 HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, const QString& operatingSystem)
-    : QMainWindow(nullptr), m_bOpenCLFailed(openCLFailed) {
+    : QMainWindow(nullptr) {
+    m_Start.openCLFailed = openCLFailed;
     InitMainWindowResource();
     setDockOptions(QMainWindow::DockOptions());
     setMinimumSize(1360, 750);
 
-    m_sOperatingSystem = operatingSystem;
-    m_sOpenCLVersion = openCLFailed ? QString() : OpenCLManager::instance()->deviceVersion();
-    m_uStartTime = Helper::GetCurrentUtcTime();
+    m_Start.operatingSystem = operatingSystem;
+    m_Start.startTime = Helper::GetCurrentUtcTime();
     const double constructionStart = MP_TimerNow();
     s_pHookedWindow = this;
     installSeriesStages();
     installSeriesHost();
     createProjectCollaborators();
 
-    m_sHomePath = QDir::homePath();
-    m_sUserSettingsPath = m_sHomePath + "/" + "Lumora" + " 4 Pro" + "/";
-    QDir().mkpath(m_sUserSettingsPath);
-    m_pDownloads = std::make_unique<CDownloads>(m_sUserSettingsPath, this, [this](bool hasNews) {
+    m_Paths.home = QDir::homePath();
+    m_Paths.userSettings = m_Paths.home + "/" + "Lumora" + " 4 Pro" + "/";
+    QDir().mkpath(m_Paths.userSettings);
+    m_pDownloads = std::make_unique<CDownloads>(m_Paths.userSettings, this, [this](bool hasNews) {
         if (m_pLogoButton) m_pLogoButton->setIcon(QIcon::fromTheme(hasNews ? "NeutralLogoNews" : "NeutralLogo", QIcon()));
     });
     createPrinter();
     m_pTextures = std::make_unique<CTextureLibrary>(CTextureLibrary::SHost{
-        m_sUserSettingsPath, m_AddonInformation, kAddonSlotCount, [this] { return getProgressDelay(); }});
+        m_Paths.userSettings, m_AddonInformation, kAddonSlotCount, [this] { return getProgressDelay(); }});
     createAnimationExport();
     createVideoFrames();
     createExposureExports();
     createResultSaver();
-    m_sStartMode.clear();
-    m_sStyleFontFamily.clear();
+    m_Start.startMode.clear();
+    m_Style.fontFamily.clear();
 
     std::cout << kSeparator << std::endl;
 
@@ -134,16 +134,16 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     SetRecoverySaver([this] { return saveRecoveryProject(getUserSettingsPath() + "Recover" + ".lumoraProject"); });
 
     timer = MP_TimerNow();
-    m_pHDRStatistic = new HDRStatistic(m_sUserSettingsPath);
+    m_pHDRStatistic = new HDRStatistic(m_Paths.userSettings);
     m_pHDRStatistic->Count("m_iProgramStarted", 1);
     applyStartTime();
     logStep(timer, " ms - Create m_pHDRStatistic");
 
-    m_iStyleCode = StyleCodeFromFolderSettings();
-    m_iStyleColor = StyleColorFromFolderSettings();
-    m_bStyleBorder = StyleBorderFromFolderSettings();
-    m_iStyleFontSize = StyleFontSizeFromFolderSettings();
-    m_sStyleFontFamily = StyleFontFamilyFromFolderSettings();
+    m_Style.code = StyleCodeFromFolderSettings();
+    m_Style.color = StyleColorFromFolderSettings();
+    m_Style.border = StyleBorderFromFolderSettings();
+    m_Style.fontSize = StyleFontSizeFromFolderSettings();
+    m_Style.fontFamily = StyleFontFamilyFromFolderSettings();
     GUI::SetStyleResolver(this);
     setStyleSheetFromCSS();
     QIcon::setThemeName("silk");
@@ -246,7 +246,7 @@ void HDRMainWindow::createDocksAndWindows() {
         new HDRPostProcessingDockWidget(tr("Expertenmodus"), m_pFinishingDockHosts.get(), this, this);
     m_pPostProcessingDockWidget->setObjectName("m_pPostProcessingDockWidget");
     m_pPostProcessingDockWidget->hide();
-    m_pPostProcessingDockWidget->setUserSettingsPath(m_sUserSettingsPath);
+    m_pPostProcessingDockWidget->setUserSettingsPath(m_Paths.userSettings);
     m_pPostProcessingDockWidget->loadCollapsibleStates();
     logStep(timer, " ms - createPostProcessingDock");
 
@@ -265,7 +265,7 @@ void HDRMainWindow::createDocksAndWindows() {
     m_sStartText.replace("startup.png", QString("lumora") + "startuppro.png", Qt::CaseInsensitive);
     m_sStartText.replace("CODE_HOMEPAGEURL", m_sHomepageURL, Qt::CaseInsensitive);
     m_sWelcomeText = m_sStartText;
-    m_pWelcomeWindow = new HDRWelcomeWindow(m_sWelcomeText, m_sUserSettingsPath, this);
+    m_pWelcomeWindow = new HDRWelcomeWindow(m_sWelcomeText, m_Paths.userSettings, this);
     m_pWelcomeWindow->setObjectName("m_pWelcomeWindow");
     buildStartPage();
     logStep(timer, " ms - createStartScreen");
@@ -429,7 +429,7 @@ IPPGradientChooser* HDRMainWindow::gradientChooser() const { return m_pGradientW
 IPPStencilStore* HDRMainWindow::stencilStore() const { return m_pStencilPainter; }
 
 void HDRMainWindow::applyStartTime() {
-    const QString path = m_sUserSettingsPath + "starttime.ini";
+    const QString path = m_Paths.userSettings + "starttime.ini";
     QSettings settings(path, QSettings::IniFormat);
     if (!IniIsReadable(settings)) {
         std::cout << "HDRMainWindow::HDRMainWindow() -> starttime.ini unreadable, treated as a first start"
@@ -492,10 +492,10 @@ void HDRMainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    m_uCloseTime = Helper::GetCurrentUtcTime();
-    const quint32 runLength = m_uStartTime < m_uCloseTime ? m_uCloseTime - m_uStartTime : 0;
-    std::cout << "Starting Time: " << m_uStartTime << std::endl;
-    std::cout << "Closing  Time: " << m_uCloseTime << std::endl;
+    m_Start.closeTime = Helper::GetCurrentUtcTime();
+    const quint32 runLength = m_Start.startTime < m_Start.closeTime ? m_Start.closeTime - m_Start.startTime : 0;
+    std::cout << "Starting Time: " << m_Start.startTime << std::endl;
+    std::cout << "Closing  Time: " << m_Start.closeTime << std::endl;
     std::cout << "Difference   : " << runLength << " sec" << std::endl;
 
     if (postProcessingAct && postProcessingAct->isChecked() && m_pPresetsDockWidget)
@@ -511,7 +511,7 @@ void HDRMainWindow::closeEvent(QCloseEvent* event) {
     if (m_pHDRStatistic) m_pHDRStatistic->Save();
     // A style file that could not be read at start-up is written again with the style in use.
     if (m_DamagedIniFiles.contains("stylecode.ini"))
-        storeStyleSettings(m_iStyleCode, m_iStyleColor, m_bStyleBorder, m_iStyleFontSize, m_sStyleFontFamily);
+        storeStyleSettings(m_Style.code, m_Style.color, m_Style.border, m_Style.fontSize, m_Style.fontFamily);
     QMainWindow::closeEvent(event);
 }
 
@@ -533,7 +533,7 @@ void HDRMainWindow::ReportUsageEvent(const QString& code) { reportUsage(code); }
 
 void HDRMainWindow::SetRedButtonStyle(QPushButton* button) const { setRedButtonStyle(button); }
 
-QString HDRMainWindow::UserSettingsPath() const { return m_sUserSettingsPath; }
+QString HDRMainWindow::UserSettingsPath() const { return m_Paths.userSettings; }
 
 QWidget* HDRMainWindow::MainWindowWidget() const { return const_cast<HDRMainWindow*>(this); }
 
@@ -581,13 +581,13 @@ void HDRMainWindow::resetInterfaceSettings() {
         box.exec();
         if (!box.isYesClicked()) return;
     }
-    QFile::remove(m_sUserSettingsPath + "stylecode.ini");
+    QFile::remove(m_Paths.userSettings + "stylecode.ini");
     m_DamagedIniFiles.remove("stylecode.ini");
-    m_iStyleCode = StyleCodeFromFolderSettings();
-    m_iStyleColor = StyleColorFromFolderSettings();
-    m_bStyleBorder = StyleBorderFromFolderSettings();
-    m_iStyleFontSize = StyleFontSizeFromFolderSettings();
-    m_sStyleFontFamily = StyleFontFamilyFromFolderSettings();
+    m_Style.code = StyleCodeFromFolderSettings();
+    m_Style.color = StyleColorFromFolderSettings();
+    m_Style.border = StyleBorderFromFolderSettings();
+    m_Style.fontSize = StyleFontSizeFromFolderSettings();
+    m_Style.fontFamily = StyleFontFamilyFromFolderSettings();
     setStyleSheetFromCSS();
     updateStyleMenu();
     if (fontSize3Act) fontSize3Act->trigger();

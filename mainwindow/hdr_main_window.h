@@ -26,6 +26,7 @@
 #include "gui_services.h"
 #include "gui_style.h"
 #include "gui_window_services.h"
+#include "window_state.h"
 
 class QAction;
 class QDateTime;
@@ -133,7 +134,18 @@ public:
     HDRMainWindow(bool openCLFailed, const QStringList& arguments, const QString& operatingSystem);
     ~HDRMainWindow() override;
 
-    QString getUserSettingsPath() const { return m_sUserSettingsPath; }
+    QString getUserSettingsPath() const { return m_Paths.userSettings; }
+
+    // The window's plain state (window_state.h): the session's folders and the hand-over's
+    // paths, the facts of this start, the open document, the style settings.
+    SSessionPaths& sessionPaths() { return m_Paths; }
+    const SSessionPaths& sessionPaths() const { return m_Paths; }
+    SStartupFacts& startupFacts() { return m_Start; }
+    const SStartupFacts& startupFacts() const { return m_Start; }
+    SDocumentState& documentState() { return m_Document; }
+    const SDocumentState& documentState() const { return m_Document; }
+    SStyleSettings& styleSettings() { return m_Style; }
+    const SStyleSettings& styleSettings() const { return m_Style; }
 
     // The history folder ("History/" of the settings folder), its index and entries.
     QString getHistoryPath() const;
@@ -176,7 +188,7 @@ public:
     std::function<QString(const QString&, const QString&, const QString&)> m_fnAskOpenFileName;
     QString getHomepageURL() const { return m_sHomepageURL; }
     bool isFilterMode() const {
-        return m_sPluginType == QLatin1String("FILTER") || m_sStartMode == QLatin1String("FILTER");
+        return m_Start.pluginType == QLatin1String("FILTER") || m_Start.startMode == QLatin1String("FILTER");
     }
     // The action of a member name ("loadImageAct"), as "shortcuts.ini" names them; null otherwise.
     QAction* actionByName(const QString& name) const { return m_ActionsByName.value(name, nullptr); }
@@ -471,7 +483,7 @@ public:
     // The host application of the hand-over ("Lightroom", "Photoshop", "Photoshop Elements",
     // "none"); shows the matching export buttons of the docks.
     void setImportApplication(const QString& application, const QString& mode);
-    QString importApplication() const { return m_sImportApplication; }
+    QString importApplication() const { return m_Start.importApplication; }
 
     // ---- History (hdr_main_window_history.cpp, files in history_store.h) -------------------
     QStringList getHistoryEntryImagePaths(const QString& entryFile);
@@ -690,30 +702,6 @@ protected:
 
 public:
     // ---- Members other parts of the program rely on ----------------------------------------
-    bool m_bOpenCLFailed = false;
-    QString m_sUserSettingsPath;
-    QString m_sHomePath;
-    QString m_sOperatingSystem;
-    QString m_sOpenCLVersion;
-    quint32 m_uStartTime = 0;
-    quint32 m_uCloseTime = 0;
-    QString m_sStartMode;
-    QString m_sImportApplication;
-    bool m_bExampleProject = false;
-    bool m_bFitPreviewOnce = true;
-    // Hand-over values of the plug-in files.
-    QString m_sPluginType;
-    QString m_sSourcePath;
-    QString m_sImportPath;
-    QString m_sExportPath;
-    QString m_sExportImage;
-    // The folder of the images a host handed over; the image dialog starts there. Emptied by
-    // the project reset.
-    QString m_sImageFolder;
-    // A document arrived through the command line, a message or a hand-over.
-    bool m_bWelcomeHandled = false;
-    bool m_bVideoIsLoaded = false;
-    QString m_sVideoFilePath;
     CExposureSeries* m_pExposureSeries = nullptr;
     // The post-processing applied to the image (the selected tile's), null when none.
     CPostProcessing* m_pPostProcessing = nullptr;
@@ -740,13 +728,6 @@ public:
     QString m_sHomepageURL;
     QString m_sCaptionText;
 
-    // Style settings, mirrored in "stylecode.ini".
-    int m_iStyleCode = 99;
-    int m_iStyleColor = 0x5D564F;
-    bool m_bStyleBorder = false;
-    int m_iStyleFontSize = 2;
-    QString m_sStyleFontFamily;
-
     SAddonInformation m_AddonInformation[kAddonSlotCount];
     QStringList m_lSiblingDisplayNames;
     QStringList m_lSiblingApplications;
@@ -758,10 +739,13 @@ public:
     bool m_bFullscreenMaximized = false;
     bool m_bFullscreenVisible[10] = {};
 
-    // The image shown by the central image view without an exposure series, and its file.
-    QString m_sShownImagePath;
 
 private:
+    SSessionPaths m_Paths;
+    SStartupFacts m_Start;
+    SDocumentState m_Document;
+    SStyleSettings m_Style;
+
     // Docks and windows reached from outside the window by their object names.
     HDRExposureDockWidget* m_pExposureSeriesDock = nullptr;
     HDROperatorDockWidget* m_pHDROperatorDock = nullptr;

@@ -15,7 +15,7 @@
 void HDRMainWindow::createAnimationExport() {
     CAnimationExport::SHost host;
     host.dialogParent = this;
-    host.settingsFolder = m_sUserSettingsPath;
+    host.settingsFolder = m_Paths.userSettings;
     host.hasSeries = [this] { return m_pExposureSeries != nullptr; };
     // The series' merged image; the result is the cached post-processing result when the
     // exposure dock is hidden (post-processing mode) and the result has the series' size.

@@ -74,19 +74,19 @@ QString HDRMainWindow::selectImageFileToOpen() {
     const QString single = optionsSingleImagePath();
     const SFileDialogKind kind{false, single, single, Helper::GetPicturesLocation(), tr("Bild einladen"),
                                m_sImageFileFilter, QString()};
-    return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), m_sImageFolder);
+    return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), m_Paths.imageFolder);
 }
 
 QString HDRMainWindow::selectCurveFileToOpen() {
     const QString presets = m_pOptionsWindow ? m_pOptionsWindow->presetsPath() : QString();
-    const SFileDialogKind kind{false, presets, presets, m_sUserSettingsPath, tr("Kurvendatei einladen"),
+    const SFileDialogKind kind{false, presets, presets, m_Paths.userSettings, tr("Kurvendatei einladen"),
                                tr("Kuvendatei") + " (*.ini)", QString()};
     return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), QString());
 }
 
 QString HDRMainWindow::selectCurveFileToSave() {
     const QString presets = m_pOptionsWindow ? m_pOptionsWindow->presetsPath() : QString();
-    const SFileDialogKind kind{true, presets, presets, m_sUserSettingsPath, tr("Kurvendatei speichern"),
+    const SFileDialogKind kind{true, presets, presets, m_Paths.userSettings, tr("Kurvendatei speichern"),
                                tr("Kuvendatei") + " (*.ini)", tr("My Curve")};
     return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), QString());
 }

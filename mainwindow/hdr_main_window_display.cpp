@@ -379,7 +379,7 @@ void HDRMainWindow::refreshCompareDock() {
 }
 
 void HDRMainWindow::fitPreviewToScreenOnce() {
-    if (MP_UI_GetBatchMode() != 0 || !m_bFitPreviewOnce || !m_pImagePreview) return;
+    if (MP_UI_GetBatchMode() != 0 || !m_Document.fitPreviewOnce || !m_pImagePreview) return;
     m_pImagePreview->fitToScreen();
-    m_bFitPreviewOnce = false;
+    m_Document.fitPreviewOnce = false;
 }

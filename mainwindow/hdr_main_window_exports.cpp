@@ -19,7 +19,7 @@ void HDRMainWindow::createExposureExports() {
     CExposureExports::SHost host;
     host.dialogParent = this;
     host.services = this;
-    host.filterMode = [this] { return m_sStartMode == QLatin1String("FILTER"); };
+    host.filterMode = [this] { return m_Start.startMode == QLatin1String("FILTER"); };
     host.hasSeriesImage = [this] { return m_pExposureSeries && m_pExposureSeries->WorkingImage(); };
     host.exposureCount = [this] { return m_pExposureSeries ? m_pExposureSeries->Count() : 0; };
     // Full size for the files: the preview mode is left and restored afterwards, with the view's

@@ -16,7 +16,7 @@
 #include "series/exposure.h"
 #include "series/exposure_series.h"
 
-QString HDRMainWindow::getHistoryPath() const { return m_sUserSettingsPath + "History/"; }
+QString HDRMainWindow::getHistoryPath() const { return m_Paths.userSettings + "History/"; }
 
 // The store of this window's history; its thumbnails go through the central result writer.
 static CHistoryStore historyStoreOf(HDRMainWindow* window) {

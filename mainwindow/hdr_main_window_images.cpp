@@ -189,7 +189,7 @@ bool HDRMainWindow::showImageFile(const QString& path, QString* error) {
     if (outcome->image.isNull()) return false;
     const QImage& image = outcome->image;
     ThreadSafePixmap pixmap(&image);
-    m_sShownImagePath = path;
+    m_Document.shownImagePath = path;
     m_pImagePreview->setPixmap(pixmap.pixmap());
     if (m_pHDRStatistic) {
         m_pHDRStatistic->Count("m_iSingleImagesLoaded", 1);

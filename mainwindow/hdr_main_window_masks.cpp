@@ -33,7 +33,7 @@ QString HDRMainWindow::askGreySaveFileName(const QString& caption, const QString
     QString folder = getLastSaveValue("lastDialogPath");
     const QString results = m_pOptionsWindow ? m_pOptionsWindow->resultsPath() : QString();
     if (!results.isEmpty()) folder = results;
-    if (fromSourcePath && !m_sSourcePath.isEmpty()) folder = m_sSourcePath;
+    if (fromSourcePath && !m_Paths.source.isEmpty()) folder = m_Paths.source;
     QString selected = preselected;
     const QString file = askSaveFileName(caption, folder + "/" + defaultName, greySaveFilters(), &selected);
     if (file.isEmpty()) return QString();

@@ -236,7 +236,7 @@ void HDRMainWindow::loadExposureLatitudeVecSExp(VecSExp& vSExp, bool bForceNewPr
         }
         m_pExposureSeries = series;
         g_pCurrentSource = series;
-        m_sShownImagePath.clear();
+        m_Document.shownImagePath.clear();
     }
 
     if (m_pRAWDevelopmentWindow) {

@@ -57,19 +57,19 @@ class CWindowProjectHost : public IProjectFilesHost {
 public:
     explicit CWindowProjectHost(HDRMainWindow& window) : m_Window(window) {}
 
-    QString projectSettingsFolder() const override { return m_Window.m_sUserSettingsPath; }
+    QString projectSettingsFolder() const override { return m_Window.sessionPaths().userSettings; }
     CExposureSeries* projectSeries() const override { return m_Window.m_pExposureSeries; }
     bool projectInPostProcessing() const override {
         return !(m_Window.m_pExposureSeriesDock && m_Window.m_pExposureSeriesDock->isVisible());
     }
     int projectUndoLevel() const override { return m_Window.undoPoints().level(); }
     void projectVideo(bool& loaded, QString& path) const override {
-        loaded = m_Window.m_bVideoIsLoaded;
-        path = m_Window.m_sVideoFilePath;
+        loaded = m_Window.documentState().videoIsLoaded;
+        path = m_Window.documentState().videoFilePath;
     }
     void setProjectVideo(bool loaded, const QString& path) override {
-        m_Window.m_bVideoIsLoaded = loaded;
-        m_Window.m_sVideoFilePath = path;
+        m_Window.documentState().videoIsLoaded = loaded;
+        m_Window.documentState().videoFilePath = path;
     }
     bool projectModified() const override { return m_Window.isProjectModified(); }
     void setProjectModified(bool modified) override { m_Window.setProjectModified(modified); }
@@ -127,7 +127,7 @@ void HDRMainWindow::saveProject() {
         saveProjectAs();
         return;
     }
-    if (m_bExampleProject) return;
+    if (m_Document.exampleProject) return;
     if (m_pProjectFiles->write()) writeHistoryEntry(true);
 }
 
@@ -135,8 +135,8 @@ void HDRMainWindow::saveProjectAs() {
     QString folder = getLastSaveValue("lastDialogPath");
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
     QString name;
-    if (m_bVideoIsLoaded)
-        name = QFileInfo(m_sVideoFilePath).completeBaseName();
+    if (m_Document.videoIsLoaded)
+        name = QFileInfo(m_Document.videoFilePath).completeBaseName();
     else if (m_pExposureSeries)
         name = m_pExposureSeries->BuildResultFileName(30, false);
     if (name.isEmpty()) name = tr("MyProject");
@@ -151,7 +151,7 @@ void HDRMainWindow::saveProjectAs() {
 }
 
 int HDRMainWindow::askSaveProject() {
-    if (m_bExampleProject) return 0;
+    if (m_Document.exampleProject) return 0;
     int answer = 0;
     if (m_fnSaveQuestion) {
         answer = m_fnSaveQuestion();
@@ -182,7 +182,7 @@ int HDRMainWindow::askSaveProject() {
     }
     if (answer == 1) {
         // The answer stands for a save: when it fails, the project is kept as if cancelled.
-        if (m_pProjectFiles->path().isEmpty() || m_bExampleProject) return answer;
+        if (m_pProjectFiles->path().isEmpty() || m_Document.exampleProject) return answer;
         if (!m_pProjectFiles->write()) return -1;
     }
     return answer;
@@ -238,8 +238,8 @@ bool HDRMainWindow::resetProject() {
     if (MP_UI_GetSaveQuery() && saveProjectAct && saveProjectAct->isEnabled() && askSaveProject() == -1)
         return false;
 
-    m_bVideoIsLoaded = false;
-    m_sVideoFilePath.clear();
+    m_Document.videoIsLoaded = false;
+    m_Document.videoFilePath.clear();
     MP_UI_SetVideoFrame(0);
     SeriesHost()->applyLuminanceWeights();
     MP_UI_SetEditMode(0);
@@ -250,13 +250,13 @@ bool HDRMainWindow::resetProject() {
     if (postProcessingAct && postProcessingAct->isChecked() && m_pPresetsDockWidget)
         m_pPresetsDockWidget->stopPreviewGeneration();
 
-    m_bExampleProject = false;
-    m_sSourcePath.clear();
-    m_sExportImage.clear();
-    m_sPluginType.clear();
-    m_sImportPath.clear();
-    m_sExportPath.clear();
-    m_sImageFolder.clear();
+    m_Document.exampleProject = false;
+    m_Paths.source.clear();
+    m_Paths.exportImage.clear();
+    m_Start.pluginType.clear();
+    m_Paths.import.clear();
+    m_Paths.exportFolder.clear();
+    m_Paths.imageFolder.clear();
     setImportApplication("none", QString());
 
     if (m_pPostProcessingDockWidget) {
@@ -266,7 +266,7 @@ bool HDRMainWindow::resetProject() {
         m_pPostProcessingDockWidget->resetVirtualDetail();
     }
     step("Reset Areas");
-    m_bFitPreviewOnce = true;
+    m_Document.fitPreviewOnce = true;
     timer = MP_TimerNow();
     step("FreeAllTextures()");
     if (m_pPresetsDockWidget) m_pPresetsDockWidget->clearSearchFilter();

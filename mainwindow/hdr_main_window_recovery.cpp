@@ -19,7 +19,7 @@ class CWindowRecoveryHost : public IRecoveryHost {
 public:
     explicit CWindowRecoveryHost(HDRMainWindow& window) : m_Window(window) {}
 
-    QString recoverySettingsFolder() const override { return m_Window.m_sUserSettingsPath; }
+    QString recoverySettingsFolder() const override { return m_Window.sessionPaths().userSettings; }
     bool askLoadRecovery() override {
         HDRMessageBox box(&m_Window, QMessageBox::Question,
                           RecoveryText(QT_TRANSLATE_NOOP("HDRMainWindow", "Automatisch gespeichertes Projekt")),

@@ -16,10 +16,10 @@
 #include "series/exposure_series.h"
 
 void HDRMainWindow::setImportApplication(const QString& application, const QString& mode) {
-    m_sImportApplication = application;
+    m_Start.importApplication = application;
     CExposureSeries::SetSourceApplication(application);
-    if (m_pHDROperatorDock) m_pHDROperatorDock->setExportButtons(m_sImportApplication, mode);
-    std::cout << "Set ImportApplication: " << m_sImportApplication.toLatin1().constData() << std::endl;
+    if (m_pHDROperatorDock) m_pHDROperatorDock->setExportButtons(m_Start.importApplication, mode);
+    std::cout << "Set ImportApplication: " << m_Start.importApplication.toLatin1().constData() << std::endl;
 }
 
 void HDRMainWindow::rawDevelopment() {
@@ -30,7 +30,7 @@ void HDRMainWindow::rawDevelopment() {
 }
 
 bool HDRMainWindow::optionChecked(const QString& key, bool defaultValue) const {
-    const QString path = m_sUserSettingsPath + "options.ini";
+    const QString path = m_Paths.userSettings + "options.ini";
     if (!QFileInfo(path).isFile()) return defaultValue;
     return QSettings(path, QSettings::IniFormat).value(key, defaultValue).toBool();
 }

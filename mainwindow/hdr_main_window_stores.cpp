@@ -74,17 +74,17 @@ void WriteFilter(const QString& path, const QString& filter) {
 
 void HDRMainWindow::saveCollapsibleState(const QString& key, bool open) {
     if (key.isEmpty() || key.size() > kMaxStoreKeyLength) return;
-    WriteStoreValue(m_sUserSettingsPath + "collapsibles.ini", "saveCollapsibleState", true, key, open);
+    WriteStoreValue(m_Paths.userSettings + "collapsibles.ini", "saveCollapsibleState", true, key, open);
 }
 
 bool HDRMainWindow::loadCollapsibleState(const QString& key) {
     if (key.isEmpty()) return true;
-    return ReadStore(m_sUserSettingsPath + "collapsibles.ini", "loadCollapsibleState", true).value(key, true).toBool();
+    return ReadStore(m_Paths.userSettings + "collapsibles.ini", "loadCollapsibleState", true).value(key, true).toBool();
 }
 
 bool HDRMainWindow::hasCollapsibleState(const QString& key) {
     if (key.isEmpty()) return false;
-    return ReadStore(m_sUserSettingsPath + "collapsibles.ini", "hasCollapsibleState", true).contains(key);
+    return ReadStore(m_Paths.userSettings + "collapsibles.ini", "hasCollapsibleState", true).contains(key);
 }
 
 void HDRMainWindow::setLastSaveValue(QString value, const QString& key, bool folderOnly) {
@@ -95,27 +95,27 @@ void HDRMainWindow::setLastSaveValue(QString value, const QString& key, bool fol
         if (slash >= 0) value = value.left(slash);
     }
     if (value.size() > kMaxStoreText) return;  // not a folder or file name this program keeps
-    WriteStoreValue(m_sUserSettingsPath + "lastsaveformat.ini", "setLastSaveValue", false, key, value);
+    WriteStoreValue(m_Paths.userSettings + "lastsaveformat.ini", "setLastSaveValue", false, key, value);
 }
 
 QString HDRMainWindow::getLastSaveValue(const QString& key) {
-    return ReadStore(m_sUserSettingsPath + "lastsaveformat.ini", "getLastSaveValue", false).value(key).toString();
+    return ReadStore(m_Paths.userSettings + "lastsaveformat.ini", "getLastSaveValue", false).value(key).toString();
 }
 
 void HDRMainWindow::setLastFileFilter(const QString& filter) {
-    WriteFilter(m_sUserSettingsPath + "lastfilefilter.ini", filter);
+    WriteFilter(m_Paths.userSettings + "lastfilefilter.ini", filter);
 }
 
 void HDRMainWindow::setLastVideoFileFilter(const QString& filter) {
-    WriteFilter(m_sUserSettingsPath + "lastvideofilefilter.ini", filter);
+    WriteFilter(m_Paths.userSettings + "lastvideofilefilter.ini", filter);
 }
 
 QString HDRMainWindow::getLastFileFilter() {
-    return ReadFilter(m_sUserSettingsPath + "lastfilefilter.ini", "getLastFileFilter");
+    return ReadFilter(m_Paths.userSettings + "lastfilefilter.ini", "getLastFileFilter");
 }
 
 QString HDRMainWindow::getLastVideoFileFilter() {
-    return ReadFilter(m_sUserSettingsPath + "lastvideofilefilter.ini", "getLastVideoFileFilter");
+    return ReadFilter(m_Paths.userSettings + "lastvideofilefilter.ini", "getLastVideoFileFilter");
 }
 
 // ---- Add-ons --------------------------------------------------------------------------------
@@ -227,13 +227,13 @@ void HDRMainWindow::LoadAllProductSeriesIniInformation() {
 void HDRMainWindow::saveSelectedExternalProduct(int index) {
     if (!m_pSelectedQuorvaneComboBox || m_lSiblingDisplayNames.isEmpty()) return;
     if (index < 0 || index >= m_lSiblingDisplayNames.size()) return;
-    QSettings settings(m_sUserSettingsPath + "selectedexternal.ini", QSettings::IniFormat);
+    QSettings settings(m_Paths.userSettings + "selectedexternal.ini", QSettings::IniFormat);
     settings.setValue("Selected", m_lSiblingDisplayNames.at(index));
 }
 
 void HDRMainWindow::restoreSelectedExternalProduct() {
     if (!m_pSelectedQuorvaneComboBox) return;
-    const QString path = m_sUserSettingsPath + "selectedexternal.ini";
+    const QString path = m_Paths.userSettings + "selectedexternal.ini";
     if (!QFile::exists(path)) return;
     QSettings settings(path, QSettings::IniFormat);
     if (!settings.contains("Selected")) return;

@@ -280,7 +280,7 @@ TEST_F(CommandLineWindow, ImagesOpenAndTheEngineFlagsAreRestored) {
     std::string log = Run({"-rawdevelopment", one});
     EXPECT_EQ(SeriesFile(), one);
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
-    EXPECT_TRUE(m_pWindow->m_bWelcomeHandled);
+    EXPECT_TRUE(m_pWindow->documentState().welcomeHandled);
     EXPECT_NE(log.find("InterpretReceivedMessage: "), std::string::npos);
     EXPECT_EQ(MP_UI_GetRawDevelopmentQuery(), 0);
     EXPECT_EQ(MP_UI_GetSaveQuery(), 1);
@@ -387,7 +387,7 @@ TEST_F(CommandLineWindow, AHandOverAtStartEntersFilterModeAndRefusesLaterRequest
     // From a later start the filter's hand-over is refused: nothing loads, nothing changes.
     std::string log = Run({lif}, false);
     EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
-    EXPECT_TRUE(m_pWindow->m_sPluginType.isEmpty());
+    EXPECT_TRUE(m_pWindow->startupFacts().pluginType.isEmpty());
     ASSERT_EQ(m_Messages.size(), 1);
     EXPECT_TRUE(m_Messages[0].contains("Stand-Alone")) << m_Messages[0].toStdString();
 
@@ -395,12 +395,12 @@ TEST_F(CommandLineWindow, AHandOverAtStartEntersFilterModeAndRefusesLaterRequest
     m_Messages.clear();
     log = Run({lif}, true);
     EXPECT_EQ(SeriesFile(), image);
-    EXPECT_EQ(m_pWindow->m_sPluginType, "FILTER");
+    EXPECT_EQ(m_pWindow->startupFacts().pluginType, "FILTER");
     EXPECT_TRUE(m_pWindow->isFilterMode());
-    EXPECT_EQ(m_pWindow->m_sImportPath, exchange);
-    EXPECT_EQ(m_pWindow->m_sImageFolder, exchange);  // where the image dialog starts
-    EXPECT_EQ(m_pWindow->m_sExportPath, exchange);
-    EXPECT_EQ(m_pWindow->m_sExportImage, "Holiday 1_Processed.ppm");
+    EXPECT_EQ(m_pWindow->sessionPaths().import, exchange);
+    EXPECT_EQ(m_pWindow->sessionPaths().imageFolder, exchange);  // where the image dialog starts
+    EXPECT_EQ(m_pWindow->sessionPaths().exportFolder, exchange);
+    EXPECT_EQ(m_pWindow->sessionPaths().exportImage, "Holiday 1_Processed.ppm");
     EXPECT_EQ(m_pWindow->importApplication(), "Photoshop");
     EXPECT_NE(log.find("Path of Image 0: " + image.toStdString()), std::string::npos) << log;
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
@@ -431,7 +431,8 @@ TEST_F(CommandLineWindow, ARefusedOrUnreadableHandOverChangesNothing) {
     CmdWriteText(lif, CmdHandOver(exchange, "a.ppm", "EXPORT"));
     Run({lif});
     EXPECT_EQ(m_Messages.size(), 1);
-    for (const QString& value : {m_pWindow->m_sPluginType, m_pWindow->m_sExportPath, m_pWindow->m_sExportImage})
+    for (const QString& value : {m_pWindow->startupFacts().pluginType, m_pWindow->sessionPaths().exportFolder,
+                                 m_pWindow->sessionPaths().exportImage})
         EXPECT_TRUE(value.isEmpty()) << value.toStdString();
     EXPECT_EQ(m_pWindow->m_pExposureSeries, before);
     EXPECT_EQ(SeriesFile(), photo);

@@ -193,9 +193,9 @@ TEST_F(CropCommands, CancellingOrAFailedAllocationChangesNothing) {
 
     // Filter mode: only the information, no crop window.
     m_Messages.clear();
-    m_pWindow->m_sPluginType = "FILTER";
+    m_pWindow->startupFacts().pluginType = "FILTER";
     m_pWindow->OnImageCrop();
-    m_pWindow->m_sPluginType.clear();
+    m_pWindow->startupFacts().pluginType.clear();
     ASSERT_EQ(m_Messages.size(), 1);
     EXPECT_TRUE(m_Messages[0].contains("Filter-Plugin-Modus"));
     EXPECT_EQ(Series()->m_iWidth, kW);

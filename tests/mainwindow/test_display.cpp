@@ -326,14 +326,14 @@ TEST(MainWindowDisplay, EmptySeriesDisablesTheResultActions) {
 // The preview is fitted once after a new series or project, never in batch mode.
 TEST(MainWindowDisplay, FitPreviewOnceOnlyOutsideBatchMode) {
     auto window = MainWindowTest::NewMainWindow();
-    EXPECT_TRUE(window->m_bFitPreviewOnce);
+    EXPECT_TRUE(window->documentState().fitPreviewOnce);
     const int batch = MP_UI_GetBatchMode();
     MP_UI_SetBatchMode(1);
     window->fitPreviewToScreenOnce();
-    EXPECT_TRUE(window->m_bFitPreviewOnce);
+    EXPECT_TRUE(window->documentState().fitPreviewOnce);
     MP_UI_SetBatchMode(0);
     window->fitPreviewToScreenOnce();
-    EXPECT_FALSE(window->m_bFitPreviewOnce);
+    EXPECT_FALSE(window->documentState().fitPreviewOnce);
     MP_UI_SetBatchMode(batch);
     MainWindowTest::CloseAndDestroy(window);
 }

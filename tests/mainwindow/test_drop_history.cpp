@@ -136,7 +136,7 @@ TEST_F(DropHistory, SeveralFilesOrFilterModeLoadNothing) {
     EXPECT_EQ(m_Boxes, QStringList{"Bitte nur eine Datei einladen."});
 
     m_Boxes.clear();
-    m_pWindow->m_sStartMode = "FILTER";
+    m_pWindow->startupFacts().startMode = "FILTER";
     EXPECT_FALSE(Drop({m_Dir.filePath("a.jpg")}));
     EXPECT_TRUE(m_Calls.empty());
     EXPECT_EQ(m_Boxes, QStringList{"Neue Bilddaten können im Filter-Plugin-Modus nicht eingeladen werden."});

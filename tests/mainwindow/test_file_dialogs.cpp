@@ -201,7 +201,7 @@ TEST_F(FileDialogs, TextureDatabaseDialogsFollowTheSingleImagesFolder) {
 TEST_F(FileDialogs, ImageDialogStartsInTheHandOverFolderUntilTheProjectIsReset) {
     SetLastFolder(Folder("last"));
     SetOptionsFolders(true);
-    m_pWindow->m_sImageFolder = Folder("handed over");
+    m_pWindow->sessionPaths().imageFolder = Folder("handed over");
     m_sAnswer.clear();
     m_pWindow->selectImageFileToOpen();
     ASSERT_EQ(m_Calls.size(), 1u);
@@ -213,12 +213,12 @@ TEST_F(FileDialogs, ImageDialogStartsInTheHandOverFolderUntilTheProjectIsReset) 
 
     // The reset of an open series empties it.
     OpenPicture();
-    m_pWindow->m_sImageFolder = Folder("handed over");
+    m_pWindow->sessionPaths().imageFolder = Folder("handed over");
     const int query = MP_UI_GetSaveQuery();
     MP_UI_SetSaveQuery(0);
     EXPECT_TRUE(m_pWindow->resetProject());
     MP_UI_SetSaveQuery(query);
-    EXPECT_EQ(m_pWindow->m_sImageFolder, QString());
+    EXPECT_EQ(m_pWindow->sessionPaths().imageFolder, QString());
     m_pWindow->selectImageFileToOpen();
     ASSERT_EQ(m_Calls.size(), 3u);
     EXPECT_EQ(m_Calls[2].path, Folder("single"));

@@ -203,7 +203,7 @@ TEST_F(GreySavers, StartFolderAndFolderMemory) {
     EXPECT_EQ(m_Calls.back().path, results + "/Focus Peaking Maske");
     m_pWindow->saveMask(4, 4, mask.data());
     EXPECT_EQ(m_Calls.back().path, results + "/MyImage_mask");
-    m_pWindow->m_sSourcePath = m_Dir.filePath("source");
+    m_pWindow->sessionPaths().source = m_Dir.filePath("source");
     m_pWindow->saveMask(4, 4, mask.data());
     EXPECT_EQ(m_Calls.back().path, m_Dir.filePath("source") + "/MyImage_mask");
     m_pWindow->saveFocusPeakingMask(4, 4, rgb.data());

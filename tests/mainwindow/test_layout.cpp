@@ -90,7 +90,7 @@ TEST_F(LayoutTest, StartTimesAreKeptAndAClockSetBackGivesNoDifference) {
     window = NewMainWindow(&log);
     EXPECT_NE(log.find("Start at Difference  : 0\n"), std::string::npos) << log;
     EXPECT_GE(QSettings(SettingsFolder() + "starttime.ini", QSettings::IniFormat).value("StartTime").toUInt(), now);
-    window->m_uStartTime = Helper::GetCurrentUtcTime() + 1000;  // started "after" it closes
+    window->startupFacts().startTime = Helper::GetCurrentUtcTime() + 1000;  // started "after" it closes
     CloseAndDestroy(window, &log);
     EXPECT_NE(log.find("Difference   : 0 sec"), std::string::npos) << log;
 }
@@ -240,22 +240,22 @@ TEST_F(LayoutTest, WorkspaceAfterLoading) {
 TEST_F(LayoutTest, WindowTitle) {
     auto window = NewMainWindow();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822");
-    window->m_sShownImagePath = "/photos/a.tif";
+    window->documentState().shownImagePath = "/photos/a.tif";
     window->updateWindowTitle();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822 - /photos/a.tif");
     window->projectFiles().setPath("/projects/p.lumoraProject");
     window->actionByName("saveProjectAct")->setEnabled(true);
     window->updateWindowTitle();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822 - */projects/p.lumoraProject");
-    window->m_bVideoIsLoaded = true;
-    window->m_sVideoFilePath = "/videos/v.mov";
+    window->documentState().videoIsLoaded = true;
+    window->documentState().videoFilePath = "/videos/v.mov";
     window->updateWindowTitle();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822 - /videos/v.mov");
-    window->m_sStartMode = "FILTER";
+    window->startupFacts().startMode = "FILTER";
     window->updateWindowTitle();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822");
     MP_UI_SetBatchMode(1);
-    window->m_sStartMode.clear();
+    window->startupFacts().startMode.clear();
     window->updateWindowTitle();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822");  // unchanged in batch mode
     MP_UI_SetBatchMode(0);

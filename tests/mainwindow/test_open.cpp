@@ -203,7 +203,7 @@ TEST_F(OpenTest, AFileThatCannotBeReadIsNamedAndLeavesTheSeries) {
 
 TEST_F(OpenTest, FilterModeRefusesNewImages) {
     const QString photo = Make("a.jpg", FIF_JPEG);
-    m_pWindow->m_sStartMode = "FILTER";
+    m_pWindow->startupFacts().startMode = "FILTER";
     m_pWindow->loadImage(photo);
     m_pWindow->loadExposureLatitudeFromAction({photo});
     EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);

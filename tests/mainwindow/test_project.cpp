@@ -195,8 +195,8 @@ protected:
 TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
     OpenSeries();
     const SSeriesCopy before = CopyOf(*m_pWindow->m_pExposureSeries);
-    m_pWindow->m_bVideoIsLoaded = true;
-    m_pWindow->m_sVideoFilePath = "/videos/clip one.mp4";
+    m_pWindow->documentState().videoIsLoaded = true;
+    m_pWindow->documentState().videoFilePath = "/videos/clip one.mp4";
     MP_UI_SetVideoFrame(17);
     ASSERT_TRUE(Save()) << m_pWindow->projectFiles().lastError().toStdString();
     EXPECT_FALSE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
@@ -242,8 +242,8 @@ TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
         EXPECT_TRUE(after.maps[i] == before.maps[i]) << "map " << i;
     }
     EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
-    EXPECT_TRUE(m_pWindow->m_bVideoIsLoaded);
-    EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString("/videos/clip one.mp4"));
+    EXPECT_TRUE(m_pWindow->documentState().videoIsLoaded);
+    EXPECT_EQ(m_pWindow->documentState().videoFilePath, QString("/videos/clip one.mp4"));
     EXPECT_EQ(MP_UI_GetVideoFrame(), 17);
     EXPECT_EQ(m_pWindow->projectFiles().saveMode(), 8);
     EXPECT_FALSE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
@@ -308,7 +308,7 @@ TEST_F(ProjectFiles, SaveThatFailsHalfWayLeavesThePreviousProject) {
 
     // The open project changes; each save fails at another stage.
     m_pWindow->m_pExposureSeries->m_vecExposures[0]->m_pImage[5] ^= 0x5A5A;
-    m_pWindow->m_sVideoFilePath = "/changed.mp4";
+    m_pWindow->documentState().videoFilePath = "/changed.mp4";
     for (const char* stage : {"participants", "undo", "swap-data", "swap-file"}) {
         SCOPED_TRACE(stage);
         m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
@@ -326,7 +326,7 @@ TEST_F(ProjectFiles, SaveThatFailsHalfWayLeavesThePreviousProject) {
     const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
     ASSERT_EQ(after.images.size(), size_t(kProjCount));
     for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
-    EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString());
+    EXPECT_EQ(m_pWindow->documentState().videoFilePath, QString());
 }
 
 TEST_F(ProjectFiles, SaveIntoReadOnlyFolderFailsAndKeepsTheProject) {
@@ -590,9 +590,9 @@ TEST_F(ProjectFiles, RecoveryCopyKeepsTheUsersProjectPath) {
 TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     OpenSeries();
     m_pWindow->projectFiles().setPath(m_sPath);
-    m_pWindow->m_bExampleProject = true;
-    m_pWindow->m_sPluginType = "FILTER";
-    m_pWindow->m_sExportPath = "/tmp/export";
+    m_pWindow->documentState().exampleProject = true;
+    m_pWindow->startupFacts().pluginType = "FILTER";
+    m_pWindow->sessionPaths().exportFolder = "/tmp/export";
     m_pWindow->undoPoints().setLevel(3);
     m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     // The crop window holds settings of the old project.
@@ -634,9 +634,9 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     EXPECT_TRUE(m_pWindow->findChild<CCropWindow*>("crop_window")->WorkingData().strText.isEmpty());
     EXPECT_EQ(m_pWindow->findChild<CCropWindow*>("crop_window")->WorkingData().iHelperLines, 0);
     EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
-    EXPECT_FALSE(m_pWindow->m_bExampleProject);
-    EXPECT_TRUE(m_pWindow->m_sPluginType.isEmpty());
-    EXPECT_TRUE(m_pWindow->m_sExportPath.isEmpty());
+    EXPECT_FALSE(m_pWindow->documentState().exampleProject);
+    EXPECT_TRUE(m_pWindow->startupFacts().pluginType.isEmpty());
+    EXPECT_TRUE(m_pWindow->sessionPaths().exportFolder.isEmpty());
     EXPECT_EQ(m_pWindow->importApplication(), QString("none"));
     EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
     // The EXIF dock's sections are back to their first expansion.
@@ -707,8 +707,8 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
         m_pWindow->resetProject();
         OpenSeries();
         m_pWindow->projectFiles().setPath(m_sPath);
-        m_pWindow->m_sVideoFilePath = "/videos/a.mp4";
-        m_pWindow->m_bVideoIsLoaded = true;
+        m_pWindow->documentState().videoFilePath = "/videos/a.mp4";
+        m_pWindow->documentState().videoIsLoaded = true;
         int asked = 0;
         m_pWindow->m_fnSaveQuestion = [&] {
             ++asked;
@@ -724,7 +724,7 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
             EXPECT_TRUE(QSettings(m_sPath, QSettings::IniFormat).value("VideoIsLoaded").toBool());
         }
         if (!c.resets) {
-            EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString("/videos/a.mp4"));
+            EXPECT_EQ(m_pWindow->documentState().videoFilePath, QString("/videos/a.mp4"));
             EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
         }
     }

@@ -283,10 +283,10 @@ TEST_F(SaveResult, TheFilterHostGetsItsFileBackAndOnlyThenTheProgramEnds) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("the plug-in's old file");
     }
-    m_pWindow->m_sPluginType = "FILTER";
-    m_pWindow->m_sImportApplication = "Photoshop";
-    m_pWindow->m_sExportPath = exchange;
-    m_pWindow->m_sExportImage = "Holiday_Processed.ppm";
+    m_pWindow->startupFacts().pluginType = "FILTER";
+    m_pWindow->startupFacts().importApplication = "Photoshop";
+    m_pWindow->sessionPaths().exportFolder = exchange;
+    m_pWindow->sessionPaths().exportImage = "Holiday_Processed.ppm";
     MP_UI_SetSaveQuery(1);
     m_pWindow->exportToHostApplication();
     EXPECT_EQ(m_iClosed, 1);
@@ -301,14 +301,14 @@ TEST_F(SaveResult, TheFilterHostGetsItsFileBackAndOnlyThenTheProgramEnds) {
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
 
     // A file that cannot be written: an error, and the program stays.
-    m_pWindow->m_sExportPath = m_Dir.filePath("gone");
+    m_pWindow->sessionPaths().exportFolder = m_Dir.filePath("gone");
     m_pWindow->exportToHostApplication();
     EXPECT_EQ(m_iClosed, 1);
     EXPECT_EQ(m_Messages.size(), 1);
 
     // Another host or none: nothing happens.
     m_Messages.clear();
-    m_pWindow->m_sImportApplication = "FILTER";
+    m_pWindow->startupFacts().importApplication = "FILTER";
     m_pWindow->exportToHostApplication();
     EXPECT_EQ(m_iClosed, 1);
     EXPECT_TRUE(m_Messages.isEmpty());

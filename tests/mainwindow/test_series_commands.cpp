@@ -86,7 +86,7 @@ protected:
         window->setDockMode(1);
     }
     void TearDown() override {
-        window->m_sPluginType.clear();
+        window->startupFacts().pluginType.clear();
         MainWindowTest::CloseAndDestroy(window);
         GUI::SetMessageBoxRunner(nullptr);
         SetProgressDisplayQuery(nullptr);
@@ -210,7 +210,7 @@ TEST_F(SeriesCommands, GeometryCountersAndFilterModeRefusal) {
     ASSERT_NE(statistic, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->m_sPluginType = c.filterMode ? "FILTER" : "";
+        window->startupFacts().pluginType = c.filterMode ? "FILTER" : "";
         boxes.clear();
         StandInResetLog().clear();
         CExposure* last = series->m_vecExposures.last();

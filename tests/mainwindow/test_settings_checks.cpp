@@ -60,10 +60,10 @@ TEST_F(SettingsChecks, StyleValuesAreCheckedAndTheFileRepaired) {
         if (row.logged) {
             EXPECT_NE(log.find(row.logged), std::string::npos) << log;
         }
-        EXPECT_EQ(window->m_iStyleCode, row.code);
-        EXPECT_EQ(window->m_iStyleColor, row.color);
-        EXPECT_EQ(window->m_iStyleFontSize, row.fontSize);
-        EXPECT_EQ(window->m_sStyleFontFamily, row.family);
+        EXPECT_EQ(window->styleSettings().code, row.code);
+        EXPECT_EQ(window->styleSettings().color, row.color);
+        EXPECT_EQ(window->styleSettings().fontSize, row.fontSize);
+        EXPECT_EQ(window->styleSettings().fontFamily, row.family);
         window.reset();
         const QByteArray written = ReadFile(Settings("stylecode.ini"));
         EXPECT_FALSE(written.contains("unknownkey")) << written.toStdString();
@@ -77,7 +77,7 @@ TEST_F(SettingsChecks, StyleValuesAreCheckedAndTheFileRepaired) {
     std::string log;
     auto window = NewMainWindow(&log);
     EXPECT_NE(log.find("stylefontfamily longer than 64 characters"), std::string::npos) << log;
-    EXPECT_TRUE(window->m_sStyleFontFamily.isEmpty());
+    EXPECT_TRUE(window->styleSettings().fontFamily.isEmpty());
     window->storeStyleSettings(99, 0x102030, false, 2, longName);
     EXPECT_LT(QFileInfo(Settings("stylecode.ini")).size(), 1000);
 }

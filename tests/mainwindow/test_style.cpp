@@ -27,11 +27,11 @@ protected:
     void TearDown() override { m_pWindow.reset(); }
 
     void SetStyle(int code, int color, bool border, int fontSize, const QString& family) {
-        m_pWindow->m_iStyleCode = code;
-        m_pWindow->m_iStyleColor = color;
-        m_pWindow->m_bStyleBorder = border;
-        m_pWindow->m_iStyleFontSize = fontSize;
-        m_pWindow->m_sStyleFontFamily = family;
+        m_pWindow->styleSettings().code = code;
+        m_pWindow->styleSettings().color = color;
+        m_pWindow->styleSettings().border = border;
+        m_pWindow->styleSettings().fontSize = fontSize;
+        m_pWindow->styleSettings().fontFamily = family;
     }
     QString Resolve(const QString& text) { return m_pWindow->resolveStyleTokens(text); }
 
@@ -44,8 +44,8 @@ QString StyleFile() { return SettingsFolder() + "stylecode.ini"; }
 
 TEST_F(StyleTest, TokensOfTheDefaultStyle) {
     // Without "stylecode.ini": the free style 0x5D564F, square corners, font-size step 2.
-    EXPECT_EQ(m_pWindow->m_iStyleCode, 99);
-    EXPECT_EQ(m_pWindow->m_iStyleColor, 0x5D564F);
+    EXPECT_EQ(m_pWindow->styleSettings().code, 99);
+    EXPECT_EQ(m_pWindow->styleSettings().color, 0x5D564F);
     const struct {
         const char* token;
         const char* value;
@@ -143,16 +143,16 @@ TEST_F(StyleTest, SettingsFileIsReadKeyByKey) {
     EXPECT_EQ(settings.value("styleborder").toString(), "true");
     EXPECT_EQ(settings.value("stylefontsize").toInt(), 3);
     EXPECT_EQ(settings.value("stylefontfamily").toString(), "DejaVu Sans");
-    EXPECT_EQ(m_pWindow->m_iStyleCode, 5);
+    EXPECT_EQ(m_pWindow->styleSettings().code, 5);
     CCoutCapture capture;
     EXPECT_EQ(m_pWindow->StyleColorFromFolderSettings(), 0x6F5F5F);
     EXPECT_NE(capture.Text().find("StyleColorFromFolderSettings: 6f5f5f\n"), std::string::npos);
 }
 
 TEST_F(StyleTest, MenusFollowTheStyle) {
-    m_pWindow->m_iStyleCode = 2;
-    m_pWindow->m_iStyleFontSize = 0;
-    m_pWindow->m_sStyleFontFamily = "DejaVu Sans";
+    m_pWindow->styleSettings().code = 2;
+    m_pWindow->styleSettings().fontSize = 0;
+    m_pWindow->styleSettings().fontFamily = "DejaVu Sans";
     m_pWindow->updateStyleMenu();
     m_pWindow->updateFontSizeMenu();
     EXPECT_EQ(m_pWindow->findChild<QMenu*>("m_pStyleMenu")->title(), "Styles... (StyleSheet 3)");
@@ -165,7 +165,7 @@ TEST_F(StyleTest, MenusFollowTheStyle) {
 
     // Choosing a preset from the menu stores it and restyles the window.
     m_pWindow->actionByName("styleSheet4Act")->trigger();
-    EXPECT_EQ(m_pWindow->m_iStyleCode, 3);
+    EXPECT_EQ(m_pWindow->styleSettings().code, 3);
     EXPECT_EQ(QSettings(StyleFile(), QSettings::IniFormat).value("stylecolor").toInt(), 0xBFBFBF);
     EXPECT_TRUE(m_pWindow->styleSheet().contains("#989898"));
     EXPECT_TRUE(m_pWindow->actionByName("styleSheet4Act")->isChecked());
@@ -184,9 +184,9 @@ TEST_F(StyleTest, DamagedSettingsFileFallsBackToDefaultsAndIsRewrittenOnClose) {
     std::string log;
     m_pWindow = NewMainWindow(&log);
     EXPECT_NE(log.find("stylecode.ini unreadable, using defaults"), std::string::npos) << log;
-    EXPECT_EQ(m_pWindow->m_iStyleCode, 99);
-    EXPECT_EQ(m_pWindow->m_iStyleColor, 0x5D564F);
-    EXPECT_EQ(m_pWindow->m_iStyleFontSize, 2);
+    EXPECT_EQ(m_pWindow->styleSettings().code, 99);
+    EXPECT_EQ(m_pWindow->styleSettings().color, 0x5D564F);
+    EXPECT_EQ(m_pWindow->styleSettings().fontSize, 2);
     CloseAndDestroy(m_pWindow);
     QSettings settings(StyleFile(), QSettings::IniFormat);
     EXPECT_EQ(settings.status(), QSettings::NoError);
