@@ -179,8 +179,8 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     const int screenWidth = MP_UI_GetScreenWidth();
     const int v = screenWidth >= 3840 ? 250 : (screenWidth >= 2560 ? 140 : 60);
     MP_UI_SetMarkerSize(4 + v / 50);
-    if (m_pInfoDockWidget) m_pInfoDockWidget->setInfoText(m_sStartText);
-    if (m_pInfoDockWidgetStart) m_pInfoDockWidgetStart->setInfoText(m_sStartText);
+    if (m_pInfoDockWidget) m_pInfoDockWidget->setInfoText(m_Texts.start);
+    if (m_pInfoDockWidgetStart) m_pInfoDockWidgetStart->setInfoText(m_Texts.start);
     std::cout << int(MP_TimerElapsedMs(constructionStart)) << " ms - MainWindow Init" << std::endl;
     m_pDownloads->setStartTime(MP_TimerNow());
     m_pDownloads->startDownloads(CDownloads::versionServerFolder());
@@ -260,12 +260,12 @@ void HDRMainWindow::createDocksAndWindows() {
     connect(m_pPostProcessingDockWidget, &QDockWidget::visibilityChanged, this,
             &HDRMainWindow::dockVisibilityChanged);
 
-    m_sStartText =
+    m_Texts.start =
         TranslatedKey("HDRMainWindow", QT_TRANSLATE_NOOP("HDRMainWindow", "Lumora Quorvane Start"), QString());
-    m_sStartText.replace("startup.png", QString("lumora") + "startuppro.png", Qt::CaseInsensitive);
-    m_sStartText.replace("CODE_HOMEPAGEURL", m_sHomepageURL, Qt::CaseInsensitive);
-    m_sWelcomeText = m_sStartText;
-    m_pWelcomeWindow = new HDRWelcomeWindow(m_sWelcomeText, m_Paths.userSettings, this);
+    m_Texts.start.replace("startup.png", QString("lumora") + "startuppro.png", Qt::CaseInsensitive);
+    m_Texts.start.replace("CODE_HOMEPAGEURL", m_Texts.homepageURL, Qt::CaseInsensitive);
+    m_Texts.welcome = m_Texts.start;
+    m_pWelcomeWindow = new HDRWelcomeWindow(m_Texts.welcome, m_Paths.userSettings, this);
     m_pWelcomeWindow->setObjectName("m_pWelcomeWindow");
     buildStartPage();
     logStep(timer, " ms - createStartScreen");
@@ -401,11 +401,11 @@ void HDRMainWindow::createDocksAndWindows() {
 }
 
 void HDRMainWindow::buildFileFilters() {
-    m_sVideoFileFilter = tr("Alle Dateien") + " (*.*)" + ";;MPEG (*.mpg *.mpeg *.mp4 *.mp2 *.mpe *.mts)" +
+    m_Filters.video = tr("Alle Dateien") + " (*.*)" + ";;MPEG (*.mpg *.mpeg *.mp4 *.mp2 *.mpe *.mts)" +
                          ";;WMV (*.wmv)" + ";;ASF (*.asf)" + ";;WebM (*.webm *.vp8 *.vp9)" + ";;AVI (*.avi)" +
                          ";;FLV (*.flv)" + ";;DivX (*.divx)" + ";;Quicktime (*.mov)" + ";;Matroska (*.mkv)" +
                          ";;MXF (*.mxf)";
-    m_sImageFileFilter = tr("Alle Dateien") + " (*.*)";
+    m_Filters.image = tr("Alle Dateien") + " (*.*)";
     for (const char* entry :
          {";;JPEG (*.jpeg *.jpg *.jp2 *.jif)", ";;TIFF (*.tif *.tiff *.tif32)", ";;Jpeg-XR (*.jxr *.hdp *.wdp)",
           ";;BMP (*.bmp)", ";;PNG (*.png)", ";;PSD (*.psd)", ";;PCX (*.pcx)", ";;TARGA (*.tga)", ";;Open EXR (*.exr)",
@@ -415,12 +415,12 @@ void HDRMainWindow::buildFileFilters() {
           ";;Nikon RAW (*.nef *.nrw *.nrf)", ";;Olympus RAW (*.orf)", ";;Panasonic RAW (*.rw2 *.raw *.rwl)",
           ";;Pentax RAW (*.pef)", ";;Sigma RAW (*.x3f)", ";;Samsung RAW (*.srw)", ";;Sony RAW (*.sr2 *.srf *.arw)",
           ";;Photo CD (*.pcd)", ";;Portable Pixmap (*.ppm)", ";;others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)"})
-        m_sImageFileFilter += QLatin1String(entry);
-    m_sSaveFileFilter = QString("TIF 8-Bit (*.tif)") + ";;Jpeg 8-Bit (*.jpg)" + ";;TIFF 16-Bit (*.tiff)" +
+        m_Filters.image += QLatin1String(entry);
+    m_Filters.save = QString("TIF 8-Bit (*.tif)") + ";;Jpeg 8-Bit (*.jpg)" + ";;TIFF 16-Bit (*.tiff)" +
                         ";;PNG 16-Bit (*.png)" + ";;PPM 16-Bit (*.ppm)" + ";;Jpeg 16-Bit (*.jp2)";
-    m_sSaveFileFilter32 = QString("Radiance RGBE (*.hdr)") + ";;Open EXR (*.exr)" + ";;TIFF 32-Bit (*.tif32 *.tif)" +
+    m_Filters.save32 = QString("Radiance RGBE (*.hdr)") + ";;Open EXR (*.exr)" + ";;TIFF 32-Bit (*.tif32 *.tif)" +
                           ";;Portable Floatmap 32-Bit (*.pfm)";
-    m_sProjectFileFilter = tr("Lumora-Quorvane Projektdatei") + "(*" + ".lumoraProject" + ")";
+    m_Filters.project = tr("Lumora-Quorvane Projektdatei") + "(*" + ".lumoraProject" + ")";
 }
 
 IPPTextureChooser* HDRMainWindow::textureChooser() const { return m_pTextureSelector; }

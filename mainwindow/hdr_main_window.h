@@ -147,6 +147,28 @@ public:
     SStyleSettings& styleSettings() { return m_Style; }
     const SStyleSettings& styleSettings() const { return m_Style; }
 
+    // The open exposure series, null when none. Another series forgets the exposure displayed
+    // from the last one.
+    CExposureSeries* exposureSeries() const { return m_pExposureSeries; }
+    void setExposureSeries(CExposureSeries* series);
+    // The post-processing applied to the image (the selected tile's), null when none.
+    CPostProcessing* appliedPostProcessing() const { return m_pPostProcessing; }
+    void setAppliedPostProcessing(CPostProcessing* pPostProcessing) { m_pPostProcessing = pPostProcessing; }
+    // The exposure the preview shows, as colour image or as weight map; null for the merged image.
+    CExposure* displayedExposure() const { return m_pDisplayedExposure; }
+    bool isDisplayedExposureColour() const { return m_bDisplayedExposureColour; }
+    // The usage counters, null until they are read at start-up.
+    HDRStatistic* usageStatistic() const { return m_pHDRStatistic; }
+    // Merges of the current series so far (the series' host counts them).
+    quint64 mergeCount() const { return m_uMergeCount; }
+    // The file dialogs' filters, the window's texts, the family's other programs and the add-on
+    // slots (0..kAddonSlotCount-1; window_state.h, addon_information.h).
+    const SFileFilters& fileFilters() const { return m_Filters; }
+    SWindowTexts& windowTexts() { return m_Texts; }
+    const SWindowTexts& windowTexts() const { return m_Texts; }
+    SSiblingPrograms& siblingPrograms() { return m_Siblings; }
+    SAddonInformation& addonInformation(int slot) { return m_AddonInformation[slot]; }
+
     // The history folder ("History/" of the settings folder), its index and entries.
     QString getHistoryPath() const;
     int getHistoryIndex() const;
@@ -186,7 +208,7 @@ public:
     // start folder, filter).
     QString askOpenFileName(const QString& caption, const QString& folder, const QString& filter);
     std::function<QString(const QString&, const QString&, const QString&)> m_fnAskOpenFileName;
-    QString getHomepageURL() const { return m_sHomepageURL; }
+    QString getHomepageURL() const { return m_Texts.homepageURL; }
     bool isFilterMode() const {
         return m_Start.pluginType == QLatin1String("FILTER") || m_Start.startMode == QLatin1String("FILTER");
     }
@@ -273,8 +295,6 @@ public:
     // the current series; the accessors hand it out only while that still holds.
     void notePostProcessingResult(const CPostProcessing* pPostProcessing);
     bool isPostProcessingResultCurrent() const;
-    // Merges of the current series so far (the series' host counts them).
-    quint64 m_uMergeCount = 0;
     // Loads an image file and shows it in the central image view; false when it cannot be read.
     bool showImageFile(const QString& path, QString* error = nullptr);
 
@@ -700,51 +720,28 @@ protected:
     void recalcSeriesAfterCheck();
     void closeEvent(QCloseEvent* event) override;
 
-public:
-    // ---- Members other parts of the program rely on ----------------------------------------
-    CExposureSeries* m_pExposureSeries = nullptr;
-    // The post-processing applied to the image (the selected tile's), null when none.
-    CPostProcessing* m_pPostProcessing = nullptr;
-    // The exposure the preview shows as colour image or weight map; null for the merged image.
-    CExposure* m_pDisplayedExposure = nullptr;
-    bool m_bDisplayedExposureColour = true;
-    HDRStatistic* m_pHDRStatistic = nullptr;
-
-    // The entries of the font-family menu: the family names and their actions (0: the default font).
-    QString m_FontFamilyNames[100];
-    QAction* m_FontFamilyActions[100] = {};
-
-    CShortcutTable* m_pShortcutTable = nullptr;
-
-    // File-dialog filters.
-    QString m_sVideoFileFilter;
-    QString m_sImageFileFilter;
-    QString m_sSaveFileFilter;
-    QString m_sSaveFileFilter32;
-    QString m_sProjectFileFilter;
-
-    QString m_sStartText;
-    QString m_sWelcomeText;
-    QString m_sHomepageURL;
-    QString m_sCaptionText;
-
-    SAddonInformation m_AddonInformation[kAddonSlotCount];
-    QStringList m_lSiblingDisplayNames;
-    QStringList m_lSiblingApplications;
-
-    // Hand-over of pixmaps built for worker threads.
-
-    // Full-screen memory: geometry, maximised flag and the visibility of ten docks and bars.
-    QRect m_FullscreenGeometry;
-    bool m_bFullscreenMaximized = false;
-    bool m_bFullscreenVisible[10] = {};
-
-
 private:
     SSessionPaths m_Paths;
     SStartupFacts m_Start;
     SDocumentState m_Document;
     SStyleSettings m_Style;
+    CExposureSeries* m_pExposureSeries = nullptr;
+    CPostProcessing* m_pPostProcessing = nullptr;
+    CExposure* m_pDisplayedExposure = nullptr;
+    bool m_bDisplayedExposureColour = true;
+    HDRStatistic* m_pHDRStatistic = nullptr;
+    quint64 m_uMergeCount = 0;
+    SFileFilters m_Filters;
+    SWindowTexts m_Texts;
+    SSiblingPrograms m_Siblings;
+    SAddonInformation m_AddonInformation[kAddonSlotCount];
+    // The entries of the font-family menu: the family names and their actions (0: the default font).
+    QString m_FontFamilyNames[100];
+    QAction* m_FontFamilyActions[100] = {};
+    // Full-screen memory: geometry, maximised flag and the visibility of ten docks and bars.
+    QRect m_FullscreenGeometry;
+    bool m_bFullscreenMaximized = false;
+    bool m_bFullscreenVisible[10] = {};
 
     // Docks and windows reached from outside the window by their object names.
     HDRExposureDockWidget* m_pExposureSeriesDock = nullptr;

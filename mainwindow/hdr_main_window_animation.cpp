@@ -92,7 +92,7 @@ void HDRMainWindow::createVideoFrames() {
     host.singleImageFolder = [this] { return optionsSingleImagePath(); };
     host.askVideoFile = [this](const QString& caption, const QString& folder) {
         QString filter = getLastVideoFileFilter();
-        const QString video = QFileDialog::getOpenFileName(this, caption, folder, m_sVideoFileFilter, &filter);
+        const QString video = QFileDialog::getOpenFileName(this, caption, folder, m_Filters.video, &filter);
         setLastVideoFileFilter(filter);
         return video;
     };

@@ -236,7 +236,7 @@ void HDRMainWindow::openProject(QString FilePath) {
     }
     if (FilePath.isEmpty()) {
         QString folder = getLastSaveValue("lastDialogPath");
-        FilePath = QFileDialog::getOpenFileName(this, tr("Projekt laden"), folder, m_sProjectFileFilter);
+        FilePath = QFileDialog::getOpenFileName(this, tr("Projekt laden"), folder, m_Filters.project);
         if (!FilePath.isEmpty()) setLastSaveValue(FilePath, "lastDialogPath", true);
         countUsage("m_iProjectsLoaded", 1);
         if (FilePath.isEmpty()) return;

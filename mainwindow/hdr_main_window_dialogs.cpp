@@ -73,7 +73,7 @@ QString HDRMainWindow::selectTextureDatabaseOpenFile() { return selectTextureDat
 QString HDRMainWindow::selectImageFileToOpen() {
     const QString single = optionsSingleImagePath();
     const SFileDialogKind kind{false, single, single, Helper::GetPicturesLocation(), tr("Bild einladen"),
-                               m_sImageFileFilter, QString()};
+                               m_Filters.image, QString()};
     return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), m_Paths.imageFolder);
 }
 

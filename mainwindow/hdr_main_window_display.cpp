@@ -222,7 +222,7 @@ void HDRMainWindow::updatePostProcessing(CPostProcessing* pPostProcessing, HDRPr
             }
             if (m_pPresetsDockWidget) m_pPresetsDockWidget->resetCalculatedStates();
             if (pPresetGroupBox) pPresetGroupBox->m_bCalculated = true;
-            m_pPostProcessing = pPostProcessing;
+            setAppliedPostProcessing(pPostProcessing);
         }
 
         refreshCompareDock();

@@ -39,6 +39,12 @@ void HDRMainWindow::createPixmapFromRGB48(QPixmap& target, const quint16* pRGB48
 
 // ---- The images the user is looking at -----------------------------------------------------
 
+void HDRMainWindow::setExposureSeries(CExposureSeries* series) {
+    // The displayed exposure belongs to the series it was chosen from.
+    if (series != m_pExposureSeries) m_pDisplayedExposure = nullptr;
+    m_pExposureSeries = series;
+}
+
 void HDRMainWindow::notePostProcessingResult(const CPostProcessing* pPostProcessing) {
     const auto [width, height] = postProcessingBufferSize();
     m_ResultStamp = {pPostProcessing, m_pExposureSeries, m_uMergeCount, width, height, true};

@@ -58,7 +58,7 @@ public:
     explicit CWindowProjectHost(HDRMainWindow& window) : m_Window(window) {}
 
     QString projectSettingsFolder() const override { return m_Window.sessionPaths().userSettings; }
-    CExposureSeries* projectSeries() const override { return m_Window.m_pExposureSeries; }
+    CExposureSeries* projectSeries() const override { return m_Window.exposureSeries(); }
     bool projectInPostProcessing() const override {
         return !(m_Window.m_pExposureSeriesDock && m_Window.m_pExposureSeriesDock->isVisible());
     }
@@ -86,14 +86,14 @@ public:
     }
 
     void startProjectSeries() override {
-        delete m_Window.m_pExposureSeries;
-        m_Window.m_pExposureSeries = new CExposureSeries();
+        delete m_Window.exposureSeries();
+        m_Window.setExposureSeries(new CExposureSeries());
     }
     void applyProjectOperator() override {
         if (!m_Window.m_pHDROperatorDock) return;
         float parameters[11][256];
         m_Window.m_pHDROperatorDock->currentOperatorParameters(&parameters[0][0]);
-        m_Window.m_pExposureSeries->SetOperator(m_Window.m_pHDROperatorDock->currentOperatorName(), parameters);
+        m_Window.exposureSeries()->SetOperator(m_Window.m_pHDROperatorDock->currentOperatorName(), parameters);
     }
     void startEmptyProject() override { m_Window.newProject(); }
     void showLoadedProject(bool inPostProcessing) override { m_Window.showWorkspaceAfterLoad(true, inPostProcessing); }
@@ -141,7 +141,7 @@ void HDRMainWindow::saveProjectAs() {
         name = m_pExposureSeries->BuildResultFileName(30, false);
     if (name.isEmpty()) name = tr("MyProject");
     QString path = QFileDialog::getSaveFileName(this, tr("Projekt speichern"), folder + "/" + name,
-                                                m_sProjectFileFilter);
+                                                m_Filters.project);
     if (path.isEmpty()) return;
     setLastSaveValue(path, "lastDialogPath", true);
     if (!path.endsWith(".lumoraProject")) path += ".lumoraProject";
@@ -331,11 +331,11 @@ bool HDRMainWindow::resetProject() {
     if (m_pInfoDockWidget) {
         m_pInfoDockWidget->setDockedSizeConstraint(false);
         m_pInfoDockWidget->hide();
-        m_pInfoDockWidget->setInfoText(m_sStartText);
+        m_pInfoDockWidget->setInfoText(m_Texts.start);
     }
     enableAction(showInfoAct, false);
     if (m_pInfoDockWidgetStart) {
-        m_pInfoDockWidgetStart->setInfoText(m_sStartText);
+        m_pInfoDockWidgetStart->setInfoText(m_Texts.start);
         m_pInfoDockWidgetStart->show();
     }
     updateWindowTitle();

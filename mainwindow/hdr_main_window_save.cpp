@@ -65,7 +65,7 @@ void HDRMainWindow::createResultSaver() {
     host.askSaveFile = [this](const QString& initial, QString* selected) {
         return m_fnSaveDialog ? m_fnSaveDialog()
                               : QFileDialog::getSaveFileName(this, tr("Ergebnisbild speichern"), initial,
-                                                             m_sSaveFileFilter, selected);
+                                                             m_Filters.save, selected);
     };
     host.hasSeriesImage = [this] { return m_pExposureSeries && m_pExposureSeries->WorkingImage(); };
     host.optionChecked = [this](const QString& key, bool defaultValue) { return optionChecked(key, defaultValue); };

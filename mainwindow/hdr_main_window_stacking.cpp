@@ -21,8 +21,8 @@ QString HDRMainWindow::stackImageSequence() {
     host.seriesPath = [this] { return optionsSeriesPath(); };
     host.resultsPath = [] { return g_pOptionsWindow ? g_pOptionsWindow->resultsPath() : QString(); };
     host.picturesLocation = [] { return Helper::GetPicturesLocation(); };
-    host.imageFileFilter = m_sImageFileFilter;
-    host.saveFileFilter = m_sSaveFileFilter;
+    host.imageFileFilter = m_Filters.image;
+    host.saveFileFilter = m_Filters.save;
     host.openFileNames = m_fnStackingOpenDialog
                              ? m_fnStackingOpenDialog
                              : [this](const QString& caption, const QString& folder, const QString& filter) {

@@ -178,8 +178,8 @@ void HDRMainWindow::loadAllAddons() {
 // ---- The product family ---------------------------------------------------------------------
 
 void HDRMainWindow::LoadAllProductSeriesIniInformation() {
-    m_lSiblingDisplayNames.clear();
-    m_lSiblingApplications.clear();
+    m_Siblings.displayNames.clear();
+    m_Siblings.applications.clear();
     struct SEntry {
         QString application, path, name;
         int family, version;
@@ -215,20 +215,20 @@ void HDRMainWindow::LoadAllProductSeriesIniInformation() {
         // The family's programs are executables named by their display name.
         const QFileInfo program(e.path + "/" + e.name);
         if (!program.isFile() || !program.isExecutable()) continue;
-        m_lSiblingDisplayNames.append(e.name);
-        m_lSiblingApplications.append(e.application);
+        m_Siblings.displayNames.append(e.name);
+        m_Siblings.applications.append(e.application);
     }
     std::cout << kSeparator << std::endl;
     std::cout << "Looking for other installed products" << std::endl;
-    for (const QString& name : m_lSiblingDisplayNames) std::cout << name.toStdString() << std::endl;
+    for (const QString& name : m_Siblings.displayNames) std::cout << name.toStdString() << std::endl;
     std::cout << kSeparator << std::endl;
 }
 
 void HDRMainWindow::saveSelectedExternalProduct(int index) {
-    if (!m_pSelectedQuorvaneComboBox || m_lSiblingDisplayNames.isEmpty()) return;
-    if (index < 0 || index >= m_lSiblingDisplayNames.size()) return;
+    if (!m_pSelectedQuorvaneComboBox || m_Siblings.displayNames.isEmpty()) return;
+    if (index < 0 || index >= m_Siblings.displayNames.size()) return;
     QSettings settings(m_Paths.userSettings + "selectedexternal.ini", QSettings::IniFormat);
-    settings.setValue("Selected", m_lSiblingDisplayNames.at(index));
+    settings.setValue("Selected", m_Siblings.displayNames.at(index));
 }
 
 void HDRMainWindow::restoreSelectedExternalProduct() {
@@ -245,18 +245,18 @@ void HDRMainWindow::restoreSelectedExternalProduct() {
 // ---- Link information and start page --------------------------------------------------------
 
 void HDRMainWindow::LoadAllLinkIniInformation() {
-    m_sCaptionText.clear();
+    m_Texts.caption.clear();
     const QString path = QDir::currentPath() + "/settings/" + "link_lumora.ini";
     if (QFile::exists(path)) {
         const QString caption = QSettings(path, QSettings::IniFormat).value("captiontext").toString();
-        if (!caption.isEmpty()) m_sCaptionText = " - " + caption;
+        if (!caption.isEmpty()) m_Texts.caption = " - " + caption;
     }
-    m_sHomepageURL =
+    m_Texts.homepageURL =
         TranslatedKey("HDRMainWindow", QT_TRANSLATE_NOOP("HDRMainWindow", "HomepageURL NEUTRAL"), QString());
 }
 
 void HDRMainWindow::buildStartPage() {
     const QString background = QString::number(MP_UI_GetBackgroundColor() & 0xFFFFFF, 16).rightJustified(6, '0');
-    m_sStartText = QString("<html><body bgcolor=") + "\"" + "#" + background + "\"" + ">" + "<center> <p><img src=" +
+    m_Texts.start = QString("<html><body bgcolor=") + "\"" + "#" + background + "\"" + ">" + "<center> <p><img src=" +
                    "\"" + "images" + "/" + "lumora" + "back" + "pro" + ".png" + "\"" + " ></p></center>";
 }

@@ -315,6 +315,6 @@ void HDRMainWindow::styleSheetActClicked() {
     if (frameColorAct && m_pImagePreview) m_pImagePreview->updateFrameColor(frameColorAct->isChecked());
     updateSendToMenuStyle();
     buildStartPage();
-    if (m_pInfoDockWidget) m_pInfoDockWidget->setInfoText(m_sStartText);
-    if (m_pInfoDockWidgetStart) m_pInfoDockWidgetStart->setInfoText(m_sStartText);
+    if (m_pInfoDockWidget) m_pInfoDockWidget->setInfoText(m_Texts.start);
+    if (m_pInfoDockWidgetStart) m_pInfoDockWidgetStart->setInfoText(m_Texts.start);
 }

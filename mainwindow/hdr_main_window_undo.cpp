@@ -40,7 +40,7 @@ public:
     void setUndoProjectModified(bool modified) override { m_Window.setProjectModified(modified); }
     void updateUndoTitle() override { m_Window.updateWindowTitle(); }
     const quint16* undoPicture(int& width, int& height) override {
-        if (!m_Window.m_pExposureSeries) return nullptr;
+        if (!m_Window.exposureSeries()) return nullptr;
         const quint16* image = m_Window.getCurrentImage(width, height);
         return image ? image : m_Window.getHDRImage(width, height);
     }
@@ -52,7 +52,7 @@ public:
     void syncUndoTimeline() override { m_Window.syncTimelineAction(); }
     void openUndoTimeline() override { m_Window.openTimelineWindow(); }
     void countUndoUsage(const QString& counter) override {
-        if (m_Window.m_pHDRStatistic) m_Window.m_pHDRStatistic->Count(counter, 1);
+        if (m_Window.usageStatistic()) m_Window.usageStatistic()->Count(counter, 1);
     }
     void undoWarning(const QString& text) override {
         HDRMessageBox box(&m_Window, QMessageBox::Warning,

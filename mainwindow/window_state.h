@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The folders of this session and the paths a host program handed over with its files.
 struct SSessionPaths {
@@ -53,4 +54,29 @@ struct SStyleSettings {
     bool border = false;
     int fontSize = 2;
     QString fontFamily;
+};
+
+// The filters of the file dialogs, built in the interface's language at start-up.
+struct SFileFilters {
+    QString video;
+    QString image;
+    QString save;    // 8- and 16-bit result formats
+    QString save32;  // 32-bit result formats
+    QString project;
+};
+
+// Texts of the window: the start page's HTML, the welcome window's text, the home page's address
+// and the caption the link information adds to the title (" - <caption>", or empty).
+struct SWindowTexts {
+    QString start;
+    QString welcome;
+    QString homepageURL;
+    QString caption;
+};
+
+// The other installed programs of the family, in the order of the send-to combo box: their
+// display names and their program files.
+struct SSiblingPrograms {
+    QStringList displayNames;
+    QStringList applications;
 };

@@ -112,8 +112,8 @@ struct FinishBenchEnvironment {
         window->resize(1600, 1000);
         window->show();
         window->loadImage(path);
-        series = window->m_pExposureSeries;
-        window->m_pPostProcessing = &pp;
+        series = window->exposureSeries();
+        window->setAppliedPostProcessing(&pp);
         window->setDockMode(4);
         dock = window->findChild<HDRPostProcessingDockWidget*>("m_pPostProcessingDockWidget");
         dock->setPostProcessing(&pp);

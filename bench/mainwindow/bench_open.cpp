@@ -81,7 +81,7 @@ void BM_LoadImage(benchmark::State& state) {
     const QString path = env.Tiff(int(state.range(0)));
     for (auto _ : state) {
         env.window->loadImage(path);
-        if (!env.window->m_pExposureSeries || env.window->m_pExposureSeries->Count() != 1)
+        if (!env.window->exposureSeries() || env.window->exposureSeries()->Count() != 1)
             state.SkipWithError("the file did not open");
     }
 }

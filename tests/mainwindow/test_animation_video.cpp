@@ -169,7 +169,7 @@ protected:
         ASSERT_TRUE(FreeImage_Save(FIF_TIFF, bitmap, QFile::encodeName(path).constData(), 0));
         FreeImage_Unload(bitmap);
         m_pWindow->loadExposureLatitude({path});
-        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
+        ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
     }
     // Files the export may leave: frames or their folder in the settings folder.
     QStringList LeftFrames() {

@@ -77,8 +77,8 @@ protected:
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
         m_pWindow->loadImage(CropCommandsTiff(m_Dir.filePath("bracket 1.tif"), kW, kH, 0));
-        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-        ASSERT_EQ(m_pWindow->m_pExposureSeries->m_iWidth, kW);
+        ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
+        ASSERT_EQ(m_pWindow->exposureSeries()->m_iWidth, kW);
     }
     void TearDown() override {
         CExposureSeries::ResizeAllocationFailure() = 0;
@@ -86,7 +86,7 @@ protected:
         GUI::SetMessageBoxRunner(nullptr);
         SetProgressDisplayQuery(nullptr);
     }
-    CExposureSeries* Series() const { return m_pWindow->m_pExposureSeries; }
+    CExposureSeries* Series() const { return m_pWindow->exposureSeries(); }
 
     static constexpr int kW = 900;
     static constexpr int kH = 700;

@@ -148,9 +148,9 @@ TEST_F(DropHistory, ADroppedPhotoOpensAsASeries) {
     m_pWindow->m_fnOpenDocument = nullptr;
     const QString photo = Photo("Abendlicht.jpg");
     EXPECT_TRUE(Drop({photo}));
-    ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-    ASSERT_EQ(m_pWindow->m_pExposureSeries->Count(), 1);
-    EXPECT_EQ(m_pWindow->m_pExposureSeries->m_vecExposures[0]->GetFilePath(), photo);
+    ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
+    ASSERT_EQ(m_pWindow->exposureSeries()->Count(), 1);
+    EXPECT_EQ(m_pWindow->exposureSeries()->m_vecExposures[0]->GetFilePath(), photo);
 }
 
 TEST_F(DropHistory, HistoryEntriesOfBothKinds) {

@@ -128,8 +128,8 @@ TEST_F(GreySavers, DepthMapIsSavedAsItsGreenSamples) {
     m_sAnswer = m_Dir.filePath("depth.tiff");
     m_pWindow->saveDepthMap();
     auto* series = new CExposureSeries();
-    CExposureSeries* previous = m_pWindow->m_pExposureSeries;
-    m_pWindow->m_pExposureSeries = series;
+    CExposureSeries* previous = m_pWindow->exposureSeries();
+    m_pWindow->setExposureSeries(series);
     m_pWindow->saveDepthMap();
     EXPECT_TRUE(m_Calls.empty());
     EXPECT_FALSE(QFileInfo::exists(m_sAnswer));
@@ -155,7 +155,7 @@ TEST_F(GreySavers, DepthMapIsSavedAsItsGreenSamples) {
     EXPECT_EQ(bits, 16);
     for (size_t i = 0; i < size_t(w) * h; ++i)
         for (int c = 0; c < 3; ++c) ASSERT_EQ(back[i * 3 + c], quint16(i * 313 + 7)) << i;
-    m_pWindow->m_pExposureSeries = previous;
+    m_pWindow->setExposureSeries(previous);
     delete series;
 }
 

@@ -79,7 +79,7 @@ protected:
 TEST_F(HistoryMembers, LoadingImagesWritesAnImageEntryWithItsThumbnail) {
     const QString photo = Picture("Harbour at dawn.tif", 640, 520);
     m_pWindow->loadExposureLatitude({photo});
-    CExposureSeries* series = m_pWindow->m_pExposureSeries;
+    CExposureSeries* series = m_pWindow->exposureSeries();
     ASSERT_NE(series, nullptr);
 
     EXPECT_EQ(m_pWindow->getHistoryIndex(), 1);
@@ -128,7 +128,7 @@ TEST_F(HistoryMembers, OnlyAProjectSaveThatWorkedIsRecorded) {
     MP_UI_SetHistoryEnabled(0);  // the load itself is not the subject here
     m_pWindow->loadExposureLatitude({photo});
     MP_UI_SetHistoryEnabled(1);
-    ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
+    ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
     EXPECT_EQ(m_pWindow->getHistoryIndex(), 0);
 
     const QString project = m_Dir.filePath("Bridge.lumoraProject");
@@ -186,8 +186,8 @@ TEST_F(HistoryMembers, SeriesWithoutPixelsGetsNoThumbnail) {
     // A series with no image yet (width and height 0 or unset): the entry is written, without a
     // thumbnail, and nothing is read from a missing buffer.
     auto* empty = new CExposureSeries();
-    CExposureSeries* previous = m_pWindow->m_pExposureSeries;
-    m_pWindow->m_pExposureSeries = empty;
+    CExposureSeries* previous = m_pWindow->exposureSeries();
+    m_pWindow->setExposureSeries(empty);
     std::vector<u16> pixels(7 * 3, 1000);
     empty->m_pImage = empty->m_pPreviewImage = pixels.data();
     for (int size : {0, -1}) {
@@ -196,7 +196,7 @@ TEST_F(HistoryMembers, SeriesWithoutPixelsGetsNoThumbnail) {
         m_pWindow->writeHistoryEntry(false);
     }
     empty->m_pImage = empty->m_pPreviewImage = nullptr;
-    m_pWindow->m_pExposureSeries = previous;
+    m_pWindow->setExposureSeries(previous);
     delete empty;
     EXPECT_EQ(m_pWindow->getHistoryIndex(), 2);
     EXPECT_TRUE(QFileInfo::exists(Entry(2)));

@@ -36,8 +36,8 @@ QString StatisticIni() { return SettingsFolder() + "statistic.ini"; }
 TEST_F(LayoutTest, ClosingKeepsTheLayoutAndTheNextStartCountsOnAndRestoresIt) {
     std::string log;
     auto window = NewMainWindow();
-    EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 1);
-    EXPECT_EQ(window->m_pHDRStatistic->m_iWindowsResetted, 0);  // the start's own layout does not count
+    EXPECT_EQ(window->usageStatistic()->m_iProgramStarted, 1);
+    EXPECT_EQ(window->usageStatistic()->m_iWindowsResetted, 0);  // the start's own layout does not count
     EXPECT_FALSE(QFile::exists(WindowIni()));
     window->actionByName("showExifAct")->setChecked(true);
     window->actionByName("showHistogramAct")->setChecked(true);
@@ -59,7 +59,7 @@ TEST_F(LayoutTest, ClosingKeepsTheLayoutAndTheNextStartCountsOnAndRestoresIt) {
     EXPECT_EQ(QSettings(StatisticIni(), QSettings::IniFormat).value("m_iProgramStarted").toInt(), 1);
 
     window = NewMainWindow(&log);
-    EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 2);
+    EXPECT_EQ(window->usageStatistic()->m_iProgramStarted, 2);
     EXPECT_EQ(QSettings(StatisticIni(), QSettings::IniFormat).value("m_iProgramStarted").toInt(), 2);
     EXPECT_TRUE(window->actionByName("showExifAct")->isChecked());
     EXPECT_TRUE(window->actionByName("showHistogramAct")->isChecked());
@@ -103,7 +103,7 @@ TEST_F(LayoutTest, DamagedFilesFallBackToDefaultsAndAreRewrittenWholeOnClose) {
     auto window = NewMainWindow(&log);
     EXPECT_NE(log.find("window.ini unreadable, using defaults"), std::string::npos) << log;
     EXPECT_NE(log.find("statistic.ini unreadable"), std::string::npos) << log;
-    EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 1);
+    EXPECT_EQ(window->usageStatistic()->m_iProgramStarted, 1);
     EXPECT_FALSE(window->actionByName("showExifAct")->isChecked());
     EXPECT_TRUE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isVisibleTo(window.get()));
     window->actionByName("showExifAct")->setChecked(true);
@@ -118,7 +118,7 @@ TEST_F(LayoutTest, DamagedFilesFallBackToDefaultsAndAreRewrittenWholeOnClose) {
     window = NewMainWindow(&log);
     EXPECT_EQ(log.find("unreadable"), std::string::npos) << log;
     EXPECT_TRUE(window->actionByName("showExifAct")->isChecked());
-    EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 2);
+    EXPECT_EQ(window->usageStatistic()->m_iProgramStarted, 2);
 }
 
 TEST_F(LayoutTest, PartialWindowFileRestoresOnlyWhatItHolds) {
@@ -178,7 +178,7 @@ TEST_F(LayoutTest, WorkModes) {
 TEST_F(LayoutTest, DefaultLayoutCountsAsAReset) {
     auto window = NewMainWindow();
     window->actionByName("restoreDefaultWindowStateAct")->trigger();
-    EXPECT_EQ(window->m_pHDRStatistic->m_iWindowsResetted, 1);
+    EXPECT_EQ(window->usageStatistic()->m_iWindowsResetted, 1);
     EXPECT_EQ(window->dockWidgetArea(WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget")),
               Qt::RightDockWidgetArea);
     EXPECT_EQ(window->dockWidgetArea(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")),

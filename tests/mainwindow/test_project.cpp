@@ -168,8 +168,8 @@ protected:
     }
     // Opens a fresh series as loading images would.
     void OpenSeries() {
-        m_pWindow->m_pExposureSeries = ProjSeries();
-        ASSERT_EQ(m_pWindow->m_pExposureSeries->Count(), kProjCount);
+        m_pWindow->setExposureSeries(ProjSeries());
+        ASSERT_EQ(m_pWindow->exposureSeries()->Count(), kProjCount);
         m_pWindow->showWorkspaceAfterLoad(false, false);
         m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     }
@@ -179,7 +179,7 @@ protected:
     }
     bool Reopen() {
         EXPECT_TRUE(m_pWindow->resetProject());
-        EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+        EXPECT_EQ(m_pWindow->exposureSeries(), nullptr);
         m_pWindow->projectFiles().setPath(m_sPath);
         return m_pWindow->projectFiles().read();
     }
@@ -194,7 +194,7 @@ protected:
 
 TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
     OpenSeries();
-    const SSeriesCopy before = CopyOf(*m_pWindow->m_pExposureSeries);
+    const SSeriesCopy before = CopyOf(*m_pWindow->exposureSeries());
     m_pWindow->documentState().videoIsLoaded = true;
     m_pWindow->documentState().videoFilePath = "/videos/clip one.mp4";
     MP_UI_SetVideoFrame(17);
@@ -230,7 +230,7 @@ TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
     EXPECT_EQ(entries, QStringList({"my project.lumoraProject", "my project.lumoradata"}));
 
     ASSERT_TRUE(Reopen()) << m_pWindow->projectFiles().lastError().toStdString();
-    CExposureSeries* loaded = m_pWindow->m_pExposureSeries;
+    CExposureSeries* loaded = m_pWindow->exposureSeries();
     ASSERT_NE(loaded, nullptr);
     // The series is the last participant, after every dock and module.
     EXPECT_EQ(IProject::Participants().last(), static_cast<IProject*>(loaded));
@@ -284,14 +284,14 @@ TEST_F(ProjectFiles, PresetsDockStateTravelsWithTheProject) {
 TEST_F(ProjectFiles, CompressedProjectReadsBackAsTheCodingLeavesIt) {
     MP_UI_SetProjectCompression(1);
     OpenSeries();
-    SSeriesCopy before = CopyOf(*m_pWindow->m_pExposureSeries);
+    SSeriesCopy before = CopyOf(*m_pWindow->exposureSeries());
     for (auto& image : before.images) {
         ASSERT_EQ(MP_EncodeExposureData(image.data(), kProjWidth, kProjHeight, MP_SAVEMODE_WRITTEN), 0);
         ASSERT_EQ(MP_DecodeExposureData(image.data(), kProjWidth, kProjHeight, MP_SAVEMODE_WRITTEN), 0);
     }
     ASSERT_TRUE(Save());
     ASSERT_TRUE(Reopen());
-    const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
+    const SSeriesCopy after = CopyOf(*m_pWindow->exposureSeries());
     ASSERT_EQ(after.images.size(), size_t(kProjCount));
     for (int i = 0; i < kProjCount; ++i) {
         EXPECT_TRUE(after.images[i] == before.images[i]) << "exposure " << i;
@@ -304,10 +304,10 @@ TEST_F(ProjectFiles, SaveThatFailsHalfWayLeavesThePreviousProject) {
     ASSERT_TRUE(Save());
     const QByteArray oldFile = ReadFile(m_sPath);
     const auto oldData = FolderContent(m_sData);
-    const SSeriesCopy saved = CopyOf(*m_pWindow->m_pExposureSeries);
+    const SSeriesCopy saved = CopyOf(*m_pWindow->exposureSeries());
 
     // The open project changes; each save fails at another stage.
-    m_pWindow->m_pExposureSeries->m_vecExposures[0]->m_pImage[5] ^= 0x5A5A;
+    m_pWindow->exposureSeries()->m_vecExposures[0]->m_pImage[5] ^= 0x5A5A;
     m_pWindow->documentState().videoFilePath = "/changed.mp4";
     for (const char* stage : {"participants", "undo", "swap-data", "swap-file"}) {
         SCOPED_TRACE(stage);
@@ -323,7 +323,7 @@ TEST_F(ProjectFiles, SaveThatFailsHalfWayLeavesThePreviousProject) {
     m_pWindow->projectFiles().setWriteCheck(nullptr);
     m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     ASSERT_TRUE(Reopen());
-    const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
+    const SSeriesCopy after = CopyOf(*m_pWindow->exposureSeries());
     ASSERT_EQ(after.images.size(), size_t(kProjCount));
     for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
     EXPECT_EQ(m_pWindow->documentState().videoFilePath, QString());
@@ -385,11 +385,11 @@ TEST_F(ProjectFiles, VersionsAboveThisProgramAreRefused) {
         EXPECT_EQ(m_pWindow->projectFiles().read(), c.loads);
         if (c.loads) {
             EXPECT_TRUE(answerer.m_Texts.isEmpty());
-            EXPECT_NE(m_pWindow->m_pExposureSeries, nullptr);
+            EXPECT_NE(m_pWindow->exposureSeries(), nullptr);
             EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
         } else {
             EXPECT_EQ(answerer.m_Texts, QStringList(QString::fromUtf8(c.message)));
-            EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+            EXPECT_EQ(m_pWindow->exposureSeries(), nullptr);
             EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
         }
     }
@@ -429,7 +429,7 @@ TEST_F(ProjectFiles, DamagedOrIncompleteProjectsGiveAClearError) {
         EXPECT_FALSE(m_pWindow->projectFiles().read());
         ASSERT_EQ(answerer.m_Texts.size(), 1);
         EXPECT_TRUE(answerer.m_Texts[0].startsWith(QString::fromUtf8(c.message))) << answerer.m_Texts[0].toStdString();
-        EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+        EXPECT_EQ(m_pWindow->exposureSeries(), nullptr);
         EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
         EXPECT_FALSE(m_pWindow->projectFiles().lastError().isEmpty());
     }
@@ -489,8 +489,8 @@ TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtE
     OpenSeries();
     ASSERT_TRUE(Save());
     EXPECT_EQ(ProjectFolders::PendingRemovals(), 0);  // nothing was replaced
-    m_pWindow->m_pExposureSeries->m_vecExposures[0]->m_pImage[7] ^= 0x1234;
-    const SSeriesCopy saved = CopyOf(*m_pWindow->m_pExposureSeries);
+    m_pWindow->exposureSeries()->m_vecExposures[0]->m_pImage[7] ^= 0x1234;
+    const SSeriesCopy saved = CopyOf(*m_pWindow->exposureSeries());
 
     // The save returns while the previous data is still being removed.
     m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
@@ -518,7 +518,7 @@ TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtE
 
     // The project reads back from its own data folder.
     ASSERT_TRUE(Reopen());
-    const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
+    const SSeriesCopy after = CopyOf(*m_pWindow->exposureSeries());
     ASSERT_EQ(after.images.size(), size_t(kProjCount));
     for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
 
@@ -535,7 +535,7 @@ TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtE
 TEST_F(ProjectFiles, LeftoversOfACutOffSaveAreNeverReadAndTheNextSaveClearsThem) {
     OpenSeries();
     ASSERT_TRUE(Save());
-    const SSeriesCopy saved = CopyOf(*m_pWindow->m_pExposureSeries);
+    const SSeriesCopy saved = CopyOf(*m_pWindow->exposureSeries());
     // A removal cut off by a crash: part of an older data folder with other pixels, an undo copy.
     const QString discarded = m_Dir.path() + "/.my project.lumoradata.removing";
     ASSERT_TRUE(ProjectFolders::CopyDir(m_sData, discarded, true));
@@ -544,7 +544,7 @@ TEST_F(ProjectFiles, LeftoversOfACutOffSaveAreNeverReadAndTheNextSaveClearsThem)
     WriteFile(discarded + "/timeline.ini", "[General]\nundolevel=0\n");
 
     ASSERT_TRUE(Reopen());
-    const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
+    const SSeriesCopy after = CopyOf(*m_pWindow->exposureSeries());
     ASSERT_EQ(after.images.size(), size_t(kProjCount));
     for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
     EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
@@ -630,7 +630,7 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     EXPECT_EQ(StandInResetLog(),
               QStringList({"CStencilPainter::Reset", "CSequencePlayer::Reset",
                            "CSelectivePainter::Clear", "CColorModule::Clear", "CRawModule::Clear"}));
-    EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+    EXPECT_EQ(m_pWindow->exposureSeries(), nullptr);
     EXPECT_TRUE(m_pWindow->findChild<CCropWindow*>("crop_window")->WorkingData().strText.isEmpty());
     EXPECT_EQ(m_pWindow->findChild<CCropWindow*>("crop_window")->WorkingData().iHelperLines, 0);
     EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
@@ -718,7 +718,7 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
         EXPECT_EQ(m_pWindow->resetProject(), c.resets);
         m_pWindow->projectFiles().setWriteCheck(nullptr);
         EXPECT_EQ(asked, 1);
-        EXPECT_EQ(m_pWindow->m_pExposureSeries == nullptr, c.resets);
+        EXPECT_EQ(m_pWindow->exposureSeries() == nullptr, c.resets);
         EXPECT_EQ(QFileInfo::exists(m_sPath), c.written);
         if (c.written) {
             EXPECT_TRUE(QSettings(m_sPath, QSettings::IniFormat).value("VideoIsLoaded").toBool());
@@ -873,7 +873,7 @@ TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
         m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
         m_pWindow->resetProject();
         OpenSeries();
-        CExposureSeries* work = m_pWindow->m_pExposureSeries;
+        CExposureSeries* work = m_pWindow->exposureSeries();
         const u16 first = work->m_vecExposures[0]->m_pImage[0];
         m_pWindow->projectFiles().setPath(m_Dir.path() + "/other work.lumoraProject");
         m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
@@ -882,7 +882,7 @@ TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
         ASSERT_EQ(answerer.m_Texts.size(), 1);
         EXPECT_TRUE(answerer.m_Texts[0].startsWith(QString::fromUtf8("Projektdatei ist beschädigt.")))
             << answerer.m_Texts[0].toStdString();
-        EXPECT_EQ(m_pWindow->m_pExposureSeries, work);
+        EXPECT_EQ(m_pWindow->exposureSeries(), work);
         EXPECT_EQ(work->Count(), kProjCount);
         EXPECT_EQ(work->m_vecExposures[0]->m_pImage[0], first);
         EXPECT_EQ(m_pWindow->projectFiles().path(), m_Dir.path() + "/other work.lumoraProject");
@@ -896,6 +896,6 @@ TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
     ASSERT_TRUE(Save());
     m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     m_pWindow->openProject(m_sPath);
-    ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-    EXPECT_EQ(m_pWindow->m_pExposureSeries->Count(), kProjCount);
+    ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
+    EXPECT_EQ(m_pWindow->exposureSeries()->Count(), kProjCount);
 }

@@ -87,8 +87,8 @@ protected:
         ASSERT_TRUE(FreeImage_Save(FIF_TIFF, bitmap, QFile::encodeName(photo).constData(), 0));
         FreeImage_Unload(bitmap);
         m_pWindow->loadImage(photo);
-        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-        ASSERT_EQ(m_pWindow->m_pExposureSeries->m_iWidth, kFullSizeWidth);
+        ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
+        ASSERT_EQ(m_pWindow->exposureSeries()->m_iWidth, kFullSizeWidth);
     }
     void TearDown() override {
         m_pWindow.reset();
@@ -106,7 +106,7 @@ protected:
 }  // namespace
 
 TEST_F(SaveFullSize, APreviewModeSaveIsComputedAgainAtFullSize) {
-    CExposureSeries* series = m_pWindow->m_pExposureSeries;
+    CExposureSeries* series = m_pWindow->exposureSeries();
     // The reference: saved with the preview mode off.
     m_pWindow->setPreviewModeForSave(false);
     ASSERT_FALSE(previewMode());
@@ -221,15 +221,15 @@ TEST(SaveAfterLoad, TheFirstSaveWritesTheDisplayedResult) {
         ASSERT_TRUE(FreeImage_Save(FIF_TIFF, bitmap, QFile::encodeName(photo).constData(), 0));
         FreeImage_Unload(bitmap);
         window->loadImage(photo);
-        ASSERT_NE(window->m_pExposureSeries, nullptr);
+        ASSERT_NE(window->exposureSeries(), nullptr);
         ASSERT_TRUE(window->isPostProcessingMode());
 
         const QString first = dir.filePath("first.tiff");
         ASSERT_TRUE(window->saveResultImage(first));
         const SFullSizePicture saved = FullSizeReadBack(first);
         // A picture this small is enlarged to the series' minimum working size on loading.
-        width = window->m_pExposureSeries->WorkingWidth();
-        height = window->m_pExposureSeries->WorkingHeight();
+        width = window->exposureSeries()->WorkingWidth();
+        height = window->exposureSeries()->WorkingHeight();
         ASSERT_EQ(saved.width, width);
         ASSERT_EQ(saved.height, height);
 
@@ -243,7 +243,7 @@ TEST(SaveAfterLoad, TheFirstSaveWritesTheDisplayedResult) {
         EXPECT_TRUE(saved.pixels == displayed) << "the first save differs from the displayed result";
 
         // The post-processing changes the picture, so the merged image was not written instead.
-        const u16* merged = window->m_pExposureSeries->WorkingImage();
+        const u16* merged = window->exposureSeries()->WorkingImage();
         EXPECT_FALSE(std::equal(shown, shown + size_t(width) * height * 3, merged));
 
         const QString second = dir.filePath("second.tiff");

@@ -93,9 +93,9 @@ protected:
         ASSERT_TRUE(FreeImage_Save(FIF_JPEG, bitmap, QFile::encodeName(m_sPhoto).constData(), 0));
         FreeImage_Unload(bitmap);
         m_pWindow->loadImage(m_sPhoto);
-        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-        m_iWidth = m_pWindow->m_pExposureSeries->WorkingWidth();
-        m_iHeight = m_pWindow->m_pExposureSeries->WorkingHeight();
+        ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
+        m_iWidth = m_pWindow->exposureSeries()->WorkingWidth();
+        m_iHeight = m_pWindow->exposureSeries()->WorkingHeight();
         ASSERT_GT(m_iWidth, 0);
     }
     void TearDown() override {

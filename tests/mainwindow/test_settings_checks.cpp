@@ -111,7 +111,7 @@ TEST_F(SettingsChecks, StatisticFileOfGarbageOrHugeSizeIsRepaired) {
         if (row.setAside >= 0) {
             EXPECT_EQ(QFile::exists(Settings("statistic.ini.damaged")), row.setAside == 1);
         }
-        EXPECT_GE(window->m_pHDRStatistic->m_iProgramStarted, 1);
+        EXPECT_GE(window->usageStatistic()->m_iProgramStarted, 1);
 
         window.reset();
         EXPECT_LT(QFileInfo(Settings("statistic.ini")).size(), 8192);
@@ -121,7 +121,7 @@ TEST_F(SettingsChecks, StatisticFileOfGarbageOrHugeSizeIsRepaired) {
     ClearSettingsFolder();
     WriteFile(Settings("statistic.ini"), "[General]\nm_iWindowsResetted=7\nm_iProgramStarted=x\n");
     auto window = NewMainWindow();
-    EXPECT_EQ(window->m_pHDRStatistic->m_iWindowsResetted, 7);
+    EXPECT_EQ(window->usageStatistic()->m_iWindowsResetted, 7);
 }
 
 // A saved window state that does not check out gives the default layout, never a crash; one
@@ -187,7 +187,7 @@ TEST_F(SettingsChecks, FamilyFilesWithOutOfRangeNumbersAreRefused) {
     EXPECT_LT(timer.elapsed(), 10000);
     for (const char* file : {"huge.ini", "negative.ini", "version.ini"})
         EXPECT_NE(log.find(std::string(file) + " refused"), std::string::npos) << file << "\n" << log;
-    EXPECT_EQ(window->m_lSiblingDisplayNames, QStringList{"Sibling"});
+    EXPECT_EQ(window->siblingPrograms().displayNames, QStringList{"Sibling"});
     window.reset();
     QDir(folder).removeRecursively();
 }

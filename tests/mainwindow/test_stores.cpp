@@ -177,9 +177,9 @@ TEST_F(StoresTest, AddonDescriptions) {
     EXPECT_EQ(info.name, "");
     EXPECT_EQ(info.family, -1);
 
-    m_pWindow->m_AddonInformation[5].accepted = true;
-    m_pWindow->m_AddonInformation[5].ppxml = "a.xml";
-    m_pWindow->m_AddonInformation[5].presets = "b.ini";
+    m_pWindow->addonInformation(5).accepted = true;
+    m_pWindow->addonInformation(5).ppxml = "a.xml";
+    m_pWindow->addonInformation(5).presets = "b.ini";
     EXPECT_TRUE(m_pWindow->isAddonAccepted(5));
     EXPECT_EQ(m_pWindow->getAddonPPXml(5), "a.xml");
     EXPECT_EQ(m_pWindow->getAddonPresets(5), "b.ini");
@@ -194,7 +194,7 @@ TEST_F(StoresTest, LinkInformation) {
     const QString link = ProgramFolder() + "/settings/link_lumora.ini";
     ASSERT_FALSE(QFile::exists(link));
     m_pWindow->LoadAllLinkIniInformation();
-    EXPECT_EQ(m_pWindow->m_sCaptionText, "");
+    EXPECT_EQ(m_pWindow->windowTexts().caption, "");
 
     struct CRemove {
         QString path;
@@ -202,10 +202,10 @@ TEST_F(StoresTest, LinkInformation) {
     } remove{link};
     WriteFile(link, "[General]\ncaptiontext=\n");
     m_pWindow->LoadAllLinkIniInformation();
-    EXPECT_EQ(m_pWindow->m_sCaptionText, "");
+    EXPECT_EQ(m_pWindow->windowTexts().caption, "");
     WriteFile(link, "[General]\ncaptiontext=Partner Edition\n");
     m_pWindow->LoadAllLinkIniInformation();
-    EXPECT_EQ(m_pWindow->m_sCaptionText, " - Partner Edition");
+    EXPECT_EQ(m_pWindow->windowTexts().caption, " - Partner Edition");
 }
 
 TEST_F(StoresTest, OtherProgramsOfTheFamilyInTheirOrder) {
@@ -233,8 +233,8 @@ TEST_F(StoresTest, OtherProgramsOfTheFamilyInTheirOrder) {
 
     m_pWindow.reset();
     m_pWindow = NewMainWindow();
-    EXPECT_EQ(m_pWindow->m_lSiblingDisplayNames, QStringList({"Two Zero", "Two Zero B", "Six Four"}));
-    EXPECT_EQ(m_pWindow->m_lSiblingApplications.size(), 3);
+    EXPECT_EQ(m_pWindow->siblingPrograms().displayNames, QStringList({"Two Zero", "Two Zero B", "Six Four"}));
+    EXPECT_EQ(m_pWindow->siblingPrograms().applications.size(), 3);
     // The family's combo box is a child of the window only while the full tool bar holds it.
     m_pWindow->updateToolBar(true);
     auto* siblings = m_pWindow->findChild<GUI::CComboBox*>("m_pSelectedQuorvaneComboBox");

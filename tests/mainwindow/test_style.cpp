@@ -225,6 +225,6 @@ TEST_F(StyleTest, ButtonStyles) {
 TEST_F(StyleTest, StartPageCarriesTheBackgroundColour) {
     MP_UI_SetBackgroundColor(0x0A0B0C);
     m_pWindow->buildStartPage();
-    EXPECT_EQ(m_pWindow->m_sStartText,
+    EXPECT_EQ(m_pWindow->windowTexts().start,
               "<html><body bgcolor=\"#0a0b0c\"><center> <p><img src=\"images/lumorabackpro.png\" ></p></center>");
 }
