@@ -26,6 +26,7 @@
 #include "gui_services.h"
 #include "gui_style.h"
 #include "gui_window_services.h"
+#include "window_stand_ins.h"
 #include "window_state.h"
 
 class QAction;
@@ -164,6 +165,10 @@ public:
     // The file dialogs' filters, the window's texts, the family's other programs and the add-on
     // slots (0..kAddonSlotCount-1; window_state.h, addon_information.h).
     const SFileFilters& fileFilters() const { return m_Filters; }
+    // The stand-ins of the window's modal questions, file dialogs and modal runs
+    // (window_stand_ins.h); none in the program.
+    CWindowStandIns& standIns() { return m_StandIns; }
+    const CWindowStandIns& standIns() const { return m_StandIns; }
     SWindowTexts& windowTexts() { return m_Texts; }
     const SWindowTexts& windowTexts() const { return m_Texts; }
     SSiblingPrograms& siblingPrograms() { return m_Siblings; }
@@ -204,10 +209,8 @@ public:
     QString selectImageFileToOpen();
     QString selectCurveFileToOpen();
     QString selectCurveFileToSave();
-    // The open dialog of these choices; a test seam answers in its place when set (caption,
-    // start folder, filter).
+    // The open dialog of these choices (a stand-in answers in its place when one is installed).
     QString askOpenFileName(const QString& caption, const QString& folder, const QString& filter);
-    std::function<QString(const QString&, const QString&, const QString&)> m_fnAskOpenFileName;
     QString getHomepageURL() const { return m_Texts.homepageURL; }
     bool isFilterMode() const {
         return m_Start.pluginType == QLatin1String("FILTER") || m_Start.startMode == QLatin1String("FILTER");
@@ -305,24 +308,16 @@ public:
     static QString formatUsageEvent(const QString& path);
     // The last usage event reported.
     QString lastUsageEvent() const { return m_sLastUsageEvent; }
-    // The options window's single-image and series folders (empty when not set); test seams
-    // answer in their place when set.
+    // The options window's single-image and series folders (empty when not set).
     QString optionsSingleImagePath() const;
     QString optionsSeriesPath() const;
-    std::function<QString()> m_fnOptionsSingleImagePath;
-    std::function<QString()> m_fnOptionsSeriesPath;
     // The current series' result in the central view, fitted.
     void showSeriesInPreview();
 
     // ---- Image stacking (hdr_main_window_stacking.cpp) --------------------------------------
     // Asks for the frame kind and the frames, stacks them and saves the result; the path of the
-    // last written file, empty when nothing was saved. Test seams stand for the file dialogs.
+    // last written file, empty when nothing was saved.
     QString stackImageSequence();
-    std::function<QStringList(const QString& caption, const QString& folder, const QString& filter)>
-        m_fnStackingOpenDialog;
-    std::function<QString(const QString& caption, const QString& start, const QString& filters,
-                          const QString& selectedFilter)>
-        m_fnStackingSaveDialog;
 
     // ---- Work modes, layout, title, workspace -----------------------------------------------
     void setDockMode(int mode);
@@ -364,9 +359,6 @@ public:
                                       int x1, int y0, int y1);
     // Mean of a weight map's samples (0..65535).
     static double calcWeightSignificance(const quint16* map, int width, int height);
-    // Loads the exposures kept by the significance test as a new series (a test seam; without it
-    // loadExposureLatitude).
-    std::function<void(const QStringList&)> m_fnLoadExposureFiles;
 
     // ---- Project files, undo points and the recovery offer ------------------------------------
     // The collaborators the window owns: the project container (project_files.h), the undo
@@ -380,8 +372,6 @@ public:
     int askSaveProject();
     // Writes the project to path when there is one to save; true then (also when it failed).
     bool saveRecoveryProject(const QString& path);
-    // Test seam: the answer of the save question in place of the box.
-    std::function<int()> m_fnSaveQuestion;
     // The undo points as the docks reach them (see CUndoPoints): save and load a point, the
     // level shown on getUndoAct and its icon, the level and the calculations since the last point.
     bool saveUndoPoint();
@@ -425,12 +415,6 @@ public:
     // the outermost one has restarted the presets dock's tile timer.
     static int busyCount();
     static int busyTimerRestarts();
-    // Test seam: called inside the busy bracket of updateCurrentPostProcessing before the main
-    // result is computed.
-    std::function<void()> m_fnBeforePostProcessingRun;
-    // Test seam of the preview's combiner command: the run of the modal preset combiner
-    // (default: exec of the combiner window).
-    std::function<void()> m_fnRunPresetCombiner;
     // ---- Series commands (hdr_main_window_commands.cpp) --------------------------------------
     // A calculation of the window: while any runs the presets dock's tile timer is stopped; the
     // outermost one starts it again after 20 ms, on every way out.
@@ -451,9 +435,6 @@ public:
     bool isSeriesDockShown() const;
     // Copies the operator dock's operator name and parameters into the series.
     void prepareExposureSeries();
-    // Test seam of the modal windows the commands open (load options, options): runs the dialog
-    // in place of its exec.
-    std::function<int(QDialog*)> m_fnExecDialog;
     // The window as the series' host (hdr_main_window_host.cpp).
     void installSeriesHost();
     void removeSeriesHost();
@@ -481,15 +462,10 @@ public:
     // resultcrop.h).
     void getCropSize(SCropData* crop, int* cropWidth, int* cropHeight);
     // Whether a save from the dialog first runs the crop window (the options' automatic switch
-    // "m_pAutoSaveImageCropWindowCheckBox"; a test seam answers in its place when set).
+    // "m_pAutoSaveImageCropWindowCheckBox"; a stand-in answers in its place when installed).
     bool cropWindowBeforeSave() const;
-    std::function<bool()> m_fnCropWindowBeforeSave;
     // Sends the result back to the host of the hand-over (see hdr_main_window_save.cpp).
     Q_INVOKABLE void exportToHostApplication();
-    // Test seams: the answer of the save dialog (a path, empty for cancel) and the close of the
-    // window after a hand-back to the filter host.
-    std::function<QString()> m_fnSaveDialog;
-    std::function<void()> m_fnCloseAfterHandBack;
     // The default result name.
     QString resultFileName() const;
     // Switches the preview mode for a save through the central preview's button (directly
@@ -498,8 +474,6 @@ public:
     // A check box of the options ("automatics/..."), read from the options file in the settings
     // folder; defaultValue when the file does not hold the key.
     bool optionChecked(const QString& key, bool defaultValue) const;
-    // Test seam: runs the RAW development module in place of its modal window.
-    std::function<void()> m_fnRunRawModule;
     // The host application of the hand-over ("Lightroom", "Photoshop", "Photoshop Elements",
     // "none"); shows the matching export buttons of the docks.
     void setImportApplication(const QString& application, const QString& mode);
@@ -522,11 +496,10 @@ public:
     Q_INVOKABLE void saveDepthMap();
     void saveFocusPeakingMask(int width, int height, const quint16* pixels);
     void saveMask(int width, int height, const quint16* mask);
-    // The save dialog of the savers and exports; a test seam answers in its place when set
-    // (caption, default path, filter list, preselected filter in and chosen filter out).
+    // The save dialog of the savers and exports (caption, default path, filter list, preselected
+    // filter in and chosen filter out); a stand-in answers in its place when one is installed.
     QString askSaveFileName(const QString& caption, const QString& path, const QString& filter,
                             QString* selectedFilter);
-    std::function<QString(const QString&, const QString&, const QString&, QString*)> m_fnAskSaveFileName;
 
     // Prints the image shown now, at full size, on one page (result_printer.h).
     void printResultImage();
@@ -543,11 +516,6 @@ public:
     // The drag-enter handler accepts every drag that carries URLs; the drop opens one of them.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // Test seams: receives the hand-overs of openDocument in place of the operations, and runs
-    // the image-stacking dialog in place of stackImageSequence (the stacked image's path, empty
-    // when nothing was stacked).
-    std::function<void(const QString&, const QStringList&)> m_fnOpenDocument;
-    std::function<QString()> m_fnRunImageStacking;
     // The web animation of the result and the image before post-processing (animation_export.h).
     void createWebAnimation(int quality, QString author, QString title);
 
@@ -732,6 +700,7 @@ private:
     HDRStatistic* m_pHDRStatistic = nullptr;
     quint64 m_uMergeCount = 0;
     SFileFilters m_Filters;
+    CWindowStandIns m_StandIns;
     SWindowTexts m_Texts;
     SSiblingPrograms m_Siblings;
     SAddonInformation m_AddonInformation[kAddonSlotCount];

@@ -98,8 +98,8 @@ void HDRMainWindow::createVideoFrames() {
     };
     host.showLoadOptions = [this] { rawDevelopment(); };
     host.openFrames = [this](const QStringList& files, bool forceNewProject) {
-        if (m_fnOpenDocument)
-            m_fnOpenDocument("loadExposureLatitude", files);
+        if (const auto& standIn = standIns().openDocument())
+            standIn("loadExposureLatitude", files);
         else
             loadExposureLatitude(files, forceNewProject);
     };

@@ -111,7 +111,6 @@ void HDRMainWindow::stopPresetPreviewsInPostProcessing() {
 
 int HDRMainWindow::execDialog(QDialog* dialog) {
     if (!dialog) return QDialog::Rejected;
-    if (m_fnExecDialog) return m_fnExecDialog(dialog);
     return dialog->exec();
 }
 

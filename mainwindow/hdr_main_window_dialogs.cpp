@@ -40,17 +40,15 @@ QString RunFileDialog(HDRMainWindow* window, const SFileDialogKind& kind, const 
 }  // namespace
 
 QString HDRMainWindow::optionsSingleImagePath() const {
-    if (m_fnOptionsSingleImagePath) return m_fnOptionsSingleImagePath();
     return m_pOptionsWindow ? m_pOptionsWindow->singleImagePath() : QString();
 }
 
 QString HDRMainWindow::optionsSeriesPath() const {
-    if (m_fnOptionsSeriesPath) return m_fnOptionsSeriesPath();
     return m_pOptionsWindow ? m_pOptionsWindow->seriesPath() : QString();
 }
 
 QString HDRMainWindow::askOpenFileName(const QString& caption, const QString& folder, const QString& filter) {
-    if (m_fnAskOpenFileName) return m_fnAskOpenFileName(caption, folder, filter);
+    if (const auto& standIn = standIns().openFileName()) return standIn(caption, folder, filter);
     return QFileDialog::getOpenFileName(this, caption, folder, filter);
 }
 

@@ -141,7 +141,7 @@ void HDRMainWindow::updateCurrentPostProcessing() {
         if (pp->m_bModified && !pp->m_bPanelModified) EnableTileButtons(tile);
     }
 
-    if (m_fnBeforePostProcessingRun) m_fnBeforePostProcessingRun();
+    if (const auto& standIn = standIns().beforePostProcessingRun()) standIn();
 
     if (pp->m_bModified || pp->m_bForceUpdate) {
         const double start = MP_TimerNow();

@@ -72,7 +72,7 @@ void HDRMainWindow::createExposureExports() {
         const QString results = m_pOptionsWindow ? m_pOptionsWindow->resultsPath() : QString();
         const QString folder = results.isEmpty() ? getLastSaveValue("lastDialogPath") : results;
         QString selected = "TIFF 16-Bit (*.tiff)";
-        const QString path = m_fnSaveDialog ? m_fnSaveDialog()
+        const QString path = standIns().resultSaveDialog() ? standIns().resultSaveDialog()()
                                             : QFileDialog::getSaveFileName(
                                                   this, caption, folder + "/" + resultFileName(), filters, &selected);
         if (!path.isEmpty() && results.isEmpty()) setLastSaveValue(path, "lastDialogPath", true);

@@ -21,7 +21,7 @@ QString greySaveFilters() {
 
 QString HDRMainWindow::askSaveFileName(const QString& caption, const QString& path, const QString& filter,
                                        QString* selectedFilter) {
-    if (m_fnAskSaveFileName) return m_fnAskSaveFileName(caption, path, filter, selectedFilter);
+    if (const auto& standIn = standIns().saveFileName()) return standIn(caption, path, filter, selectedFilter);
     return QFileDialog::getSaveFileName(this, caption, path, filter, selectedFilter);
 }
 

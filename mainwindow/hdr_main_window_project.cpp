@@ -153,8 +153,8 @@ void HDRMainWindow::saveProjectAs() {
 int HDRMainWindow::askSaveProject() {
     if (m_Document.exampleProject) return 0;
     int answer = 0;
-    if (m_fnSaveQuestion) {
-        answer = m_fnSaveQuestion();
+    if (const auto& standIn = standIns().saveQuestion()) {
+        answer = standIn();
     } else {
         QMessageBox box(this);
         QPushButton* yes = box.addButton(MainText(QT_TRANSLATE_NOOP("HDRMainWindow", "Ja")), QMessageBox::YesRole);

@@ -63,7 +63,7 @@ void HDRMainWindow::createResultSaver() {
     };
     host.resultFileName = [this] { return resultFileName(); };
     host.askSaveFile = [this](const QString& initial, QString* selected) {
-        return m_fnSaveDialog ? m_fnSaveDialog()
+        return standIns().resultSaveDialog() ? standIns().resultSaveDialog()()
                               : QFileDialog::getSaveFileName(this, tr("Ergebnisbild speichern"), initial,
                                                              m_Filters.save, selected);
     };
@@ -130,8 +130,8 @@ void HDRMainWindow::createResultSaver() {
         return true;
     };
     host.closeAfterHandBack = [this] {
-        if (m_fnCloseAfterHandBack)
-            m_fnCloseAfterHandBack();
+        if (const auto& standIn = standIns().closeAfterHandBack())
+            standIn();
         else
             close();
     };

@@ -45,8 +45,8 @@ void HDRMainWindow::rawModule() {
     if (m_pImagePreview) m_pImagePreview->saveViewState();
     const bool presets = isPostProcessingMode() && m_pPresetsDockWidget;
     if (presets) m_pPresetsDockWidget->stopPreviewGeneration();
-    if (m_fnRunRawModule)
-        m_fnRunRawModule();
+    if (const auto& standIn = standIns().rawModuleRun())
+        standIn();
     else if (m_pRawModule)
         m_pRawModule->exec();
     if (m_pImagePreview) m_pImagePreview->restoreViewState();

@@ -57,7 +57,7 @@ struct DerivedBenchEnvironment {
         });
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
         window->textures().setSystemTexturesLoaded();
-        window->m_fnSaveQuestion = [] { return 0; };
+        window->standIns().setSaveQuestion([] { return 0; });
         window->animationExport().setWebAnimationFolderDialog([this] { return files.filePath("web"); });
         window->animationExport().setWebAnimationCropDialog([](SCropData*) { return true; });
         QDir().mkpath(files.filePath("web"));

@@ -31,7 +31,7 @@ struct OpenBenchEnvironment {
         SetProgressDisplayQuery(&OpenBenchNoProgress);
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
         window->textures().setSystemTexturesLoaded();
-        window->m_fnSaveQuestion = [] { return 0; };
+        window->standIns().setSaveQuestion([] { return 0; });
         MP_UI_SetDebugOutput(0);
     }
     // The test photo of `bits` per channel, written once.

@@ -56,7 +56,7 @@ struct ProjectBenchEnvironment {
         HDRPresetsDockWidget::setMissingPresetsHandler([] {});
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
         window->textures().setSystemTexturesLoaded();
-        window->m_fnSaveQuestion = [] { return 0; };
+        window->standIns().setSaveQuestion([] { return 0; });
         MP_UI_SetDebugOutput(0);
         MP_UI_SetUndoSave(0);
     }

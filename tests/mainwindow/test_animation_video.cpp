@@ -143,11 +143,11 @@ protected:
         GUI::SetMessageBoxRunner([](QMessageBox&) {});
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
-        m_pWindow->m_fnAskSaveFileName = [this](const QString& caption, const QString& path, const QString& filter,
+        m_pWindow->standIns().setSaveFileName([this](const QString& caption, const QString& path, const QString& filter,
                                                 QString*) {
             m_Dialogs.append(caption + "|" + filter + "|" + path);
             return m_sAnswer;
-        };
+        });
         m_pWindow->animationExport().setMovieOpener([this](const QString& path) { m_Opened.append(path); });
     }
     void TearDown() override {

@@ -265,10 +265,10 @@ TEST_F(CropCommands, TheWriterBurnsTheSubtitleIntoTheTextBandOnly) {
 }
 
 TEST_F(CropCommands, SavingThroughTheCropWindowWritesTheCropOrNothingWhenCancelled) {
-    m_pWindow->m_fnCropWindowBeforeSave = [] { return true; };
+    m_pWindow->standIns().setCropWindowBeforeSave([] { return true; });
     WindowPart<HDRPostProcessingDockWidget>(*m_pWindow, "m_pPostProcessingDockWidget")->setHidden(false);
     const QString path = m_Dir.filePath("cropped.tiff");
-    m_pWindow->m_fnSaveDialog = [&] { return path; };
+    m_pWindow->standIns().setResultSaveDialog([&] { return path; });
     CCropWindow* window = m_pWindow->findChild<CCropWindow*>("crop_window");
     // Cancelled: no dialog, no file.
     QTimer::singleShot(0, window, [&] { window->BottomControls()->CancelButton(0)->click(); });

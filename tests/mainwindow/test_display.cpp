@@ -76,7 +76,7 @@ struct SDisplaySeries {
         MainWindowTest::WindowPart<HDRExposureDockWidget>(*window, "m_pExposureSeriesDock")
             ->updateSeries(nullptr, true);
         window->setAppliedPostProcessing(nullptr);
-        window->m_fnBeforePostProcessingRun = nullptr;
+        window->standIns().setBeforePostProcessingRun(nullptr);
         window->setExposureSeries(saved);
         delete series;
         series = nullptr;
@@ -216,7 +216,7 @@ TEST(MainWindowDisplay, NestedRerendersRestartTheTileTimerOnce) {
         timer.start(500);
         int depth = 0, innerBusy = -1;
         bool activeInside = true;
-        window->m_fnBeforePostProcessingRun = [&] {
+        window->standIns().setBeforePostProcessingRun([&] {
             ++depth;
             if (depth == 1) {
                 activeInside = timer.isActive();
@@ -232,7 +232,7 @@ TEST(MainWindowDisplay, NestedRerendersRestartTheTileTimerOnce) {
                 innerBusy = HDRMainWindow::busyCount();
                 if (c.throwInner) throw std::runtime_error("inner");
             }
-        };
+        });
         const int restarts = HDRMainWindow::busyTimerRestarts();
         if (c.throwOuter)
             EXPECT_THROW(window->updateCurrentPostProcessing(), std::runtime_error);

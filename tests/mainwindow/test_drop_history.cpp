@@ -54,9 +54,9 @@ protected:
         });
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
-        m_pWindow->m_fnOpenDocument = [this](const QString& operation, const QStringList& arguments) {
+        m_pWindow->standIns().setOpenDocument([this](const QString& operation, const QStringList& arguments) {
             m_Calls.push_back({operation, arguments, MP_UI_GetHistoryEnabled()});
-        };
+        });
         MP_UI_SetHistoryEnabled(1);
     }
     void TearDown() override {
@@ -145,7 +145,7 @@ TEST_F(DropHistory, SeveralFilesOrFilterModeLoadNothing) {
 }
 
 TEST_F(DropHistory, ADroppedPhotoOpensAsASeries) {
-    m_pWindow->m_fnOpenDocument = nullptr;
+    m_pWindow->standIns().setOpenDocument(nullptr);
     const QString photo = Photo("Abendlicht.jpg");
     EXPECT_TRUE(Drop({photo}));
     ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
@@ -189,11 +189,11 @@ TEST_F(DropHistory, StackedImageIsOfferedAfterTheDialog) {
     const int mtb = MP_UI_GetAlignMTBSize();
     QString stacked;
     int runs = 0;
-    m_pWindow->m_fnRunImageStacking = [&] {
+    m_pWindow->standIns().setImageStackingRun([&] {
         ++runs;
         MP_UI_SetAlignMTBSize(mtb == 512 ? 1024 : 512);  // the dialog changes it
         return stacked;
-    };
+    });
     // Cancelled stacking: no question.
     m_pWindow->loadAndStackImages();
     EXPECT_EQ(runs, 1);

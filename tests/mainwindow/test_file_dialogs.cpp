@@ -78,15 +78,16 @@ protected:
         GUI::SetMessageBoxRunner([](QMessageBox&) {});
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
-        m_pWindow->m_fnAskSaveFileName = [this](const QString& caption, const QString& path, const QString& filter,
-                                                QString*) {
+        m_pWindow->standIns().setSaveFileName([this](const QString& caption, const QString& path,
+                                                     const QString& filter, QString*) {
             m_Calls.push_back({true, caption, path, filter});
             return m_sAnswer;
-        };
-        m_pWindow->m_fnAskOpenFileName = [this](const QString& caption, const QString& folder, const QString& filter) {
-            m_Calls.push_back({false, caption, folder, filter});
-            return m_sAnswer;
-        };
+        });
+        m_pWindow->standIns().setOpenFileName(
+            [this](const QString& caption, const QString& folder, const QString& filter) {
+                m_Calls.push_back({false, caption, folder, filter});
+                return m_sAnswer;
+            });
         for (const char* name : {"last", "chosen", "single", "presets", "handed over"}) QDir().mkpath(Folder(name));
     }
     void TearDown() override {

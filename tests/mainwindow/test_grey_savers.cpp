@@ -69,11 +69,11 @@ protected:
         GUI::SetMessageBoxRunner([](QMessageBox&) {});
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
-        m_pWindow->m_fnAskSaveFileName = [this](const QString& caption, const QString& path, const QString& filter,
+        m_pWindow->standIns().setSaveFileName([this](const QString& caption, const QString& path, const QString& filter,
                                                 QString* selected) {
             m_Calls.push_back({caption, path, filter, selected ? *selected : QString()});
             return m_sAnswer;
-        };
+        });
     }
     void TearDown() override {
         m_pWindow.reset();

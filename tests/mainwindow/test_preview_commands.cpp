@@ -75,8 +75,8 @@ protected:
             ->updateSeries(nullptr, true);
         window->setAppliedPostProcessing(nullptr);
         window->setExposureSeries(saved);
-        window->m_fnSaveDialog = nullptr;
-        window->m_fnRunPresetCombiner = nullptr;
+        window->standIns().setResultSaveDialog(nullptr);
+        window->standIns().setPresetCombinerRun(nullptr);
         delete series;
         AppStateSingleton()->m_bPreviewMode = true;
         AppStateSingleton()->m_bRealTimeMode = true;
@@ -245,10 +245,10 @@ TEST_F(PreviewCommands, RightButtonSwapsBeforeAndAfter) {
 TEST_F(PreviewCommands, SaveButtonWritesTheResult) {
     QTemporaryDir folder;
     const QString file = folder.path() + "/ergebnis.png";
-    window->m_fnSaveDialog = [] { return QString(); };
+    window->standIns().setResultSaveDialog([] { return QString(); });
     preview->m_pSaveButton->click();
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
-    window->m_fnSaveDialog = [file] { return file; };
+    window->standIns().setResultSaveDialog([file] { return file; });
     preview->m_pSaveButton->click();
     const QImage written(file);
     ASSERT_FALSE(written.isNull());
@@ -292,13 +292,13 @@ TEST_F(PreviewCommands, PresetCombinerPausesTheTileTimer) {
     dock->m_PreviewTimer.start(1000);
     int runs = 0;
     bool timerDuringRun = true;
-    window->m_fnRunPresetCombiner = [&] {
+    window->standIns().setPresetCombinerRun([&] {
         if (++runs > 1) return;
         timerDuringRun = dock->m_PreviewTimer.isActive();
         // A nested pause (a modal window opened from the combiner) does not restart it early.
         window->presetCombineClicked();
         timerDuringRun = timerDuringRun || dock->m_PreviewTimer.isActive();
-    };
+    });
     dock->m_pCombinerButton->click();
     EXPECT_EQ(runs, 2);
     EXPECT_FALSE(timerDuringRun);

@@ -702,7 +702,7 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
         SCOPED_TRACE(c.name);
         QFile::remove(m_sPath);
         QDir(m_sData).removeRecursively();
-        m_pWindow->m_fnSaveQuestion = nullptr;
+        m_pWindow->standIns().setSaveQuestion(nullptr);
         m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
         m_pWindow->resetProject();
         OpenSeries();
@@ -710,10 +710,10 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
         m_pWindow->documentState().videoFilePath = "/videos/a.mp4";
         m_pWindow->documentState().videoIsLoaded = true;
         int asked = 0;
-        m_pWindow->m_fnSaveQuestion = [&] {
+        m_pWindow->standIns().setSaveQuestion([&] {
             ++asked;
             return c.answer;
-        };
+        });
         m_pWindow->projectFiles().setWriteCheck([&](const QString&) { return !c.failSave; });
         EXPECT_EQ(m_pWindow->resetProject(), c.resets);
         m_pWindow->projectFiles().setWriteCheck(nullptr);
@@ -728,7 +728,7 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
             EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
         }
     }
-    m_pWindow->m_fnSaveQuestion = nullptr;
+    m_pWindow->standIns().setSaveQuestion(nullptr);
 }
 
 // ---- Folder functions ----------------------------------------------------------------------

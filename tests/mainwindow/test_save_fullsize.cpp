@@ -176,10 +176,10 @@ TEST_F(SaveFullSize, TheRawModuleSavesAnUndoPointFirstWhenTheOptionsSaySo) {
     m_pWindow->undoPoints().setMinimumFreeGB([] { return 0.0; });
     int runs = 0;
     int levelWhenRun = -2;
-    m_pWindow->m_fnRunRawModule = [&] {
+    m_pWindow->standIns().setRawModuleRun([&] {
         ++runs;
         levelWhenRun = m_pWindow->undoPoints().level();
-    };
+    });
     // Off by default: the module opens without a point.
     m_pWindow->rawModule();
     EXPECT_EQ(runs, 1);

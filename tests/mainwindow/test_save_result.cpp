@@ -77,7 +77,7 @@ protected:
         GUI::SetMessageBoxRunner([](QMessageBox& box) { s_messages->append(box.text()); });
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
-        m_pWindow->m_fnCloseAfterHandBack = [this] { ++m_iClosed; };
+        m_pWindow->standIns().setCloseAfterHandBack([this] { ++m_iClosed; });
         // A photograph of 640 x 520 opened as a user would.
         m_sPhoto = m_Dir.filePath("photos/Sunset at the lake.jpg");
         QDir().mkpath(m_Dir.filePath("photos"));
@@ -175,13 +175,13 @@ TEST_F(SaveResult, FormatsAreWrittenAndRemembered) {
 TEST_F(SaveResult, TheDialogPathIsRememberedAndACancelWritesNothing) {
     const QString chosen = m_Dir.filePath("chosen folder/result.tiff");
     QDir().mkpath(m_Dir.filePath("chosen folder"));
-    m_pWindow->m_fnSaveDialog = [&] { return chosen; };
+    m_pWindow->standIns().setResultSaveDialog([&] { return chosen; });
     EXPECT_TRUE(m_pWindow->saveResultImage());
     EXPECT_TRUE(QFileInfo::exists(chosen));
     EXPECT_EQ(m_pWindow->getLastSaveValue("lastDialogPath"), m_Dir.filePath("chosen folder"));
     EXPECT_EQ(LastFormat(), "2");
 
-    m_pWindow->m_fnSaveDialog = [] { return QString(); };
+    m_pWindow->standIns().setResultSaveDialog([] { return QString(); });
     EXPECT_FALSE(m_pWindow->saveResultImage());
     EXPECT_EQ(LastFormat(), "2");
 }

@@ -259,7 +259,7 @@ TEST(SeriesAnalysisWindow, SignificanceRemovesTheUnusedExposure) {
     window->setExposureSeries(series);
     AppStateSingleton()->m_bPreviewMode = true;
     QStringList loaded;
-    window->m_fnLoadExposureFiles = [&](const QStringList& files) { loaded = files; };
+    window->standIns().setLoadExposureFiles([&](const QStringList& files) { loaded = files; });
     const int saveQuery = MP_UI_GetSaveQuery();
 
     // Cancelled at the method question, then at the confirmation: nothing removed.
