@@ -174,15 +174,8 @@ public:
     SSiblingPrograms& siblingPrograms() { return m_Siblings; }
     SAddonInformation& addonInformation(int slot) { return m_AddonInformation[slot]; }
 
-    // The history folder ("History/" of the settings folder), its index and entries.
+    // The history folder ("History/" of the settings folder; its files in history_store.h).
     QString getHistoryPath() const;
-    int getHistoryIndex() const;
-    void setHistoryIndex(int index) const;
-    bool isHistoryEntryProject(int n) const;
-    bool isHistoryEntryValid(int n) const;
-    bool isHistoryFileValid(const QString& entryFile) const;
-    int getHistoryEntryImageCount(const QString& entryFile) const;
-    void removeDuplicateHistoryEntries(int n) const;
 
     // ---- Collaborators ----------------------------------------------------------------------
     // The downloads of the version list and the statistics text (downloads.h).
@@ -224,8 +217,6 @@ public:
     // engine's four display colours.
     QString resolveStyleTokens(const QString& styleSheet) const;
     QString replaceStyleColorTokens(const QString& styleSheet, int r, int g, int b, bool rounded) const;
-    static QString colorToHexString(int r, int g, int b, float factor);
-    static QString colorToRgbString(int r, int g, int b, float factor);
     // The base colour of a style code (the colour only matters for the free style, 99).
     static void styleBaseColor(int code, int color, int& r, int& g, int& b);
     void setStyleSheetFromCSS();
@@ -248,8 +239,6 @@ public:
     void setColorButtonStyle(QPushButton* button, int checkedR, int checkedG, int checkedB, int hoverR, int hoverG,
                              int hoverB, int hoverCheckedR, int hoverCheckedG, int hoverCheckedB, int normalR,
                              int normalG, int normalB);
-    void setGreenButtonStyleFromMainColor(QPushButton* button);
-    static void setWidgetPointSize(QWidget* widget, int pointSize);
 
     // ---- Per-user settings stores -----------------------------------------------------------
     void saveCollapsibleState(const QString& key, bool open);
@@ -263,7 +252,6 @@ public:
     QString getLastVideoFileFilter();
 
     // ---- Add-on, link and family information ------------------------------------------------
-    void readAddonInformation(const QString& path, SAddonInformation& info);
     bool isAddonAccepted(int slot) const;
     QString getAddonPPXml(int slot) const;
     QString getAddonPresets(int slot) const;
@@ -332,20 +320,9 @@ public:
                          int* heightOut, bool showProgress);
 
     // ---- Image file helpers (hdr_main_window_imagefiles.cpp) --------------------------------
-    // FreeImage's wide-character calls with a Qt file name.
-    static FIBITMAP* freeImageLoad(FREE_IMAGE_FORMAT format, const QString& fileName, int flags);
-    static bool freeImageSave(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& fileName, int flags);
-    static FREE_IMAGE_FORMAT freeImageGetFileType(const QString& fileName, int size);
-    static FREE_IMAGE_FORMAT freeImageGetFIFFromFilename(const QString& fileName);
     // Turns a bitmap upright by its EXIF orientation when the load options ask for it (the
     // bitmap given is freed when a turned copy is returned); the tag then reads "upright".
     FIBITMAP* applyExifOrientation(FIBITMAP* bitmap);
-    static void setTextTag(FREE_IMAGE_MDMODEL model, FIBITMAP* bitmap, const char* key, const char* value);
-    // "OriginatingProgram" and "ProgramVersion" in the bitmap's IPTC metadata.
-    static void setProgramMetadataTags(FIBITMAP* bitmap);
-    // The source's colour profile (data, size, flags) into the target, when the source has one.
-    static void cloneIccProfile(FIBITMAP* source, FIBITMAP* target);
-    static void setDotsPerInch(FIBITMAP* bitmap, int dotsPerInch);
     // An image file rescaled to width x height as 16-bit grey ((R + G + B) / 3): 0, or -2, -7,
     // -8 as loadImageToRGB48, -1 when it cannot be loaded (the target is then untouched).
     int loadImageToMono16(const QString& file, int width, int height, quint16* destination);
@@ -480,7 +457,6 @@ public:
     QString importApplication() const { return m_Start.importApplication; }
 
     // ---- History (hdr_main_window_history.cpp, files in history_store.h) -------------------
-    QStringList getHistoryEntryImagePaths(const QString& entryFile);
     // Records the open work: a project entry after a save, an image entry after a series was
     // built from image files. Nothing in batch mode or while the recording is switched off.
     void writeHistoryEntry(bool isProject);

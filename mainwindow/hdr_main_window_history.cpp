@@ -25,20 +25,6 @@ static CHistoryStore historyStoreOf(HDRMainWindow* window) {
     });
 }
 
-// The index and entry files; reading them needs no thumbnail writer.
-int HDRMainWindow::getHistoryIndex() const { return CHistoryStore(getHistoryPath()).index(); }
-void HDRMainWindow::setHistoryIndex(int index) const { CHistoryStore(getHistoryPath()).setIndex(index); }
-bool HDRMainWindow::isHistoryEntryProject(int n) const { return CHistoryStore(getHistoryPath()).isEntryProject(n); }
-bool HDRMainWindow::isHistoryEntryValid(int n) const { return CHistoryStore(getHistoryPath()).isEntryValid(n); }
-bool HDRMainWindow::isHistoryFileValid(const QString& entryFile) const { return CHistoryStore::isFileValid(entryFile); }
-int HDRMainWindow::getHistoryEntryImageCount(const QString& entryFile) const {
-    return CHistoryStore::entryImageCount(entryFile);
-}
-void HDRMainWindow::removeDuplicateHistoryEntries(int n) const { CHistoryStore(getHistoryPath()).removeDuplicates(n); }
-QStringList HDRMainWindow::getHistoryEntryImagePaths(const QString& entryFile) {
-    return CHistoryStore::entryImagePaths(entryFile);
-}
-
 void HDRMainWindow::writeHistoryEntry(bool isProject) {
     if (MP_UI_GetBatchMode() || MP_UI_GetHistoryEnabled() != 1) return;
     SHistoryEntryContent content;

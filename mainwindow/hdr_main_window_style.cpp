@@ -48,14 +48,6 @@ void HDRMainWindow::styleBaseColor(int code, int color, int& r, int& g, int& b) 
     }
 }
 
-QString HDRMainWindow::colorToHexString(int r, int g, int b, float factor) {
-    return GUI::CDefaultStyleResolver::ColorToHexString(r, g, b, factor);
-}
-
-QString HDRMainWindow::colorToRgbString(int r, int g, int b, float factor) {
-    return GUI::CDefaultStyleResolver::ColorToRgbString(r, g, b, factor);
-}
-
 QString HDRMainWindow::replaceStyleColorTokens(const QString& styleSheet, int r, int g, int b, bool rounded) const {
     const bool dark = (r + g + b) / 3 < 128;
     MP_UI_SetBackgroundColor(PackScaled(r, g, b, dark ? 0.4f : 0.8f));
@@ -256,22 +248,6 @@ void HDRMainWindow::setColorButtonStyle(QPushButton* button, int checkedR, int c
         Rgb(hoverR, hoverG, hoverB), "#STYLE_MAINCOLOR+1", Rgb(hoverCheckedR, hoverCheckedG, hoverCheckedB),
         Rgb(checkedR, checkedG, checkedB));
     button->setStyleSheet(resolveStyleTokens(style));
-}
-
-void HDRMainWindow::setGreenButtonStyleFromMainColor(QPushButton* button) {
-    if (!button) return;
-    const int background = MP_UI_GetBackgroundColor();
-    const int R = (background >> 16) & 0xFF, G = (background >> 8) & 0xFF, B = background & 0xFF;
-    setColorButtonStyle(button, 111, 143, 111, (R * 5 + 2220) * 4 / 100, (G * 5 + 2860) * 4 / 100,
-                        (B * 5 + 2220) * 4 / 100, 122, 157, 122, (R * 65 + 3885) / 100, (G + 77) * 65 / 100,
-                        (B * 65 + 3885) / 100);
-}
-
-void HDRMainWindow::setWidgetPointSize(QWidget* widget, int pointSize) {
-    if (!widget) return;
-    QFont font = widget->font();
-    font.setPointSize(pointSize);
-    widget->setFont(font);
 }
 
 // ---- The style menu's command ---------------------------------------------------------------

@@ -82,7 +82,7 @@ TEST_F(HistoryMembers, LoadingImagesWritesAnImageEntryWithItsThumbnail) {
     CExposureSeries* series = m_pWindow->exposureSeries();
     ASSERT_NE(series, nullptr);
 
-    EXPECT_EQ(m_pWindow->getHistoryIndex(), 1);
+    EXPECT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 1);
     ASSERT_TRUE(QFileInfo::exists(Entry(1)));
     QSettings ini(Entry(1), QSettings::IniFormat);
     EXPECT_FALSE(ini.value("IsProject").toBool());
@@ -93,9 +93,9 @@ TEST_F(HistoryMembers, LoadingImagesWritesAnImageEntryWithItsThumbnail) {
     EXPECT_EQ(ini.value("Width").toUInt(), 640u);
     EXPECT_EQ(ini.value("Height").toUInt(), 520u);
     EXPECT_FALSE(ini.value("CameraData").toString().isEmpty());
-    EXPECT_TRUE(m_pWindow->isHistoryEntryValid(1));
-    EXPECT_FALSE(m_pWindow->isHistoryEntryProject(1));
-    EXPECT_EQ(m_pWindow->getHistoryEntryImagePaths(Entry(1)), QStringList{photo});
+    EXPECT_TRUE(CHistoryStore(m_pWindow->getHistoryPath()).isEntryValid(1));
+    EXPECT_FALSE(CHistoryStore(m_pWindow->getHistoryPath()).isEntryProject(1));
+    EXPECT_EQ(CHistoryStore::entryImagePaths(Entry(1)), QStringList{photo});
 
     // The thumbnail: about 50 000 pixels of the picture shown now (preview or full size).
     const bool preview = AppStateSingleton()->m_bPreviewMode;
@@ -129,18 +129,18 @@ TEST_F(HistoryMembers, OnlyAProjectSaveThatWorkedIsRecorded) {
     m_pWindow->loadExposureLatitude({photo});
     MP_UI_SetHistoryEnabled(1);
     ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
-    EXPECT_EQ(m_pWindow->getHistoryIndex(), 0);
+    EXPECT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 0);
 
     const QString project = m_Dir.filePath("Bridge.lumoraProject");
     m_pWindow->projectFiles().setPath(project);
     m_pWindow->projectFiles().setWriteCheck([](const QString&) { return false; });
     m_pWindow->saveProject();
-    EXPECT_EQ(m_pWindow->getHistoryIndex(), 0) << "a failed save is not recorded";
+    EXPECT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 0) << "a failed save is not recorded";
 
     m_pWindow->projectFiles().setWriteCheck(nullptr);
     m_pWindow->saveProject();
     ASSERT_TRUE(QFileInfo::exists(project));
-    ASSERT_EQ(m_pWindow->getHistoryIndex(), 1);
+    ASSERT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 1);
     QSettings ini(Entry(1), QSettings::IniFormat);
     EXPECT_TRUE(ini.value("IsProject").toBool());
     EXPECT_EQ(ini.value("ProjectPath").toString(), project);
@@ -169,17 +169,17 @@ TEST_F(HistoryMembers, SwitchesStopRecordingAndClearingStartsAgain) {
         MP_UI_SetBatchMode(c.batch);
         MP_UI_SetHistoryEnabled(c.enabled);
         m_pWindow->writeHistoryEntry(false);
-        EXPECT_EQ(m_pWindow->getHistoryIndex(), 0) << c.batch << " " << c.enabled;
+        EXPECT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 0) << c.batch << " " << c.enabled;
     }
     MP_UI_SetBatchMode(0);
     MP_UI_SetHistoryEnabled(1);
     m_pWindow->loadExposureLatitude({photo});
     m_pWindow->writeHistoryEntry(false);
-    EXPECT_EQ(m_pWindow->getHistoryIndex(), 2);
+    EXPECT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 2);
     m_pWindow->clearHistory();
     EXPECT_TRUE(QDir(m_pWindow->getHistoryPath()).entryList(QDir::Files).isEmpty());
     m_pWindow->writeHistoryEntry(false);
-    EXPECT_EQ(m_pWindow->getHistoryIndex(), 1);
+    EXPECT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 1);
 }
 
 TEST_F(HistoryMembers, SeriesWithoutPixelsGetsNoThumbnail) {
@@ -198,7 +198,7 @@ TEST_F(HistoryMembers, SeriesWithoutPixelsGetsNoThumbnail) {
     empty->m_pImage = empty->m_pPreviewImage = nullptr;
     m_pWindow->setExposureSeries(previous);
     delete empty;
-    EXPECT_EQ(m_pWindow->getHistoryIndex(), 2);
+    EXPECT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 2);
     EXPECT_TRUE(QFileInfo::exists(Entry(2)));
     EXPECT_FALSE(QFileInfo::exists(Thumb(1)));
     EXPECT_FALSE(QFileInfo::exists(Thumb(2)));

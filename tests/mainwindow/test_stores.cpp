@@ -151,7 +151,7 @@ TEST_F(StoresTest, AddonDescriptions) {
     SAddonInformation info;
     info.accepted = true;
     info.status = 2;
-    m_pWindow->readAddonInformation(path, info);
+    ReadAddonInformation(path, info);
     EXPECT_EQ(info.name, "Textures One");
     EXPECT_FALSE(info.accepted);
     EXPECT_FALSE(info.textures_2d || info.textures_3d || info.textures_lum || info.textures_li || info.textures_nat ||
@@ -166,14 +166,14 @@ TEST_F(StoresTest, AddonDescriptions) {
 
     WriteFile(path, "[Addon]\nname=Full\ntextures_li=true\nppxml=pp.xml\npresets=p.ini\nfamily=6\nmajorversion=4\n"
                     "minorversion=33\nbuildversion=3822\nhash=77\naddonversion=2\n");
-    m_pWindow->readAddonInformation(path, info);
+    ReadAddonInformation(path, info);
     EXPECT_TRUE(info.textures_li);
     EXPECT_EQ(info.ppxml, "pp.xml");
     EXPECT_EQ(info.presets, "p.ini");
     EXPECT_EQ(info.family, 6);
     EXPECT_EQ(info.buildversion, 3822);
     EXPECT_EQ(info.hash, 77);
-    m_pWindow->readAddonInformation(SettingsFolder() + "missing.qvaddon", info);
+    ReadAddonInformation(SettingsFolder() + "missing.qvaddon", info);
     EXPECT_EQ(info.name, "");
     EXPECT_EQ(info.family, -1);
 

@@ -84,8 +84,8 @@ TEST_F(StyleTest, PresetsFontStepsAndScreenWidths) {
 
     SetStyle(99, 0x00000f, false, 2, QString());
     EXPECT_EQ(Resolve("STYLE_BACKGROUND+9"), "00000f");
-    EXPECT_EQ(HDRMainWindow::colorToHexString(230, 230, 230, 1.15f), "ffffff");
-    EXPECT_EQ(HDRMainWindow::colorToRgbString(100, 50, 0, 0.5f), "50,25,0");
+    EXPECT_EQ(GUI::CDefaultStyleResolver::ColorToHexString(230, 230, 230, 1.15f), "ffffff");
+    EXPECT_EQ(GUI::CDefaultStyleResolver::ColorToRgbString(100, 50, 0, 0.5f), "50,25,0");
 
     MP_SetFixedSettings(4, 3840, 2160);
     SetStyle(99, 0x5D564F, false, 2, QString());
@@ -199,7 +199,7 @@ TEST_F(StyleTest, DamagedSettingsFileFallsBackToDefaultsAndIsRewrittenOnClose) {
 TEST_F(StyleTest, ButtonStyles) {
     m_pWindow->setGreenButtonStyle(nullptr);
     m_pWindow->setRedButtonStyle(nullptr);
-    m_pWindow->setGreenButtonStyleFromMainColor(nullptr);
+    m_pWindow->SetGreenButtonStyleFromMainColor(nullptr);
     m_pWindow->setColorButtonStyle(nullptr, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);
 
     QPushButton button;
@@ -216,10 +216,6 @@ TEST_F(StyleTest, ButtonStyles) {
     GUI::StyleResolver().SetGreenButtonStyle(&button);
     EXPECT_TRUE(button.styleSheet().contains("#6f8f6f"));
     EXPECT_TRUE(button.styleSheet().contains("#4a443f"));
-
-    QWidget widget;
-    HDRMainWindow::setWidgetPointSize(&widget, 17);
-    EXPECT_EQ(widget.font().pointSize(), 17);
 }
 
 TEST_F(StyleTest, StartPageCarriesTheBackgroundColour) {
