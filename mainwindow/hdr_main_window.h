@@ -236,9 +236,6 @@ public:
     void sendResultImageToEditor(int index);
     void setGreenButtonStyle(QPushButton* button);
     void setRedButtonStyle(QPushButton* button) const;
-    void setColorButtonStyle(QPushButton* button, int checkedR, int checkedG, int checkedB, int hoverR, int hoverG,
-                             int hoverB, int hoverCheckedR, int hoverCheckedG, int hoverCheckedB, int normalR,
-                             int normalG, int normalB);
 
     // ---- Per-user settings stores -----------------------------------------------------------
     void saveCollapsibleState(const QString& key, bool open);
@@ -454,7 +451,6 @@ public:
     // The host application of the hand-over ("Lightroom", "Photoshop", "Photoshop Elements",
     // "none"); shows the matching export buttons of the docks.
     void setImportApplication(const QString& application, const QString& mode);
-    QString importApplication() const { return m_Start.importApplication; }
 
     // ---- History (hdr_main_window_history.cpp, files in history_store.h) -------------------
     // Records the open work: a project entry after a save, an image entry after a series was

@@ -27,8 +27,6 @@ int PackScaled(int r, int g, int b, float factor) {
     return (ScaleChannel(r, factor) << 16) | (ScaleChannel(g, factor) << 8) | ScaleChannel(b, factor);
 }
 
-QString Rgb(int r, int g, int b) { return QString::asprintf("rgb(%d, %d, %d)", r, g, b); }
-
 }  // namespace
 
 // ---- Resolution -----------------------------------------------------------------------------
@@ -236,17 +234,6 @@ void HDRMainWindow::setRedButtonStyle(QPushButton* button) const {
         GUI::VerticalGradient("#STYLE_MAINCOLOR", "#STYLE_MAINCOLOR+1"), "#STYLE_MAINCOLOR+3",
         GUI::VerticalGradient("#STYLE_MAINCOLOR+1", "#STYLE_MAINCOLOR+3"),
         GUI::VerticalGradient("#STYLE_MAINCOLOR", "#STYLE_MAINCOLOR+1"));
-    button->setStyleSheet(resolveStyleTokens(style));
-}
-
-void HDRMainWindow::setColorButtonStyle(QPushButton* button, int checkedR, int checkedG, int checkedB, int hoverR,
-                                        int hoverG, int hoverB, int hoverCheckedR, int hoverCheckedG,
-                                        int hoverCheckedB, int normalR, int normalG, int normalB) {
-    if (!button) return;
-    const QString style = GUI::HighlightButtonStyle(
-        Rgb(normalR, normalG, normalB), GUI::VerticalGradient("#STYLE_BACKGROUND+3", "#STYLE_BACKGROUND+3"),
-        Rgb(hoverR, hoverG, hoverB), "#STYLE_MAINCOLOR+1", Rgb(hoverCheckedR, hoverCheckedG, hoverCheckedB),
-        Rgb(checkedR, checkedG, checkedB));
     button->setStyleSheet(resolveStyleTokens(style));
 }
 

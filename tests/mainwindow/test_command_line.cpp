@@ -401,7 +401,7 @@ TEST_F(CommandLineWindow, AHandOverAtStartEntersFilterModeAndRefusesLaterRequest
     EXPECT_EQ(m_pWindow->sessionPaths().imageFolder, exchange);  // where the image dialog starts
     EXPECT_EQ(m_pWindow->sessionPaths().exportFolder, exchange);
     EXPECT_EQ(m_pWindow->sessionPaths().exportImage, "Holiday 1_Processed.ppm");
-    EXPECT_EQ(m_pWindow->importApplication(), "Photoshop");
+    EXPECT_EQ(m_pWindow->startupFacts().importApplication, "Photoshop");
     EXPECT_NE(log.find("Path of Image 0: " + image.toStdString()), std::string::npos) << log;
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
 

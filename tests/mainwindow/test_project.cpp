@@ -637,7 +637,7 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     EXPECT_FALSE(m_pWindow->documentState().exampleProject);
     EXPECT_TRUE(m_pWindow->startupFacts().pluginType.isEmpty());
     EXPECT_TRUE(m_pWindow->sessionPaths().exportFolder.isEmpty());
-    EXPECT_EQ(m_pWindow->importApplication(), QString("none"));
+    EXPECT_EQ(m_pWindow->startupFacts().importApplication, QString("none"));
     EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
     // The EXIF dock's sections are back to their first expansion.
     for (int k = 1; k <= HDRExifDockwidget::kSections; ++k)

@@ -200,18 +200,21 @@ TEST_F(StyleTest, ButtonStyles) {
     m_pWindow->setGreenButtonStyle(nullptr);
     m_pWindow->setRedButtonStyle(nullptr);
     m_pWindow->SetGreenButtonStyleFromMainColor(nullptr);
-    m_pWindow->setColorButtonStyle(nullptr, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);
 
     QPushButton button;
     m_pWindow->setRedButtonStyle(&button);
     EXPECT_TRUE(button.styleSheet().contains("#8f6f6f"));
     EXPECT_FALSE(button.styleSheet().contains("STYLE_"));
-    m_pWindow->setColorButtonStyle(&button, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);
+    // The green button from the main colour: its normal and hover colours follow the background.
+    const int background = MP_UI_GetBackgroundColor();
+    MP_UI_SetBackgroundColor(0x000000);
+    m_pWindow->SetGreenButtonStyleFromMainColor(&button);
+    MP_UI_SetBackgroundColor(background);
     const QString style = button.styleSheet();
-    EXPECT_TRUE(style.contains("QPushButton { background-color: rgb(10, 11, 12);"));
-    EXPECT_TRUE(style.contains("QPushButton:hover { background-color: rgb(4, 5, 6);"));
-    EXPECT_TRUE(style.contains("QPushButton:hover:checked { background-color: rgb(7, 8, 9);"));
-    EXPECT_TRUE(style.contains("QPushButton:checked { background-color: rgb(1, 2, 3);"));
+    EXPECT_TRUE(style.contains("QPushButton { background-color: rgb(38, 50, 38);"));
+    EXPECT_TRUE(style.contains("QPushButton:hover { background-color: rgb(88, 114, 88);"));
+    EXPECT_TRUE(style.contains("QPushButton:hover:checked { background-color: rgb(122, 157, 122);"));
+    EXPECT_TRUE(style.contains("QPushButton:checked { background-color: rgb(111, 143, 111);"));
     // The widget layer's green buttons go through the main window's style.
     GUI::StyleResolver().SetGreenButtonStyle(&button);
     EXPECT_TRUE(button.styleSheet().contains("#6f8f6f"));
