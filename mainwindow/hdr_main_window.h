@@ -165,14 +165,14 @@ public:
     // The file dialogs' filters, the window's texts, the family's other programs and the add-on
     // slots (0..kAddonSlotCount-1; window_state.h, addon_information.h).
     const SFileFilters& fileFilters() const { return m_Filters; }
-    // The stand-ins of the window's modal questions, file dialogs and modal runs
-    // (window_stand_ins.h); none in the program.
-    CWindowStandIns& standIns() { return m_StandIns; }
-    const CWindowStandIns& standIns() const { return m_StandIns; }
     SWindowTexts& windowTexts() { return m_Texts; }
     const SWindowTexts& windowTexts() const { return m_Texts; }
     SSiblingPrograms& siblingPrograms() { return m_Siblings; }
     SAddonInformation& addonInformation(int slot) { return m_AddonInformation[slot]; }
+    // The stand-ins of the window's modal questions, file dialogs and modal runs
+    // (window_stand_ins.h); none in the program.
+    CWindowStandIns& standIns() { return m_StandIns; }
+    const CWindowStandIns& standIns() const { return m_StandIns; }
 
     // The history folder ("History/" of the settings folder; its files in history_store.h).
     QString getHistoryPath() const;
