@@ -16,6 +16,7 @@
 #include <memory>
 #include <new>
 
+#include "app/result_formats.h"
 #include "core/mp_display.h"
 #include "core/mp_helpers.h"
 #include "core/mp_imagefile.h"
@@ -38,11 +39,7 @@ namespace {
 // Whether the file name ends with one of the endings the program's image writer takes its format
 // from; a name without one gets the ending of the chosen dialog filter.
 bool LutHasWriterEnding(const QString& file) {
-    const QString lower = file.toLower();
-    for (const char* ending :
-         {".tif", ".pn8", ".jpg", ".tiff", ".png", ".jp2", ".ppm", ".hdr", ".exr", ".tif32", ".pfm"})
-        if (lower.endsWith(QLatin1String(ending))) return true;
-    return false;
+    return ResultFormatOf(file).id != EResultFormat::None;
 }
 
 QString LutActText(const char* key) { return QCoreApplication::translate("HDRPostProcessingDockWidget", key); }

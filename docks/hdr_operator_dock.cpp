@@ -14,6 +14,7 @@
 #include <iostream>
 #include <vector>
 
+#include "docks/deghost_controls.h"
 #include "gui_buttons.h"
 #include "gui_inputs.h"
 #include "hdrslider.h"
@@ -482,18 +483,13 @@ void HDROperatorDockWidget::updateDeGhostLocalComboState() {
     m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostGroupBox->isChecked() && m_pDeGhostLocalCheckBox->isChecked());
 }
 
-SDeGhostValues HDROperatorDockWidget::deGhostValues() const {
-    SDeGhostValues v;
-    v.bEnabled = m_pDeGhostGroupBox->isChecked();
-    v.bLocal = m_pDeGhostLocalCheckBox->isChecked();
-    v.iLocalMode = m_pDeGhostLocalComboBox->currentIndex();
-    v.fBlend = m_pDeGhostBlendSlider->GetRelValue();
-    v.fStrength = m_pDeGhostSlider->GetRelValue();
-    v.bPanorama = m_pDeGhostPanoramaCheckBox->isChecked();
-    v.fGradient = m_pDeGhostGradientSlider->GetRelValue();
-    v.fGradientMinimum = m_pDeGhostGradientMinimumSlider->GetRelValue();
-    return v;
+SDeGhostControls HDROperatorDockWidget::deGhostControls() const {
+    return {m_pDeGhostGroupBox,       m_pDeGhostLocalCheckBox,    m_pDeGhostLocalComboBox,
+            m_pDeGhostBlendSlider,    m_pDeGhostSlider,           m_pDeGhostPanoramaCheckBox,
+            m_pDeGhostGradientButton, m_pDeGhostGradientSlider,   m_pDeGhostGradientMinimumSlider};
 }
+
+SDeGhostValues HDROperatorDockWidget::deGhostValues() const { return ReadDeGhostControls(deGhostControls()); }
 
 void HDROperatorDockWidget::SetDeGhostValuesFromRAWDevelopment() {
     SDeGhostValues dlg;
@@ -502,16 +498,7 @@ void HDROperatorDockWidget::SetDeGhostValuesFromRAWDevelopment() {
                          m_pDeGhostSlider, m_pDeGhostPanoramaCheckBox, m_pDeGhostGradientSlider,
                          m_pDeGhostGradientMinimumSlider});
     for (auto* b : m_pDeGhostGradientButton) block.add(b);
-    m_pDeGhostGroupBox->setChecked(dlg.bEnabled);
-    m_pDeGhostLocalCheckBox->setChecked(dlg.bLocal);
-    m_pDeGhostLocalComboBox->setCurrentIndex(dlg.iLocalMode);
-    updateDeGhostLocalComboState();
-    m_pDeGhostBlendSlider->SetRelValue(dlg.fBlend);
-    m_pDeGhostSlider->SetRelValue(dlg.fStrength);
-    m_pDeGhostPanoramaCheckBox->setChecked(dlg.bPanorama);
-    for (auto* b : m_pDeGhostGradientButton) b->setChecked(false);
-    m_pDeGhostGradientSlider->SetRelValue(dlg.fGradient);
-    m_pDeGhostGradientMinimumSlider->SetRelValue(dlg.fGradientMinimum);
+    WriteDeGhostControls(deGhostControls(), dlg);
 }
 
 // ---- Compression, depth map, dynamic range -----------------------------------------------

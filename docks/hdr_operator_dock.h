@@ -16,6 +16,7 @@
 #include "hdrinfodialog.h"
 
 class HDRSlider;
+struct SDeGhostControls;
 class QCheckBox;
 class QLabel;
 class QDomDocument;
@@ -170,6 +171,7 @@ public slots:
     void depthmapSaveButtonClicked();
 
 private:
+    SDeGhostControls deGhostControls() const;
     void fillOperatorList(const QDomDocument& doc);
     void fillPresetCombo();
     void buildSliderPages(const QDomDocument& doc);

@@ -31,3 +31,7 @@ struct SAddonInformation {
 };
 
 constexpr int kAddonSlotCount = 128;
+
+// Reads an add-on's package description (its "[Addon]" keys) into info; info is reset first and
+// keeps the reset values for a missing file or missing keys.
+void ReadAddonInformation(const QString& path, SAddonInformation& info);

@@ -35,7 +35,7 @@ void CFinishingDockHosts::SaveResultImage() { m_Window.saveResultImage(QString()
 void CFinishingDockHosts::UpdateWindowTitle() { m_Window.updateWindowTitle(); }
 QPixmap CFinishingDockHosts::SourceImagePixmap() { return m_Window.getSourceImagePixmap(); }
 QPixmap CFinishingDockHosts::ResultImagePixmap() { return m_Window.getResultImagePixmap(); }
-const IExposure* CFinishingDockHosts::SourceSeries() const { return m_Window.m_pExposureSeries; }
+const IExposure* CFinishingDockHosts::SourceSeries() const { return m_Window.exposureSeries(); }
 bool CFinishingDockHosts::IsPostProcessingDockVisible() const {
     return m_Window.m_pPostProcessingDockWidget && m_Window.m_pPostProcessingDockWidget->isVisible();
 }
@@ -61,7 +61,7 @@ const u16* CFinishingDockHosts::CurrentImage(int& width, int& height) {
 const u16* CFinishingDockHosts::HDRImage(int& width, int& height) { return m_Window.getHDRImage(width, height); }
 
 CExposureSeries* CFinishingDockHosts::ExposureSeries() {
-    CExposureSeries* series = m_Window.m_pExposureSeries;
+    CExposureSeries* series = m_Window.exposureSeries();
     return series && series->Count() > 0 ? series : nullptr;
 }
 

@@ -86,35 +86,35 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QString& commandLine, cons
     : HDRMainWindow(openCLFailed, commandLine.isEmpty() ? QStringList() : QStringList{commandLine}, operatingSystem) {}
 
 HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, const QString& operatingSystem)
-    : QMainWindow(nullptr), m_bOpenCLFailed(openCLFailed) {
+    : QMainWindow(nullptr) {
+    m_Start.openCLFailed = openCLFailed;
     InitMainWindowResource();
     setDockOptions(QMainWindow::DockOptions());
     setMinimumSize(1360, 750);
 
-    m_sOperatingSystem = operatingSystem;
-    m_sOpenCLVersion = openCLFailed ? QString() : OpenCLManager::instance()->deviceVersion();
-    m_uStartTime = Helper::GetCurrentUtcTime();
+    m_Start.operatingSystem = operatingSystem;
+    m_Start.startTime = Helper::GetCurrentUtcTime();
     const double constructionStart = MP_TimerNow();
     s_pHookedWindow = this;
     installSeriesStages();
     installSeriesHost();
     createProjectCollaborators();
 
-    m_sHomePath = QDir::homePath();
-    m_sUserSettingsPath = m_sHomePath + "/" + "Lumora" + " 4 Pro" + "/";
-    QDir().mkpath(m_sUserSettingsPath);
-    m_pDownloads = std::make_unique<CDownloads>(m_sUserSettingsPath, this, [this](bool hasNews) {
+    m_Paths.home = QDir::homePath();
+    m_Paths.userSettings = m_Paths.home + "/" + "Lumora" + " 4 Pro" + "/";
+    QDir().mkpath(m_Paths.userSettings);
+    m_pDownloads = std::make_unique<CDownloads>(m_Paths.userSettings, this, [this](bool hasNews) {
         if (m_pLogoButton) m_pLogoButton->setIcon(QIcon::fromTheme(hasNews ? "NeutralLogoNews" : "NeutralLogo", QIcon()));
     });
     createPrinter();
     m_pTextures = std::make_unique<CTextureLibrary>(CTextureLibrary::SHost{
-        m_sUserSettingsPath, m_AddonInformation, kAddonSlotCount, [this] { return getProgressDelay(); }});
+        m_Paths.userSettings, m_AddonInformation, kAddonSlotCount, [this] { return getProgressDelay(); }});
     createAnimationExport();
     createVideoFrames();
     createExposureExports();
     createResultSaver();
-    m_sStartMode.clear();
-    m_sStyleFontFamily.clear();
+    m_Start.startMode.clear();
+    m_Style.fontFamily.clear();
 
     std::cout << kSeparator << std::endl;
 
@@ -135,16 +135,16 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     SetRecoverySaver([this] { return saveRecoveryProject(getUserSettingsPath() + "Recover" + ".lumoraProject"); });
 
     timer = MP_TimerNow();
-    m_pHDRStatistic = new HDRStatistic(m_sUserSettingsPath);
+    m_pHDRStatistic = new HDRStatistic(m_Paths.userSettings);
     m_pHDRStatistic->Count("m_iProgramStarted", 1);
     applyStartTime();
     logStep(timer, " ms - Create m_pHDRStatistic");
 
-    m_iStyleCode = StyleCodeFromFolderSettings();
-    m_iStyleColor = StyleColorFromFolderSettings();
-    m_bStyleBorder = StyleBorderFromFolderSettings();
-    m_iStyleFontSize = StyleFontSizeFromFolderSettings();
-    m_sStyleFontFamily = StyleFontFamilyFromFolderSettings();
+    m_Style.code = StyleCodeFromFolderSettings();
+    m_Style.color = StyleColorFromFolderSettings();
+    m_Style.border = StyleBorderFromFolderSettings();
+    m_Style.fontSize = StyleFontSizeFromFolderSettings();
+    m_Style.fontFamily = StyleFontFamilyFromFolderSettings();
     GUI::SetStyleResolver(this);
     setStyleSheetFromCSS();
     QIcon::setThemeName("silk");
@@ -180,8 +180,8 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     const int screenWidth = MP_UI_GetScreenWidth();
     const int v = screenWidth >= 3840 ? 250 : (screenWidth >= 2560 ? 140 : 60);
     MP_UI_SetMarkerSize(4 + v / 50);
-    if (m_pInfoDockWidget) m_pInfoDockWidget->setInfoText(m_sStartText);
-    if (m_pInfoDockWidgetStart) m_pInfoDockWidgetStart->setInfoText(m_sStartText);
+    if (m_pInfoDockWidget) m_pInfoDockWidget->setInfoText(m_Texts.start);
+    if (m_pInfoDockWidgetStart) m_pInfoDockWidgetStart->setInfoText(m_Texts.start);
     std::cout << int(MP_TimerElapsedMs(constructionStart)) << " ms - MainWindow Init" << std::endl;
     m_pDownloads->setStartTime(MP_TimerNow());
     m_pDownloads->startDownloads(CDownloads::versionServerFolder());
@@ -247,7 +247,7 @@ void HDRMainWindow::createDocksAndWindows() {
         new HDRPostProcessingDockWidget(tr("Expertenmodus"), m_pFinishingDockHosts.get(), this, this);
     m_pPostProcessingDockWidget->setObjectName("m_pPostProcessingDockWidget");
     m_pPostProcessingDockWidget->hide();
-    m_pPostProcessingDockWidget->setUserSettingsPath(m_sUserSettingsPath);
+    m_pPostProcessingDockWidget->setUserSettingsPath(m_Paths.userSettings);
     m_pPostProcessingDockWidget->loadCollapsibleStates();
     logStep(timer, " ms - createPostProcessingDock");
 
@@ -261,12 +261,12 @@ void HDRMainWindow::createDocksAndWindows() {
     connect(m_pPostProcessingDockWidget, &QDockWidget::visibilityChanged, this,
             &HDRMainWindow::dockVisibilityChanged);
 
-    m_sStartText =
+    m_Texts.start =
         TranslatedKey("HDRMainWindow", QT_TRANSLATE_NOOP("HDRMainWindow", "Lumora Quorvane Start"), QString());
-    m_sStartText.replace("startup.png", QString("lumora") + "startuppro.png", Qt::CaseInsensitive);
-    m_sStartText.replace("CODE_HOMEPAGEURL", m_sHomepageURL, Qt::CaseInsensitive);
-    m_sWelcomeText = m_sStartText;
-    m_pWelcomeWindow = new HDRWelcomeWindow(m_sWelcomeText, m_sUserSettingsPath, this);
+    m_Texts.start.replace("startup.png", QString("lumora") + "startuppro.png", Qt::CaseInsensitive);
+    m_Texts.start.replace("CODE_HOMEPAGEURL", m_Texts.homepageURL, Qt::CaseInsensitive);
+    m_Texts.welcome = m_Texts.start;
+    m_pWelcomeWindow = new HDRWelcomeWindow(m_Texts.welcome, m_Paths.userSettings, this);
     m_pWelcomeWindow->setObjectName("m_pWelcomeWindow");
     buildStartPage();
     logStep(timer, " ms - createStartScreen");
@@ -402,11 +402,11 @@ void HDRMainWindow::createDocksAndWindows() {
 }
 
 void HDRMainWindow::buildFileFilters() {
-    m_sVideoFileFilter = tr("Alle Dateien") + " (*.*)" + ";;MPEG (*.mpg *.mpeg *.mp4 *.mp2 *.mpe *.mts)" +
+    m_Filters.video = tr("Alle Dateien") + " (*.*)" + ";;MPEG (*.mpg *.mpeg *.mp4 *.mp2 *.mpe *.mts)" +
                          ";;WMV (*.wmv)" + ";;ASF (*.asf)" + ";;WebM (*.webm *.vp8 *.vp9)" + ";;AVI (*.avi)" +
                          ";;FLV (*.flv)" + ";;DivX (*.divx)" + ";;Quicktime (*.mov)" + ";;Matroska (*.mkv)" +
                          ";;MXF (*.mxf)";
-    m_sImageFileFilter = tr("Alle Dateien") + " (*.*)";
+    m_Filters.image = tr("Alle Dateien") + " (*.*)";
     for (const char* entry :
          {";;JPEG (*.jpeg *.jpg *.jp2 *.jif)", ";;TIFF (*.tif *.tiff *.tif32)", ";;Jpeg-XR (*.jxr *.hdp *.wdp)",
           ";;BMP (*.bmp)", ";;PNG (*.png)", ";;PSD (*.psd)", ";;PCX (*.pcx)", ";;TARGA (*.tga)", ";;Open EXR (*.exr)",
@@ -416,12 +416,12 @@ void HDRMainWindow::buildFileFilters() {
           ";;Nikon RAW (*.nef *.nrw *.nrf)", ";;Olympus RAW (*.orf)", ";;Panasonic RAW (*.rw2 *.raw *.rwl)",
           ";;Pentax RAW (*.pef)", ";;Sigma RAW (*.x3f)", ";;Samsung RAW (*.srw)", ";;Sony RAW (*.sr2 *.srf *.arw)",
           ";;Photo CD (*.pcd)", ";;Portable Pixmap (*.ppm)", ";;others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)"})
-        m_sImageFileFilter += QLatin1String(entry);
-    m_sSaveFileFilter = QString("TIF 8-Bit (*.tif)") + ";;Jpeg 8-Bit (*.jpg)" + ";;TIFF 16-Bit (*.tiff)" +
+        m_Filters.image += QLatin1String(entry);
+    m_Filters.save = QString("TIF 8-Bit (*.tif)") + ";;Jpeg 8-Bit (*.jpg)" + ";;TIFF 16-Bit (*.tiff)" +
                         ";;PNG 16-Bit (*.png)" + ";;PPM 16-Bit (*.ppm)" + ";;Jpeg 16-Bit (*.jp2)";
-    m_sSaveFileFilter32 = QString("Radiance RGBE (*.hdr)") + ";;Open EXR (*.exr)" + ";;TIFF 32-Bit (*.tif32 *.tif)" +
+    m_Filters.save32 = QString("Radiance RGBE (*.hdr)") + ";;Open EXR (*.exr)" + ";;TIFF 32-Bit (*.tif32 *.tif)" +
                           ";;Portable Floatmap 32-Bit (*.pfm)";
-    m_sProjectFileFilter = tr("Lumora-Quorvane Projektdatei") + "(*" + ".lumoraProject" + ")";
+    m_Filters.project = tr("Lumora-Quorvane Projektdatei") + "(*" + ".lumoraProject" + ")";
 }
 
 IPPTextureChooser* HDRMainWindow::textureChooser() const { return m_pTextureSelector; }
@@ -430,7 +430,7 @@ IPPGradientChooser* HDRMainWindow::gradientChooser() const { return m_pGradientW
 IPPStencilStore* HDRMainWindow::stencilStore() const { return m_pStencilPainter; }
 
 void HDRMainWindow::applyStartTime() {
-    const QString path = m_sUserSettingsPath + "starttime.ini";
+    const QString path = m_Paths.userSettings + "starttime.ini";
     CheckedIni::Screen(path, "HDRMainWindow::applyStartTime()");
     QSettings settings(path, QSettings::IniFormat);
     if (!IniIsReadable(settings)) {
@@ -499,10 +499,10 @@ void HDRMainWindow::closeEvent(QCloseEvent* event) {
         QTimer::singleShot(100, this, [this] { close(); });
         return;
     }
-    m_uCloseTime = Helper::GetCurrentUtcTime();
-    const quint32 runLength = m_uStartTime < m_uCloseTime ? m_uCloseTime - m_uStartTime : 0;
-    std::cout << "Starting Time: " << m_uStartTime << std::endl;
-    std::cout << "Closing  Time: " << m_uCloseTime << std::endl;
+    m_Start.closeTime = Helper::GetCurrentUtcTime();
+    const quint32 runLength = m_Start.startTime < m_Start.closeTime ? m_Start.closeTime - m_Start.startTime : 0;
+    std::cout << "Starting Time: " << m_Start.startTime << std::endl;
+    std::cout << "Closing  Time: " << m_Start.closeTime << std::endl;
     std::cout << "Difference   : " << runLength << " sec" << std::endl;
 
     if (postProcessingAct && postProcessingAct->isChecked() && m_pPresetsDockWidget)
@@ -518,7 +518,7 @@ void HDRMainWindow::closeEvent(QCloseEvent* event) {
     if (m_pHDRStatistic) m_pHDRStatistic->Save();
     // A style file that could not be read at start-up is written again with the style in use.
     if (m_DamagedIniFiles.contains("stylecode.ini"))
-        storeStyleSettings(m_iStyleCode, m_iStyleColor, m_bStyleBorder, m_iStyleFontSize, m_sStyleFontFamily);
+        storeStyleSettings(m_Style.code, m_Style.color, m_Style.border, m_Style.fontSize, m_Style.fontFamily);
     QMainWindow::closeEvent(event);
 }
 
@@ -540,7 +540,7 @@ void HDRMainWindow::ReportUsageEvent(const QString& code) { reportUsage(code); }
 
 void HDRMainWindow::SetRedButtonStyle(QPushButton* button) const { setRedButtonStyle(button); }
 
-QString HDRMainWindow::UserSettingsPath() const { return m_sUserSettingsPath; }
+QString HDRMainWindow::UserSettingsPath() const { return m_Paths.userSettings; }
 
 QWidget* HDRMainWindow::MainWindowWidget() const { return const_cast<HDRMainWindow*>(this); }
 
@@ -588,13 +588,13 @@ void HDRMainWindow::resetInterfaceSettings() {
         box.exec();
         if (!box.isYesClicked()) return;
     }
-    QFile::remove(m_sUserSettingsPath + "stylecode.ini");
+    QFile::remove(m_Paths.userSettings + "stylecode.ini");
     m_DamagedIniFiles.remove("stylecode.ini");
-    m_iStyleCode = StyleCodeFromFolderSettings();
-    m_iStyleColor = StyleColorFromFolderSettings();
-    m_bStyleBorder = StyleBorderFromFolderSettings();
-    m_iStyleFontSize = StyleFontSizeFromFolderSettings();
-    m_sStyleFontFamily = StyleFontFamilyFromFolderSettings();
+    m_Style.code = StyleCodeFromFolderSettings();
+    m_Style.color = StyleColorFromFolderSettings();
+    m_Style.border = StyleBorderFromFolderSettings();
+    m_Style.fontSize = StyleFontSizeFromFolderSettings();
+    m_Style.fontFamily = StyleFontFamilyFromFolderSettings();
     setStyleSheetFromCSS();
     updateStyleMenu();
     if (fontSize3Act) fontSize3Act->trigger();

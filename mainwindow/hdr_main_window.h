@@ -26,6 +26,8 @@
 #include "gui_services.h"
 #include "gui_style.h"
 #include "gui_window_services.h"
+#include "window_stand_ins.h"
+#include "window_state.h"
 
 class QAction;
 class QDateTime;
@@ -133,17 +135,47 @@ public:
     HDRMainWindow(bool openCLFailed, const QStringList& arguments, const QString& operatingSystem);
     ~HDRMainWindow() override;
 
-    QString getUserSettingsPath() const { return m_sUserSettingsPath; }
+    QString getUserSettingsPath() const { return m_Paths.userSettings; }
 
-    // The history folder ("History/" of the settings folder), its index and entries.
+    // The window's plain state (window_state.h): the session's folders and the hand-over's
+    // paths, the facts of this start, the open document, the style settings.
+    SSessionPaths& sessionPaths() { return m_Paths; }
+    const SSessionPaths& sessionPaths() const { return m_Paths; }
+    SStartupFacts& startupFacts() { return m_Start; }
+    const SStartupFacts& startupFacts() const { return m_Start; }
+    SDocumentState& documentState() { return m_Document; }
+    const SDocumentState& documentState() const { return m_Document; }
+    SStyleSettings& styleSettings() { return m_Style; }
+    const SStyleSettings& styleSettings() const { return m_Style; }
+
+    // The open exposure series, null when none. Another series forgets the exposure displayed
+    // from the last one.
+    CExposureSeries* exposureSeries() const { return m_pExposureSeries; }
+    void setExposureSeries(CExposureSeries* series);
+    // The post-processing applied to the image (the selected tile's), null when none.
+    CPostProcessing* appliedPostProcessing() const { return m_pPostProcessing; }
+    void setAppliedPostProcessing(CPostProcessing* pPostProcessing) { m_pPostProcessing = pPostProcessing; }
+    // The exposure the preview shows, as colour image or as weight map; null for the merged image.
+    CExposure* displayedExposure() const { return m_pDisplayedExposure; }
+    bool isDisplayedExposureColour() const { return m_bDisplayedExposureColour; }
+    // The usage counters, null until they are read at start-up.
+    HDRStatistic* usageStatistic() const { return m_pHDRStatistic; }
+    // Merges of the current series so far (the series' host counts them).
+    quint64 mergeCount() const { return m_uMergeCount; }
+    // The file dialogs' filters, the window's texts, the family's other programs and the add-on
+    // slots (0..kAddonSlotCount-1; window_state.h, addon_information.h).
+    const SFileFilters& fileFilters() const { return m_Filters; }
+    SWindowTexts& windowTexts() { return m_Texts; }
+    const SWindowTexts& windowTexts() const { return m_Texts; }
+    SSiblingPrograms& siblingPrograms() { return m_Siblings; }
+    SAddonInformation& addonInformation(int slot) { return m_AddonInformation[slot]; }
+    // The stand-ins of the window's modal questions, file dialogs and modal runs
+    // (window_stand_ins.h); none in the program.
+    CWindowStandIns& standIns() { return m_StandIns; }
+    const CWindowStandIns& standIns() const { return m_StandIns; }
+
+    // The history folder ("History/" of the settings folder; its files in history_store.h).
     QString getHistoryPath() const;
-    int getHistoryIndex() const;
-    void setHistoryIndex(int index) const;
-    bool isHistoryEntryProject(int n) const;
-    bool isHistoryEntryValid(int n) const;
-    bool isHistoryFileValid(const QString& entryFile) const;
-    int getHistoryEntryImageCount(const QString& entryFile) const;
-    void removeDuplicateHistoryEntries(int n) const;
 
     // ---- Collaborators ----------------------------------------------------------------------
     // The downloads of the version list and the statistics text (downloads.h).
@@ -170,13 +202,11 @@ public:
     QString selectImageFileToOpen();
     QString selectCurveFileToOpen();
     QString selectCurveFileToSave();
-    // The open dialog of these choices; a test seam answers in its place when set (caption,
-    // start folder, filter).
+    // The open dialog of these choices (a stand-in answers in its place when one is installed).
     QString askOpenFileName(const QString& caption, const QString& folder, const QString& filter);
-    std::function<QString(const QString&, const QString&, const QString&)> m_fnAskOpenFileName;
-    QString getHomepageURL() const { return m_sHomepageURL; }
+    QString getHomepageURL() const { return m_Texts.homepageURL; }
     bool isFilterMode() const {
-        return m_sPluginType == QLatin1String("FILTER") || m_sStartMode == QLatin1String("FILTER");
+        return m_Start.pluginType == QLatin1String("FILTER") || m_Start.startMode == QLatin1String("FILTER");
     }
     // The action of a member name ("loadImageAct"), as "shortcuts.ini" names them; null otherwise.
     QAction* actionByName(const QString& name) const { return m_ActionsByName.value(name, nullptr); }
@@ -187,8 +217,6 @@ public:
     // engine's four display colours.
     QString resolveStyleTokens(const QString& styleSheet) const;
     QString replaceStyleColorTokens(const QString& styleSheet, int r, int g, int b, bool rounded) const;
-    static QString colorToHexString(int r, int g, int b, float factor);
-    static QString colorToRgbString(int r, int g, int b, float factor);
     // The base colour of a style code (the colour only matters for the free style, 99).
     static void styleBaseColor(int code, int color, int& r, int& g, int& b);
     void setStyleSheetFromCSS();
@@ -208,11 +236,6 @@ public:
     void sendResultImageToEditor(int index);
     void setGreenButtonStyle(QPushButton* button);
     void setRedButtonStyle(QPushButton* button) const;
-    void setColorButtonStyle(QPushButton* button, int checkedR, int checkedG, int checkedB, int hoverR, int hoverG,
-                             int hoverB, int hoverCheckedR, int hoverCheckedG, int hoverCheckedB, int normalR,
-                             int normalG, int normalB);
-    void setGreenButtonStyleFromMainColor(QPushButton* button);
-    static void setWidgetPointSize(QWidget* widget, int pointSize);
 
     // ---- Per-user settings stores -----------------------------------------------------------
     void saveCollapsibleState(const QString& key, bool open);
@@ -226,7 +249,6 @@ public:
     QString getLastVideoFileFilter();
 
     // ---- Add-on, link and family information ------------------------------------------------
-    void readAddonInformation(const QString& path, SAddonInformation& info);
     bool isAddonAccepted(int slot) const;
     QString getAddonPPXml(int slot) const;
     QString getAddonPresets(int slot) const;
@@ -261,8 +283,6 @@ public:
     // the current series; the accessors hand it out only while that still holds.
     void notePostProcessingResult(const CPostProcessing* pPostProcessing);
     bool isPostProcessingResultCurrent() const;
-    // Merges of the current series so far (the series' host counts them).
-    quint64 m_uMergeCount = 0;
     // Loads an image file and shows it in the central image view; false when it cannot be read.
     bool showImageFile(const QString& path, QString* error = nullptr);
 
@@ -273,24 +293,16 @@ public:
     static QString formatUsageEvent(const QString& path);
     // The last usage event reported.
     QString lastUsageEvent() const { return m_sLastUsageEvent; }
-    // The options window's single-image and series folders (empty when not set); test seams
-    // answer in their place when set.
+    // The options window's single-image and series folders (empty when not set).
     QString optionsSingleImagePath() const;
     QString optionsSeriesPath() const;
-    std::function<QString()> m_fnOptionsSingleImagePath;
-    std::function<QString()> m_fnOptionsSeriesPath;
     // The current series' result in the central view, fitted.
     void showSeriesInPreview();
 
     // ---- Image stacking (hdr_main_window_stacking.cpp) --------------------------------------
     // Asks for the frame kind and the frames, stacks them and saves the result; the path of the
-    // last written file, empty when nothing was saved. Test seams stand for the file dialogs.
+    // last written file, empty when nothing was saved.
     QString stackImageSequence();
-    std::function<QStringList(const QString& caption, const QString& folder, const QString& filter)>
-        m_fnStackingOpenDialog;
-    std::function<QString(const QString& caption, const QString& start, const QString& filters,
-                          const QString& selectedFilter)>
-        m_fnStackingSaveDialog;
 
     // ---- Work modes, layout, title, workspace -----------------------------------------------
     void setDockMode(int mode);
@@ -305,20 +317,9 @@ public:
                          int* heightOut, bool showProgress);
 
     // ---- Image file helpers (hdr_main_window_imagefiles.cpp) --------------------------------
-    // FreeImage's wide-character calls with a Qt file name.
-    static FIBITMAP* freeImageLoad(FREE_IMAGE_FORMAT format, const QString& fileName, int flags);
-    static bool freeImageSave(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& fileName, int flags);
-    static FREE_IMAGE_FORMAT freeImageGetFileType(const QString& fileName, int size);
-    static FREE_IMAGE_FORMAT freeImageGetFIFFromFilename(const QString& fileName);
     // Turns a bitmap upright by its EXIF orientation when the load options ask for it (the
     // bitmap given is freed when a turned copy is returned); the tag then reads "upright".
     FIBITMAP* applyExifOrientation(FIBITMAP* bitmap);
-    static void setTextTag(FREE_IMAGE_MDMODEL model, FIBITMAP* bitmap, const char* key, const char* value);
-    // "OriginatingProgram" and "ProgramVersion" in the bitmap's IPTC metadata.
-    static void setProgramMetadataTags(FIBITMAP* bitmap);
-    // The source's colour profile (data, size, flags) into the target, when the source has one.
-    static void cloneIccProfile(FIBITMAP* source, FIBITMAP* target);
-    static void setDotsPerInch(FIBITMAP* bitmap, int dotsPerInch);
     // An image file rescaled to width x height as 16-bit grey ((R + G + B) / 3): 0, or -2, -7,
     // -8 as loadImageToRGB48, -1 when it cannot be loaded (the target is then untouched).
     int loadImageToMono16(const QString& file, int width, int height, quint16* destination);
@@ -332,9 +333,6 @@ public:
                                       int x1, int y0, int y1);
     // Mean of a weight map's samples (0..65535).
     static double calcWeightSignificance(const quint16* map, int width, int height);
-    // Loads the exposures kept by the significance test as a new series (a test seam; without it
-    // loadExposureLatitude).
-    std::function<void(const QStringList&)> m_fnLoadExposureFiles;
 
     // ---- Project files, undo points and the recovery offer ------------------------------------
     // The collaborators the window owns: the project container (project_files.h), the undo
@@ -348,8 +346,6 @@ public:
     int askSaveProject();
     // Writes the project to path when there is one to save; true then (also when it failed).
     bool saveRecoveryProject(const QString& path);
-    // Test seam: the answer of the save question in place of the box.
-    std::function<int()> m_fnSaveQuestion;
     // The undo points as the docks reach them (see CUndoPoints): save and load a point, the
     // level shown on getUndoAct and its icon, the level and the calculations since the last point.
     bool saveUndoPoint();
@@ -393,12 +389,6 @@ public:
     // the outermost one has restarted the presets dock's tile timer.
     static int busyCount();
     static int busyTimerRestarts();
-    // Test seam: called inside the busy bracket of updateCurrentPostProcessing before the main
-    // result is computed.
-    std::function<void()> m_fnBeforePostProcessingRun;
-    // Test seam of the preview's combiner command: the run of the modal preset combiner
-    // (default: exec of the combiner window).
-    std::function<void()> m_fnRunPresetCombiner;
     // ---- Series commands (hdr_main_window_commands.cpp) --------------------------------------
     // A calculation of the window: while any runs the presets dock's tile timer is stopped; the
     // outermost one starts it again after 20 ms, on every way out.
@@ -419,9 +409,6 @@ public:
     bool isSeriesDockShown() const;
     // Copies the operator dock's operator name and parameters into the series.
     void prepareExposureSeries();
-    // Test seam of the modal windows the commands open (load options, options): runs the dialog
-    // in place of its exec.
-    std::function<int(QDialog*)> m_fnExecDialog;
     // The window as the series' host (hdr_main_window_host.cpp).
     void installSeriesHost();
     void removeSeriesHost();
@@ -449,15 +436,10 @@ public:
     // resultcrop.h).
     void getCropSize(SCropData* crop, int* cropWidth, int* cropHeight);
     // Whether a save from the dialog first runs the crop window (the options' automatic switch
-    // "m_pAutoSaveImageCropWindowCheckBox"; a test seam answers in its place when set).
+    // "m_pAutoSaveImageCropWindowCheckBox"; a stand-in answers in its place when installed).
     bool cropWindowBeforeSave() const;
-    std::function<bool()> m_fnCropWindowBeforeSave;
     // Sends the result back to the host of the hand-over (see hdr_main_window_save.cpp).
     Q_INVOKABLE void exportToHostApplication();
-    // Test seams: the answer of the save dialog (a path, empty for cancel) and the close of the
-    // window after a hand-back to the filter host.
-    std::function<QString()> m_fnSaveDialog;
-    std::function<void()> m_fnCloseAfterHandBack;
     // The default result name.
     QString resultFileName() const;
     // Switches the preview mode for a save through the central preview's button (directly
@@ -466,15 +448,11 @@ public:
     // A check box of the options ("automatics/..."), read from the options file in the settings
     // folder; defaultValue when the file does not hold the key.
     bool optionChecked(const QString& key, bool defaultValue) const;
-    // Test seam: runs the RAW development module in place of its modal window.
-    std::function<void()> m_fnRunRawModule;
     // The host application of the hand-over ("Lightroom", "Photoshop", "Photoshop Elements",
     // "none"); shows the matching export buttons of the docks.
     void setImportApplication(const QString& application, const QString& mode);
-    QString importApplication() const { return m_sImportApplication; }
 
     // ---- History (hdr_main_window_history.cpp, files in history_store.h) -------------------
-    QStringList getHistoryEntryImagePaths(const QString& entryFile);
     // Records the open work: a project entry after a save, an image entry after a series was
     // built from image files. Nothing in batch mode or while the recording is switched off.
     void writeHistoryEntry(bool isProject);
@@ -490,11 +468,10 @@ public:
     Q_INVOKABLE void saveDepthMap();
     void saveFocusPeakingMask(int width, int height, const quint16* pixels);
     void saveMask(int width, int height, const quint16* mask);
-    // The save dialog of the savers and exports; a test seam answers in its place when set
-    // (caption, default path, filter list, preselected filter in and chosen filter out).
+    // The save dialog of the savers and exports (caption, default path, filter list, preselected
+    // filter in and chosen filter out); a stand-in answers in its place when one is installed.
     QString askSaveFileName(const QString& caption, const QString& path, const QString& filter,
                             QString* selectedFilter);
-    std::function<QString(const QString&, const QString&, const QString&, QString*)> m_fnAskSaveFileName;
 
     // Prints the image shown now, at full size, on one page (result_printer.h).
     void printResultImage();
@@ -511,11 +488,6 @@ public:
     // The drag-enter handler accepts every drag that carries URLs; the drop opens one of them.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // Test seams: receives the hand-overs of openDocument in place of the operations, and runs
-    // the image-stacking dialog in place of stackImageSequence (the stacked image's path, empty
-    // when nothing was stacked).
-    std::function<void(const QString&, const QStringList&)> m_fnOpenDocument;
-    std::function<QString()> m_fnRunImageStacking;
     // The web animation of the result and the image before post-processing (animation_export.h).
     void createWebAnimation(int quality, QString author, QString title);
 
@@ -691,80 +663,30 @@ protected:
     void recalcSeriesAfterCheck();
     void closeEvent(QCloseEvent* event) override;
 
-public:
-    // ---- Members other parts of the program rely on ----------------------------------------
-    bool m_bOpenCLFailed = false;
-    QString m_sUserSettingsPath;
-    QString m_sHomePath;
-    QString m_sOperatingSystem;
-    QString m_sOpenCLVersion;
-    quint32 m_uStartTime = 0;
-    quint32 m_uCloseTime = 0;
-    QString m_sStartMode;
-    QString m_sImportApplication;
-    bool m_bExampleProject = false;
-    bool m_bFitPreviewOnce = true;
-    // Hand-over values of the plug-in files.
-    QString m_sPluginType;
-    QString m_sSourcePath;
-    QString m_sImportPath;
-    QString m_sExportPath;
-    QString m_sExportImage;
-    // The folder of the images a host handed over; the image dialog starts there. Emptied by
-    // the project reset.
-    QString m_sImageFolder;
-    // A document arrived through the command line, a message or a hand-over.
-    bool m_bWelcomeHandled = false;
-    bool m_bVideoIsLoaded = false;
-    QString m_sVideoFilePath;
+private:
+    SSessionPaths m_Paths;
+    SStartupFacts m_Start;
+    SDocumentState m_Document;
+    SStyleSettings m_Style;
     CExposureSeries* m_pExposureSeries = nullptr;
-    // The post-processing applied to the image (the selected tile's), null when none.
     CPostProcessing* m_pPostProcessing = nullptr;
-    // The exposure the preview shows as colour image or weight map; null for the merged image.
     CExposure* m_pDisplayedExposure = nullptr;
     bool m_bDisplayedExposureColour = true;
     HDRStatistic* m_pHDRStatistic = nullptr;
-
+    quint64 m_uMergeCount = 0;
+    SFileFilters m_Filters;
+    CWindowStandIns m_StandIns;
+    SWindowTexts m_Texts;
+    SSiblingPrograms m_Siblings;
+    SAddonInformation m_AddonInformation[kAddonSlotCount];
     // The entries of the font-family menu: the family names and their actions (0: the default font).
     QString m_FontFamilyNames[100];
     QAction* m_FontFamilyActions[100] = {};
-
-    CShortcutTable* m_pShortcutTable = nullptr;
-
-    // File-dialog filters.
-    QString m_sVideoFileFilter;
-    QString m_sImageFileFilter;
-    QString m_sSaveFileFilter;
-    QString m_sSaveFileFilter32;
-    QString m_sProjectFileFilter;
-
-    QString m_sStartText;
-    QString m_sWelcomeText;
-    QString m_sHomepageURL;
-    QString m_sCaptionText;
-
-    // Style settings, mirrored in "stylecode.ini".
-    int m_iStyleCode = 99;
-    int m_iStyleColor = 0x5D564F;
-    bool m_bStyleBorder = false;
-    int m_iStyleFontSize = 2;
-    QString m_sStyleFontFamily;
-
-    SAddonInformation m_AddonInformation[kAddonSlotCount];
-    QStringList m_lSiblingDisplayNames;
-    QStringList m_lSiblingApplications;
-
-    // Hand-over of pixmaps built for worker threads.
-
     // Full-screen memory: geometry, maximised flag and the visibility of ten docks and bars.
     QRect m_FullscreenGeometry;
     bool m_bFullscreenMaximized = false;
     bool m_bFullscreenVisible[10] = {};
 
-    // The image shown by the central image view without an exposure series, and its file.
-    QString m_sShownImagePath;
-
-private:
     // Docks and windows reached from outside the window by their object names.
     HDRExposureDockWidget* m_pExposureSeriesDock = nullptr;
     HDROperatorDockWidget* m_pHDROperatorDock = nullptr;

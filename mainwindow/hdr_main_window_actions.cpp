@@ -1,6 +1,7 @@
 // The main window's commands: actions, the menu bar, the two tool bars and the keyboard
 // shortcuts from the shipped "shortcuts.ini".
 #include <QAction>
+#include <memory>
 #include <utility>
 #include <QDir>
 #include <QFontDatabase>
@@ -121,7 +122,7 @@ void HDRMainWindow::createActions() {
 
     m_pSelectedQuorvaneComboBox = new GUI::CComboBox(nullptr, false);
     m_pSelectedQuorvaneComboBox->setObjectName("m_pSelectedQuorvaneComboBox");
-    for (const QString& name : m_lSiblingDisplayNames) m_pSelectedQuorvaneComboBox->addItem(QIcon(), name);
+    for (const QString& name : m_Siblings.displayNames) m_pSelectedQuorvaneComboBox->addItem(QIcon(), name);
     m_pSelectedQuorvaneComboBox->setToolTip(
         "<H4><p>" + HDRMainWindow::tr("Wählen Sie eine Anwendung der 'quorvane'-Produktfamilie für die Übertragung.") +
         "</p></H4><p></p>");
@@ -454,7 +455,7 @@ void HDRMainWindow::updateToolBar(bool full) {
         m_pToolBar->addSeparator();
         m_pToolBar->addAction(saveResultImageAct);
         m_pToolBar->addAction(printResultImageAct);
-        if (!m_lSiblingDisplayNames.isEmpty()) {
+        if (!m_Siblings.displayNames.isEmpty()) {
             m_pToolBar->addAction(sendResultImageToQuorvaneAct);
             m_pSelectedQuorvaneComboBox->setVisible(true);
             m_pSelectedQuorvaneComboBox->setMinimumWidth(0);
@@ -494,8 +495,10 @@ void HDRMainWindow::updateToolBar(bool full) {
 // ---- Keyboard shortcuts ---------------------------------------------------------------------
 
 void HDRMainWindow::createShortCuts() {
-    m_pShortcutTable = new CShortcutTable(QDir::currentPath() + "/settings/" + "shortcuts.ini");
-    m_pShortcutTable->SetGroup("Menu");
+    // Read while the shortcuts are made; the docks and windows keep none of it.
+    const auto table = std::make_unique<CShortcutTable>(QDir::currentPath() + "/settings/" + "shortcuts.ini");
+    CShortcutTable* const shortcutTable = table.get();
+    shortcutTable->SetGroup("Menu");
     static const char* const kMenuKeys[] = {
         "newProjectAct",       "openProjectAct",       "saveProjectAct",
         "saveProjectAsAct",    "loadImageAct",         "saveResultImageAct",
@@ -507,11 +510,11 @@ void HDRMainWindow::createShortCuts() {
         "showExifAct",         "showHistogramMenuAct", "showFullscreenAct",
         "frameColorAct"};
     for (const char* key : kMenuKeys) {
-        const QKeySequence sequence = m_pShortcutTable->ReadShortcut(key, 0);
+        const QKeySequence sequence = shortcutTable->ReadShortcut(key, 0);
         if (!sequence.isEmpty()) m_ActionsByName.value(key)->setShortcut(sequence);
     }
 
-    m_pShortcutTable->SetGroup("Other");
+    shortcutTable->SetGroup("Other");
     struct SOther {
         const char* key;
         QShortcut* HDRMainWindow::*member;
@@ -527,7 +530,7 @@ void HDRMainWindow::createShortCuts() {
         {"magnifierLock", &HDRMainWindow::m_pMagnifierLockShortcut, "m_pMagnifierLockShortcut"},
     };
     for (const SOther& o : kOther) {
-        QShortcut* shortcut = m_pShortcutTable->CreateShortcut(this, o.key, 0);
+        QShortcut* shortcut = shortcutTable->CreateShortcut(this, o.key, 0);
         if (shortcut) shortcut->setObjectName(o.name);
         this->*(o.member) = shortcut;
     }
@@ -547,18 +550,15 @@ void HDRMainWindow::createShortCuts() {
         connect(m_pMagnifierLockShortcut, &QShortcut::activated, m_pPostProcessingDockWidget,
                 &HDRPostProcessingDockWidget::OnRadarLock);
 
-    m_pGeometryPainter->SetUpShortcuts(m_pShortcutTable);
-    m_pStencilPainter->SetUpShortcuts(m_pShortcutTable);
-    m_pHistoryView->setUpShortcuts(m_pShortcutTable);
-    m_pRawModule->SetUpShortcuts(m_pShortcutTable);
-    m_pSelectivePainter->SetUpShortcuts(m_pShortcutTable);
-    m_pColorModule->SetUpShortcuts(m_pShortcutTable);
-    m_pAlgorithmBrowser->setUpShortcuts(m_pShortcutTable);
-    m_pCropWindow->SetUpShortcuts(m_pShortcutTable);
-    m_pCompareDock->SetUpShortcuts(m_pShortcutTable);
-    if (m_pSRCompareWindow) m_pSRCompareWindow->SetUpShortcuts(m_pShortcutTable);
-    if (m_pShortcutWindow) m_pShortcutWindow->createShortcutList(m_pShortcutTable);
-
-    delete m_pShortcutTable;
-    m_pShortcutTable = nullptr;
+    m_pGeometryPainter->SetUpShortcuts(shortcutTable);
+    m_pStencilPainter->SetUpShortcuts(shortcutTable);
+    m_pHistoryView->setUpShortcuts(shortcutTable);
+    m_pRawModule->SetUpShortcuts(shortcutTable);
+    m_pSelectivePainter->SetUpShortcuts(shortcutTable);
+    m_pColorModule->SetUpShortcuts(shortcutTable);
+    m_pAlgorithmBrowser->setUpShortcuts(shortcutTable);
+    m_pCropWindow->SetUpShortcuts(shortcutTable);
+    m_pCompareDock->SetUpShortcuts(shortcutTable);
+    if (m_pSRCompareWindow) m_pSRCompareWindow->SetUpShortcuts(shortcutTable);
+    if (m_pShortcutWindow) m_pShortcutWindow->createShortcutList(shortcutTable);
 }

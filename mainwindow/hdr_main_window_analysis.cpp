@@ -306,8 +306,8 @@ void HDRMainWindow::removeNonSignificantImages() {
     if (reload.clickedButton() != reloadButton) return;
     const int saveQuery = MP_UI_GetSaveQuery();
     MP_UI_SetSaveQuery(0);
-    if (m_fnLoadExposureFiles)
-        m_fnLoadExposureFiles(kept);
+    if (const auto& standIn = standIns().loadExposureFiles())
+        standIn(kept);
     else
         loadExposureLatitude(kept, true);
     MP_UI_SetSaveQuery(saveQuery);

@@ -15,7 +15,7 @@
 void HDRMainWindow::createAnimationExport() {
     CAnimationExport::SHost host;
     host.dialogParent = this;
-    host.settingsFolder = m_sUserSettingsPath;
+    host.settingsFolder = m_Paths.userSettings;
     host.hasSeries = [this] { return m_pExposureSeries != nullptr; };
     // The series' merged image; the result is the cached post-processing result when the
     // exposure dock is hidden (post-processing mode) and the result has the series' size.
@@ -92,14 +92,14 @@ void HDRMainWindow::createVideoFrames() {
     host.singleImageFolder = [this] { return optionsSingleImagePath(); };
     host.askVideoFile = [this](const QString& caption, const QString& folder) {
         QString filter = getLastVideoFileFilter();
-        const QString video = QFileDialog::getOpenFileName(this, caption, folder, m_sVideoFileFilter, &filter);
+        const QString video = QFileDialog::getOpenFileName(this, caption, folder, m_Filters.video, &filter);
         setLastVideoFileFilter(filter);
         return video;
     };
     host.showLoadOptions = [this] { rawDevelopment(); };
     host.openFrames = [this](const QStringList& files, bool forceNewProject) {
-        if (m_fnOpenDocument)
-            m_fnOpenDocument("loadExposureLatitude", files);
+        if (const auto& standIn = standIns().openDocument())
+            standIn("loadExposureLatitude", files);
         else
             loadExposureLatitude(files, forceNewProject);
     };

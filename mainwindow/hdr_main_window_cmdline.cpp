@@ -123,7 +123,7 @@ void HDRMainWindow::interpretCommandLine(const QStringList& arguments, bool bSta
                 std::cout << "OpenProject: " << request.paths.first().toStdString() << std::endl;
                 activateWindow();
                 raise();
-                m_bWelcomeHandled = true;
+                m_Document.welcomeHandled = true;
                 openProject(request.paths.first());
                 break;
             case CommandLine::SRequest::HandOver:
@@ -133,7 +133,7 @@ void HDRMainWindow::interpretCommandLine(const QStringList& arguments, bool bSta
                 std::cout << "Command Line Load:" << request.paths.join(' ').toStdString() << std::endl;
                 activateWindow();
                 raise();
-                m_bWelcomeHandled = true;
+                m_Document.welcomeHandled = true;
                 if (request.paths.size() == 1) {
                     const QString path = request.paths.first();
                     loadImage(path, true);
@@ -183,11 +183,11 @@ void HDRMainWindow::handOverFile(const QString& path, bool bStartup) {
         showFilterModeInfo(4);
         return;
     }
-    m_bWelcomeHandled = true;
+    m_Document.welcomeHandled = true;
     countUsage("m_iLIFImports", 1);
     countUsage("m_iLIFImagesLoaded", int(handOver.images.size()));
-    const QString previousType = m_sPluginType;
-    m_sPluginType = handOver.pluginType;
+    const QString previousType = m_Start.pluginType;
+    m_Start.pluginType = handOver.pluginType;
     if (filter) reportUsage("0002_StartAsFilterPlugin");
     if (handOver.sourceApplication == QLatin1String("Lightroom")) reportUsage("0116_ImportFromLightroom");
 
@@ -195,15 +195,15 @@ void HDRMainWindow::handOverFile(const QString& path, bool bStartup) {
     loadExposureLatitude(handOver.images, true);
     if (m_pExposureSeries == before || !m_pExposureSeries) {
         // Nothing could be read: the open work and its hand-over stay as they were.
-        m_sPluginType = previousType;
+        m_Start.pluginType = previousType;
         std::cout << "Hand-over: no image could be loaded, nothing taken over" << std::endl;
         return;
     }
-    m_sSourcePath = handOver.sourcePath;
-    m_sExportImage = handOver.exportImage;
-    m_sImportPath = handOver.importPath;
-    m_sExportPath = handOver.exportPath;
-    m_sImageFolder = handOver.importPath;
+    m_Paths.source = handOver.sourcePath;
+    m_Paths.exportImage = handOver.exportImage;
+    m_Paths.import = handOver.importPath;
+    m_Paths.exportFolder = handOver.exportPath;
+    m_Paths.imageFolder = handOver.importPath;
     setImportApplication(handOver.sourceApplication, handOver.pluginType);
     updateWindowTitle();
 }
@@ -236,7 +236,7 @@ void HDRMainWindow::openProject(QString FilePath) {
     }
     if (FilePath.isEmpty()) {
         QString folder = getLastSaveValue("lastDialogPath");
-        FilePath = QFileDialog::getOpenFileName(this, tr("Projekt laden"), folder, m_sProjectFileFilter);
+        FilePath = QFileDialog::getOpenFileName(this, tr("Projekt laden"), folder, m_Filters.project);
         if (!FilePath.isEmpty()) setLastSaveValue(FilePath, "lastDialogPath", true);
         countUsage("m_iProjectsLoaded", 1);
         if (FilePath.isEmpty()) return;

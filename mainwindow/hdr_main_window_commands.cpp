@@ -111,7 +111,7 @@ void HDRMainWindow::stopPresetPreviewsInPostProcessing() {
 
 int HDRMainWindow::execDialog(QDialog* dialog) {
     if (!dialog) return QDialog::Rejected;
-    if (m_fnExecDialog) return m_fnExecDialog(dialog);
+    if (m_StandIns.execDialog()) return m_StandIns.execDialog()(dialog);
     return dialog->exec();
 }
 

@@ -67,7 +67,7 @@ bool HDRMainWindow::CropExposureSeriesFromCropData(SCropData* CropData) {
 }
 
 bool HDRMainWindow::cropWindowBeforeSave() const {
-    if (m_fnCropWindowBeforeSave) return m_fnCropWindowBeforeSave();
+    if (const auto& standIn = standIns().cropWindowBeforeSave()) return standIn();
     const auto* box = m_pOptionsWindow ? m_pOptionsWindow->findChild<QCheckBox*>(QStringLiteral("m_pAutoSaveImageCropWindowCheckBox"))
                                        : nullptr;
     return box && box->isChecked();

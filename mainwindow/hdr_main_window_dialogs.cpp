@@ -40,17 +40,15 @@ QString RunFileDialog(HDRMainWindow* window, const SFileDialogKind& kind, const 
 }  // namespace
 
 QString HDRMainWindow::optionsSingleImagePath() const {
-    if (m_fnOptionsSingleImagePath) return m_fnOptionsSingleImagePath();
     return m_pOptionsWindow ? m_pOptionsWindow->singleImagePath() : QString();
 }
 
 QString HDRMainWindow::optionsSeriesPath() const {
-    if (m_fnOptionsSeriesPath) return m_fnOptionsSeriesPath();
     return m_pOptionsWindow ? m_pOptionsWindow->seriesPath() : QString();
 }
 
 QString HDRMainWindow::askOpenFileName(const QString& caption, const QString& folder, const QString& filter) {
-    if (m_fnAskOpenFileName) return m_fnAskOpenFileName(caption, folder, filter);
+    if (const auto& standIn = standIns().openFileName()) return standIn(caption, folder, filter);
     return QFileDialog::getOpenFileName(this, caption, folder, filter);
 }
 
@@ -73,20 +71,20 @@ QString HDRMainWindow::selectTextureDatabaseOpenFile() { return selectTextureDat
 QString HDRMainWindow::selectImageFileToOpen() {
     const QString single = optionsSingleImagePath();
     const SFileDialogKind kind{false, single, single, Helper::GetPicturesLocation(), tr("Bild einladen"),
-                               m_sImageFileFilter, QString()};
-    return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), m_sImageFolder);
+                               m_Filters.image, QString()};
+    return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), m_Paths.imageFolder);
 }
 
 QString HDRMainWindow::selectCurveFileToOpen() {
     const QString presets = m_pOptionsWindow ? m_pOptionsWindow->presetsPath() : QString();
-    const SFileDialogKind kind{false, presets, presets, m_sUserSettingsPath, tr("Kurvendatei einladen"),
+    const SFileDialogKind kind{false, presets, presets, m_Paths.userSettings, tr("Kurvendatei einladen"),
                                tr("Kuvendatei") + " (*.ini)", QString()};
     return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), QString());
 }
 
 QString HDRMainWindow::selectCurveFileToSave() {
     const QString presets = m_pOptionsWindow ? m_pOptionsWindow->presetsPath() : QString();
-    const SFileDialogKind kind{true, presets, presets, m_sUserSettingsPath, tr("Kurvendatei speichern"),
+    const SFileDialogKind kind{true, presets, presets, m_Paths.userSettings, tr("Kurvendatei speichern"),
                                tr("Kuvendatei") + " (*.ini)", tr("My Curve")};
     return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), QString());
 }

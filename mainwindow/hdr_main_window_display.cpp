@@ -141,7 +141,7 @@ void HDRMainWindow::updateCurrentPostProcessing() {
         if (pp->m_bModified && !pp->m_bPanelModified) EnableTileButtons(tile);
     }
 
-    if (m_fnBeforePostProcessingRun) m_fnBeforePostProcessingRun();
+    if (const auto& standIn = standIns().beforePostProcessingRun()) standIn();
 
     if (pp->m_bModified || pp->m_bForceUpdate) {
         const double start = MP_TimerNow();
@@ -222,7 +222,7 @@ void HDRMainWindow::updatePostProcessing(CPostProcessing* pPostProcessing, HDRPr
             }
             if (m_pPresetsDockWidget) m_pPresetsDockWidget->resetCalculatedStates();
             if (pPresetGroupBox) pPresetGroupBox->m_bCalculated = true;
-            m_pPostProcessing = pPostProcessing;
+            setAppliedPostProcessing(pPostProcessing);
         }
 
         refreshCompareDock();
@@ -379,7 +379,7 @@ void HDRMainWindow::refreshCompareDock() {
 }
 
 void HDRMainWindow::fitPreviewToScreenOnce() {
-    if (MP_UI_GetBatchMode() != 0 || !m_bFitPreviewOnce || !m_pImagePreview) return;
+    if (MP_UI_GetBatchMode() != 0 || !m_Document.fitPreviewOnce || !m_pImagePreview) return;
     m_pImagePreview->fitToScreen();
-    m_bFitPreviewOnce = false;
+    m_Document.fitPreviewOnce = false;
 }

@@ -29,8 +29,8 @@ const char kDropHandOverEnding[] = ".lif";
 }  // namespace
 
 void HDRMainWindow::openDocument(const QString& operation, const QStringList& arguments) {
-    if (m_fnOpenDocument) {
-        m_fnOpenDocument(operation, arguments);
+    if (const auto& standIn = standIns().openDocument()) {
+        standIn(operation, arguments);
         return;
     }
     const QString first = arguments.value(0);
@@ -129,7 +129,7 @@ void HDRMainWindow::loadAndStackImages() {
     if (m_pExposureSeries && !newProject()) return;
     const int mtbSize = MP_UI_GetAlignMTBSize();
     QString path;
-    path = m_fnRunImageStacking ? m_fnRunImageStacking() : stackImageSequence();
+    path = standIns().imageStackingRun() ? standIns().imageStackingRun()() : stackImageSequence();
     MP_UI_SetAlignMTBSize(mtbSize);
     if (path.isEmpty()) return;
 

@@ -19,7 +19,7 @@ void HDRMainWindow::createExposureExports() {
     CExposureExports::SHost host;
     host.dialogParent = this;
     host.services = this;
-    host.filterMode = [this] { return m_sStartMode == QLatin1String("FILTER"); };
+    host.filterMode = [this] { return m_Start.startMode == QLatin1String("FILTER"); };
     host.hasSeriesImage = [this] { return m_pExposureSeries && m_pExposureSeries->WorkingImage(); };
     host.exposureCount = [this] { return m_pExposureSeries ? m_pExposureSeries->Count() : 0; };
     // Full size for the files: the preview mode is left and restored afterwards, with the view's
@@ -72,7 +72,7 @@ void HDRMainWindow::createExposureExports() {
         const QString results = m_pOptionsWindow ? m_pOptionsWindow->resultsPath() : QString();
         const QString folder = results.isEmpty() ? getLastSaveValue("lastDialogPath") : results;
         QString selected = "TIFF 16-Bit (*.tiff)";
-        const QString path = m_fnSaveDialog ? m_fnSaveDialog()
+        const QString path = standIns().resultSaveDialog() ? standIns().resultSaveDialog()()
                                             : QFileDialog::getSaveFileName(
                                                   this, caption, folder + "/" + resultFileName(), filters, &selected);
         if (!path.isEmpty() && results.isEmpty()) setLastSaveValue(path, "lastDialogPath", true);

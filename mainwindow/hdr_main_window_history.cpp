@@ -16,27 +16,13 @@
 #include "series/exposure.h"
 #include "series/exposure_series.h"
 
-QString HDRMainWindow::getHistoryPath() const { return m_sUserSettingsPath + "History/"; }
+QString HDRMainWindow::getHistoryPath() const { return m_Paths.userSettings + "History/"; }
 
 // The store of this window's history; its thumbnails go through the central result writer.
 static CHistoryStore historyStoreOf(HDRMainWindow* window) {
     return CHistoryStore(window->getHistoryPath(), [window](const QString& file, const u16* pixels, int w, int h) {
         return window->writeResultImage(file, pixels, 100, false, nullptr, w, h, QString(), nullptr);
     });
-}
-
-// The index and entry files; reading them needs no thumbnail writer.
-int HDRMainWindow::getHistoryIndex() const { return CHistoryStore(getHistoryPath()).index(); }
-void HDRMainWindow::setHistoryIndex(int index) const { CHistoryStore(getHistoryPath()).setIndex(index); }
-bool HDRMainWindow::isHistoryEntryProject(int n) const { return CHistoryStore(getHistoryPath()).isEntryProject(n); }
-bool HDRMainWindow::isHistoryEntryValid(int n) const { return CHistoryStore(getHistoryPath()).isEntryValid(n); }
-bool HDRMainWindow::isHistoryFileValid(const QString& entryFile) const { return CHistoryStore::isFileValid(entryFile); }
-int HDRMainWindow::getHistoryEntryImageCount(const QString& entryFile) const {
-    return CHistoryStore::entryImageCount(entryFile);
-}
-void HDRMainWindow::removeDuplicateHistoryEntries(int n) const { CHistoryStore(getHistoryPath()).removeDuplicates(n); }
-QStringList HDRMainWindow::getHistoryEntryImagePaths(const QString& entryFile) {
-    return CHistoryStore::entryImagePaths(entryFile);
 }
 
 void HDRMainWindow::writeHistoryEntry(bool isProject) {

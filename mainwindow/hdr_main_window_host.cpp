@@ -41,8 +41,8 @@ public:
     }
     void refreshCompareDock() override { m_pWindow->refreshCompareDock(); }
     void countLargestImageLoaded(qint64 pixels) override {
-        if (!m_pWindow->m_pHDRStatistic) return;
-        m_pWindow->m_pHDRStatistic->Count(QStringLiteral("m_iLargestImageLoaded"),
+        if (!m_pWindow->usageStatistic()) return;
+        m_pWindow->usageStatistic()->Count(QStringLiteral("m_iLargestImageLoaded"),
                                           int(std::min<qint64>(pixels, std::numeric_limits<int>::max())));
     }
     bool isFilterMode() override { return m_pWindow->isFilterMode(); }

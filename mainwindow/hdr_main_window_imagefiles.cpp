@@ -30,15 +30,6 @@
 
 namespace {
 
-#ifdef _WIN32
-// A Qt file name as a NUL-terminated string of wide characters for one FreeImage call.
-std::vector<wchar_t> ImageFilesWide(const QString& name) {
-    std::vector<wchar_t> wide(size_t(name.size()) + 1, L'\0');
-    for (qsizetype i = 0; i < name.size(); ++i) wide[size_t(i)] = wchar_t(name.at(i).unicode());
-    return wide;
-}
-#endif
-
 bool ImageFilesChecked(const QCheckBox* box, bool fallback) { return box ? box->isChecked() : fallback; }
 
 // The EXIF orientation tag set to "upright" once the pixels have been turned.
@@ -77,42 +68,6 @@ private:
 }  // namespace
 
 // ---- FreeImage with Qt file names ----------------------------------------------------------
-// FreeImage's wide-character calls open files only on Windows; elsewhere the file name goes to
-// the narrow calls in the encoding of the file system.
-
-FIBITMAP* HDRMainWindow::freeImageLoad(FREE_IMAGE_FORMAT format, const QString& fileName, int flags) {
-#ifdef _WIN32
-    return FreeImage_LoadU(format, ImageFilesWide(fileName).data(), flags);
-#else
-    return FreeImage_Load(format, QFile::encodeName(fileName).constData(), flags);
-#endif
-}
-
-bool HDRMainWindow::freeImageSave(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& fileName, int flags) {
-    if (!bitmap) return false;
-#ifdef _WIN32
-    return FreeImage_SaveU(format, bitmap, ImageFilesWide(fileName).data(), flags) != 0;
-#else
-    return FreeImage_Save(format, bitmap, QFile::encodeName(fileName).constData(), flags) != 0;
-#endif
-}
-
-FREE_IMAGE_FORMAT HDRMainWindow::freeImageGetFileType(const QString& fileName, int size) {
-#ifdef _WIN32
-    return FreeImage_GetFileTypeU(ImageFilesWide(fileName).data(), size);
-#else
-    return FreeImage_GetFileType(QFile::encodeName(fileName).constData(), size);
-#endif
-}
-
-FREE_IMAGE_FORMAT HDRMainWindow::freeImageGetFIFFromFilename(const QString& fileName) {
-#ifdef _WIN32
-    return FreeImage_GetFIFFromFilenameU(ImageFilesWide(fileName).data());
-#else
-    return FreeImage_GetFIFFromFilename(QFile::encodeName(fileName).constData());
-#endif
-}
-
 // ---- The image loader of the modules -------------------------------------------------------
 
 FIBITMAP* HDRMainWindow::LoadImageToFiBitmap(QString FilePath, float* RAWPrvLum) {
@@ -171,52 +126,6 @@ FIBITMAP* HDRMainWindow::applyExifOrientation(FIBITMAP* bitmap) {
     FreeImage_Unload(bitmap);
     ImageFilesMarkUpright(rotated);
     return rotated;
-}
-
-// ---- Metadata, colour profile, resolution --------------------------------------------------
-
-void HDRMainWindow::setTextTag(FREE_IMAGE_MDMODEL model, FIBITMAP* bitmap, const char* key, const char* value) {
-    if (!bitmap || !key || !value) return;
-    FITAG* tag = FreeImage_CreateTag();
-    if (!tag) return;
-    const DWORD length = DWORD(std::strlen(value) + 1);
-    FreeImage_SetTagKey(tag, key);
-    FreeImage_SetTagType(tag, FIDT_ASCII);
-    FreeImage_SetTagLength(tag, length);
-    FreeImage_SetTagCount(tag, length);
-    FreeImage_SetTagValue(tag, value);
-    FreeImage_SetMetadata(model, bitmap, FreeImage_GetTagKey(tag), tag);
-    FreeImage_DeleteTag(tag);
-}
-
-void HDRMainWindow::setProgramMetadataTags(FIBITMAP* bitmap) {
-    if (!bitmap) return;
-    const QString program =
-        QString("%1").arg(QCoreApplication::translate("Program", "VERSION_NAME_NEUTRAL LUMORA"));
-    const QString version = QString("%1 %2").arg(QCoreApplication::translate("Program", "V4.33.03822"),
-                                                 QCoreApplication::translate("Program", "LUMORA VERSION_PRO"));
-    setTextTag(FIMD_IPTC, bitmap, "OriginatingProgram", program.toUtf8().constData());
-    setTextTag(FIMD_IPTC, bitmap, "ProgramVersion", version.toUtf8().constData());
-}
-
-void HDRMainWindow::cloneIccProfile(FIBITMAP* source, FIBITMAP* target) {
-    if (!source || !target) return;
-    const FIICCPROFILE* from = FreeImage_GetICCProfile(source);
-    const FIICCPROFILE* to = FreeImage_GetICCProfile(target);
-    if (!from || !to) return;
-    // Without profile data the target keeps what it has.
-    if (!from->data || from->size == 0) return;
-    FreeImage_DestroyICCProfile(target);
-    FIICCPROFILE* copy = FreeImage_CreateICCProfile(target, from->data, long(from->size));
-    if (copy) copy->flags = from->flags;
-    if (MP_UI_GetDebugOutput()) std::cout << "ICC Profile cloned of size: " << from->size << std::endl;
-}
-
-void HDRMainWindow::setDotsPerInch(FIBITMAP* bitmap, int dotsPerInch) {
-    if (!bitmap) return;
-    const unsigned dotsPerMetre = unsigned(float(dotsPerInch) / 0.0254f);
-    FreeImage_SetDotsPerMeterX(bitmap, dotsPerMetre);
-    FreeImage_SetDotsPerMeterY(bitmap, dotsPerMetre);
 }
 
 // ---- Images into buffers -------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "core/mp_display.h"
 #include "core/mp_freeimage.h"
 #include "placeholders/image_dock_placeholders.h"
+#include "series/bitmap_conversion.h"
 #include "series/exposure_series.h"
 #include "postprocessing/pp_result_cache.h"
 #include "core/mp_settings.h"
@@ -37,6 +38,12 @@ void HDRMainWindow::createPixmapFromRGB48(QPixmap& target, const quint16* pRGB48
 }
 
 // ---- The images the user is looking at -----------------------------------------------------
+
+void HDRMainWindow::setExposureSeries(CExposureSeries* series) {
+    // The displayed exposure belongs to the series it was chosen from.
+    if (series != m_pExposureSeries) m_pDisplayedExposure = nullptr;
+    m_pExposureSeries = series;
+}
 
 void HDRMainWindow::notePostProcessingResult(const CPostProcessing* pPostProcessing) {
     const auto [width, height] = postProcessingBufferSize();
@@ -125,48 +132,13 @@ namespace {
 // and palette images as 8 bits per channel, 16-bit images as they are, float images normalised
 // by the engine. Null when the bitmap cannot be converted or the memory is missing.
 QImage DisplayImage(FIBITMAP* bitmap) {
-    FIBITMAP* converted = nullptr;
-    enum { e24, e48, eFloat } kind = e24;
-    switch (FreeImage_GetImageType(bitmap)) {
-        case FIT_BITMAP:
-            converted = FreeImage_ConvertTo24Bits(bitmap);
-            break;
-        case FIT_RGB16:
-        case FIT_RGBA16:
-        case FIT_UINT16:
-            converted = FreeImage_ConvertToRGB16(bitmap);
-            kind = e48;
-            break;
-        case FIT_RGBF:
-        case FIT_RGBAF:
-        case FIT_FLOAT:
-            converted = FreeImage_ConvertToRGBF(bitmap);
-            kind = eFloat;
-            break;
-        default:
-            converted = FreeImage_ConvertToStandardType(bitmap, TRUE);
-            if (converted) {
-                FIBITMAP* colour = FreeImage_ConvertTo24Bits(converted);
-                FreeImage_Unload(converted);
-                converted = colour;
-            }
-    }
-    if (!converted) return QImage();
-    const int width = int(FreeImage_GetWidth(converted));
-    const int height = int(FreeImage_GetHeight(converted));
-    const int pitch = int(FreeImage_GetPitch(converted));
-    QImage image;
-    u16* rgb48 = new (std::nothrow) u16[size_t(width) * size_t(height) * 3];
-    if (rgb48 && width > 0 && height > 0) {
-        int rc;
-        if (kind == e24) rc = MP_MT_ConvertBitmap24ToRGB48(width, height, converted, pitch, rgb48);
-        else if (kind == e48) rc = MP_MT_ConvertBitmap48ToRGB48(width, height, converted, pitch, rgb48);
-        else rc = MP_MT_ConvertFloatBitmapToRGB48(width, height, converted, pitch, rgb48);
-        if (rc == MP_SUCCESS) image = QImage(width, height, QImage::Format_RGB32);
-        if (!image.isNull()) MP_MT_ConvertRGB48ToARGB32(width, height, rgb48, reinterpret_cast<u32*>(image.bits()));
-    }
-    delete[] rgb48;
-    FreeImage_Unload(converted);
+    const int width = int(FreeImage_GetWidth(bitmap));
+    const int height = int(FreeImage_GetHeight(bitmap));
+    if (width < 1 || height < 1) return QImage();
+    std::unique_ptr<u16[]> rgb48(new (std::nothrow) u16[size_t(width) * size_t(height) * 3]);
+    if (!rgb48 || !ConvertBitmapToSizedRGB48(bitmap, width, height, rgb48.get())) return QImage();
+    QImage image(width, height, QImage::Format_RGB32);
+    if (!image.isNull()) MP_MT_ConvertRGB48ToARGB32(width, height, rgb48.get(), reinterpret_cast<u32*>(image.bits()));
     return image;
 }
 
@@ -223,7 +195,7 @@ bool HDRMainWindow::showImageFile(const QString& path, QString* error) {
     if (outcome->image.isNull()) return false;
     const QImage& image = outcome->image;
     ThreadSafePixmap pixmap(&image);
-    m_sShownImagePath = path;
+    m_Document.shownImagePath = path;
     m_pImagePreview->setPixmap(pixmap.pixmap());
     if (m_pHDRStatistic) {
         m_pHDRStatistic->Count("m_iSingleImagesLoaded", 1);

@@ -104,7 +104,7 @@ QString WindowStateCheck(const QByteArray& geometry, const QByteArray& state) {
 }  // namespace
 
 void HDRMainWindow::saveRestoreWindowState(bool bSave) {
-    const QString path = m_sUserSettingsPath + "window.ini";
+    const QString path = m_Paths.userSettings + "window.ini";
     if (bSave) {
         // A file that could not be parsed is not written over by the settings object: replace it.
         if (m_DamagedIniFiles.contains("window.ini")) {
@@ -245,7 +245,7 @@ void HDRMainWindow::restoreDefaultWindowState() {
     addDockWidget(Qt::BottomDockWidgetArea, m_pInfoDockWidget);
     showInfoAct->setChecked(false);
     m_pInfoDockWidget->setVisible(showInfoAct->isEnabled() && showInfoAct->isChecked());
-    m_pInfoDockWidget->setDockedSizeConstraint(m_pExposureSeries != nullptr || !m_sShownImagePath.isEmpty());
+    m_pInfoDockWidget->setDockedSizeConstraint(m_pExposureSeries != nullptr || !m_Document.shownImagePath.isEmpty());
     m_pInfoDockWidgetStart->setFloating(false);
     addDockWidget(Qt::TopDockWidgetArea, m_pInfoDockWidgetStart);
     m_pInfoDockWidgetStart->setVisible(!showInfoAct->isEnabled());
@@ -327,14 +327,14 @@ void HDRMainWindow::frameColorClicked(bool bAmbient) {
 void HDRMainWindow::updateWindowTitle() {
     if (MP_UI_GetBatchMode()) return;
     QString document;
-    if (m_sStartMode == QLatin1String("FILTER")) {
-    } else if (m_bVideoIsLoaded && !m_sVideoFilePath.isEmpty()) {
-        document = " - " + m_sVideoFilePath;
+    if (m_Start.startMode == QLatin1String("FILTER")) {
+    } else if (m_Document.videoIsLoaded && !m_Document.videoFilePath.isEmpty()) {
+        document = " - " + m_Document.videoFilePath;
     } else if (!m_pProjectFiles->path().isEmpty()) {
         document = " - " + QString(saveProjectAct && saveProjectAct->isEnabled() ? "*" : "") + m_pProjectFiles->path();
-    } else if (!m_sShownImagePath.isEmpty()) {
+    } else if (!m_Document.shownImagePath.isEmpty()) {
         // The image in the central view stands for a series of one image.
-        document = " - " + m_sShownImagePath;
+        document = " - " + m_Document.shownImagePath;
     }
     QString title = QString("%1 %2 %3 %4- %5%6%7%8")
                         .arg(ProgramTexts::DisplayName(), ProgramTexts::EditionName(), "(" + tr("64-Bit") + ")",

@@ -36,7 +36,7 @@ void HDRMainWindow::homepage() {
     if (m_pHDRStatistic) m_pHDRStatistic->Count("m_iHomepageOpened", 1);
     QString address = TranslatedKey("HDRMainWindow", QT_TRANSLATE_NOOP("HDRMainWindow", "Homepage URL"),
                                     QStringLiteral("CODE_HOMEPAGEURL"));
-    address.replace("CODE_HOMEPAGEURL", m_sHomepageURL);
+    address.replace("CODE_HOMEPAGEURL", m_Texts.homepageURL);
     QDesktopServices::openUrl(QUrl(address));
 }
 
@@ -46,7 +46,7 @@ void HDRMainWindow::updateCheckOnMenu() { m_pDownloads->showUpdateInformation(tr
 
 void HDRMainWindow::mervaleLogo() {
     if (m_pDownloads->newsText().isEmpty()) {
-        QDesktopServices::openUrl(QUrl(m_sHomepageURL));
+        QDesktopServices::openUrl(QUrl(m_Texts.homepageURL));
         return;
     }
     HDRMessageBox box(this, QMessageBox::Information, tr("Neuigkeiten"), m_pDownloads->newsText().toHtmlEscaped(), QString(),

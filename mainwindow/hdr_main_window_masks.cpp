@@ -21,7 +21,7 @@ QString greySaveFilters() {
 
 QString HDRMainWindow::askSaveFileName(const QString& caption, const QString& path, const QString& filter,
                                        QString* selectedFilter) {
-    if (m_fnAskSaveFileName) return m_fnAskSaveFileName(caption, path, filter, selectedFilter);
+    if (const auto& standIn = standIns().saveFileName()) return standIn(caption, path, filter, selectedFilter);
     return QFileDialog::getSaveFileName(this, caption, path, filter, selectedFilter);
 }
 
@@ -33,7 +33,7 @@ QString HDRMainWindow::askGreySaveFileName(const QString& caption, const QString
     QString folder = getLastSaveValue("lastDialogPath");
     const QString results = m_pOptionsWindow ? m_pOptionsWindow->resultsPath() : QString();
     if (!results.isEmpty()) folder = results;
-    if (fromSourcePath && !m_sSourcePath.isEmpty()) folder = m_sSourcePath;
+    if (fromSourcePath && !m_Paths.source.isEmpty()) folder = m_Paths.source;
     QString selected = preselected;
     const QString file = askSaveFileName(caption, folder + "/" + defaultName, greySaveFilters(), &selected);
     if (file.isEmpty()) return QString();

@@ -122,7 +122,7 @@ void HDRMainWindow::loadImage(QString FilePath, bool bForceNewProject) {
         const QString optionsFolder = optionsSingleImagePath();
         QString filter = getLastFileFilter();
         FilePath = QFileDialog::getOpenFileName(this, tr("lumora quorvane Einzelbild laden"),
-                                                openDialogFolder(optionsFolder), m_sImageFileFilter, &filter);
+                                                openDialogFolder(optionsFolder), m_Filters.image, &filter);
         setLastFileFilter(filter);
         if (!FilePath.isEmpty() && optionsFolder.isEmpty()) setLastSaveValue(FilePath, "lastDialogPath", true);
     }
@@ -137,7 +137,7 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
         const QString optionsFolder = optionsSeriesPath();
         QString filter = getLastFileFilter();
         FilePaths = QFileDialog::getOpenFileNames(this, tr("Bildsequenz laden"), openDialogFolder(optionsFolder),
-                                                  m_sImageFileFilter, &filter);
+                                                  m_Filters.image, &filter);
         setLastFileFilter(filter);
         if (!FilePaths.isEmpty()) {
             if (optionsFolder.isEmpty()) setLastSaveValue(FilePaths.first(), "lastDialogPath", true);
@@ -238,9 +238,9 @@ void HDRMainWindow::loadExposureLatitudeVecSExp(VecSExp& vSExp, bool bForceNewPr
                 return;
             }
         }
-        m_pExposureSeries = series;
+        setExposureSeries(series);
         g_pCurrentSource = series;
-        m_sShownImagePath.clear();
+        m_Document.shownImagePath.clear();
     }
 
     if (m_pRAWDevelopmentWindow) {

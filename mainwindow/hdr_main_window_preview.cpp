@@ -86,8 +86,8 @@ void HDRMainWindow::presetCombineClicked() {
     HDRPresetsDockWidget* dock = m_pPresetsDockWidget;
     if (g_iCombinerPauses == 0 && busyCount() == 0 && dock) dock->m_PreviewTimer.stop();
     ++g_iCombinerPauses;
-    if (m_fnRunPresetCombiner)
-        m_fnRunPresetCombiner();
+    if (const auto& standIn = standIns().presetCombinerRun())
+        standIn();
     else if (m_pPresetCombineWindow)
         m_pPresetCombineWindow->exec();
     --g_iCombinerPauses;

@@ -66,19 +66,19 @@ class CWindowProjectHost : public IProjectFilesHost {
 public:
     explicit CWindowProjectHost(HDRMainWindow& window) : m_Window(window) {}
 
-    QString projectSettingsFolder() const override { return m_Window.m_sUserSettingsPath; }
-    CExposureSeries* projectSeries() const override { return m_Window.m_pExposureSeries; }
+    QString projectSettingsFolder() const override { return m_Window.sessionPaths().userSettings; }
+    CExposureSeries* projectSeries() const override { return m_Window.exposureSeries(); }
     bool projectInPostProcessing() const override {
         return !(m_Window.m_pExposureSeriesDock && m_Window.m_pExposureSeriesDock->isVisible());
     }
     int projectUndoLevel() const override { return m_Window.undoPoints().level(); }
     void projectVideo(bool& loaded, QString& path) const override {
-        loaded = m_Window.m_bVideoIsLoaded;
-        path = m_Window.m_sVideoFilePath;
+        loaded = m_Window.documentState().videoIsLoaded;
+        path = m_Window.documentState().videoFilePath;
     }
     void setProjectVideo(bool loaded, const QString& path) override {
-        m_Window.m_bVideoIsLoaded = loaded;
-        m_Window.m_sVideoFilePath = path;
+        m_Window.documentState().videoIsLoaded = loaded;
+        m_Window.documentState().videoFilePath = path;
     }
     bool projectModified() const override { return m_Window.isProjectModified(); }
     void setProjectModified(bool modified) override { m_Window.setProjectModified(modified); }
@@ -95,14 +95,14 @@ public:
     }
 
     void startProjectSeries() override {
-        delete m_Window.m_pExposureSeries;
-        m_Window.m_pExposureSeries = new CExposureSeries();
+        delete m_Window.exposureSeries();
+        m_Window.setExposureSeries(new CExposureSeries());
     }
     void applyProjectOperator() override {
         if (!m_Window.m_pHDROperatorDock) return;
         float parameters[11][256];
         m_Window.m_pHDROperatorDock->currentOperatorParameters(&parameters[0][0]);
-        m_Window.m_pExposureSeries->SetOperator(m_Window.m_pHDROperatorDock->currentOperatorName(), parameters);
+        m_Window.exposureSeries()->SetOperator(m_Window.m_pHDROperatorDock->currentOperatorName(), parameters);
     }
     void startEmptyProject() override { m_Window.newProject(); }
     void showLoadedProject(bool inPostProcessing) override { m_Window.showWorkspaceAfterLoad(true, inPostProcessing); }
@@ -136,7 +136,7 @@ void HDRMainWindow::saveProject() {
         saveProjectAs();
         return;
     }
-    if (m_bExampleProject) return;
+    if (m_Document.exampleProject) return;
     if (WriteProjectOrTell(*m_pProjectFiles, this)) writeHistoryEntry(true);
 }
 
@@ -144,13 +144,13 @@ void HDRMainWindow::saveProjectAs() {
     QString folder = getLastSaveValue("lastDialogPath");
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
     QString name;
-    if (m_bVideoIsLoaded)
-        name = QFileInfo(m_sVideoFilePath).completeBaseName();
+    if (m_Document.videoIsLoaded)
+        name = QFileInfo(m_Document.videoFilePath).completeBaseName();
     else if (m_pExposureSeries)
         name = m_pExposureSeries->BuildResultFileName(30, false);
     if (name.isEmpty()) name = tr("MyProject");
     QString path = QFileDialog::getSaveFileName(this, tr("Projekt speichern"), folder + "/" + name,
-                                                m_sProjectFileFilter);
+                                                m_Filters.project);
     if (path.isEmpty()) return;
     setLastSaveValue(path, "lastDialogPath", true);
     if (!path.endsWith(".lumoraProject")) path += ".lumoraProject";
@@ -160,10 +160,10 @@ void HDRMainWindow::saveProjectAs() {
 }
 
 int HDRMainWindow::askSaveProject() {
-    if (m_bExampleProject) return 0;
+    if (m_Document.exampleProject) return 0;
     int answer = 0;
-    if (m_fnSaveQuestion) {
-        answer = m_fnSaveQuestion();
+    if (const auto& standIn = standIns().saveQuestion()) {
+        answer = standIn();
     } else {
         QMessageBox box(this);
         QPushButton* yes = box.addButton(MainText(QT_TRANSLATE_NOOP("HDRMainWindow", "Ja")), QMessageBox::YesRole);
@@ -191,7 +191,7 @@ int HDRMainWindow::askSaveProject() {
     }
     if (answer == 1) {
         // The answer stands for a save: when it fails, the project is kept as if cancelled.
-        if (m_pProjectFiles->path().isEmpty() || m_bExampleProject) return answer;
+        if (m_pProjectFiles->path().isEmpty() || m_Document.exampleProject) return answer;
         if (!WriteProjectOrTell(*m_pProjectFiles, this)) return -1;
     }
     return answer;
@@ -247,8 +247,8 @@ bool HDRMainWindow::resetProject() {
     if (MP_UI_GetSaveQuery() && saveProjectAct && saveProjectAct->isEnabled() && askSaveProject() == -1)
         return false;
 
-    m_bVideoIsLoaded = false;
-    m_sVideoFilePath.clear();
+    m_Document.videoIsLoaded = false;
+    m_Document.videoFilePath.clear();
     MP_UI_SetVideoFrame(0);
     SeriesHost()->applyLuminanceWeights();
     MP_UI_SetEditMode(0);
@@ -259,13 +259,13 @@ bool HDRMainWindow::resetProject() {
     if (postProcessingAct && postProcessingAct->isChecked() && m_pPresetsDockWidget)
         m_pPresetsDockWidget->stopPreviewGeneration();
 
-    m_bExampleProject = false;
-    m_sSourcePath.clear();
-    m_sExportImage.clear();
-    m_sPluginType.clear();
-    m_sImportPath.clear();
-    m_sExportPath.clear();
-    m_sImageFolder.clear();
+    m_Document.exampleProject = false;
+    m_Paths.source.clear();
+    m_Paths.exportImage.clear();
+    m_Start.pluginType.clear();
+    m_Paths.import.clear();
+    m_Paths.exportFolder.clear();
+    m_Paths.imageFolder.clear();
     setImportApplication("none", QString());
 
     if (m_pPostProcessingDockWidget) {
@@ -275,7 +275,7 @@ bool HDRMainWindow::resetProject() {
         m_pPostProcessingDockWidget->resetVirtualDetail();
     }
     step("Reset Areas");
-    m_bFitPreviewOnce = true;
+    m_Document.fitPreviewOnce = true;
     timer = MP_TimerNow();
     step("FreeAllTextures()");
     if (m_pPresetsDockWidget) m_pPresetsDockWidget->clearSearchFilter();
@@ -344,11 +344,11 @@ bool HDRMainWindow::resetProject() {
     if (m_pInfoDockWidget) {
         m_pInfoDockWidget->setDockedSizeConstraint(false);
         m_pInfoDockWidget->hide();
-        m_pInfoDockWidget->setInfoText(m_sStartText);
+        m_pInfoDockWidget->setInfoText(m_Texts.start);
     }
     enableAction(showInfoAct, false);
     if (m_pInfoDockWidgetStart) {
-        m_pInfoDockWidgetStart->setInfoText(m_sStartText);
+        m_pInfoDockWidgetStart->setInfoText(m_Texts.start);
         m_pInfoDockWidgetStart->show();
     }
     updateWindowTitle();

@@ -19,7 +19,7 @@ class CWindowRecoveryHost : public IRecoveryHost {
 public:
     explicit CWindowRecoveryHost(HDRMainWindow& window) : m_Window(window) {}
 
-    QString recoverySettingsFolder() const override { return m_Window.m_sUserSettingsPath; }
+    QString recoverySettingsFolder() const override { return m_Window.sessionPaths().userSettings; }
     bool askLoadRecovery() override {
         HDRMessageBox box(&m_Window, QMessageBox::Question,
                           RecoveryText(QT_TRANSLATE_NOOP("HDRMainWindow", "Automatisch gespeichertes Projekt")),
@@ -34,7 +34,7 @@ public:
     }
     bool openRecoveredProject(const QString& path) override {
         m_Window.interpretCommandLine(QStringList{path}, true);
-        return m_Window.m_pExposureSeries && m_Window.m_pExposureSeries->Count() > 0 &&
+        return m_Window.exposureSeries() && m_Window.exposureSeries()->Count() > 0 &&
                !m_Window.projectFiles().path().isEmpty();
     }
     void recoveryFinished(bool loaded) override {

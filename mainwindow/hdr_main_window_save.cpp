@@ -39,7 +39,7 @@ void SendNotice(QWidget* parent, QMessageBox::Icon icon, const QString& title, c
 void HDRMainWindow::createResultSaver() {
     CResultSaver::SHost host;
     host.dialogParent = this;
-    host.settingsFolder = m_sUserSettingsPath;
+    host.settingsFolder = m_Paths.userSettings;
     // The presets dock's tile previews rest while a save in post-processing mode runs.
     host.pausePreviews = [this]() -> std::function<void()> {
         const bool presets = postProcessingAct && postProcessingAct->isChecked() && m_pPresetsDockWidget;
@@ -63,9 +63,9 @@ void HDRMainWindow::createResultSaver() {
     };
     host.resultFileName = [this] { return resultFileName(); };
     host.askSaveFile = [this](const QString& initial, QString* selected) {
-        return m_fnSaveDialog ? m_fnSaveDialog()
+        return standIns().resultSaveDialog() ? standIns().resultSaveDialog()()
                               : QFileDialog::getSaveFileName(this, tr("Ergebnisbild speichern"), initial,
-                                                             m_sSaveFileFilter, selected);
+                                                             m_Filters.save, selected);
     };
     host.hasSeriesImage = [this] { return m_pExposureSeries && m_pExposureSeries->WorkingImage(); };
     host.optionChecked = [this](const QString& key, bool defaultValue) { return optionChecked(key, defaultValue); };
@@ -112,10 +112,10 @@ void HDRMainWindow::createResultSaver() {
     host.afterSave = [this] {
         return !m_pPostProcessingDockWidget || m_pPostProcessingDockWidget->saveOptimizerTrends();
     };
-    host.filterPlugin = [this] { return m_sPluginType == QLatin1String("FILTER"); };
-    host.exportPath = [this] { return m_sExportPath; };
-    host.exportImage = [this] { return m_sExportImage; };
-    host.sourcePath = [this] { return m_sSourcePath; };
+    host.filterPlugin = [this] { return m_Start.pluginType == QLatin1String("FILTER"); };
+    host.exportPath = [this] { return m_Paths.exportFolder; };
+    host.exportImage = [this] { return m_Paths.exportImage; };
+    host.sourcePath = [this] { return m_Paths.source; };
     host.exportPrefix = [this] { return m_pOptionsWindow ? m_pOptionsWindow->exportPrefix() : QString(); };
     host.exportSuffix = [this] { return m_pOptionsWindow ? m_pOptionsWindow->exportSuffix() : QString(); };
     host.seriesSize = [this](int* width, int* height) {
@@ -125,8 +125,8 @@ void HDRMainWindow::createResultSaver() {
         return true;
     };
     host.closeAfterHandBack = [this] {
-        if (m_fnCloseAfterHandBack)
-            m_fnCloseAfterHandBack();
+        if (const auto& standIn = standIns().closeAfterHandBack())
+            standIn();
         else
             close();
     };
@@ -162,11 +162,11 @@ void HDRMainWindow::setPreviewModeForSave(bool bEnabled) {
 }
 
 void HDRMainWindow::exportToHostApplication() {
-    const QString host = m_sImportApplication;
+    const QString host = m_Start.importApplication;
     if (host != QLatin1String("Lightroom") && host != QLatin1String("Photoshop") &&
         host != QLatin1String("Photoshop Elements"))
         return;
-    if (m_bExampleProject) {
+    if (m_Document.exampleProject) {
         SendNotice(this, QMessageBox::Information, tr("Export nicht möglich"),
                    tr("Beispielprojekte können nicht exportiert werden."));
         return;
@@ -201,14 +201,14 @@ void HDRMainWindow::sendResultImageToNo11Action() { sendResultImageToEditor(10);
 void HDRMainWindow::sendResultImageToNo12Action() { sendResultImageToEditor(11); }
 
 void HDRMainWindow::sendResultImageTo() {
-    if (m_bExampleProject) {
+    if (m_Document.exampleProject) {
         SendNotice(this, QMessageBox::Information, tr("Export nicht möglich"),
                    tr("Beispielprojekte können nicht exportiert werden."));
         return;
     }
     if (!m_pOptionsWindow) return;
     QString program = m_pOptionsWindow->currentExternalEditorPath();
-    if (m_sPluginType != QLatin1String("FILTER") && program.isEmpty()) {
+    if (m_Start.pluginType != QLatin1String("FILTER") && program.isEmpty()) {
         m_pOptionsWindow->selectExternalClicked();
         m_pOptionsWindow->applyClicked();
         program = m_pOptionsWindow->currentExternalEditorPath();

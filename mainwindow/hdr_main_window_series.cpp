@@ -17,10 +17,10 @@
 #include "series/exposure_series.h"
 
 void HDRMainWindow::setImportApplication(const QString& application, const QString& mode) {
-    m_sImportApplication = application;
+    m_Start.importApplication = application;
     CExposureSeries::SetSourceApplication(application);
-    if (m_pHDROperatorDock) m_pHDROperatorDock->setExportButtons(m_sImportApplication, mode);
-    std::cout << "Set ImportApplication: " << m_sImportApplication.toLatin1().constData() << std::endl;
+    if (m_pHDROperatorDock) m_pHDROperatorDock->setExportButtons(m_Start.importApplication, mode);
+    std::cout << "Set ImportApplication: " << m_Start.importApplication.toLatin1().constData() << std::endl;
 }
 
 void HDRMainWindow::rawDevelopment() {
@@ -31,7 +31,7 @@ void HDRMainWindow::rawDevelopment() {
 }
 
 bool HDRMainWindow::optionChecked(const QString& key, bool defaultValue) const {
-    const QString path = m_sUserSettingsPath + "options.ini";
+    const QString path = m_Paths.userSettings + "options.ini";
     if (!QFileInfo(path).isFile()) return defaultValue;
     CheckedIni::Screen(path, "HDRMainWindow::optionChecked()");
     return QSettings(path, QSettings::IniFormat).value(key, defaultValue).toBool();
@@ -47,8 +47,8 @@ void HDRMainWindow::rawModule() {
     if (m_pImagePreview) m_pImagePreview->saveViewState();
     const bool presets = isPostProcessingMode() && m_pPresetsDockWidget;
     if (presets) m_pPresetsDockWidget->stopPreviewGeneration();
-    if (m_fnRunRawModule)
-        m_fnRunRawModule();
+    if (const auto& standIn = standIns().rawModuleRun())
+        standIn();
     else if (m_pRawModule)
         m_pRawModule->exec();
     if (m_pImagePreview) m_pImagePreview->restoreViewState();

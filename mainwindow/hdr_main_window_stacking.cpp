@@ -21,20 +21,16 @@ QString HDRMainWindow::stackImageSequence() {
     host.seriesPath = [this] { return optionsSeriesPath(); };
     host.resultsPath = [] { return g_pOptionsWindow ? g_pOptionsWindow->resultsPath() : QString(); };
     host.picturesLocation = [] { return Helper::GetPicturesLocation(); };
-    host.imageFileFilter = m_sImageFileFilter;
-    host.saveFileFilter = m_sSaveFileFilter;
-    host.openFileNames = m_fnStackingOpenDialog
-                             ? m_fnStackingOpenDialog
-                             : [this](const QString& caption, const QString& folder, const QString& filter) {
-                                   return QFileDialog::getOpenFileNames(this, caption, folder, filter);
-                               };
-    host.saveFileName = m_fnStackingSaveDialog
-                            ? m_fnStackingSaveDialog
-                            : [this](const QString& caption, const QString& start, const QString& filters,
-                                     const QString& selected) {
-                                  QString filter = selected;
-                                  return QFileDialog::getSaveFileName(this, caption, start, filters, &filter);
-                              };
+    host.imageFileFilter = m_Filters.image;
+    host.saveFileFilter = m_Filters.save;
+    host.openFileNames = [this](const QString& caption, const QString& folder, const QString& filter) {
+        return QFileDialog::getOpenFileNames(this, caption, folder, filter);
+    };
+    host.saveFileName = [this](const QString& caption, const QString& start, const QString& filters,
+                               const QString& selected) {
+        QString filter = selected;
+        return QFileDialog::getSaveFileName(this, caption, start, filters, &filter);
+    };
     host.writeResult = [this](const QString& file, const u16* rgb, const float* f, int w, int h,
                               const QString& meta) {
         return writeResultImage(file, rgb, 100, true, f, w, h, meta, nullptr);

@@ -74,17 +74,17 @@ void WriteFilter(const QString& path, const QString& filter) {
 
 void HDRMainWindow::saveCollapsibleState(const QString& key, bool open) {
     if (key.isEmpty() || key.size() > kMaxStoreKeyLength) return;
-    WriteStoreValue(m_sUserSettingsPath + "collapsibles.ini", "saveCollapsibleState", true, key, open);
+    WriteStoreValue(m_Paths.userSettings + "collapsibles.ini", "saveCollapsibleState", true, key, open);
 }
 
 bool HDRMainWindow::loadCollapsibleState(const QString& key) {
     if (key.isEmpty()) return true;
-    return ReadStore(m_sUserSettingsPath + "collapsibles.ini", "loadCollapsibleState", true).value(key, true).toBool();
+    return ReadStore(m_Paths.userSettings + "collapsibles.ini", "loadCollapsibleState", true).value(key, true).toBool();
 }
 
 bool HDRMainWindow::hasCollapsibleState(const QString& key) {
     if (key.isEmpty()) return false;
-    return ReadStore(m_sUserSettingsPath + "collapsibles.ini", "hasCollapsibleState", true).contains(key);
+    return ReadStore(m_Paths.userSettings + "collapsibles.ini", "hasCollapsibleState", true).contains(key);
 }
 
 void HDRMainWindow::setLastSaveValue(QString value, const QString& key, bool folderOnly) {
@@ -95,64 +95,30 @@ void HDRMainWindow::setLastSaveValue(QString value, const QString& key, bool fol
         if (slash >= 0) value = value.left(slash);
     }
     if (value.size() > kMaxStoreText) return;  // not a folder or file name this program keeps
-    WriteStoreValue(m_sUserSettingsPath + "lastsaveformat.ini", "setLastSaveValue", false, key, value);
+    WriteStoreValue(m_Paths.userSettings + "lastsaveformat.ini", "setLastSaveValue", false, key, value);
 }
 
 QString HDRMainWindow::getLastSaveValue(const QString& key) {
-    return ReadStore(m_sUserSettingsPath + "lastsaveformat.ini", "getLastSaveValue", false).value(key).toString();
+    return ReadStore(m_Paths.userSettings + "lastsaveformat.ini", "getLastSaveValue", false).value(key).toString();
 }
 
 void HDRMainWindow::setLastFileFilter(const QString& filter) {
-    WriteFilter(m_sUserSettingsPath + "lastfilefilter.ini", filter);
+    WriteFilter(m_Paths.userSettings + "lastfilefilter.ini", filter);
 }
 
 void HDRMainWindow::setLastVideoFileFilter(const QString& filter) {
-    WriteFilter(m_sUserSettingsPath + "lastvideofilefilter.ini", filter);
+    WriteFilter(m_Paths.userSettings + "lastvideofilefilter.ini", filter);
 }
 
 QString HDRMainWindow::getLastFileFilter() {
-    return ReadFilter(m_sUserSettingsPath + "lastfilefilter.ini", "getLastFileFilter");
+    return ReadFilter(m_Paths.userSettings + "lastfilefilter.ini", "getLastFileFilter");
 }
 
 QString HDRMainWindow::getLastVideoFileFilter() {
-    return ReadFilter(m_sUserSettingsPath + "lastvideofilefilter.ini", "getLastVideoFileFilter");
+    return ReadFilter(m_Paths.userSettings + "lastvideofilefilter.ini", "getLastVideoFileFilter");
 }
 
 // ---- Add-ons --------------------------------------------------------------------------------
-
-void HDRMainWindow::readAddonInformation(const QString& path, SAddonInformation& info) {
-    info.Reset();
-    if (!QFile::exists(path)) return;
-    QSettings settings(path, QSettings::IniFormat);
-    auto text = [&](const char* key, QString& field) {
-        if (settings.contains(key)) field = settings.value(key).toString();
-    };
-    auto flag = [&](const char* key, bool& field) {
-        if (settings.contains(key)) field = settings.value(key).toBool();
-    };
-    auto number = [&](const char* key, int& field) {
-        if (settings.contains(key)) field = settings.value(key).toInt();
-    };
-    text("Addon/name", info.name);
-    flag("Addon/textures_2d", info.textures_2d);
-    flag("Addon/textures_3d", info.textures_3d);
-    flag("Addon/textures_lum", info.textures_lum);
-    flag("Addon/textures_li", info.textures_li);
-    flag("Addon/textures_nat", info.textures_nat);
-    flag("Addon/textures_cd0", info.textures_cd0);
-    flag("Addon/textures_cd2", info.textures_cd2);
-    text("Addon/ppxml", info.ppxml);
-    text("Addon/settings", info.settings);
-    text("Addon/textures", info.textures);
-    text("Addon/xml", info.xml);
-    text("Addon/presets", info.presets);
-    number("Addon/hash", info.hash);
-    number("Addon/addonversion", info.addonversion);
-    number("Addon/family", info.family);
-    number("Addon/majorversion", info.majorversion);
-    number("Addon/minorversion", info.minorversion);
-    number("Addon/buildversion", info.buildversion);
-}
 
 bool HDRMainWindow::isAddonAccepted(int slot) const {
     return slot >= 0 && slot < kAddonSlotCount && m_AddonInformation[slot].accepted;
@@ -178,8 +144,8 @@ void HDRMainWindow::loadAllAddons() {
 // ---- The product family ---------------------------------------------------------------------
 
 void HDRMainWindow::LoadAllProductSeriesIniInformation() {
-    m_lSiblingDisplayNames.clear();
-    m_lSiblingApplications.clear();
+    m_Siblings.displayNames.clear();
+    m_Siblings.applications.clear();
     struct SEntry {
         QString application, path, name;
         int family, version;
@@ -215,25 +181,25 @@ void HDRMainWindow::LoadAllProductSeriesIniInformation() {
         // The family's programs are executables named by their display name.
         const QFileInfo program(e.path + "/" + e.name);
         if (!program.isFile() || !program.isExecutable()) continue;
-        m_lSiblingDisplayNames.append(e.name);
-        m_lSiblingApplications.append(e.application);
+        m_Siblings.displayNames.append(e.name);
+        m_Siblings.applications.append(e.application);
     }
     std::cout << kSeparator << std::endl;
     std::cout << "Looking for other installed products" << std::endl;
-    for (const QString& name : m_lSiblingDisplayNames) std::cout << name.toStdString() << std::endl;
+    for (const QString& name : m_Siblings.displayNames) std::cout << name.toStdString() << std::endl;
     std::cout << kSeparator << std::endl;
 }
 
 void HDRMainWindow::saveSelectedExternalProduct(int index) {
-    if (!m_pSelectedQuorvaneComboBox || m_lSiblingDisplayNames.isEmpty()) return;
-    if (index < 0 || index >= m_lSiblingDisplayNames.size()) return;
-    QSettings settings(m_sUserSettingsPath + "selectedexternal.ini", QSettings::IniFormat);
-    settings.setValue("Selected", m_lSiblingDisplayNames.at(index));
+    if (!m_pSelectedQuorvaneComboBox || m_Siblings.displayNames.isEmpty()) return;
+    if (index < 0 || index >= m_Siblings.displayNames.size()) return;
+    QSettings settings(m_Paths.userSettings + "selectedexternal.ini", QSettings::IniFormat);
+    settings.setValue("Selected", m_Siblings.displayNames.at(index));
 }
 
 void HDRMainWindow::restoreSelectedExternalProduct() {
     if (!m_pSelectedQuorvaneComboBox) return;
-    const QString path = m_sUserSettingsPath + "selectedexternal.ini";
+    const QString path = m_Paths.userSettings + "selectedexternal.ini";
     if (!QFile::exists(path)) return;
     CheckedIni::Screen(path, "HDRMainWindow::restoreSelectedExternalProduct()");
     QSettings settings(path, QSettings::IniFormat);
@@ -246,18 +212,18 @@ void HDRMainWindow::restoreSelectedExternalProduct() {
 // ---- Link information and start page --------------------------------------------------------
 
 void HDRMainWindow::LoadAllLinkIniInformation() {
-    m_sCaptionText.clear();
+    m_Texts.caption.clear();
     const QString path = QDir::currentPath() + "/settings/" + "link_lumora.ini";
     if (QFile::exists(path)) {
         const QString caption = QSettings(path, QSettings::IniFormat).value("captiontext").toString();
-        if (!caption.isEmpty()) m_sCaptionText = " - " + caption;
+        if (!caption.isEmpty()) m_Texts.caption = " - " + caption;
     }
-    m_sHomepageURL =
+    m_Texts.homepageURL =
         TranslatedKey("HDRMainWindow", QT_TRANSLATE_NOOP("HDRMainWindow", "HomepageURL NEUTRAL"), QString());
 }
 
 void HDRMainWindow::buildStartPage() {
     const QString background = QString::number(MP_UI_GetBackgroundColor() & 0xFFFFFF, 16).rightJustified(6, '0');
-    m_sStartText = QString("<html><body bgcolor=") + "\"" + "#" + background + "\"" + ">" + "<center> <p><img src=" +
+    m_Texts.start = QString("<html><body bgcolor=") + "\"" + "#" + background + "\"" + ">" + "<center> <p><img src=" +
                    "\"" + "images" + "/" + "lumora" + "back" + "pro" + ".png" + "\"" + " ></p></center>";
 }

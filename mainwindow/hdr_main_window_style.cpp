@@ -27,8 +27,6 @@ int PackScaled(int r, int g, int b, float factor) {
     return (ScaleChannel(r, factor) << 16) | (ScaleChannel(g, factor) << 8) | ScaleChannel(b, factor);
 }
 
-QString Rgb(int r, int g, int b) { return QString::asprintf("rgb(%d, %d, %d)", r, g, b); }
-
 }  // namespace
 
 // ---- Resolution -----------------------------------------------------------------------------
@@ -48,14 +46,6 @@ void HDRMainWindow::styleBaseColor(int code, int color, int& r, int& g, int& b) 
     }
 }
 
-QString HDRMainWindow::colorToHexString(int r, int g, int b, float factor) {
-    return GUI::CDefaultStyleResolver::ColorToHexString(r, g, b, factor);
-}
-
-QString HDRMainWindow::colorToRgbString(int r, int g, int b, float factor) {
-    return GUI::CDefaultStyleResolver::ColorToRgbString(r, g, b, factor);
-}
-
 QString HDRMainWindow::replaceStyleColorTokens(const QString& styleSheet, int r, int g, int b, bool rounded) const {
     const bool dark = (r + g + b) / 3 < 128;
     MP_UI_SetBackgroundColor(PackScaled(r, g, b, dark ? 0.4f : 0.8f));
@@ -67,10 +57,10 @@ QString HDRMainWindow::replaceStyleColorTokens(const QString& styleSheet, int r,
 
 QString HDRMainWindow::resolveStyleTokens(const QString& styleSheet) const {
     int r = 0, g = 0, b = 0;
-    styleBaseColor(m_iStyleCode, m_iStyleColor, r, g, b);
-    const bool rounded = m_iStyleCode == 99 && m_bStyleBorder;
+    styleBaseColor(m_Style.code, m_Style.color, r, g, b);
+    const bool rounded = m_Style.code == 99 && m_Style.border;
     const QString colours = replaceStyleColorTokens(styleSheet, r, g, b, rounded);
-    return GUI::ReplaceStyleFontTokens(colours, m_iStyleFontSize, m_sStyleFontFamily);
+    return GUI::ReplaceStyleFontTokens(colours, m_Style.fontSize, m_Style.fontFamily);
 }
 
 void HDRMainWindow::setStyleSheetFromCSS() {
@@ -128,7 +118,7 @@ SStyleIni ReadStyleIni(const QString& path, const char* who) {
 }  // namespace
 
 void HDRMainWindow::storeStyleSettings(int code, int color, bool rounded, int fontSizeIndex, const QString& family) {
-    const QString path = m_sUserSettingsPath + "stylecode.ini";
+    const QString path = m_Paths.userSettings + "stylecode.ini";
     m_DamagedIniFiles.remove("stylecode.ini");
     {
         // Written whole: nothing of an earlier, possibly damaged file is carried over.
@@ -140,40 +130,41 @@ void HDRMainWindow::storeStyleSettings(int code, int color, bool rounded, int fo
         settings.Set("stylefontfamily", family.left(kMaxFontFamilyLength));
         if (!settings.WriteBack()) std::cout << "storeStyleSettings -> stylecode.ini could not be written" << std::endl;
     }
-    m_iStyleCode = code;
-    m_iStyleColor = color;
-    m_bStyleBorder = rounded;
-    m_iStyleFontSize = fontSizeIndex;
-    m_sStyleFontFamily = family;
+    m_Style.code = code;
+    m_Style.color = color;
+    m_Style.border = rounded;
+    m_Style.fontSize = fontSizeIndex;
+    m_Style.fontFamily = family;
 }
 
 int HDRMainWindow::StyleCodeFromFolderSettings() {
-    const int value = ReadStyleIni(m_sUserSettingsPath + "stylecode.ini", "StyleCodeFromFolderSettings").code;
+    const int value = ReadStyleIni(m_Paths.userSettings + "stylecode.ini", "StyleCodeFromFolderSettings").code;
     std::cout << "StyleCodeFromFolderSettings: " << value << std::endl;
     return value;
 }
 
 int HDRMainWindow::StyleColorFromFolderSettings() {
-    const int value = ReadStyleIni(m_sUserSettingsPath + "stylecode.ini", "StyleColorFromFolderSettings").color;
+    const int value = ReadStyleIni(m_Paths.userSettings + "stylecode.ini", "StyleColorFromFolderSettings").color;
     std::cout << "StyleColorFromFolderSettings: " << QString::asprintf("%x", unsigned(value)).toStdString()
               << std::endl;
     return value;
 }
 
 bool HDRMainWindow::StyleBorderFromFolderSettings() {
-    const bool value = ReadStyleIni(m_sUserSettingsPath + "stylecode.ini", "StyleBorderFromFolderSettings").border;
+    const bool value = ReadStyleIni(m_Paths.userSettings + "stylecode.ini", "StyleBorderFromFolderSettings").border;
     std::cout << "StyleBorderFromFolderSettings: " << (value ? 1 : 0) << std::endl;
     return value;
 }
 
 int HDRMainWindow::StyleFontSizeFromFolderSettings() {
-    const int value = ReadStyleIni(m_sUserSettingsPath + "stylecode.ini", "StyleFontSizeFromFolderSettings").fontSize;
+    const int value = ReadStyleIni(m_Paths.userSettings + "stylecode.ini", "StyleFontSizeFromFolderSettings").fontSize;
     std::cout << "StyleFontSizeFromFolderSettings: " << value << std::endl;
     return value;
 }
 
 QString HDRMainWindow::StyleFontFamilyFromFolderSettings() {
-    const QString value = ReadStyleIni(m_sUserSettingsPath + "stylecode.ini", "StyleFontFamilyFromFolderSettings").family;
+    const QString value =
+        ReadStyleIni(m_Paths.userSettings + "stylecode.ini", "StyleFontFamilyFromFolderSettings").family;
     std::cout << "StyleFontFamilyFromFolderSettings: " << value.toStdString() << std::endl;
     return value;
 }
@@ -182,15 +173,15 @@ QString HDRMainWindow::StyleFontFamilyFromFolderSettings() {
 
 void HDRMainWindow::updateStyleMenu() {
     if (m_pStyleMenu) {
-        if (m_iStyleCode >= 0 && m_iStyleCode <= 6) {
+        if (m_Style.code >= 0 && m_Style.code <= 6) {
             static const char* const kNames[7] = {
                 QT_TRANSLATE_NOOP("HDRMainWindow", "StyleSheet 1"), QT_TRANSLATE_NOOP("HDRMainWindow", "StyleSheet 2"),
                 QT_TRANSLATE_NOOP("HDRMainWindow", "StyleSheet 3"), QT_TRANSLATE_NOOP("HDRMainWindow", "StyleSheet 4"),
                 QT_TRANSLATE_NOOP("HDRMainWindow", "StyleSheet 5"), QT_TRANSLATE_NOOP("HDRMainWindow", "StyleSheet 6"),
                 QT_TRANSLATE_NOOP("HDRMainWindow", "StyleSheet 7")};
-            m_pStyleMenu->setTitle(tr("Styles...") + " (" + tr(kNames[m_iStyleCode]) + ")");
-            m_pStyleMenu->setIcon(QIcon::fromTheme(QString("StyleSheet%1").arg(m_iStyleCode + 1)));
-        } else if (m_iStyleCode == 99) {
+            m_pStyleMenu->setTitle(tr("Styles...") + " (" + tr(kNames[m_Style.code]) + ")");
+            m_pStyleMenu->setIcon(QIcon::fromTheme(QString("StyleSheet%1").arg(m_Style.code + 1)));
+        } else if (m_Style.code == 99) {
             m_pStyleMenu->setTitle(tr("Styles...") + " (" + tr("StyleSheet free") + ")");
             m_pStyleMenu->setIcon(QIcon::fromTheme("StyleSheetFree"));
         }
@@ -198,28 +189,28 @@ void HDRMainWindow::updateStyleMenu() {
     QAction* const styles[7] = {styleSheet1Act, styleSheet2Act, styleSheet3Act, styleSheet4Act,
                                 styleSheet5Act, styleSheet6Act, styleSheet7Act};
     for (int i = 0; i < 7; ++i)
-        if (styles[i]) styles[i]->setChecked(m_iStyleCode == i);
-    if (styleSheetFreeAct) styleSheetFreeAct->setChecked(m_iStyleCode == 99);
+        if (styles[i]) styles[i]->setChecked(m_Style.code == i);
+    if (styleSheetFreeAct) styleSheetFreeAct->setChecked(m_Style.code == 99);
     updateFontMenuTitle();
 }
 
 void HDRMainWindow::updateFontMenuTitle() {
     if (!m_pFontFamilyMenu) return;
-    if (m_sStyleFontFamily.isEmpty()) m_pFontFamilyMenu->setTitle(tr("Font..."));
-    else m_pFontFamilyMenu->setTitle(tr("Font...") + " (" + m_sStyleFontFamily + ")");
+    if (m_Style.fontFamily.isEmpty()) m_pFontFamilyMenu->setTitle(tr("Font..."));
+    else m_pFontFamilyMenu->setTitle(tr("Font...") + " (" + m_Style.fontFamily + ")");
     for (int i = 0; i < 100; ++i)
-        if (m_FontFamilyActions[i]) m_FontFamilyActions[i]->setChecked(m_FontFamilyNames[i] == m_sStyleFontFamily);
+        if (m_FontFamilyActions[i]) m_FontFamilyActions[i]->setChecked(m_FontFamilyNames[i] == m_Style.fontFamily);
 }
 
 void HDRMainWindow::updateFontSizeMenu() {
     if (m_pFontSizeMenu) {
-        if (m_iStyleFontSize >= 0 && m_iStyleFontSize <= 4)
-            m_pFontSizeMenu->setIcon(QIcon::fromTheme(QString("FontSize%1").arg(m_iStyleFontSize + 1)));
+        if (m_Style.fontSize >= 0 && m_Style.fontSize <= 4)
+            m_pFontSizeMenu->setIcon(QIcon::fromTheme(QString("FontSize%1").arg(m_Style.fontSize + 1)));
         else m_pFontSizeMenu->setIcon(QIcon());
     }
     QAction* const sizes[5] = {fontSize1Act, fontSize2Act, fontSize3Act, fontSize4Act, fontSize5Act};
     for (int i = 0; i < 5; ++i)
-        if (sizes[i]) sizes[i]->setChecked(m_iStyleFontSize == i);
+        if (sizes[i]) sizes[i]->setChecked(m_Style.fontSize == i);
 }
 
 void HDRMainWindow::updateSendToMenuStyle() {
@@ -244,33 +235,6 @@ void HDRMainWindow::setRedButtonStyle(QPushButton* button) const {
         GUI::VerticalGradient("#STYLE_MAINCOLOR+1", "#STYLE_MAINCOLOR+3"),
         GUI::VerticalGradient("#STYLE_MAINCOLOR", "#STYLE_MAINCOLOR+1"));
     button->setStyleSheet(resolveStyleTokens(style));
-}
-
-void HDRMainWindow::setColorButtonStyle(QPushButton* button, int checkedR, int checkedG, int checkedB, int hoverR,
-                                        int hoverG, int hoverB, int hoverCheckedR, int hoverCheckedG,
-                                        int hoverCheckedB, int normalR, int normalG, int normalB) {
-    if (!button) return;
-    const QString style = GUI::HighlightButtonStyle(
-        Rgb(normalR, normalG, normalB), GUI::VerticalGradient("#STYLE_BACKGROUND+3", "#STYLE_BACKGROUND+3"),
-        Rgb(hoverR, hoverG, hoverB), "#STYLE_MAINCOLOR+1", Rgb(hoverCheckedR, hoverCheckedG, hoverCheckedB),
-        Rgb(checkedR, checkedG, checkedB));
-    button->setStyleSheet(resolveStyleTokens(style));
-}
-
-void HDRMainWindow::setGreenButtonStyleFromMainColor(QPushButton* button) {
-    if (!button) return;
-    const int background = MP_UI_GetBackgroundColor();
-    const int R = (background >> 16) & 0xFF, G = (background >> 8) & 0xFF, B = background & 0xFF;
-    setColorButtonStyle(button, 111, 143, 111, (R * 5 + 2220) * 4 / 100, (G * 5 + 2860) * 4 / 100,
-                        (B * 5 + 2220) * 4 / 100, 122, 157, 122, (R * 65 + 3885) / 100, (G + 77) * 65 / 100,
-                        (B * 65 + 3885) / 100);
-}
-
-void HDRMainWindow::setWidgetPointSize(QWidget* widget, int pointSize) {
-    if (!widget) return;
-    QFont font = widget->font();
-    font.setPointSize(pointSize);
-    widget->setFont(font);
 }
 
 // ---- The style menu's command ---------------------------------------------------------------
@@ -314,6 +278,6 @@ void HDRMainWindow::styleSheetActClicked() {
     if (frameColorAct && m_pImagePreview) m_pImagePreview->updateFrameColor(frameColorAct->isChecked());
     updateSendToMenuStyle();
     buildStartPage();
-    if (m_pInfoDockWidget) m_pInfoDockWidget->setInfoText(m_sStartText);
-    if (m_pInfoDockWidgetStart) m_pInfoDockWidgetStart->setInfoText(m_sStartText);
+    if (m_pInfoDockWidget) m_pInfoDockWidget->setInfoText(m_Texts.start);
+    if (m_pInfoDockWidgetStart) m_pInfoDockWidgetStart->setInfoText(m_Texts.start);
 }

@@ -34,13 +34,13 @@ class CWindowUndoHost : public IUndoPointsHost {
 public:
     explicit CWindowUndoHost(HDRMainWindow& window) : m_Window(window) {}
 
-    QString undoSettingsFolder() const override { return m_Window.m_sUserSettingsPath; }
+    QString undoSettingsFolder() const override { return m_Window.sessionPaths().userSettings; }
     HDRTimelineDockWidget* undoTimeline() const override { return m_Window.m_pTimelineDock; }
     bool undoProjectModified() const override { return m_Window.isProjectModified(); }
     void setUndoProjectModified(bool modified) override { m_Window.setProjectModified(modified); }
     void updateUndoTitle() override { m_Window.updateWindowTitle(); }
     const quint16* undoPicture(int& width, int& height) override {
-        if (!m_Window.m_pExposureSeries) return nullptr;
+        if (!m_Window.exposureSeries()) return nullptr;
         const quint16* image = m_Window.getCurrentImage(width, height);
         return image ? image : m_Window.getHDRImage(width, height);
     }
@@ -52,7 +52,7 @@ public:
     void syncUndoTimeline() override { m_Window.syncTimelineAction(); }
     void openUndoTimeline() override { m_Window.openTimelineWindow(); }
     void countUndoUsage(const QString& counter) override {
-        if (m_Window.m_pHDRStatistic) m_Window.m_pHDRStatistic->Count(counter, 1);
+        if (m_Window.usageStatistic()) m_Window.usageStatistic()->Count(counter, 1);
     }
     void undoWarning(const QString& text) override {
         HDRMessageBox box(&m_Window, QMessageBox::Warning,
@@ -89,20 +89,17 @@ public:
     int undoProgressDelay() const override { return m_Window.getProgressDelay(); }
     void discardWorkForUndoPoint() override {
         HDRMainWindow& w = m_Window;
-        const QString importApplication = w.m_sImportApplication, sourcePath = w.m_sSourcePath,
-                      exportImage = w.m_sExportImage, pluginType = w.m_sPluginType, importPath = w.m_sImportPath,
-                      exportPath = w.m_sExportPath, imageFolder = w.m_sImageFolder;
+        // The project reset forgets the hand-over, which the undo point's work keeps.
+        const SSessionPaths paths = w.sessionPaths();
+        const QString importApplication = w.startupFacts().importApplication;
+        const QString pluginType = w.startupFacts().pluginType;
         if (w.m_pCompareDock) w.m_pCompareDock->SetUpdateLocked(true, false);
         w.resetProject();
         if (w.m_pCompareDock) w.m_pCompareDock->SetUpdateLocked(false, false);
-        w.m_sImportApplication = importApplication;
-        w.m_sSourcePath = sourcePath;
-        w.m_sExportImage = exportImage;
-        w.m_sPluginType = pluginType;
-        w.m_sImportPath = importPath;
-        w.m_sExportPath = exportPath;
-        w.m_sImageFolder = imageFolder;
-        w.setImportApplication(w.m_sImportApplication, w.m_sPluginType);
+        w.sessionPaths() = paths;
+        w.startupFacts().importApplication = importApplication;
+        w.startupFacts().pluginType = pluginType;
+        w.setImportApplication(w.startupFacts().importApplication, w.startupFacts().pluginType);
     }
     void pauseUndoPreviews() override {
         if (m_Window.isPostProcessingMode() && m_Window.m_pPresetsDockWidget)

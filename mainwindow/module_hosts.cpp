@@ -4,7 +4,7 @@
 
 // ---- HDR operator dock ----------------------------------------------------------------------
 
-bool CModuleHosts::HasExposureSeries() const { return m_Window.m_pExposureSeries != nullptr; }
+bool CModuleHosts::HasExposureSeries() const { return m_Window.exposureSeries() != nullptr; }
 
 void CModuleHosts::ExportToHostApplication() { m_Window.exportToHostApplication(); }
 

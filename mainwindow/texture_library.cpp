@@ -24,6 +24,7 @@
 #include "app/startup.h"
 #include "core/mp_buffers.h"
 #include "mp_engine.h"
+#include "series/bitmap_conversion.h"
 #include "system_texture_list.h"
 
 namespace {
@@ -317,48 +318,9 @@ int CTextureLibrary::loadImageToRGB48(const QString& file, int width, int height
     if (widthOut) *widthOut = int(FreeImage_GetWidth(bitmap));
     if (heightOut) *heightOut = int(FreeImage_GetHeight(bitmap));
 
-    // Into one of the three forms the engine converts: 24-bit, 48-bit or float RGB.
-    enum { e24, e48, eFloat } kind = e24;
-    FIBITMAP* converted = nullptr;
-    switch (FreeImage_GetImageType(bitmap)) {
-        case FIT_BITMAP:
-            converted = FreeImage_ConvertTo24Bits(bitmap);
-            break;
-        case FIT_RGB16:
-        case FIT_RGBA16:
-        case FIT_UINT16:
-            converted = FreeImage_ConvertToRGB16(bitmap);
-            kind = e48;
-            break;
-        case FIT_RGBF:
-        case FIT_RGBAF:
-        case FIT_FLOAT:
-            converted = FreeImage_ConvertToRGBF(bitmap);
-            kind = eFloat;
-            break;
-        default: {
-            FIBITMAP* standard = FreeImage_ConvertToStandardType(bitmap, TRUE);
-            if (standard) {
-                converted = FreeImage_ConvertTo24Bits(standard);
-                FreeImage_Unload(standard);
-            }
-        }
-    }
+    const bool converted = ConvertBitmapToSizedRGB48(bitmap, width, height, destination);
     FreeImage_Unload(bitmap);
-    if (!converted) return kCannotLoad;
-    if (int(FreeImage_GetWidth(converted)) != width || int(FreeImage_GetHeight(converted)) != height) {
-        FIBITMAP* scaled = FreeImage_Rescale(converted, width, height, FILTER_CATMULLROM);
-        FreeImage_Unload(converted);
-        if (!scaled) return kCannotLoad;
-        converted = scaled;
-    }
-    const int pitch = int(FreeImage_GetPitch(converted));
-    int rc;
-    if (kind == e24) rc = MP_MT_ConvertBitmap24ToRGB48(width, height, converted, pitch, destination);
-    else if (kind == e48) rc = MP_MT_ConvertBitmap48ToRGB48(width, height, converted, pitch, destination);
-    else rc = MP_MT_ConvertFloatBitmapToRGB48(width, height, converted, pitch, destination);
-    FreeImage_Unload(converted);
-    return rc == MP_SUCCESS ? MP_SUCCESS : kCannotLoad;
+    return converted ? MP_SUCCESS : kCannotLoad;
 }
 
 // ---- User texture files and the texture database -------------------------------------------

@@ -363,3 +363,47 @@ FIBITMAP* ScaleLoadedBitmap(FIBITMAP* pBitmap, float fExtraFactor, int iFixedWid
     std::cout << "ReScaling finsihed - " << line << std::endl;
     return result;
 }
+
+bool ConvertBitmapToSizedRGB48(FIBITMAP* bitmap, int width, int height, u16* destination) {
+    if (!bitmap || !destination || width < 1 || height < 1) return false;
+    enum { e24, e48, eFloat } kind = e24;
+    FIBITMAP* converted = nullptr;
+    switch (FreeImage_GetImageType(bitmap)) {
+        case FIT_BITMAP:
+            converted = FreeImage_ConvertTo24Bits(bitmap);
+            break;
+        case FIT_RGB16:
+        case FIT_RGBA16:
+        case FIT_UINT16:
+            converted = FreeImage_ConvertToRGB16(bitmap);
+            kind = e48;
+            break;
+        case FIT_RGBF:
+        case FIT_RGBAF:
+        case FIT_FLOAT:
+            converted = FreeImage_ConvertToRGBF(bitmap);
+            kind = eFloat;
+            break;
+        default: {
+            FIBITMAP* standard = FreeImage_ConvertToStandardType(bitmap, TRUE);
+            if (standard) {
+                converted = FreeImage_ConvertTo24Bits(standard);
+                FreeImage_Unload(standard);
+            }
+        }
+    }
+    if (!converted) return false;
+    if (int(FreeImage_GetWidth(converted)) != width || int(FreeImage_GetHeight(converted)) != height) {
+        FIBITMAP* scaled = FreeImage_Rescale(converted, width, height, FILTER_CATMULLROM);
+        FreeImage_Unload(converted);
+        if (!scaled) return false;
+        converted = scaled;
+    }
+    const int pitch = int(FreeImage_GetPitch(converted));
+    int rc;
+    if (kind == e24) rc = MP_MT_ConvertBitmap24ToRGB48(width, height, converted, pitch, destination);
+    else if (kind == e48) rc = MP_MT_ConvertBitmap48ToRGB48(width, height, converted, pitch, destination);
+    else rc = MP_MT_ConvertFloatBitmapToRGB48(width, height, converted, pitch, destination);
+    FreeImage_Unload(converted);
+    return rc == MP_SUCCESS;
+}

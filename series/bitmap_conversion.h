@@ -20,6 +20,14 @@
 // 16-bit, 32-bit integer, double and complex pixels are refused.
 bool IsConvertiblePixelType(FIBITMAP* bitmap);
 
+// Converts any bitmap FreeImage reads into `destination` as width x height RGB48 pixels (top-down),
+// through one of the three forms the engine converts: standard bitmaps (also palette and grey)
+// as 8 bits per channel, 16-bit images as they are, float images normalised by the engine; a
+// bitmap of another size is rescaled (Catmull-Rom) first. Unlike ConvertBitmapToRGB48 it leaves
+// the luminance weights alone. The bitmap stays with the caller. False when the conversion, the
+// rescale or the memory fails.
+[[nodiscard]] bool ConvertBitmapToSizedRGB48(FIBITMAP* bitmap, int width, int height, u16* destination);
+
 // Whether a size was requested (width > 0 or height > 0). When both requested values lie in
 // 1..reference, one of them shrinks to the reference's aspect ratio; otherwise both become the
 // reference size.

@@ -57,7 +57,7 @@ struct DerivedBenchEnvironment {
         });
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
         window->textures().setSystemTexturesLoaded();
-        window->m_fnSaveQuestion = [] { return 0; };
+        window->standIns().setSaveQuestion([] { return 0; });
         window->animationExport().setWebAnimationFolderDialog([this] { return files.filePath("web"); });
         window->animationExport().setWebAnimationCropDialog([](SCropData*) { return true; });
         QDir().mkpath(files.filePath("web"));
@@ -83,12 +83,12 @@ struct DerivedBenchEnvironment {
         return ready();
     }
     bool ready() const {
-        CExposureSeries* s = window->m_pExposureSeries;
+        CExposureSeries* s = window->exposureSeries();
         return s && s->WorkingImage() && s->WorkingWidth() == width && s->WorkingHeight() == height;
     }
     // A post-processing result for the web animation: the image inverted.
     bool installResult() {
-        const u16* image = window->m_pExposureSeries->WorkingImage();
+        const u16* image = window->exposureSeries()->WorkingImage();
         std::vector<u16> inverted(image, image + size_t(width) * height * 3);
         for (u16& v : inverted) v = u16(65535 - v);
         return PPAllocateBuffer(false, inverted.data(), width, height, width, height);
@@ -126,7 +126,7 @@ void BM_ExposureSeriesWriterAlone(benchmark::State& state) {
         state.SkipWithError("the image did not open at full size");
         return;
     }
-    const u16* image = env.window->m_pExposureSeries->WorkingImage();
+    const u16* image = env.window->exposureSeries()->WorkingImage();
     for (auto _ : state)
         for (int i = 1; i <= 3; ++i)
             env.window->writeResultImage(env.files.filePath(QString("plain_%1.tiff").arg(i)), image, 100, false,
@@ -164,7 +164,7 @@ void BM_WebAnimationWriterAlone(benchmark::State& state) {
         state.SkipWithError("no memory for the frames");
         return;
     }
-    frames.Prepare(postProcessingResultBuffer(), env.window->m_pExposureSeries->WorkingImage());
+    frames.Prepare(postProcessingResultBuffer(), env.window->exposureSeries()->WorkingImage());
     std::vector<std::vector<u16>> ready;
     for (int k = 0; k < CWebAnimationFrames::kFrames; ++k) {
         const u16* frame = frames.Frame(k);

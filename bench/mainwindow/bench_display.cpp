@@ -44,8 +44,8 @@ struct DisplayBenchEnvironment {
             series->m_pImage[i] = u16((i * 2654435761u) >> 16);
             series->m_pPreviewImage[i] = series->m_pImage[i];
         }
-        window->m_pExposureSeries = series;
-        window->m_pPostProcessing = &empty;
+        window->setExposureSeries(series);
+        window->setAppliedPostProcessing(&empty);
         AppStateSingleton()->m_bPreviewMode = true;
         AppStateSingleton()->m_bRealTimeMode = true;
         copy.resize(size_t(kDisplayW) * kDisplayH * 3);

@@ -104,7 +104,7 @@ struct FinishBenchEnvironment {
             QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../resources/program/settings/filmtypes_lumora.xml";
         std::streambuf* saved = FinishBenchMute();
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
-        window->m_fnSaveQuestion = [] { return 0; };
+        window->standIns().setSaveQuestion([] { return 0; });
         MP_UI_SetDebugOutput(0);
         MP_UI_SetPreviewSize(2.0f);
         const QString path = app.home.filePath("photograph.png");
@@ -112,8 +112,8 @@ struct FinishBenchEnvironment {
         window->resize(1600, 1000);
         window->show();
         window->loadImage(path);
-        series = window->m_pExposureSeries;
-        window->m_pPostProcessing = &pp;
+        series = window->exposureSeries();
+        window->setAppliedPostProcessing(&pp);
         window->setDockMode(4);
         dock = window->findChild<HDRPostProcessingDockWidget*>("m_pPostProcessingDockWidget");
         dock->setPostProcessing(&pp);

@@ -31,7 +31,7 @@ struct OpenBenchEnvironment {
         SetProgressDisplayQuery(&OpenBenchNoProgress);
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
         window->textures().setSystemTexturesLoaded();
-        window->m_fnSaveQuestion = [] { return 0; };
+        window->standIns().setSaveQuestion([] { return 0; });
         MP_UI_SetDebugOutput(0);
     }
     // The test photo of `bits` per channel, written once.
@@ -81,7 +81,7 @@ void BM_LoadImage(benchmark::State& state) {
     const QString path = env.Tiff(int(state.range(0)));
     for (auto _ : state) {
         env.window->loadImage(path);
-        if (!env.window->m_pExposureSeries || env.window->m_pExposureSeries->Count() != 1)
+        if (!env.window->exposureSeries() || env.window->exposureSeries()->Count() != 1)
             state.SkipWithError("the file did not open");
     }
 }

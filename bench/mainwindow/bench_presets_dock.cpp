@@ -20,6 +20,7 @@
 #include "docks/hdr_presets_dock.h"
 #include "docks/hdr_presets_dock_host.h"
 #include "gui/gui_window_services.h"
+#include "lumora_build_paths.h"
 #include "mp_engine.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "series/exposure.h"
@@ -60,17 +61,22 @@ struct PresetsBenchEnvironment {
         static int argc = 1;
         static char name[] = "bench_presets_dock";
         static char* argv[] = {name, nullptr};
-        application = std::make_unique<QApplication>(argc, argv);
+        application = new QApplication(argc, argv);
         const char* env = std::getenv("LUMORA_BENCH_THREADS");
         threads = env && std::atoi(env) > 0 ? std::atoi(env) : QThread::idealThreadCount();
         MP_Init("", threads, 1920, 1080);
         MP_UI_SetDebugOutput(0);
 
-        const QString system = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../resources/program/settings/";
+        // The source's shipped presets (a path relative to this file's name does not hold: the
+        // compiler cache hands the compiler relative source names).
+        const QString system = QString(LUMORA_PROGRAM_FILES) + "/settings/";
         const QString user = HDRPresetsDockWidget::userSettingsPath();
         QDir().mkpath(user);
         QFile shipped(system + "lumorapp_v3_003_vintage_summer.ini");
-        shipped.open(QIODevice::ReadOnly);
+        if (!shipped.open(QIODevice::ReadOnly)) {
+            std::cerr << "missing shipped preset " << shipped.fileName().toStdString() << std::endl;
+            std::exit(1);
+        }
         QByteArray text = shipped.readAll();
         text.replace("Category=vintage", "Category=user");
         for (int i = 0; i < kUserPresets; ++i) {
@@ -97,7 +103,9 @@ struct PresetsBenchEnvironment {
     }
     ~PresetsBenchEnvironment() { delete[] copy; }
     QTemporaryDir home;
-    std::unique_ptr<QApplication> application;
+    // Never destroyed: at the program's exit the GUI library's own statics are already gone, and
+    // the application object's clean-up routines then crashed after the last figure.
+    QApplication* application = nullptr;
     int threads = 1;
     CExposure exposure;
     u16* copy = nullptr;

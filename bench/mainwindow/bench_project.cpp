@@ -56,7 +56,7 @@ struct ProjectBenchEnvironment {
         HDRPresetsDockWidget::setMissingPresetsHandler([] {});
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
         window->textures().setSystemTexturesLoaded();
-        window->m_fnSaveQuestion = [] { return 0; };
+        window->standIns().setSaveQuestion([] { return 0; });
         MP_UI_SetDebugOutput(0);
         MP_UI_SetUndoSave(0);
     }
@@ -77,7 +77,7 @@ struct ProjectBenchEnvironment {
         series->UpdateMaster();
         i16* map = series->m_vecExposures[0]->m_pMWMap;
         for (size_t i = 0; i < size_t(kProjW) * kProjH; ++i) map[i] = i16((i * 37) % 4096);
-        window->m_pExposureSeries = series;
+        window->setExposureSeries(series);
     }
     GuiBench::SApplication app{"bench_project"};
     QTemporaryDir projects;
@@ -145,8 +145,8 @@ void BM_ProjectLoadMergeOnly(benchmark::State& state) {
     env.window->resetProject();
     env.OpenSeries();
     for (auto _ : state) {
-        env.window->m_pExposureSeries->HasHDRInputChanged(true);
-        env.window->m_pExposureSeries->CalcHDRImage(true);
+        env.window->exposureSeries()->HasHDRInputChanged(true);
+        env.window->exposureSeries()->CalcHDRImage(true);
     }
 }
 
@@ -203,7 +203,7 @@ void BM_ProjectUndoPoint(benchmark::State& state) {
     ProjectBenchEnvironment& env = ProjectEnv();
     env.window->resetProject();
     env.OpenSeries();
-    env.window->m_pExposureSeries->CalcHDRImage(true);
+    env.window->exposureSeries()->CalcHDRImage(true);
     env.window->undoPoints().setMinimumFreeGB([] { return 0.0; });
     for (auto _ : state) {
         FlushOutsideTiming(state);

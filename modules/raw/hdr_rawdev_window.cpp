@@ -1,5 +1,6 @@
 #include "modules/raw/hdr_rawdev_window.h"
 #include "app/ini_files.h"
+#include "docks/deghost_controls.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -670,32 +671,18 @@ void HDRRAWDevelopmentWindow::updateLocalComboState() {
 
 void HDRRAWDevelopmentWindow::deGhostLocalClicked() { updateLocalComboState(); }
 
-SDeGhostValues HDRRAWDevelopmentWindow::deGhostValues() const {
-    SDeGhostValues v;
-    v.bEnabled = m_pDeGhostGroupBox->isChecked();
-    v.bLocal = m_pDeGhostLocalCheckBox->isChecked();
-    v.iLocalMode = m_pDeGhostLocalComboBox->currentIndex();
-    v.fBlend = m_pDeGhostBlendSlider->GetRelValue();
-    v.fStrength = m_pDeGhostSlider->GetRelValue();
-    v.bPanorama = m_pDeGhostPanoramaCheckBox->isChecked();
-    v.fGradient = m_pDeGhostGradientSlider->GetRelValue();
-    v.fGradientMinimum = m_pDeGhostGradientMinimumSlider->GetRelValue();
-    return v;
+SDeGhostControls HDRRAWDevelopmentWindow::deGhostControls() const {
+    return {m_pDeGhostGroupBox,       m_pDeGhostLocalCheckBox,    m_pDeGhostLocalComboBox,
+            m_pDeGhostBlendSlider,    m_pDeGhostSlider,           m_pDeGhostPanoramaCheckBox,
+            m_pDeGhostGradientButton, m_pDeGhostGradientSlider,   m_pDeGhostGradientMinimumSlider};
 }
+
+SDeGhostValues HDRRAWDevelopmentWindow::deGhostValues() const { return ReadDeGhostControls(deGhostControls()); }
 
 void HDRRAWDevelopmentWindow::setDeGhostValues() {
     SDeGhostValues dock;
     if (!m_Host.OperatorDockDeGhostValues(dock)) return;
-    m_pDeGhostGroupBox->setChecked(dock.bEnabled);
-    m_pDeGhostLocalCheckBox->setChecked(dock.bLocal);
-    m_pDeGhostLocalComboBox->setCurrentIndex(dock.iLocalMode);
-    updateLocalComboState();
-    m_pDeGhostBlendSlider->SetRelValue(dock.fBlend);
-    m_pDeGhostSlider->SetRelValue(dock.fStrength);
-    m_pDeGhostPanoramaCheckBox->setChecked(dock.bPanorama);
-    for (GUI::CPushButton* b : m_pDeGhostGradientButton) b->setChecked(false);
-    m_pDeGhostGradientSlider->SetRelValue(dock.fGradient);
-    m_pDeGhostGradientMinimumSlider->SetRelValue(dock.fGradientMinimum);
+    WriteDeGhostControls(deGhostControls(), dock);
     publishLoadOptions();
 }
 

@@ -22,6 +22,7 @@ class QListWidgetItem;
 class QPushButton;
 class QVBoxLayout;
 struct SSeriesLoadOptions;
+struct SDeGhostControls;
 namespace GUI {
 class CComboBox;
 class CDoubleSpinBox;
@@ -188,6 +189,7 @@ private:
     void buildRightColumn(QVBoxLayout* column);
     void buildBottomRow(QVBoxLayout* rows);
     void updateLocalComboState();
+    SDeGhostControls deGhostControls() const;
     void applyMTBSize();
     QString settingsFolder() const;
     QString resolved(const QString& sheet) const { return m_Services.ResolveStyleTokens(sheet); }

@@ -143,11 +143,11 @@ protected:
         GUI::SetMessageBoxRunner([](QMessageBox&) {});
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
-        m_pWindow->m_fnAskSaveFileName = [this](const QString& caption, const QString& path, const QString& filter,
+        m_pWindow->standIns().setSaveFileName([this](const QString& caption, const QString& path, const QString& filter,
                                                 QString*) {
             m_Dialogs.append(caption + "|" + filter + "|" + path);
             return m_sAnswer;
-        };
+        });
         m_pWindow->animationExport().setMovieOpener([this](const QString& path) { m_Opened.append(path); });
     }
     void TearDown() override {
@@ -169,7 +169,7 @@ protected:
         ASSERT_TRUE(FreeImage_Save(FIF_TIFF, bitmap, QFile::encodeName(path).constData(), 0));
         FreeImage_Unload(bitmap);
         m_pWindow->loadExposureLatitude({path});
-        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
+        ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
     }
     // Files the export may leave: frames or their folder in the settings folder.
     QStringList LeftFrames() {

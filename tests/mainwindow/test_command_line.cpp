@@ -259,7 +259,7 @@ protected:
         return path;
     }
     QString SeriesFile() const {
-        const CExposureSeries* s = m_pWindow->m_pExposureSeries;
+        const CExposureSeries* s = m_pWindow->exposureSeries();
         return s && s->Count() > 0 ? s->m_vecExposures[0]->m_strFilePath : QString();
     }
     std::string Run(const QStringList& arguments, bool startup = false) {
@@ -280,7 +280,7 @@ TEST_F(CommandLineWindow, ImagesOpenAndTheEngineFlagsAreRestored) {
     std::string log = Run({"-rawdevelopment", one});
     EXPECT_EQ(SeriesFile(), one);
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
-    EXPECT_TRUE(m_pWindow->m_bWelcomeHandled);
+    EXPECT_TRUE(m_pWindow->documentState().welcomeHandled);
     EXPECT_NE(log.find("InterpretReceivedMessage: "), std::string::npos);
     EXPECT_EQ(MP_UI_GetRawDevelopmentQuery(), 0);
     EXPECT_EQ(MP_UI_GetSaveQuery(), 1);
@@ -295,9 +295,9 @@ TEST_F(CommandLineWindow, ImagesOpenAndTheEngineFlagsAreRestored) {
     EXPECT_TRUE(SeriesFile() == a || SeriesFile() == b) << SeriesFile().toStdString();
 
     // An empty list changes nothing and logs only the closing line.
-    const CExposureSeries* before = m_pWindow->m_pExposureSeries;
+    const CExposureSeries* before = m_pWindow->exposureSeries();
     log = Run({});
-    EXPECT_EQ(m_pWindow->m_pExposureSeries, before);
+    EXPECT_EQ(m_pWindow->exposureSeries(), before);
     EXPECT_EQ(log.rfind("InterpretReceivedMessage: ", 0), 0u) << log;
 }
 
@@ -305,20 +305,20 @@ TEST_F(CommandLineWindow, AMissingOrUnreadableFileKeepsTheOpenWork) {
     const QString good = Make("good.jpg");
     Run({good});
     ASSERT_EQ(SeriesFile(), good);
-    const CExposureSeries* before = m_pWindow->m_pExposureSeries;
+    const CExposureSeries* before = m_pWindow->exposureSeries();
     const QString broken = m_Dir.filePath("broken.jpg");
     CmdWriteText(broken, "no picture at all");
     for (const QString& path : {m_Dir.filePath("missing.jpg"), broken}) {
         m_Messages.clear();
         Run({path});
-        EXPECT_EQ(m_pWindow->m_pExposureSeries, before) << path.toStdString();
+        EXPECT_EQ(m_pWindow->exposureSeries(), before) << path.toStdString();
         EXPECT_EQ(SeriesFile(), good);
         ASSERT_EQ(m_Messages.size(), 1) << path.toStdString();
     }
     // A name that is no image at all opens nothing and asks nothing.
     m_Messages.clear();
     Run({m_Dir.filePath("notes.txt")});
-    EXPECT_EQ(m_pWindow->m_pExposureSeries, before);
+    EXPECT_EQ(m_pWindow->exposureSeries(), before);
     EXPECT_TRUE(m_Messages.isEmpty());
 }
 
@@ -328,11 +328,11 @@ TEST_F(CommandLineWindow, MessagesOfALaterStartAreArgumentLists) {
     m_pWindow->receiveMessage(InstanceArguments::Encode({photo}));
     EXPECT_EQ(SeriesFile(), photo);
     // A message that is no list (cut on the way, or the joined text) opens nothing.
-    const CExposureSeries* before = m_pWindow->m_pExposureSeries;
+    const CExposureSeries* before = m_pWindow->exposureSeries();
     const QString other = Make("other.jpg");
     m_pWindow->receiveMessage(other);
     m_pWindow->receiveMessage(InstanceArguments::Encode({other}).chopped(2));
-    EXPECT_EQ(m_pWindow->m_pExposureSeries, before);
+    EXPECT_EQ(m_pWindow->exposureSeries(), before);
     EXPECT_NE(capture.Text().find("Message refused: not an argument list"), std::string::npos);
 }
 
@@ -344,7 +344,7 @@ TEST_F(CommandLineWindow, ProjectsOpenAndDamagedOnesKeepTheOpenWork) {
     m_pWindow->projectFiles().setPath(project);
     ASSERT_TRUE(m_pWindow->projectFiles().write()) << m_pWindow->projectFiles().lastError().toStdString();
     ASSERT_TRUE(m_pWindow->newProject());
-    ASSERT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+    ASSERT_EQ(m_pWindow->exposureSeries(), nullptr);
 
     std::string log = Run({project}, true);
     EXPECT_NE(log.find(("OpenProject: " + project).toStdString()), std::string::npos);
@@ -353,7 +353,7 @@ TEST_F(CommandLineWindow, ProjectsOpenAndDamagedOnesKeepTheOpenWork) {
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
 
     // Damaged, incomplete or newer project files are refused before the open work goes.
-    const CExposureSeries* before = m_pWindow->m_pExposureSeries;
+    const CExposureSeries* before = m_pWindow->exposureSeries();
     const QString newer = m_Dir.filePath("newer.lumoraProject");
     CmdWriteText(newer, "[General]\nVersion=301\n");
     QDir().mkpath(m_Dir.filePath("newer.lumoradata"));
@@ -372,7 +372,7 @@ TEST_F(CommandLineWindow, ProjectsOpenAndDamagedOnesKeepTheOpenWork) {
     for (const QString& path : {newer, alone, cut, m_Dir.filePath("missing.lumoraProject")}) {
         m_Messages.clear();
         Run({path});
-        EXPECT_EQ(m_pWindow->m_pExposureSeries, before) << path.toStdString();
+        EXPECT_EQ(m_pWindow->exposureSeries(), before) << path.toStdString();
         EXPECT_EQ(m_pWindow->projectFiles().path(), project) << path.toStdString();
         EXPECT_EQ(m_Messages.size(), 1) << path.toStdString();
     }
@@ -386,8 +386,8 @@ TEST_F(CommandLineWindow, AHandOverAtStartEntersFilterModeAndRefusesLaterRequest
 
     // From a later start the filter's hand-over is refused: nothing loads, nothing changes.
     std::string log = Run({lif}, false);
-    EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
-    EXPECT_TRUE(m_pWindow->m_sPluginType.isEmpty());
+    EXPECT_EQ(m_pWindow->exposureSeries(), nullptr);
+    EXPECT_TRUE(m_pWindow->startupFacts().pluginType.isEmpty());
     ASSERT_EQ(m_Messages.size(), 1);
     EXPECT_TRUE(m_Messages[0].contains("Stand-Alone")) << m_Messages[0].toStdString();
 
@@ -395,20 +395,20 @@ TEST_F(CommandLineWindow, AHandOverAtStartEntersFilterModeAndRefusesLaterRequest
     m_Messages.clear();
     log = Run({lif}, true);
     EXPECT_EQ(SeriesFile(), image);
-    EXPECT_EQ(m_pWindow->m_sPluginType, "FILTER");
+    EXPECT_EQ(m_pWindow->startupFacts().pluginType, "FILTER");
     EXPECT_TRUE(m_pWindow->isFilterMode());
-    EXPECT_EQ(m_pWindow->m_sImportPath, exchange);
-    EXPECT_EQ(m_pWindow->m_sImageFolder, exchange);  // where the image dialog starts
-    EXPECT_EQ(m_pWindow->m_sExportPath, exchange);
-    EXPECT_EQ(m_pWindow->m_sExportImage, "Holiday 1_Processed.ppm");
-    EXPECT_EQ(m_pWindow->importApplication(), "Photoshop");
+    EXPECT_EQ(m_pWindow->sessionPaths().import, exchange);
+    EXPECT_EQ(m_pWindow->sessionPaths().imageFolder, exchange);  // where the image dialog starts
+    EXPECT_EQ(m_pWindow->sessionPaths().exportFolder, exchange);
+    EXPECT_EQ(m_pWindow->sessionPaths().exportImage, "Holiday 1_Processed.ppm");
+    EXPECT_EQ(m_pWindow->startupFacts().importApplication, "Photoshop");
     EXPECT_NE(log.find("Path of Image 0: " + image.toStdString()), std::string::npos) << log;
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
 
     // In filter mode every later request is refused with the information.
-    const CExposureSeries* before = m_pWindow->m_pExposureSeries;
+    const CExposureSeries* before = m_pWindow->exposureSeries();
     Run({Make("later.jpg")});
-    EXPECT_EQ(m_pWindow->m_pExposureSeries, before);
+    EXPECT_EQ(m_pWindow->exposureSeries(), before);
     ASSERT_EQ(m_Messages.size(), 1);
     EXPECT_TRUE(m_Messages[0].contains("Filter-Plugin-Modus")) << m_Messages[0].toStdString();
 }
@@ -416,7 +416,7 @@ TEST_F(CommandLineWindow, AHandOverAtStartEntersFilterModeAndRefusesLaterRequest
 TEST_F(CommandLineWindow, ARefusedOrUnreadableHandOverChangesNothing) {
     const QString photo = Make("open.jpg");
     Run({photo});
-    const CExposureSeries* before = m_pWindow->m_pExposureSeries;
+    const CExposureSeries* before = m_pWindow->exposureSeries();
     const QString exchange = m_Dir.filePath("exchange");
     QDir().mkpath(exchange);
     const QString lif = m_Dir.filePath("Data.lif");
@@ -431,9 +431,10 @@ TEST_F(CommandLineWindow, ARefusedOrUnreadableHandOverChangesNothing) {
     CmdWriteText(lif, CmdHandOver(exchange, "a.ppm", "EXPORT"));
     Run({lif});
     EXPECT_EQ(m_Messages.size(), 1);
-    for (const QString& value : {m_pWindow->m_sPluginType, m_pWindow->m_sExportPath, m_pWindow->m_sExportImage})
+    for (const QString& value : {m_pWindow->startupFacts().pluginType, m_pWindow->sessionPaths().exportFolder,
+                                 m_pWindow->sessionPaths().exportImage})
         EXPECT_TRUE(value.isEmpty()) << value.toStdString();
-    EXPECT_EQ(m_pWindow->m_pExposureSeries, before);
+    EXPECT_EQ(m_pWindow->exposureSeries(), before);
     EXPECT_EQ(SeriesFile(), photo);
 }
 
@@ -452,9 +453,10 @@ TEST_F(CommandLineWindow, AMessageArrivingWhileARequestShowsABoxFollowsIt) {
     });
     CCoutCapture capture;
     m_pWindow->interpretCommandLine({m_Dir.filePath("missing.jpg")}, false);
-    EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);  // not inside the open request
+    EXPECT_EQ(m_pWindow->exposureSeries(), nullptr);  // not inside the open request
     EXPECT_NE(capture.Text().find("Message queued"), std::string::npos);
-    for (int i = 0; i < 50 && !m_pWindow->m_pExposureSeries; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int i = 0; i < 50 && !m_pWindow->exposureSeries(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(SeriesFile(), later);
     EXPECT_EQ(m_Messages.size(), 1);
 }

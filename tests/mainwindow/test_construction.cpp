@@ -304,9 +304,10 @@ TEST_F(ConstructionTest, MenusInTheirOrder) {
     const QStringList fonts = Entries(m_pWindow->findChild<QMenu*>("m_pFontFamilyMenu"));
     ASSERT_GE(fonts.size(), 2);
     EXPECT_EQ(fonts.mid(0, 2), QStringList({"Defaultfont", "|"}));
-    EXPECT_TRUE(m_pWindow->m_FontFamilyActions[0]->isChecked());
-    for (int i = 1; i < 100 && m_pWindow->m_FontFamilyActions[i]; ++i) {
-        const QString family = m_pWindow->m_FontFamilyNames[i];
+    const QList<QAction*> fontActions = m_pWindow->findChild<QMenu*>("m_pFontFamilyMenu")->actions();
+    EXPECT_TRUE(fontActions[0]->isChecked());
+    for (QAction* action : fontActions.mid(2)) {
+        const QString family = action->text();
         EXPECT_FALSE(family.contains("mono", Qt::CaseInsensitive) || family.contains("serif", Qt::CaseInsensitive) ||
                      family.contains("light", Qt::CaseInsensitive))
             << family.toStdString();
@@ -342,7 +343,7 @@ TEST_F(ConstructionTest, ToolBarsAndTheirTwoSets) {
     }
     // With another program of the family the send-to pair stands before the separator.
     // The family's combo box is a child of the window only while the tool bar holds it.
-    m_pWindow->m_lSiblingDisplayNames << "Sibling";
+    m_pWindow->siblingPrograms().displayNames << "Sibling";
     m_pWindow->updateToolBar(true);
     auto* siblings = m_pWindow->findChild<GUI::CComboBox*>("m_pSelectedQuorvaneComboBox");
     ASSERT_NE(siblings, nullptr);
@@ -355,15 +356,15 @@ TEST_F(ConstructionTest, ToolBarsAndTheirTwoSets) {
 }
 
 TEST_F(ConstructionTest, FileDialogFilters) {
-    EXPECT_TRUE(m_pWindow->m_sImageFileFilter.startsWith("Alle Dateien (*.*);;JPEG (*.jpeg *.jpg *.jp2 *.jif);;"));
-    EXPECT_TRUE(m_pWindow->m_sImageFileFilter.endsWith(";;others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)"));
-    EXPECT_EQ(m_pWindow->m_sImageFileFilter.count(";;"), 29);
-    EXPECT_TRUE(m_pWindow->m_sVideoFileFilter.endsWith(";;Matroska (*.mkv);;MXF (*.mxf)"));
-    EXPECT_EQ(m_pWindow->m_sSaveFileFilter, "TIF 8-Bit (*.tif);;Jpeg 8-Bit (*.jpg);;TIFF 16-Bit (*.tiff);;PNG 16-Bit "
+    EXPECT_TRUE(m_pWindow->fileFilters().image.startsWith("Alle Dateien (*.*);;JPEG (*.jpeg *.jpg *.jp2 *.jif);;"));
+    EXPECT_TRUE(m_pWindow->fileFilters().image.endsWith(";;others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)"));
+    EXPECT_EQ(m_pWindow->fileFilters().image.count(";;"), 29);
+    EXPECT_TRUE(m_pWindow->fileFilters().video.endsWith(";;Matroska (*.mkv);;MXF (*.mxf)"));
+    EXPECT_EQ(m_pWindow->fileFilters().save, "TIF 8-Bit (*.tif);;Jpeg 8-Bit (*.jpg);;TIFF 16-Bit (*.tiff);;PNG 16-Bit "
                                             "(*.png);;PPM 16-Bit (*.ppm);;Jpeg 16-Bit (*.jp2)");
-    EXPECT_EQ(m_pWindow->m_sSaveFileFilter32,
+    EXPECT_EQ(m_pWindow->fileFilters().save32,
               "Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 *.tif);;Portable Floatmap 32-Bit (*.pfm)");
-    EXPECT_EQ(m_pWindow->m_sProjectFileFilter, "Lumora-Quorvane Projektdatei(*.lumoraProject)");
+    EXPECT_EQ(m_pWindow->fileFilters().project, "Lumora-Quorvane Projektdatei(*.lumoraProject)");
 }
 
 TEST_F(ConstructionTest, KeyboardShortcutsComeFromTheShippedFile) {
@@ -375,7 +376,6 @@ TEST_F(ConstructionTest, KeyboardShortcutsComeFromTheShippedFile) {
     EXPECT_EQ(m_pWindow->findChild<QShortcut*>("m_pZoomInShortcut")->key(), QKeySequence(Qt::Key_Plus));
     EXPECT_EQ(m_pWindow->findChild<QShortcut*>("m_pZoomActualSizeShortcut")->key(), QKeySequence("Ctrl+1"));
     EXPECT_NE(m_pWindow->findChild<QShortcut*>("m_pMagnifierLockShortcut"), nullptr);
-    EXPECT_EQ(m_pWindow->m_pShortcutTable, nullptr);
     // The variant browser's group: all twelve actions, each on the browser.
     EXPECT_EQ(m_pWindow->findChild<HDRAlgorithmBrowser*>("HDRalgorithmbrowser")->shortcutCount(), 12);
     EXPECT_EQ(m_pWindow->findChild<HDRAlgorithmBrowser*>("HDRalgorithmbrowser")->findChildren<QShortcut*>().size(), 12);
@@ -451,13 +451,13 @@ TEST_F(ConstructionTest, PanoramaAndCompareWindowCommands) {
         opened = m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->isVisible();
         m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->exitButton()->click();
     });
-    const int before = m_pWindow->m_pHDRStatistic ? m_pWindow->m_pHDRStatistic->Value("m_iPanoramaViewerOpened") : 0;
+    const int before = m_pWindow->usageStatistic() ? m_pWindow->usageStatistic()->Value("m_iPanoramaViewerOpened") : 0;
     m_pWindow->actionByName("panoramaViewAct")->trigger();
     EXPECT_TRUE(opened);
     EXPECT_FALSE(m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->isVisible());
     EXPECT_EQ(m_pWindow->findChild<HDRPanoramaView*>("panorama_window")->timer(), nullptr);
-    if (m_pWindow->m_pHDRStatistic) {
-        EXPECT_EQ(m_pWindow->m_pHDRStatistic->Value("m_iPanoramaViewerOpened"), before + 1);
+    if (m_pWindow->usageStatistic()) {
+        EXPECT_EQ(m_pWindow->usageStatistic()->Value("m_iPanoramaViewerOpened"), before + 1);
     }
 
     auto* magnifier = WindowPart<HDRPostProcessingDockWidget>(*m_pWindow, "m_pPostProcessingDockWidget")

@@ -77,8 +77,8 @@ protected:
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
         m_pWindow->loadImage(CropCommandsTiff(m_Dir.filePath("bracket 1.tif"), kW, kH, 0));
-        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-        ASSERT_EQ(m_pWindow->m_pExposureSeries->m_iWidth, kW);
+        ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
+        ASSERT_EQ(m_pWindow->exposureSeries()->m_iWidth, kW);
     }
     void TearDown() override {
         CExposureSeries::ResizeAllocationFailure() = 0;
@@ -86,7 +86,7 @@ protected:
         GUI::SetMessageBoxRunner(nullptr);
         SetProgressDisplayQuery(nullptr);
     }
-    CExposureSeries* Series() const { return m_pWindow->m_pExposureSeries; }
+    CExposureSeries* Series() const { return m_pWindow->exposureSeries(); }
 
     static constexpr int kW = 900;
     static constexpr int kH = 700;
@@ -193,9 +193,9 @@ TEST_F(CropCommands, CancellingOrAFailedAllocationChangesNothing) {
 
     // Filter mode: only the information, no crop window.
     m_Messages.clear();
-    m_pWindow->m_sPluginType = "FILTER";
+    m_pWindow->startupFacts().pluginType = "FILTER";
     m_pWindow->OnImageCrop();
-    m_pWindow->m_sPluginType.clear();
+    m_pWindow->startupFacts().pluginType.clear();
     ASSERT_EQ(m_Messages.size(), 1);
     EXPECT_TRUE(m_Messages[0].contains("Filter-Plugin-Modus"));
     EXPECT_EQ(Series()->m_iWidth, kW);
@@ -265,10 +265,10 @@ TEST_F(CropCommands, TheWriterBurnsTheSubtitleIntoTheTextBandOnly) {
 }
 
 TEST_F(CropCommands, SavingThroughTheCropWindowWritesTheCropOrNothingWhenCancelled) {
-    m_pWindow->m_fnCropWindowBeforeSave = [] { return true; };
+    m_pWindow->standIns().setCropWindowBeforeSave([] { return true; });
     WindowPart<HDRPostProcessingDockWidget>(*m_pWindow, "m_pPostProcessingDockWidget")->setHidden(false);
     const QString path = m_Dir.filePath("cropped.tiff");
-    m_pWindow->m_fnSaveDialog = [&] { return path; };
+    m_pWindow->standIns().setResultSaveDialog([&] { return path; });
     CCropWindow* window = m_pWindow->findChild<CCropWindow*>("crop_window");
     // Cancelled: no dialog, no file.
     QTimer::singleShot(0, window, [&] { window->BottomControls()->CancelButton(0)->click(); });

@@ -63,9 +63,9 @@ struct SDisplaySeries {
         series->m_vecExposures.append(DisplayExposure(kWidth, kHeight, 1, 12000));
         series->m_vecExposures.append(DisplayExposure(kWidth, kHeight, 2, 50000));
         series->m_pMasterExposure = series->m_vecExposures[0];
-        saved = window->m_pExposureSeries;
-        window->m_pExposureSeries = series;
-        window->m_pPostProcessing = nullptr;
+        saved = window->exposureSeries();
+        window->setExposureSeries(series);
+        window->setAppliedPostProcessing(nullptr);
         AppStateSingleton()->m_bPreviewMode = true;
         AppStateSingleton()->m_bRealTimeMode = true;
     }
@@ -75,10 +75,9 @@ struct SDisplaySeries {
         if (!series) return;
         MainWindowTest::WindowPart<HDRExposureDockWidget>(*window, "m_pExposureSeriesDock")
             ->updateSeries(nullptr, true);
-        window->m_pPostProcessing = nullptr;
-        window->m_pDisplayedExposure = nullptr;
-        window->m_fnBeforePostProcessingRun = nullptr;
-        window->m_pExposureSeries = saved;
+        window->setAppliedPostProcessing(nullptr);
+        window->standIns().setBeforePostProcessingRun(nullptr);
+        window->setExposureSeries(saved);
         delete series;
         series = nullptr;
         // Tests may leave preview mode off; the next test's window starts in the default mode.
@@ -125,7 +124,7 @@ TEST(MainWindowDisplay, AppliedPresetReachesThePreview) {
     window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->setPixmap(QPixmap());
     emit MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")
         ->updatePostProcessing(tile->postProcessing(), tile, false);
-    EXPECT_EQ(window->m_pPostProcessing, tile->postProcessing());
+    EXPECT_EQ(window->appliedPostProcessing(), tile->postProcessing());
     EXPECT_TRUE(tile->m_bCalculated);
     const QImage applied = DisplayPreviewImage(window.get());
     ASSERT_EQ(applied.size(), merged.size());
@@ -171,7 +170,7 @@ TEST(MainWindowDisplay, RealTimeAndEditKinds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window->m_pPostProcessing = pp;
+        window->setAppliedPostProcessing(pp);
         MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->resetLabelHighlights();
         tile->setHighlighted(true);
         tile->setResetEnabled(false);
@@ -206,7 +205,7 @@ TEST(MainWindowDisplay, NestedRerendersRestartTheTileTimerOnce) {
     SDisplaySeries s(window.get());
     HDRPresetGroupBox* tile = DisplayTileWithOperators(window.get());
     ASSERT_NE(tile, nullptr);
-    window->m_pPostProcessing = tile->postProcessing();
+    window->setAppliedPostProcessing(tile->postProcessing());
     QTimer& timer = MainWindowTest::WindowPart<HDRPresetsDockWidget>(*window, "m_pPresetsDockWidget")->m_PreviewTimer;
     const struct {
         const char* name;
@@ -217,7 +216,7 @@ TEST(MainWindowDisplay, NestedRerendersRestartTheTileTimerOnce) {
         timer.start(500);
         int depth = 0, innerBusy = -1;
         bool activeInside = true;
-        window->m_fnBeforePostProcessingRun = [&] {
+        window->standIns().setBeforePostProcessingRun([&] {
             ++depth;
             if (depth == 1) {
                 activeInside = timer.isActive();
@@ -233,7 +232,7 @@ TEST(MainWindowDisplay, NestedRerendersRestartTheTileTimerOnce) {
                 innerBusy = HDRMainWindow::busyCount();
                 if (c.throwInner) throw std::runtime_error("inner");
             }
-        };
+        });
         const int restarts = HDRMainWindow::busyTimerRestarts();
         if (c.throwOuter)
             EXPECT_THROW(window->updateCurrentPostProcessing(), std::runtime_error);
@@ -272,28 +271,28 @@ TEST(MainWindowDisplay, ExposureAndWeightMapShown) {
     CExposure* e = s.series->m_vecExposures[1];
 
     window->displayExposureWeightmap(e);
-    EXPECT_EQ(window->m_pDisplayedExposure, e);
-    EXPECT_FALSE(window->m_bDisplayedExposureColour);
+    EXPECT_EQ(window->displayedExposure(), e);
+    EXPECT_FALSE(window->isDisplayedExposureColour());
     EXPECT_EQ(DisplayPreviewImage(window.get()), e->CreateMapPixmap(-1, -1).toImage());
     EXPECT_FALSE(window->findChild<HDRHistogramDockWidget*>("m_pHistogramDock")->pixmap().isNull());
 
     window->displayExposureColour(e);  // from weight map to colour
-    EXPECT_EQ(window->m_pDisplayedExposure, e);
-    EXPECT_TRUE(window->m_bDisplayedExposureColour);
+    EXPECT_EQ(window->displayedExposure(), e);
+    EXPECT_TRUE(window->isDisplayedExposureColour());
     EXPECT_EQ(DisplayPreviewImage(window.get()), e->CreatePixmap(-1, -1).toImage());
 
     window->displayExposureColour(e);  // the same view again: back to the merged image
-    EXPECT_EQ(window->m_pDisplayedExposure, nullptr);
+    EXPECT_EQ(window->displayedExposure(), nullptr);
     EXPECT_EQ(DisplayPreviewImage(window.get()), s.series->CreatePixmap(-1, -1).toImage());
 
     // Keeping the selection repaints the displayed weight map; without it the merged image.
     window->displayExposureWeightmap(e);
     MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->setPixmap(QPixmap(4, 4));
     window->updateExposureDisplay(true, true, false);
-    EXPECT_EQ(window->m_pDisplayedExposure, e);
+    EXPECT_EQ(window->displayedExposure(), e);
     EXPECT_EQ(DisplayPreviewImage(window.get()), e->CreateMapPixmap(-1, -1).toImage());
     window->updateExposureDisplay(false, true, false);
-    EXPECT_EQ(window->m_pDisplayedExposure, nullptr);
+    EXPECT_EQ(window->displayedExposure(), nullptr);
     EXPECT_EQ(DisplayPreviewImage(window.get()), s.series->CreatePixmap(-1, -1).toImage());
     // The result actions are enabled where this build has their command.
     for (QAction* a : {window->actionByName("saveResultImageAct"), window->actionByName("postProcessingAct"),
@@ -326,14 +325,14 @@ TEST(MainWindowDisplay, EmptySeriesDisablesTheResultActions) {
 // The preview is fitted once after a new series or project, never in batch mode.
 TEST(MainWindowDisplay, FitPreviewOnceOnlyOutsideBatchMode) {
     auto window = MainWindowTest::NewMainWindow();
-    EXPECT_TRUE(window->m_bFitPreviewOnce);
+    EXPECT_TRUE(window->documentState().fitPreviewOnce);
     const int batch = MP_UI_GetBatchMode();
     MP_UI_SetBatchMode(1);
     window->fitPreviewToScreenOnce();
-    EXPECT_TRUE(window->m_bFitPreviewOnce);
+    EXPECT_TRUE(window->documentState().fitPreviewOnce);
     MP_UI_SetBatchMode(0);
     window->fitPreviewToScreenOnce();
-    EXPECT_FALSE(window->m_bFitPreviewOnce);
+    EXPECT_FALSE(window->documentState().fitPreviewOnce);
     MP_UI_SetBatchMode(batch);
     MainWindowTest::CloseAndDestroy(window);
 }

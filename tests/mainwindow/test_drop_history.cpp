@@ -54,9 +54,9 @@ protected:
         });
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
-        m_pWindow->m_fnOpenDocument = [this](const QString& operation, const QStringList& arguments) {
+        m_pWindow->standIns().setOpenDocument([this](const QString& operation, const QStringList& arguments) {
             m_Calls.push_back({operation, arguments, MP_UI_GetHistoryEnabled()});
-        };
+        });
         MP_UI_SetHistoryEnabled(1);
     }
     void TearDown() override {
@@ -136,7 +136,7 @@ TEST_F(DropHistory, SeveralFilesOrFilterModeLoadNothing) {
     EXPECT_EQ(m_Boxes, QStringList{"Bitte nur eine Datei einladen."});
 
     m_Boxes.clear();
-    m_pWindow->m_sStartMode = "FILTER";
+    m_pWindow->startupFacts().startMode = "FILTER";
     EXPECT_FALSE(Drop({m_Dir.filePath("a.jpg")}));
     EXPECT_TRUE(m_Calls.empty());
     EXPECT_EQ(m_Boxes, QStringList{"Neue Bilddaten können im Filter-Plugin-Modus nicht eingeladen werden."});
@@ -145,12 +145,12 @@ TEST_F(DropHistory, SeveralFilesOrFilterModeLoadNothing) {
 }
 
 TEST_F(DropHistory, ADroppedPhotoOpensAsASeries) {
-    m_pWindow->m_fnOpenDocument = nullptr;
+    m_pWindow->standIns().setOpenDocument(nullptr);
     const QString photo = Photo("Abendlicht.jpg");
     EXPECT_TRUE(Drop({photo}));
-    ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-    ASSERT_EQ(m_pWindow->m_pExposureSeries->Count(), 1);
-    EXPECT_EQ(m_pWindow->m_pExposureSeries->m_vecExposures[0]->GetFilePath(), photo);
+    ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
+    ASSERT_EQ(m_pWindow->exposureSeries()->Count(), 1);
+    EXPECT_EQ(m_pWindow->exposureSeries()->m_vecExposures[0]->GetFilePath(), photo);
 }
 
 TEST_F(DropHistory, HistoryEntriesOfBothKinds) {
@@ -189,11 +189,11 @@ TEST_F(DropHistory, StackedImageIsOfferedAfterTheDialog) {
     const int mtb = MP_UI_GetAlignMTBSize();
     QString stacked;
     int runs = 0;
-    m_pWindow->m_fnRunImageStacking = [&] {
+    m_pWindow->standIns().setImageStackingRun([&] {
         ++runs;
         MP_UI_SetAlignMTBSize(mtb == 512 ? 1024 : 512);  // the dialog changes it
         return stacked;
-    };
+    });
     // Cancelled stacking: no question.
     m_pWindow->loadAndStackImages();
     EXPECT_EQ(runs, 1);

@@ -108,7 +108,7 @@ protected:
         m_pWindow->textures().setSystemTexturesLoaded();
         m_sPhoto = Photo("Sonne am See.jpg", 0);
         m_pWindow->loadImage(m_sPhoto);
-        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
+        ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
     }
     void TearDown() override {
         m_pWindow.reset();
@@ -135,7 +135,7 @@ protected:
     }
     // The image a derived series starts from.
     const u16* Source(int* width, int* height) const {
-        CExposureSeries* series = m_pWindow->m_pExposureSeries;
+        CExposureSeries* series = m_pWindow->exposureSeries();
         *width = series->WorkingWidth();
         *height = series->WorkingHeight();
         const auto [w, h] = postProcessingBufferSize();
@@ -285,7 +285,7 @@ TEST_F(ExposureExports, AFailedKernelRunStopsTheSeries) {
 }
 
 TEST_F(ExposureExports, LayerFilesCarryTheWeightsAsAlpha) {
-    CExposureSeries* series = m_pWindow->m_pExposureSeries;
+    CExposureSeries* series = m_pWindow->exposureSeries();
     ASSERT_NE(series, nullptr);
     ASSERT_GE(series->Count(), 1);
     const bool full = MP_UI_GetPreviewScalingFactor() < 1.0f;

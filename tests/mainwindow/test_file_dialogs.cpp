@@ -78,15 +78,16 @@ protected:
         GUI::SetMessageBoxRunner([](QMessageBox&) {});
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
-        m_pWindow->m_fnAskSaveFileName = [this](const QString& caption, const QString& path, const QString& filter,
-                                                QString*) {
+        m_pWindow->standIns().setSaveFileName([this](const QString& caption, const QString& path,
+                                                     const QString& filter, QString*) {
             m_Calls.push_back({true, caption, path, filter});
             return m_sAnswer;
-        };
-        m_pWindow->m_fnAskOpenFileName = [this](const QString& caption, const QString& folder, const QString& filter) {
-            m_Calls.push_back({false, caption, folder, filter});
-            return m_sAnswer;
-        };
+        });
+        m_pWindow->standIns().setOpenFileName(
+            [this](const QString& caption, const QString& folder, const QString& filter) {
+                m_Calls.push_back({false, caption, folder, filter});
+                return m_sAnswer;
+            });
         for (const char* name : {"last", "chosen", "single", "presets", "handed over"}) QDir().mkpath(Folder(name));
     }
     void TearDown() override {
@@ -115,7 +116,7 @@ protected:
         ASSERT_TRUE(FreeImage_Save(FIF_TIFF, bitmap, QFile::encodeName(picture).constData(), 0));
         FreeImage_Unload(bitmap);
         m_pWindow->loadExposureLatitude({picture});
-        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
+        ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
     }
     // What the dialog of a case was handed for a start folder.
     QString Expected(const SFileDialogCase& c, const QString& folder) const {
@@ -135,7 +136,7 @@ TEST_F(FileDialogs, StartFolderTitleFilterAndFolderMemory) {
     const QString fieldFolder[5] = {QString(), QString(), Folder("single"), QString(), Folder("presets")};
     for (const SFileDialogCase& c : kFileDialogCases) {
         SCOPED_TRACE(c.name);
-        const QString filter = c.filter ? QString(c.filter) : m_pWindow->m_sImageFileFilter;
+        const QString filter = c.filter ? QString(c.filter) : m_pWindow->fileFilters().image;
         const QString chosen = Folder("chosen") + "/file of " + c.name;
 
         // Without option folders: the last folder, and the choice becomes the next one.
@@ -201,7 +202,7 @@ TEST_F(FileDialogs, TextureDatabaseDialogsFollowTheSingleImagesFolder) {
 TEST_F(FileDialogs, ImageDialogStartsInTheHandOverFolderUntilTheProjectIsReset) {
     SetLastFolder(Folder("last"));
     SetOptionsFolders(true);
-    m_pWindow->m_sImageFolder = Folder("handed over");
+    m_pWindow->sessionPaths().imageFolder = Folder("handed over");
     m_sAnswer.clear();
     m_pWindow->selectImageFileToOpen();
     ASSERT_EQ(m_Calls.size(), 1u);
@@ -213,12 +214,12 @@ TEST_F(FileDialogs, ImageDialogStartsInTheHandOverFolderUntilTheProjectIsReset) 
 
     // The reset of an open series empties it.
     OpenPicture();
-    m_pWindow->m_sImageFolder = Folder("handed over");
+    m_pWindow->sessionPaths().imageFolder = Folder("handed over");
     const int query = MP_UI_GetSaveQuery();
     MP_UI_SetSaveQuery(0);
     EXPECT_TRUE(m_pWindow->resetProject());
     MP_UI_SetSaveQuery(query);
-    EXPECT_EQ(m_pWindow->m_sImageFolder, QString());
+    EXPECT_EQ(m_pWindow->sessionPaths().imageFolder, QString());
     m_pWindow->selectImageFileToOpen();
     ASSERT_EQ(m_Calls.size(), 3u);
     EXPECT_EQ(m_Calls[2].path, Folder("single"));
@@ -260,7 +261,7 @@ TEST_F(FileDialogs, LutAreaAsksForImagesThroughTheWindow) {
     EXPECT_FALSE(m_Calls[0].save);
     EXPECT_EQ(m_Calls[0].caption, "Bild einladen");
     EXPECT_EQ(m_Calls[0].path, Folder("last"));
-    EXPECT_EQ(m_Calls[0].filter, m_pWindow->m_sImageFileFilter);
+    EXPECT_EQ(m_Calls[0].filter, m_pWindow->fileFilters().image);
 }
 
 TEST(WebAnimPanel, JpegQualityOfTheSliderValue) {
@@ -311,8 +312,8 @@ TEST_F(FileDialogs, DepthMapSlotOfTheOperatorDockSavesThroughTheWindow) {
     ASSERT_NE(dock, nullptr);
     EXPECT_FALSE(dock->m_pDepthmapGroupBox->isVisible());
     auto* series = new CExposureSeries();
-    CExposureSeries* previous = m_pWindow->m_pExposureSeries;
-    m_pWindow->m_pExposureSeries = series;
+    CExposureSeries* previous = m_pWindow->exposureSeries();
+    m_pWindow->setExposureSeries(series);
     const int w = 5, h = 3;
     series->m_iDepthMapWidth = w;
     series->m_iDepthMapHeight = h;
@@ -322,6 +323,6 @@ TEST_F(FileDialogs, DepthMapSlotOfTheOperatorDockSavesThroughTheWindow) {
     ASSERT_EQ(m_Calls.size(), 1u);
     EXPECT_EQ(m_Calls[0].caption, "Tiefenkarte speichern");
     EXPECT_TRUE(QFileInfo::exists(m_sAnswer));
-    m_pWindow->m_pExposureSeries = previous;
+    m_pWindow->setExposureSeries(previous);
     delete series;
 }

@@ -211,7 +211,7 @@ void RunFinishViewOnX() {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->loadImage(path);
-    CExposureSeries* series = window->m_pExposureSeries;
+    CExposureSeries* series = window->exposureSeries();
     ASSERT_TRUE(series && series->WorkingImage());
     const int workingPixels = series->WorkingWidth() * series->WorkingHeight();
     EXPECT_NEAR(workingPixels, 2.0e6, 0.05e6);

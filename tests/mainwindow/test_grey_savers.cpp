@@ -69,11 +69,11 @@ protected:
         GUI::SetMessageBoxRunner([](QMessageBox&) {});
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
-        m_pWindow->m_fnAskSaveFileName = [this](const QString& caption, const QString& path, const QString& filter,
+        m_pWindow->standIns().setSaveFileName([this](const QString& caption, const QString& path, const QString& filter,
                                                 QString* selected) {
             m_Calls.push_back({caption, path, filter, selected ? *selected : QString()});
             return m_sAnswer;
-        };
+        });
     }
     void TearDown() override {
         m_pWindow.reset();
@@ -128,8 +128,8 @@ TEST_F(GreySavers, DepthMapIsSavedAsItsGreenSamples) {
     m_sAnswer = m_Dir.filePath("depth.tiff");
     m_pWindow->saveDepthMap();
     auto* series = new CExposureSeries();
-    CExposureSeries* previous = m_pWindow->m_pExposureSeries;
-    m_pWindow->m_pExposureSeries = series;
+    CExposureSeries* previous = m_pWindow->exposureSeries();
+    m_pWindow->setExposureSeries(series);
     m_pWindow->saveDepthMap();
     EXPECT_TRUE(m_Calls.empty());
     EXPECT_FALSE(QFileInfo::exists(m_sAnswer));
@@ -155,7 +155,7 @@ TEST_F(GreySavers, DepthMapIsSavedAsItsGreenSamples) {
     EXPECT_EQ(bits, 16);
     for (size_t i = 0; i < size_t(w) * h; ++i)
         for (int c = 0; c < 3; ++c) ASSERT_EQ(back[i * 3 + c], quint16(i * 313 + 7)) << i;
-    m_pWindow->m_pExposureSeries = previous;
+    m_pWindow->setExposureSeries(previous);
     delete series;
 }
 
@@ -203,7 +203,7 @@ TEST_F(GreySavers, StartFolderAndFolderMemory) {
     EXPECT_EQ(m_Calls.back().path, results + "/Focus Peaking Maske");
     m_pWindow->saveMask(4, 4, mask.data());
     EXPECT_EQ(m_Calls.back().path, results + "/MyImage_mask");
-    m_pWindow->m_sSourcePath = m_Dir.filePath("source");
+    m_pWindow->sessionPaths().source = m_Dir.filePath("source");
     m_pWindow->saveMask(4, 4, mask.data());
     EXPECT_EQ(m_Calls.back().path, m_Dir.filePath("source") + "/MyImage_mask");
     m_pWindow->saveFocusPeakingMask(4, 4, rgb.data());

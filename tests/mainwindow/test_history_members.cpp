@@ -79,10 +79,10 @@ protected:
 TEST_F(HistoryMembers, LoadingImagesWritesAnImageEntryWithItsThumbnail) {
     const QString photo = Picture("Harbour at dawn.tif", 640, 520);
     m_pWindow->loadExposureLatitude({photo});
-    CExposureSeries* series = m_pWindow->m_pExposureSeries;
+    CExposureSeries* series = m_pWindow->exposureSeries();
     ASSERT_NE(series, nullptr);
 
-    EXPECT_EQ(m_pWindow->getHistoryIndex(), 1);
+    EXPECT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 1);
     ASSERT_TRUE(QFileInfo::exists(Entry(1)));
     QSettings ini(Entry(1), QSettings::IniFormat);
     EXPECT_FALSE(ini.value("IsProject").toBool());
@@ -93,9 +93,9 @@ TEST_F(HistoryMembers, LoadingImagesWritesAnImageEntryWithItsThumbnail) {
     EXPECT_EQ(ini.value("Width").toUInt(), 640u);
     EXPECT_EQ(ini.value("Height").toUInt(), 520u);
     EXPECT_FALSE(ini.value("CameraData").toString().isEmpty());
-    EXPECT_TRUE(m_pWindow->isHistoryEntryValid(1));
-    EXPECT_FALSE(m_pWindow->isHistoryEntryProject(1));
-    EXPECT_EQ(m_pWindow->getHistoryEntryImagePaths(Entry(1)), QStringList{photo});
+    EXPECT_TRUE(CHistoryStore(m_pWindow->getHistoryPath()).isEntryValid(1));
+    EXPECT_FALSE(CHistoryStore(m_pWindow->getHistoryPath()).isEntryProject(1));
+    EXPECT_EQ(CHistoryStore::entryImagePaths(Entry(1)), QStringList{photo});
 
     // The thumbnail: about 50 000 pixels of the picture shown now (preview or full size).
     const bool preview = AppStateSingleton()->m_bPreviewMode;
@@ -128,19 +128,19 @@ TEST_F(HistoryMembers, OnlyAProjectSaveThatWorkedIsRecorded) {
     MP_UI_SetHistoryEnabled(0);  // the load itself is not the subject here
     m_pWindow->loadExposureLatitude({photo});
     MP_UI_SetHistoryEnabled(1);
-    ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-    EXPECT_EQ(m_pWindow->getHistoryIndex(), 0);
+    ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
+    EXPECT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 0);
 
     const QString project = m_Dir.filePath("Bridge.lumoraProject");
     m_pWindow->projectFiles().setPath(project);
     m_pWindow->projectFiles().setWriteCheck([](const QString&) { return false; });
     m_pWindow->saveProject();
-    EXPECT_EQ(m_pWindow->getHistoryIndex(), 0) << "a failed save is not recorded";
+    EXPECT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 0) << "a failed save is not recorded";
 
     m_pWindow->projectFiles().setWriteCheck(nullptr);
     m_pWindow->saveProject();
     ASSERT_TRUE(QFileInfo::exists(project));
-    ASSERT_EQ(m_pWindow->getHistoryIndex(), 1);
+    ASSERT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 1);
     QSettings ini(Entry(1), QSettings::IniFormat);
     EXPECT_TRUE(ini.value("IsProject").toBool());
     EXPECT_EQ(ini.value("ProjectPath").toString(), project);
@@ -169,25 +169,25 @@ TEST_F(HistoryMembers, SwitchesStopRecordingAndClearingStartsAgain) {
         MP_UI_SetBatchMode(c.batch);
         MP_UI_SetHistoryEnabled(c.enabled);
         m_pWindow->writeHistoryEntry(false);
-        EXPECT_EQ(m_pWindow->getHistoryIndex(), 0) << c.batch << " " << c.enabled;
+        EXPECT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 0) << c.batch << " " << c.enabled;
     }
     MP_UI_SetBatchMode(0);
     MP_UI_SetHistoryEnabled(1);
     m_pWindow->loadExposureLatitude({photo});
     m_pWindow->writeHistoryEntry(false);
-    EXPECT_EQ(m_pWindow->getHistoryIndex(), 2);
+    EXPECT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 2);
     m_pWindow->clearHistory();
     EXPECT_TRUE(QDir(m_pWindow->getHistoryPath()).entryList(QDir::Files).isEmpty());
     m_pWindow->writeHistoryEntry(false);
-    EXPECT_EQ(m_pWindow->getHistoryIndex(), 1);
+    EXPECT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 1);
 }
 
 TEST_F(HistoryMembers, SeriesWithoutPixelsGetsNoThumbnail) {
     // A series with no image yet (width and height 0 or unset): the entry is written, without a
     // thumbnail, and nothing is read from a missing buffer.
     auto* empty = new CExposureSeries();
-    CExposureSeries* previous = m_pWindow->m_pExposureSeries;
-    m_pWindow->m_pExposureSeries = empty;
+    CExposureSeries* previous = m_pWindow->exposureSeries();
+    m_pWindow->setExposureSeries(empty);
     std::vector<u16> pixels(7 * 3, 1000);
     empty->m_pImage = empty->m_pPreviewImage = pixels.data();
     for (int size : {0, -1}) {
@@ -196,9 +196,9 @@ TEST_F(HistoryMembers, SeriesWithoutPixelsGetsNoThumbnail) {
         m_pWindow->writeHistoryEntry(false);
     }
     empty->m_pImage = empty->m_pPreviewImage = nullptr;
-    m_pWindow->m_pExposureSeries = previous;
+    m_pWindow->setExposureSeries(previous);
     delete empty;
-    EXPECT_EQ(m_pWindow->getHistoryIndex(), 2);
+    EXPECT_EQ(CHistoryStore(m_pWindow->getHistoryPath()).index(), 2);
     EXPECT_TRUE(QFileInfo::exists(Entry(2)));
     EXPECT_FALSE(QFileInfo::exists(Thumb(1)));
     EXPECT_FALSE(QFileInfo::exists(Thumb(2)));

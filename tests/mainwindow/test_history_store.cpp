@@ -357,10 +357,10 @@ TEST(MainWindowHistory, IndexAndEntriesLiveInTheSettingsFolder) {
     ASSERT_TRUE(window);
     const QString folder = MainWindowTest::SettingsFolder() + "History/";
     EXPECT_EQ(window->getHistoryPath(), folder);
-    EXPECT_EQ(window->getHistoryIndex(), 0);  // no index file: the first entry gets number 1
+    EXPECT_EQ(CHistoryStore(window->getHistoryPath()).index(), 0);  // no index file: the first entry gets number 1
     QDir().mkpath(folder);
-    window->setHistoryIndex(3);
-    EXPECT_EQ(window->getHistoryIndex(), 3);
+    CHistoryStore(window->getHistoryPath()).setIndex(3);
+    EXPECT_EQ(CHistoryStore(window->getHistoryPath()).index(), 3);
     EXPECT_EQ(QSettings(folder + "index.ini", QSettings::IniFormat).value("Index").toInt(), 3);
     const QString data = MainWindowTest::SettingsFolder() + "history_source.tif";
     MainWindowTest::WriteFile(data, "x");
@@ -371,16 +371,16 @@ TEST(MainWindowHistory, IndexAndEntriesLiveInTheSettingsFolder) {
         ini.setValue("Images", 1);
         ini.setValue("ImagePath_00000", data);
     }
-    EXPECT_TRUE(window->isHistoryEntryValid(1));
-    EXPECT_FALSE(window->isHistoryEntryProject(1));
-    EXPECT_TRUE(window->isHistoryFileValid(folder + "hist_000000003.ini"));
-    EXPECT_EQ(window->getHistoryEntryImageCount(folder + "hist_000000003.ini"), 1);
-    window->removeDuplicateHistoryEntries(3);  // the older copy goes, the index stays
+    EXPECT_TRUE(CHistoryStore(window->getHistoryPath()).isEntryValid(1));
+    EXPECT_FALSE(CHistoryStore(window->getHistoryPath()).isEntryProject(1));
+    EXPECT_TRUE(CHistoryStore::isFileValid(folder + "hist_000000003.ini"));
+    EXPECT_EQ(CHistoryStore::entryImageCount(folder + "hist_000000003.ini"), 1);
+    CHistoryStore(window->getHistoryPath()).removeDuplicates(3);  // the older copy goes, the index stays
     EXPECT_FALSE(QFileInfo::exists(folder + "hist_000000001.ini"));
     EXPECT_TRUE(QFileInfo::exists(folder + "hist_000000003.ini"));
-    EXPECT_EQ(window->getHistoryIndex(), 3);
+    EXPECT_EQ(CHistoryStore(window->getHistoryPath()).index(), 3);
     QFile::remove(data);
-    EXPECT_FALSE(window->isHistoryEntryValid(3));
+    EXPECT_FALSE(CHistoryStore(window->getHistoryPath()).isEntryValid(3));
     MainWindowTest::CloseAndDestroy(window);
     MainWindowTest::ClearSettingsFolder();
 }

@@ -15,6 +15,7 @@
 #include "core/mp_imagefile.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/placeholders/series_placeholders.h"
+#include "mainwindow/resultwriter.h"
 #include "mainwindow_test_env.h"
 #include "mp_engine.h"
 #include "series/alignment_thread.h"
@@ -229,7 +230,7 @@ TEST_F(ImageFiles, GradientPresetModes) {
 // The two program tags in the IPTC model, the colour profile copy and the resolution.
 TEST_F(ImageFiles, TagsProfileAndResolution) {
     FIBITMAP* bitmap = FreeImage_Allocate(4, 4, 24);
-    HDRMainWindow::setProgramMetadataTags(bitmap);
+    SetProgramMetadataTags(bitmap);
     FITAG* tag = nullptr;
     ASSERT_TRUE(FreeImage_GetMetadata(FIMD_IPTC, bitmap, "OriginatingProgram", &tag));
     EXPECT_EQ(FreeImage_GetTagType(tag), FIDT_ASCII);
@@ -243,9 +244,9 @@ TEST_F(ImageFiles, TagsProfileAndResolution) {
     const char profile[] = "a colour profile of some bytes";
     FIICCPROFILE* made = FreeImage_CreateICCProfile(source, const_cast<char*>(profile), long(sizeof profile));
     made->flags = FIICC_COLOR_IS_CMYK;
-    HDRMainWindow::cloneIccProfile(nullptr, bitmap);
+    CloneIccProfile(nullptr, bitmap);
     EXPECT_EQ(FreeImage_GetICCProfile(bitmap)->size, 0u);
-    HDRMainWindow::cloneIccProfile(source, bitmap);
+    CloneIccProfile(source, bitmap);
     const FIICCPROFILE* copied = FreeImage_GetICCProfile(bitmap);
     ASSERT_EQ(copied->size, DWORD(sizeof profile));
     EXPECT_EQ(QByteArray(static_cast<const char*>(copied->data), int(copied->size)), QByteArray(profile, sizeof profile));
@@ -256,26 +257,26 @@ TEST_F(ImageFiles, TagsProfileAndResolution) {
         unsigned dpm;
     } resolutions[] = {{300, 11811}, {72, 2834}, {96, 3779}, {0, 0}};
     for (const auto& r : resolutions) {
-        HDRMainWindow::setDotsPerInch(bitmap, r.dpi);
+        SetDotsPerInch(bitmap, r.dpi);
         EXPECT_EQ(FreeImage_GetDotsPerMeterX(bitmap), r.dpm) << r.dpi;
         EXPECT_EQ(FreeImage_GetDotsPerMeterY(bitmap), r.dpm) << r.dpi;
     }
-    HDRMainWindow::setDotsPerInch(nullptr, 300);
+    SetDotsPerInch(nullptr, 300);
     FreeImage_Unload(source);
     FreeImage_Unload(bitmap);
 }
 
-// The worker pool's image loader job reaches the window's loader; the wide-name wrappers read
-// a file whose name is not plain ASCII.
+// The worker pool's image loader job reaches the window's loader; the image-file calls read and
+// write a file whose name is not plain ASCII.
 TEST_F(ImageFiles, LoaderJobAndWideNames) {
     const QString tiff = WriteTiff16(QString::fromUtf8("Grün über.tif"), 6, 5, 1000, 2000, 3000);
-    EXPECT_EQ(HDRMainWindow::freeImageGetFileType(tiff, 0), FIF_TIFF);
-    EXPECT_EQ(HDRMainWindow::freeImageGetFIFFromFilename(tiff), FIF_TIFF);
-    FIBITMAP* direct = HDRMainWindow::freeImageLoad(FIF_TIFF, tiff, 0);
+    EXPECT_EQ(ImageFile::FileType(tiff), FIF_TIFF);
+    EXPECT_EQ(ImageFile::FormatFromName(tiff), FIF_TIFF);
+    FIBITMAP* direct = ImageFile::LoadInProcess(tiff, FIF_TIFF).bitmap;
     ASSERT_NE(direct, nullptr);
     EXPECT_EQ(FreeImage_GetWidth(direct), 6u);
     const QString copy = folder.filePath(QString::fromUtf8("Kopie ä.tif"));
-    EXPECT_TRUE(HDRMainWindow::freeImageSave(FIF_TIFF, direct, copy, 0));
+    EXPECT_TRUE(ImageFile::Save(FIF_TIFF, direct, copy));
     EXPECT_TRUE(QFile::exists(copy));
     FreeImage_Unload(direct);
 

@@ -126,7 +126,7 @@ TEST_F(ImagesTest, OpeningAnImageShowsItInTheCentralView) {
     EXPECT_FALSE(m_pWindow->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isVisible());
     EXPECT_TRUE(m_pWindow->findChild<QToolBar*>("toolBarImage")->isVisible());
     EXPECT_TRUE(m_pWindow->windowTitle().endsWith(" - " + path));
-    EXPECT_EQ(m_pWindow->m_pHDRStatistic->m_iSingleImagesLoaded, 1);
+    EXPECT_EQ(m_pWindow->usageStatistic()->m_iSingleImagesLoaded, 1);
     // The image tool bar's zoom commands.
     WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->actualSizeClicked();
     EXPECT_FLOAT_EQ(WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->zoom(), 1.0f);

@@ -38,8 +38,8 @@ QString StatisticIni() { return SettingsFolder() + "statistic.ini"; }
 TEST_F(LayoutTest, ClosingKeepsTheLayoutAndTheNextStartCountsOnAndRestoresIt) {
     std::string log;
     auto window = NewMainWindow();
-    EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 1);
-    EXPECT_EQ(window->m_pHDRStatistic->m_iWindowsResetted, 0);  // the start's own layout does not count
+    EXPECT_EQ(window->usageStatistic()->m_iProgramStarted, 1);
+    EXPECT_EQ(window->usageStatistic()->m_iWindowsResetted, 0);  // the start's own layout does not count
     EXPECT_FALSE(QFile::exists(WindowIni()));
     window->actionByName("showExifAct")->setChecked(true);
     window->actionByName("showHistogramAct")->setChecked(true);
@@ -61,7 +61,7 @@ TEST_F(LayoutTest, ClosingKeepsTheLayoutAndTheNextStartCountsOnAndRestoresIt) {
     EXPECT_EQ(QSettings(StatisticIni(), QSettings::IniFormat).value("m_iProgramStarted").toInt(), 1);
 
     window = NewMainWindow(&log);
-    EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 2);
+    EXPECT_EQ(window->usageStatistic()->m_iProgramStarted, 2);
     EXPECT_EQ(QSettings(StatisticIni(), QSettings::IniFormat).value("m_iProgramStarted").toInt(), 2);
     EXPECT_TRUE(window->actionByName("showExifAct")->isChecked());
     EXPECT_TRUE(window->actionByName("showHistogramAct")->isChecked());
@@ -92,7 +92,7 @@ TEST_F(LayoutTest, StartTimesAreKeptAndAClockSetBackGivesNoDifference) {
     window = NewMainWindow(&log);
     EXPECT_NE(log.find("Start at Difference  : 0\n"), std::string::npos) << log;
     EXPECT_GE(QSettings(SettingsFolder() + "starttime.ini", QSettings::IniFormat).value("StartTime").toUInt(), now);
-    window->m_uStartTime = Helper::GetCurrentUtcTime() + 1000;  // started "after" it closes
+    window->startupFacts().startTime = Helper::GetCurrentUtcTime() + 1000;  // started "after" it closes
     CloseAndDestroy(window, &log);
     EXPECT_NE(log.find("Difference   : 0 sec"), std::string::npos) << log;
 }
@@ -105,7 +105,7 @@ TEST_F(LayoutTest, DamagedFilesFallBackToDefaultsAndAreRewrittenWholeOnClose) {
     auto window = NewMainWindow(&log);
     EXPECT_NE(log.find("window.ini unreadable, using defaults"), std::string::npos) << log;
     EXPECT_NE(log.find("statistic.ini unreadable"), std::string::npos) << log;
-    EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 1);
+    EXPECT_EQ(window->usageStatistic()->m_iProgramStarted, 1);
     EXPECT_FALSE(window->actionByName("showExifAct")->isChecked());
     EXPECT_TRUE(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidgetStart")->isVisibleTo(window.get()));
     window->actionByName("showExifAct")->setChecked(true);
@@ -120,7 +120,7 @@ TEST_F(LayoutTest, DamagedFilesFallBackToDefaultsAndAreRewrittenWholeOnClose) {
     window = NewMainWindow(&log);
     EXPECT_EQ(log.find("unreadable"), std::string::npos) << log;
     EXPECT_TRUE(window->actionByName("showExifAct")->isChecked());
-    EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 2);
+    EXPECT_EQ(window->usageStatistic()->m_iProgramStarted, 2);
 }
 
 TEST_F(LayoutTest, PartialWindowFileRestoresOnlyWhatItHolds) {
@@ -180,7 +180,7 @@ TEST_F(LayoutTest, WorkModes) {
 TEST_F(LayoutTest, DefaultLayoutCountsAsAReset) {
     auto window = NewMainWindow();
     window->actionByName("restoreDefaultWindowStateAct")->trigger();
-    EXPECT_EQ(window->m_pHDRStatistic->m_iWindowsResetted, 1);
+    EXPECT_EQ(window->usageStatistic()->m_iWindowsResetted, 1);
     EXPECT_EQ(window->dockWidgetArea(WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget")),
               Qt::RightDockWidgetArea);
     EXPECT_EQ(window->dockWidgetArea(window->findChild<HDRInfoDockWidget*>("m_pInfoDockWidget")),
@@ -242,22 +242,22 @@ TEST_F(LayoutTest, WorkspaceAfterLoading) {
 TEST_F(LayoutTest, WindowTitle) {
     auto window = NewMainWindow();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822");
-    window->m_sShownImagePath = "/photos/a.tif";
+    window->documentState().shownImagePath = "/photos/a.tif";
     window->updateWindowTitle();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822 - /photos/a.tif");
     window->projectFiles().setPath("/projects/p.lumoraProject");
     window->actionByName("saveProjectAct")->setEnabled(true);
     window->updateWindowTitle();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822 - */projects/p.lumoraProject");
-    window->m_bVideoIsLoaded = true;
-    window->m_sVideoFilePath = "/videos/v.mov";
+    window->documentState().videoIsLoaded = true;
+    window->documentState().videoFilePath = "/videos/v.mov";
     window->updateWindowTitle();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822 - /videos/v.mov");
-    window->m_sStartMode = "FILTER";
+    window->startupFacts().startMode = "FILTER";
     window->updateWindowTitle();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822");
     MP_UI_SetBatchMode(1);
-    window->m_sStartMode.clear();
+    window->startupFacts().startMode.clear();
     window->updateWindowTitle();
     EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822");  // unchanged in batch mode
     MP_UI_SetBatchMode(0);

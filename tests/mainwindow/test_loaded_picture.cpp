@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(FreeImage_Save(FIF_TIFF, bitmap, QFile::encodeName(photo).constData(), 0));
         FreeImage_Unload(bitmap);
         m_pWindow->loadImage(photo);
-        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
+        ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
         m_pDock = WindowPart<HDRPostProcessingDockWidget>(*m_pWindow, "m_pPostProcessingDockWidget");
         m_pPresets = WindowPart<HDRPresetsDockWidget>(*m_pWindow, "m_pPresetsDockWidget");
         ASSERT_TRUE(m_pDock && m_pPresets);
@@ -61,7 +61,7 @@ protected:
     }
     // The shown result equals the series' picture.
     bool showsThePicture() const {
-        CExposureSeries* series = m_pWindow->m_pExposureSeries;
+        CExposureSeries* series = m_pWindow->exposureSeries();
         const int width = series->WorkingWidth(), height = series->WorkingHeight();
         const u16* shown = postProcessingResultBuffer();
         if (!shown || postProcessingBufferSize() != std::make_pair(width, height)) return false;
@@ -79,7 +79,7 @@ protected:
 TEST_F(LoadedPicture, TheExpertListAddsFiltersRightAfterALoad) {
     ASSERT_TRUE(m_pWindow->isPostProcessingMode());
     CPostProcessing* plain = m_pPresets->plainPostProcessing();
-    EXPECT_EQ(m_pWindow->m_pPostProcessing, plain);
+    EXPECT_EQ(m_pWindow->appliedPostProcessing(), plain);
     EXPECT_EQ(m_pDock->currentPostProcessing(), plain);
     EXPECT_EQ(m_pPresets->selectedPresetGroupBox(), nullptr);
     EXPECT_TRUE(showsThePicture());
@@ -90,7 +90,7 @@ TEST_F(LoadedPicture, TheExpertListAddsFiltersRightAfterALoad) {
     emit effects->itemDoubleClicked(effects->item(0));
     EXPECT_EQ(m_pDock->stackList()->count(), 1);
     EXPECT_EQ(plain->m_vOperators.size(), 1u);
-    EXPECT_EQ(m_pWindow->m_pPostProcessing, plain);
+    EXPECT_EQ(m_pWindow->appliedPostProcessing(), plain);
     EXPECT_EQ(m_pPresets->selectedPresetGroupBox(), nullptr);
 }
 
@@ -100,7 +100,7 @@ TEST_F(LoadedPicture, ARefreshOfTheTilePicturesChoosesNoPreset) {
     m_pPresets->invalidatePreviews();
     m_pPresets->stopPreviewGeneration();
     EXPECT_EQ(m_pPresets->selectedPresetGroupBox(), nullptr);
-    EXPECT_EQ(m_pWindow->m_pPostProcessing, m_pPresets->plainPostProcessing());
+    EXPECT_EQ(m_pWindow->appliedPostProcessing(), m_pPresets->plainPostProcessing());
     EXPECT_TRUE(showsThePicture());
     // So does a save, and the picture is still what is shown.
     EXPECT_TRUE(m_pWindow->saveResultImage(m_Dir.filePath("saved.tiff")));
@@ -131,10 +131,10 @@ TEST(WindowCommands, AboutAndTheShortcutListOpenWithoutAPicture) {
     ClearSettingsFolder();
     auto window = NewMainWindow();
     QStringList opened;
-    window->m_fnExecDialog = [&opened](QDialog* dialog) {
+    window->standIns().setExecDialog([&opened](QDialog* dialog) {
         opened << dialog->objectName();
         return int(QDialog::Accepted);
-    };
+    });
     for (const char* name : {"aboutAct", "shortcutWindowAct"}) {
         QAction* action = window->actionByName(name);
         ASSERT_NE(action, nullptr) << name;

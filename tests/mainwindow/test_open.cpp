@@ -73,7 +73,7 @@ protected:
     }
     // The series holds exactly the file, its master is set and the central view shows it.
     void ExpectShown(const QString& path, int width, int height) {
-        CExposureSeries* series = m_pWindow->m_pExposureSeries;
+        CExposureSeries* series = m_pWindow->exposureSeries();
         ASSERT_NE(series, nullptr) << path.toStdString();
         ASSERT_EQ(series->Count(), 1);
         EXPECT_EQ(series->m_vecExposures[0]->m_strFilePath, path);
@@ -139,8 +139,8 @@ TEST_F(OpenTest, ASecondOpenReplacesTheFirst) {
     ExpectShown(first, 640, 520);
     m_pWindow->loadExposureLatitude({second});
     ExpectShown(second, 700, 560);
-    EXPECT_EQ(m_pWindow->m_pExposureSeries->m_iWidth, 700);
-    EXPECT_EQ(g_pCurrentSource, static_cast<IExposure*>(m_pWindow->m_pExposureSeries));
+    EXPECT_EQ(m_pWindow->exposureSeries()->m_iWidth, 700);
+    EXPECT_EQ(g_pCurrentSource, static_cast<IExposure*>(m_pWindow->exposureSeries()));
 }
 
 // A series holds one loaded photograph. Of two opened together, whether exposed differently or
@@ -157,7 +157,7 @@ TEST_F(OpenTest, TwoPhotosOpenedTogetherMakeASeriesOfTheFirst) {
         m_Messages.clear();
         m_pWindow->loadExposureLatitude({c.first, c.second});
         ExpectShown(c.first, 640, 520);
-        EXPECT_EQ(m_pWindow->m_pExposureSeries->Count(), 1) << c.first.toStdString();
+        EXPECT_EQ(m_pWindow->exposureSeries()->Count(), 1) << c.first.toStdString();
         EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
     }
 }
@@ -189,7 +189,7 @@ TEST_F(OpenTest, NamesThatAreNoImagesAreDroppedSilently) {
     QFile::copy(photo, m_Folder.filePath("b.xmp"));
     WriteFile(m_Folder.filePath("notes.TXT"), "text");
     m_pWindow->loadExposureLatitude({m_Folder.filePath("b.xmp")});
-    EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+    EXPECT_EQ(m_pWindow->exposureSeries(), nullptr);
     EXPECT_TRUE(m_Messages.isEmpty());
     m_pWindow->loadExposureLatitude({photo, m_Folder.filePath("notes.TXT"), m_Folder.filePath("b.xmp")});
     ExpectShown(photo, 640, 520);
@@ -201,7 +201,7 @@ TEST_F(OpenTest, AFileThatCannotBeReadIsNamedAndLeavesTheSeries) {
     const QString photo = Make("kept photo.jpg", FIF_JPEG);
     m_pWindow->loadImage(photo);
     ExpectShown(photo, 640, 520);
-    CExposureSeries* before = m_pWindow->m_pExposureSeries;
+    CExposureSeries* before = m_pWindow->exposureSeries();
     const QImage shownBefore = WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->pixmap().toImage();
 
     // Not an image at all (dropped by the probe), missing, and an image cut short (the probe
@@ -214,10 +214,10 @@ TEST_F(OpenTest, AFileThatCannotBeReadIsNamedAndLeavesTheSeries) {
         m_Messages.clear();
         const QString path = m_Folder.filePath(name);
         m_pWindow->loadImage(path);
-        EXPECT_EQ(m_pWindow->m_pExposureSeries, before) << name.toStdString();
-        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-        EXPECT_EQ(m_pWindow->m_pExposureSeries->Count(), 1);
-        EXPECT_EQ(m_pWindow->m_pExposureSeries->m_vecExposures[0]->m_strFilePath, photo);
+        EXPECT_EQ(m_pWindow->exposureSeries(), before) << name.toStdString();
+        ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
+        EXPECT_EQ(m_pWindow->exposureSeries()->Count(), 1);
+        EXPECT_EQ(m_pWindow->exposureSeries()->m_vecExposures[0]->m_strFilePath, photo);
         EXPECT_EQ(g_pCurrentSource, static_cast<IExposure*>(before));
         EXPECT_EQ(WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview")->pixmap().toImage(), shownBefore)
             << name.toStdString();
@@ -241,10 +241,10 @@ TEST_F(OpenTest, ADamagedFileBesideAGoodOneIsNamedWithItsReason) {
 
 TEST_F(OpenTest, FilterModeRefusesNewImages) {
     const QString photo = Make("a.jpg", FIF_JPEG);
-    m_pWindow->m_sStartMode = "FILTER";
+    m_pWindow->startupFacts().startMode = "FILTER";
     m_pWindow->loadImage(photo);
     m_pWindow->loadExposureLatitudeFromAction({photo});
-    EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+    EXPECT_EQ(m_pWindow->exposureSeries(), nullptr);
     ASSERT_EQ(m_Messages.size(), 2);
     EXPECT_TRUE(m_Messages[0].contains("Filter-Plugin-Modus"));
 }

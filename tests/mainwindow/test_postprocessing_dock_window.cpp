@@ -158,7 +158,7 @@ TEST(PostProcessingDockWindow, OptimizerEstimatesAndRunHooksReachTheWindow) {
     ASSERT_TRUE(PPGetHooks().countStatistic);
     PPGetHooks().countStatistic("m_iHighestPPCalcTime", 1234567);
     PPGetHooks().countStatistic("m_iHighestPPCalcTime", 5);
-    EXPECT_EQ(window->m_pHDRStatistic->Value(QStringLiteral("m_iHighestPPCalcTime")), 1234567);
+    EXPECT_EQ(window->usageStatistic()->Value(QStringLiteral("m_iHighestPPCalcTime")), 1234567);
     EXPECT_TRUE(PPGetHooks().progressMessage);
     PPGetHooks().optimizerEstimate(ePP_OPT_COLOR, 0.3f);
     EXPECT_FLOAT_EQ(optimizer->estimate(ePP_OPT_COLOR), 0.3f);

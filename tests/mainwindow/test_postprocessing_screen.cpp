@@ -80,7 +80,7 @@ void RunPostProcessingScreen() {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->loadImage(path);
-    ASSERT_NE(window->m_pExposureSeries, nullptr);
+    ASSERT_NE(window->exposureSeries(), nullptr);
     QTest::qWait(100);
 
     // The post-processing command, then the first preset tile that changes the picture.
@@ -98,7 +98,7 @@ void RunPostProcessingScreen() {
     }
     ASSERT_NE(chosen, nullptr);
     window->updatePostProcessing(chosen->postProcessing(), chosen);
-    ASSERT_EQ(window->m_pPostProcessing, chosen->postProcessing());
+    ASSERT_EQ(window->appliedPostProcessing(), chosen->postProcessing());
     window->actionByName("showHistogramAct")->setEnabled(true);
     window->actionByName("showHistogramAct")->setChecked(false);
     window->actionByName("showHistogramAct")->trigger();

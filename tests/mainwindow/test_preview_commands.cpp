@@ -60,9 +60,9 @@ protected:
         series->m_vecExposures.append(SlotsExposure(kWidth, kHeight, 1));
         series->m_vecExposures.append(SlotsExposure(kWidth, kHeight, 2));
         series->m_pMasterExposure = series->m_vecExposures[0];
-        saved = window->m_pExposureSeries;
-        window->m_pExposureSeries = series;
-        window->m_pPostProcessing = nullptr;
+        saved = window->exposureSeries();
+        window->setExposureSeries(series);
+        window->setAppliedPostProcessing(nullptr);
         AppStateSingleton()->m_bPreviewMode = true;
         AppStateSingleton()->m_bRealTimeMode = true;
         preview = MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview");
@@ -73,11 +73,10 @@ protected:
     void TearDown() override {
         MainWindowTest::WindowPart<HDRExposureDockWidget>(*window, "m_pExposureSeriesDock")
             ->updateSeries(nullptr, true);
-        window->m_pPostProcessing = nullptr;
-        window->m_pDisplayedExposure = nullptr;
-        window->m_pExposureSeries = saved;
-        window->m_fnSaveDialog = nullptr;
-        window->m_fnRunPresetCombiner = nullptr;
+        window->setAppliedPostProcessing(nullptr);
+        window->setExposureSeries(saved);
+        window->standIns().setResultSaveDialog(nullptr);
+        window->standIns().setPresetCombinerRun(nullptr);
         delete series;
         AppStateSingleton()->m_bPreviewMode = true;
         AppStateSingleton()->m_bRealTimeMode = true;
@@ -190,7 +189,7 @@ TEST_F(PreviewCommands, GeometryButtonsTransformTheSeries) {
         CExposure* master = series->m_pMasterExposure;
         const int w = master->m_iWidth, h = master->m_iHeight;
         const std::vector<u16> before(master->m_pImage, master->m_pImage + size_t(w) * h * 3);
-        HDRStatistic* statistic = window->m_pHDRStatistic;
+        HDRStatistic* statistic = window->usageStatistic();
         const int counted = statistic ? statistic->Value(c.counter) : 0;
         (preview->*c.button)->click();
         const int nw = c.swapsSides ? h : w, nh = c.swapsSides ? w : h;
@@ -212,7 +211,7 @@ TEST_F(PreviewCommands, GeometryButtonsTransformTheSeries) {
 
 // The dock's real-time playback counts in the window's usage statistics.
 TEST_F(PreviewCommands, DockPlaybackCountsInTheStatistics) {
-    HDRStatistic* statistic = window->m_pHDRStatistic;
+    HDRStatistic* statistic = window->usageStatistic();
     ASSERT_TRUE(statistic);
     const auto& hooks =
         MainWindowTest::WindowPart<HDRPostProcessingDockWidget>(*window, "m_pPostProcessingDockWidget")->viewHooks;
@@ -246,10 +245,10 @@ TEST_F(PreviewCommands, RightButtonSwapsBeforeAndAfter) {
 TEST_F(PreviewCommands, SaveButtonWritesTheResult) {
     QTemporaryDir folder;
     const QString file = folder.path() + "/ergebnis.png";
-    window->m_fnSaveDialog = [] { return QString(); };
+    window->standIns().setResultSaveDialog([] { return QString(); });
     preview->m_pSaveButton->click();
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
-    window->m_fnSaveDialog = [file] { return file; };
+    window->standIns().setResultSaveDialog([file] { return file; });
     preview->m_pSaveButton->click();
     const QImage written(file);
     ASSERT_FALSE(written.isNull());
@@ -280,10 +279,10 @@ TEST_F(PreviewCommands, RadarFollowsThePointer) {
     series->m_iWidth = kWidth;
     series->m_iHeight = kHeight;
     // Without a series nothing moves.
-    window->m_pExposureSeries = nullptr;
+    window->setExposureSeries(nullptr);
     preview->updateStatusBar(QPoint(3, 3), 0);
     EXPECT_FLOAT_EQ(g_pPostProcessingDock->radarState().lastX, 127.5f / 128);
-    window->m_pExposureSeries = series;
+    window->setExposureSeries(series);
 }
 
 // The combiner runs with the tile timer stopped and restarts it at 20 ms afterwards; its use is
@@ -293,13 +292,13 @@ TEST_F(PreviewCommands, PresetCombinerPausesTheTileTimer) {
     dock->m_PreviewTimer.start(1000);
     int runs = 0;
     bool timerDuringRun = true;
-    window->m_fnRunPresetCombiner = [&] {
+    window->standIns().setPresetCombinerRun([&] {
         if (++runs > 1) return;
         timerDuringRun = dock->m_PreviewTimer.isActive();
         // A nested pause (a modal window opened from the combiner) does not restart it early.
         window->presetCombineClicked();
         timerDuringRun = timerDuringRun || dock->m_PreviewTimer.isActive();
-    };
+    });
     dock->m_pCombinerButton->click();
     EXPECT_EQ(runs, 2);
     EXPECT_FALSE(timerDuringRun);

@@ -89,7 +89,7 @@ protected:
     }
     void Open(int width, int height) {
         m_pWindow->loadExposureLatitude({Picture(QString("picture %1x%2.tif").arg(width).arg(height), width, height)});
-        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
+        ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
     }
 
     QTemporaryDir m_Dir;

@@ -170,8 +170,8 @@ protected:
     }
     // Opens a fresh series as loading images would.
     void OpenSeries() {
-        m_pWindow->m_pExposureSeries = ProjSeries();
-        ASSERT_EQ(m_pWindow->m_pExposureSeries->Count(), kProjCount);
+        m_pWindow->setExposureSeries(ProjSeries());
+        ASSERT_EQ(m_pWindow->exposureSeries()->Count(), kProjCount);
         m_pWindow->showWorkspaceAfterLoad(false, false);
         m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
     }
@@ -181,7 +181,7 @@ protected:
     }
     bool Reopen() {
         EXPECT_TRUE(m_pWindow->resetProject());
-        EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+        EXPECT_EQ(m_pWindow->exposureSeries(), nullptr);
         m_pWindow->projectFiles().setPath(m_sPath);
         return m_pWindow->projectFiles().read();
     }
@@ -196,9 +196,9 @@ protected:
 
 TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
     OpenSeries();
-    const SSeriesCopy before = CopyOf(*m_pWindow->m_pExposureSeries);
-    m_pWindow->m_bVideoIsLoaded = true;
-    m_pWindow->m_sVideoFilePath = "/videos/clip one.mp4";
+    const SSeriesCopy before = CopyOf(*m_pWindow->exposureSeries());
+    m_pWindow->documentState().videoIsLoaded = true;
+    m_pWindow->documentState().videoFilePath = "/videos/clip one.mp4";
     MP_UI_SetVideoFrame(17);
     ASSERT_TRUE(Save()) << m_pWindow->projectFiles().lastError().toStdString();
     EXPECT_FALSE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
@@ -232,7 +232,7 @@ TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
     EXPECT_EQ(entries, QStringList({"my project.lumoraProject", "my project.lumoradata"}));
 
     ASSERT_TRUE(Reopen()) << m_pWindow->projectFiles().lastError().toStdString();
-    CExposureSeries* loaded = m_pWindow->m_pExposureSeries;
+    CExposureSeries* loaded = m_pWindow->exposureSeries();
     ASSERT_NE(loaded, nullptr);
     // The series is the last participant, after every dock and module.
     EXPECT_EQ(IProject::Participants().last(), static_cast<IProject*>(loaded));
@@ -244,8 +244,8 @@ TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
         EXPECT_TRUE(after.maps[i] == before.maps[i]) << "map " << i;
     }
     EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
-    EXPECT_TRUE(m_pWindow->m_bVideoIsLoaded);
-    EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString("/videos/clip one.mp4"));
+    EXPECT_TRUE(m_pWindow->documentState().videoIsLoaded);
+    EXPECT_EQ(m_pWindow->documentState().videoFilePath, QString("/videos/clip one.mp4"));
     EXPECT_EQ(MP_UI_GetVideoFrame(), 17);
     EXPECT_EQ(m_pWindow->projectFiles().saveMode(), 8);
     EXPECT_FALSE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
@@ -288,8 +288,8 @@ TEST_F(ProjectFiles, PresetsDockStateTravelsWithTheProject) {
 // back with the plain recipe and its filters.
 TEST_F(ProjectFiles, AReopenedProjectShowsItsRecipeAtOnce) {
     OpenSeries();
-    m_pWindow->m_pExposureSeries->HasHDRInputChanged(true);
-    m_pWindow->m_pExposureSeries->CalcHDRImage(true);
+    m_pWindow->exposureSeries()->HasHDRInputChanged(true);
+    m_pWindow->exposureSeries()->CalcHDRImage(true);
     HDRPresetsDockWidget* dock = WindowPart<HDRPresetsDockWidget>(*m_pWindow, "m_pPresetsDockWidget");
     auto* preview = WindowPart<HDRImagePreview>(*m_pWindow, "imagePreview");
     ASSERT_TRUE(dock && preview);
@@ -297,14 +297,14 @@ TEST_F(ProjectFiles, AReopenedProjectShowsItsRecipeAtOnce) {
     HDRPresetGroupBox* tile = dock->presetGroupBox(2);
     tile->setHighlighted(true);
     emit dock->updatePostProcessing(tile->postProcessing(), tile);
-    ASSERT_EQ(m_pWindow->m_pPostProcessing, tile->postProcessing());
+    ASSERT_EQ(m_pWindow->appliedPostProcessing(), tile->postProcessing());
     const QImage shown = preview->pixmap().toImage();
     ASSERT_FALSE(shown.isNull());
     ASSERT_TRUE(Save()) << m_pWindow->projectFiles().lastError().toStdString();
 
     ASSERT_TRUE(Reopen()) << m_pWindow->projectFiles().lastError().toStdString();
     ASSERT_TRUE(m_pWindow->isPostProcessingMode());
-    EXPECT_EQ(m_pWindow->m_pPostProcessing, tile->postProcessing());
+    EXPECT_EQ(m_pWindow->appliedPostProcessing(), tile->postProcessing());
     EXPECT_EQ(dock->selectedPresetGroupBox(), tile);
     EXPECT_EQ(preview->pixmap().toImage(), shown) << "the reopened project does not show its result";
     EXPECT_FALSE(tile->m_pResetButton->isEnabled()) << "an unchanged preset reads back as changed";
@@ -316,7 +316,7 @@ TEST_F(ProjectFiles, AReopenedProjectShowsItsRecipeAtOnce) {
     ASSERT_TRUE(Save()) << m_pWindow->projectFiles().lastError().toStdString();
     ASSERT_TRUE(Reopen()) << m_pWindow->projectFiles().lastError().toStdString();
     EXPECT_EQ(dock->selectedPresetGroupBox(), nullptr);
-    EXPECT_EQ(m_pWindow->m_pPostProcessing, dock->plainPostProcessing());
+    EXPECT_EQ(m_pWindow->appliedPostProcessing(), dock->plainPostProcessing());
     ASSERT_EQ(dock->plainPostProcessing()->m_vOperators.size(), 1u);
     EXPECT_EQ(dock->plainPostProcessing()->m_vOperators[0].Kernel, added.Kernel);
     EXPECT_FALSE(preview->pixmap().isNull());
@@ -325,14 +325,14 @@ TEST_F(ProjectFiles, AReopenedProjectShowsItsRecipeAtOnce) {
 TEST_F(ProjectFiles, CompressedProjectReadsBackAsTheCodingLeavesIt) {
     MP_UI_SetProjectCompression(1);
     OpenSeries();
-    SSeriesCopy before = CopyOf(*m_pWindow->m_pExposureSeries);
+    SSeriesCopy before = CopyOf(*m_pWindow->exposureSeries());
     for (auto& image : before.images) {
         ASSERT_EQ(MP_EncodeExposureData(image.data(), kProjWidth, kProjHeight, MP_SAVEMODE_WRITTEN), 0);
         ASSERT_EQ(MP_DecodeExposureData(image.data(), kProjWidth, kProjHeight, MP_SAVEMODE_WRITTEN), 0);
     }
     ASSERT_TRUE(Save());
     ASSERT_TRUE(Reopen());
-    const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
+    const SSeriesCopy after = CopyOf(*m_pWindow->exposureSeries());
     ASSERT_EQ(after.images.size(), size_t(kProjCount));
     for (int i = 0; i < kProjCount; ++i) {
         EXPECT_TRUE(after.images[i] == before.images[i]) << "exposure " << i;
@@ -345,11 +345,11 @@ TEST_F(ProjectFiles, SaveThatFailsHalfWayLeavesThePreviousProject) {
     ASSERT_TRUE(Save());
     const QByteArray oldFile = ReadFile(m_sPath);
     const auto oldData = FolderContent(m_sData);
-    const SSeriesCopy saved = CopyOf(*m_pWindow->m_pExposureSeries);
+    const SSeriesCopy saved = CopyOf(*m_pWindow->exposureSeries());
 
     // The open project changes; each save fails at another stage.
-    m_pWindow->m_pExposureSeries->m_vecExposures[0]->m_pImage[5] ^= 0x5A5A;
-    m_pWindow->m_sVideoFilePath = "/changed.mp4";
+    m_pWindow->exposureSeries()->m_vecExposures[0]->m_pImage[5] ^= 0x5A5A;
+    m_pWindow->documentState().videoFilePath = "/changed.mp4";
     for (const char* stage : {"participants", "undo", "swap-data", "swap-file"}) {
         SCOPED_TRACE(stage);
         m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
@@ -364,10 +364,10 @@ TEST_F(ProjectFiles, SaveThatFailsHalfWayLeavesThePreviousProject) {
     m_pWindow->projectFiles().setWriteCheck(nullptr);
     m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     ASSERT_TRUE(Reopen());
-    const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
+    const SSeriesCopy after = CopyOf(*m_pWindow->exposureSeries());
     ASSERT_EQ(after.images.size(), size_t(kProjCount));
     for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
-    EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString());
+    EXPECT_EQ(m_pWindow->documentState().videoFilePath, QString());
 }
 
 // A program killed at any step of a save (the step hook stops it there) leaves a project that
@@ -381,11 +381,11 @@ TEST_F(ProjectFiles, ASaveStoppedAtAnyStepLeavesTheOldOrTheNewProjectWhole) {
     } cases[] = {
         {"staged", false}, {"data-aside", false}, {"data-in", false}, {"file-in", true}, {"discarded", true},
     };
-    auto changePixels = [&](u16 pattern) { m_pWindow->m_pExposureSeries->m_vecExposures[0]->m_pImage[11] ^= pattern; };
+    auto changePixels = [&](u16 pattern) { m_pWindow->exposureSeries()->m_vecExposures[0]->m_pImage[11] ^= pattern; };
     auto expectOpens = [&](const SSeriesCopy& expected) {
         EXPECT_EQ(CProjectFiles::openProblem(m_sPath), QString());
         ASSERT_TRUE(Reopen()) << m_pWindow->projectFiles().lastError().toStdString();
-        const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
+        const SSeriesCopy after = CopyOf(*m_pWindow->exposureSeries());
         ASSERT_EQ(after.images.size(), size_t(kProjCount));
         for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == expected.images[i]) << "exposure " << i;
     };
@@ -396,9 +396,9 @@ TEST_F(ProjectFiles, ASaveStoppedAtAnyStepLeavesTheOldOrTheNewProjectWhole) {
         SCOPED_TRACE(c.step);
         changePixels(0x0F0F);
         ASSERT_TRUE(Save());
-        const SSeriesCopy previous = CopyOf(*m_pWindow->m_pExposureSeries);
+        const SSeriesCopy previous = CopyOf(*m_pWindow->exposureSeries());
         changePixels(0x3C3C);
-        const SSeriesCopy changed = CopyOf(*m_pWindow->m_pExposureSeries);
+        const SSeriesCopy changed = CopyOf(*m_pWindow->exposureSeries());
         stopAt(c.step);
         EXPECT_FALSE(Save());
         // Cut off again before the open: the copy the project file names survives this save too.
@@ -411,7 +411,7 @@ TEST_F(ProjectFiles, ASaveStoppedAtAnyStepLeavesTheOldOrTheNewProjectWhole) {
     // A save that runs through replaces the project and leaves nothing beside it.
     changePixels(0x1111);
     ASSERT_TRUE(Save());
-    const SSeriesCopy last = CopyOf(*m_pWindow->m_pExposureSeries);
+    const SSeriesCopy last = CopyOf(*m_pWindow->exposureSeries());
     ProjectFolders::WaitForAllRemovals();
     EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
     expectOpens(last);
@@ -452,7 +452,7 @@ TEST_F(ProjectFiles, ADamagedLutIsToldAndTheProjectStillOpens) {
     WriteFile(m_sData + "/lut.cube", "LUT_3D_SIZE 2\n0 0 0\n1 0 x\n");
     ASSERT_TRUE(Reopen());
     GUI::SetMessageBoxRunner(nullptr);
-    EXPECT_EQ(m_pWindow->m_pExposureSeries->Count(), kProjCount);
+    EXPECT_EQ(m_pWindow->exposureSeries()->Count(), kProjCount);
     EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
     ASSERT_EQ(s_lutMessages.size(), 1);
     EXPECT_TRUE(s_lutMessages[0].contains("LUT")) << s_lutMessages[0].toStdString();
@@ -515,11 +515,11 @@ TEST_F(ProjectFiles, VersionsAboveThisProgramAreRefused) {
         EXPECT_EQ(m_pWindow->projectFiles().read(), c.loads);
         if (c.loads) {
             EXPECT_TRUE(answerer.m_Texts.isEmpty());
-            EXPECT_NE(m_pWindow->m_pExposureSeries, nullptr);
+            EXPECT_NE(m_pWindow->exposureSeries(), nullptr);
             EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
         } else {
             EXPECT_EQ(answerer.m_Texts, QStringList(QString::fromUtf8(c.message)));
-            EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+            EXPECT_EQ(m_pWindow->exposureSeries(), nullptr);
             EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
         }
     }
@@ -559,7 +559,7 @@ TEST_F(ProjectFiles, DamagedOrIncompleteProjectsGiveAClearError) {
         EXPECT_FALSE(m_pWindow->projectFiles().read());
         ASSERT_EQ(answerer.m_Texts.size(), 1);
         EXPECT_TRUE(answerer.m_Texts[0].startsWith(QString::fromUtf8(c.message))) << answerer.m_Texts[0].toStdString();
-        EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+        EXPECT_EQ(m_pWindow->exposureSeries(), nullptr);
         EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
         EXPECT_FALSE(m_pWindow->projectFiles().lastError().isEmpty());
     }
@@ -624,8 +624,8 @@ TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtE
     OpenSeries();
     ASSERT_TRUE(Save());
     EXPECT_EQ(ProjectFolders::PendingRemovals(), 0);  // nothing was replaced
-    m_pWindow->m_pExposureSeries->m_vecExposures[0]->m_pImage[7] ^= 0x1234;
-    const SSeriesCopy saved = CopyOf(*m_pWindow->m_pExposureSeries);
+    m_pWindow->exposureSeries()->m_vecExposures[0]->m_pImage[7] ^= 0x1234;
+    const SSeriesCopy saved = CopyOf(*m_pWindow->exposureSeries());
 
     // The save returns while the previous data is still being removed.
     m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
@@ -653,7 +653,7 @@ TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtE
 
     // The project reads back from its own data folder.
     ASSERT_TRUE(Reopen());
-    const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
+    const SSeriesCopy after = CopyOf(*m_pWindow->exposureSeries());
     ASSERT_EQ(after.images.size(), size_t(kProjCount));
     for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
 
@@ -670,7 +670,7 @@ TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtE
 TEST_F(ProjectFiles, LeftoversOfACutOffSaveAreNeverReadAndTheNextSaveClearsThem) {
     OpenSeries();
     ASSERT_TRUE(Save());
-    const SSeriesCopy saved = CopyOf(*m_pWindow->m_pExposureSeries);
+    const SSeriesCopy saved = CopyOf(*m_pWindow->exposureSeries());
     // A removal cut off by a crash: part of an older data folder with other pixels, an undo copy.
     const QString discarded = m_Dir.path() + "/.my project.lumoradata.removing";
     ASSERT_TRUE(ProjectFolders::CopyDir(m_sData, discarded, true));
@@ -679,7 +679,7 @@ TEST_F(ProjectFiles, LeftoversOfACutOffSaveAreNeverReadAndTheNextSaveClearsThem)
     WriteFile(discarded + "/timeline.ini", "[General]\nundolevel=0\n");
 
     ASSERT_TRUE(Reopen());
-    const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
+    const SSeriesCopy after = CopyOf(*m_pWindow->exposureSeries());
     ASSERT_EQ(after.images.size(), size_t(kProjCount));
     for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
     EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
@@ -725,9 +725,9 @@ TEST_F(ProjectFiles, RecoveryCopyKeepsTheUsersProjectPath) {
 TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     OpenSeries();
     m_pWindow->projectFiles().setPath(m_sPath);
-    m_pWindow->m_bExampleProject = true;
-    m_pWindow->m_sPluginType = "FILTER";
-    m_pWindow->m_sExportPath = "/tmp/export";
+    m_pWindow->documentState().exampleProject = true;
+    m_pWindow->startupFacts().pluginType = "FILTER";
+    m_pWindow->sessionPaths().exportFolder = "/tmp/export";
     m_pWindow->undoPoints().setLevel(3);
     m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     // The crop window holds settings of the old project.
@@ -765,14 +765,14 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     EXPECT_EQ(StandInResetLog(),
               QStringList({"CStencilPainter::Reset", "CSequencePlayer::Reset",
                            "CSelectivePainter::Clear", "CColorModule::Clear", "CRawModule::Clear"}));
-    EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+    EXPECT_EQ(m_pWindow->exposureSeries(), nullptr);
     EXPECT_TRUE(m_pWindow->findChild<CCropWindow*>("crop_window")->WorkingData().strText.isEmpty());
     EXPECT_EQ(m_pWindow->findChild<CCropWindow*>("crop_window")->WorkingData().iHelperLines, 0);
     EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
-    EXPECT_FALSE(m_pWindow->m_bExampleProject);
-    EXPECT_TRUE(m_pWindow->m_sPluginType.isEmpty());
-    EXPECT_TRUE(m_pWindow->m_sExportPath.isEmpty());
-    EXPECT_EQ(m_pWindow->importApplication(), QString("none"));
+    EXPECT_FALSE(m_pWindow->documentState().exampleProject);
+    EXPECT_TRUE(m_pWindow->startupFacts().pluginType.isEmpty());
+    EXPECT_TRUE(m_pWindow->sessionPaths().exportFolder.isEmpty());
+    EXPECT_EQ(m_pWindow->startupFacts().importApplication, QString("none"));
     EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
     // The EXIF dock's sections are back to their first expansion.
     for (int k = 1; k <= HDRExifDockwidget::kSections; ++k)
@@ -837,18 +837,18 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
         SCOPED_TRACE(c.name);
         QFile::remove(m_sPath);
         QDir(m_sData).removeRecursively();
-        m_pWindow->m_fnSaveQuestion = nullptr;
+        m_pWindow->standIns().setSaveQuestion(nullptr);
         m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
         m_pWindow->resetProject();
         OpenSeries();
         m_pWindow->projectFiles().setPath(m_sPath);
-        m_pWindow->m_sVideoFilePath = "/videos/a.mp4";
-        m_pWindow->m_bVideoIsLoaded = true;
+        m_pWindow->documentState().videoFilePath = "/videos/a.mp4";
+        m_pWindow->documentState().videoIsLoaded = true;
         int asked = 0;
-        m_pWindow->m_fnSaveQuestion = [&] {
+        m_pWindow->standIns().setSaveQuestion([&] {
             ++asked;
             return c.answer;
-        };
+        });
         m_pWindow->projectFiles().setWriteCheck([&](const QString&) { return !c.failSave; });
         // A save that fails is told in a box of the window.
         static QStringList s_told;
@@ -859,17 +859,17 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
         EXPECT_EQ(s_told.size(), c.failSave ? 1 : 0) << s_told.join('|').toStdString();
         m_pWindow->projectFiles().setWriteCheck(nullptr);
         EXPECT_EQ(asked, 1);
-        EXPECT_EQ(m_pWindow->m_pExposureSeries == nullptr, c.resets);
+        EXPECT_EQ(m_pWindow->exposureSeries() == nullptr, c.resets);
         EXPECT_EQ(QFileInfo::exists(m_sPath), c.written);
         if (c.written) {
             EXPECT_TRUE(QSettings(m_sPath, QSettings::IniFormat).value("VideoIsLoaded").toBool());
         }
         if (!c.resets) {
-            EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString("/videos/a.mp4"));
+            EXPECT_EQ(m_pWindow->documentState().videoFilePath, QString("/videos/a.mp4"));
             EXPECT_EQ(m_pWindow->projectFiles().path(), m_sPath);
         }
     }
-    m_pWindow->m_fnSaveQuestion = nullptr;
+    m_pWindow->standIns().setSaveQuestion(nullptr);
 }
 
 // ---- Folder functions ----------------------------------------------------------------------
@@ -1014,7 +1014,7 @@ TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
         m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
         m_pWindow->resetProject();
         OpenSeries();
-        CExposureSeries* work = m_pWindow->m_pExposureSeries;
+        CExposureSeries* work = m_pWindow->exposureSeries();
         const u16 first = work->m_vecExposures[0]->m_pImage[0];
         m_pWindow->projectFiles().setPath(m_Dir.path() + "/other work.lumoraProject");
         m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), true);
@@ -1023,7 +1023,7 @@ TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
         ASSERT_EQ(answerer.m_Texts.size(), 1);
         EXPECT_TRUE(answerer.m_Texts[0].startsWith(QString::fromUtf8("Projektdatei ist beschädigt.")))
             << answerer.m_Texts[0].toStdString();
-        EXPECT_EQ(m_pWindow->m_pExposureSeries, work);
+        EXPECT_EQ(m_pWindow->exposureSeries(), work);
         EXPECT_EQ(work->Count(), kProjCount);
         EXPECT_EQ(work->m_vecExposures[0]->m_pImage[0], first);
         EXPECT_EQ(m_pWindow->projectFiles().path(), m_Dir.path() + "/other work.lumoraProject");
@@ -1037,6 +1037,6 @@ TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
     ASSERT_TRUE(Save());
     m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAct"), false);
     m_pWindow->openProject(m_sPath);
-    ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-    EXPECT_EQ(m_pWindow->m_pExposureSeries->Count(), kProjCount);
+    ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
+    EXPECT_EQ(m_pWindow->exposureSeries()->Count(), kProjCount);
 }

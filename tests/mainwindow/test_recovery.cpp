@@ -142,14 +142,14 @@ TEST(RecoveryChild, TwoUndoPointsThenWaitsToBeKilled) {
     std::unique_ptr<HDRMainWindow> window = NewMainWindow();
     window->textures().setSystemTexturesLoaded();
     window->undoPoints().setMinimumFreeGB([] { return 0.0; });
-    window->m_pExposureSeries = RecoverySeries();
-    window->m_pExposureSeries->CalcHDRImage(true);
+    window->setExposureSeries(RecoverySeries());
+    window->exposureSeries()->CalcHDRImage(true);
     window->showWorkspaceAfterLoad(false, false);
-    RecoveryMarkState(window->m_pExposureSeries, 1000);
+    RecoveryMarkState(window->exposureSeries(), 1000);
     ASSERT_TRUE(window->saveUndoPoint());
-    RecoveryMarkState(window->m_pExposureSeries, 2000);
+    RecoveryMarkState(window->exposureSeries(), 2000);
     ASSERT_TRUE(window->saveUndoPoint());
-    RecoveryMarkState(window->m_pExposureSeries, 3000);
+    RecoveryMarkState(window->exposureSeries(), 3000);
     std::cout << "two undo points saved" << std::endl;
     for (;;) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1000);
 }
@@ -159,9 +159,9 @@ TEST_F(Recovery, KilledRunOffersItsNewestUndoPointAtTheNextStart) {
     m_pWindow = NewMainWindow();
     ASSERT_EQ(m_Messages, QStringList{kRecoveryQuestion});
     // The newest point (the second) is loaded, as work without a project path.
-    ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-    EXPECT_EQ(m_pWindow->m_pExposureSeries->m_iWidth, kRecoveryWidth);
-    EXPECT_TRUE(RecoveryStateIs(m_pWindow->m_pExposureSeries, 2000));
+    ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
+    EXPECT_EQ(m_pWindow->exposureSeries()->m_iWidth, kRecoveryWidth);
+    EXPECT_TRUE(RecoveryStateIs(m_pWindow->exposureSeries(), 2000));
     EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
     EXPECT_TRUE(m_pWindow->actionByName("saveProjectAct")->isEnabled());
     EXPECT_EQ(m_pWindow->undoPoints().level(), -1);
@@ -171,7 +171,7 @@ TEST_F(Recovery, KilledRunOffersItsNewestUndoPointAtTheNextStart) {
     m_Messages.clear();
     m_pWindow = NewMainWindow();
     EXPECT_EQ(m_Messages, QStringList());
-    EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+    EXPECT_EQ(m_pWindow->exposureSeries(), nullptr);
 }
 
 TEST_F(Recovery, DecliningStartsEmptyAndRemovesWhatWasLeft) {
@@ -179,7 +179,7 @@ TEST_F(Recovery, DecliningStartsEmptyAndRemovesWhatWasLeft) {
     s_recoveryAnswerYes = false;
     m_pWindow = NewMainWindow();
     EXPECT_EQ(m_Messages, QStringList{kRecoveryQuestion});
-    EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+    EXPECT_EQ(m_pWindow->exposureSeries(), nullptr);
     EXPECT_EQ(undoFoldersLeft(), QStringList());
 }
 
@@ -189,18 +189,18 @@ TEST_F(Recovery, IncompletePointsAreSkippedAndTheRecoveryProjectComesFirst) {
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
         m_pWindow->undoPoints().setMinimumFreeGB([] { return 0.0; });
-        m_pWindow->m_pExposureSeries = RecoverySeries();
-        m_pWindow->m_pExposureSeries->CalcHDRImage(true);
+        m_pWindow->setExposureSeries(RecoverySeries());
+        m_pWindow->exposureSeries()->CalcHDRImage(true);
         m_pWindow->showWorkspaceAfterLoad(false, false);
-        RecoveryMarkState(m_pWindow->m_pExposureSeries, 500);
+        RecoveryMarkState(m_pWindow->exposureSeries(), 500);
         ASSERT_TRUE(m_pWindow->saveUndoPoint());
-        RecoveryMarkState(m_pWindow->m_pExposureSeries, 600);
+        RecoveryMarkState(m_pWindow->exposureSeries(), 600);
         ASSERT_TRUE(m_pWindow->saveUndoPoint());
         EXPECT_EQ(m_pWindow->recoveryOffer().candidate(), SettingsFolder() + "temp1/undo.lumoraProject");
         ASSERT_TRUE(QFile::remove(SettingsFolder() + "temp1/undo.lumoraProject"));
         EXPECT_EQ(m_pWindow->recoveryOffer().candidate(), SettingsFolder() + "temp0/undo.lumoraProject");
         // The recovery project, written at a fatal error, is the newer state.
-        RecoveryMarkState(m_pWindow->m_pExposureSeries, 700);
+        RecoveryMarkState(m_pWindow->exposureSeries(), 700);
         m_pWindow->enableAction(m_pWindow->actionByName("saveProjectAsAct"), true);
         ASSERT_TRUE(m_pWindow->saveRecoveryProject(SettingsFolder() + "Recover.lumoraProject"));
         EXPECT_EQ(m_pWindow->recoveryOffer().candidate(), SettingsFolder() + "Recover.lumoraProject");
@@ -209,10 +209,10 @@ TEST_F(Recovery, IncompletePointsAreSkippedAndTheRecoveryProjectComesFirst) {
     }
     m_pWindow = NewMainWindow();
     EXPECT_EQ(m_Messages, QStringList{kRecoveryQuestion});
-    ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-    ASSERT_GT(m_pWindow->m_pExposureSeries->Count(), 0);
-    EXPECT_TRUE(RecoveryStateIs(m_pWindow->m_pExposureSeries, 700, 20))
-        << m_pWindow->m_pExposureSeries->m_vecExposures[0]->m_pImage[0];
+    ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
+    ASSERT_GT(m_pWindow->exposureSeries()->Count(), 0);
+    EXPECT_TRUE(RecoveryStateIs(m_pWindow->exposureSeries(), 700, 20))
+        << m_pWindow->exposureSeries()->m_vecExposures[0]->m_pImage[0];
     EXPECT_TRUE(m_pWindow->projectFiles().path().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(SettingsFolder() + "Recover.lumoraProject"));
     EXPECT_FALSE(QFileInfo::exists(SettingsFolder() + "Recover.lumoradata"));

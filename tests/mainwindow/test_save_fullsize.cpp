@@ -89,8 +89,8 @@ protected:
         ASSERT_TRUE(FreeImage_Save(FIF_TIFF, bitmap, QFile::encodeName(photo).constData(), 0));
         FreeImage_Unload(bitmap);
         m_pWindow->loadImage(photo);
-        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-        ASSERT_EQ(m_pWindow->m_pExposureSeries->m_iWidth, kFullSizeWidth);
+        ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
+        ASSERT_EQ(m_pWindow->exposureSeries()->m_iWidth, kFullSizeWidth);
     }
     void TearDown() override {
         m_pWindow.reset();
@@ -108,7 +108,7 @@ protected:
 }  // namespace
 
 TEST_F(SaveFullSize, APreviewModeSaveIsComputedAgainAtFullSize) {
-    CExposureSeries* series = m_pWindow->m_pExposureSeries;
+    CExposureSeries* series = m_pWindow->exposureSeries();
     // The reference: saved with the preview mode off.
     m_pWindow->setPreviewModeForSave(false);
     ASSERT_FALSE(previewMode());
@@ -178,10 +178,10 @@ TEST_F(SaveFullSize, TheRawModuleSavesAnUndoPointFirstWhenTheOptionsSaySo) {
     m_pWindow->undoPoints().setMinimumFreeGB([] { return 0.0; });
     int runs = 0;
     int levelWhenRun = -2;
-    m_pWindow->m_fnRunRawModule = [&] {
+    m_pWindow->standIns().setRawModuleRun([&] {
         ++runs;
         levelWhenRun = m_pWindow->undoPoints().level();
-    };
+    });
     // Off by default: the module opens without a point.
     m_pWindow->rawModule();
     EXPECT_EQ(runs, 1);
@@ -224,14 +224,14 @@ TEST(SaveAfterLoad, TheFileIsThePictureUntilAPresetIsChosenThenTheShownResult) {
         ASSERT_TRUE(FreeImage_Save(FIF_TIFF, bitmap, QFile::encodeName(photo).constData(), 0));
         FreeImage_Unload(bitmap);
         window->loadImage(photo);
-        ASSERT_NE(window->m_pExposureSeries, nullptr);
+        ASSERT_NE(window->exposureSeries(), nullptr);
         ASSERT_TRUE(window->isPostProcessingMode());
         // The picture as the series holds it (the load may widen it to its working size), top
         // row first as the file stores it.
-        width = window->m_pExposureSeries->WorkingWidth();
-        height = window->m_pExposureSeries->WorkingHeight();
+        width = window->exposureSeries()->WorkingWidth();
+        height = window->exposureSeries()->WorkingHeight();
         SFullSizePicture source;
-        const u16* loaded = window->m_pExposureSeries->WorkingImage();
+        const u16* loaded = window->exposureSeries()->WorkingImage();
         ASSERT_NE(loaded, nullptr);
         for (int y = height - 1; y >= 0; --y)
             source.pixels.insert(source.pixels.end(), loaded + size_t(y) * width * 3, loaded + size_t(y + 1) * width * 3);
@@ -265,7 +265,7 @@ TEST(SaveAfterLoad, TheFileIsThePictureUntilAPresetIsChosenThenTheShownResult) {
         ASSERT_NE(tile, nullptr);
         tile->setHighlighted(true);
         emit presets->updatePostProcessing(tile->postProcessing(), tile);
-        ASSERT_EQ(window->m_pPostProcessing, tile->postProcessing());
+        ASSERT_EQ(window->appliedPostProcessing(), tile->postProcessing());
         const std::vector<u16> shown = shownPicture();
         ASSERT_FALSE(shown.empty());
         EXPECT_FALSE(shown == source.pixels) << "the preset left the picture unchanged";

@@ -80,7 +80,7 @@ protected:
         GUI::SetMessageBoxRunner([](QMessageBox& box) { s_messages->append(box.text()); });
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
-        m_pWindow->m_fnCloseAfterHandBack = [this] { ++m_iClosed; };
+        m_pWindow->standIns().setCloseAfterHandBack([this] { ++m_iClosed; });
         // A photograph of 640 x 520 opened as a user would.
         m_sPhoto = m_Dir.filePath("photos/Sunset at the lake.jpg");
         QDir().mkpath(m_Dir.filePath("photos"));
@@ -96,9 +96,9 @@ protected:
         ASSERT_TRUE(FreeImage_Save(FIF_JPEG, bitmap, QFile::encodeName(m_sPhoto).constData(), 0));
         FreeImage_Unload(bitmap);
         m_pWindow->loadImage(m_sPhoto);
-        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-        m_iWidth = m_pWindow->m_pExposureSeries->WorkingWidth();
-        m_iHeight = m_pWindow->m_pExposureSeries->WorkingHeight();
+        ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
+        m_iWidth = m_pWindow->exposureSeries()->WorkingWidth();
+        m_iHeight = m_pWindow->exposureSeries()->WorkingHeight();
         ASSERT_GT(m_iWidth, 0);
     }
     void TearDown() override {
@@ -180,13 +180,13 @@ TEST_F(SaveResult, FormatsAreWrittenAndRemembered) {
 TEST_F(SaveResult, TheDialogPathIsRememberedAndACancelWritesNothing) {
     const QString chosen = m_Dir.filePath("chosen folder/result.tiff");
     QDir().mkpath(m_Dir.filePath("chosen folder"));
-    m_pWindow->m_fnSaveDialog = [&] { return chosen; };
+    m_pWindow->standIns().setResultSaveDialog([&] { return chosen; });
     EXPECT_TRUE(m_pWindow->saveResultImage());
     EXPECT_TRUE(QFileInfo::exists(chosen));
     EXPECT_EQ(m_pWindow->getLastSaveValue("lastDialogPath"), m_Dir.filePath("chosen folder"));
     EXPECT_EQ(LastFormat(), "2");
 
-    m_pWindow->m_fnSaveDialog = [] { return QString(); };
+    m_pWindow->standIns().setResultSaveDialog([] { return QString(); });
     EXPECT_FALSE(m_pWindow->saveResultImage());
     EXPECT_EQ(LastFormat(), "2");
 }
@@ -195,13 +195,13 @@ TEST_F(SaveResult, TheDialogPathIsRememberedAndACancelWritesNothing) {
 // dialog (here the preselected, remembered one; JPEG without a memory).
 TEST_F(SaveResult, ANameWithoutEndingTakesTheDialogsType) {
     QDir().mkpath(m_Dir.filePath("typed"));
-    m_pWindow->m_fnSaveDialog = [&] { return m_Dir.filePath("typed/result"); };
+    m_pWindow->standIns().setResultSaveDialog([&] { return m_Dir.filePath("typed/result"); });
     ASSERT_TRUE(m_pWindow->saveResultImage());
     EXPECT_EQ(SaveReadBack(m_Dir.filePath("typed/result.jpg")).type, FIT_BITMAP);
     EXPECT_EQ(LastFormat(), "1");
 
     QSettings(SettingsFolder() + "lastsaveformat.ini", QSettings::IniFormat).setValue("lastSavedFormat", 2);
-    m_pWindow->m_fnSaveDialog = [&] { return m_Dir.filePath("typed/second"); };
+    m_pWindow->standIns().setResultSaveDialog([&] { return m_Dir.filePath("typed/second"); });
     ASSERT_TRUE(m_pWindow->saveResultImage());
     EXPECT_EQ(SaveReadBack(m_Dir.filePath("typed/second.tiff")).type, FIT_RGB16);
     EXPECT_EQ(QDir(m_Dir.filePath("typed")).entryList(QDir::Files | QDir::Hidden),
@@ -215,7 +215,7 @@ TEST_F(SaveResult, TheSaveActionIsEnabledWithAPicture) {
     ASSERT_NE(save, nullptr);
     EXPECT_TRUE(save->isEnabled());
     const QString chosen = m_Dir.filePath("by the menu.tiff");
-    m_pWindow->m_fnSaveDialog = [&] { return chosen; };
+    m_pWindow->standIns().setResultSaveDialog([&] { return chosen; });
     save->trigger();
     EXPECT_EQ(SaveReadBack(chosen).width, m_iWidth);
 }
@@ -359,10 +359,10 @@ TEST_F(SaveResult, TheFilterHostGetsItsFileBackAndOnlyThenTheProgramEnds) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("the plug-in's old file");
     }
-    m_pWindow->m_sPluginType = "FILTER";
-    m_pWindow->m_sImportApplication = "Photoshop";
-    m_pWindow->m_sExportPath = exchange;
-    m_pWindow->m_sExportImage = "Holiday_Processed.ppm";
+    m_pWindow->startupFacts().pluginType = "FILTER";
+    m_pWindow->startupFacts().importApplication = "Photoshop";
+    m_pWindow->sessionPaths().exportFolder = exchange;
+    m_pWindow->sessionPaths().exportImage = "Holiday_Processed.ppm";
     MP_UI_SetSaveQuery(1);
     m_pWindow->exportToHostApplication();
     EXPECT_EQ(m_iClosed, 1);
@@ -377,14 +377,14 @@ TEST_F(SaveResult, TheFilterHostGetsItsFileBackAndOnlyThenTheProgramEnds) {
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
 
     // A file that cannot be written: an error, and the program stays.
-    m_pWindow->m_sExportPath = m_Dir.filePath("gone");
+    m_pWindow->sessionPaths().exportFolder = m_Dir.filePath("gone");
     m_pWindow->exportToHostApplication();
     EXPECT_EQ(m_iClosed, 1);
     EXPECT_EQ(m_Messages.size(), 1);
 
     // Another host or none: nothing happens.
     m_Messages.clear();
-    m_pWindow->m_sImportApplication = "FILTER";
+    m_pWindow->startupFacts().importApplication = "FILTER";
     m_pWindow->exportToHostApplication();
     EXPECT_EQ(m_iClosed, 1);
     EXPECT_TRUE(m_Messages.isEmpty());

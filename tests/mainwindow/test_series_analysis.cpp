@@ -218,8 +218,8 @@ TEST(SeriesAnalysisWindow, AnalysisDeactivatesTheProblemExposures) {
     series->m_vecExposures.append(AnalysisExposure(w, h, 65000, false, "bright.tif"));
     series->m_vecExposures[1]->m_bMaster = true;
     series->m_pMasterExposure = series->m_vecExposures[1];
-    CExposureSeries* saved = window->m_pExposureSeries;
-    window->m_pExposureSeries = series;
+    CExposureSeries* saved = window->exposureSeries();
+    window->setExposureSeries(series);
     AppStateSingleton()->m_bPreviewMode = true;
 
     AnswerWith({"Schließen"});
@@ -235,7 +235,7 @@ TEST(SeriesAnalysisWindow, AnalysisDeactivatesTheProblemExposures) {
     EXPECT_TRUE(AppStateSingleton()->m_bPreviewMode);
     GUI::SetMessageBoxRunner(nullptr);
 
-    window->m_pExposureSeries = saved;
+    window->setExposureSeries(saved);
     delete series;
     MainWindowTest::CloseAndDestroy(window);
 }
@@ -255,11 +255,11 @@ TEST(SeriesAnalysisWindow, SignificanceRemovesTheUnusedExposure) {
         series->m_vecExposures.append(e);
     }
     series->m_pMasterExposure = series->m_vecExposures[0];
-    CExposureSeries* saved = window->m_pExposureSeries;
-    window->m_pExposureSeries = series;
+    CExposureSeries* saved = window->exposureSeries();
+    window->setExposureSeries(series);
     AppStateSingleton()->m_bPreviewMode = true;
     QStringList loaded;
-    window->m_fnLoadExposureFiles = [&](const QStringList& files) { loaded = files; };
+    window->standIns().setLoadExposureFiles([&](const QStringList& files) { loaded = files; });
     const int saveQuery = MP_UI_GetSaveQuery();
 
     // Cancelled at the method question, then at the confirmation: nothing removed.
@@ -277,7 +277,7 @@ TEST(SeriesAnalysisWindow, SignificanceRemovesTheUnusedExposure) {
     EXPECT_EQ(loaded, QStringList({"/nonexistent/e4.tif", "/nonexistent/e3.tif", "/nonexistent/e1.tif"}));
     EXPECT_EQ(MP_UI_GetSaveQuery(), saveQuery);
 
-    window->m_pExposureSeries = saved;
+    window->setExposureSeries(saved);
     delete series;
     MainWindowTest::CloseAndDestroy(window);
 }

@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(WriteCommandsTiff(path, kWidth, kHeight));
         AppStateSingleton()->m_bRealTimeMode = true;
         window->loadImage(path);
-        series = window->m_pExposureSeries;
+        series = window->exposureSeries();
         ASSERT_NE(series, nullptr);
         ASSERT_EQ(series->Count(), 1);
         // The loader brings small pictures up to its minimum size, the aspect kept.
@@ -86,7 +86,7 @@ protected:
         window->setDockMode(1);
     }
     void TearDown() override {
-        window->m_sPluginType.clear();
+        window->startupFacts().pluginType.clear();
         MainWindowTest::CloseAndDestroy(window);
         GUI::SetMessageBoxRunner(nullptr);
         SetProgressDisplayQuery(nullptr);
@@ -148,10 +148,10 @@ TEST_F(SeriesCommands, EveryNthAndAllAndReverse) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
         window->setDockMode(3);
-        const quint64 merges = window->m_uMergeCount;
+        const quint64 merges = window->mergeCount();
         window->activateEveryNthExposure(c.n);
         EXPECT_EQ(ActiveFlags(), c.active);
-        EXPECT_EQ(window->m_uMergeCount, merges + 1);
+        EXPECT_EQ(window->mergeCount(), merges + 1);
         EXPECT_TRUE(window->isSeriesDockShown());
     }
     window->activateEveryNthExposure(3);
@@ -168,11 +168,11 @@ TEST_F(SeriesCommands, EveryNthAndAllAndReverse) {
 // One exposure: the order stays, yet the series is merged again.
 TEST_F(SeriesCommands, ReverseOfOneExposureStillMerges) {
     CExposure* only = series->m_vecExposures[0];
-    const quint64 merges = window->m_uMergeCount;
+    const quint64 merges = window->mergeCount();
     window->reverseExposureOrder();
     ASSERT_EQ(series->Count(), 1);
     EXPECT_EQ(series->m_vecExposures[0], only);
-    EXPECT_EQ(window->m_uMergeCount, merges + 1);
+    EXPECT_EQ(window->mergeCount(), merges + 1);
 }
 
 // The four geometry commands transform every exposure and the painter's masks, count their
@@ -206,18 +206,18 @@ TEST_F(SeriesCommands, GeometryCountersAndFilterModeRefusal) {
         {"mirror, filter", &HDRMainWindow::Mirror, "m_iHMirrorClicked", "CSelectivePainter::Mirror", true, false, false,
          mirror},
     };
-    HDRStatistic* statistic = window->m_pHDRStatistic;
+    HDRStatistic* statistic = window->usageStatistic();
     ASSERT_NE(statistic, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->m_sPluginType = c.filterMode ? "FILTER" : "";
+        window->startupFacts().pluginType = c.filterMode ? "FILTER" : "";
         boxes.clear();
         StandInResetLog().clear();
         CExposure* last = series->m_vecExposures.last();
         const int w = last->m_iWidth, h = last->m_iHeight;
         const std::vector<u16> before(last->m_pImage, last->m_pImage + size_t(w) * h * 3);
         const int counted = statistic->Value(c.counter);
-        const quint64 merges = window->m_uMergeCount;
+        const quint64 merges = window->mergeCount();
 
         (window.get()->*c.command)();
 
@@ -225,14 +225,14 @@ TEST_F(SeriesCommands, GeometryCountersAndFilterModeRefusal) {
             ASSERT_EQ(boxes.size(), 1);
             EXPECT_TRUE(boxes[0].contains("Filter-Plugin-Modus"));
             EXPECT_EQ(statistic->Value(c.counter), counted);
-            EXPECT_EQ(window->m_uMergeCount, merges);
+            EXPECT_EQ(window->mergeCount(), merges);
             EXPECT_TRUE(StandInResetLog().isEmpty());
             EXPECT_EQ(std::vector<u16>(last->m_pImage, last->m_pImage + size_t(w) * h * 3), before);
             continue;
         }
         EXPECT_TRUE(boxes.isEmpty());
         EXPECT_EQ(statistic->Value(c.counter), counted + 1);
-        EXPECT_EQ(window->m_uMergeCount, merges + 1);
+        EXPECT_EQ(window->mergeCount(), merges + 1);
         EXPECT_EQ(StandInResetLog(), QStringList{c.painter});
         const int nw = c.swapsSides ? h : w, nh = c.swapsSides ? w : h;
         for (const CExposure* e : series->m_vecExposures) ASSERT_EQ(QSize(e->m_iWidth, e->m_iHeight), QSize(nw, nh));
@@ -260,20 +260,20 @@ TEST_F(SeriesCommands, ExposureSwitchesAndValues) {
         SCOPED_TRACE(c.realTime);
         AppStateSingleton()->m_bRealTimeMode = c.realTime;
         MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->setRefreshEnabled(false);
-        const quint64 merges = window->m_uMergeCount;
+        const quint64 merges = window->mergeCount();
         window->activateExposure(third, c.active);
         EXPECT_EQ(third->m_bActive, c.active);
-        EXPECT_EQ(window->m_uMergeCount, merges + (c.merged ? 1 : 0));
+        EXPECT_EQ(window->mergeCount(), merges + (c.merged ? 1 : 0));
         EXPECT_EQ(MainWindowTest::WindowPart<HDRImagePreview>(*window, "imagePreview")->isRefreshEnabled(), c.refresh);
         EXPECT_TRUE(window->isSeriesDockShown());
     }
     AppStateSingleton()->m_bRealTimeMode = true;
-    const quint64 merges = window->m_uMergeCount;
+    const quint64 merges = window->mergeCount();
     window->synExposureValueChanged(third, third->m_fExposureValue);
-    EXPECT_EQ(window->m_uMergeCount, merges);
+    EXPECT_EQ(window->mergeCount(), merges);
     window->synExposureValueChanged(third, 0.9f);
     EXPECT_FLOAT_EQ(third->m_fExposureValue, 0.9f);
-    EXPECT_EQ(window->m_uMergeCount, merges + 1);
+    EXPECT_EQ(window->mergeCount(), merges + 1);
     // Null exposures are ignored.
     window->activateExposure(nullptr, false);
     window->deleteExposure(nullptr);
@@ -294,7 +294,7 @@ TEST_F(SeriesCommands, PostProcessingActionStaysChecked) {
     window->editExposureLatitude();
     EXPECT_TRUE(window->isSeriesDockShown());
     EXPECT_FALSE(window->actionByName("postProcessingAct")->isChecked());
-    EXPECT_EQ(window->m_pPostProcessing, nullptr);
+    EXPECT_EQ(window->appliedPostProcessing(), nullptr);
     EXPECT_EQ(MP_UI_GetEditMode(), 1);
 }
 
@@ -367,9 +367,9 @@ TEST_F(SeriesCommands, AccessorsNeverHandOutAStaleResult) {
     window->setDockMode(3);
     EXPECT_NE(window->getPostProcessedImage(w, h), nullptr);
     CPostProcessing other;
-    window->m_pPostProcessing = &other;
+    window->setAppliedPostProcessing(&other);
     EXPECT_EQ(window->getPostProcessedImage(w, h), nullptr);
-    window->m_pPostProcessing = nullptr;
+    window->setAppliedPostProcessing(nullptr);
     EXPECT_EQ(window->getCurrentImage(w, h), series->WorkingImage());
 }
 
@@ -392,8 +392,8 @@ TEST_F(SeriesCommands, ProgressDelayBySize) {
     series->m_iHeight = height;
     MP_UI_SetPreviewSize(limit);
     AppStateSingleton()->m_bPreviewMode = preview;
-    CExposureSeries* kept = window->m_pExposureSeries;
-    window->m_pExposureSeries = nullptr;
+    CExposureSeries* kept = window->exposureSeries();
+    window->setExposureSeries(nullptr);
     EXPECT_EQ(window->getProgressDelay(), 0);
-    window->m_pExposureSeries = kept;
+    window->setExposureSeries(kept);
 }

@@ -61,10 +61,10 @@ TEST_F(SettingsChecks, StyleValuesAreCheckedAndTheFileRepaired) {
         if (row.logged) {
             EXPECT_NE(log.find(row.logged), std::string::npos) << log;
         }
-        EXPECT_EQ(window->m_iStyleCode, row.code);
-        EXPECT_EQ(window->m_iStyleColor, row.color);
-        EXPECT_EQ(window->m_iStyleFontSize, row.fontSize);
-        EXPECT_EQ(window->m_sStyleFontFamily, row.family);
+        EXPECT_EQ(window->styleSettings().code, row.code);
+        EXPECT_EQ(window->styleSettings().color, row.color);
+        EXPECT_EQ(window->styleSettings().fontSize, row.fontSize);
+        EXPECT_EQ(window->styleSettings().fontFamily, row.family);
         window.reset();
         const QByteArray written = ReadFile(Settings("stylecode.ini"));
         EXPECT_FALSE(written.contains("unknownkey")) << written.toStdString();
@@ -78,7 +78,7 @@ TEST_F(SettingsChecks, StyleValuesAreCheckedAndTheFileRepaired) {
     std::string log;
     auto window = NewMainWindow(&log);
     EXPECT_NE(log.find("stylefontfamily longer than 64 characters"), std::string::npos) << log;
-    EXPECT_TRUE(window->m_sStyleFontFamily.isEmpty());
+    EXPECT_TRUE(window->styleSettings().fontFamily.isEmpty());
     window->storeStyleSettings(99, 0x102030, false, 2, longName);
     EXPECT_LT(QFileInfo(Settings("stylecode.ini")).size(), 1000);
 }
@@ -112,7 +112,7 @@ TEST_F(SettingsChecks, StatisticFileOfGarbageOrHugeSizeIsRepaired) {
         if (row.setAside >= 0) {
             EXPECT_EQ(QFile::exists(Settings("statistic.ini.damaged")), row.setAside == 1);
         }
-        EXPECT_GE(window->m_pHDRStatistic->m_iProgramStarted, 1);
+        EXPECT_GE(window->usageStatistic()->m_iProgramStarted, 1);
 
         window.reset();
         EXPECT_LT(QFileInfo(Settings("statistic.ini")).size(), 8192);
@@ -122,7 +122,7 @@ TEST_F(SettingsChecks, StatisticFileOfGarbageOrHugeSizeIsRepaired) {
     ClearSettingsFolder();
     WriteFile(Settings("statistic.ini"), "[General]\nm_iWindowsResetted=7\nm_iProgramStarted=x\n");
     auto window = NewMainWindow();
-    EXPECT_EQ(window->m_pHDRStatistic->m_iWindowsResetted, 7);
+    EXPECT_EQ(window->usageStatistic()->m_iWindowsResetted, 7);
 }
 
 // A saved window state that does not check out gives the default layout, never a crash; one
@@ -248,7 +248,7 @@ TEST_F(SettingsChecks, FamilyFilesWithOutOfRangeNumbersAreRefused) {
     EXPECT_LT(timer.elapsed(), 10000);
     for (const char* file : {"huge.ini", "negative.ini", "version.ini"})
         EXPECT_NE(log.find(std::string(file) + " refused"), std::string::npos) << file << "\n" << log;
-    EXPECT_EQ(window->m_lSiblingDisplayNames, QStringList{"Sibling"});
+    EXPECT_EQ(window->siblingPrograms().displayNames, QStringList{"Sibling"});
     window.reset();
     QDir(folder).removeRecursively();
 }

@@ -183,7 +183,7 @@ TEST_F(StatisticTest, WindowShowsAFreshReportEachTimeAndScalesWithTheScreen) {
     EXPECT_TRUE(statisticWindow->textBrowser()->toPlainText().contains("Programmstarts: 1"));
     statisticWindow->exitButton()->click();
     EXPECT_FALSE(statisticWindow->isVisible());
-    window->m_pHDRStatistic->Count("m_iProgramStarted", 1);
+    window->usageStatistic()->Count("m_iProgramStarted", 1);
     statisticWindow->show();
     EXPECT_TRUE(statisticWindow->textBrowser()->toPlainText().contains("Programmstarts: 2"));
     statisticWindow->close();

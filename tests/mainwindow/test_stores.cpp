@@ -151,7 +151,7 @@ TEST_F(StoresTest, AddonDescriptions) {
     SAddonInformation info;
     info.accepted = true;
     info.status = 2;
-    m_pWindow->readAddonInformation(path, info);
+    ReadAddonInformation(path, info);
     EXPECT_EQ(info.name, "Textures One");
     EXPECT_FALSE(info.accepted);
     EXPECT_FALSE(info.textures_2d || info.textures_3d || info.textures_lum || info.textures_li || info.textures_nat ||
@@ -166,20 +166,20 @@ TEST_F(StoresTest, AddonDescriptions) {
 
     WriteFile(path, "[Addon]\nname=Full\ntextures_li=true\nppxml=pp.xml\npresets=p.ini\nfamily=6\nmajorversion=4\n"
                     "minorversion=33\nbuildversion=3822\nhash=77\naddonversion=2\n");
-    m_pWindow->readAddonInformation(path, info);
+    ReadAddonInformation(path, info);
     EXPECT_TRUE(info.textures_li);
     EXPECT_EQ(info.ppxml, "pp.xml");
     EXPECT_EQ(info.presets, "p.ini");
     EXPECT_EQ(info.family, 6);
     EXPECT_EQ(info.buildversion, 3822);
     EXPECT_EQ(info.hash, 77);
-    m_pWindow->readAddonInformation(SettingsFolder() + "missing.qvaddon", info);
+    ReadAddonInformation(SettingsFolder() + "missing.qvaddon", info);
     EXPECT_EQ(info.name, "");
     EXPECT_EQ(info.family, -1);
 
-    m_pWindow->m_AddonInformation[5].accepted = true;
-    m_pWindow->m_AddonInformation[5].ppxml = "a.xml";
-    m_pWindow->m_AddonInformation[5].presets = "b.ini";
+    m_pWindow->addonInformation(5).accepted = true;
+    m_pWindow->addonInformation(5).ppxml = "a.xml";
+    m_pWindow->addonInformation(5).presets = "b.ini";
     EXPECT_TRUE(m_pWindow->isAddonAccepted(5));
     EXPECT_EQ(m_pWindow->getAddonPPXml(5), "a.xml");
     EXPECT_EQ(m_pWindow->getAddonPresets(5), "b.ini");
@@ -194,7 +194,7 @@ TEST_F(StoresTest, LinkInformation) {
     const QString link = ProgramFolder() + "/settings/link_lumora.ini";
     ASSERT_FALSE(QFile::exists(link));
     m_pWindow->LoadAllLinkIniInformation();
-    EXPECT_EQ(m_pWindow->m_sCaptionText, "");
+    EXPECT_EQ(m_pWindow->windowTexts().caption, "");
 
     struct CRemove {
         QString path;
@@ -202,10 +202,10 @@ TEST_F(StoresTest, LinkInformation) {
     } remove{link};
     WriteFile(link, "[General]\ncaptiontext=\n");
     m_pWindow->LoadAllLinkIniInformation();
-    EXPECT_EQ(m_pWindow->m_sCaptionText, "");
+    EXPECT_EQ(m_pWindow->windowTexts().caption, "");
     WriteFile(link, "[General]\ncaptiontext=Partner Edition\n");
     m_pWindow->LoadAllLinkIniInformation();
-    EXPECT_EQ(m_pWindow->m_sCaptionText, " - Partner Edition");
+    EXPECT_EQ(m_pWindow->windowTexts().caption, " - Partner Edition");
 }
 
 TEST_F(StoresTest, OtherProgramsOfTheFamilyInTheirOrder) {
@@ -233,8 +233,8 @@ TEST_F(StoresTest, OtherProgramsOfTheFamilyInTheirOrder) {
 
     m_pWindow.reset();
     m_pWindow = NewMainWindow();
-    EXPECT_EQ(m_pWindow->m_lSiblingDisplayNames, QStringList({"Two Zero", "Two Zero B", "Six Four"}));
-    EXPECT_EQ(m_pWindow->m_lSiblingApplications.size(), 3);
+    EXPECT_EQ(m_pWindow->siblingPrograms().displayNames, QStringList({"Two Zero", "Two Zero B", "Six Four"}));
+    EXPECT_EQ(m_pWindow->siblingPrograms().applications.size(), 3);
     // The family's combo box is a child of the window only while the full tool bar holds it.
     m_pWindow->updateToolBar(true);
     auto* siblings = m_pWindow->findChild<GUI::CComboBox*>("m_pSelectedQuorvaneComboBox");

@@ -27,11 +27,11 @@ protected:
     void TearDown() override { m_pWindow.reset(); }
 
     void SetStyle(int code, int color, bool border, int fontSize, const QString& family) {
-        m_pWindow->m_iStyleCode = code;
-        m_pWindow->m_iStyleColor = color;
-        m_pWindow->m_bStyleBorder = border;
-        m_pWindow->m_iStyleFontSize = fontSize;
-        m_pWindow->m_sStyleFontFamily = family;
+        m_pWindow->styleSettings().code = code;
+        m_pWindow->styleSettings().color = color;
+        m_pWindow->styleSettings().border = border;
+        m_pWindow->styleSettings().fontSize = fontSize;
+        m_pWindow->styleSettings().fontFamily = family;
     }
     QString Resolve(const QString& text) { return m_pWindow->resolveStyleTokens(text); }
 
@@ -44,8 +44,8 @@ QString StyleFile() { return SettingsFolder() + "stylecode.ini"; }
 
 TEST_F(StyleTest, TokensOfTheDefaultStyle) {
     // Without "stylecode.ini": the free style 0x5D564F, square corners, font-size step 2.
-    EXPECT_EQ(m_pWindow->m_iStyleCode, 99);
-    EXPECT_EQ(m_pWindow->m_iStyleColor, 0x5D564F);
+    EXPECT_EQ(m_pWindow->styleSettings().code, 99);
+    EXPECT_EQ(m_pWindow->styleSettings().color, 0x5D564F);
     const struct {
         const char* token;
         const char* value;
@@ -84,8 +84,8 @@ TEST_F(StyleTest, PresetsFontStepsAndScreenWidths) {
 
     SetStyle(99, 0x00000f, false, 2, QString());
     EXPECT_EQ(Resolve("STYLE_BACKGROUND+9"), "00000f");
-    EXPECT_EQ(HDRMainWindow::colorToHexString(230, 230, 230, 1.15f), "ffffff");
-    EXPECT_EQ(HDRMainWindow::colorToRgbString(100, 50, 0, 0.5f), "50,25,0");
+    EXPECT_EQ(GUI::CDefaultStyleResolver::ColorToHexString(230, 230, 230, 1.15f), "ffffff");
+    EXPECT_EQ(GUI::CDefaultStyleResolver::ColorToRgbString(100, 50, 0, 0.5f), "50,25,0");
 
     MP_SetFixedSettings(4, 3840, 2160);
     SetStyle(99, 0x5D564F, false, 2, QString());
@@ -143,16 +143,16 @@ TEST_F(StyleTest, SettingsFileIsReadKeyByKey) {
     EXPECT_EQ(settings.value("styleborder").toString(), "true");
     EXPECT_EQ(settings.value("stylefontsize").toInt(), 3);
     EXPECT_EQ(settings.value("stylefontfamily").toString(), "DejaVu Sans");
-    EXPECT_EQ(m_pWindow->m_iStyleCode, 5);
+    EXPECT_EQ(m_pWindow->styleSettings().code, 5);
     CCoutCapture capture;
     EXPECT_EQ(m_pWindow->StyleColorFromFolderSettings(), 0x6F5F5F);
     EXPECT_NE(capture.Text().find("StyleColorFromFolderSettings: 6f5f5f\n"), std::string::npos);
 }
 
 TEST_F(StyleTest, MenusFollowTheStyle) {
-    m_pWindow->m_iStyleCode = 2;
-    m_pWindow->m_iStyleFontSize = 0;
-    m_pWindow->m_sStyleFontFamily = "DejaVu Sans";
+    m_pWindow->styleSettings().code = 2;
+    m_pWindow->styleSettings().fontSize = 0;
+    m_pWindow->styleSettings().fontFamily = "DejaVu Sans";
     m_pWindow->updateStyleMenu();
     m_pWindow->updateFontSizeMenu();
     EXPECT_EQ(m_pWindow->findChild<QMenu*>("m_pStyleMenu")->title(), "Styles... (StyleSheet 3)");
@@ -165,7 +165,7 @@ TEST_F(StyleTest, MenusFollowTheStyle) {
 
     // Choosing a preset from the menu stores it and restyles the window.
     m_pWindow->actionByName("styleSheet4Act")->trigger();
-    EXPECT_EQ(m_pWindow->m_iStyleCode, 3);
+    EXPECT_EQ(m_pWindow->styleSettings().code, 3);
     EXPECT_EQ(QSettings(StyleFile(), QSettings::IniFormat).value("stylecolor").toInt(), 0xBFBFBF);
     EXPECT_TRUE(m_pWindow->styleSheet().contains("#989898"));
     EXPECT_TRUE(m_pWindow->actionByName("styleSheet4Act")->isChecked());
@@ -184,9 +184,9 @@ TEST_F(StyleTest, DamagedSettingsFileFallsBackToDefaultsAndIsRewrittenOnClose) {
     std::string log;
     m_pWindow = NewMainWindow(&log);
     EXPECT_NE(log.find("stylecode.ini unreadable, using defaults"), std::string::npos) << log;
-    EXPECT_EQ(m_pWindow->m_iStyleCode, 99);
-    EXPECT_EQ(m_pWindow->m_iStyleColor, 0x5D564F);
-    EXPECT_EQ(m_pWindow->m_iStyleFontSize, 2);
+    EXPECT_EQ(m_pWindow->styleSettings().code, 99);
+    EXPECT_EQ(m_pWindow->styleSettings().color, 0x5D564F);
+    EXPECT_EQ(m_pWindow->styleSettings().fontSize, 2);
     CloseAndDestroy(m_pWindow);
     QSettings settings(StyleFile(), QSettings::IniFormat);
     EXPECT_EQ(settings.status(), QSettings::NoError);
@@ -199,32 +199,31 @@ TEST_F(StyleTest, DamagedSettingsFileFallsBackToDefaultsAndIsRewrittenOnClose) {
 TEST_F(StyleTest, ButtonStyles) {
     m_pWindow->setGreenButtonStyle(nullptr);
     m_pWindow->setRedButtonStyle(nullptr);
-    m_pWindow->setGreenButtonStyleFromMainColor(nullptr);
-    m_pWindow->setColorButtonStyle(nullptr, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);
+    m_pWindow->SetGreenButtonStyleFromMainColor(nullptr);
 
     QPushButton button;
     m_pWindow->setRedButtonStyle(&button);
     EXPECT_TRUE(button.styleSheet().contains("#8f6f6f"));
     EXPECT_FALSE(button.styleSheet().contains("STYLE_"));
-    m_pWindow->setColorButtonStyle(&button, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);
+    // The green button from the main colour: its normal and hover colours follow the background.
+    const int background = MP_UI_GetBackgroundColor();
+    MP_UI_SetBackgroundColor(0x000000);
+    m_pWindow->SetGreenButtonStyleFromMainColor(&button);
+    MP_UI_SetBackgroundColor(background);
     const QString style = button.styleSheet();
-    EXPECT_TRUE(style.contains("QPushButton { background-color: rgb(10, 11, 12);"));
-    EXPECT_TRUE(style.contains("QPushButton:hover { background-color: rgb(4, 5, 6);"));
-    EXPECT_TRUE(style.contains("QPushButton:hover:checked { background-color: rgb(7, 8, 9);"));
-    EXPECT_TRUE(style.contains("QPushButton:checked { background-color: rgb(1, 2, 3);"));
+    EXPECT_TRUE(style.contains("QPushButton { background-color: rgb(38, 50, 38);"));
+    EXPECT_TRUE(style.contains("QPushButton:hover { background-color: rgb(88, 114, 88);"));
+    EXPECT_TRUE(style.contains("QPushButton:hover:checked { background-color: rgb(122, 157, 122);"));
+    EXPECT_TRUE(style.contains("QPushButton:checked { background-color: rgb(111, 143, 111);"));
     // The widget layer's green buttons go through the main window's style.
     GUI::StyleResolver().SetGreenButtonStyle(&button);
     EXPECT_TRUE(button.styleSheet().contains("#6f8f6f"));
     EXPECT_TRUE(button.styleSheet().contains("#4a443f"));
-
-    QWidget widget;
-    HDRMainWindow::setWidgetPointSize(&widget, 17);
-    EXPECT_EQ(widget.font().pointSize(), 17);
 }
 
 TEST_F(StyleTest, StartPageCarriesTheBackgroundColour) {
     MP_UI_SetBackgroundColor(0x0A0B0C);
     m_pWindow->buildStartPage();
-    EXPECT_EQ(m_pWindow->m_sStartText,
+    EXPECT_EQ(m_pWindow->windowTexts().start,
               "<html><body bgcolor=\"#0a0b0c\"><center> <p><img src=\"images/lumorabackpro.png\" ></p></center>");
 }

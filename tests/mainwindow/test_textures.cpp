@@ -432,9 +432,9 @@ TEST_F(SystemTexturesTest, AddonRowsFollowTheAcceptedAddonsFlags) {
     };
     for (const Case& c : cases) {
         ClearSlots();
-        for (SAddonInformation& a : m_pWindow->m_AddonInformation) a = SAddonInformation();
-        m_pWindow->m_AddonInformation[7].accepted = c.accepted;
-        m_pWindow->m_AddonInformation[7].*c.flag = true;
+        for (int slot = 0; slot < kAddonSlotCount; ++slot) m_pWindow->addonInformation(slot) = SAddonInformation();
+        m_pWindow->addonInformation(7).accepted = c.accepted;
+        m_pWindow->addonInformation(7).*c.flag = true;
         LoadLibrary();
         for (const ST::SRow& row : ST::kRows) {
             if (row.flag != c.rows) continue;

@@ -123,11 +123,11 @@ protected:
         MP_UI_SetUndoSave(1);
     }
     void OpenSeries(int width = kUndoWidth, int height = kUndoHeight) {
-        m_pWindow->m_pExposureSeries = UndoSeries(width, height);
-        m_pWindow->m_pExposureSeries->CalcHDRImage(true);
+        m_pWindow->setExposureSeries(UndoSeries(width, height));
+        m_pWindow->exposureSeries()->CalcHDRImage(true);
         m_pWindow->showWorkspaceAfterLoad(false, false);
     }
-    CExposureSeries* series() { return m_pWindow->m_pExposureSeries; }
+    CExposureSeries* series() { return m_pWindow->exposureSeries(); }
     HDRTimelineDockWidget* timeline() { return WindowPart<HDRTimelineDockWidget>(*m_pWindow, "timeline_window"); }
     QString folder(int i) const { return SettingsFolder() + QString::asprintf("temp%d", i); }
 
@@ -394,13 +394,13 @@ TEST(UndoTimelineShot, Child) {
     auto window = NewMainWindow();
     window->textures().setSystemTexturesLoaded();
     window->undoPoints().setMinimumFreeGB([] { return 0.0; });
-    window->m_pExposureSeries = UndoSeries(kUndoWidth, kUndoHeight);
+    window->setExposureSeries(UndoSeries(kUndoWidth, kUndoHeight));
     window->showWorkspaceAfterLoad(false, false);
     window->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     for (int i = 0; i < 3; ++i) {
-        UndoMarkState(window->m_pExposureSeries, u16(15000 * (i + 1)));
-        window->m_pExposureSeries->CalcHDRImage(true);
+        UndoMarkState(window->exposureSeries(), u16(15000 * (i + 1)));
+        window->exposureSeries()->CalcHDRImage(true);
         window->showSeriesInPreview();
         ASSERT_TRUE(window->saveUndoPoint());
     }

@@ -47,9 +47,9 @@ protected:
         });
         m_pWindow = NewMainWindow();
         m_pWindow->textures().setSystemTexturesLoaded();
-        m_pWindow->m_fnOpenDocument = [this](const QString& operation, const QStringList& files) {
+        m_pWindow->standIns().setOpenDocument([this](const QString& operation, const QStringList& files) {
             m_Loads.push_back({operation, files});
-        };
+        });
         m_pWindow->videoFrames().setProgramFolder(m_Dir.filePath("program"));
         QDir().mkpath(m_Dir.filePath("program/ffmpeg"));
     }

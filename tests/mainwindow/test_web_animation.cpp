@@ -174,7 +174,7 @@ protected:
         ASSERT_TRUE(FreeImage_Save(FIF_JPEG, bitmap, QFile::encodeName(path).constData(), JPEG_QUALITYSUPERB));
         FreeImage_Unload(bitmap);
         m_pWindow->loadImage(path);
-        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
+        ASSERT_NE(m_pWindow->exposureSeries(), nullptr);
     }
 
     // The photograph at full size (so that the frames are area averages) with a post-processing
@@ -185,7 +185,7 @@ protected:
         m_pWindow->setPreviewModeForSave(false);
         LoadPhoto(width, height);
         AppStateSingleton()->m_bPreviewMode = false;
-        const CExposureSeries* series = m_pWindow->m_pExposureSeries;
+        const CExposureSeries* series = m_pWindow->exposureSeries();
         const u16* before = series ? series->WorkingImage() : nullptr;
         if (!before) return {};
         const int w = series->WorkingWidth(), h = series->WorkingHeight();
@@ -364,8 +364,8 @@ TEST_F(WebAnimation, FramesAndPageOfAPhoto) {
     EXPECT_EQ(frames.last(), "0013.jpg");
     // In the series stage the result is the image itself: all frames alike, at the image's size.
     const SWebFrame first = WebAnimRead(animation.filePath("ImageSequence/0000.jpg"));
-    EXPECT_EQ(first.width, m_pWindow->m_pExposureSeries->WorkingWidth());
-    EXPECT_EQ(first.height, m_pWindow->m_pExposureSeries->WorkingHeight());
+    EXPECT_EQ(first.width, m_pWindow->exposureSeries()->WorkingWidth());
+    EXPECT_EQ(first.height, m_pWindow->exposureSeries()->WorkingHeight());
     for (const QString& name : frames) {
         const SWebFrame f = WebAnimRead(animation.filePath("ImageSequence/" + name));
         EXPECT_EQ(f.rgb, first.rgb) << name.toStdString();
@@ -378,7 +378,7 @@ TEST_F(WebAnimation, FramesAndPageOfAPhoto) {
 TEST_F(WebAnimation, TheResultWipesInAndOut) {
     const std::vector<u16> result = LoadPhotoWithResult(2600, 560);
     ASSERT_FALSE(result.empty());
-    const CExposureSeries* series = m_pWindow->m_pExposureSeries;
+    const CExposureSeries* series = m_pWindow->exposureSeries();
     const int w = series->WorkingWidth(), h = series->WorkingHeight();
     const u16* before = series->WorkingImage();
     WebAnimUrlCatcher catcher;
@@ -469,8 +469,8 @@ TEST_F(WebAnimation, FramesMadeBesideTheWriter) {
 TEST_F(WebAnimation, AFailedFrameOrAnAbortEndsTheExport) {
     ASSERT_FALSE(LoadPhotoWithResult(2600, 560).empty());
     int outW = 0, outH = 0;
-    CAnimationExport::WebAnimationSize(m_pWindow->m_pExposureSeries->WorkingWidth(),
-                                    m_pWindow->m_pExposureSeries->WorkingHeight(), &outW, &outH);
+    CAnimationExport::WebAnimationSize(m_pWindow->exposureSeries()->WorkingWidth(),
+                                    m_pWindow->exposureSeries()->WorkingHeight(), &outW, &outH);
     const QString web = m_Dir.filePath("web");
     for (const int threads : {1, 2}) {
         MP_Init("", threads, 1920, 1080);

@@ -84,7 +84,7 @@ TEST(WindowLinks, ManualHomepageAndLogoOpenThroughTheDesktop) {
     SPeripheryMessages messages;
     SUrlHandlers handlers({"file", "http", "https"});
     auto window = NewMainWindow();
-    window->m_sHomepageURL = "https://lumora.example.org/";
+    window->windowTexts().homepageURL = "https://lumora.example.org/";
 
     window->help();
     const QString manual = QDir::currentPath() + "/help/lumorahelp3_" + AppStateSingleton()->m_sLocale + ".pdf";
@@ -139,7 +139,7 @@ TEST(WindowSendTo, EachMenuEntrySendsToItsEditor) {
     picture.fill(QColor(200, 120, 40));
     ASSERT_TRUE(picture.save(photo, "JPG"));
     window->loadImage(photo);
-    ASSERT_NE(window->m_pExposureSeries, nullptr);
+    ASSERT_NE(window->exposureSeries(), nullptr);
 
     HDROptionsWindow* options = WindowPart<HDROptionsWindow>(*window, "options_window");
     ASSERT_NE(options, nullptr);

@@ -750,7 +750,7 @@ TEST(OptionsSendResult, PrefixSuffixStampAndTheEditorsArgument) {
     picture.fill(QColor(40, 120, 200));
     ASSERT_TRUE(picture.save(photo, "JPG"));
     window->loadImage(photo);
-    ASSERT_NE(window->m_pExposureSeries, nullptr);
+    ASSERT_NE(window->exposureSeries(), nullptr);
 
     HDROptionsWindow* options = WindowPart<HDROptionsWindow>(*window, "options_window");
     ASSERT_EQ(options, g_pOptionsWindow);
