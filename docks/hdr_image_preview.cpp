@@ -640,6 +640,19 @@ bool HDRImagePreview::isAdditionalChecked() const { return m_pAdditionalButton->
 void HDRImagePreview::setAdditionalChecked(bool checked) { m_pAdditionalButton->setChecked(checked); }
 QPixmap HDRImagePreview::pixmap() const { return m_pLabel->pixmap(); }
 
+namespace {
+
+// The zoom that shows the whole picture in the area (99 % of the fitting factor).
+int FitZoomPercent(const QSize& area, int imageWidth, int imageHeight) {
+    const float W = float(area.width()), H = float(area.height());
+    const float w = float(imageWidth), h = float(imageHeight);
+    float factor = 0.0f;
+    if (H > 0.0f && h != 0.0f && w != 0.0f) factor = (W / H >= w / h) ? H / h : W / w;
+    return MP_SafeTrunc(99.0f * factor);
+}
+
+}  // namespace
+
 void HDRImagePreview::setZoomPercent(int z) {
     m_pZoomSlider->SetValue(std::clamp(z, m_pZoomSlider->minimum(), m_pZoomSlider->maximum()));
 }
@@ -648,9 +661,14 @@ void HDRImagePreview::setPixmap(const QPixmap& pixmap) {
     const QSize oldSize = m_pLabel->size();
     const int oldX = m_pScrollArea->horizontalScrollBar()->value();
     const int oldY = m_pScrollArea->verticalScrollBar()->value();
+    const bool newSize = pixmap.width() != m_iImageWidth || pixmap.height() != m_iImageHeight;
     m_iImageWidth = pixmap.width();
     m_iImageHeight = pixmap.height();
     m_pLabel->setPixmap(pixmap);
+    // "Fit to screen" follows the picture: a fit made before the first picture of a document
+    // arrived (a project opened at start) knew no picture size.
+    if (newSize && isFitToScreen() && m_iImageWidth > 0 && m_iImageHeight > 0)
+        setZoomPercent(FitZoomPercent(m_pScrollArea->size(), m_iImageWidth, m_iImageHeight));
     // The ambient colour: the mean colour of the display image's border.
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
     u8 r = 46, g = 46, b = 46;
@@ -801,12 +819,7 @@ void HDRImagePreview::sliderValueUpdated() {
 }
 
 void HDRImagePreview::fitToScreenClicked() {
-    const QSize area = m_pScrollArea->size();
-    const float W = float(area.width()), H = float(area.height());
-    const float w = float(m_iImageWidth), h = float(m_iImageHeight);
-    float factor = 0.0f;
-    if (H > 0.0f && h != 0.0f && w != 0.0f) factor = (W / H >= w / h) ? H / h : W / w;
-    setZoomPercent(MP_SafeTrunc(99.0f * factor));
+    setZoomPercent(FitZoomPercent(m_pScrollArea->size(), m_iImageWidth, m_iImageHeight));
     resizeLabel(false);
 }
 
