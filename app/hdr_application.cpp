@@ -15,6 +15,7 @@
 
 #include "app_identity.h"
 #include "core/mp_settings.h"
+#include "gui/gui_dialogs.h"
 
 namespace {
 std::function<bool()> g_RecoverySaver;
@@ -179,7 +180,7 @@ bool HDRApplication::notify(QObject* receiver, QEvent* event) {
     }
     if (outOfMemory) text += error;
     box.setText(text);
-    box.exec();
+    GUI::ExecMessageBox(box);
     QCoreApplication::exit(0);
     return false;
 }

@@ -230,7 +230,7 @@ void HDRExposureGroupBox::deleteClicked() {
     box.setStyleSheet(ExposureTileLargeScreen() ? "QPushButton{min-width:80px; min-height: 30px}"
                                                 : "QPushButton{min-width:50px; min-height: 20px}");
     box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
-    box.exec();
+    GUI::ExecMessageBox(box);
 }
 
 namespace {

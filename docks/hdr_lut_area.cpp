@@ -677,7 +677,7 @@ void HDRLutArea::lutCreateNewButtonClicked() {
             const QString style = m_iScreenWidth < 3840 ? QStringLiteral("QPushButton{min-width:80px; min-height: 20px}")
                                                         : QStringLiteral("QPushButton{min-width:110px; min-height: 30px}");
             for (QAbstractButton* b : box.buttons()) b->setStyleSheet(style);
-            box.exec();
+            GUI::ExecMessageBox(box);
             yes = box.isYesClicked();
         }
         if (!yes) return;

@@ -710,7 +710,7 @@ void HDRPostProcessingDockWidget::notifyPresetOpacityChanged() {
     HDRMessageBox box(this, QMessageBox::Information, title, text, QString(), tr("Ok"));
     box.setStyleSheet(MP_UI_GetScreenWidth() >= 3840 ? QStringLiteral("QPushButton{min-width:80px; min-height: 30px}")
                                                      : QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
-    box.exec();
+    GUI::ExecMessageBox(box);
 }
 
 bool HDRPostProcessingDockWidget::presetOpacityNoticeShown() { return g_bPresetOpacityNoticeShown; }
@@ -837,7 +837,7 @@ bool HDRPostProcessingDockWidget::askQuestion(const QString& title, const QStrin
     HDRMessageBox box(this, QMessageBox::Question, title, text, tr("Ja"), tr("Nein"));
     box.setStyleSheet(MP_UI_GetScreenWidth() >= 3840 ? QStringLiteral("QPushButton{min-width:110px; min-height: 30px}")
                                                      : QStringLiteral("QPushButton{min-width:80px; min-height: 20px}"));
-    box.exec();
+    GUI::ExecMessageBox(box);
     return box.isYesClicked();
 }
 

@@ -585,7 +585,7 @@ void HDRMainWindow::resetInterfaceSettings() {
                           tr("Nein"));
         box.setStyleSheet(wide ? "QPushButton{min-width:110px; min-height: 30px}"
                                : "QPushButton{min-width:80px; min-height: 20px}");
-        box.exec();
+        GUI::ExecMessageBox(box);
         if (!box.isYesClicked()) return;
     }
     QFile::remove(m_Paths.userSettings + "stylecode.ini");

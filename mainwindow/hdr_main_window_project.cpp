@@ -91,7 +91,7 @@ public:
         }
         QMessageBox box(QMessageBox::Warning, MainText(QT_TRANSLATE_NOOP("HDRMainWindow", "Warnung")), text,
                         QMessageBox::Cancel, &m_Window);
-        box.exec();
+        GUI::ExecMessageBox(box);
     }
 
     void startProjectSeries() override {
@@ -185,7 +185,7 @@ int HDRMainWindow::askSaveProject() {
             "border-radius: STYLE_BORDERRADIUS-1; border: 1px solid #STYLE_MAINCOLOR+3; }";
         if (large) style.replace("min-width:85px; min-height: 20px;", "min-width:115px; min-height: 30px;");
         box.setStyleSheet(resolveStyleTokens(style));
-        box.exec();
+        GUI::ExecMessageBox(box);
         answer = box.clickedButton() == yes ? 1 : box.clickedButton() == no ? 0 : -1;
         Q_UNUSED(cancel);
     }

@@ -651,7 +651,7 @@ void HDRRAWDevelopmentWindow::alignQualityClicked() {
                           tr("Alignmentmodus ultra führt zu sehr langen Berechnnungszeiten."), QString(), tr("Ok"));
         box.setStyleSheet(Wide() ? "QPushButton{min-width:80px; min-height: 30px}"
                                  : "QPushButton{min-width:50px; min-height: 20px}");
-        box.exec();
+        GUI::ExecMessageBox(box);
     }
     for (QPushButton* b : m_pAlignmentQualityButton) b->setChecked(false);
     if (from) from->setChecked(true);

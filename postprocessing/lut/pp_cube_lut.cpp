@@ -270,7 +270,7 @@ bool CCurrentLut::LoadLUTFromFile(const QString& path, float* table, bool showMe
             const QString style = MP_UI_GetScreenWidth() < 3840 ? "QPushButton{min-width:50px; min-height: 20px}"
                                                                 : "QPushButton{min-width:80px; min-height: 30px}";
             for (QAbstractButton* b : box.buttons()) b->setStyleSheet(style);
-            box.exec();
+            GUI::ExecMessageBox(box);
         }
         return false;
     }

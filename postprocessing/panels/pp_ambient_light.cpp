@@ -89,7 +89,7 @@ PPAmbientLightControls::PPAmbientLightControls(PPPanelHost* host, int screenWidt
                           const QString& style) {
         HDRMessageBox box(parent, static_cast<QMessageBox::Icon>(icon), title, text, QString(), button);
         box.setStyleSheet(style);
-        box.exec();
+        GUI::ExecMessageBox(box);
     };
 
     connect(m_pSelectivePainterAmbientLightResetButton, &QPushButton::clicked, this,
