@@ -109,8 +109,23 @@ void blendWorker(TaskFuncParams job) {
 
 }  // namespace
 
-int MP_MT_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
-    MP_EngineGuard guard;
+namespace {
+
+// Runs the rows of a conversion in bands on the pool, or all of them on this thread.
+void runRows(MP_TaskFunc worker, const TaskFuncParams& templ, int height, bool threaded) {
+    if (threaded) {
+        MP_RunBandsComplete(worker, templ, height);
+        return;
+    }
+    TaskFuncParams all = templ;
+    all.ystart = 0;
+    all.yend = (u32)height;
+    all.jobindex = 0;
+    all.jobcount = 1;
+    worker(all);
+}
+
+int convertBitmap48(int width, int height, FIBITMAP* dib, int pitch, u16* dst, bool threaded) {
     if (!dst || !dib) return MP_ZEROPOINTER;
     if (!bitmapFits(dib, width, height, FIT_RGB16) || !pitchFits(dib, width, pitch, 6)) return MP_WRONGFORMAT;
     BitmapJob c{};
@@ -121,12 +136,11 @@ int MP_MT_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch
     c.dst = dst;
     TaskFuncParams t{};
     t.context = &c;
-    MP_RunBandsComplete(bitmap48Worker, t, height);
+    runRows(bitmap48Worker, t, height, threaded);
     return MP_SUCCESS;
 }
 
-int MP_MT_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int, u16* dst) {
-    MP_EngineGuard guard;
+int convertBitmap24(int width, int height, FIBITMAP* dib, u16* dst, bool threaded) {
     if (!dst || !dib) return MP_ZEROPOINTER;
     if (!bitmapFits(dib, width, height, FIT_BITMAP)) return MP_WRONGFORMAT;
     BitmapJob c{};
@@ -137,12 +151,11 @@ int MP_MT_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int, u16*
     c.bytesPerPixel = (int)(FreeImage_GetLine(dib) / FreeImage_GetWidth(dib));
     TaskFuncParams t{};
     t.context = &c;
-    MP_RunBandsComplete(bitmap24Worker, t, height);
+    runRows(bitmap24Worker, t, height, threaded);
     return MP_SUCCESS;
 }
 
-int MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
-    MP_EngineGuard guard;
+int convertFloatBitmap(int width, int height, FIBITMAP* dib, int pitch, u16* dst, bool threaded) {
     if (!dst || !dib) return MP_ZEROPOINTER;
     if (!bitmapFits(dib, width, height, FIT_RGBF) || !pitchFits(dib, width, pitch, 12)) return MP_WRONGFORMAT;
     BYTE* bits = FreeImage_GetBits(dib);
@@ -182,8 +195,32 @@ int MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pi
     c.exponent = 1.0f / (MP_UI_GetGamma() + add);
     TaskFuncParams t{};
     t.context = &c;
-    MP_RunBandsComplete(floatBitmapWorker, t, height);
+    runRows(floatBitmapWorker, t, height, threaded);
     return MP_SUCCESS;
+}
+
+}  // namespace
+
+int MP_MT_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
+    MP_EngineGuard guard;
+    return convertBitmap48(width, height, dib, pitch, dst, true);
+}
+int MP_MT_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int, u16* dst) {
+    MP_EngineGuard guard;
+    return convertBitmap24(width, height, dib, dst, true);
+}
+int MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
+    MP_EngineGuard guard;
+    return convertFloatBitmap(width, height, dib, pitch, dst, true);
+}
+int MP_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
+    return convertBitmap48(width, height, dib, pitch, dst, false);
+}
+int MP_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int, u16* dst) {
+    return convertBitmap24(width, height, dib, dst, false);
+}
+int MP_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
+    return convertFloatBitmap(width, height, dib, pitch, dst, false);
 }
 
 namespace {

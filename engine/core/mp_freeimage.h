@@ -17,6 +17,12 @@
 // Negative samples, NaN and -Inf of the bitmap are set to 0; +Inf is left out of the maximum and
 // set to it, so one infinite sample clips to white instead of turning every pixel white.
 [[nodiscard]] int MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst);
+// The same three conversions on the calling thread alone, without the engine guard (same
+// pixels): for a thread that must never wait for an engine run, such as the background texture
+// load that a running filter may be waiting for.
+[[nodiscard]] int MP_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst);
+[[nodiscard]] int MP_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst);
+[[nodiscard]] int MP_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst);
 // RGB48 -> float RGB bitmap with the engine gamma removed: (s / 65535)^gamma.
 [[nodiscard]] int MP_MT_ConvertRGB48ToFloatBitmap(int width, int height, FIBITMAP* dib, const u16* src);
 // Float RGB engine buffer (three floats per pixel) -> float RGB bitmap: v^gamma.
