@@ -673,12 +673,14 @@ void HDRImagePreview::timeNextPaint(double since, const QString& what) {
 
 void HDRImagePreview::saveViewState() {
     m_fSavedZoomRel = m_pZoomSlider->GetRelValue();
+    m_bSavedActualSize = m_bActualSize;
     m_fSavedScrollX = float(m_pScrollArea->horizontalScrollBar()->value());
     m_fSavedScrollY = float(m_pScrollArea->verticalScrollBar()->value());
 }
 
 void HDRImagePreview::restoreViewState() {
     m_pZoomSlider->SetRelValue(m_fSavedZoomRel);
+    m_bActualSize = m_bSavedActualSize;
     m_pFitToScreenButton->setChecked(false);
     resizeLabel(true);
     m_pScrollArea->horizontalScrollBar()->setValue(MP_SafeTrunc(m_fSavedScrollX));
@@ -729,6 +731,7 @@ void HDRImagePreview::reset() {
 void HDRImagePreview::clear() {
     m_pLabel->clear();
     m_pLabel->adjustSize();
+    m_bActualSize = false;
     m_pZoomSlider->SetValue(m_pZoomSlider->GetDefault());
     m_pFitToScreenButton->setChecked(false);
 }
@@ -773,12 +776,26 @@ void HDRImagePreview::updateShowLimits() {
 }
 
 void HDRImagePreview::actualSizeClicked() {
-    m_pZoomSlider->SetValue(m_pZoomSlider->GetDefault());
+    // The slider shows the nearest percentage of the pixmap; the label takes the exact size.
+    const QSize picture = pictureSize();
+    const float ratio = m_iImageWidth > 0 ? float(picture.width()) / float(m_iImageWidth) : 1.0f;
+    m_pZoomSlider->SetValue(MP_SafeTrunc(100.0f * ratio + 0.5f));
+    m_bActualSize = true;
     m_pFitToScreenButton->setChecked(false);
     resizeLabel(true);
 }
 
+QSize HDRImagePreview::pictureSize() const {
+    const QSize pixmap(m_iImageWidth, m_iImageHeight);
+    const IExposure* series = m_Host.SourceSeries();
+    if (!series || !AppStateSingleton()->m_bPreviewMode) return pixmap;
+    if (series->m_iPreviewWidth != m_iImageWidth || series->m_iPreviewHeight != m_iImageHeight) return pixmap;
+    if (series->m_iWidth < 1 || series->m_iHeight < 1) return pixmap;
+    return QSize(series->m_iWidth, series->m_iHeight);
+}
+
 void HDRImagePreview::zoomInClicked() {
+    m_bActualSize = false;
     const int z = zoomPercent();
     setZoomPercent((z / 25 + 1) * 25);
     m_pFitToScreenButton->setChecked(false);
@@ -786,6 +803,7 @@ void HDRImagePreview::zoomInClicked() {
 }
 
 void HDRImagePreview::zoomOutClicked() {
+    m_bActualSize = false;
     const int z = zoomPercent();
     setZoomPercent(z % 25 == 0 ? z - 25 : z / 25 * 25);
     m_pFitToScreenButton->setChecked(false);
@@ -793,6 +811,7 @@ void HDRImagePreview::zoomOutClicked() {
 }
 
 void HDRImagePreview::sliderValueUpdated() {
+    m_bActualSize = false;
     m_pFitToScreenButton->setChecked(false);
     resizeLabel(true);
 }
@@ -803,6 +822,7 @@ void HDRImagePreview::fitToScreenClicked() {
     const float w = float(m_iImageWidth), h = float(m_iImageHeight);
     float factor = 0.0f;
     if (H > 0.0f && h != 0.0f && w != 0.0f) factor = (W / H >= w / h) ? H / h : W / w;
+    m_bActualSize = false;
     setZoomPercent(MP_SafeTrunc(99.0f * factor));
     resizeLabel(false);
 }
@@ -812,6 +832,7 @@ void HDRImagePreview::fitToScreenResize() {
 }
 
 void HDRImagePreview::wheelZoom(qint32 iDelta, QPoint iPos) {
+    m_bActualSize = false;
     const int z = zoomPercent();
     int next = z;
     if (iDelta < 0) {
@@ -855,8 +876,13 @@ void HDRImagePreview::resizeLabel(bool bKeepScrollBarPos) {
         for (int i = 0; i < 2; ++i)
             r[i] = bars[i]->maximum() > 0 ? float(bars[i]->value()) / float(bars[i]->maximum()) : 0.5f;
     const float z = float(zoomPercent()) / 100.0f;
-    const int w = std::max(0, MP_SafeTrunc(float(m_iImageWidth) * z));
-    const int h = std::max(0, MP_SafeTrunc(float(m_iImageHeight) * z));
+    int w = std::max(0, MP_SafeTrunc(float(m_iImageWidth) * z));
+    int h = std::max(0, MP_SafeTrunc(float(m_iImageHeight) * z));
+    if (m_bActualSize && m_iImageWidth > 0 && m_iImageHeight > 0) {
+        const QSize picture = pictureSize();
+        w = picture.width();
+        h = picture.height();
+    }
     m_pLabel->resize(w, h);
     m_pScrollArea->syncScrollRanges();
     for (int i = 0; i < 2; ++i) bars[i]->setValue(MP_SafeTrunc(float(bars[i]->maximum()) * r[i]));
