@@ -95,6 +95,35 @@ void floatToFloatWorker(TaskFuncParams job) {
     }
 }
 
+struct FillJob {
+    int width, height;
+    const u16* src;
+    BYTE* bits;
+    size_t pitch;
+};
+
+// Job rows are image rows (top-down); image row y is scanline height - 1 - y.
+void fill48Worker(TaskFuncParams job) {
+    const FillJob* c = static_cast<const FillJob*>(job.context);
+    const size_t rowLen = (size_t)c->width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        std::memcpy(c->bits + (size_t)(c->height - 1 - (int)y) * c->pitch, c->src + (size_t)y * rowLen,
+                    rowLen * sizeof(u16));
+}
+
+void fill24Worker(TaskFuncParams job) {
+    const FillJob* c = static_cast<const FillJob*>(job.context);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* s = c->src + (size_t)y * c->width * 3;
+        BYTE* line = c->bits + (size_t)(c->height - 1 - (int)y) * c->pitch;
+        for (int x = 0; x < c->width; ++x, s += 3, line += 3) {
+            line[FI_RGBA_RED] = (BYTE)(s[0] >> 8);
+            line[FI_RGBA_GREEN] = (BYTE)(s[1] >> 8);
+            line[FI_RGBA_BLUE] = (BYTE)(s[2] >> 8);
+        }
+    }
+}
+
 void blendWorker(TaskFuncParams job) {
     const BitmapJob* c = static_cast<const BitmapJob*>(job.context);
     const size_t rowLen = (size_t)c->width * 3;
@@ -200,6 +229,24 @@ int convertFloatBitmap(int width, int height, FIBITMAP* dib, int pitch, u16* dst
 }
 
 }  // namespace
+
+int MP_MT_FillBitmapRowsFromRGB48(int width, int height, int firstRow, int rowCount, const u16* src, BYTE* bits,
+                                  unsigned pitch, int bytesPerPixel) {
+    if (!src || !bits) return MP_ZEROPOINTER;
+    if (bytesPerPixel != 3 && bytesPerPixel != 6) return MP_WRONGFORMAT;
+    if (width < 1 || height < 1 || firstRow < 0 || rowCount < 0 || firstRow > height - rowCount) return MP_WRONGFORMAT;
+    if ((size_t)pitch < (size_t)width * (size_t)bytesPerPixel) return MP_WRONGFORMAT;
+    if (rowCount == 0) return MP_SUCCESS;
+    MP_EngineGuard guard;
+    FillJob c{width, height, src + (size_t)firstRow * width * 3, nullptr, pitch};
+    // The rows of this call, as a picture of rowCount rows whose last scanline is that of firstRow.
+    c.height = rowCount;
+    c.bits = bits + (size_t)(height - firstRow - rowCount) * pitch;
+    TaskFuncParams t{};
+    t.context = &c;
+    MP_RunBandsComplete(bytesPerPixel == 6 ? fill48Worker : fill24Worker, t, rowCount);
+    return MP_SUCCESS;
+}
 
 int MP_MT_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
     MP_EngineGuard guard;

@@ -28,6 +28,14 @@
 // Float RGB engine buffer (three floats per pixel) -> float RGB bitmap: v^gamma.
 [[nodiscard]] int MP_MT_ConvertFloatToFloatBitmap(int width, int height, FIBITMAP* dib, const float* src);
 
+// Rows [firstRow, firstRow + rowCount) of a top-down RGB48 image of width x height pixels into
+// the bottom-up scanlines of a bitmap's pixel memory (`bits`, `pitch` bytes a scanline): with
+// bytesPerPixel 6 a 48-bit RGB bitmap (samples unchanged), with 3 a 24-bit one (bytes B, G, R,
+// each the sample's high byte). Runs in bands on the pool. MP_SUCCESS, MP_ZEROPOINTER without
+// buffers, MP_WRONGFORMAT for another depth, a pitch shorter than a row or rows outside the image.
+[[nodiscard]] int MP_MT_FillBitmapRowsFromRGB48(int width, int height, int firstRow, int rowCount, const u16* src,
+                                                BYTE* bits, unsigned pitch, int bytesPerPixel);
+
 // Mixes `result` back towards `source`: result = source + (result - source) x factor, clamped
 // (13-bit fixed point). Factor 1 keeps the result, 0 restores the source.
 void MP_MT_BlendRGB48(const u16* source, u16* result, int width, int height, float factor);
