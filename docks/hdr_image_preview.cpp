@@ -648,8 +648,12 @@ void HDRImagePreview::setPixmap(const QPixmap& pixmap) {
     m_iImageWidth = pixmap.width();
     m_iImageHeight = pixmap.height();
     m_pLabel->setPixmap(pixmap);
-    // The ambient colour: the mean colour of the display image's border.
-    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    // The ambient colour: the mean colour of the display image's border, read from 32-bit pixels.
+    // The display pixmaps hold such pixels already: only another kind is converted (for a 24 MP
+    // picture the conversion cost more than the rest of the display).
+    QImage image = pixmap.toImage();
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
     u8 r = 46, g = 46, b = 46;
     if (!image.isNull()) MP_CalcBorderMeanColor(image.width(), image.height(), image.constBits(), &r, &g, &b);
     m_aucAmbientColor[0] = r;
@@ -898,7 +902,8 @@ void HDRImagePreview::updateFrameColor(bool bAmbient) {
     else
         style = "QScrollArea { border: 2px inset #STYLE_BORDERCOLOR; background-color: #STYLE_BACKGROUND; }";
     style = m_Services.ResolveStyleTokens(style);
-    m_pScrollArea->setStyleSheet(style);
+    // A new style sheet polishes the scroll area and the image label again: only on a change.
+    if (m_pScrollArea->styleSheet() != style) m_pScrollArea->setStyleSheet(style);
     m_bAmbientFrame = bAmbient;
 }
 

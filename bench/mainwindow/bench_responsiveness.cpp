@@ -90,6 +90,21 @@ bool RoadUntilPainted(const RoadPaintWatch& watch) {
     return watch.painted;
 }
 
+// A window with the 24 MP picture open, for the saves.
+struct RoadSaveWindow {
+    std::unique_ptr<HDRMainWindow> window;
+    QString source;
+};
+
+// A window with a picture open and a three-row stack in post-processing mode.
+struct RoadStackWindow {
+    std::unique_ptr<HDRMainWindow> window;
+    CPostProcessing pp;
+    HDRPostProcessingDockWidget* dock = nullptr;
+    HDRSlider* slider = nullptr;
+    int pixels = 0;
+};
+
 struct RoadEnvironment {
     RoadEnvironment() {
         SetProgressDisplayQuery(&RoadNoProgress);
@@ -131,7 +146,14 @@ struct RoadEnvironment {
         window.reset();
         for (int slot = 0; slot < MP_MAX_TEXTURESLOTS; ++slot) MP_FreeTexture(slot);
     }
+    ~RoadEnvironment() {
+        for (auto& [size, made] : stacks) made.reset();
+        if (save) dropWindow(save->window);
+    }
     GuiBench::SApplication app{"bench_responsiveness"};
+    // The windows the save and slider benchmarks keep, gone before the application object.
+    std::unique_ptr<RoadSaveWindow> save;
+    std::map<int, std::unique_ptr<RoadStackWindow>> stacks;
 };
 
 RoadEnvironment& RoadEnv() {
@@ -198,15 +220,11 @@ void BM_FirstPicture24MP(benchmark::State& state) {
 
 // ---- Saving ------------------------------------------------------------------------------------
 
-struct RoadSaveWindow {
-    std::unique_ptr<HDRMainWindow> window;
-    QString source;
-};
-
 RoadSaveWindow& RoadSave() {
-    static RoadSaveWindow save;
-    if (!save.window) {
-        RoadEnvironment& env = RoadEnv();
+    RoadEnvironment& env = RoadEnv();
+    if (!env.save) {
+        env.save = std::make_unique<RoadSaveWindow>();
+        RoadSaveWindow& save = *env.save;
         save.source = env.picture(24);
         save.window = env.newWindow();
         std::streambuf* saved = RoadMute();
@@ -214,7 +232,7 @@ RoadSaveWindow& RoadSave() {
         save.window->textures().waitForSystemTextures();
         std::cout.rdbuf(saved);
     }
-    return save;
+    return *env.save;
 }
 
 void BM_SaveThroughWindow(benchmark::State& state, const char* ending) {
@@ -246,14 +264,6 @@ void BM_ConvertReadWrite(benchmark::State& state, const char* ending) {
 
 // ---- Slider event to the painted preview -----------------------------------------------------------
 
-struct RoadStackWindow {
-    std::unique_ptr<HDRMainWindow> window;
-    CPostProcessing pp;
-    HDRPostProcessingDockWidget* dock = nullptr;
-    HDRSlider* slider = nullptr;
-    int pixels = 0;
-};
-
 // The catalogue entry of `id` and its first visible slider without a texture; -1 without one.
 int RoadEntry(PPOperatorCatalogue& c, const char* id, int* slider) {
     const int i = c.catalogueIndexOf(PPOperatorId(QString::fromLatin1(id)));
@@ -271,10 +281,9 @@ int RoadEntry(PPOperatorCatalogue& c, const char* id, int* slider) {
 }
 
 RoadStackWindow* RoadStack(int megapixels) {
-    static std::map<int, std::unique_ptr<RoadStackWindow>> windows;
-    auto& made = windows[megapixels];
-    if (made) return made.get();
     RoadEnvironment& env = RoadEnv();
+    auto& made = env.stacks[megapixels];
+    if (made) return made.get();
     made = std::make_unique<RoadStackWindow>();
     RoadStackWindow& s = *made;
     const QString path = env.picture(megapixels);
