@@ -49,6 +49,8 @@
 namespace {
 
 int RoadNoProgress() { return 0; }
+// The options window's default: the progress window after half a second.
+int RoadProgressAfterHalfASecond() { return 1; }
 
 // Silences the window's log unless LUMORA_BENCH_LOG is set; returns the buffer to restore.
 std::streambuf* RoadMute() {
@@ -337,6 +339,8 @@ void BM_SliderEventToPaintedPreview(benchmark::State& state) {
     }
     HDRImagePreview* preview = s->window->findChild<HDRImagePreview*>("imagePreview");
     std::streambuf* saved = RoadMute();
+    // As in the program: every run has its progress object, shown only after its delay.
+    SetProgressDisplayQuery(&RoadProgressAfterHalfASecond);
     double eventToPaint = 0.0;
     static int i = 0;  // a new value on every run: an unchanged one computes nothing
     for (auto _ : state) {
@@ -347,6 +351,7 @@ void BM_SliderEventToPaintedPreview(benchmark::State& state) {
         if (!RoadUntilPainted(watch)) state.SkipWithError("the preview was not painted");
         eventToPaint += MP_TimerElapsedMs(start);
     }
+    SetProgressDisplayQuery(&RoadNoProgress);
     std::cout.rdbuf(saved);
     state.counters["event_to_paint_ms"] = eventToPaint / double(state.iterations());
     state.counters["shown_pixels"] = double(preview->pixmap().width()) * preview->pixmap().height();
