@@ -55,7 +55,8 @@ void ReportTextureProgress() {
     int tagged = 0, loaded = 0;
     for (int slot = 0; slot < MP_MAX_TEXTURESLOTS; ++slot) {
         if (MP_GetTextureTag(slot) != 0) ++tagged;
-        if (MP_GetTexturePixels(slot)) ++loaded;
+        // A slot a background load still fills counts as not loaded yet (no wait for it here).
+        if (!MP_IsTexturePending(slot) && MP_GetTexturePixels(slot)) ++loaded;
     }
     SetStepProgress(1, float(loaded) / float(std::max(1, tagged)));
     QCoreApplication::processEvents();
@@ -260,8 +261,8 @@ void CTextureLibrary::loadTextureFile(const QString& fileName, int slot, int wid
                                       int displayKind, bool reduceTo8Bit) {
     if (MP_GetTextureTag(slot) == 0) return;
     MP_FreeTexture(slot);  // waits for a background load's block of this slot
-    const STextureBlock block = ReadTextureBlock(FoldersOf(m_Host.settingsFolder),
-                                                 {fileName, slot, width, height, bytesPerPixel, displayKind, reduceTo8Bit});
+    const STextureJob job{fileName, slot, width, height, bytesPerPixel, displayKind, reduceTo8Bit};
+    const STextureBlock block = ReadTextureBlock(FoldersOf(m_Host.settingsFolder), job);
     if (block.pixels) ++(block.fromFile ? m_iLoadedFromFiles : m_iLoadedNeutral);
     MP_PublishTexture(slot, width, height, block.pixels, block.bytesPerPixel, displayKind);
     ReportTextureProgress();

@@ -368,6 +368,11 @@ BENCHMARK_CAPTURE(BM_SaveThroughWindow, tiff16, ".tiff")->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(BM_ConvertReadWrite, jpeg, ".jpg")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(BM_SaveThroughWindow, jpeg, ".jpg")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CopyPicture)->Arg(2)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SliderEventToPaintedPreview)->Arg(2)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_SliderEventToPaintedPreview)
+    ->Arg(2)
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 BENCHMARK_MAIN();

@@ -223,7 +223,8 @@ TEST_F(FreeImageBridges, BitmapRowsFromRGB48InPieces) {
         BYTE* bits = FreeImage_GetBits(dib.get());
         std::memset(bits, 0xAB, (size_t)pitch * h);
         for (const auto& [first, rows] : {std::pair{0, 4}, std::pair{4, 0}, std::pair{4, 6}, std::pair{10, 1}})
-            EXPECT_EQ(MP_MT_FillBitmapRowsFromRGB48(w, h, first, rows, img.data(), bits, pitch, bytesPerPixel), MP_SUCCESS);
+            EXPECT_EQ(MP_MT_FillBitmapRowsFromRGB48(w, h, first, rows, img.data(), bits, pitch, bytesPerPixel),
+                      MP_SUCCESS);
         std::vector<u16> back((size_t)w * h * 3, 1), again(back.size(), 2);
         if (bytesPerPixel == 6) {
             EXPECT_EQ(MP_MT_ConvertBitmap48ToRGB48(w, h, dib.get(), (int)pitch, back.data()), MP_SUCCESS);
