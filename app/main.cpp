@@ -16,6 +16,7 @@
 #include "app/progress.h"
 #include "app/settings_notices.h"
 #include "app/startup.h"
+#include "mainwindow/texture_library.h"
 #include "gui_desktop.h"
 #include "mainwindow/hdr_main_window.h"
 #include "core/mp_imagefile.h"
@@ -190,12 +191,15 @@ int main(int argc, char** argv) {
     // Until the main window shows, the splash and the progress window of a file given on the
     // command line are the only windows: the last of them closing must not end the program.
     app.setQuitOnLastWindowClosed(false);
-    QTimer::singleShot(2500, splash, &QWidget::close);
-    QTimer::singleShot(2500, mainWindow, [&app, mainWindow] {
+    // The window shows as soon as the event loop runs; the texture set then loads on the pool in
+    // the background (a filter that needs a texture waits for its slot).
+    QTimer::singleShot(0, mainWindow, [&app, mainWindow, splash] {
         mainWindow->show();
+        splash->close();
         app.setQuitOnLastWindowClosed(true);
         // What went wrong with the settings files so far is told once, now that the window shows.
         SettingsNotices::ShowPending(mainWindow);
+        mainWindow->textures().ensureSystemTexturesLoaded();
     });
 
     std::cout << kSeparator << std::endl;

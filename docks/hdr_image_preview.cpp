@@ -669,8 +669,12 @@ void HDRImagePreview::setPixmap(const QPixmap& pixmap) {
     // arrived (a project opened at start) knew no picture size.
     if (newSize && isFitToScreen() && m_iImageWidth > 0 && m_iImageHeight > 0)
         setZoomPercent(FitZoomPercent(m_pScrollArea->size(), m_iImageWidth, m_iImageHeight));
-    // The ambient colour: the mean colour of the display image's border.
-    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    // The ambient colour: the mean colour of the display image's border, read from 32-bit pixels.
+    // The display pixmaps hold such pixels already: only another kind is converted (for a 24 MP
+    // picture the conversion cost more than the rest of the display).
+    QImage image = pixmap.toImage();
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
     u8 r = 46, g = 46, b = 46;
     if (!image.isNull()) MP_CalcBorderMeanColor(image.width(), image.height(), image.constBits(), &r, &g, &b);
     m_aucAmbientColor[0] = r;
@@ -694,12 +698,14 @@ void HDRImagePreview::timeNextPaint(double since, const QString& what) {
 
 void HDRImagePreview::saveViewState() {
     m_fSavedZoomRel = m_pZoomSlider->GetRelValue();
+    m_bSavedActualSize = m_bActualSize;
     m_fSavedScrollX = float(m_pScrollArea->horizontalScrollBar()->value());
     m_fSavedScrollY = float(m_pScrollArea->verticalScrollBar()->value());
 }
 
 void HDRImagePreview::restoreViewState() {
     m_pZoomSlider->SetRelValue(m_fSavedZoomRel);
+    m_bActualSize = m_bSavedActualSize;
     m_pFitToScreenButton->setChecked(false);
     resizeLabel(true);
     m_pScrollArea->horizontalScrollBar()->setValue(MP_SafeTrunc(m_fSavedScrollX));
@@ -750,6 +756,7 @@ void HDRImagePreview::reset() {
 void HDRImagePreview::clear() {
     m_pLabel->clear();
     m_pLabel->adjustSize();
+    m_bActualSize = false;
     m_pZoomSlider->SetValue(m_pZoomSlider->GetDefault());
     m_pFitToScreenButton->setChecked(false);
 }
@@ -794,12 +801,26 @@ void HDRImagePreview::updateShowLimits() {
 }
 
 void HDRImagePreview::actualSizeClicked() {
-    m_pZoomSlider->SetValue(m_pZoomSlider->GetDefault());
+    // The slider shows the nearest percentage of the pixmap; the label takes the exact size.
+    const QSize picture = pictureSize();
+    const float ratio = m_iImageWidth > 0 ? float(picture.width()) / float(m_iImageWidth) : 1.0f;
+    m_pZoomSlider->SetValue(MP_SafeTrunc(100.0f * ratio + 0.5f));
+    m_bActualSize = true;
     m_pFitToScreenButton->setChecked(false);
     resizeLabel(true);
 }
 
+QSize HDRImagePreview::pictureSize() const {
+    const QSize pixmap(m_iImageWidth, m_iImageHeight);
+    const IExposure* series = m_Host.SourceSeries();
+    if (!series || !AppStateSingleton()->m_bPreviewMode) return pixmap;
+    if (series->m_iPreviewWidth != m_iImageWidth || series->m_iPreviewHeight != m_iImageHeight) return pixmap;
+    if (series->m_iWidth < 1 || series->m_iHeight < 1) return pixmap;
+    return QSize(series->m_iWidth, series->m_iHeight);
+}
+
 void HDRImagePreview::zoomInClicked() {
+    m_bActualSize = false;
     const int z = zoomPercent();
     setZoomPercent((z / 25 + 1) * 25);
     m_pFitToScreenButton->setChecked(false);
@@ -807,6 +828,7 @@ void HDRImagePreview::zoomInClicked() {
 }
 
 void HDRImagePreview::zoomOutClicked() {
+    m_bActualSize = false;
     const int z = zoomPercent();
     setZoomPercent(z % 25 == 0 ? z - 25 : z / 25 * 25);
     m_pFitToScreenButton->setChecked(false);
@@ -814,11 +836,13 @@ void HDRImagePreview::zoomOutClicked() {
 }
 
 void HDRImagePreview::sliderValueUpdated() {
+    m_bActualSize = false;
     m_pFitToScreenButton->setChecked(false);
     resizeLabel(true);
 }
 
 void HDRImagePreview::fitToScreenClicked() {
+    m_bActualSize = false;
     setZoomPercent(FitZoomPercent(m_pScrollArea->size(), m_iImageWidth, m_iImageHeight));
     resizeLabel(false);
 }
@@ -828,6 +852,7 @@ void HDRImagePreview::fitToScreenResize() {
 }
 
 void HDRImagePreview::wheelZoom(qint32 iDelta, QPoint iPos) {
+    m_bActualSize = false;
     const int z = zoomPercent();
     int next = z;
     if (iDelta < 0) {
@@ -871,8 +896,13 @@ void HDRImagePreview::resizeLabel(bool bKeepScrollBarPos) {
         for (int i = 0; i < 2; ++i)
             r[i] = bars[i]->maximum() > 0 ? float(bars[i]->value()) / float(bars[i]->maximum()) : 0.5f;
     const float z = float(zoomPercent()) / 100.0f;
-    const int w = std::max(0, MP_SafeTrunc(float(m_iImageWidth) * z));
-    const int h = std::max(0, MP_SafeTrunc(float(m_iImageHeight) * z));
+    int w = std::max(0, MP_SafeTrunc(float(m_iImageWidth) * z));
+    int h = std::max(0, MP_SafeTrunc(float(m_iImageHeight) * z));
+    if (m_bActualSize && m_iImageWidth > 0 && m_iImageHeight > 0) {
+        const QSize picture = pictureSize();
+        w = picture.width();
+        h = picture.height();
+    }
     m_pLabel->resize(w, h);
     m_pScrollArea->syncScrollRanges();
     for (int i = 0; i < 2; ++i) bars[i]->setValue(MP_SafeTrunc(float(bars[i]->maximum()) * r[i]));
@@ -888,7 +918,8 @@ void HDRImagePreview::updateFrameColor(bool bAmbient) {
     else
         style = "QScrollArea { border: 2px inset #STYLE_BORDERCOLOR; background-color: #STYLE_BACKGROUND; }";
     style = m_Services.ResolveStyleTokens(style);
-    m_pScrollArea->setStyleSheet(style);
+    // A new style sheet polishes the scroll area and the image label again: only on a change.
+    if (m_pScrollArea->styleSheet() != style) m_pScrollArea->setStyleSheet(style);
     m_bAmbientFrame = bAmbient;
 }
 

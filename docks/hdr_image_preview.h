@@ -187,6 +187,8 @@ public:
     int zoomPercent() const;
     float zoom() const { return float(zoomPercent()) / 100.0f; }
     bool isFitToScreen() const;
+    // Whether the view shows the picture at 1:1 (one picture pixel per screen pixel).
+    bool isActualSize() const { return m_bActualSize; }
     bool isAdditionalChecked() const;
     void setAdditionalChecked(bool checked);
     bool isAmbientFrame() const { return m_bAmbientFrame; }
@@ -219,6 +221,7 @@ public:
     bool m_bRefitFlag = false;
     bool m_bAmbientFrame = true;
     float m_fSavedZoomRel = 0.0f;
+    bool m_bSavedActualSize = false;
     float m_fSavedScrollX = 0.0f;
     float m_fSavedScrollY = 0.0f;
     QPushButton* m_pSaveButton = nullptr;
@@ -270,6 +273,13 @@ private:
     void updateModeIcons();
     void setZoomPercent(int z);
     void moveRadarTo(const QPoint& pos);
+    // The size of the picture the display pixmap shows: the series' full size when the pixmap is
+    // its preview (preview mode), else the pixmap's own size.
+    QSize pictureSize() const;
+
+    // "1:1": the label has the picture's size, one picture pixel per screen pixel, until another
+    // zoom is chosen.
+    bool m_bActualSize = false;
 
     IImagePreviewHost& m_Host;
     GUI::IWindowServices& m_Services;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -62,21 +63,46 @@ void FillScanlines(FIBITMAP* bitmap, int width, int height, const CResultWriterH
     }
 }
 
-void Fill24(FIBITMAP* bitmap, const u16* pixels, int width, int height, const CResultWriterHost& host) {
-    FillScanlines(bitmap, width, height, host, true, [pixels](BYTE* line, int row, int w) {
-        const u16* src = pixels + (size_t)row * w * 3;
-        for (int x = 0; x < w; ++x, src += 3, line += 3) {
-            line[FI_RGBA_RED] = (BYTE)(src[0] >> 8);
-            line[FI_RGBA_GREEN] = (BYTE)(src[1] >> 8);
-            line[FI_RGBA_BLUE] = (BYTE)(src[2] >> 8);
-        }
-    });
-}
+// An 8- or 16-bit RGB bitmap over pixel memory of the writer's own, filled from the RGB48 image
+// in bands on the pool: FreeImage would clear a bitmap of its own first and fill it row by row on
+// one thread. The memory outlives the bitmap (members in that order).
+struct SFilledBitmap {
+    struct FreeDeleter {
+        void operator()(BYTE* bits) const { std::free(bits); }
+    };
+    std::unique_ptr<BYTE, FreeDeleter> bits;
+    BitmapPtr bitmap;
+};
 
-void Fill48(FIBITMAP* bitmap, const u16* pixels, int width, int height, const CResultWriterHost& host) {
-    FillScanlines(bitmap, width, height, host, true, [pixels](BYTE* line, int row, int w) {
-        std::memcpy(line, pixels + (size_t)row * w * 3, (size_t)w * sizeof(FIRGB16));
-    });
+// False when the memory cannot be had. Progress as before: about 20 times, the first half of the
+// save's progress.
+bool FillBitmap(SFilledBitmap* out, int depth, const u16* pixels, int width, int height,
+                const CResultWriterHost& host) {
+    const int bytesPerPixel = depth == 16 ? 6 : 3;
+    const unsigned bpp = unsigned(bytesPerPixel) * 8;
+    // FreeImage's own pitch: rows padded to whole 32-bit words.
+    const size_t pitch = ((size_t)width * bpp + 31) / 32 * 4;
+    const size_t bytes = pitch * (size_t)height;
+    out->bits.reset(static_cast<BYTE*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64)));
+    if (!out->bits) return false;
+    const int step = height / 20 + 1;
+    for (int y = 0; y < height; y += step) {
+        host.setStepProgress(kSaveStep, (float)y / (float)height * 0.5f);
+        const int rows = std::min(step, height - y);
+        if (MP_MT_FillBitmapRowsFromRGB48(width, height, y, rows, pixels, out->bits.get(), (unsigned)pitch,
+                                          bytesPerPixel) != MP_SUCCESS)
+            return false;
+    }
+    // The padding of each row as FreeImage leaves it in a bitmap of its own: zero.
+    const size_t used = (size_t)width * (size_t)bytesPerPixel;
+    if (pitch > used)
+        for (int y = 0; y < height; ++y) std::memset(out->bits.get() + (size_t)y * pitch + used, 0, pitch - used);
+    out->bitmap.reset(depth == 16 ? FreeImage_ConvertFromRawBitsEx(FALSE, out->bits.get(), FIT_RGB16, width, height,
+                                                                   (int)pitch, 48, 0, 0, 0, FALSE)
+                                  : FreeImage_ConvertFromRawBitsEx(FALSE, out->bits.get(), FIT_BITMAP, width, height,
+                                                                   (int)pitch, 24, FI_RGBA_RED_MASK,
+                                                                   FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE));
+    return out->bitmap != nullptr;
 }
 
 // The outcome of a write: a failure is kept for LastResultWriteError with the reason the last
@@ -341,20 +367,24 @@ bool CResultWriter::writeResultImage(const QString& file, const u16* pixels, int
     const SFileFormatOptions options = m_Host.fileFormatOptions();
     const QString stored = ResultStoredName(file);
 
-    BitmapPtr bitmap;
-    if (format.depth == 8) bitmap.reset(FreeImage_AllocateT(FIT_BITMAP, w, h, 24));
-    else if (format.depth == 16) bitmap.reset(FreeImage_AllocateT(FIT_RGB16, w, h, 8));
-    else bitmap.reset(FreeImage_AllocateT(FIT_RGBF, w, h, 8));
-    if (!bitmap) {
-        ReportOutOfMemory(m_Host);
-        return false;
+    SFilledBitmap filled;
+    BitmapPtr& bitmap = filled.bitmap;
+    if (format.depth == 8 || format.depth == 16) {
+        if (!FillBitmap(&filled, format.depth, image, w, h, m_Host)) {
+            ReportOutOfMemory(m_Host);
+            return false;
+        }
+    } else {
+        bitmap.reset(FreeImage_AllocateT(FIT_RGBF, w, h, 8));
+        if (!bitmap) {
+            ReportOutOfMemory(m_Host);
+            return false;
+        }
     }
 
     int converted = MP_SUCCESS;
-    if (format.depth == 8) {
-        Fill24(bitmap.get(), image, w, h, m_Host);
-    } else if (format.depth == 16) {
-        Fill48(bitmap.get(), image, w, h, m_Host);
+    if (format.depth != 32) {
+        // Filled above.
     } else if (crop || !allowHdrSource) {
         converted = MP_MT_ConvertRGB48ToFloatBitmap(w, h, bitmap.get(), image);
     } else if (prepared32) {

@@ -11,18 +11,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
+#include <QThread>
+#include <QThreadPool>
 #include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "addon_information.h"
 #include "app/progress.h"
 #include "app/startup.h"
 #include "core/mp_buffers.h"
+#include "core/mp_freeimage.h"
+#include "core/mp_texture_convert.h"
 #include "mp_engine.h"
 #include "series/bitmap_conversion.h"
 #include "system_texture_list.h"
@@ -35,7 +41,10 @@ QSet<QString>& ReportedFiles() {
     return reported;
 }
 
+// Called from the background load's threads too.
 void ReportOnce(const QString& path, const char* what) {
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
     if (ReportedFiles().contains(path)) return;
     ReportedFiles().insert(path);
     qWarning().noquote() << "Texture" << path << what;
@@ -48,7 +57,8 @@ void ReportTextureProgress() {
     int tagged = 0, loaded = 0;
     for (int slot = 0; slot < MP_MAX_TEXTURESLOTS; ++slot) {
         if (MP_GetTextureTag(slot) != 0) ++tagged;
-        if (MP_GetTexturePixels(slot)) ++loaded;
+        // A slot a background load still fills counts as not loaded yet (no wait for it here).
+        if (!MP_IsTexturePending(slot) && MP_GetTexturePixels(slot)) ++loaded;
     }
     SetStepProgress(1, float(loaded) / float(std::max(1, tagged)));
     QCoreApplication::processEvents();
@@ -122,24 +132,57 @@ void TagTextureSliderSlots() {
     }
 }
 
-// ---- One texture file into one slot --------------------------------------------------------
+// ---- One texture file into one block -------------------------------------------------------
 
-void CTextureLibrary::loadTextureFile(const QString& fileName, int slot, int width, int height, int bytesPerPixel,
-                                      int displayKind, bool reduceTo8Bit) {
-    if (MP_GetTextureTag(slot) == 0) return;
-    MP_LoadTexture(slot, width, height, bytesPerPixel, displayKind);
-    void* block = MP_GetTexturePixels(slot);
-    const size_t blockBytes = block ? size_t(width) * size_t(height) * size_t(bytesPerPixel) : 0;
+namespace {
+
+// The three texture folders, fixed when a load starts (each ends in "/").
+struct STextureFolders {
+    QString addon, user, program;
+};
+
+STextureFolders FoldersOf(const QString& settingsFolder) {
+    return {settingsFolder + "Addons/" + "textures/", settingsFolder + "textures/", QDir::currentPath() + "/textures/"};
+}
+
+// One slot of a load.
+struct STextureJob {
+    QString fileName;
+    int slot = 0, width = 0, height = 0, bytesPerPixel = 6, displayKind = 0;
+    bool reduceTo8Bit = false;
+};
+
+// What a job made: the block the slot takes (null when it could not be allocated) and whether
+// the whole block came from a file.
+struct STextureBlock {
+    void* pixels = nullptr;
+    int bytesPerPixel = 0;
+    bool fromFile = false;
+};
+
+int LoadImageRGB48(const QString& file, int width, int height, quint16* destination, int* widthOut, int* heightOut,
+                   bool onThisThread);
+
+// Reads the job's file (or its stand-in, or neutral content) into a new block. Touches no engine
+// slot and takes no engine guard, so that it may run while a filter waits for the slot.
+STextureBlock ReadTextureBlock(const STextureFolders& folders, const STextureJob& job) {
+    const int width = job.width, height = job.height, bytesPerPixel = job.bytesPerPixel;
+    const QString& fileName = job.fileName;
+    STextureBlock result;
+    if (width < 1 || height < 1 || bytesPerPixel < 1) return result;
+    const size_t blockBytes = size_t(width) * size_t(height) * size_t(bytesPerPixel);
+    void* block = std::malloc(blockBytes);
+    if (!block) return result;
+    result.pixels = block;
+    result.bytesPerPixel = bytesPerPixel;
 
     QString base = fileName;
     base.remove(QLatin1String(".dat"));
-    const QString folders[3] = {m_Host.settingsFolder + "Addons/" + "textures/", m_Host.settingsFolder + "textures/",
-                                QDir::currentPath() + "/textures/"};
-    QString folder = folders[2];
-    for (int i = 0; i < 2; ++i) {
-        if (QFileInfo::exists(folders[i] + fileName) || QFileInfo::exists(folders[i] + base + ".jpg") ||
-            QFileInfo::exists(folders[i] + base + ".tif")) {
-            folder = folders[i];
+    QString folder = folders.program;
+    for (const QString* candidate : {&folders.addon, &folders.user}) {
+        if (QFileInfo::exists(*candidate + fileName) || QFileInfo::exists(*candidate + base + ".jpg") ||
+            QFileInfo::exists(*candidate + base + ".tif")) {
+            folder = *candidate;
             break;
         }
     }
@@ -154,57 +197,76 @@ void CTextureLibrary::loadTextureFile(const QString& fileName, int slot, int wid
         }
     }
     if (!chosen.isEmpty()) {
-        if (block && bytesPerPixel == 6) {
-            if (loadImageToRGB48(chosen, width, height, static_cast<quint16*>(block), nullptr, nullptr) == 0)
+        if (bytesPerPixel == 6) {
+            if (LoadImageRGB48(chosen, width, height, static_cast<quint16*>(block), nullptr, nullptr, true) == 0)
                 filled = blockBytes;
             else
                 ReportOnce(chosen, "cannot be decoded; the slot holds neutral content");
-        } else if (block) {
+        } else {
             ReportOnce(chosen, "is an image for a slot that is not 16-bit RGB; the slot holds neutral content");
         }
     } else if (QFileInfo::exists(folder + fileName)) {
         chosen = folder + fileName;
-        if (block) {
-            const qint64 got = ReadRawTexture(chosen, block, qint64(blockBytes));
-            if (got < 0) {
-                ReportOnce(chosen, "cannot be opened; the slot holds neutral content");
-            } else {
-                filled = size_t(got);
-                if (bytesPerPixel == 6) SamplesFromLittleEndian(block, got);
-                if (filled < blockBytes) ReportOnce(chosen, "is shorter than the slot; the rest holds neutral content");
-            }
+        const qint64 got = ReadRawTexture(chosen, block, qint64(blockBytes));
+        if (got < 0) {
+            ReportOnce(chosen, "cannot be opened; the slot holds neutral content");
+        } else {
+            filled = size_t(got);
+            if (bytesPerPixel == 6) SamplesFromLittleEndian(block, got);
+            if (filled < blockBytes) ReportOnce(chosen, "is shorter than the slot; the rest holds neutral content");
         }
-    } else if (block && !IsUserTextureFile(fileName)) {
+    } else if (!IsUserTextureFile(fileName)) {
         // A user slot without a file is the normal case; a missing file of the list is not.
         ReportOnce(fileName, "not found; the slot holds neutral content");
     }
-    if (block) {
-        if (filled == blockBytes) ++m_iLoadedFromFiles;
-        else ++m_iLoadedNeutral;
+    result.fromFile = filled == blockBytes;
+    if (!job.reduceTo8Bit || bytesPerPixel != 6) {
+        FillNeutralTexture(block, filled, blockBytes, bytesPerPixel, fileName, job.displayKind);
+        return result;
     }
-    if (block && filled == 0 && reduceTo8Bit && bytesPerPixel == 6) {
+    const size_t reducedBytes = size_t(width) * size_t(height) * 3;
+    void* reduced = std::malloc(reducedBytes);
+    if (filled == 0 && reduced) {
         // Nothing reached the block: its 8-bit reduction is the neutral content in 8 bits, laid
         // straight into the reduced block.
-        const size_t reducedBytes = size_t(width) * size_t(height) * 3;
-        if (void* reduced = std::malloc(reducedBytes)) {
-            FillNeutralTexture(reduced, 0, reducedBytes, 3, fileName, displayKind);
-            MP_SetTexture(slot, width, height, reduced, 3);
-            ReportTextureProgress();
-            return;
-        }
-    }
-    if (block) FillNeutralTexture(block, filled, blockBytes, bytesPerPixel, fileName, displayKind);
-
-    if (reduceTo8Bit && block && bytesPerPixel == 6) {
-        u8* reduced = static_cast<u8*>(std::malloc(size_t(width) * size_t(height) * 3));
-        if (reduced && MP_UI_RenderTextureToRGB24(width, height, width, height, static_cast<const u16*>(block),
-                                                  reduced) == MP_SUCCESS) {
-            // The slot table frees the 16-bit block when it takes the new one.
-            MP_SetTexture(slot, width, height, reduced, 3);
-        } else {
+        FillNeutralTexture(reduced, 0, reducedBytes, 3, fileName, job.displayKind);
+    } else {
+        FillNeutralTexture(block, filled, blockBytes, bytesPerPixel, fileName, job.displayKind);
+        if (reduced && MP_ReduceTextureToRGB24(width, height, width, static_cast<const u16*>(block),
+                                               static_cast<u8*>(reduced)) != MP_SUCCESS) {
             std::free(reduced);
+            reduced = nullptr;
         }
     }
+    if (reduced) {
+        std::free(block);
+        result.pixels = reduced;
+        result.bytesPerPixel = 3;
+    }
+    return result;
+}
+
+}  // namespace
+
+// The state of one background load: shared by its jobs, the last one to finish writes the log.
+struct CTextureLibrary::SLoad {
+    std::atomic<int> remaining{0};
+    int entries = 0;
+    double start = 0.0;
+};
+
+CTextureLibrary::CTextureLibrary(SHost host) : m_Host(std::move(host)) {}
+
+CTextureLibrary::~CTextureLibrary() { waitForSystemTextures(); }
+
+void CTextureLibrary::loadTextureFile(const QString& fileName, int slot, int width, int height, int bytesPerPixel,
+                                      int displayKind, bool reduceTo8Bit) {
+    if (MP_GetTextureTag(slot) == 0) return;
+    MP_FreeTexture(slot);  // waits for a background load's block of this slot
+    const STextureJob job{fileName, slot, width, height, bytesPerPixel, displayKind, reduceTo8Bit};
+    const STextureBlock block = ReadTextureBlock(FoldersOf(m_Host.settingsFolder), job);
+    if (block.pixels) ++(block.fromFile ? m_iLoadedFromFiles : m_iLoadedNeutral);
+    MP_PublishTexture(slot, width, height, block.pixels, block.bytesPerPixel, displayKind);
     ReportTextureProgress();
 }
 
@@ -226,16 +288,14 @@ void CTextureLibrary::reloadUserTextures() {
 
 // ---- The system texture list -----------------------------------------------------------------
 
-void CTextureLibrary::loadSystemTextures() {
+void CTextureLibrary::startSystemTextureLoad() {
     using namespace SystemTextures;
-    QCoreApplication::processEvents();
-    HDRProgressThread progress(1, m_Host.progressDelay ? m_Host.progressDelay() : 0);
-    BeginProgressStep(1, false);
-    SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Systemtexturen werden geladen..."));
-    SetStepProgress(1, 0.0f);
-    const double start = MP_TimerNow();
+    // One load at a time: a second start follows the first.
+    waitForSystemTextures();
     m_iLoadedFromFiles = 0;
     m_iLoadedNeutral = 0;
+    auto load = std::make_shared<SLoad>();
+    load->start = MP_TimerNow();
 
     bool flags[eAddonLi + 1] = {};
     flags[eAlways] = true;
@@ -249,24 +309,58 @@ void CTextureLibrary::loadSystemTextures() {
         flags[eAddonLi] = flags[eAddonLi] || addon.textures_li;
     }
 
-    int entries = 0;
+    // The jobs by slot: where two rows share slots, the later row's file ends in them.
+    std::vector<STextureJob> jobs;
+    std::vector<int> jobOfSlot(MP_MAX_TEXTURESLOTS, -1);
+    auto add = [&](STextureJob job) {
+        if (MP_GetTextureTag(job.slot) == 0) return;
+        if (jobOfSlot[size_t(job.slot)] >= 0) {
+            jobs[size_t(jobOfSlot[size_t(job.slot)])] = std::move(job);
+            return;
+        }
+        jobOfSlot[size_t(job.slot)] = int(jobs.size());
+        jobs.push_back(std::move(job));
+    };
     for (const SRow& row : kRows) {
         if (!flags[row.flag]) continue;
         if (row.tagsOwnSlots)
             for (int i = 0; i < row.count; ++i) MP_SetTextureTag(row.firstSlot + i, 1);
-        for (int i = 0; i < row.count; ++i, ++entries) {
-            // Loading takes seconds without a turn of the event loop: the program's end is
-            // asked for between files, and the library stays unloaded.
-            if (TerminationRequested()) {
-                std::cout << "loadSystemTextures: the program ends, loading stopped" << std::endl;
-                return;
-            }
-            loadTextureFile(QString::fromStdString(FileName(row, i)), row.firstSlot + i, row.width, row.height, 6,
-                            row.displayKind, row.reduceTo8Bit);
-        }
+        for (int i = 0; i < row.count; ++i, ++load->entries)
+            add({QString::fromStdString(FileName(row, i)), row.firstSlot + i, row.width, row.height, 6,
+                 row.displayKind, row.reduceTo8Bit});
     }
-    for (int slot = kFirstUserSlot; slot < kFirstUserSlot + kUserSlotCount; ++slot) loadUserTexture(slot);
+    for (int slot = kFirstUserSlot; slot < kFirstUserSlot + kUserSlotCount; ++slot) {
+        MP_SetTextureTag(slot, 1);
+        add({QString::asprintf("lum_sp_%03d.dat", slot - kFirstUserSlot), slot, kUserTextureSize, kUserTextureSize,
+             6, 1, true});
+    }
+    m_bSystemLoaded = true;
 
+    // Every slot is pending before the first job runs, so that no reader sees an old block.
+    for (const STextureJob& job : jobs) MP_MarkTexturePending(job.slot);
+    if (!m_pPool) {
+        m_pPool = std::make_unique<QThreadPool>();
+        m_pPool->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        m_pPool->setObjectName(QStringLiteral("textures"));
+        // Below the interface and the picture being opened: the set only has to be there first.
+        m_pPool->setThreadPriority(QThread::LowPriority);
+    }
+    const STextureFolders folders = FoldersOf(m_Host.settingsFolder);
+    load->remaining = int(jobs.size());
+    for (STextureJob& job : jobs) {
+        m_pPool->start([this, folders, load, job = std::move(job)] {
+            // The program's end is asked for: the slot is published empty, so nothing waits for it.
+            const STextureBlock block = TerminationRequested() ? STextureBlock{} : ReadTextureBlock(folders, job);
+            if (block.pixels) ++(block.fromFile ? m_iLoadedFromFiles : m_iLoadedNeutral);
+            MP_PublishTexture(job.slot, job.width, job.height, block.pixels, block.bytesPerPixel, job.displayKind);
+            if (--load->remaining == 0) logSystemLoad(load->entries, load->start);
+        });
+    }
+    if (jobs.empty()) logSystemLoad(load->entries, load->start);
+}
+
+void CTextureLibrary::logSystemLoad(int entries, double start) const {
+    using namespace SystemTextures;
     const double elapsed = MP_TimerElapsedMs(start);
     const double megabytes = MP_GetTextureMemorySize() / 1048576.0;
     if (MP_UI_GetDebugOutput()) {
@@ -279,17 +373,38 @@ void CTextureLibrary::loadSystemTextures() {
                                  "%5 slots held, %6 MB, %7 ms")
                              .arg(entries)
                              .arg(kUserSlotCount)
-                             .arg(m_iLoadedFromFiles)
-                             .arg(m_iLoadedNeutral)
+                             .arg(m_iLoadedFromFiles.load())
+                             .arg(m_iLoadedNeutral.load())
                              .arg(held)
                              .arg(megabytes, 0, 'f', 1)
                              .arg(int(elapsed));
-    m_bSystemLoaded = true;
+}
+
+void CTextureLibrary::waitForSystemTextures() {
+    if (m_pPool) m_pPool->waitForDone();
+}
+
+void CTextureLibrary::loadSystemTextures() {
+    QCoreApplication::processEvents();
+    HDRProgressThread progress(1, m_Host.progressDelay ? m_Host.progressDelay() : 0);
+    BeginProgressStep(1, false);
+    SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Systemtexturen werden geladen..."));
+    SetStepProgress(1, 0.0f);
+    startSystemTextureLoad();
+    while (m_pPool && !m_pPool->waitForDone(50)) {
+        // The share of the slots the load has filled so far.
+        const int pending = MP_PendingTextureCount();
+        int tagged = 0;
+        for (int slot = 0; slot < MP_MAX_TEXTURESLOTS; ++slot)
+            if (MP_GetTextureTag(slot) != 0) ++tagged;
+        SetStepProgress(1, float(std::max(0, tagged - pending)) / float(std::max(1, tagged)));
+        QCoreApplication::processEvents();
+    }
     SetStepProgress(1, 1.0f);
 }
 
 void CTextureLibrary::ensureSystemTexturesLoaded() {
-    if (!m_bSystemLoaded) loadSystemTextures();
+    if (!m_bSystemLoaded) startSystemTextureLoad();
 }
 
 // ---- Images as RGB48 -------------------------------------------------------------------------
@@ -300,6 +415,14 @@ constexpr int kCannotLoad = -1;  // the file cannot be read, decoded, converted 
 
 int CTextureLibrary::loadImageToRGB48(const QString& file, int width, int height, quint16* destination, int* widthOut,
                                       int* heightOut) {
+    return LoadImageRGB48(file, width, height, destination, widthOut, heightOut, false);
+}
+
+namespace {
+
+// onThisThread: converted on the calling thread without the engine guard (the background load).
+int LoadImageRGB48(const QString& file, int width, int height, quint16* destination, int* widthOut, int* heightOut,
+                   bool onThisThread) {
     if (file.isEmpty()) return MP_NOPATH;
     if (!destination) return MP_ZEROPOINTER;
     if (width < 1 || height < 1) return MP_NORESOLUTION;
@@ -318,10 +441,12 @@ int CTextureLibrary::loadImageToRGB48(const QString& file, int width, int height
     if (widthOut) *widthOut = int(FreeImage_GetWidth(bitmap));
     if (heightOut) *heightOut = int(FreeImage_GetHeight(bitmap));
 
-    const bool converted = ConvertBitmapToSizedRGB48(bitmap, width, height, destination);
+    const bool converted = ConvertBitmapToSizedRGB48(bitmap, width, height, destination, onThisThread);
     FreeImage_Unload(bitmap);
     return converted ? MP_SUCCESS : kCannotLoad;
 }
+
+}  // namespace
 
 // ---- User texture files and the texture database -------------------------------------------
 

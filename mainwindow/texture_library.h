@@ -15,8 +15,11 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <memory>
 
+class QThreadPool;
 struct SAddonInformation;
 
 class CTextureLibrary {
@@ -31,7 +34,11 @@ public:
         std::function<int()> progressDelay;          // the progress window's delay; null: 0
     };
 
-    explicit CTextureLibrary(SHost host) : m_Host(std::move(host)) {}
+    explicit CTextureLibrary(SHost host);
+    // Waits for a background load that still runs.
+    ~CTextureLibrary();
+    CTextureLibrary(const CTextureLibrary&) = delete;
+    CTextureLibrary& operator=(const CTextureLibrary&) = delete;
 
     // Fills a tagged slot from the texture file or its ".tif" / ".jpg" stand-in, searched in the
     // add-on, user and program texture folders; a slot no file fills holds neutral content. An
@@ -41,10 +48,18 @@ public:
     void loadUserTexture(int slot);
     void reloadUserTextures();
     // The system texture list (the rows the accepted add-ons declare) and the user slots, behind
-    // the progress window; every call loads.
+    // the progress window; every call loads and returns when every slot is filled.
     void loadSystemTextures();
-    // Loads the system textures unless they were loaded once.
+    // Starts loading the system texture list and the user slots on the library's thread pool
+    // and returns at once (the files are found in the folders current at the call). Until a
+    // slot is filled, every engine access to it waits (MP_MarkTexturePending): a filter that
+    // needs a texture waits for it and gets the same pixels as after a synchronous load.
+    void startSystemTextureLoad();
+    // Waits until a background load has filled every slot.
+    void waitForSystemTextures();
+    // Starts the background load unless the system textures were loaded or started once.
     void ensureSystemTexturesLoaded();
+    // Loaded, or on their way (see startSystemTextureLoad).
     bool systemTexturesLoaded() const { return m_bSystemLoaded; }
     // Counts the system textures as loaded without loading them (for work that needs none).
     void setSystemTexturesLoaded() { m_bSystemLoaded = true; }
@@ -64,11 +79,15 @@ public:
                                 int* heightOut);
 
 private:
+    struct SLoad;
+    // The log line of a finished system load.
+    void logSystemLoad(int entries, double start) const;
     SHost m_Host;
     bool m_bSystemLoaded = false;
     // What the loader did since the start of the last system load; read for its log line.
-    int m_iLoadedFromFiles = 0;
-    int m_iLoadedNeutral = 0;
+    std::atomic<int> m_iLoadedFromFiles{0};
+    std::atomic<int> m_iLoadedNeutral{0};
+    std::unique_ptr<QThreadPool> m_pPool;  // the background load's threads, made at its first start
 };
 
 // Tags (1) every slot that a texture slider of the post-processing operators can select, as the

@@ -364,7 +364,7 @@ FIBITMAP* ScaleLoadedBitmap(FIBITMAP* pBitmap, float fExtraFactor, int iFixedWid
     return result;
 }
 
-bool ConvertBitmapToSizedRGB48(FIBITMAP* bitmap, int width, int height, u16* destination) {
+bool ConvertBitmapToSizedRGB48(FIBITMAP* bitmap, int width, int height, u16* destination, bool onThisThread) {
     if (!bitmap || !destination || width < 1 || height < 1) return false;
     enum { e24, e48, eFloat } kind = e24;
     FIBITMAP* converted = nullptr;
@@ -401,9 +401,15 @@ bool ConvertBitmapToSizedRGB48(FIBITMAP* bitmap, int width, int height, u16* des
     }
     const int pitch = int(FreeImage_GetPitch(converted));
     int rc;
-    if (kind == e24) rc = MP_MT_ConvertBitmap24ToRGB48(width, height, converted, pitch, destination);
-    else if (kind == e48) rc = MP_MT_ConvertBitmap48ToRGB48(width, height, converted, pitch, destination);
-    else rc = MP_MT_ConvertFloatBitmapToRGB48(width, height, converted, pitch, destination);
+    if (onThisThread) {
+        if (kind == e24) rc = MP_ConvertBitmap24ToRGB48(width, height, converted, pitch, destination);
+        else if (kind == e48) rc = MP_ConvertBitmap48ToRGB48(width, height, converted, pitch, destination);
+        else rc = MP_ConvertFloatBitmapToRGB48(width, height, converted, pitch, destination);
+    } else {
+        if (kind == e24) rc = MP_MT_ConvertBitmap24ToRGB48(width, height, converted, pitch, destination);
+        else if (kind == e48) rc = MP_MT_ConvertBitmap48ToRGB48(width, height, converted, pitch, destination);
+        else rc = MP_MT_ConvertFloatBitmapToRGB48(width, height, converted, pitch, destination);
+    }
     FreeImage_Unload(converted);
     return rc == MP_SUCCESS;
 }

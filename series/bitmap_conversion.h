@@ -25,8 +25,10 @@ bool IsConvertiblePixelType(FIBITMAP* bitmap);
 // as 8 bits per channel, 16-bit images as they are, float images normalised by the engine; a
 // bitmap of another size is rescaled (Catmull-Rom) first. Unlike ConvertBitmapToRGB48 it leaves
 // the luminance weights alone. The bitmap stays with the caller. False when the conversion, the
-// rescale or the memory fails.
-[[nodiscard]] bool ConvertBitmapToSizedRGB48(FIBITMAP* bitmap, int width, int height, u16* destination);
+// rescale or the memory fails. onThisThread: converted on the calling thread without the engine
+// guard (a loader running beside the engine), else in bands on the worker pool.
+[[nodiscard]] bool ConvertBitmapToSizedRGB48(FIBITMAP* bitmap, int width, int height, u16* destination,
+                                             bool onThisThread = false);
 
 // Whether a size was requested (width > 0 or height > 0). When both requested values lie in
 // 1..reference, one of them shrinks to the reference's aspect ratio; otherwise both become the

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "docks/hdr_presets_dock.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/system_texture_list.h"
 #include "mainwindow/texture_library.h"
@@ -28,6 +29,8 @@ struct Environment {
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QApplication>(argc, argv);
         MP_Init("", 8, 1920, 1080);
+        // Outside the build folder the presets are missing: no modal message that waits for ever.
+        HDRPresetsDockWidget::setMissingPresetsHandler([] {});
         window = std::make_unique<HDRMainWindow>(true, QString(), QStringLiteral("bench"));
         MP_UI_SetDebugOutput(0);
         QDir::setCurrent(QFileInfo(QString(LUMORA_TEXTURE_DIR)).absolutePath());

@@ -6,9 +6,12 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -35,6 +38,25 @@ struct MP_TextureSlot {
 MP_TextureSlot g_textures[MP_MAX_TEXTURESLOTS];
 
 bool validSlot(int slot) { return slot >= 0 && slot < MP_MAX_TEXTURESLOTS; }
+
+// Slots a loader still fills. The count lets every access skip the lock while nothing is pending.
+std::atomic<bool> g_texturePending[MP_MAX_TEXTURESLOTS];
+std::atomic<int> g_pendingTextures{0};
+std::mutex g_pendingMutex;
+std::condition_variable g_pendingPublished;
+
+void waitForSlot(int slot) {
+    if (g_pendingTextures.load(std::memory_order_acquire) == 0 || !validSlot(slot)) return;
+    if (!g_texturePending[slot].load(std::memory_order_acquire)) return;
+    std::unique_lock lock(g_pendingMutex);
+    g_pendingPublished.wait(lock, [slot] { return !g_texturePending[slot].load(std::memory_order_acquire); });
+}
+
+void waitForAllSlots() {
+    if (g_pendingTextures.load(std::memory_order_acquire) == 0) return;
+    std::unique_lock lock(g_pendingMutex);
+    g_pendingPublished.wait(lock, [] { return g_pendingTextures.load(std::memory_order_acquire) == 0; });
+}
 
 void freeMask() {
     std::free(g_maskRGB48);
@@ -149,6 +171,7 @@ void MP_FreeImageBuffer() {
 // An engine start empties every slot; the pixels the slots own are freed, so a restart (another
 // thread count) does not leak the textures loaded before it.
 void MP_InitTextureSlots() {
+    waitForAllSlots();
     for (MP_TextureSlot& s : g_textures) {
         std::free(s.pixels);
         s.pixels = nullptr;
@@ -156,6 +179,36 @@ void MP_InitTextureSlots() {
         s.tag = 0;
     }
 }
+void MP_MarkTexturePending(int slot) {
+    if (!validSlot(slot)) return;
+    std::lock_guard lock(g_pendingMutex);
+    if (!g_texturePending[slot].exchange(true, std::memory_order_acq_rel))
+        g_pendingTextures.fetch_add(1, std::memory_order_acq_rel);
+}
+void MP_PublishTexture(int slot, int width, int height, void* pixels, int bytesPerPixel, int kind) {
+    if (!validSlot(slot)) {
+        std::free(pixels);
+        return;
+    }
+    {
+        std::lock_guard lock(g_pendingMutex);
+        MP_TextureSlot& s = g_textures[slot];
+        if (s.pixels != pixels) std::free(s.pixels);
+        s.pixels = pixels;
+        s.width = pixels ? width : -1;
+        s.height = pixels ? height : -1;
+        s.bytesPerPixel = pixels ? bytesPerPixel : 0;
+        s.kind = pixels ? kind : -1;
+        if (g_texturePending[slot].exchange(false, std::memory_order_acq_rel))
+            g_pendingTextures.fetch_sub(1, std::memory_order_acq_rel);
+    }
+    g_pendingPublished.notify_all();
+}
+bool MP_IsTexturePending(int slot) {
+    return validSlot(slot) && g_texturePending[slot].load(std::memory_order_acquire);
+}
+int MP_PendingTextureCount() { return g_pendingTextures.load(std::memory_order_acquire); }
+void MP_WaitForPendingTextures() { waitForAllSlots(); }
 void MP_LoadTexture(int slot, int width, int height, int bytesPerPixel, int kind) {
     if (!validSlot(slot)) return;
     MP_FreeTexture(slot);
@@ -171,6 +224,7 @@ void MP_LoadTexture(int slot, int width, int height, int bytesPerPixel, int kind
 }
 void MP_SetTexture(int slot, int width, int height, void* pixels, int bytesPerPixel) {
     if (!validSlot(slot)) return;
+    waitForSlot(slot);
     MP_TextureSlot& s = g_textures[slot];
     if (s.pixels && s.pixels != pixels) std::free(s.pixels);
     s.pixels = pixels;
@@ -180,6 +234,7 @@ void MP_SetTexture(int slot, int width, int height, void* pixels, int bytesPerPi
 }
 void MP_FreeTexture(int slot) {
     if (!validSlot(slot)) return;
+    waitForSlot(slot);
     MP_TextureSlot& s = g_textures[slot];
     if (!s.pixels) return;
     std::free(s.pixels);
@@ -189,22 +244,39 @@ void MP_FreeTexture(int slot) {
     s.kind = -1;
 }
 void MP_FreeAllTextures() {
+    waitForAllSlots();
     for (MP_TextureSlot& s : g_textures) {
         std::free(s.pixels);
         s.pixels = nullptr;
         s.width = s.height = -1;
     }
 }
-void* MP_GetTexturePixels(int slot) { return validSlot(slot) ? g_textures[slot].pixels : nullptr; }
-int MP_GetTextureWidth(int slot) { return validSlot(slot) ? g_textures[slot].width : -1; }
-int MP_GetTextureHeight(int slot) { return validSlot(slot) ? g_textures[slot].height : -1; }
-int MP_GetTextureBytesPerPixel(int slot) { return validSlot(slot) ? g_textures[slot].bytesPerPixel : 0; }
-int MP_GetTextureKind(int slot) { return validSlot(slot) ? g_textures[slot].kind : -1; }
+void* MP_GetTexturePixels(int slot) {
+    waitForSlot(slot);
+    return validSlot(slot) ? g_textures[slot].pixels : nullptr;
+}
+int MP_GetTextureWidth(int slot) {
+    waitForSlot(slot);
+    return validSlot(slot) ? g_textures[slot].width : -1;
+}
+int MP_GetTextureHeight(int slot) {
+    waitForSlot(slot);
+    return validSlot(slot) ? g_textures[slot].height : -1;
+}
+int MP_GetTextureBytesPerPixel(int slot) {
+    waitForSlot(slot);
+    return validSlot(slot) ? g_textures[slot].bytesPerPixel : 0;
+}
+int MP_GetTextureKind(int slot) {
+    waitForSlot(slot);
+    return validSlot(slot) ? g_textures[slot].kind : -1;
+}
 void MP_SetTextureTag(int slot, u32 tag) {
     if (validSlot(slot)) g_textures[slot].tag = tag;
 }
 u32 MP_GetTextureTag(int slot) { return validSlot(slot) ? g_textures[slot].tag : 0; }
 double MP_GetTextureMemorySize() {
+    waitForAllSlots();
     double sum = 0;
     for (const MP_TextureSlot& s : g_textures)
         if (s.pixels) sum += (double)s.width * (double)s.height * (double)s.bytesPerPixel;

@@ -53,8 +53,20 @@ int MP_GetImageBufferBits();
 void MP_ClearImageBufferRecord();  // forgets the buffer without freeing (engine start-up)
 void MP_FreeImageBuffer();
 
-// Texture slots 0..1279.
+// Texture slots 0..1279. A slot can be marked pending while a loader on another thread fills
+// it: every reader and writer of that slot below waits until the loader publishes it, so a
+// filter that needs a texture gets the loaded one, never a missing or half-written one. The tag
+// functions never wait (the loader reads the tags).
 #define MP_MAX_TEXTURESLOTS 1280
+// Marks the slot pending (the caller then owes it one MP_PublishTexture).
+void MP_MarkTexturePending(int slot);
+// Puts the block into the slot (freeing the slot's old block), ends its pending state and wakes
+// its readers. The slot takes ownership of `pixels` (may be null: the slot is then empty).
+void MP_PublishTexture(int slot, int width, int height, void* pixels, int bytesPerPixel, int kind);
+bool MP_IsTexturePending(int slot);
+int MP_PendingTextureCount();
+// Waits until no slot is pending.
+void MP_WaitForPendingTextures();
 void MP_InitTextureSlots();
 void MP_LoadTexture(int slot, int width, int height, int bytesPerPixel, int kind);
 void MP_SetTexture(int slot, int width, int height, void* pixels, int bytesPerPixel);
@@ -67,7 +79,7 @@ int MP_GetTextureBytesPerPixel(int slot);
 int MP_GetTextureKind(int slot);
 void MP_SetTextureTag(int slot, u32 tag);
 u32 MP_GetTextureTag(int slot);
-double MP_GetTextureMemorySize();
+double MP_GetTextureMemorySize();  // waits for the pending slots
 
 // grey = floor((R + G + B) / 3), single-threaded; nothing for null pointers or sizes below 1.
 void MP_ConvertRGB48ToGrey16(const u16* rgb48, u16* grey, int width, int height);

@@ -95,6 +95,35 @@ void floatToFloatWorker(TaskFuncParams job) {
     }
 }
 
+struct FillJob {
+    int width, height;
+    const u16* src;
+    BYTE* bits;
+    size_t pitch;
+};
+
+// Job rows are image rows (top-down); image row y is scanline height - 1 - y.
+void fill48Worker(TaskFuncParams job) {
+    const FillJob* c = static_cast<const FillJob*>(job.context);
+    const size_t rowLen = (size_t)c->width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        std::memcpy(c->bits + (size_t)(c->height - 1 - (int)y) * c->pitch, c->src + (size_t)y * rowLen,
+                    rowLen * sizeof(u16));
+}
+
+void fill24Worker(TaskFuncParams job) {
+    const FillJob* c = static_cast<const FillJob*>(job.context);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* s = c->src + (size_t)y * c->width * 3;
+        BYTE* line = c->bits + (size_t)(c->height - 1 - (int)y) * c->pitch;
+        for (int x = 0; x < c->width; ++x, s += 3, line += 3) {
+            line[FI_RGBA_RED] = (BYTE)(s[0] >> 8);
+            line[FI_RGBA_GREEN] = (BYTE)(s[1] >> 8);
+            line[FI_RGBA_BLUE] = (BYTE)(s[2] >> 8);
+        }
+    }
+}
+
 void blendWorker(TaskFuncParams job) {
     const BitmapJob* c = static_cast<const BitmapJob*>(job.context);
     const size_t rowLen = (size_t)c->width * 3;
@@ -109,8 +138,23 @@ void blendWorker(TaskFuncParams job) {
 
 }  // namespace
 
-int MP_MT_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
-    MP_EngineGuard guard;
+namespace {
+
+// Runs the rows of a conversion in bands on the pool, or all of them on this thread.
+void runRows(MP_TaskFunc worker, const TaskFuncParams& templ, int height, bool threaded) {
+    if (threaded) {
+        MP_RunBandsComplete(worker, templ, height);
+        return;
+    }
+    TaskFuncParams all = templ;
+    all.ystart = 0;
+    all.yend = (u32)height;
+    all.jobindex = 0;
+    all.jobcount = 1;
+    worker(all);
+}
+
+int convertBitmap48(int width, int height, FIBITMAP* dib, int pitch, u16* dst, bool threaded) {
     if (!dst || !dib) return MP_ZEROPOINTER;
     if (!bitmapFits(dib, width, height, FIT_RGB16) || !pitchFits(dib, width, pitch, 6)) return MP_WRONGFORMAT;
     BitmapJob c{};
@@ -121,12 +165,11 @@ int MP_MT_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch
     c.dst = dst;
     TaskFuncParams t{};
     t.context = &c;
-    MP_RunBandsComplete(bitmap48Worker, t, height);
+    runRows(bitmap48Worker, t, height, threaded);
     return MP_SUCCESS;
 }
 
-int MP_MT_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int, u16* dst) {
-    MP_EngineGuard guard;
+int convertBitmap24(int width, int height, FIBITMAP* dib, u16* dst, bool threaded) {
     if (!dst || !dib) return MP_ZEROPOINTER;
     if (!bitmapFits(dib, width, height, FIT_BITMAP)) return MP_WRONGFORMAT;
     BitmapJob c{};
@@ -137,12 +180,11 @@ int MP_MT_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int, u16*
     c.bytesPerPixel = (int)(FreeImage_GetLine(dib) / FreeImage_GetWidth(dib));
     TaskFuncParams t{};
     t.context = &c;
-    MP_RunBandsComplete(bitmap24Worker, t, height);
+    runRows(bitmap24Worker, t, height, threaded);
     return MP_SUCCESS;
 }
 
-int MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
-    MP_EngineGuard guard;
+int convertFloatBitmap(int width, int height, FIBITMAP* dib, int pitch, u16* dst, bool threaded) {
     if (!dst || !dib) return MP_ZEROPOINTER;
     if (!bitmapFits(dib, width, height, FIT_RGBF) || !pitchFits(dib, width, pitch, 12)) return MP_WRONGFORMAT;
     BYTE* bits = FreeImage_GetBits(dib);
@@ -182,8 +224,50 @@ int MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pi
     c.exponent = 1.0f / (MP_UI_GetGamma() + add);
     TaskFuncParams t{};
     t.context = &c;
-    MP_RunBandsComplete(floatBitmapWorker, t, height);
+    runRows(floatBitmapWorker, t, height, threaded);
     return MP_SUCCESS;
+}
+
+}  // namespace
+
+int MP_MT_FillBitmapRowsFromRGB48(int width, int height, int firstRow, int rowCount, const u16* src, BYTE* bits,
+                                  unsigned pitch, int bytesPerPixel) {
+    if (!src || !bits) return MP_ZEROPOINTER;
+    if (bytesPerPixel != 3 && bytesPerPixel != 6) return MP_WRONGFORMAT;
+    if (width < 1 || height < 1 || firstRow < 0 || rowCount < 0 || firstRow > height - rowCount) return MP_WRONGFORMAT;
+    if ((size_t)pitch < (size_t)width * (size_t)bytesPerPixel) return MP_WRONGFORMAT;
+    if (rowCount == 0) return MP_SUCCESS;
+    MP_EngineGuard guard;
+    FillJob c{width, height, src + (size_t)firstRow * width * 3, nullptr, pitch};
+    // The rows of this call, as a picture of rowCount rows whose last scanline is that of firstRow.
+    c.height = rowCount;
+    c.bits = bits + (size_t)(height - firstRow - rowCount) * pitch;
+    TaskFuncParams t{};
+    t.context = &c;
+    MP_RunBandsComplete(bytesPerPixel == 6 ? fill48Worker : fill24Worker, t, rowCount);
+    return MP_SUCCESS;
+}
+
+int MP_MT_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
+    MP_EngineGuard guard;
+    return convertBitmap48(width, height, dib, pitch, dst, true);
+}
+int MP_MT_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int, u16* dst) {
+    MP_EngineGuard guard;
+    return convertBitmap24(width, height, dib, dst, true);
+}
+int MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
+    MP_EngineGuard guard;
+    return convertFloatBitmap(width, height, dib, pitch, dst, true);
+}
+int MP_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
+    return convertBitmap48(width, height, dib, pitch, dst, false);
+}
+int MP_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int, u16* dst) {
+    return convertBitmap24(width, height, dib, dst, false);
+}
+int MP_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
+    return convertFloatBitmap(width, height, dib, pitch, dst, false);
 }
 
 namespace {

@@ -39,3 +39,15 @@ int MP_UI_RenderTextureToRGB24(int width, int height, int srcRowLength, int /*sr
     templ.context = &context;
     return MP_RunBands(reduceWorker, templ, height, 1, 0, false, jobs);
 }
+
+int MP_ReduceTextureToRGB24(int width, int height, int srcRowLength, const u16* src, u8* dst) {
+    if (!src || !dst) return MP_ZEROPOINTER;
+    if (width < 1 || height < 1 || srcRowLength < width) return MP_NORESOLUTION;
+    SReduceJob context{width, srcRowLength, src, dst};
+    TaskFuncParams all{};
+    all.context = &context;
+    all.yend = (u32)height;
+    all.jobcount = 1;
+    reduceWorker(all);
+    return MP_SUCCESS;
+}

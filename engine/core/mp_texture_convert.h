@@ -12,3 +12,6 @@
 // shorter than the width (nothing written in these cases), or MP_ABORTED when the abort flag
 // stopped it.
 [[nodiscard]] int MP_UI_RenderTextureToRGB24(int width, int height, int srcRowLength, int srcHeight, const u16* src, u8* dst);
+// The same reduction on the calling thread alone, without the engine guard (same bytes, same
+// codes except MP_ABORTED): for the background texture load.
+[[nodiscard]] int MP_ReduceTextureToRGB24(int width, int height, int srcRowLength, const u16* src, u8* dst);

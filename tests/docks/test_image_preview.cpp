@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/app_state.h"
 #include "core/mp_settings.h"
 #include "docks/hdr_image_preview.h"
 #include "docks/picker_globals.h"
@@ -23,6 +24,7 @@
 #include "gui_window_services.h"
 #include "hdrslider.h"
 #include "lumora_build_paths.h"
+#include "series/exposure.h"
 
 namespace {
 
@@ -52,8 +54,10 @@ public:
     void RotateRight() override { m_Calls << "RotateRight"; }
     void SaveResultImage() override { m_Calls << "SaveResultImage"; }
     QPixmap SourceImagePixmap() override { return m_Source; }
+    const IExposure* SourceSeries() const override { return m_pSeries; }
     QStringList m_Calls;
     QPixmap m_Source;
+    const IExposure* m_pSeries = nullptr;
 };
 
 class RecordingPreviewServices final : public GUI::CDefaultWindowServices {
@@ -200,6 +204,47 @@ TEST_F(ImagePreview, FitFollowsResizesOnlyWhileChecked) {
     EXPECT_FALSE(m_preview->isFitToScreen());
     SetArea(900, 600);
     EXPECT_EQ(m_preview->zoomPercent(), 100);
+}
+
+// 1:1 shows one picture pixel per screen pixel: in preview mode the display pixmap is the
+// series' preview, so the label takes the series' full size, whatever percentage the slider can
+// show; another zoom ends it. Without preview mode, or for a pixmap that is not the preview,
+// the pixmap is the picture.
+TEST_F(ImagePreview, ActualSizeShowsThePictureSizeNotThePreviewSize) {
+    CExposure series;
+    series.m_iWidth = 6000;
+    series.m_iHeight = 4000;
+    series.m_iPreviewWidth = 1225;
+    series.m_iPreviewHeight = 817;
+    m_host.m_pSeries = &series;
+    const bool previewMode = AppStateSingleton()->m_bPreviewMode;
+    struct Case {
+        bool previewMode;
+        QSize pixmap, label;
+        int percent;
+    } const cases[] = {
+        {true, {1225, 817}, {6000, 4000}, 490},
+        {false, {1225, 817}, {1225, 817}, 100},
+        {true, {6000, 4000}, {6000, 4000}, 100},
+        {true, {800, 600}, {800, 600}, 100},
+    };
+    for (const Case& c : cases) {
+        AppStateSingleton()->m_bPreviewMode = c.previewMode;
+        m_preview->setPixmap(PreviewPositionPixmap(c.pixmap.width(), c.pixmap.height()));
+        m_preview->fitToScreen();
+        m_preview->actualSizeClicked();
+        EXPECT_TRUE(m_preview->isActualSize());
+        EXPECT_EQ(m_preview->m_pLabel->size(), c.label) << c.pixmap.width();
+        EXPECT_EQ(m_preview->zoomPercent(), c.percent) << c.pixmap.width();
+        // A new display pixmap of the same picture keeps 1:1.
+        m_preview->setPixmap(PreviewPositionPixmap(c.pixmap.width(), c.pixmap.height()));
+        EXPECT_EQ(m_preview->m_pLabel->size(), c.label) << c.pixmap.width();
+    }
+    m_preview->zoomOutClicked();
+    EXPECT_FALSE(m_preview->isActualSize());
+    EXPECT_EQ(m_preview->m_pLabel->size(), QSize(800 * 75 / 100, 600 * 75 / 100));
+    AppStateSingleton()->m_bPreviewMode = previewMode;
+    m_host.m_pSeries = nullptr;
 }
 
 TEST_F(ImagePreview, ZoomKeepsTheRelativeScrollPosition) {

@@ -186,6 +186,57 @@ TEST_F(ResultWriterTest, FormatsOnDiskAreTheOnesTheExtensionsName) {
     EXPECT_TRUE(FileBytes(Path("k.ppm")).startsWith("P6"));  // raw PPM
 }
 
+// The 8- and 16-bit files are byte for byte what FreeImage writes for a bitmap of its own filled
+// row by row (with the same thumbnail and flags), at widths with and without row padding and a
+// height that leaves a short last band.
+TEST_F(ResultWriterTest, EightAndSixteenBitFilesAreThoseOfAPlainFreeImageBitmap) {
+    const struct {
+        const char* name;
+        FREE_IMAGE_FORMAT fif;
+        int depth;
+        bool thumbnail;
+    } formats[] = {{"a.tif", FIF_TIFF, 8, true},  {"a.jpg", FIF_JPEG, 8, true}, {"a.tiff", FIF_TIFF, 16, true},
+                   {"a.png", FIF_PNG, 16, false}, {"a.pn8", FIF_PNG, 8, false}, {"a.ppm", FIF_PPMRAW, 16, false}};
+    for (const QSize size : {QSize(67, 45), QSize(130, 101)}) {
+        const int w = size.width(), h = size.height();
+        const std::vector<u16> img = SmoothImage(w, h);
+        for (const auto& f : formats) {
+            ASSERT_TRUE(Write(f.name, img, w, h, 95)) << f.name;
+            Bitmap reference(FreeImage_AllocateT(f.depth == 16 ? FIT_RGB16 : FIT_BITMAP, w, h,
+                                                           f.depth == 16 ? 48 : 24));
+            for (int y = 0; y < h; ++y) {
+                BYTE* line = FreeImage_GetScanLine(reference.get(), h - 1 - y);
+                const u16* src = &img[(size_t)y * w * 3];
+                for (int x = 0; x < w; ++x, src += 3) {
+                    if (f.depth == 16) {
+                        reinterpret_cast<FIRGB16*>(line)[x] = FIRGB16{src[0], src[1], src[2]};
+                    } else {
+                        line[x * 3 + FI_RGBA_RED] = BYTE(src[0] >> 8);
+                        line[x * 3 + FI_RGBA_GREEN] = BYTE(src[1] >> 8);
+                        line[x * 3 + FI_RGBA_BLUE] = BYTE(src[2] >> 8);
+                    }
+                }
+            }
+            if (f.thumbnail) {
+                FIBITMAP* thumbnail = FreeImage_MakeThumbnail(reference.get(), 100, TRUE);
+                FreeImage_SetThumbnail(reference.get(), thumbnail);
+                FreeImage_Unload(thumbnail);
+            }
+            const SFileFormatOptions options;
+            const int flags = f.fif == FIF_JPEG  ? ResultJpegFlags(95, options)
+                              : f.fif == FIF_TIFF ? ResultTiffFlag(options.tifCompression)
+                              : f.fif == FIF_PNG  ? ResultPngFlags(options.pngCompression, options.pngInterlace)
+                                                  : 0;
+            const QString stored = Path(QString("reference_") + f.name);
+            ASSERT_TRUE(FreeImage_Save(f.fif, reference.get(), QFile::encodeName(stored).constData(), flags));
+            QFile written(Path(ResultStoredName(f.name)));
+            QFile expected(stored);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly)) << f.name;
+            EXPECT_TRUE(written.readAll() == expected.readAll()) << f.name << " " << w << " x " << h;
+        }
+    }
+}
+
 // The first half of the progress is the filling (about twenty reports), the second the file
 // being written, rising to just below the end.
 TEST_F(ResultWriterTest, ProgressIsReportedWhileFillingAndWhileWriting) {

@@ -456,6 +456,41 @@ TEST_F(SystemTexturesTest, AddonRowsFollowTheAcceptedAddonsFlags) {
     }
 }
 
+// What the slots hold: size, depth, kind and a hash of the pixels of every slot with pixels.
+std::vector<quint64> SlotSnapshot() {
+    std::vector<quint64> out;
+    for (int slot = 0; slot < MP_MAX_TEXTURESLOTS; ++slot) {
+        const quint8* p = Pixels8(slot);
+        if (!p) continue;
+        const size_t bytes = size_t(MP_GetTextureWidth(slot)) * size_t(MP_GetTextureHeight(slot)) *
+                             size_t(MP_GetTextureBytesPerPixel(slot));
+        quint64 hash = 1469598103934665603ull;
+        for (size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+        out.insert(out.end(), {quint64(slot), quint64(MP_GetTextureWidth(slot)), quint64(MP_GetTextureHeight(slot)),
+                               quint64(MP_GetTextureBytesPerPixel(slot)), quint64(MP_GetTextureKind(slot)), hash});
+    }
+    return out;
+}
+
+// The background load finds its files in the folder current at its start and leaves every slot
+// as the synchronous load does; a reader of a slot waits for it.
+TEST_F(SystemTexturesTest, TheBackgroundLoadFillsTheSlotsAsTheSynchronousLoadDoes) {
+    WriteRaw(UserFolder() + "lum_sp_003.dat", std::vector<quint16>(size_t(1024) * 1024 * 3, 0x4200));
+    LoadLibrary();
+    const std::vector<quint64> synchronous = SlotSnapshot();
+    ASSERT_GT(synchronous.size(), size_t(6 * 100));
+    ClearSlots();
+    {
+        CCurrentFolder here(QFileInfo(QString(LUMORA_TEXTURE_DIR)).absolutePath());
+        TagTextureSliderSlots();
+        m_pWindow->textures().startSystemTextureLoad();
+    }
+    EXPECT_TRUE(m_pWindow->textures().systemTexturesLoaded());
+    EXPECT_EQ(SlotSnapshot(), synchronous);
+    EXPECT_EQ(MP_PendingTextureCount(), 0);
+    EXPECT_EQ(Pixels8(803)[0], 0x42);
+}
+
 TEST_F(SystemTexturesTest, TheLibraryLoadsOnceAfterTheFirstImageIsShown) {
     EXPECT_FALSE(m_pWindow->textures().systemTexturesLoaded());
     {
@@ -474,8 +509,8 @@ TEST_F(SystemTexturesTest, TheLibraryLoadsOnceAfterTheFirstImageIsShown) {
 }
 
 // The library on its own: the host's settings folder holds the user textures, the host's add-ons
-// choose the rows, the host's progress delay is asked once per load, and a second ensure loads
-// nothing.
+// choose the rows, and a second ensure loads nothing. Ensuring loads in the background without a
+// progress window, so the host's progress delay is not asked.
 TEST(TextureLibrary, ReadsWhatItsHostHandsIt) {
     TexturesTest::ClearSlots();
     QTemporaryDir settings;
@@ -501,7 +536,7 @@ TEST(TextureLibrary, ReadsWhatItsHostHandsIt) {
         library.ensureSystemTexturesLoaded();
     }
     EXPECT_TRUE(library.systemTexturesLoaded());
-    EXPECT_EQ(delays, 1);
+    EXPECT_EQ(delays, 0);
     ASSERT_NE(Pixels8(805), nullptr);
     EXPECT_EQ(MP_GetTextureBytesPerPixel(805), 3);
     EXPECT_EQ(Pixels8(805)[0], 0x7F);

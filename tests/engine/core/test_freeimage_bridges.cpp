@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "image_test_util.h"
 
@@ -207,6 +209,48 @@ TEST_F(FreeImageBridges, WrongBitmapsAreLeftAlone) {
     EXPECT_NE(MP_MT_ConvertRGB48ToFloatBitmap(4, 4, small48.get(), dst.data()), MP_SUCCESS);
     EXPECT_NE(MP_MT_ConvertBitmap24ToRGB48(4, 4, rgb24.get(), 12, nullptr), MP_SUCCESS);
     EXPECT_EQ(dst, std::vector<u16>(dst.size(), 7));
+}
+
+// Rows filled in pieces land on their scanlines as a whole-image fill would put them (48-bit:
+// samples unchanged; 24-bit: high bytes in B, G, R order), padding untouched; the single-threaded
+// conversions read them back; bad arguments change nothing.
+TEST_F(FreeImageBridges, BitmapRowsFromRGB48InPieces) {
+    const int w = 7, h = 11;
+    const std::vector<u16> img = NoiseImage<u16>((size_t)w * h * 3, 71);
+    for (const int bytesPerPixel : {6, 3}) {
+        Bitmap dib(FreeImage_AllocateT(bytesPerPixel == 6 ? FIT_RGB16 : FIT_BITMAP, w, h, bytesPerPixel * 8));
+        const unsigned pitch = FreeImage_GetPitch(dib.get());
+        BYTE* bits = FreeImage_GetBits(dib.get());
+        std::memset(bits, 0xAB, (size_t)pitch * h);
+        for (const auto& [first, rows] : {std::pair{0, 4}, std::pair{4, 0}, std::pair{4, 6}, std::pair{10, 1}})
+            EXPECT_EQ(MP_MT_FillBitmapRowsFromRGB48(w, h, first, rows, img.data(), bits, pitch, bytesPerPixel),
+                      MP_SUCCESS);
+        std::vector<u16> back((size_t)w * h * 3, 1), again(back.size(), 2);
+        if (bytesPerPixel == 6) {
+            EXPECT_EQ(MP_MT_ConvertBitmap48ToRGB48(w, h, dib.get(), (int)pitch, back.data()), MP_SUCCESS);
+            EXPECT_EQ(MP_ConvertBitmap48ToRGB48(w, h, dib.get(), (int)pitch, again.data()), MP_SUCCESS);
+            EXPECT_EQ(back, img);
+        } else {
+            EXPECT_EQ(MP_MT_ConvertBitmap24ToRGB48(w, h, dib.get(), (int)pitch, back.data()), MP_SUCCESS);
+            EXPECT_EQ(MP_ConvertBitmap24ToRGB48(w, h, dib.get(), (int)pitch, again.data()), MP_SUCCESS);
+            for (size_t i = 0; i < img.size(); ++i) ASSERT_EQ(back[i], u16(img[i] & 0xFF00)) << i;
+        }
+        EXPECT_EQ(again, back);
+        for (int y = 0; y < h; ++y)
+            for (size_t b = (size_t)w * bytesPerPixel; b < pitch; ++b) EXPECT_EQ(bits[(size_t)y * pitch + b], 0xAB);
+        const std::vector<BYTE> before(bits, bits + (size_t)pitch * h);
+        const struct {
+            int first, rows, bpp;
+            unsigned pitch;
+            bool buffers;
+        } bad[] = {{0, h, 4, pitch, true}, {-1, 2, bytesPerPixel, pitch, true}, {10, 2, bytesPerPixel, pitch, true},
+                   {0, h, bytesPerPixel, unsigned(w * bytesPerPixel - 1), true}, {0, h, bytesPerPixel, pitch, false}};
+        for (const auto& c : bad)
+            EXPECT_NE(MP_MT_FillBitmapRowsFromRGB48(w, h, c.first, c.rows, c.buffers ? img.data() : nullptr, bits,
+                                                    c.pitch, c.bpp),
+                      MP_SUCCESS);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), bits));
+    }
 }
 
 TEST(BlendRGB48, MixesTowardsTheSource) {

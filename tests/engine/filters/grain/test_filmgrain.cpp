@@ -2,7 +2,9 @@
 // thread count, wrapping on images narrower than a splat, an empty slot fails.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "../filter_byname.h"
@@ -11,7 +13,7 @@
 namespace {
 
 // A 64 x 64 RGB48 grain texture of our own: a soft blob with a little structure.
-void FillGrainSlot(int slot) {
+u16* GrainTexture(int slot) {
     u16* px = static_cast<u16*>(std::malloc(64 * 64 * 6));
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
@@ -19,8 +21,10 @@ void FillGrainSlot(int slot) {
             const int v = std::max(0, 65535 - d * 64) ^ ((x * 7 + y * 13 + slot) & 255);
             for (int k = 0; k < 3; ++k) px[(y * 64 + x) * 3 + k] = (u16)v;
         }
-    MP_SetTexture(slot, 64, 64, px, 6);
+    return px;
 }
+
+void FillGrainSlot(int slot) { MP_SetTexture(slot, 64, 64, GrainTexture(slot), 6); }
 
 // The engine start clears the texture slots: every thread-count change fills them again.
 void Threads(int n) {
@@ -127,4 +131,29 @@ TEST_F(FilmGrain, Contract) {
         }
         ExpectRunsByName(k.name, k.driver, Film());
     }
+}
+
+// Slots that a loader on another thread still fills: the filter waits for them and computes what
+// it computes with the slots filled beforehand.
+TEST_F(FilmGrain, WaitsForTheSlotsALoaderStillFills) {
+    const int w = 40, h = 60;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 17, 40000);
+    const Params p = Film(1.0f, 0.5f, 1.0f);
+    const std::vector<u16> expected = RunDriver(MP_calcPixelAnalogGrain, w, h, src, p);
+    ASSERT_NE(expected, src);
+    for (int s = 900; s <= 917; ++s) {
+        MP_FreeTexture(s);
+        MP_MarkTexturePending(s);
+    }
+    EXPECT_EQ(MP_PendingTextureCount(), 18);
+    std::thread loader([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int s = 900; s <= 917; ++s) MP_PublishTexture(s, 64, 64, GrainTexture(s), 6, 0);
+    });
+    int rc = -1;
+    const std::vector<u16> got = RunDriver(MP_calcPixelAnalogGrain, w, h, src, p, &rc);
+    loader.join();
+    EXPECT_EQ(rc, MP_SUCCESS);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(MP_PendingTextureCount(), 0);
 }
