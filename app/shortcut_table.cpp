@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QShortcut>
+#include <QWidget>
 #include <iostream>
 
 #include "ini_files.h"
