@@ -30,27 +30,20 @@ float g_colorizeCurve[65536];
 void ColorFilterWorker(TaskFuncParams t) {
     const ColourJob& j = *static_cast<const ColourJob*>(t.context);
     const Frame& f = j.f;
-    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
-        const u16* mrow = MaskRow(f, y);
-        u16* px = f.dst + (size_t)y * (size_t)f.width * 3;
-        for (int x = f.x0; x < f.x1; ++x) {
-            const int m = MaskSample(f, mrow, x);
-            if (m == 0) continue;
-            const float a = FractionalWeight(m, f.strength);
-            u16* p = px + (size_t)x * 3;
-            const float R = p[0], G = p[1], B = p[2];
-            float F = (R * j.wR + G * j.wG + B * j.wB) * j.norm;
-            if (F > 65535.0f) F = 65535.0f;
-            float L = (R + G + B) * 0.33333f;
-            if (L < 0.001f) L = 0.001f;
-            float k = F * a / L + (1.0f - a);
-            if (!(k > 0.0f)) k = 0.0f;
-            for (int c = 0; c < 3; ++c) {
-                const float v = k * (float)p[c];
-                p[c] = v >= 65535.0f ? (u16)65535 : (u16)(int)v;
-            }
+    ForMaskedPixels(f, t, [&](u16* p, int m, int, int) {
+        const float a = FractionalWeight(m, f.strength);
+        const float R = p[0], G = p[1], B = p[2];
+        float F = (R * j.wR + G * j.wG + B * j.wB) * j.norm;
+        if (F > 65535.0f) F = 65535.0f;
+        float L = (R + G + B) * 0.33333f;
+        if (L < 0.001f) L = 0.001f;
+        float k = F * a / L + (1.0f - a);
+        if (!(k > 0.0f)) k = 0.0f;
+        for (int c = 0; c < 3; ++c) {
+            const float v = k * (float)p[c];
+            p[c] = v >= 65535.0f ? (u16)65535 : (u16)(int)v;
         }
-    }
+    });
 }
 
 void ColorizeCurveWorker(TaskFuncParams t) {
@@ -71,54 +64,40 @@ void ColorizePlainWorker(TaskFuncParams t) {
     const ColourJob& j = *static_cast<const ColourJob*>(t.context);
     const Frame& f = j.f;
     const float p = j.luminance, k = j.contrast;
-    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
-        const u16* mrow = MaskRow(f, y);
-        u16* px = f.dst + (size_t)y * (size_t)f.width * 3;
-        for (int x = f.x0; x < f.x1; ++x) {
-            const int m = MaskSample(f, mrow, x);
-            if (m == 0) continue;
-            const float a = FractionalWeight(m, f.strength);
-            u16* q = px + (size_t)x * 3;
-            const float Ls = (float)(q[0] + q[1] + q[2]) * 0.33333f;
-            const float v = (1.0f - p) * 65535.0f + Ls * p;
-            const float w = MidTone(Ls * kInv65535);
-            for (int c = 0; c < 3; ++c) {
-                const float tc = CurveAt(v, j.target[c]);
-                const float tint = ((tc - 32767.5f) * k + tc) * w + (1.0f - w) * tc;
-                float out = (1.0f - a) * (float)q[c] + a * tint;
-                out = out > 0.0f ? (out < 65535.0f ? out : 65535.0f) : 0.0f;
-                q[c] = (u16)(int)out;
-            }
+    ForMaskedPixels(f, t, [&](u16* q, int m, int, int) {
+        const float a = FractionalWeight(m, f.strength);
+        const float Ls = (float)(q[0] + q[1] + q[2]) * 0.33333f;
+        const float v = (1.0f - p) * 65535.0f + Ls * p;
+        const float w = MidTone(Ls * kInv65535);
+        for (int c = 0; c < 3; ++c) {
+            const float tc = CurveAt(v, j.target[c]);
+            const float tint = ((tc - 32767.5f) * k + tc) * w + (1.0f - w) * tc;
+            float out = (1.0f - a) * (float)q[c] + a * tint;
+            out = out > 0.0f ? (out < 65535.0f ? out : 65535.0f) : 0.0f;
+            q[c] = (u16)(int)out;
         }
-    }
+    });
 }
 
 void ColorizeBlendWorker(TaskFuncParams t) {
     const ColourJob& j = *static_cast<const ColourJob*>(t.context);
     const Frame& f = j.f;
     const float p = j.luminance, k = j.contrast;
-    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
-        const u16* mrow = MaskRow(f, y);
-        u16* px = f.dst + (size_t)y * (size_t)f.width * 3;
-        for (int x = f.x0; x < f.x1; ++x) {
-            const int m = MaskSample(f, mrow, x);
-            if (m == 0) continue;
-            const float a = FractionalWeight(m, f.strength);
-            u16* q = px + (size_t)x * 3;
-            const float pix[3] = {q[0] * kInv65535, q[1] * kInv65535, q[2] * kInv65535};
-            const float L = (pix[0] + pix[1] + pix[2]) * 0.33333f;
-            const float v = (L * p + (1.0f - p)) * 65535.0f;
-            const float w = MidTone(L);
-            float tint[3];
-            for (int c = 0; c < 3; ++c) {
-                const float tc = CurveAt(v, j.target[c]) * kInv65535;
-                tint[c] = Clamp01(((tc - 0.5f) * k + tc) * w + (1.0f - w) * tc);
-            }
-            float res[3];
-            MP_BlendPixelByMode(res, pix, tint, j.blendMode);
-            for (int c = 0; c < 3; ++c) q[c] = Store(Clamp01((1.0f - a) * pix[c] + a * res[c]));
+    ForMaskedPixels(f, t, [&](u16* q, int m, int, int) {
+        const float a = FractionalWeight(m, f.strength);
+        const float pix[3] = {q[0] * kInv65535, q[1] * kInv65535, q[2] * kInv65535};
+        const float L = (pix[0] + pix[1] + pix[2]) * 0.33333f;
+        const float v = (L * p + (1.0f - p)) * 65535.0f;
+        const float w = MidTone(L);
+        float tint[3];
+        for (int c = 0; c < 3; ++c) {
+            const float tc = CurveAt(v, j.target[c]) * kInv65535;
+            tint[c] = Clamp01(((tc - 0.5f) * k + tc) * w + (1.0f - w) * tc);
         }
-    }
+        float res[3];
+        MP_BlendPixelByMode(res, pix, tint, j.blendMode);
+        for (int c = 0; c < 3; ++c) q[c] = Store(Clamp01((1.0f - a) * pix[c] + a * res[c]));
+    });
 }
 
 void ColorShiftWorker(TaskFuncParams t) {

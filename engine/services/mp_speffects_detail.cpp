@@ -151,30 +151,23 @@ void DetailsNegWorker(TaskFuncParams t) {
 void RedeyesWorker(TaskFuncParams t) {
     const DetailJob& j = *static_cast<const DetailJob*>(t.context);
     const Frame& f = j.f;
-    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
-        const u16* mrow = MaskRow(f, y);
-        u16* px = f.dst + (size_t)y * (size_t)f.width * 3;
-        for (int x = f.x0; x < f.x1; ++x) {
-            const int m = MaskSample(f, mrow, x);
-            if (m == 0) continue;
-            const int w = Q14Weight(m, f.strength);
-            u16* p = px + (size_t)x * 3;
-            const float r = p[0] * kInv65535;
-            const float sGB = p[1] * kInv65535 + p[2] * kInv65535;
-            float mGB = sGB * 0.5f;
-            if (!(mGB > 0.0f)) mGB = 0.001f;
-            const float ratio = r / mGB;
-            float r2 = r;
-            // Just above one half: red at half the green-blue mean or less stays as it is.
-            if (ratio > 0.5000001f) {
-                float s = (ratio - 0.5000001f) * 0.75f;
-                if (s > 1.0f) s = 1.0f;
-                r2 = (1.0f - s) * r + sGB * s * 0.5f;
-            }
-            r2 = Clamp01(r2);
-            p[0] = (u16)(((int)(r2 * 65535.0f) * w + (int)(r * 65535.0f) * (16384 - w)) >> 14);
+    ForMaskedPixels(f, t, [&](u16* p, int m, int, int) {
+        const int w = Q14Weight(m, f.strength);
+        const float r = p[0] * kInv65535;
+        const float sGB = p[1] * kInv65535 + p[2] * kInv65535;
+        float mGB = sGB * 0.5f;
+        if (!(mGB > 0.0f)) mGB = 0.001f;
+        const float ratio = r / mGB;
+        float r2 = r;
+        // Just above one half: red at half the green-blue mean or less stays as it is.
+        if (ratio > 0.5000001f) {
+            float s = (ratio - 0.5000001f) * 0.75f;
+            if (s > 1.0f) s = 1.0f;
+            r2 = (1.0f - s) * r + sGB * s * 0.5f;
         }
-    }
+        r2 = Clamp01(r2);
+        p[0] = (u16)(((int)(r2 * 65535.0f) * w + (int)(r * 65535.0f) * (16384 - w)) >> 14);
+    });
 }
 
 enum DetailKind { kSharpen, kDetails, kDetailsNeg, kBeauty };

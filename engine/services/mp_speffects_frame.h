@@ -53,6 +53,21 @@ inline int MaskSample(const Frame& f, const u16* maskRow, int x) {
     return maskRow[c];
 }
 
+// Calls fn(pixel, m, x, y) for every pixel of the band's rows within the region whose mask sample
+// m is not 0 (pixel: its three samples in the destination). A pixel under mask 0 is neither read
+// nor written.
+template <class Fn>
+inline void ForMaskedPixels(const Frame& f, const TaskFuncParams& t, Fn&& fn) {
+    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
+        const u16* maskRow = MaskRow(f, y);
+        u16* row = f.dst + (size_t)y * (size_t)f.width * 3;
+        for (int x = f.x0; x < f.x1; ++x) {
+            const int m = MaskSample(f, maskRow, x);
+            if (m != 0) fn(row + (size_t)x * 3, m, x, y);
+        }
+    }
+}
+
 // The fractional weight a = float((m x s) >> 14) / 65535 and the Q14 weight w = (m x s) >> 16.
 inline float FractionalWeight(int m, int s) { return (float)((m * s) >> 14) * kInv65535; }
 inline int Q14Weight(int m, int s) { return (m * s) >> 16; }

@@ -20,58 +20,44 @@ Frame g_toneJob;
 template <bool Smart>
 void ExposeWorker(TaskFuncParams t) {
     const Frame& f = *static_cast<const Frame*>(t.context);
-    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
-        const u16* mrow = MaskRow(f, y);
-        u16* px = f.dst + (size_t)y * (size_t)f.width * 3;
-        for (int x = f.x0; x < f.x1; ++x) {
-            const int m = MaskSample(f, mrow, x);
-            if (m == 0) continue;
-            const float a = FractionalWeight(m, f.strength);
-            u16* p = px + (size_t)x * 3;
-            const float c[3] = {p[0] * kInv65535, p[1] * kInv65535, p[2] * kInv65535};
-            float keep = 1.0f;
-            if (Smart) {
-                const float L = (c[0] + c[1] + c[2]) * 0.333333f;
-                keep = 1.0f - (L * L + L) * 0.5f;
-            }
-            for (int k = 0; k < 3; ++k) {
-                int i = (int)((c[k] * 0.999f + 0.001f) * 65535.0f);
-                if (i > 65535) i = 65535;
-                float n = a * MP_FourthRootTable[i] + (1.0f - a) * c[k];
-                if (Smart) n = n * keep + (1.0f - keep) * c[k];
-                p[k] = Store(n);
-            }
+    ForMaskedPixels(f, t, [&](u16* p, int m, int, int) {
+        const float a = FractionalWeight(m, f.strength);
+        const float c[3] = {p[0] * kInv65535, p[1] * kInv65535, p[2] * kInv65535};
+        float keep = 1.0f;
+        if (Smart) {
+            const float L = (c[0] + c[1] + c[2]) * 0.333333f;
+            keep = 1.0f - (L * L + L) * 0.5f;
         }
-    }
+        for (int k = 0; k < 3; ++k) {
+            int i = (int)((c[k] * 0.999f + 0.001f) * 65535.0f);
+            if (i > 65535) i = 65535;
+            float n = a * MP_FourthRootTable[i] + (1.0f - a) * c[k];
+            if (Smart) n = n * keep + (1.0f - keep) * c[k];
+            p[k] = Store(n);
+        }
+    });
 }
 
 // Darkening by the fourth power; the smart form fades out towards black.
 template <bool Smart>
 void ExposeNegWorker(TaskFuncParams t) {
     const Frame& f = *static_cast<const Frame*>(t.context);
-    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
-        const u16* mrow = MaskRow(f, y);
-        u16* px = f.dst + (size_t)y * (size_t)f.width * 3;
-        for (int x = f.x0; x < f.x1; ++x) {
-            const int m = MaskSample(f, mrow, x);
-            if (m == 0) continue;
-            const float a = FractionalWeight(m, f.strength);
-            u16* p = px + (size_t)x * 3;
-            const float c[3] = {p[0] * kInv65535, p[1] * kInv65535, p[2] * kInv65535};
-            float keep = 1.0f;
-            if (Smart) {
-                const float L = (c[0] + c[1] + c[2]) * 0.333333f;
-                keep = (sqrtf(L) + L) * 0.5f;
-            }
-            for (int k = 0; k < 3; ++k) {
-                const float q = c[k] * 0.999f;
-                const float q4 = (q * q) * (q * q);
-                float n = a * q4 + (1.0f - a) * c[k];
-                if (Smart) n = n * keep + (1.0f - keep) * c[k];
-                p[k] = Store(n);
-            }
+    ForMaskedPixels(f, t, [&](u16* p, int m, int, int) {
+        const float a = FractionalWeight(m, f.strength);
+        const float c[3] = {p[0] * kInv65535, p[1] * kInv65535, p[2] * kInv65535};
+        float keep = 1.0f;
+        if (Smart) {
+            const float L = (c[0] + c[1] + c[2]) * 0.333333f;
+            keep = (sqrtf(L) + L) * 0.5f;
         }
-    }
+        for (int k = 0; k < 3; ++k) {
+            const float q = c[k] * 0.999f;
+            const float q4 = (q * q) * (q * q);
+            float n = a * q4 + (1.0f - a) * c[k];
+            if (Smart) n = n * keep + (1.0f - keep) * c[k];
+            p[k] = Store(n);
+        }
+    });
 }
 
 // Gain (Raise) or reduction about mid-grey 32767 in Q14; the smart form weights the change by a
@@ -79,27 +65,20 @@ void ExposeNegWorker(TaskFuncParams t) {
 template <bool Raise, bool Smart>
 void ContrastWorker(TaskFuncParams t) {
     const Frame& f = *static_cast<const Frame*>(t.context);
-    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
-        const u16* mrow = MaskRow(f, y);
-        u16* px = f.dst + (size_t)y * (size_t)f.width * 3;
-        for (int x = f.x0; x < f.x1; ++x) {
-            const int m = MaskSample(f, mrow, x);
-            if (m == 0) continue;
-            const int w = Q14Weight(m, f.strength);
-            const int gain = Raise ? w + 16384 : 16384 - w;
-            u16* p = px + (size_t)x * 3;
-            const int C[3] = {p[0], p[1], p[2]};
-            int tent = 0;
-            if (Smart) {
-                const int Y = (C[0] + 2 * C[1] + C[2]) >> 2;
-                tent = 32767 - std::abs(32767 - Y);
-            }
-            for (int k = 0; k < 3; ++k) {
-                const int c2 = ClampSample((((C[k] - 32767) * gain) >> 14) + 32767);
-                p[k] = Smart ? (u16)(((32767 - tent) * C[k] + tent * c2) >> 15) : (u16)c2;
-            }
+    ForMaskedPixels(f, t, [&](u16* p, int m, int, int) {
+        const int w = Q14Weight(m, f.strength);
+        const int gain = Raise ? w + 16384 : 16384 - w;
+        const int C[3] = {p[0], p[1], p[2]};
+        int tent = 0;
+        if (Smart) {
+            const int Y = (C[0] + 2 * C[1] + C[2]) >> 2;
+            tent = 32767 - std::abs(32767 - Y);
         }
-    }
+        for (int k = 0; k < 3; ++k) {
+            const int c2 = ClampSample((((C[k] - 32767) * gain) >> 14) + 32767);
+            p[k] = Smart ? (u16)(((32767 - tent) * C[k] + tent * c2) >> 15) : (u16)c2;
+        }
+    });
 }
 
 // Saturation of the pixel, normalised: (max - min) / (max + 1e-20).
@@ -114,24 +93,17 @@ inline float Saturation(const int C[3]) {
 template <bool Smart>
 void IntensityWorker(TaskFuncParams t) {
     const Frame& f = *static_cast<const Frame*>(t.context);
-    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
-        const u16* mrow = MaskRow(f, y);
-        u16* px = f.dst + (size_t)y * (size_t)f.width * 3;
-        for (int x = f.x0; x < f.x1; ++x) {
-            const int m = MaskSample(f, mrow, x);
-            if (m == 0) continue;
-            const int w = Q14Weight(m, f.strength);
-            u16* p = px + (size_t)x * 3;
-            const int C[3] = {p[0], p[1], p[2]};
-            const int avg = (C[0] + C[1] + C[2]) / 3;
-            if (Smart) {
-                const int fade = 255 - (int)(Saturation(C) * 255.0f);
-                for (int k = 0; k < 3; ++k) p[k] = ClampSample(C[k] + (((((C[k] - avg) * w) >> 14) * fade * 2) >> 8));
-            } else {
-                for (int k = 0; k < 3; ++k) p[k] = ClampSample(C[k] + 2 * (((C[k] - avg) * w) >> 14));
-            }
+    ForMaskedPixels(f, t, [&](u16* p, int m, int, int) {
+        const int w = Q14Weight(m, f.strength);
+        const int C[3] = {p[0], p[1], p[2]};
+        const int avg = (C[0] + C[1] + C[2]) / 3;
+        if (Smart) {
+            const int fade = 255 - (int)(Saturation(C) * 255.0f);
+            for (int k = 0; k < 3; ++k) p[k] = ClampSample(C[k] + (((((C[k] - avg) * w) >> 14) * fade * 2) >> 8));
+        } else {
+            for (int k = 0; k < 3; ++k) p[k] = ClampSample(C[k] + 2 * (((C[k] - avg) * w) >> 14));
         }
-    }
+    });
 }
 
 // Mix towards the grey value; the smart form mixes with the squared weight, then pulls intense
@@ -139,28 +111,21 @@ void IntensityWorker(TaskFuncParams t) {
 template <bool Smart>
 void IntensityNegWorker(TaskFuncParams t) {
     const Frame& f = *static_cast<const Frame*>(t.context);
-    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
-        const u16* mrow = MaskRow(f, y);
-        u16* px = f.dst + (size_t)y * (size_t)f.width * 3;
-        for (int x = f.x0; x < f.x1; ++x) {
-            const int m = MaskSample(f, mrow, x);
-            if (m == 0) continue;
-            const int w = Q14Weight(m, f.strength);
-            u16* p = px + (size_t)x * 3;
-            const int C[3] = {p[0], p[1], p[2]};
-            const int avg = (C[0] + C[1] + C[2]) / 3;
-            if (Smart) {
-                const int w2 = (w * w) >> 14;
-                const int w3 = ((int)(Saturation(C) * 255.0f) * w2) >> 8;
-                for (int k = 0; k < 3; ++k) {
-                    const int d = ((16384 - w2) * C[k] + avg * w2) >> 14;
-                    p[k] = (u16)(((16384 - w3) * d + avg * w3) >> 14);
-                }
-            } else {
-                for (int k = 0; k < 3; ++k) p[k] = (u16)(((16384 - w) * C[k] + avg * w) >> 14);
+    ForMaskedPixels(f, t, [&](u16* p, int m, int, int) {
+        const int w = Q14Weight(m, f.strength);
+        const int C[3] = {p[0], p[1], p[2]};
+        const int avg = (C[0] + C[1] + C[2]) / 3;
+        if (Smart) {
+            const int w2 = (w * w) >> 14;
+            const int w3 = ((int)(Saturation(C) * 255.0f) * w2) >> 8;
+            for (int k = 0; k < 3; ++k) {
+                const int d = ((16384 - w2) * C[k] + avg * w2) >> 14;
+                p[k] = (u16)(((16384 - w3) * d + avg * w3) >> 14);
             }
+        } else {
+            for (int k = 0; k < 3; ++k) p[k] = (u16)(((16384 - w) * C[k] + avg * w) >> 14);
         }
-    }
+    });
 }
 
 MP_TaskFunc ToneWorker(ToneKind kind, bool smart) {
