@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/app_identity.h"
 #include "app/progress.h"
 #include "app/project.h"
 #include "core/mp_settings.h"
@@ -23,31 +24,10 @@
 
 namespace {
 
-// The program version written into every project file.
-constexpr int kVersionMajor = 4;
-constexpr int kVersionMinor = 33;
-constexpr int kVersionBuild = 3822;
-constexpr qint64 kProgramVersion = (qint64(kVersionMajor) * 100 + kVersionMinor) * 100000 + kVersionBuild;
-
 QString ProjectProgressTitle(const char* text) { return QCoreApplication::translate("ProgressWindowTitle", text); }
-// One part of the program version a project file was written with: a missing key counts as 0, a
-// value that is no whole number or lies outside 0..highest makes the version invalid.
-bool VersionPart(const QSettings& settings, const char* key, qint64 highest, qint64* part) {
-    *part = 0;
-    if (!settings.contains(key)) return true;
-    bool ok = false;
-    *part = settings.value(key).toString().trimmed().toLongLong(&ok);
-    return ok && *part >= 0 && *part <= highest;
-}
-
-// True when the project's program version is valid and not newer than this program's. The parts
-// are bounded before they are combined, so that no value can overflow the comparison.
+// True when the project's program version is valid and not newer than this program's.
 bool ProjectVersionFits(const QSettings& settings) {
-    qint64 major = 0, minor = 0, build = 0;
-    if (!VersionPart(settings, "VersionMajor", 99999, &major) || !VersionPart(settings, "VersionMinor", 99, &minor) ||
-        !VersionPart(settings, "VersionBuild", 99999, &build))
-        return false;
-    return (major * 100 + minor) * 100000 + build <= kProgramVersion;
+    return AppIdentity::StoredVersionFits(settings, AppIdentity::kVersionNumber);
 }
 
 // The container's texts are the main window's: they keep its translation context.
@@ -252,9 +232,9 @@ bool CProjectFiles::write() {
         m_Host.projectVideo(videoLoaded, videoPath);
         settings.clear();
         settings.setValue("Version", kContainerVersion);
-        settings.setValue("VersionMajor", kVersionMajor);
-        settings.setValue("VersionMinor", kVersionMinor);
-        settings.setValue("VersionBuild", kVersionBuild);
+        settings.setValue("VersionMajor", AppIdentity::kVersionMajor);
+        settings.setValue("VersionMinor", AppIdentity::kVersionMinor);
+        settings.setValue("VersionBuild", AppIdentity::kVersionBuild);
         settings.setValue("PostProcessing", m_Host.projectInPostProcessing());
         settings.setValue("SaveMode", m_iSaveMode);
         settings.setValue("IsActualProjectUndo", m_bWritingUndoPoint);
