@@ -103,45 +103,29 @@ void ColorizeBlendWorker(TaskFuncParams t) {
 void ColorShiftWorker(TaskFuncParams t) {
     const ColourJob& j = *static_cast<const ColourJob*>(t.context);
     const Frame& f = j.f;
-    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
-        const u16* mrow = MaskRow(f, y);
-        u16* px = f.dst + (size_t)y * (size_t)f.width * 3;
-        const u16* orow = f.orig + (size_t)y * (size_t)f.width * 3;
-        for (int x = f.x0; x < f.x1; ++x) {
-            const int m = MaskSample(f, mrow, x);
-            if (m == 0) continue;
-            const int w = Q14Weight(m, f.strength);
-            if (w == 0) continue;
-            const float a = (float)(4 * w) * kInv65535;
-            u16* q = px + (size_t)x * 3;
-            const u16* o = orow + (size_t)x * 3;
-            const float ratio = ((float)(q[0] + q[1] + q[2]) + 0.001f) / ((float)(o[0] + o[1] + o[2]) + 0.001f);
-            for (int c = 0; c < 3; ++c) {
-                float out = (1.0f - a) * (float)q[c] + a * ratio * (float)o[c];
-                out = out > 0.0f ? (out < 65535.0f ? out : 65535.0f) : 0.0f;
-                q[c] = (u16)(int)out;
-            }
+    ForMaskedPixels(f, t, [&](u16* q, int m, int x, int y) {
+        const int w = Q14Weight(m, f.strength);
+        if (w == 0) return;
+        const float a = (float)(4 * w) * kInv65535;
+        const u16* o = f.orig + ((size_t)y * (size_t)f.width + (size_t)x) * 3;
+        const float ratio = ((float)(q[0] + q[1] + q[2]) + 0.001f) / ((float)(o[0] + o[1] + o[2]) + 0.001f);
+        for (int c = 0; c < 3; ++c) {
+            float out = (1.0f - a) * (float)q[c] + a * ratio * (float)o[c];
+            out = out > 0.0f ? (out < 65535.0f ? out : 65535.0f) : 0.0f;
+            q[c] = (u16)(int)out;
         }
-    }
+    });
 }
 
 void OriginalBlendWorker(TaskFuncParams t) {
     const ColourJob& j = *static_cast<const ColourJob*>(t.context);
     const Frame& f = j.f;
-    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
-        const u16* mrow = MaskRow(f, y);
-        u16* px = f.dst + (size_t)y * (size_t)f.width * 3;
-        const u16* orow = f.orig + (size_t)y * (size_t)f.width * 3;
-        for (int x = f.x0; x < f.x1; ++x) {
-            const int m = MaskSample(f, mrow, x);
-            if (m == 0) continue;
-            const int w = Q14Weight(m, f.strength);
-            if (w == 0) continue;
-            u16* q = px + (size_t)x * 3;
-            const u16* o = orow + (size_t)x * 3;
-            for (int c = 0; c < 3; ++c) q[c] = (u16)(((int)o[c] * w + (int)q[c] * (16384 - w)) >> 14);
-        }
-    }
+    ForMaskedPixels(f, t, [&](u16* q, int m, int x, int y) {
+        const int w = Q14Weight(m, f.strength);
+        if (w == 0) return;
+        const u16* o = f.orig + ((size_t)y * (size_t)f.width + (size_t)x) * 3;
+        for (int c = 0; c < 3; ++c) q[c] = (u16)(((int)o[c] * w + (int)q[c] * (16384 - w)) >> 14);
+    });
 }
 
 // Checks a call on an effect slot that mixes back towards `unprocessed` and fills the job.

@@ -95,29 +95,21 @@ template <bool Smart>
 void DetailsWorker(TaskFuncParams t) {
     const DetailJob& j = *static_cast<const DetailJob*>(t.context);
     const Frame& f = j.f;
-    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
-        const u16* mrow = MaskRow(f, y);
-        u16* px = f.dst + (size_t)y * (size_t)f.width * 3;
-        const u16* lrow = j.lum + (size_t)y * (size_t)f.width;
-        for (int x = f.x0; x < f.x1; ++x) {
-            const int m = MaskSample(f, mrow, x);
-            if (m == 0) continue;
-            const float a = FractionalWeight(m, f.strength);
-            u16* p = px + (size_t)x * 3;
-            float c[3];
-            for (int k = 0; k < 3; ++k) c[k] = std::fmax(p[k] * kInv65535, kInv65535);
-            const float L = (c[0] + c[1] + c[2]) * 0.33333f;
-            const float q = 1.0f / ((float)lrow[x] * kInv65535 + 0.001f);
-            float g = q * L * a + (1.0f - a);
-            g = g * (g * L * q * a + (1.0f - a));
-            const float u = std::fmin(g * L, 1.0f);
-            const float v = 1.0f - std::fabs(L - u);
-            const float dm = std::fabs(0.5f - L);
-            const float mid = 1.0f - dm * dm * 4.0f;
-            const float F = (v * g + (1.0f - v)) * mid + (1.0f - mid);
-            ApplyBrightnessGain<Smart>(p, c, F, L);
-        }
-    }
+    ForMaskedPixels(f, t, [&](u16* p, int m, int x, int y) {
+        const float a = FractionalWeight(m, f.strength);
+        float c[3];
+        for (int k = 0; k < 3; ++k) c[k] = std::fmax(p[k] * kInv65535, kInv65535);
+        const float L = (c[0] + c[1] + c[2]) * 0.33333f;
+        const float q = 1.0f / ((float)j.lum[(size_t)y * (size_t)f.width + (size_t)x] * kInv65535 + 0.001f);
+        float g = q * L * a + (1.0f - a);
+        g = g * (g * L * q * a + (1.0f - a));
+        const float u = std::fmin(g * L, 1.0f);
+        const float v = 1.0f - std::fabs(L - u);
+        const float dm = std::fabs(0.5f - L);
+        const float mid = 1.0f - dm * dm * 4.0f;
+        const float F = (v * g + (1.0f - v)) * mid + (1.0f - mid);
+        ApplyBrightnessGain<Smart>(p, c, F, L);
+    });
 }
 
 // Local contrast lowered against the blurred map, weighted by a mid-tone triangle (detail
@@ -126,26 +118,18 @@ template <bool Smart>
 void DetailsNegWorker(TaskFuncParams t) {
     const DetailJob& j = *static_cast<const DetailJob*>(t.context);
     const Frame& f = j.f;
-    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
-        const u16* mrow = MaskRow(f, y);
-        u16* px = f.dst + (size_t)y * (size_t)f.width * 3;
-        const u16* lrow = j.lum + (size_t)y * (size_t)f.width;
-        for (int x = f.x0; x < f.x1; ++x) {
-            const int m = MaskSample(f, mrow, x);
-            if (m == 0) continue;
-            const float a = FractionalWeight(m, f.strength);
-            u16* p = px + (size_t)x * 3;
-            float c[3];
-            for (int k = 0; k < 3; ++k) c[k] = std::fmax(p[k] * kInv65535, kInv65535);
-            const float L = (c[0] + c[1] + c[2]) * 0.333333f;
-            const float q = 1.0f / ((float)lrow[x] * kInv65535 + 0.001f);
-            const float g = (a + 1.0f) - q * L * a;
-            const float u = ((a + 1.0f) - g * L * q * a) * g;
-            const float mid = 1.0f - std::fabs(0.5f - L) * 2.0f;
-            const float F = u * mid + (1.0f - mid);
-            ApplyBrightnessGain<Smart>(p, c, F, L);
-        }
-    }
+    ForMaskedPixels(f, t, [&](u16* p, int m, int x, int y) {
+        const float a = FractionalWeight(m, f.strength);
+        float c[3];
+        for (int k = 0; k < 3; ++k) c[k] = std::fmax(p[k] * kInv65535, kInv65535);
+        const float L = (c[0] + c[1] + c[2]) * 0.333333f;
+        const float q = 1.0f / ((float)j.lum[(size_t)y * (size_t)f.width + (size_t)x] * kInv65535 + 0.001f);
+        const float g = (a + 1.0f) - q * L * a;
+        const float u = ((a + 1.0f) - g * L * q * a) * g;
+        const float mid = 1.0f - std::fabs(0.5f - L) * 2.0f;
+        const float F = u * mid + (1.0f - mid);
+        ApplyBrightnessGain<Smart>(p, c, F, L);
+    });
 }
 
 void RedeyesWorker(TaskFuncParams t) {
